@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace QorSoftware::Archivers {
@@ -53,6 +54,11 @@ bool FileStreamRW::Flush()
 std::uint64_t FileStreamRW::GetSize()
 {
     if (m_file == nullptr)
+        return 0;
+    // A folder opens, reads nothing and reports an end far beyond any file: readers that
+    // size their buffers by the stream would ask for exabytes.
+    struct stat info {};
+    if (::fstat(::fileno(m_file), &info) == 0 && S_ISDIR(info.st_mode))
         return 0;
     const off_t here = ftello(m_file);
     fseeko(m_file, 0, SEEK_END);

@@ -9,6 +9,8 @@
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
+#include "Seamio/Shapes/SDE_NodeDB.h"
+#include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Spx/SDF_SPxLoad.h"
 #include "Seamio/Spx/SDF_SPxSave.h"
@@ -55,5 +57,10 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_embroideryShapeFactory = std::make_unique<SDComponentStandIn>("SDE_EmbroideryShapeFactory");
 }
 
-// The members go in the reverse order of the table, the file manager last.
-SDCreateLibConfig::~SDCreateLibConfig() = default;
+// The design-node registry and id pool first (each ends with its last node),
+// then the members in the reverse order of the table, the file manager last.
+SDCreateLibConfig::~SDCreateLibConfig()
+{
+    SDE_NodeDB::TearDown();
+    SDE_UniqueIDGenerator::TearDown();
+}

@@ -8,117 +8,42 @@
 #include "Seamio/OutlinePatterns/SDOutlineRecords.h"
 #include "Seamio/PatternModel/SDC_ChunkConverter.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
+#include "Seamio/Services/SDBigEndianBytes.h"
 
 namespace {
 constexpr unsigned int kOutlineResolution = 1;
 constexpr std::size_t kPointSize = 8;
 
-class Writer {
-public:
-    explicit Writer(std::vector<unsigned char>& out) : m_out(out) {}
-    void u8(unsigned v) { m_out.push_back(static_cast<unsigned char>(v)); }
-    void u16(unsigned v)
-    {
-        u8((v >> 8) & 0xFF);
-        u8(v & 0xFF);
+bool writeLine(SDByteWriter& w, SD_OUTLINE_LINE const& points)
+{
+    if (points.size() > 0xFFFF) return false;
+    w.u16(static_cast<unsigned>(points.size()));
+    for (const SD_OUTLINE_POINT& p : points) {
+        w.i32(p.x);
+        w.i32(p.y);
     }
-    void u32(std::uint32_t v)
-    {
-        u16(v >> 16);
-        u16(v & 0xFFFF);
-    }
-    void i32(int v) { u32(static_cast<std::uint32_t>(v)); }
-    // A class header whose size is patched when the body is done.
-    std::size_t header(unsigned short id, unsigned char version)
-    {
-        u16(id);
-        u8(version);
-        std::size_t at = m_out.size();
-        u32(0);
-        return at;
-    }
-    void patch(std::size_t at)
-    {
-        std::uint32_t size = static_cast<std::uint32_t>(m_out.size() - at - 4);
-        for (int i = 0; i < 4; ++i) m_out[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(size >> (24 - 8 * i));
-    }
-    template <class Line>
-    bool line(Line const& points)
-    {
-        if (points.size() > 0xFFFF) return false;
-        u16(static_cast<unsigned>(points.size()));
-        for (const SD_OUTLINE_POINT& p : points) {
-            i32(p.x);
-            i32(p.y);
-        }
-        return true;
-    }
-    void bytes(const unsigned char* p, std::size_t n) { m_out.insert(m_out.end(), p, p + n); }
+    return true;
+}
 
-private:
-    std::vector<unsigned char>& m_out;
-};
-
-// Reads within the record only: every read checks the bytes that remain.
-class Reader {
-public:
-    Reader(const unsigned char* p, std::size_t n) : m_p(p), m_left(n) {}
-    bool u8(unsigned char& v) { return take(1, [&](const unsigned char* p) { v = p[0]; }); }
-    bool u16(unsigned short& v)
-    {
-        return take(2, [&](const unsigned char* p) { v = static_cast<unsigned short>((p[0] << 8) | p[1]); });
+// A line whose points cannot all fit in what remains is refused before any is read.
+bool readLine(SDByteReader& r, SD_OUTLINE_LINE& points)
+{
+    std::uint16_t count = 0;
+    if (!r.u16(count) || !r.fits(count, kPointSize)) return false;
+    for (unsigned i = 0; i < count; ++i) {
+        SD_OUTLINE_POINT p;
+        if (!r.i32(p.x) || !r.i32(p.y)) return false;
+        points.push_back(p);
     }
-    bool u32(std::uint32_t& v)
-    {
-        return take(4, [&](const unsigned char* p) {
-            v = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-        });
-    }
-    bool i32(int& v)
-    {
-        std::uint32_t u = 0;
-        if (!u32(u)) return false;
-        v = static_cast<int>(u);
-        return true;
-    }
-    bool bytes(unsigned char* out, std::size_t n)
-    {
-        return take(n, [&](const unsigned char* p) { std::copy(p, p + n, out); });
-    }
-    // A line whose points cannot all fit in what remains is refused before any is read.
-    bool line(SD_OUTLINE_LINE& points)
-    {
-        unsigned short count = 0;
-        if (!u16(count) || static_cast<std::size_t>(count) * kPointSize > m_left) return false;
-        for (unsigned i = 0; i < count; ++i) {
-            SD_OUTLINE_POINT p;
-            if (!i32(p.x) || !i32(p.y)) return false;
-            points.push_back(p);
-        }
-        return true;
-    }
-    std::size_t left() const { return m_left; }
-
-private:
-    template <class F>
-    bool take(std::size_t n, F f)
-    {
-        if (n > m_left) return false;
-        f(m_p);
-        m_p += n;
-        m_left -= n;
-        return true;
-    }
-    const unsigned char* m_p;
-    std::size_t m_left;
-};
+    return true;
+}
 
 struct ReadObject {
     SD_OUTLINE_DATA data;
     std::unique_ptr<unsigned char[]> chunk;
 };
 
-bool writeObject(Writer& w, SD_OUTLINE_DATA const& o)
+bool writeObject(SDByteWriter& w, SD_OUTLINE_DATA const& o)
 {
     if (o.type == SD_OUTLINE_OBJECT_OUTLINE) {
         w.u32(kOutlineResolution);
@@ -129,10 +54,10 @@ bool writeObject(Writer& w, SD_OUTLINE_DATA const& o)
         std::size_t header = w.header(SDF_SPX_CLASS_ID_SDC003, SDF_SPX_VERSION_SDC003);
         w.u8(o.outline.start == SD_OUTLINE_LEFT_LINE ? 0 : 1);
         w.u8(o.outline.end == SD_OUTLINE_LEFT_LINE ? 0 : 1);
-        if (!w.line(o.outline.left) || !w.line(o.outline.right) || o.outline.twixtLines.size() > 0xFFFF) return false;
+        if (!writeLine(w, o.outline.left) || !writeLine(w, o.outline.right) || o.outline.twixtLines.size() > 0xFFFF) return false;
         w.u16(static_cast<unsigned>(o.outline.twixtLines.size()));
         for (const SD_OUTLINE_LINE& t : o.outline.twixtLines)
-            if (!w.line(t)) return false;
+            if (!writeLine(w, t)) return false;
         w.patch(header);
         return true;
     }
@@ -140,14 +65,8 @@ bool writeObject(Writer& w, SD_OUTLINE_DATA const& o)
     const SD_STITCH_DATA& d = o.stitch.stitchData;
     SD_STITCH_DATA converted;
     std::unique_ptr<unsigned char[]> owned;
-    const SD_STITCH_DATA* chunk = &d;
-    if (d.containerType == SD_STITCH_DATA_COMMON) {
-        if (!SDC_ChunkConverter().copyCommonToSDC001(d, converted)) return false;
-        owned.reset(converted.data);
-        chunk = &converted;
-    } else if (d.containerType != SD_STITCH_DATA_SDC001) {
-        return false;
-    }
+    const SD_STITCH_DATA* chunk = SDC_ChunkConverter().asSDC001(d, converted, owned);
+    if (!chunk) return false;
     w.u32(static_cast<std::uint32_t>(d.resolutionX));
     w.u32(static_cast<std::uint32_t>(d.resolutionY));
     w.u32(static_cast<std::uint32_t>(d.resolutionZ));
@@ -159,12 +78,12 @@ bool writeObject(Writer& w, SD_OUTLINE_DATA const& o)
     return true;
 }
 
-bool readObject(Reader& r, ReadObject& object)
+bool readObject(SDByteReader& r, ReadObject& object)
 {
     std::uint32_t resX = 0, resY = 0, resZ = 0;
     SD_OUTLINE_POINT position;
-    unsigned short id = 0;
-    unsigned char version = 0;
+    std::uint16_t id = 0;
+    std::uint8_t version = 0;
     std::uint32_t size = 0;
     if (!r.u32(resX) || !r.u32(resY) || !r.u32(resZ) || !r.i32(position.x) || !r.i32(position.y) || !r.u16(id)
         || !r.u8(version) || !r.u32(size))
@@ -173,19 +92,19 @@ bool readObject(Reader& r, ReadObject& object)
         SD_OUTLINE_OBJECT_DATA& o = object.data.outline;
         object.data.type = SD_OUTLINE_OBJECT_OUTLINE;
         o.position = position;
-        unsigned char start = 0, end = 0;
+        std::uint8_t start = 0, end = 0;
         if (!r.u8(start) || !r.u8(end)) return false;
         o.start = start ? SD_OUTLINE_RIGHT_LINE : SD_OUTLINE_LEFT_LINE;
         o.end = end ? SD_OUTLINE_RIGHT_LINE : SD_OUTLINE_LEFT_LINE;
-        unsigned short twixt = 0;
-        if (!r.line(o.left) || !r.line(o.right) || !r.u16(twixt)) return false;
+        std::uint16_t twixt = 0;
+        if (!readLine(r, o.left) || !readLine(r, o.right) || !r.u16(twixt)) return false;
         for (unsigned i = 0; i < twixt; ++i) {
             o.twixtLines.emplace_back();
-            if (!r.line(o.twixtLines.back())) return false;
+            if (!readLine(r, o.twixtLines.back())) return false;
         }
         return true;
     }
-    if (id != SDF_SPX_CLASS_ID_SDC001 || size == 0 || size >= SDF_SPX_MAX_STITCH_DATA_SIZE || size > r.left()) return false;
+    if (id != SDF_SPX_CLASS_ID_SDC001 || size == 0 || size >= SDF_MaxStitchDataSize() || size > r.left()) return false;
     object.data.type = SD_OUTLINE_OBJECT_STITCH;
     object.data.stitch.position = position;
     SD_STITCH_DATA& d = object.data.stitch.stitchData;
@@ -208,7 +127,7 @@ bool SDF_SerializeSD003(ifcSDPattern* pattern, std::vector<unsigned char>& out)
     std::list<SD_OUTLINE_DATA> objects = outline->GetObjectdata();
     if (objects.empty() || objects.size() > 0xFFFF) return false;
     std::vector<unsigned char> record;
-    Writer w(record);
+    SDByteWriter w(record);
     std::size_t header = w.header(SDF_SPX_CLASS_ID_SD003, SDF_SPX_VERSION_SD003);
     w.i32(pattern->GetSettings().needleStartPos);
     w.u16(static_cast<unsigned>(objects.size()));
@@ -223,7 +142,7 @@ bool SDF_DeserializeSD003(const unsigned char* body, std::size_t size, unsigned 
 {
     ifcSDOutlinePatternCreate* create = pattern ? pattern->GetOutlinePatternCreateIfc() : nullptr;
     if (!create || !body) return false;
-    Reader r(body, size);
+    SDByteReader r(body, size);
     int startX = 0;
     unsigned short count = 0;
     if (!r.i32(startX) || !r.u16(count) || count == 0) return false;

@@ -1,5 +1,7 @@
 #include "Seamio/Spx/SDF_SPxFormat.h"
 
+#include "Seamio/Config/StitchDataLib.h"
+
 std::uint16_t SDF_SPX_CLASS_ID_ZQV_INSTANCE = SDF_SPX_CLASS_ID_ZQV002;
 std::uint8_t SDF_SPX_VERSION_ZQV_INSTANCE = 1;
 std::uint8_t SDF_SPX_VERSION_OP001 = 2;
@@ -8,6 +10,13 @@ std::uint8_t SDF_SPX_VERSION_OP003 = 2;
 std::uint8_t SDF_SPX_VERSION_US001 = 2;
 std::uint8_t SDF_SPX_VERSION_US002 = 2;
 std::uint8_t SDF_SPX_VERSION_US003 = 2;
+
+std::uint32_t SDF_MaxStitchDataSize()
+{
+    ifcStitchDataLib* lib = ifcStitchDataLib::Instance();
+    const std::uint32_t configured = lib ? lib->GetConfiguration().maxStitchDataSize : 0;
+    return configured ? configured : SDF_SPX_MAX_STITCH_DATA_SIZE;
+}
 
 std::recursive_mutex& SDF_LibraryMutex()
 {

@@ -34,6 +34,15 @@ inline constexpr std::uint8_t SDF_SPX_VERSION_SD003 = 1;
 inline constexpr std::uint8_t SDF_SPX_VERSION_PT = 1; // every pattern class PT001 .. PT015
 inline constexpr std::uint8_t SDF_SPX_VERSION_LUT001 = 1;
 
+inline constexpr std::uint32_t SDF_SPX_CLASS_HEADER_SIZE = 7;
+// The stitch-data size pattern files are held to when the library is not configured.
+inline constexpr std::uint32_t SDF_SPX_MAX_STITCH_DATA_SIZE = 2097152;
+// The fabrics a pattern file can name, 0 to 7 (the default selection is -1).
+inline constexpr int SDF_SPX_FABRIC_LAST = 7;
+// Chunks of this size or more are refused: the configured maximum of the
+// stitch-data library, or the default above.
+std::uint32_t SDF_MaxStitchDataSize();
+
 // The format state, rewritten by every load and save.
 extern std::uint16_t SDF_SPX_CLASS_ID_ZQV_INSTANCE;
 extern std::uint8_t SDF_SPX_VERSION_ZQV_INSTANCE;

@@ -15,11 +15,24 @@ std::array<SDF_SPxParser::Maker, 16>& makers()
     return table;
 }
 
+#define SDF_SPX_READER(Name)                                                                                     \
+    [](SDF_SPxParser& parser, ifcVFile* file, std::uint8_t version, std::uint32_t size, ifcSDPatternCreate* pattern) { \
+        return parser.deserialize##Name(file, version, size, pattern);                                               \
+    }
+
+// The sub-classes the library reads join on first use.
 std::map<std::uint16_t, SDF_SPxParser::ClassReader>& classReaders()
 {
-    static std::map<std::uint16_t, SDF_SPxParser::ClassReader> table;
+    static std::map<std::uint16_t, SDF_SPxParser::ClassReader> table = {
+        {SDF_SPX_CLASS_ID_US001, SDF_SPX_READER(US001)}, {SDF_SPX_CLASS_ID_US002, SDF_SPX_READER(US002)},
+        {SDF_SPX_CLASS_ID_US003, SDF_SPX_READER(US003)}, {SDF_SPX_CLASS_ID_OP001, SDF_SPX_READER(OP001)},
+        {SDF_SPX_CLASS_ID_OP002, SDF_SPX_READER(OP002)}, {SDF_SPX_CLASS_ID_OP003, SDF_SPX_READER(OP003)},
+        {SDF_SPX_CLASS_ID_SD001, SDF_SPX_READER(SD001)}, {SDF_SPX_CLASS_ID_SD002, SDF_SPX_READER(SD002)},
+        {SDF_SPX_CLASS_ID_SD003, SDF_SPX_READER(SD003)},
+    };
     return table;
 }
+#undef SDF_SPX_READER
 
 bool isPatternClass(std::uint16_t classId) { return classId >= SDF_SPX_CLASS_ID_PT001 && classId <= SDF_SPX_CLASS_ID_PT015; }
 } // namespace
@@ -77,9 +90,28 @@ void SDF_SPxParser::handleVersionSizeDifference(ifcVFile* file, int recordSize, 
     else file->Seek(recordSize - consumed, 0);
 }
 
-bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
-                                     std::uint16_t expectedClassId, std::uint8_t expectedVersion,
-                                     ifcSDPatternCreate* pattern)
+bool SDF_SPxParser::readRecordBody(ifcVFile* file, std::uint32_t size, std::vector<unsigned char>& body)
+{
+    body.clear();
+    if (!file) return false;
+    unsigned int fileSize = 0;
+    file->GetSize(fileSize);
+    const unsigned int at = file->Tell();
+    if (at == 0xFFFFFFFFu || at > fileSize || size > fileSize - at) return false;
+    body.resize(size);
+    return size == 0 || file->Read(body.data(), size) == size;
+}
+
+bool SDF_SPxParser::writeBytes(ifcVFile* file, std::vector<unsigned char> const& bytes)
+{
+    if (!file) return false;
+    if (bytes.empty()) return true;
+    return file->Write(const_cast<unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size())) == bytes.size();
+}
+
+bool SDF_SPxParser::deserializeClassHeader(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
+                                           std::uint16_t expectedClassId, std::uint8_t expectedVersion,
+                                           std::uint8_t& version, std::uint32_t& size)
 {
     if (!file) return false;
     std::uint8_t n = count;
@@ -91,12 +123,20 @@ bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool re
     }
     if (n != 1) return false;
     std::uint16_t classId = 0;
-    std::uint8_t version = 0;
-    std::uint32_t size = 0;
     std::uint32_t consumed = 0;
     if (!deserializeDataHeader(file, classId, version, size, consumed)) return false;
-    if (classId != expectedClassId || (expectedVersion != 0 && version != expectedVersion)) return false;
-    auto it = classReaders().find(classId);
+    return classId == expectedClassId && (expectedVersion == 0 || version == expectedVersion);
+}
+
+bool SDF_SPxParser::deserializeClass(ifcVFile* file, std::uint8_t count, bool readCount, bool exactCount,
+                                     std::uint16_t expectedClassId, std::uint8_t expectedVersion,
+                                     ifcSDPatternCreate* pattern)
+{
+    std::uint8_t version = 0;
+    std::uint32_t size = 0;
+    if (!deserializeClassHeader(file, count, readCount, exactCount, expectedClassId, expectedVersion, version, size))
+        return false;
+    auto it = classReaders().find(expectedClassId);
     if (it == classReaders().end() || !it->second) return false;
     return it->second(*this, file, version, size, pattern);
 }

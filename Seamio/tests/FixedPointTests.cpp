@@ -216,3 +216,21 @@ TEST(FloatUtilities, StitchLengthEstimate)
     GetStitchLength(VFIXED::fromRaw(3), VFIXED::fromRaw(4), fixedLength);
     EXPECT_EQ(fixedLength.raw(), 6);
 }
+
+TEST(FixedPoint, QuotientsAndShortsOfTheGeometryValues)
+{
+    struct Quotient {
+        int32_t a, d, raw;
+    } quotients[] = {{4096, 12288, 1365}, {-4096, 12288, -1365}, {0, -12288, 0},
+                     {4096, 0, 524287 * 4096}, {-4096, 0, 524287 * 4096}};
+    for (const Quotient& q : quotients) EXPECT_EQ((raw(q.a) / raw(q.d)).raw(), q.raw) << q.a << " / " << q.d;
+    // halves round up, towards +infinity
+    const int32_t shorts[][2] = {{0x2800, 3}, {-0x2800, -2}, {0x27FF, 2}, {-0x2801, -3}};
+    for (const auto& s : shorts) EXPECT_EQ(static_cast<short>(raw(s[0])), s[1]) << s[0];
+
+    Coordinate3D_T<float> c(1.5f, -2.0f, 7.0f);
+    Coordinate3D_T<float>& same = c;
+    c = same;
+    EXPECT_EQ(c, (Coordinate3D_T<float>(1.5f, -2.0f, 7.0f)));
+    EXPECT_EQ(Coordinate_T<float>().getX(), 0.0f);
+}

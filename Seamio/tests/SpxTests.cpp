@@ -330,7 +330,7 @@ TEST_F(SpxContainer, RecordsLongerThanTheirReaderAreSkippedToTheirEnd)
     EXPECT_FALSE(parser.deserializeClass(&counted, 1, true, true, 0x0601, 0, nullptr));
     EXPECT_EQ(counted.Tell(), 1u); // a count of 0 reads no header
     MemoryFile unknown({0x06, 0x01, 1, 0, 0, 0, 0});
-    EXPECT_FALSE(parser.deserializeClass(&unknown, 1, false, false, 0x0601, 0, nullptr)); // no reader yet
+    EXPECT_FALSE(parser.deserializeClass(&unknown, 1, false, false, 0x0601, 0, nullptr)); // no pattern to read into
 }
 
 TEST_F(SpxContainer, ParserFactoriesByClassAndBySDType)

@@ -26,6 +26,7 @@ public:
 
     // Identity and state.
     uint64_t UniqueID() const override { return uniqueId; }
+    void RenewUniqueID() override { uniqueId = GenerateUniqueID(); }
     std::string GroupID() override { return groupId; }
     void SetGroupID(std::string id) override { groupId = std::move(id); }
     bool IsSelected(EIsSelectedGet) override { return selected; }

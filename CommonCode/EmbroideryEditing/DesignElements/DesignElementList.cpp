@@ -27,13 +27,18 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(IBaseElement* element)
 
 std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseElement> element)
 {
+    // A duplicate or pasted copy may carry its source's id.
+    if (element) {
+        LiveIDs live = CollectLiveIDs();
+        GiveUnusedIDs(*element, live);
+    }
     auto entry = AddEntry(std::move(element));
     if (entry)
         UpdateAlignmentDesignsTypes();
     return entry;
 }
 
-std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element)
+std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element, GroupIndex* groups)
 {
     if (!element)
         return nullptr;
@@ -43,16 +48,23 @@ std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBase
         const std::string id = element->GroupID();
         if (!id.empty()) {
             std::shared_ptr<CGroupElement> group;
-            for (const auto& entry : m_elements) {
-                auto candidate = std::dynamic_pointer_cast<CGroupElement>(entry);
-                if (candidate && candidate->GroupID() == id) {
-                    group = std::move(candidate);
-                    break;
+            if (groups) {
+                if (auto found = groups->find(id); found != groups->end())
+                    group = std::dynamic_pointer_cast<CGroupElement>(found->second);
+            } else {
+                for (const auto& entry : m_elements) {
+                    auto candidate = std::dynamic_pointer_cast<CGroupElement>(entry);
+                    if (candidate && candidate->GroupID() == id) {
+                        group = std::move(candidate);
+                        break;
+                    }
                 }
             }
             if (!group) {
                 group = std::make_shared<CGroupElement>(id, m_settings);
                 Append(group);
+                if (groups)
+                    (*groups)[id] = group;
             }
             group->Add(element);
             if (IsIndividualEditMode())
@@ -94,27 +106,32 @@ void CDesignElementList::MoveBackwards(bool toStart)
 
 void CDesignElementList::DeleteEmptyGroups()
 {
-    std::vector<std::pair<std::shared_ptr<IBaseElement>, std::shared_ptr<IBaseElement>>> single;
-    for (const auto& entry : m_elements)
-        if (auto* group = dynamic_cast<CGroupElement*>(entry.get()); group && group->GetCount() == 1)
-            single.emplace_back(entry, group->GetAt(0));
-    for (auto it = single.rbegin(); it != single.rend(); ++it) {
-        auto& [group, member] = *it;
-        member->SetGroupID(std::string());
-        AddAfter(member, group);
-        member->SetSelected(group->IsSelected(AnySelected));
-    }
-    DeleteElements(false, [&single](std::shared_ptr<IBaseElement>& entry) {
+    // One pass: a loaded design may bring tens of thousands of groups.
+    std::vector<std::shared_ptr<IBaseElement>> kept;
+    kept.reserve(m_elements.size());
+    for (const auto& entry : m_elements) {
         auto* container = AsContainer(entry);
-        if (!container)
-            return false;
+        if (!container) {
+            kept.push_back(entry);
+            continue;
+        }
         if (container->GetCount() == 0)
-            return true;
-        for (const auto& pair : single)
-            if (pair.first == entry)
-                return true;
-        return false;
-    });
+            continue;
+        auto* group = dynamic_cast<CGroupElement*>(entry.get());
+        if (!group || group->GetCount() != 1) {
+            kept.push_back(entry);
+            continue;
+        }
+        // The member takes the group's place.
+        auto member = group->GetAt(0);
+        if (!member)
+            continue;
+        member->SetGroupID(std::string());
+        member->SetSelected(group->IsSelected(AnySelected));
+        kept.push_back(std::move(member));
+    }
+    CheckNotWalked();
+    m_elements = std::move(kept);
 }
 
 void CDesignElementList::UpdateAllElements()

@@ -67,6 +67,9 @@ class IUniqueID {
 public:
     virtual ~IUniqueID() = default;
     virtual uint64_t UniqueID() const = 0;
+    // A fresh id, for a copy entering a list that holds its source. Classes whose
+    // copies can share an id override it.
+    virtual void RenewUniqueID() {}
 };
 
 class IBaseElement : public IUniqueID {

@@ -49,6 +49,7 @@ public:
 
     // Identity and state.
     uint64_t UniqueID() const override { return uniqueId; }
+    void RenewUniqueID() override { uniqueId = GenerateUniqueID(); }
     std::unique_ptr<IBaseElement> Clone(bool deep) const override;
     std::string GroupID() override { return groupId; }
     void SetGroupID(std::string id) override { groupId = std::move(id); }

@@ -24,6 +24,7 @@ public:
     CBaseGroupElement();
 
     uint64_t UniqueID() const override { return uniqueId; }
+    void RenewUniqueID() override { uniqueId = GenerateUniqueID(); }
     CommonTypes::RectI GetDisplayRectangle() override;
     Maths::AffineTransform GetTransform() const override;
     bool IsSelected(EIsSelectedGet how) override;
@@ -118,6 +119,7 @@ public:
     CGroupElement(std::string groupId, std::shared_ptr<CEmbroiderySettings> settings);
 
     uint64_t UniqueID() const override { return groupUniqueId; }
+    void RenewUniqueID() override { groupUniqueId = GenerateUniqueID(); }
     // A new group with a fresh group id and clones of the children.
     std::unique_ptr<IBaseElement> Clone(bool deep) const override;
     std::string GroupID() override { return groupId; }

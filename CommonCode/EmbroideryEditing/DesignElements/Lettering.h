@@ -76,6 +76,7 @@ public:
 
     // Identity and state.
     uint64_t UniqueID() const override { return uniqueId; }
+    void RenewUniqueID() override { uniqueId = GenerateUniqueID(); }
     std::unique_ptr<IBaseElement> Clone(bool deep) const override;
     Maths::AffineTransform GetTransform() const override;
     std::string GroupID() override { return groupId; }

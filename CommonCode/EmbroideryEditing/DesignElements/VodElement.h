@@ -29,6 +29,7 @@ public:
 
     // Identity and state.
     uint64_t UniqueID() const override { return uniqueId; }
+    void RenewUniqueID() override { uniqueId = GenerateUniqueID(); }
     // Shares the state and the image; a new id when deep.
     std::unique_ptr<IBaseElement> Clone(bool newId) const override;
     Maths::AffineTransform GetTransform() const override { return base.GetTransform(); }

@@ -83,6 +83,7 @@ public:
 
     // ---- identity and editing state -------------------------------------------------
     uint64_t UniqueID() const override { return state->uniqueId; }
+    void RenewUniqueID() override { MutatedState().uniqueId = GenerateUniqueID(); }
     // A clone is a separate element: it shares the lines and the cached design until
     // either side changes, but has an id of its own.
     std::unique_ptr<IBaseElement> Clone(bool deep) const override;

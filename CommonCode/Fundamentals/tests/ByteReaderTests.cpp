@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -215,4 +217,16 @@ TEST(MemoryStream, WritesOverwriteAppendAndFillGaps)
         EXPECT_EQ(stream.GetBytes(), c.expected) << c.pos;
         EXPECT_EQ(stream.GetPos(), c.pos + 3);
     }
+}
+
+TEST(FileStream, AFolderOpenedAsAFileIsEmpty)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    std::FILE* file = std::fopen(folder.c_str(), "rb");
+    if (file == nullptr)
+        GTEST_SKIP() << "folders do not open as files here";
+    Archivers::FileStreamRW stream(file, true);
+    EXPECT_EQ(stream.GetSize(), 0u);
+    EXPECT_TRUE(stream.IsEOF());
+    EXPECT_EQ(ByteReader::WholeStream(stream).Size(), 0u);
 }

@@ -147,12 +147,26 @@ void Copy(const IEmbSubDesign& source, IEmbSubDesign& target, bool withTexts)
     target.ClearStitchesAndColours();
     if (withTexts)
         CopyTexts(source, target);
-    VisitAllStitches(source, [&](const CEmbStitch& s, unsigned, unsigned c) {
+    const auto copyStitch = [&source](IEmbSubDesign& to, const CEmbStitch& s, unsigned c) {
         if (s.stitchType == EmbStitchType::ColourChange)
-            target.AddColourStitch(source.GetColour(c), s.pt, s.selected, s.visible);
+            to.AddColourStitch(source.GetColour(c), s.pt, s.selected, s.visible);
         else
-            target.AddStitch(s);
-    });
+            to.AddStitch(s);
+    };
+    const auto* from = dynamic_cast<const CEmbSubDesign*>(&source);
+    auto* to = dynamic_cast<CEmbSubDesign*>(&target);
+    if (from != nullptr && to != nullptr && typeid(*from) == typeid(CEmbSubDesign) &&
+        typeid(*to) == typeid(CEmbSubDesign)) {
+        // Plain designs, the common case (every undo snapshot and save copies them): the
+        // same copy in one allocation, without a call through a function object per stitch.
+        to->stitches.reserve(from->stitches.size());
+        from->VisitStitchesInPlace([&](const CEmbStitch& s, unsigned, unsigned c) {
+            copyStitch(*to, s, c);
+            return IEmbSubDesign::VisitContinuation::Continue;
+        });
+    } else {
+        VisitAllStitches(source, [&](const CEmbStitch& s, unsigned, unsigned c) { copyStitch(target, s, c); });
+    }
     target.SetRecreationParams(source.GetRecreationParams());
     target.SetType(source.GetType());
     target.SetHoopSide(source.GetHoopSide());
