@@ -267,8 +267,9 @@ TEST_F(DesignElementFactory, EachSubDesignBecomesTheElementThatEditsItAgain)
             EXPECT_EQ(texts->GetDesignNotes(), L"first\u2028second");
             EXPECT_EQ(texts->GetDesignSettings(), L"s\u00e9");
         }
-        if (c.expected == Kind::Plain || c.expected == Kind::KeepsRecord || c.expected == Kind::Vod)
+        if (c.expected == Kind::Plain || c.expected == Kind::KeepsRecord || c.expected == Kind::Vod) {
             EXPECT_EQ(element->GetHoopSide(), Qh4::EmbHoopSide::Second);
+        }
     }
 }
 

@@ -338,13 +338,15 @@ TEST(DesignCreation, BackgroundOfLayerModeTwoSewsNothing)
                 ++(design.GetColour(colour).colours.at(0).rgb == kWhite ? white : other);
         });
         EXPECT_GT(other, 1000u) << c.mode;
-        if (!c.whiteSewn)
+        if (!c.whiteSewn) {
             EXPECT_EQ(white, 0u) << c.mode;
-        else if (c.mode == 0)
+        } else if (c.mode == 0) {
             whiteOfMode0 = white;
-        else // the underlay below the shapes only, not the background's fill
+        } else { // the underlay below the shapes only, not the background's fill
             EXPECT_LT(white, whiteOfMode0 / 2) << c.mode;
-        if (c.whiteSewn)
+        }
+        if (c.whiteSewn) {
             EXPECT_GT(white, 100u) << c.mode;
+        }
     }
 }
