@@ -1,27 +1,22 @@
 #include "FontDataManager/FontLookup.h"
 
 #include "FontDataManager/FontDatabaseTracker.h"
+#include "Fundamentals/QorResources/EnumeratorSupport.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
 
 namespace QorSoftware::FontDataManager {
 
 const char* FontRootKey(bool userFonts) { return userFonts ? "UsrFontsRootFolder" : "SysFontsRootFolder"; }
 
-namespace {
-
-// Copied under the settings lock, so the search runs without holding it.
 std::wstring FontRoot(bool userFonts)
 {
     SettingsProvider::Singleton::Lock lock;
-    const wchar_t* root = lock.get()->GetSystemFilePathW(FontRootKey(userFonts));
-    return root == nullptr ? std::wstring() : std::wstring(root);
+    return QorResources::SettingsRoot(lock, FontRootKey(userFonts));
 }
-
-} // namespace
 
 std::unique_ptr<QorResources::IItem> FindFontItem(const std::string& uuid, bool userFonts)
 {
+    // A copy of the root, so the search runs without holding the settings lock.
     const std::wstring root = FontRoot(userFonts);
     if (root.empty())
         return nullptr;

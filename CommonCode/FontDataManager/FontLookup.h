@@ -11,6 +11,9 @@ namespace QorSoftware::FontDataManager {
 
 // The settings key of the user's or the system's font root.
 const char* FontRootKey(bool userFonts);
+// The user's or the system's font root, read under the settings lock; empty when the
+// settings name none.
+std::wstring FontRoot(bool userFonts);
 
 // The font item of the UUID (UTF-8) below the system's or the user's root; empty when
 // that root is unset or empty or holds no such item.

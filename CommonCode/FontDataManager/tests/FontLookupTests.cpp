@@ -139,8 +139,15 @@ TEST(FontLookup, OpensTheFoundFontReadOnlyOrNothing)
     }
 }
 
-TEST(FontLookup, RootKeysNameTheSystemAndTheUserRoot)
+TEST(FontLookup, RootsAreTheSettingsSystemAndUserFontFolders)
 {
     EXPECT_STREQ(Fonts::FontRootKey(false), "SysFontsRootFolder");
     EXPECT_STREQ(Fonts::FontRootKey(true), "UsrFontsRootFolder");
+    {
+        FontRoots roots;
+        EXPECT_EQ(Fonts::FontRoot(false), W(roots.Sys()));
+        EXPECT_EQ(Fonts::FontRoot(true), W(roots.Usr()));
+    }
+    EXPECT_EQ(Fonts::FontRoot(false), L"");
+    EXPECT_EQ(Fonts::FontRoot(true), L"");
 }

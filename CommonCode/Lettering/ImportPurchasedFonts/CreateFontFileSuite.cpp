@@ -1,9 +1,9 @@
 #include "Lettering/ImportPurchasedFonts/CreateFontFileSuite.h"
 
 #include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontLookup.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/QorResources/QorResourceWriter.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Uuid.h"
 #include "Lettering/GlyphonCreation/FontCreation.h"
@@ -380,13 +380,7 @@ int CreateFontFileSuite(bool isUser, const std::string& subFolder, const std::st
                         const optional<std::wstring>& previewText, const optional<std::string>& uuid,
                         ECreateFontAtomicity atomicity)
 {
-    std::string root;
-    {
-        SettingsProvider::Singleton::Lock lock;
-        const wchar_t* path = lock.get()->GetSystemFilePathW(isUser ? "UsrFontsRootFolder" : "SysFontsRootFolder");
-        if (path != nullptr)
-            root = Utf16ToUtf8(path);
-    }
+    const std::string root = Utf16ToUtf8(FontDataManager::FontRoot(isUser));
     const optional<Filenames> files = root.empty() ? optional<Filenames>{} : MakeFilenames(root, subFolder, name);
     if (action == Delete)
         return files ? DeleteSuite(*files) : kSuiteBackupOrRemovalFailed;
