@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/FillPatternImpl.h"
 #include "CanFileManager/GradientDistribution.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Emb/ColourDataConversion.h"
 
@@ -15,14 +16,13 @@ using QorSoftware::optional;
 
 namespace {
 
-std::mutex g_servicesLock;
-FillPatternServices g_services;
-
-FillPatternServices Services()
+QorSoftware::InstalledSlot<FillPatternServices>& InstalledServices()
 {
-    std::lock_guard<std::mutex> guard(g_servicesLock);
-    return g_services;
+    static QorSoftware::InstalledSlot<FillPatternServices> services;
+    return services;
 }
+
+FillPatternServices Services() { return InstalledServices().Get(); }
 
 constexpr uint32_t kReadAll = 1073741824;
 constexpr int32_t kUserFillBase = 500;
@@ -39,17 +39,9 @@ IUserFills* UserFills(const FillPatternServices& services, IUserFills::Lock& loc
 
 } // namespace
 
-void SetFillPatternServices(FillPatternServices services)
-{
-    std::lock_guard<std::mutex> guard(g_servicesLock);
-    g_services = std::move(services);
-}
+void SetFillPatternServices(FillPatternServices services) { InstalledServices().Set(std::move(services)); }
 
-FillPatternServices GetFillPatternServices()
-{
-    std::lock_guard<std::mutex> guard(g_servicesLock);
-    return g_services;
-}
+FillPatternServices GetFillPatternServices() { return Services(); }
 
 namespace FillPatternCatalogue {
 

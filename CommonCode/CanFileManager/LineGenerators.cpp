@@ -3,13 +3,13 @@
 #include "CanFileManager/StitchManager+RunningStitches.h"
 #include "CanFileManager/StitchManager.h"
 
+#include "Fundamentals/InstalledSlot.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <mutex>
 
 namespace ShapeListObjects {
 
@@ -109,14 +109,10 @@ namespace MotifRun {
 namespace {
 std::atomic<IMotifRunGenerator*> g_motifGenerator{nullptr};
 
-struct Database {
-    std::mutex lock;
-    MotifGetterFn lookup;
-};
-Database& TheDatabase()
+QorSoftware::InstalledSlot<MotifGetterFn>& MotifLookup()
 {
-    static Database db;
-    return db;
+    static QorSoftware::InstalledSlot<MotifGetterFn> lookup;
+    return lookup;
 }
 } // namespace
 
@@ -170,12 +166,7 @@ MockMotifGetter& GetTheMockMotifGetter()
     return getter;
 }
 
-void SetMotifDatabaseLookup(MotifGetterFn lookup)
-{
-    auto& db = TheDatabase();
-    std::lock_guard<std::mutex> guard(db.lock);
-    db.lookup = std::move(lookup);
-}
+void SetMotifDatabaseLookup(MotifGetterFn lookup) { MotifLookup().Set(std::move(lookup)); }
 
 std::shared_ptr<const IMotif> CSimpleGetMotif::GetMotifByID(const MotifIdentifier& id, bool flag)
 {
@@ -183,12 +174,7 @@ std::shared_ptr<const IMotif> CSimpleGetMotif::GetMotifByID(const MotifIdentifie
         return mock(id, flag);
     // Called outside the slot's lock: the lookup takes the database's own lock, which
     // its other users may hold while they reach this slot.
-    MotifGetterFn lookup;
-    {
-        auto& db = TheDatabase();
-        std::lock_guard<std::mutex> guard(db.lock);
-        lookup = db.lookup;
-    }
+    const MotifGetterFn lookup = MotifLookup().Get();
     return lookup ? lookup(id, flag) : nullptr;
 }
 

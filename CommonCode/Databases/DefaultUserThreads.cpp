@@ -1,21 +1,21 @@
 #include "Databases/DefaultUserThreads.h"
 
 #include "Databases/ThreadColourDB.h"
-#include "Fundamentals/Synchronized.h"
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::Data {
 
 namespace {
-Synchronized<DefaultUserThreadsImport>& Import()
+InstalledSlot<DefaultUserThreadsImport>& Import()
 {
-    static Synchronized<DefaultUserThreadsImport> import;
+    static InstalledSlot<DefaultUserThreadsImport> import;
     return import;
 }
 } // namespace
 
 void SetDefaultUserThreadsImport(DefaultUserThreadsImport import)
 {
-    Import()([&import](DefaultUserThreadsImport& slot) { slot = std::move(import); });
+    Import().Set(std::move(import));
 }
 
 void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
@@ -25,7 +25,7 @@ void InitializeWithDefaultUserThreads(CThreadColourDB& db, bool force)
     if (!force && (!db.UserThreadsAreEmpty() || db.IsReadOnly()))
         return;
     // Called outside the lock: the import may open databases of its own.
-    const DefaultUserThreadsImport import = Import()([](const DefaultUserThreadsImport& slot) { return slot; });
+    const DefaultUserThreadsImport import = Import().Get();
     if (import)
         import(db);
 }

@@ -1,20 +1,20 @@
 #include "Databases/ThreadLookup.h"
 
-#include "Fundamentals/Synchronized.h"
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::Data {
 
 namespace {
-Synchronized<ThreadLookupFactory>& Factory()
+InstalledSlot<ThreadLookupFactory>& Factory()
 {
-    static Synchronized<ThreadLookupFactory> factory;
+    static InstalledSlot<ThreadLookupFactory> factory;
     return factory;
 }
 } // namespace
 
 void SetThreadLookupFactory(ThreadLookupFactory factory)
 {
-    Factory()([&factory](ThreadLookupFactory& slot) { slot = std::move(factory); });
+    Factory().Set(std::move(factory));
 }
 
 optional<Qh4::CEmbThread> IThreadLookup::GetNearestThread(const Qh4::CEmbThread& thread)
@@ -31,7 +31,7 @@ optional<Qh4::CEmbThread> IThreadLookup::GetNearestThread(const Qh4::CEmbThread&
 
 std::unique_ptr<IThreadLookup> MakeThreadLookupForPlatform(const optional<ThreadDatabasePaths>& paths)
 {
-    const ThreadLookupFactory factory = Factory()([](const ThreadLookupFactory& slot) { return slot; });
+    const ThreadLookupFactory factory = Factory().Get();
     return factory ? factory(paths) : nullptr;
 }
 

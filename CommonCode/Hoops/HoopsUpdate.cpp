@@ -1,5 +1,6 @@
 #include "Hoops/HoopsUpdate.h"
 
+#include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/Synchronized.h"
 #include "Fundamentals/FileSystem.h"
@@ -46,9 +47,9 @@ Synchronized<Hosts>& ConfiguredHosts()
     static Synchronized<Hosts> hosts;
     return hosts;
 }
-Synchronized<NewHoopsAlert>& Alert()
+InstalledSlot<NewHoopsAlert>& Alert()
 {
-    static Synchronized<NewHoopsAlert> alert;
+    static InstalledSlot<NewHoopsAlert> alert;
     return alert;
 }
 
@@ -225,7 +226,7 @@ void StartHoopUpdateCheckOnThread(IHoopsInSqliteDB& store, const std::string& in
 
 void SetNewHoopsAlert(NewHoopsAlert alert)
 {
-    Alert()([&alert](NewHoopsAlert& slot) { slot = std::move(alert); });
+    Alert().Set(std::move(alert));
 }
 
 void InitializeHoopsOnMac()
@@ -246,7 +247,7 @@ void InitializeHoopsOnMac()
     static const unsigned observer = NewHoopDbDownloadedNotification().AddObserver([](const NewHoopDbInfo&) {
         QorPlatform::Foundation::DispatchAsyncMain([] {
             QorPlatform::Foundation::Timer::Scheduled(kAlertDelaySeconds, false, [](QorPlatform::Foundation::Timer&) {
-                const NewHoopsAlert alert = Alert()([](const NewHoopsAlert& slot) { return slot; });
+                const NewHoopsAlert alert = Alert().Get();
                 if (alert) {
                     const auto [title, message] = NewHoopDbDownloaded_Title_Msg("en");
                     alert(title, message);

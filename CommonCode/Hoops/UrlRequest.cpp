@@ -1,6 +1,6 @@
 #include "Hoops/UrlRequest.h"
 
-#include "Fundamentals/Synchronized.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Platform/Foundation/HttpGet.h"
 
 #include <stdexcept>
@@ -54,9 +54,9 @@ public:
     }
 };
 
-Synchronized<UrlRequestFactory>& Factory()
+InstalledSlot<UrlRequestFactory>& Factory()
 {
-    static Synchronized<UrlRequestFactory> factory;
+    static InstalledSlot<UrlRequestFactory> factory;
     return factory;
 }
 
@@ -69,12 +69,12 @@ std::string IUrlRequest::ToContentType(EUrlContentType type)
 
 void InstallUrlRequestFactory(UrlRequestFactory factory)
 {
-    Factory()([&factory](UrlRequestFactory& slot) { slot = std::move(factory); });
+    Factory().Set(std::move(factory));
 }
 
 std::unique_ptr<IUrlRequest> MakeUrlRequest()
 {
-    const UrlRequestFactory factory = Factory()([](const UrlRequestFactory& slot) { return slot; });
+    const UrlRequestFactory factory = Factory().Get();
     return factory ? factory() : std::make_unique<PlatformGet>();
 }
 

@@ -1,27 +1,18 @@
 #include "Monogramming/AppliqueDesignMaker.h"
 
-#include <mutex>
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::StitchEditing {
 
 namespace {
-std::mutex& Guard()
+InstalledSlot<AppliqueDesignMaker>& Slot()
 {
-    static std::mutex m;
-    return m;
-}
-AppliqueDesignMaker& Slot()
-{
-    static AppliqueDesignMaker maker;
+    static InstalledSlot<AppliqueDesignMaker> maker;
     return maker;
 }
 } // namespace
 
-void SetAppliqueDesignMaker(AppliqueDesignMaker maker)
-{
-    const std::lock_guard lock(Guard());
-    Slot() = std::move(maker);
-}
+void SetAppliqueDesignMaker(AppliqueDesignMaker maker) { Slot().Set(std::move(maker)); }
 
 std::unique_ptr<Qh4::IEmbSubDesign> CreateAppliqueDesign(
     const Qh4::IEmbSubDesign& base, const std::vector<CommonTypes::PointI>& outline, const std::vector<int>& pointTypes,
@@ -29,11 +20,7 @@ std::unique_ptr<Qh4::IEmbSubDesign> CreateAppliqueDesign(
     const ShapeListObjects::SRunningStitch& running, const ShapeListObjects::SDoubleStitch& doubleStitch,
     const std::shared_ptr<const Qh4::AppliqueData>& applique)
 {
-    AppliqueDesignMaker maker;
-    {
-        const std::lock_guard lock(Guard());
-        maker = Slot();
-    }
+    const AppliqueDesignMaker maker = Slot().Get();
     if (!maker)
         return nullptr;
     return maker(base, outline, pointTypes, thread, method, pieceMargin, matchPlacementLine, running, doubleStitch,

@@ -1,9 +1,8 @@
 #include "Monogramming/Monogramming.h"
 
-#include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontLookup.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
 #include "Lettering/LetterLib/LetterLib.h"
@@ -33,27 +32,7 @@ constexpr int32_t kNoBorder = 4;
 constexpr int kSampleMinimumMm = 12;
 constexpr auto kAppliquePrecision = Maths::ReduceControlPointsPrecision(1);
 
-const char* FontRootKey(bool userFont) { return userFont ? "UsrFontsRootFolder" : "SysFontsRootFolder"; }
-
 bool IsSmall(uint32_t layout, size_t position) { return position < 3 && (layout & (FirstSmall << position)) != 0; }
-
-std::shared_ptr<CFontDatabase> OpenFontDB(const std::string& fontId, bool userFont)
-{
-    SettingsProvider::Singleton::Lock lock;
-    const wchar_t* root = lock.get()->GetSystemFilePathW(FontRootKey(userFont));
-    if (root == nullptr || *root == 0)
-        return nullptr;
-    const auto item = QorResources::FindItemWithUUIDAndType(root, fontId, QorResources::Font);
-    if (!item)
-        return nullptr;
-    auto font = std::make_shared<CFontDatabase>();
-    try {
-        font->OpenFontDatabase(item->GetAssociatedFilePath("font"), true);
-    } catch (const CFontDatabase::Exception&) {
-        return nullptr;
-    }
-    return font->IsOpen() ? font : nullptr;
-}
 
 // Binds a font to a role: opened first, so that a font that does not open changes
 // nothing of the role.
@@ -62,7 +41,7 @@ bool SetupFontData(const std::wstring& id, bool userFont, Font& font)
     const std::string utf8 = Utf16ToUtf8(id);
     if (utf8 == font.m_fontId)
         return true;
-    auto database = OpenFontDB(utf8, userFont);
+    std::shared_ptr<CFontDatabase> database = FontDataManager::OpenFontByUUID(utf8, userFont);
     if (!database)
         return false;
     font.m_shapeLists[0].clear();
@@ -167,7 +146,7 @@ int32_t CMonogramming::CreateMonogram(const std::wstring& script, const Data& de
     // The copy's fonts are opened for this call; the caller's description is not touched.
     Data d = description;
     for (Font* font : {&d.m_monogram.m_largeFont, &d.m_monogram.m_smallFont})
-        font->m_database = OpenFontDB(font->m_fontId, font->m_isUserFont);
+        font->m_database = FontDataManager::OpenFontByUUID(font->m_fontId, font->m_isUserFont);
 
     double scale = kWorkingUnitsPerMm;
     PolygonList outlines;
@@ -344,7 +323,7 @@ bool Font::FindFontNameAndCategory(std::wstring& folderName, std::wstring& fileN
     if (m_fontId.empty())
         return false;
     SettingsProvider::DefaultSettingsProvider provider(false);
-    const wchar_t* root = provider.GetSystemFilePathW(FontRootKey(m_isUserFont));
+    const wchar_t* root = provider.GetSystemFilePathW(FontDataManager::FontRootKey(m_isUserFont));
     if (root == nullptr || *root == 0)
         return false;
     const auto item = QorResources::FindItemWithUUIDAndType(root, m_fontId, QorResources::Font);

@@ -214,23 +214,14 @@ CColourInfoModule::BlockStatistics CColourInfoModule::Statistics(const ColourInf
 
 void CColourInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
-    const auto edge = [](int32_t v) { return SizeElement{v, true}; };
-    if (column > 7) {
-        left = right = edge(1000);
+    if (!GetSwatchCellX(kEdges, column, row, left, right))
         return;
-    }
-    left = edge(kEdges[column]);
-    right = edge(kEdges[column + 1]);
-    if (row == 0) {
-        if (column == 0)
-            right = edge(1000);
-        else
-            left = right = edge(1000);
-    } else if (row >= 2 && m_rows[row - 2].kind == Stop) {
+    if (row >= 2 && m_rows[row - 2].kind == Stop) {
+        const SizeElement end{1000, true};
         if (column == 2)
-            right = edge(1000);
+            right = end;
         else if (column > 2)
-            left = right = edge(1000);
+            left = right = end;
     }
 }
 

@@ -130,23 +130,14 @@ void CDecorationInfoModule::SetupDecorationTableContent()
 
 void CDecorationInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
-    const auto edge = [](int32_t v) { return SizeElement{v, true}; };
-    if (column > 5) {
-        left = right = edge(1000);
+    if (!GetSwatchCellX(kEdges, column, row, left, right))
         return;
-    }
-    left = edge(kEdges[column]);
-    right = edge(kEdges[column + 1]);
-    if (row == 0) {
-        if (column == 0)
-            right = edge(1000);
-        else
-            left = right = edge(1000);
-    } else if (row == 1 && column == 2) {
-        right = edge(470);
-    } else if (row == 1 && column == 3) {
-        left = right = edge(470);
-    }
+    // One header over the number and the swatch.
+    const SizeElement swatchEnd{kEdges[4], true};
+    if (row == 1 && column == 2)
+        right = swatchEnd;
+    else if (row == 1 && column == 3)
+        left = right = swatchEnd;
 }
 
 void CDecorationInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsigned row, RectI& cell) const

@@ -119,13 +119,7 @@ Win32::GUID CMaterialInfoModule::GetModuleID() const
 
 void CMaterialInfoModule::GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const
 {
-    const auto edge = [](int32_t v) { return SizeElement{v, true}; };
-    if (column > 3 || (row == 0 && column > 0)) {
-        left = right = edge(430);
-        return;
-    }
-    left = edge(kEdges[column]);
-    right = edge(row == 0 ? 430 : kEdges[column + 1]);
+    GetSwatchCellX(kEdges, column, row, left, right);
 }
 
 void CMaterialInfoModule::DeflateCellForBoundary(CDC&, unsigned column, unsigned row, RectI& cell) const

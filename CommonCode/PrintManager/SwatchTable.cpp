@@ -26,6 +26,19 @@ void CSwatchTable::DrawCellBoundary(CDC& dc, unsigned column, unsigned row, cons
         CPrintTableBase::DrawCellBoundary(dc, column, row, cell);
 }
 
+bool CSwatchTable::GetSwatchCellX(std::span<const int32_t> edges, unsigned column, unsigned row, SizeElement& left,
+                                  SizeElement& right)
+{
+    const int32_t end = edges.back();
+    if (column >= edges.size() - 1 || (row == 0 && column > 0)) {
+        left = right = SizeElement{end, true};
+        return false;
+    }
+    left = SizeElement{edges[column], true};
+    right = SizeElement{row == 0 ? end : edges[column + 1], true};
+    return row != 0;
+}
+
 CPrintTableBase::SizeElement CSwatchTable::GetRowHeight(unsigned row) const
 {
     return SizeElement{row == 0 ? m_titleRowHeight : m_bodyRowHeight, false};

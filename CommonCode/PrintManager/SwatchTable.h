@@ -3,6 +3,8 @@
 // row repeated on every page, data rows in the small body font, boundaries below the title.
 #include "PrintManager/PrintTableBase.h"
 
+#include <span>
+
 namespace QorSoftware::PrintManager {
 class CPrintManager;
 }
@@ -29,6 +31,14 @@ public:
     int m_bodyRowHeight = 0;
     bool m_metric = true;
     const CPrintManager* m_manager = nullptr;
+
+protected:
+    // The spans of a table whose columns lie between the edges (relative, the last the
+    // table's right edge): the title row is one cell over the whole table and a column
+    // beyond the last edge is empty. True for a cell of the other rows within the
+    // edges, which a table's own rules may still change.
+    static bool GetSwatchCellX(std::span<const int32_t> edges, unsigned column, unsigned row, SizeElement& left,
+                               SizeElement& right);
 };
 
 } // namespace QorSoftware::PrintManager::PrintModule

@@ -1,8 +1,7 @@
 #include "WordSculpt/WordLetteringDocument.h"
 
 #include "FontDataManager/FontDatabaseTracker.h"
-#include "Fundamentals/QorResources/ResourceSearch.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
+#include "FontDataManager/FontLookup.h"
 #include "Fundamentals/TextConversions.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Lettering/Trackers/LLBlockTracker.h"
@@ -26,33 +25,6 @@ using CommonTypes::RectI;
 constexpr int32_t kHorizontalBlockStyle = 7;
 constexpr int32_t kWordLetterGap = 10;
 constexpr wchar_t kBlanks[] = L" \t\r\n";
-
-const char* FontRootKey(bool userFonts) { return userFonts ? "UsrFontsRootFolder" : "SysFontsRootFolder"; }
-
-// The font file of the UUID below the system's or the user's font root; empty when
-// there is none.
-std::wstring FindFontFile(const std::wstring& fontUuid, bool userFonts)
-{
-    SettingsProvider::Singleton::Lock lock;
-    const wchar_t* root = lock.get()->GetSystemFilePathW(FontRootKey(userFonts));
-    if (root == nullptr || *root == 0)
-        return {};
-    const auto item = QorResources::FindItemWithUUIDAndType(root, Utf16ToUtf8(fontUuid), QorResources::Font);
-    if (!item)
-        return {};
-    try {
-        return item->GetAssociatedFilePath("font");
-    } catch (const QorResources::IItem::NotFoundException&) {
-        return {};
-    }
-}
-
-// The system font first, as the embroidery editor finds a lettering's font.
-std::wstring FindFontFile(const std::wstring& fontUuid)
-{
-    std::wstring path = FindFontFile(fontUuid, false);
-    return path.empty() ? FindFontFile(fontUuid, true) : path;
-}
 
 class CBlockWordDocument final : public IWordLetteringDocument {
 public:
@@ -95,7 +67,8 @@ std::unique_ptr<IWordLetteringDocument> LetterWord(const std::wstring& word, con
     trim(p.letters, kBlanks);
     if (p.letters.empty())
         return nullptr;
-    const std::wstring path = FindFontFile(fontUuid);
+    // The system font first, as the embroidery editor finds a lettering's font.
+    const std::wstring path = FontDataManager::FindFontFile(Utf16ToUtf8(fontUuid));
     if (path.empty())
         return nullptr;
     p.font = FontDataManager::TryOpenUnencryptedFontDatabase(path, false);
@@ -147,7 +120,7 @@ std::unique_ptr<IWordLetteringDocument> LetterWord(const std::wstring& word, con
 // The font file's path, modification time and length: a replaced font changes it.
 std::string FontStamp(const std::wstring& fontUuid)
 {
-    const std::wstring path = FindFontFile(fontUuid);
+    const std::wstring path = FontDataManager::FindFontFile(Utf16ToUtf8(fontUuid));
     if (path.empty())
         return {};
     const std::filesystem::path file(path);
@@ -163,10 +136,7 @@ std::string FontStamp(const std::wstring& fontUuid)
 std::unique_ptr<ShapeListObjects::CShapeList> GetPropertyShapelistFromFont(const std::wstring& fontUuid,
                                                                             bool userFonts)
 {
-    const std::wstring path = FindFontFile(fontUuid, userFonts);
-    if (path.empty())
-        return nullptr;
-    const std::shared_ptr<CFontDatabase> font = FontDataManager::TryOpenUnencryptedFontDatabase(path, false);
+    const std::shared_ptr<CFontDatabase> font = FontDataManager::OpenFontByUUID(Utf16ToUtf8(fontUuid), userFonts);
     if (!font)
         return nullptr;
     auto list = std::make_unique<ShapeListObjects::CShapeList>();

@@ -6,6 +6,7 @@
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "FontDataManager/FontDatabaseTracker.h"
+#include "FontDataManager/FontLookup.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/QorResources/SuperDesignProperties.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
@@ -35,7 +36,8 @@ ResourceRoots RootsOf(CLettering::shapeTypeContained type)
 {
     switch (type) {
     case CLettering::FontLettering:
-        return {QorResources::Font, {"SysFontsRootFolder", "UsrFontsRootFolder"}};
+        // Found by FontDataManager::FindFontItem.
+        break;
     case CLettering::SuperDesign:
         return {QorResources::SuperDesign, {"SysSuperDesignsRootFolder", "SysProjITH_SuperDesignsRootFolder"}};
     case CLettering::Frame:
@@ -62,8 +64,8 @@ bool GetFontPathByQorRes(const QorResources::IItem* item, std::wstring& path)
         key = "superDesignFile";
         break;
     case QorResources::Font:
-        key = "font";
-        break;
+        path = FontDataManager::GetFontFilePath(*item);
+        return true;
     default:
         return false;
     }
@@ -102,6 +104,8 @@ std::optional<std::vector<std::wstring>> StyleNamesOf(const QorResources::SuperD
 
 std::unique_ptr<QorResources::IItem> GetQorResItemByUUID(std::wstring uuid, CLettering::shapeTypeContained type)
 {
+    if (type == CLettering::FontLettering)
+        return FontDataManager::FindFontItem(Utf16ToUtf8(uuid.c_str()));
     const ResourceRoots roots = RootsOf(type);
     std::vector<std::wstring> folders;
     {

@@ -1,8 +1,9 @@
 #include "Lettering/ImportPurchasedFonts/CreateFontFileSuite.h"
 
 #include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontLookup.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/QorResources/QorResourceWriter.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Uuid.h"
 #include "Lettering/GlyphonCreation/FontCreation.h"
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -28,15 +28,22 @@ namespace {
 constexpr uint32_t kPreviewFillColour = 0x0000FF00;
 constexpr int32_t kPreviewFillTexture = 0;
 
-std::mutex g_hooksMutex;
-FontPreviewMaker g_previewMaker;
-FontSuiteFileCalls* g_fileCalls = nullptr;
+InstalledSlot<FontPreviewMaker>& PreviewMaker()
+{
+    static InstalledSlot<FontPreviewMaker> maker;
+    return maker;
+}
+InstalledSlot<FontSuiteFileCalls*>& InstalledFileCalls()
+{
+    static InstalledSlot<FontSuiteFileCalls*> calls;
+    return calls;
+}
 FontSuiteFileCalls g_plainFileCalls;
 
 FontSuiteFileCalls& FileCalls()
 {
-    std::lock_guard<std::mutex> lock(g_hooksMutex);
-    return g_fileCalls != nullptr ? *g_fileCalls : g_plainFileCalls;
+    FontSuiteFileCalls* calls = InstalledFileCalls().Get();
+    return calls != nullptr ? *calls : g_plainFileCalls;
 }
 
 class FileDidntExist : public std::runtime_error {
@@ -151,11 +158,7 @@ void CreateQorresFile(const Filenames& files, int minimumSize, int maximumSize, 
 bool CreateFontPreview(const std::string& fontPath, const optional<std::wstring>& text,
                        const optional<std::wstring>& outputPath)
 {
-    FontPreviewMaker maker;
-    {
-        std::lock_guard<std::mutex> lock(g_hooksMutex);
-        maker = g_previewMaker;
-    }
+    const FontPreviewMaker maker = PreviewMaker().Get();
     if (maker)
         return maker(ToWide(fontPath), text, outputPath);
     return GlyphonCreation::CreateEmbroideryFontsPreview(
@@ -350,17 +353,9 @@ bool FontSuiteFileCalls::Remove(const std::string& path, std::error_code& ec)
     return fs::remove(fs::path(path), ec);
 }
 
-void InstallFontPreviewMaker(FontPreviewMaker maker)
-{
-    std::lock_guard<std::mutex> lock(g_hooksMutex);
-    g_previewMaker = std::move(maker);
-}
+void InstallFontPreviewMaker(FontPreviewMaker maker) { PreviewMaker().Set(std::move(maker)); }
 
-void InstallFontSuiteFileCalls(FontSuiteFileCalls* calls)
-{
-    std::lock_guard<std::mutex> lock(g_hooksMutex);
-    g_fileCalls = calls;
-}
+void InstallFontSuiteFileCalls(FontSuiteFileCalls* calls) { InstalledFileCalls().Set(calls); }
 
 optional<Filenames> MakeFilenames(const std::string& root, const std::string& subFolder, const std::string& name)
 {
@@ -385,13 +380,7 @@ int CreateFontFileSuite(bool isUser, const std::string& subFolder, const std::st
                         const optional<std::wstring>& previewText, const optional<std::string>& uuid,
                         ECreateFontAtomicity atomicity)
 {
-    std::string root;
-    {
-        SettingsProvider::Singleton::Lock lock;
-        const wchar_t* path = lock.get()->GetSystemFilePathW(isUser ? "UsrFontsRootFolder" : "SysFontsRootFolder");
-        if (path != nullptr)
-            root = Utf16ToUtf8(path);
-    }
+    const std::string root = Utf16ToUtf8(FontDataManager::FontRoot(isUser));
     const optional<Filenames> files = root.empty() ? optional<Filenames>{} : MakeFilenames(root, subFolder, name);
     if (action == Delete)
         return files ? DeleteSuite(*files) : kSuiteBackupOrRemovalFailed;

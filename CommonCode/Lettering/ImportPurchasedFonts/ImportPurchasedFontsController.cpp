@@ -4,9 +4,9 @@
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListStitchPass.h"
 #include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontLookup.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Fundamentals/ProcessingQueue.h"
-#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Fundamentals/Uuid.h"
@@ -84,12 +84,7 @@ const std::map<int, CharSetEntry>& CharSetTable()
     return table;
 }
 
-std::string FontRoot(bool isUser)
-{
-    SettingsProvider::Singleton::Lock lock;
-    const wchar_t* path = lock.get()->GetSystemFilePathW(isUser ? "UsrFontsRootFolder" : "SysFontsRootFolder");
-    return path != nullptr ? Utf16ToUtf8(path) : std::string();
-}
+std::string FontRoot(bool isUser) { return Utf16ToUtf8(FontDataManager::FontRoot(isUser)); }
 
 bool HasStitches(const Qh4::IEmbSubDesign* design)
 {

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Lettering::Monogramming;
@@ -159,6 +160,11 @@ TEST_F(MonogramEngine, FontThatDoesNotOpenLeavesTheRoleAsItWas)
     ASSERT_TRUE(d.SetSmallFont(L"22222222-2222-2222-2222-222222222222", true));
     const Font before = d.m_monogram.m_smallFont;
     EXPECT_FALSE(d.SetSmallFont(L"44444444-4444-4444-4444-444444444444", true));
+    // A font item whose descriptor names no font file is no font either.
+    std::filesystem::create_directories(UsrRoot() / "NoFile");
+    std::ofstream(UsrRoot() / "NoFile" / "NoFile.qorres", std::ios::binary)
+        << QorTest::Descriptor("font", "55555555-5555-5555-5555-555555555555", "NoFile");
+    EXPECT_FALSE(d.SetSmallFont(L"55555555-5555-5555-5555-555555555555", true));
     const Font& after = d.m_monogram.m_smallFont;
     EXPECT_EQ(after.m_fontId, kSmall);
     EXPECT_TRUE(after.m_database);

@@ -1,33 +1,24 @@
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 
-#include <mutex>
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::StitchAlgorithms {
 
 namespace {
-std::mutex g_mutex;
-LongStitchFinder g_finder;
+InstalledSlot<LongStitchFinder>& Finder()
+{
+    static InstalledSlot<LongStitchFinder> finder;
+    return finder;
+}
 } // namespace
 
-void SetIrrelevantLongStitchFinder(LongStitchFinder finder)
-{
-    std::lock_guard lock(g_mutex);
-    g_finder = std::move(finder);
-}
+void SetIrrelevantLongStitchFinder(LongStitchFinder finder) { Finder().Set(std::move(finder)); }
 
-bool HasIrrelevantLongStitchFinder()
-{
-    std::lock_guard lock(g_mutex);
-    return bool(g_finder);
-}
+bool HasIrrelevantLongStitchFinder() { return bool(Finder().Get()); }
 
 void HideIrrelevantLongStitches(Qh4::IEmbSubDesign& design, int passes)
 {
-    LongStitchFinder finder;
-    {
-        std::lock_guard lock(g_mutex);
-        finder = g_finder;
-    }
+    const LongStitchFinder finder = Finder().Get();
     if (!finder || passes <= 0)
         return;
     const std::vector<uint8_t> flags = finder(design, passes);

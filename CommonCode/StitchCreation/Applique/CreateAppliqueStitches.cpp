@@ -1,30 +1,20 @@
 #include "StitchCreation/Applique/CreateAppliqueStitches.h"
 
-#include <mutex>
+#include "Fundamentals/InstalledSlot.h"
 
 namespace QorSoftware::StitchCreation {
 
 namespace {
 
-std::mutex& MakerLock()
+InstalledSlot<AppliqueDrawingMaker>& Maker()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-AppliqueDrawingMaker& Maker()
-{
-    static AppliqueDrawingMaker maker;
+    static InstalledSlot<AppliqueDrawingMaker> maker;
     return maker;
 }
 
 std::unique_ptr<IAppliqueDrawing> MakeDrawing()
 {
-    AppliqueDrawingMaker maker;
-    {
-        std::lock_guard<std::mutex> guard(MakerLock());
-        maker = Maker();
-    }
+    const AppliqueDrawingMaker maker = Maker().Get();
     return maker ? maker() : nullptr;
 }
 
@@ -37,11 +27,7 @@ int32_t DrawingImageType(const Qh4::AppliqueData& data)
 
 } // namespace
 
-void SetAppliqueDrawingMaker(AppliqueDrawingMaker maker)
-{
-    std::lock_guard<std::mutex> guard(MakerLock());
-    Maker() = std::move(maker);
-}
+void SetAppliqueDrawingMaker(AppliqueDrawingMaker maker) { Maker().Set(std::move(maker)); }
 
 std::unique_ptr<Qh4::CEmbStitch> CreateAppliqueStitches(const std::vector<CommonTypes::PointI>& outline,
                                                         const std::vector<int32_t>& pointTypes,

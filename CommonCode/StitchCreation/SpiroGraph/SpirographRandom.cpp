@@ -1,29 +1,25 @@
 #include "StitchCreation/SpiroGraph/SpirographRandom.h"
 
+#include "Fundamentals/InstalledSlot.h"
+
 #include <cstdlib>
-#include <mutex>
 
 namespace QorSoftware::StitchCreation {
 
 namespace {
-std::mutex g_mutex;
-std::function<int()> g_source;
+InstalledSlot<std::function<int()>>& Source()
+{
+    static InstalledSlot<std::function<int()>> source;
+    return source;
+}
 } // namespace
 
 int SpirographRand()
 {
-    std::function<int()> source;
-    {
-        std::lock_guard lock(g_mutex);
-        source = g_source;
-    }
+    const std::function<int()> source = Source().Get();
     return source ? source() : std::rand();
 }
 
-void SetSpirographRandomSource(std::function<int()> source)
-{
-    std::lock_guard lock(g_mutex);
-    g_source = std::move(source);
-}
+void SetSpirographRandomSource(std::function<int()> source) { Source().Set(std::move(source)); }
 
 } // namespace QorSoftware::StitchCreation
