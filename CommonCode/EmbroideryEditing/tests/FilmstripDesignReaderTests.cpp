@@ -1,10 +1,20 @@
 #include "EmbroideryEditing/Filmstrip/FilmstripDesignReader.h"
 
+#include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/DesignElements/MonogramElement.h"
+#include "EmbroideryEditing/DesignElements/RibbonElement.h"
+#include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
+#include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
+#include "EmbroideryEditing/tests/support/TestBeads.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
+#include "EmbroideryEditing/tests/support/TestVodFiles.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/Log.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
@@ -234,6 +244,40 @@ TEST(FilmstripDesignReader, ElementsThatAreNotDesignsCountAsEmbroidery)
     EXPECT_TRUE(MakeFilmstripDesignReader(nullptr)->ReadSubdesignsAndGroups(dc).empty());
 }
 
+TEST(FilmstripDesignReader, TenThousandDesignsInAThousandGroups)
+{
+    CDesignElementList list;
+    std::shared_ptr<IBaseElement> previous;
+    for (int g = 0; g < 1000; ++g) {
+        auto group = std::make_shared<CGroupElement>("group-" + std::to_string(g), nullptr);
+        for (int d = 0; d < 10; ++d) {
+            auto e = QorTest::TestEmbroidery({float(d * 300), float(g * 200)});
+            e->SetSelected(g % 2 == 0);
+            group->Add(e);
+        }
+        // Next to the last group, without the list's pass over every design of each addition.
+        if (!previous || !list.AddAfter(group, previous))
+            list.Add(group);
+        previous = group;
+    }
+    QorTest::CRecordingDrawContext dc;
+    const auto rows = MakeFilmstripDesignReader(&list)->ReadSubdesignsAndGroups(dc);
+    ASSERT_EQ(rows.size(), 11000u);
+    for (size_t r = 0; r < rows.size(); r += 11) {
+        const int g = int(r / 11);
+        const Item& group = rows[r];
+        ASSERT_TRUE(group.IsGroup()) << r;
+        EXPECT_EQ(group.groupId, "group-" + std::to_string(g));
+        EXPECT_EQ(group.index, g * 10 + 1);
+        EXPECT_EQ(group.lastIndex, g * 10 + 10);
+        EXPECT_EQ(group.selected, g % 2 == 0);
+        EXPECT_EQ(group.subDesigns.size(), 10u);
+        // Its own group's drawing: ten designs side by side in its line.
+        EXPECT_EQ(group.drawing.rectangle, (CommonTypes::RectI{-100, g * 200 - 50, 2800, g * 200 + 50})) << g;
+    }
+    EXPECT_EQ(rows.back().index, 10000);
+}
+
 TEST(FilmstripDesignReader, RowsOutliveTheListAndDrawTheirDesigns)
 {
     QorTest::CRecordingDrawContext dc;
@@ -348,4 +392,114 @@ TEST(FilmstripDesignReader, TraceTextGoesToTheLog)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "Filmstrip items (reload):\n\tix {2,3}; gid abc; sel=0; grp=1\n\tix {4}; sel=1; grp=0\n");
     EXPECT_EQ(log[1], "Filmstrip items:\n");
+}
+
+namespace {
+
+using FilmstripElementKinds = LetteringFonts::LetteringFolder;
+
+// A lettering of the resource, "Ab" in a straight line.
+std::shared_ptr<IBaseElement> LetteringOf(const std::string& uuid, CLettering::shapeTypeContained type)
+{
+    std::shared_ptr<CLettering> l = CLettering::CreateElement();
+    EXPECT_TRUE(l->SetUUID(Utf8ToUtf16(uuid), type)) << uuid;
+    l->SetLetterEnvelope(LetterLib::EnvelopeValue{0, false, 0});
+    l->SetLetters(L"Ab");
+    EXPECT_TRUE(l->MakeStitches()) << uuid;
+    return l;
+}
+
+} // namespace
+
+TEST_F(FilmstripElementKinds, EveryKindOfElementTheListHolds)
+{
+    WriteItem("SuperDesigns", "superDesign", "SD", "Set", "superDesignFile", ",\"styleCount\":\"1\"\n");
+    WriteItem("Frames", "frame", "FR", "Oval", "file");
+    WriteItem("Flourishes", "flourish", "FL", "Swirl", "file");
+    const auto embroidery = [](std::function<void(CEmbroidery&)> change) {
+        auto e = QorTest::TestEmbroidery();
+        change(*e);
+        return std::shared_ptr<IBaseElement>(e);
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<IBaseElement>()> make;
+        FilmstripItemType type;
+    };
+    const Case cases[] = {
+        {"embroidery", [&] { return embroidery([](CEmbroidery&) {}); }, 1},
+        {"moved embroidery", [&] { return embroidery([](CEmbroidery& e) { e.SetPosition(40, 0); }); }, 1},
+        {"embroidery with resize",
+         [&] { return embroidery([](CEmbroidery& e) { e.SetSizeMode(IResizableDesignElement::Resize); }); }, 2},
+        {"lettering", [] { return LetteringOf(LetteringFonts::kFontUUID, CLettering::FontLettering); }, 3},
+        {"monogram",
+         [] {
+             CMonogramElement::SubDesigns parts{QorTest::TestDesign({{0, 0}, {100, 50}}),
+                                                QorTest::TestDesign({{150, 0}, {200, 60}})};
+             return std::shared_ptr<IBaseElement>(CMonogramElement::CreateElement(parts, {}));
+         },
+         4},
+        {"super design", [] { return LetteringOf("SD", CLettering::SuperDesign); }, 5},
+        {"design object",
+         [] {
+             auto e = std::make_shared<CVodElement>();
+             EXPECT_TRUE(e->Base().InitializeFromVodFileBytes(QorTest::TwoColourVod()));
+             return std::shared_ptr<IBaseElement>(e);
+         },
+         6},
+        {"frame", [] { return LetteringOf("FR", CLettering::Frame); }, 8},
+        {"flourish", [] { return LetteringOf("FL", CLettering::Flourish); }, 9},
+        {"beads",
+         [] {
+             std::shared_ptr<CBeads> e = CBeads::CreateElement();
+             e->AddBeadsLine(QorTest::TestBeadSettings(), {{0, 0}, {300, 0}}, {1, 1});
+             return std::shared_ptr<IBaseElement>(e);
+         },
+         10},
+        {"ribbon",
+         [] {
+             std::shared_ptr<CRibbonElement> e = CRibbonElement::CreateElement();
+             e->AddRibbonLine(200, 100, 50, 30, {{0, 0}, {300, 0}, {300, 200}}, {1, 1, 1});
+             return std::shared_ptr<IBaseElement>(e);
+         },
+         12},
+        {"yarn",
+         [] {
+             auto e = CDesignElementList::CreateYarnElement(nullptr);
+             e->AddLine(CYarnPearlProperties{200, 40, 10, 20}, {{0, 0}, {300, 0}}, {1, 1});
+             return std::shared_ptr<IBaseElement>(e);
+         },
+         16},
+        {"pearls",
+         [] {
+             auto e = CDesignElementList::CreatePearlElement(nullptr);
+             e->AddLine(CYarnPearlProperties{200, 40, 10, 20}, {{0, 0}, {300, 0}}, {1, 1});
+             return std::shared_ptr<IBaseElement>(e);
+         },
+         18},
+    };
+    CDesignElementList list;
+    // The first design of a list is an alignment design whatever else it is.
+    auto alignment = QorTest::TestEmbroidery();
+    list.Add(alignment);
+    for (const Case& c : cases) {
+        auto e = c.make();
+        ASSERT_TRUE(e) << c.what;
+        list.Add(e);
+    }
+    alignment->SetSpecialEmbroiderySubDesignType(Qh4::EmbSubDesignType::AlignmentFirst);
+
+    QorTest::CRecordingDrawContext dc;
+    const auto rows = MakeFilmstripDesignReader(&list)->ReadSubdesignsAndGroups(dc);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    EXPECT_EQ(rows[0].type, kFilmstripAlignmentStitchesItem);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Item& row = rows[i + 1];
+        EXPECT_EQ(row.type, cases[i].type) << cases[i].what;
+        EXPECT_EQ(row.index, std::int32_t(i + 2)) << cases[i].what;
+        EXPECT_FALSE(row.IsGroup()) << cases[i].what;
+        // Every kind hands over a finished design and a drawing for its thumbnail.
+        EXPECT_EQ(row.subDesigns.size(), 1u) << cases[i].what;
+        EXPECT_TRUE(row.drawing.draw) << cases[i].what;
+    }
 }
