@@ -1,8 +1,13 @@
-// The filmstrip's selection runs in the view's selection callback and the edge
-// effect on every thumbnail: 10,000 rows well under 10 ms, a 500 x 270 picture
-// under 2 ms.
+// The filmstrip reads its rows at every reload, its selection runs in the view's
+// selection callback and the edge effect on every thumbnail: 500 designs read under
+// 5 ms, 10,000 rows well under 10 ms, a 500 x 270 picture under 2 ms.
+#include "BenchDesigns.h"
+#include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/Filmstrip/EmbroideryImageEdger.h"
+#include "EmbroideryEditing/Filmstrip/FilmstripDesignReader.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripSelection.h"
+#include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 
 #include "Graphics/ColourMap32bit.h"
 
@@ -14,6 +19,39 @@ namespace {
 
 using namespace QorSoftware;
 using namespace QorSoftware::EmbroideryEditing;
+
+// 500 designs of the given number of stitches, each moved so that its finished design
+// is made; every other ten of them in groups of five: 550 rows. Making the finished
+// designs, which the rows hold, is most of the time, so it grows with the stitches.
+void BM_FilmstripRead500Designs(benchmark::State& state)
+{
+    constexpr int kDesigns = 500;
+    const auto stitches = static_cast<size_t>(state.range(0));
+    CDesignElementList list;
+    const auto design = QorBench::ZigZag(stitches);
+    for (int i = 0; i < kDesigns; ++i) {
+        auto e = std::make_shared<CEmbroidery>();
+        e->SetSourceDesign(design);
+        e->SetPosition(float(i % 20) * 450.0f, float(i / 20) * 1000.0f);
+        if ((i / 10) % 2 == 1)
+            e->SetGroupID("group-" + std::to_string(i / 5));
+        list.Add(e);
+    }
+    QorTest::CRecordingDrawContext dc;
+    const auto reader = MakeFilmstripDesignReader(&list);
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto read = reader->ReadSubdesignsAndGroups(dc);
+        rows = read.size();
+        benchmark::DoNotOptimize(read.data());
+    }
+    if (rows != kDesigns + kDesigns / 10)
+        state.SkipWithError("unexpected number of rows");
+    state.SetItemsProcessed(state.iterations() * kDesigns);
+    state.counters["stitches/s"] = benchmark::Counter(double(state.iterations()) * kDesigns * double(stitches),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FilmstripRead500Designs)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_FilmstripSelection10000Rows(benchmark::State& state)
 {
