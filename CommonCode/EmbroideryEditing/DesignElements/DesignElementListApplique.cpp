@@ -70,8 +70,8 @@ void CDesignElementList::CreateApplique(uint64_t designIndex, uint64_t pieceRefe
                                         const std::vector<PointI>& points, const std::vector<int>& pointFlags,
                                         optional<int32_t> option)
 {
-    // An index beyond int names no design rather than wrapping to one.
-    if (designIndex > uint64_t(INT_MAX) || points.size() != pointFlags.size())
+    // Values beyond int name no design or stitch rather than wrapping to one.
+    if (designIndex > uint64_t(INT_MAX) || pieceReference > uint64_t(INT_MAX) || points.size() != pointFlags.size())
         return;
     auto* embroidery = dynamic_cast<CEmbroidery*>(GetDesignAtIndex(int(designIndex)).get());
     if (embroidery)

@@ -172,6 +172,7 @@ PrepareDesignsResult CDesignElementList::PrepareDesignsForSewing(
     if (!input.empty()) {
         if (!process(input, result.designs, settings))
             return PrepareDesignsResult::Failed(PrepareDesignsError::NothingToSew);
+        std::erase(result.designs, nullptr);
         // A bead design that gives no markers (no bead record, no maker) leaves the
         // list rather than standing in it as nothing.
         StitchFormats::ApplyDecorationMode(result.designs, settings.processing.decoration, processing.beadMarkers);
@@ -183,6 +184,7 @@ PrepareDesignsResult CDesignElementList::PrepareDesignsForSewing(
         SubDesigns split;
         if (!process(result.decorations, split, settings))
             return PrepareDesignsResult::Failed(PrepareDesignsError::NothingToSew);
+        std::erase(split, nullptr);
         result.decorations = std::move(split);
     }
 

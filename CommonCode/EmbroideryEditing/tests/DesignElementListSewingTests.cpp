@@ -408,6 +408,25 @@ TEST(PrepareDesigns, BeadDesignsAreHiddenOrReplacedByMarkersAndNoMarkersMeansNoE
     }
 }
 
+TEST(PrepareDesigns, NothingFromTheProcessingIsStoredAsADesign)
+{
+    CDesignElementList list;
+    list.Add(At(0));
+    AllIn(list);
+    for (const auto mode : {Export::ProcessingSettings::createAsCenterMarkers,
+                            Export::ProcessingSettings::removeAllDecorations}) {
+        FakeProcessing fake;
+        auto ordinary = QorTest::TestDesign({{0, 0}, {20, 0}});
+        fake.output = SubDesigns{nullptr, ordinary, nullptr};
+        Export::Settings settings;
+        settings.processing.decoration = mode;
+        auto r = list.PrepareDesignsForSewing({}, settings, [](Export::Settings&) {}, fake.Make());
+        ASSERT_FALSE(r.error) << mode;
+        EXPECT_EQ(r.designs, SubDesigns{ordinary}) << mode;
+        EXPECT_EQ(r.alignmentColourCounts.size(), 1u) << mode;
+    }
+}
+
 TEST(PrepareDesigns, SettingsGetTheirHoopFromTheCallbackOnlyWhenTheHoopCounts)
 {
     CDesignElementList list;
