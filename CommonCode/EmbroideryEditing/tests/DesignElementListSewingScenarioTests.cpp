@@ -225,6 +225,17 @@ TEST_F(SewingScenario, EveryKindInATwoPositionHoopIsPreparedInSewingOrderAndWrit
         EXPECT_EQ(k.list[0]->GetColourCount(), k.element->GetTemporaryFinishedDesign()->GetColourCount()) << k.what;
     }
 
+    // Collected for export, nothing is set apart: every leaf in sewing order.
+    const auto all = list.PrepareDesignsForExport();
+    ASSERT_FALSE(all.error);
+    std::vector<EmbSubDesignType> types;
+    for (const auto& d : all.designs)
+        types.push_back(d->GetType());
+    using T = EmbSubDesignType;
+    EXPECT_EQ(types, (std::vector<T>{T::AlignmentFirst, T::Embroidery, T::Embroidery, T::Embroidery, T::Embroidery,
+                                     T::Embroidery, T::Embroidery, T::Beads, T::Ribbon, T::Yarn, T::Pearls,
+                                     T::Embroidery, T::AlignmentLast}));
+
     // The list itself is untouched.
     EXPECT_EQ(list.NbOfDesigns(true), 13u);
     EXPECT_EQ(plain->GetSourceDesign()->GetType(), EmbSubDesignType::Embroidery);
