@@ -1,10 +1,12 @@
 #pragma once
 // Large designs that the benchmarks of the design elements build for themselves.
+#include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace QorBench {
 
@@ -24,6 +26,29 @@ inline std::shared_ptr<QorSoftware::Qh4::CEmbSubDesign> ZigZag(size_t stitches)
             d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
     }
     return d;
+}
+
+// Each element holds two gently waved lines 60 mm long, 2 mm pearls for the pearls,
+// spread over a 300 x 200 mm area so that no two elements meet.
+inline std::vector<std::unique_ptr<QorSoftware::EmbroideryEditing::CYarnPearlElementBase>> HundredYarnAndPearlElements()
+{
+    std::vector<std::unique_ptr<QorSoftware::EmbroideryEditing::CYarnPearlElementBase>> elements;
+    for (int i = 0; i < 100; ++i) {
+        std::unique_ptr<QorSoftware::EmbroideryEditing::CYarnPearlElementBase> e;
+        if (i % 2 == 0)
+            e = std::make_unique<QorSoftware::EmbroideryEditing::CYarnElement>();
+        else
+            e = std::make_unique<QorSoftware::EmbroideryEditing::CPearlElement>();
+        const int x = (i % 10) * 700 - 3500, y = (i / 10) * 400 - 2000;
+        for (int line = 0; line < 2; ++line) {
+            const int ly = y + line * 150;
+            e->AddLine(QorSoftware::EmbroideryEditing::CYarnPearlProperties{200, 80, 40, 20},
+                       {{x, ly}, {x + 150, ly + 40}, {x + 300, ly}, {x + 450, ly - 40}, {x + 600, ly}},
+                       {1, 0, 0, 0, 1});
+        }
+        elements.push_back(std::move(e));
+    }
+    return elements;
 }
 
 } // namespace QorBench

@@ -3,8 +3,10 @@
 // draws, edits, sends and saves. Elements with a group id stand in the top-level group
 // of that id.
 #include "EmbroideryEditing/DesignElements/DesignElementListLoadResult.h"
+#include "EmbroideryEditing/DesignElements/DesignElementListSewing.h"
 #include "EmbroideryEditing/DesignElements/ElementsContainer.h"
 #include "EmbroideryEditing/EmbroiderySettings.h"
+#include "Maths/ControlPointFitting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace QorSoftware::Qh4 {
+class AppliqueData;
+}
+
 namespace QorSoftware::EmbroideryEditing {
 
+class CEmbroidery;
 class CYarnPearlElementBase;
 class CYarnElement;
 class CPearlElement;
@@ -196,6 +203,57 @@ public:
     // empty when fewer than two take part. The list does not change.
     std::shared_ptr<CEmbroidery> MergeEmbroideryDesigns(bool selectedOnly, bool removeOverlaps);
     std::shared_ptr<CBeads> MergeDecorationDesigns(bool selectedOnly);
+    // ---- the hoop, preparing for sewing, appliqué across the list -----------------
+    // The in-hoop state of every leaf. Ribbons, yarns and pearls are tested against the
+    // attachment area when one is given, everything else against the hoop centred on the
+    // origin; edges count as inside.
+    void SetInHoop(CommonTypes::SizeI hoopSize, optional<CommonTypes::RectI> attachmentArea);
+    // The states summed up; empty when everything fits.
+    optional<HoopAreaWarning> CheckInHoop(bool hoopIsTurnable) const;
+    bool HasSelectedDesignsOnHoopSide(Qh4::EmbHoopSide side) const;
+    // True when some selected design changed side.
+    bool SetSelectedDesignsOnHoopSide(Qh4::EmbHoopSide side);
+
+    // Finished clones of the leaves in sewing order, processed for the machine; the
+    // list does not change. fillSettings puts the document's hoop into the settings and
+    // is called with UseHoop only. A processing that fails fails the whole preparation.
+    PrepareDesignsResult PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
+                                                 Export::Settings& settings,
+                                                 const std::function<void(Export::Settings&)>& fillSettings,
+                                                 const SewingProcessing& processing = SewingProcessing::Default()) const;
+    // The finished clones alone, without processing.
+    PrepareDesignsResult PrepareDesignsForExport() const;
+    SubDesigns CollectBeadDesigns(const PrepareDesignsForSewingParams& params) const;
+    SubDesigns CollectDesignsForCalculatingKnockdownShape(bool selectedOnly) const;
+    // insertBefore adds the knockdown element in front of the anchor it is given.
+    void InsertKnockdownShape(bool selectedOnly,
+                              const std::function<void(std::shared_ptr<IBaseElement>)>& insertBefore);
+    bool HasSelectedElements() const;
+
+    // Appliqué pieces are named by a design index (GetDesignAtIndex) and the index of
+    // their appliqué stitch in that design; an index that names no embroidery design
+    // names no piece. The four vectors are appended to.
+    void FindAppliquePieces(std::vector<std::pair<uint64_t, uint64_t>>& pieces,
+                            std::vector<CommonTypes::PointI>& points, std::vector<int>& pointFlags,
+                            std::vector<int>& pointCounts) const;
+    void CreateApplique(const std::shared_ptr<CEmbroidery>& element, int position, const Qh4::AppliqueData& data,
+                        const std::vector<CommonTypes::PointI>& points, const std::vector<int>& pointFlags,
+                        optional<int32_t> option, Maths::ReduceControlPointsPrecision precision);
+    void CreateApplique(uint64_t designIndex, uint64_t pieceReference, const Qh4::AppliqueData& data,
+                        const std::vector<CommonTypes::PointI>& points, const std::vector<int>& pointFlags,
+                        optional<int32_t> option);
+    void ModifyApplique(std::shared_ptr<Qh4::AppliqueData> data, int designIndex, int stitchIndex);
+    void DeleteApplique(int designIndex, int stitchIndex);
+    std::shared_ptr<Qh4::AppliqueData> GetApplique(int designIndex, int stitchIndex) const;
+    // The top-most piece under the point; both indices -1 without one.
+    std::shared_ptr<Qh4::AppliqueData> FindApplique(CommonTypes::PointI point, int& designIndex,
+                                                    int& stitchIndex) const;
+    // The piece after (or before) the one named, wrapping around the project; -1 and -1
+    // start from the first (or last).
+    std::shared_ptr<Qh4::AppliqueData> FindNextPrevApplique(bool next, int& designIndex, int& stitchIndex) const;
+    bool HasApplique(bool selectedOnly, bool editableOnly) const;
+    bool CanExportApplique() const;
+    bool CanAddApplique() const;
 
 private:
     using GroupIndex = std::unordered_map<std::string, std::shared_ptr<IBaseElement>>;

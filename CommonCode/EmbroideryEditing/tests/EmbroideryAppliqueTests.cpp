@@ -1,4 +1,5 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/tests/support/TestApplique.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "StitchCreation/Applique/CreateAppliqueStitches.h"
 #include "StitchCreation/tests/NullAppliqueDrawing.h"
@@ -13,39 +14,12 @@ using CommonTypes::PointF;
 using CommonTypes::PointI;
 using Qh4::AppliqueData;
 
+using QorTest::Piece;
+using QorTest::ThreePieces;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// A square piece of side 40 centred on the point, as a fabric appliqué.
-Qh4::CEmbStitch Piece(PointI at, uint16_t rotation = 0, Qh4::AppliqueType type = Qh4::AppliqueType::FabricApplique)
-{
-    Qh4::CEmbStitch s(at, Qh4::EmbStitchType::Applique, true, true);
-    auto data = std::make_unique<AppliqueData>();
-    const float x = float(at.x), y = float(at.y);
-    data->shapes = {{{{x - 20, y - 20}, true}, {{x + 20, y - 20}, true}, {{x + 20, y + 20}, true}, {{x - 20, y + 20}, true}}};
-    data->type = type;
-    data->rotation = rotation;
-    data->position = PointF{x, y};
-    s.stitchData = std::move(data);
-    return s;
-}
-
-// Stitches 0 to 7 along x; pieces at stitch indices 2, 4 and 6 (the last two overlap).
-std::shared_ptr<CEmbroidery> ThreePieces()
-{
-    auto d = QorTest::TestDesign({{-100, 0}, {-80, 0}});
-    d->AddStitch(Piece({-50, 0}));
-    d->AddStitch(Qh4::CEmbStitch({0, 0}, Qh4::EmbStitchType::Stitch, true, true));
-    d->AddStitch(Piece({30, 0}));
-    d->AddStitch(Qh4::CEmbStitch({60, 0}, Qh4::EmbStitchType::Stitch, true, true));
-    d->AddStitch(Piece({45, 0}));
-    d->AddStitch(Qh4::CEmbStitch({100, 0}, Qh4::EmbStitchType::Stitch, true, true));
-    auto e = std::make_shared<CEmbroidery>();
-    e->SetSourceDesign(d);
-    e->SetPosition(0, 0);
-    return e;
-}
 
 void RotateBy(CEmbroidery& e, float degrees)
 {
@@ -173,20 +147,8 @@ TEST(EmbroideryApplique, DeleteChecksTheIndexAndTheType)
 TEST(EmbroideryApplique, PiecesAsCurvesFollowThePosition)
 {
     // An older design's piece: a closed running outline and then a colour change.
-    std::vector<PointI> points;
-    for (int i = 0; i <= 100; i += 20)
-        points.push_back({i, 0});
-    for (int i = 20; i <= 100; i += 20)
-        points.push_back({100, i});
-    for (int i = 80; i >= 0; i -= 20)
-        points.push_back({i, 100});
-    for (int i = 80; i >= 0; i -= 20)
-        points.push_back({0, i});
-    const size_t stop = points.size();
-    points.push_back({300, 300});
-    points.push_back({320, 300});
     CEmbroidery e;
-    e.SetSourceDesign(QorTest::TestDesign(points, {0, stop}));
+    e.SetSourceDesign(QorTest::QuickPieceDesign());
     std::vector<uint64_t> ids;
     std::vector<PointI> before, after;
     std::vector<int> types, counts;
