@@ -126,7 +126,7 @@ void SelectOnly(CDesignElementList& list, const std::vector<std::shared_ptr<IBas
 class DesignElementListScenario : public LetteringFonts::LetteringFolder {
 protected:
     // A container with a mirrored lettering "Abc" of a test font, a line of beads and a
-    // two-colour object-file element, each moved apart from the others.
+    // mirrored two-colour object-file element, each moved apart from the others.
     Bytes MadeContainer(std::vector<Leaf>& leaves)
     {
         // Font ids are kept in the container as 32 hexadecimal digits.
@@ -144,6 +144,7 @@ protected:
         auto vod = std::make_shared<CVodElement>();
         EXPECT_TRUE(vod->Base().InitializeFromVodFileBytes(QorTest::TwoColourVod("vod notes", "vod settings")));
         vod->Offset(400, -700, false);
+        vod->SetFlipLeftRight(true);
 
         CDesignElementList made;
         made.Add(std::shared_ptr<IBaseElement>(std::move(lettering)));
@@ -185,7 +186,7 @@ TEST_F(DesignElementListScenario, SampleAndMadeDesignsGroupedReorderedFixedSaved
     ASSERT_EQ(KindOf(*beads), "beads");
     ASSERT_EQ(KindOf(*vod), "object");
     const auto loaded = LeavesOf(list);
-    // Each made element comes back as itself, sewn where it was, the lettering mirrored.
+    // Each made element comes back as itself, sewn where it was, mirrored where it was.
     ASSERT_EQ(loaded.size(), 4u);
     for (size_t i = 0; i < madeLeaves.size(); ++i) {
         SCOPED_TRACE(madeLeaves[i].kind);
@@ -252,4 +253,5 @@ TEST_F(DesignElementListScenario, SampleAndMadeDesignsGroupedReorderedFixedSaved
     ASSERT_TRUE(vodBack);
     EXPECT_EQ(vodBack->GetDesignNotes(), L"vod notes");
     EXPECT_EQ(vodBack->GetDesignSettings(), L"vod settings");
+    EXPECT_TRUE(vodBack->IsFlipLeftRight());
 }
