@@ -212,6 +212,11 @@ TEST_F(DesignElementListScenario, SampleAndMadeDesignsGroupedReorderedFixedSaved
     EXPECT_EQ(list.GetAt(1), beads);
     EXPECT_EQ(list.GetAt(2), lettering);
 
+    // A group without a monogram has nothing to fix.
+    const auto beforeFixing = LeavesOf(list);
+    list.FixMonogramDesignsAsStitches(list.GetAt(0));
+    EXPECT_EQ(LeavesOf(list), beforeFixing);
+
     // Fixed as stitches: a plain design sewn exactly where the lettering was.
     const auto letteringStitches =
         StitchesOf(dynamic_cast<CLettering&>(*lettering).GetTemporaryFinishedDesign());
