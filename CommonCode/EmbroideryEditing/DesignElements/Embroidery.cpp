@@ -136,6 +136,7 @@ void CEmbroidery::UpdateElement() { cachedImage.reset(); }
 void CEmbroidery::ClearCache()
 {
     sizedDesignCache = EmptySized();
+    sourceBoundsCache = {};
     cachedImage.reset();
 }
 
@@ -298,7 +299,14 @@ std::shared_ptr<Qh4::IEmbSubDesign> CEmbroidery::GetTemporaryFinishedDesign()
     return d;
 }
 
-RectI CEmbroidery::GetUnderlyingDesignRectangle() { return SourceBounds(sourceDesign); }
+RectI CEmbroidery::GetUnderlyingDesignRectangle()
+{
+    if (!sourceDesign)
+        return Qh4::NoBounds();
+    if (sourceBoundsCache.design.lock() != sourceDesign)
+        sourceBoundsCache = {sourceDesign, SourceBounds(sourceDesign)};
+    return sourceBoundsCache.bounds;
+}
 
 RectI CEmbroidery::GetRealSizeDesignRectangle() { return Qh4::GetBounds(*GetCachedDesign(), Qh4::EGetBounds::Stitches); }
 
@@ -367,6 +375,7 @@ void CEmbroidery::MergeInDesign(const Qh4::IEmbSubDesign& other, bool mergeTexts
         sourceDesign = std::make_shared<Qh4::CEmbSubDesign>();
     CreateNotesForSaving();
     Qh4::StitchAlgorithms::MergeDesign(*sourceDesign, other, mergeTexts);
+    ClearCache();
     SetupNotesAndSettings();
     RefreshAppliqueCount();
 }

@@ -221,6 +221,12 @@ protected:
     std::shared_ptr<Qh4::IEmbSubDesign> sourceDesign;
     std::unique_ptr<ICachedImage> cachedImage;
     std::shared_ptr<const SizedDesign> sizedDesignCache;
+    // The source's stitch bounds while it is the same design: selecting resets the
+    // rotation point from them, and a walk over every stitch each time is slow.
+    struct SourceBoundsCache {
+        std::weak_ptr<const Qh4::IEmbSubDesign> design;
+        CommonTypes::RectI bounds;
+    } sourceBoundsCache;
     bool rotatePointMoved = false;
     bool handlesHidden = false;
     CommonTypes::PointF rotatePoint;

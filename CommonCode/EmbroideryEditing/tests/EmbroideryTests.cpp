@@ -304,6 +304,21 @@ TEST(EmbroideryTransforms, RotationPointFollowsUnlessMovedByHand)
     EXPECT_EQ(e->GetRotatePoint(), (PointF{100, 100}));
 }
 
+TEST(EmbroideryTransforms, SelectingCentresTheRotationPointOnTheDesignAsItIsNow)
+{
+    auto e = QorTest::TestEmbroidery({10, 20});
+    e->SetSelected(true);
+    EXPECT_EQ(e->GetRotatePoint(), (PointF{10, 20}));
+    // The same source design grown in place.
+    e->MergeInDesign(*TestDesign({{300, 0}, {500, 100}}), false);
+    e->SetSelected(true);
+    EXPECT_EQ(e->GetRotatePoint(), (PointF{210, 45}));
+    // Another design.
+    e->SetSourceDesign(TestDesign({{0, 0}, {40, 60}}));
+    e->SetSelected(false);
+    EXPECT_EQ(e->GetRotatePoint(), (PointF{20, 30}));
+}
+
 TEST(EmbroideryTransforms, WorldCentreScaleProjectsOnTheElementsAxes)
 {
     auto e = Centred({100, 50});
