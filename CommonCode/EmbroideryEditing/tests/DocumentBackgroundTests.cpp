@@ -3,11 +3,14 @@
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Graphics/OSX/ImageIO.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 using namespace QorSoftware::EmbroideryEditing;
@@ -262,6 +265,44 @@ TEST_F(DocumentBackgroundItems, BadPictureFilesGiveStatus)
     EXPECT_GE(r->RenderingSize.cx, 0.0f);
     EXPECT_LT(r->RenderingSize.cx, 1.0f);
     EXPECT_EQ(bg.BackgroundSize(), (SizeI{0, 0}));
+}
+
+// Pictures from an independent encoder: ImageMagick's density in pHYs, in the JFIF
+// header and in the TIFF resolution tags, and a PNG without any.
+TEST_F(DocumentBackgroundItems, ImageMagickPicturesKeepTheirResolution)
+{
+    if (!QorTest::HaveTool("convert"))
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    struct Case {
+        const char* file;
+        const char* options;
+        uint8_t format;
+        float width, height;
+    } cases[] = {
+        {"a300.png", "-units PixelsPerInch -density 300", 1, 50.8f, 25.4f},
+        {"nophys.png", "-define png:exclude-chunk=pHYs", 1, 60 / 72.0f * 254, 30 / 72.0f * 254},
+        {"b150.jpg", "-units PixelsPerInch -density 150", 2, 101.6f, 50.8f},
+        {"c200.tif", "-units PixelsPerInch -density 200", 1, 76.2f, 38.1f},
+    };
+    m_dir.mkdir("im");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = m_dir.path(std::string("im/") + c.file);
+        const auto made =
+            QorTest::RunCommand("convert -size 60x30 gradient:red-blue " + std::string(c.options) + " '" + path + "' 2>&1");
+        ASSERT_TRUE(made.ok()) << made.output;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CDocumentBackground bg;
+        ASSERT_EQ(bg.SetBackgroundFromQorResPath(Item(std::string("im-") + c.file, "garmentBackground", "u",
+                                                      {{"image", bytes}})),
+                  EBackgroundStatus::Ok);
+        const auto r = bg.CloneBackground();
+        EXPECT_EQ(r->ImageFormat, c.format);
+        EXPECT_NEAR(r->RenderingSize.cx, c.width, 0.05f);
+        EXPECT_NEAR(r->RenderingSize.cy, c.height, 0.05f);
+        EXPECT_FALSE(r->ImageData.empty());
+    }
 }
 
 TEST_F(DocumentBackgroundItems, UuidPrefersTheUserFolder)
