@@ -94,6 +94,36 @@ std::vector<uint8_t> PatchPngChunk(std::vector<uint8_t> png, const char* type, u
     return png;
 }
 
+// Rewrites the XResolution and YResolution rationals of a TIFF's first directory.
+std::vector<uint8_t> PatchTiffResolution(std::vector<uint8_t> tiff, uint32_t numerator, uint32_t denominator)
+{
+    const bool le = tiff.at(0) == 'I';
+    const auto get = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= uint32_t(tiff.at(at + (le ? i : n - 1 - i))) << (8 * i);
+        return v;
+    };
+    const auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            tiff.at(at + (le ? i : 3 - i)) = uint8_t(v >> (8 * i));
+    };
+    const uint32_t ifd = get(4, 4);
+    int patched = 0;
+    for (uint32_t i = 0, n = get(ifd, 2); i < n; ++i) {
+        const size_t entry = ifd + 2 + size_t(i) * 12;
+        const uint32_t tag = get(entry, 2);
+        if (tag == 282 || tag == 283) {
+            const uint32_t at = get(entry + 8, 4);
+            put(at, numerator);
+            put(at + 4, denominator);
+            ++patched;
+        }
+    }
+    EXPECT_EQ(patched, 2);
+    return tiff;
+}
+
 class DocumentBackgroundItems : public ::testing::Test {
 protected:
     void TearDown() override
@@ -165,6 +195,9 @@ TEST_F(DocumentBackgroundItems, PictureKindsAndResolutions)
         {"tiff", Tiff(200, 100, 200), 1, Graphics::ImageFileFormat::Png, 254.0f, 127.0f},
         // A pHYs of 0 counts as none.
         {"phys0", PatchPngChunk(Png(72, 72, 300), "pHYs", 0, 0), 1, Graphics::ImageFileFormat::Png, 254.0f, 254.0f},
+        // TIFF resolutions of 0 and of 0 / 0: the default.
+        {"tiffres0", PatchTiffResolution(Tiff(72, 36, 300), 0, 1), 1, Graphics::ImageFileFormat::Png, 254.0f, 127.0f},
+        {"tiffres00", PatchTiffResolution(Tiff(72, 36, 300), 0, 0), 1, Graphics::ImageFileFormat::Png, 254.0f, 127.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
