@@ -15,9 +15,9 @@
 namespace QorSoftware::EmbroideryEditing {
 
 // Editing handle of one line of a ribbon element, found by the line hit test. It
-// refers to the line by index.
+// refers to the line by index. Assignable, so that a search can hand one on.
 struct RibbonObjectProxy {
-    IDesignElement& element;
+    std::reference_wrapper<IDesignElement> element;
     uint32_t index = 0;
     std::function<bool()> isSelected;
     std::function<void(bool)> select;
