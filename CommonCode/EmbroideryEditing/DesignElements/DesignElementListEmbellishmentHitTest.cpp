@@ -181,15 +181,7 @@ EmbellishmentLineHit CDesignElementList::EmbellishmentLineHitTest(bool selectedO
     };
     output.ribbons = [&](const Entry& e, const EmbellishmentHitIndex& hit) {
         auto ribbon = std::dynamic_pointer_cast<CRibbonElement>(e);
-        CRibbonElement* raw = ribbon.get();
-        const uint32_t index = uint32_t(hit.lineIndex);
-        auto proxy = RibbonObjectProxy::Make(
-            *raw, index, [raw, index] { return RibbonLineSelected(*raw, int(index)); },
-            [raw, index](bool on) {
-                auto record = raw->MutateRibbonData();
-                if (index < record->ribbons.size())
-                    record->ribbons[index].lineFlag = on ? 1 : 0;
-            });
+        auto proxy = ribbon->MakeLineProxy(uint32_t(hit.lineIndex));
         std::get<1>(result).emplace(std::move(proxy), std::move(ribbon));
         write(hit);
     };

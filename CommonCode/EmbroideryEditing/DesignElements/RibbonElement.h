@@ -5,6 +5,7 @@
 #include "EmbroideryEditing/DesignElements/DecorationElement.h"
 #include "Qh4/Emb/RecreationParams/DrawRibbonParams.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "Qh4/Emb/RecreationParams/RibbonHitTest.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,9 @@ public:
     // Mirroring rewrites the record.
     void FlipLeftToRight(bool leftRight) override;
 
+    // The editing handle of one line; an index past the end reads false and writes
+    // nothing.
+    RibbonObjectProxy MakeLineProxy(uint32_t index);
     optional<RibbonObjectProxy> RibbonsLineHitTest(CommonTypes::PointI point, int& lineIndex, int& pointIndex,
                                                    float zoom);
 
@@ -99,6 +103,14 @@ protected:
 private:
 
     std::shared_ptr<const Record> ribbons;
+    // The hit test's stitch positions for one record object (never changed while held)
+    // under one exact transform.
+    struct HitPositionsCache {
+        std::shared_ptr<const Record> record;
+        Maths::AffineTransform transform;
+        Qh4::RecreationParams::RibbonHitPositions positions;
+    };
+    std::shared_ptr<const HitPositionsCache> hitPositions;
 };
 
 } // namespace QorSoftware::EmbroideryEditing

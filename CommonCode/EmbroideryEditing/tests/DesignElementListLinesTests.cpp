@@ -166,8 +166,9 @@ TEST(DesignListLineHitTest, EachKindIsReportedInItsOwnPlaceWithLineAndHandle)
         EXPECT_EQ(bool(std::get<1>(hit)), c.kind == 1);
         EXPECT_EQ(bool(std::get<2>(hit)), c.kind == 2);
         EXPECT_EQ(bool(std::get<3>(hit)), c.kind == 3);
-        if (std::get<2>(hit))
+        if (std::get<2>(hit)) {
             EXPECT_EQ(std::get<2>(hit)->second, c.selected);
+        }
         if (std::get<3>(hit)) {
             EXPECT_EQ(std::get<3>(hit)->first, pearl);
             EXPECT_EQ(std::get<3>(hit)->second, c.selected);
@@ -506,6 +507,34 @@ TEST(DesignListRibbonLines, DeletingSelectedLinesRemovesEmptiedElementsAfterTheW
     list.DeleteSelectedRibbonLines();
     EXPECT_NE(&keep->Ribbons(), record);
     EXPECT_EQ(keep->Ribbons().ribbons.size(), 1u);
+}
+
+TEST(DesignListRibbonLines, HitTestsFollowEveryChangeOfLinesAndPlacement)
+{
+    List list;
+    auto a = Ribbon({0});
+    list.Add(a);
+    const auto hits = [&list](PointI p) {
+        int line = -1, handle = -1;
+        return bool(std::get<1>(list.EmbellishmentLineHitTest(false, p, line, handle, 1.0f)));
+    };
+    EXPECT_TRUE(hits({150, 0}));
+    list.SetAllRibbonsSelected(true);
+    list.OffsetSelectedRibbonsLine(SizeI{0, 500});
+    EXPECT_FALSE(hits({150, 0}));
+    EXPECT_TRUE(hits({150, 500}));
+    a->Offset(0, 500, false);
+    EXPECT_FALSE(hits({150, 500}));
+    EXPECT_TRUE(hits({150, 1000}));
+    // A copy keeps hitting where its own lines are.
+    CRibbonElement copy;
+    uint64_t index = 0;
+    ASSERT_TRUE(list.GetFirstSelectedRibbonsElement(copy, index));
+    list.OffsetSelectedRibbonsLine(SizeI{0, 500});
+    int line = -1, handle = -1;
+    EXPECT_TRUE(copy.RibbonsLineHitTest({150, 1000}, line, handle, 1.0f));
+    EXPECT_FALSE(copy.RibbonsLineHitTest({150, 1500}, line, handle, 1.0f));
+    EXPECT_TRUE(hits({150, 1500}));
 }
 
 TEST(DesignListRibbonLines, OnlyTopLevelRibbonsStay)
