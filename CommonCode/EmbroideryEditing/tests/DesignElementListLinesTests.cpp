@@ -651,7 +651,12 @@ TEST(DesignListYarnPearlLines, FirstSelectedPropertyAndItsUpdate)
     EXPECT_EQ(both->width, 20);
     EXPECT_EQ(both->red, 200);
     EXPECT_GT(one->length, 250);
-    EXPECT_GT(both->length, one->length);
+    (*a->MutatedStateWithEditableObjects().second)[0].selected = false;
+    const auto second = list.GetFirstSelectedPearlLineProperty();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->width, 40);
+    EXPECT_EQ(both->length, one->length + second->length);
+    SelectYarnLine(*a, 0);
     EXPECT_FALSE(list.GetFirstSelectedYarnLineProperty());
 
     list.UpdateSelectedPearlLinesToProperty(List::YarnOrPearlProperty{40, 1, 2, 3, 12345});
@@ -737,6 +742,49 @@ TEST(DesignListYarnPearlLines, LinesWithoutPointsOrWithOneAreSafe)
     EXPECT_EQ(list.DeleteYarnOrPearlHandle(e, 0, 0), List::HandleNotDeleted);
     EXPECT_EQ(list.DeleteYarnOrPearlHandle(e, 1, 0), List::HandleDeleted);
     EXPECT_EQ(e->LineCount(), 1u);
+}
+
+TEST(DesignListYarnPearlLines, ALineOfAHundredThousandHandles)
+{
+    List list;
+    auto e = std::make_shared<CYarnElement>();
+    std::vector<PointI> points;
+    for (int i = 0; i < 100000; ++i)
+        points.push_back({i % 1000, (i / 1000) * 10});
+    e->AddLine(CYarnPearlProperties{1, 2, 3, 40}, points, std::vector<int>(points.size(), 1));
+    list.Add(e);
+    int line = -1, handle = -1;
+    const auto hit = list.EmbellishmentLineHitTest(false, {999, 990}, line, handle, 1.0f);
+    ASSERT_TRUE(std::get<2>(hit));
+    EXPECT_EQ(line, 0);
+    EXPECT_GE(handle, 0);
+    list.SetAllYarnsSelected(true);
+    EXPECT_TRUE(list.InsertYarnLineHandle({500, 505}, false));
+    EXPECT_EQ(e->GetLines()[0].points.size(), 100001u);
+    EXPECT_EQ(list.DeleteYarnOrPearlHandle(e, 0, 100000), List::HandleDeleted);
+    EXPECT_EQ(list.DeleteYarnOrPearlHandle(e, 0, 100000), List::HandleNotDeleted);
+    EXPECT_EQ(list.DeleteYarnOrPearlHandle(e, 0, INT_MAX), List::HandleNotDeleted);
+    EXPECT_EQ(e->GetLines()[0].points.size(), 100000u);
+}
+
+TEST(DesignListBeadLines, SingleBeadsHaveNoLineToInsertInto)
+{
+    List list;
+    auto e = CBeads::CreateElement();
+    e->AddBeadsLine(QorTest::TestBeadSettings(), {{400, 400}}, {0});
+    std::shared_ptr<CBeads> beads(std::move(e));
+    list.Add(beads);
+    list.SetAllBeadsSelected(true);
+    EXPECT_EQ(list.BeadsSelected(true, false), 1);
+    EXPECT_EQ(list.BeadsSelected(false, true), 0);
+    const auto before = beads->Records().elements;
+    list.InsertBeadsLineHandle({450, 400}, true);
+    EXPECT_EQ(beads->Records().elements[0].points, before[0].points);
+    Qh4::RecreationParams::BeadsElement record;
+    EXPECT_TRUE(list.GetFirstSelectedBeadsElement(record));
+    list.DeleteSelectedBeadsLines();
+    EXPECT_EQ(list.DesignCount(), 0u);
+    EXPECT_FALSE(list.GetFirstSelectedBeadsElement(record));
 }
 
 // ---- merging ------------------------------------------------------------------------------
