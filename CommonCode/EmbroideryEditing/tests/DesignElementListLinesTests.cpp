@@ -862,6 +862,20 @@ TEST(DesignListEmbellishmentMerge, SelectedYarnsLeaveTheirGroupForOneNewElementA
     ASSERT_TRUE(two.MergeYarnDesigns(true));
     ASSERT_EQ(two.DesignCount(), 1u);
     EXPECT_TRUE(AsContainer(two.GetAt(0)));
+
+    // A group of nothing but the merged pearls goes.
+    List three;
+    auto p1 = YarnPearl(false, {0});
+    auto p2 = YarnPearl(false, {100});
+    p1->SetGroupID("p");
+    p2->SetGroupID("p");
+    three.Add(Named("Q"));
+    three.Add(p1);
+    three.Add(p2);
+    ASSERT_TRUE(three.MergePearlDesigns(false));
+    ASSERT_EQ(three.DesignCount(), 2u);
+    EXPECT_FALSE(AsContainer(three.GetAt(1)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<CPearlElement>(three.GetAt(1)));
 }
 
 // ---- undo copies ----------------------------------------------------------------------------
