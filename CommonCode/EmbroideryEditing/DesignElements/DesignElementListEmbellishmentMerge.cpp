@@ -1,6 +1,7 @@
 // Combining the ribbon, yarn or pearl elements of the list (or the selected ones) into
 // one element of the kind.
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/DesignElements/DesignElementListLeaves.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 
@@ -10,40 +11,12 @@ namespace QorSoftware::EmbroideryEditing {
 
 namespace {
 
-using Entry = std::shared_ptr<IBaseElement>;
-
-// The leaves of class T in sewing order, the selected ones only when asked.
-template <class T>
-std::vector<std::shared_ptr<T>> Collect(const CDesignElementList& list, bool selectedOnly)
-{
-    std::vector<std::shared_ptr<T>> found;
-    list.EnumerateLeafNodes([&](Entry e) {
-        if (auto typed = std::dynamic_pointer_cast<T>(e); typed && (!selectedOnly || e->IsSelected(AnySelected)))
-            found.push_back(std::move(typed));
-        return true;
-    });
-    return found;
-}
-
-// The first element's group id when every element has the same one, else empty.
-template <class T>
-std::string CommonGroupId(const std::vector<std::shared_ptr<T>>& elements)
-{
-    if (elements.empty())
-        return {};
-    const std::string first = elements.front()->GroupID();
-    for (const auto& e : elements)
-        if (e->GroupID() != first)
-            return {};
-    return first;
-}
-
 // Without two elements to merge nothing changes: an empty merged element would only
 // raise the lines warning when the project is prepared for sewing.
 template <class Kind>
 bool MergeYarnPearl(CDesignElementList& list, bool selectedOnly)
 {
-    const auto merged = Collect<Kind>(list, selectedOnly);
+    const auto merged = LeavesOfKind<Kind>(list, selectedOnly);
     if (merged.size() < 2)
         return false;
     auto element = std::make_shared<Kind>();
@@ -63,11 +36,11 @@ bool MergeYarnPearl(CDesignElementList& list, bool selectedOnly)
 
 std::shared_ptr<CRibbonElement> CDesignElementList::MergeRibbonDesigns(bool selectedOnly)
 {
-    const auto merged = Collect<CRibbonElement>(*this, selectedOnly);
+    const auto merged = LeavesOfKind<CRibbonElement>(*this, selectedOnly);
     if (merged.size() < 2)
         return nullptr;
     std::shared_ptr<CRibbonElement> element = CRibbonElement::CreateElement();
-    element->SetGroupID(CommonGroupId(merged));
+    element->SetGroupID(CommonGroupID(merged));
     for (const auto& e : merged)
         element->MergeInRibbons(e.get(), true);
     element->SetSelected(true);
