@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -60,75 +58,6 @@ public:
     // and settings but no lines, no placement, texts or group, and an id of its own.
     static std::shared_ptr<CYarnElement> CreateYarnElement(const std::shared_ptr<CYarnPearlElementBase>& source);
     static std::shared_ptr<CPearlElement> CreatePearlElement(const std::shared_ptr<CYarnPearlElementBase>& source);
-    // Selection, queries, drawing, grouping and ordering. Most walks follow the editing
-    // scope: every leaf in individual mode, else the top-level entries with a group as one.
-    // A design is hit where its GetTrackerPoints without handles reports its body.
-
-    // A click: the top-most hit design is selected (alone, or toggled with multiple).
-    bool SelectDesign(CommonTypes::PointI point, bool multiple, float zoom);
-    // Toggles the first top-level entry hit, in list order.
-    bool ToggleSelectDesign(CommonTypes::PointI point, float zoom);
-    std::shared_ptr<IBaseElement> GetSelectedDesignAtPoint(CommonTypes::PointI point, float zoom) const;
-    // The handle or body of a selected, enabled design under the point (0 for none);
-    // element is only written when one is found.
-    ExtendedEnum GetSelectedDesignTracker(CommonTypes::PointI point, std::shared_ptr<IBaseElement>& element,
-                                          float zoom) const;
-    // A group matches when every design in it does; entries without a design match.
-    // remove deselects matches, add selects unselected ones, neither selects all again.
-    void SelectDesignsWithFunc(bool add, bool remove,
-                               const std::function<bool(const std::shared_ptr<IDesignElement>&)>& predicate);
-    // Designs with every stitch inside (right and bottom edges outside), by the
-    // selection mode of the preferences.
-    void SelectDesignsWithRectangle(CommonTypes::RectI rectangle);
-    // Fewer than three points enclose nothing.
-    void SelectDesignsWithPolygon(const CommonTypes::PointI* points, int count);
-    void SetAllDesignsSelected(bool selected) override;
-    void SetAllDesignsEnabled(bool enabled);
-    int DesignsSelected() const override;
-    std::shared_ptr<IBaseElement> GetFirstSelectedDesign() const override;
-    // The number selected; rectangle is only written when there is one.
-    int GetSelectedDesignsRectangle(CommonTypes::RectI& rectangle) const;
-    // The first selected lettering only.
-    void GetSelectedLetterProperties(LetteringProperties& properties) const;
-    void SetSelectedLetterProperties(const LetteringProperties& properties);
-    void UpdateSelectedElements();
-    void InvalidateDesignsImages();
-    void CenterSelectedDesignAtPoint(CommonTypes::PointI point);
-    void OffsetSelectedDesigns(int dx, int dy);
-    void DeleteSelectedDesigns();
-    // Wherever it lies in the tree; false when no entry is the element.
-    bool DeleteSubdesign(IBaseElement* element) override;
-    void DeleteAll();
-    bool HasDesigns() const override { return !m_elements.empty(); }
-    size_t DesignCount() const { return m_elements.size(); }
-    // Empty past the end.
-    std::shared_ptr<IBaseElement> CShDesignAt(size_t position) const;
-    // Leaves in individual mode or when asked, else top-level entries.
-    size_t NbOfDesigns(bool leaves) const;
-    // The leaf at a design index (every leaf counted, whatever the mode); empty for a
-    // negative index or one past the end.
-    std::shared_ptr<IBaseElement> GetDesignAtIndex(int index) const;
-    // Sums over the finished designs of the leaves (the selected ones when asked).
-    uint64_t GetDisplayStitchesCount(bool selectedOnly) const;
-    uint64_t GetDisplayColorsCount(bool selectedOnly) const;
-    bool IsBeadElement(IBaseElement* element) const override;
-    bool IsRibbonElement(IBaseElement* element) const override;
-
-    // The top-level entries in list order. An entry that cannot draw is shown as its
-    // rectangle and stays in the list.
-    void DrawDesign(IDrawContext& context);
-    void DrawOverViewDesigns(IDrawContext& context);
-    // A drawing of the whole list that holds the entries' own steps, not the list.
-    BaseElementDrawFunction MakeDrawDesignFn(IDrawContext& context);
-
-    // Two or more selected entries become one new group where the first stood.
-    void GroupSelectedDesigns() override;
-    // Selected designs leave their groups and follow them in their order.
-    void UngroupSelectedDesigns();
-    // A plain embroidery first leaf of type 1, last leaf of type 2; else empty.
-    std::shared_ptr<IBaseElement> AlignmentStartDesign() const;
-    std::shared_ptr<IBaseElement> AlignmentEndDesign() const;
-    void RemoveAlignmentDesigns(bool start, bool end);
 
     // ---- lines of bead, ribbon, yarn and pearl elements ------------------------------
     // Points and offsets are in display coordinates. Walks that delete elements collect
@@ -234,6 +163,76 @@ public:
     // list; with fewer than two nothing changes and the answer is false.
     bool MergeYarnDesigns(bool selectedOnly);
     bool MergePearlDesigns(bool selectedOnly);
+
+    // Selection, queries, drawing, grouping and ordering. Most walks follow the editing
+    // scope: every leaf in individual mode, else the top-level entries with a group as one.
+    // A design is hit where its GetTrackerPoints without handles reports its body.
+
+    // A click: the top-most hit design is selected (alone, or toggled with multiple).
+    bool SelectDesign(CommonTypes::PointI point, bool multiple, float zoom);
+    // Toggles the first top-level entry hit, in list order.
+    bool ToggleSelectDesign(CommonTypes::PointI point, float zoom);
+    std::shared_ptr<IBaseElement> GetSelectedDesignAtPoint(CommonTypes::PointI point, float zoom) const;
+    // The handle or body of a selected, enabled design under the point (0 for none);
+    // element is only written when one is found.
+    ExtendedEnum GetSelectedDesignTracker(CommonTypes::PointI point, std::shared_ptr<IBaseElement>& element,
+                                          float zoom) const;
+    // A group matches when every design in it does; entries without a design match.
+    // remove deselects matches, add selects unselected ones, neither selects all again.
+    void SelectDesignsWithFunc(bool add, bool remove,
+                               const std::function<bool(const std::shared_ptr<IDesignElement>&)>& predicate);
+    // Designs with every stitch inside (right and bottom edges outside), by the
+    // selection mode of the preferences.
+    void SelectDesignsWithRectangle(CommonTypes::RectI rectangle);
+    // Fewer than three points enclose nothing.
+    void SelectDesignsWithPolygon(const CommonTypes::PointI* points, int count);
+    void SetAllDesignsSelected(bool selected) override;
+    void SetAllDesignsEnabled(bool enabled);
+    int DesignsSelected() const override;
+    std::shared_ptr<IBaseElement> GetFirstSelectedDesign() const override;
+    // The number selected; rectangle is only written when there is one.
+    int GetSelectedDesignsRectangle(CommonTypes::RectI& rectangle) const;
+    // The first selected lettering only.
+    void GetSelectedLetterProperties(LetteringProperties& properties) const;
+    void SetSelectedLetterProperties(const LetteringProperties& properties);
+    void UpdateSelectedElements();
+    void InvalidateDesignsImages();
+    void CenterSelectedDesignAtPoint(CommonTypes::PointI point);
+    void OffsetSelectedDesigns(int dx, int dy);
+    void DeleteSelectedDesigns();
+    // Wherever it lies in the tree; false when no entry is the element.
+    bool DeleteSubdesign(IBaseElement* element) override;
+    void DeleteAll();
+    bool HasDesigns() const override { return !m_elements.empty(); }
+    size_t DesignCount() const { return m_elements.size(); }
+    // Empty past the end.
+    std::shared_ptr<IBaseElement> CShDesignAt(size_t position) const;
+    // Leaves in individual mode or when asked, else top-level entries.
+    size_t NbOfDesigns(bool leaves) const;
+    // The leaf at a design index (every leaf counted, whatever the mode); empty for a
+    // negative index or one past the end.
+    std::shared_ptr<IBaseElement> GetDesignAtIndex(int index) const;
+    // Sums over the finished designs of the leaves (the selected ones when asked).
+    uint64_t GetDisplayStitchesCount(bool selectedOnly) const;
+    uint64_t GetDisplayColorsCount(bool selectedOnly) const;
+    bool IsBeadElement(IBaseElement* element) const override;
+    bool IsRibbonElement(IBaseElement* element) const override;
+
+    // The top-level entries in list order. An entry that cannot draw is shown as its
+    // rectangle and stays in the list.
+    void DrawDesign(IDrawContext& context);
+    void DrawOverViewDesigns(IDrawContext& context);
+    // A drawing of the whole list that holds the entries' own steps, not the list.
+    BaseElementDrawFunction MakeDrawDesignFn(IDrawContext& context);
+
+    // Two or more selected entries become one new group where the first stood.
+    void GroupSelectedDesigns() override;
+    // Selected designs leave their groups and follow them in their order.
+    void UngroupSelectedDesigns();
+    // A plain embroidery first leaf of type 1, last leaf of type 2; else empty.
+    std::shared_ptr<IBaseElement> AlignmentStartDesign() const;
+    std::shared_ptr<IBaseElement> AlignmentEndDesign() const;
+    void RemoveAlignmentDesigns(bool start, bool end);
 
 private:
     // Add without the alignment pass, for callers that run it once afterwards.
