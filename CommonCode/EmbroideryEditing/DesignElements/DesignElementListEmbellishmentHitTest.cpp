@@ -85,7 +85,7 @@ void DeselectLines(const Entry& e, int kept)
     else if (auto* beads = dynamic_cast<CBeads*>(e.get()))
         SetBeadLinesSelected(*beads, false, kept);
     else if (auto* yarn = dynamic_cast<CYarnPearlElementBase*>(e.get()))
-        SetYarnLinesSelected(*yarn, false, kept, true);
+        SetYarnPearlLinesToSelected(*yarn, false, kept, true);
 }
 
 // The set step: selected, or inverted with multiple.
@@ -209,7 +209,7 @@ void CDesignElementList::UnselectedAllEmbellishmentLinesExcept(EEmbellishmentTyp
         } else if (auto* yarn = dynamic_cast<CYarnPearlElementBase*>(e.get())) {
             const EEmbellishmentTypes own = yarn->IsYarn() ? EEmbellishmentTypes::Yarn : EEmbellishmentTypes::Pearls;
             if (own != kind)
-                SetYarnLinesSelected(*yarn, false);
+                SetYarnPearlLinesToSelected(*yarn, false);
         }
         return true;
     }));

@@ -57,7 +57,7 @@ uint32_t CountLeavesOfKind(const CDesignElementList& list, bool yarn, uint32_t l
 void SetAllSelected(CDesignElementList& list, bool yarn, bool selected)
 {
     ForEachOfKind(list, yarn, [selected](const Entry&, CYarnPearlElementBase& e) {
-        SetYarnLinesSelected(e, selected);
+        SetYarnPearlLinesToSelected(e, selected);
         return true;
     });
 }
@@ -123,7 +123,7 @@ uint32_t SelectedLineCount(const CDesignElementList& list, bool yarn)
 }
 
 // Into the first selected line that has points, beside its nearest point.
-void InsertInFirstSelectedLine(CYarnPearlElementBase& e, PointI point, bool cornerPoint)
+void InsertYarnOrPearlHandleInFirstSelectedLine(CYarnPearlElementBase& e, PointI point, bool cornerPoint)
 {
     const auto inverse = Maths::Inverse(e.GetTransform());
     const PointF q{float(point.x), float(point.y)};
@@ -154,7 +154,7 @@ bool InsertHandle(CDesignElementList& list, bool yarn, PointI point, bool corner
     ForEachOfKind(list, yarn, [&](const Entry&, CYarnPearlElementBase& e) {
         if (e.GetSelectedLineCount().selectedCount == 0)
             return true;
-        InsertInFirstSelectedLine(e, point, cornerPoint);
+        InsertYarnOrPearlHandleInFirstSelectedLine(e, point, cornerPoint);
         inserted = true;
         return false;
     });

@@ -30,7 +30,7 @@ inline void SetRibbonLinesSelected(CRibbonElement& ribbon, bool value, int kept 
             record->ribbons[i].lineFlag = value ? 1 : 0;
 }
 
-inline void SetYarnLinesSelected(CYarnPearlElementBase& element, bool value, int kept = -1, bool always = false)
+inline void SetYarnPearlLinesToSelected(CYarnPearlElementBase& element, bool value, int kept = -1, bool always = false)
 {
     const auto& lines = element.GetLines();
     bool differs = always;
