@@ -192,6 +192,40 @@ TEST(DesignListLineHitTest, EachKindIsReportedInItsOwnPlaceWithLineAndHandle)
     EXPECT_TRUE(std::get<1>(list.EmbellishmentLineHitTest(true, {150, 2000}, line, handle, 1.0f)));
 }
 
+TEST(DesignListLineHitTest, TolerancesShrinkWithTheZoom)
+{
+    // Handles are picked within 10 / zoom (corner points by the larger of the axis
+    // distances); a yarn line's body within half its width / zoom, a ribbon's within its
+    // band of half its width, at least 2 / zoom.
+    struct Case {
+        bool yarn;
+        PointI point;
+        float zoom;
+        bool hit;
+        int handle;
+    };
+    const Case cases[] = {
+        {true, {150, 19}, 1.0f, true, -1},  {true, {150, 21}, 1.0f, false, 0},  {true, {150, 9}, 2.0f, true, -1},
+        {true, {150, 11}, 2.0f, false, 0},  {true, {309, 0}, 1.0f, true, 1},    {true, {309, 0}, 2.0f, true, -1},
+        {true, {309, 9}, 1.0f, true, 1},    {true, {311, 0}, 1.0f, true, -1},   {false, {309, 0}, 1.0f, true, 1},
+        {false, {150, 0}, 2.0f, true, -1},  {false, {150, 40}, 1.0f, false, 0}, {false, {150, 40}, 0.01f, true, 1},
+    };
+    for (const Case& c : cases) {
+        List list;
+        if (c.yarn)
+            list.Add(YarnPearl(true, {0}, 40));
+        else
+            list.Add(Ribbon({0}));
+        int line = -7, handle = -7;
+        const auto hit = list.EmbellishmentLineHitTest(false, c.point, line, handle, c.zoom);
+        const bool found = c.yarn ? bool(std::get<2>(hit)) : bool(std::get<1>(hit));
+        EXPECT_EQ(found, c.hit) << c.yarn << " " << c.point.x << "," << c.point.y << " zoom " << c.zoom;
+        if (found && c.hit) {
+            EXPECT_EQ(handle, c.handle) << c.yarn << " " << c.point.x << "," << c.point.y << " zoom " << c.zoom;
+        }
+    }
+}
+
 TEST(DesignListLineHitTest, AHandleOfASelectedLineWinsOverLinesAboveIt)
 {
     List list;
