@@ -59,6 +59,21 @@ void UI_EditDecorationProperties(const BeadsElement& kind, bool flag)
         fn(kind, flag);
 }
 
+int NearestCurvePoint(const std::pair<libQh4::Qh4PointF, unsigned char>* points, unsigned long count, PointF p)
+{
+    int nearest = 0;
+    int32_t best = std::numeric_limits<int32_t>::max();
+    for (unsigned long k = 0; k < count; ++k) {
+        const double dx = double(p.x) - points[k].first.x, dy = double(p.y) - points[k].first.y;
+        const int32_t d = Maths::RoundHalfAwayFromZero(std::sqrt(dx * dx + dy * dy));
+        if (d < best) {
+            best = d;
+            nearest = int(k);
+        }
+    }
+    return nearest;
+}
+
 int BeadsRibbon_PlaceInsertPointBeforeAfterForCurve(const std::pair<libQh4::Qh4PointF, unsigned char>* points,
                                                     unsigned long count, const PointI& point, int nearest)
 {
@@ -310,16 +325,7 @@ void CBeads::InsertBeadsLineHandle(PointI point, bool corner)
         auto& record = beads.elements[i];
         if (!lines[i]->IsSelected() || record.points.empty() || record.ElemType == kSingleBead)
             continue;
-        int nearest = 0;
-        int32_t best = std::numeric_limits<int32_t>::max();
-        for (size_t k = 0; k < record.points.size(); ++k) {
-            const double dx = double(q.x) - record.points[k].first.x, dy = double(q.y) - record.points[k].first.y;
-            const int32_t d = Maths::RoundHalfAwayFromZero(std::sqrt(dx * dx + dy * dy));
-            if (d < best) {
-                best = d;
-                nearest = int(k);
-            }
-        }
+        const int nearest = NearestCurvePoint(record.points.data(), record.points.size(), PointF{float(q.x), float(q.y)});
         const int after =
             BeadsRibbon_PlaceInsertPointBeforeAfterForCurve(record.points.data(), record.points.size(), q, nearest);
         record.points.insert(record.points.begin() + after + 1,

@@ -27,6 +27,10 @@ void UI_EditDecorationProperties(const Qh4::RecreationParams::BeadsElement& kind
 int BeadsRibbon_PlaceInsertPointBeforeAfterForCurve(const std::pair<libQh4::Qh4PointF, unsigned char>* points,
                                                     unsigned long count, const CommonTypes::PointI& point,
                                                     int nearest);
+// The first of the points at the least distance from p, distances rounded to whole
+// units; 0 for no points.
+int NearestCurvePoint(const std::pair<libQh4::Qh4PointF, unsigned char>* points, unsigned long count,
+                      CommonTypes::PointF p);
 
 class QOR_ELEMENT_VISIBLE CBeads : public CDecorationElement {
 public:

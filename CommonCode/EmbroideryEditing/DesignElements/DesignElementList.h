@@ -5,6 +5,7 @@
 #include "EmbroideryEditing/DesignElements/DesignElementListLoadResult.h"
 #include "EmbroideryEditing/DesignElements/DesignElementListSewing.h"
 #include "EmbroideryEditing/DesignElements/ElementsContainer.h"
+#include "EmbroideryEditing/DesignElements/EmbellishmentHitTest.h"
 #include "EmbroideryEditing/EmbroiderySettings.h"
 #include "Maths/ControlPointFitting.h"
 
@@ -70,6 +71,112 @@ public:
     // and settings but no lines, no placement, texts or group, and an id of its own.
     static std::shared_ptr<CYarnElement> CreateYarnElement(const std::shared_ptr<CYarnPearlElementBase>& source);
     static std::shared_ptr<CPearlElement> CreatePearlElement(const std::shared_ptr<CYarnPearlElementBase>& source);
+
+    // ---- lines of bead, ribbon, yarn and pearl elements ------------------------------
+    // Points and offsets are in display coordinates. Walks that delete elements collect
+    // them first and delete after the walk; groups left empty go with them. Ribbon
+    // parameters and yarn and pearl states are copied before a change, so undo copies
+    // keep what they hold.
+
+    // The elements wherever they stand, then the groups left empty; false when none was
+    // found.
+    bool DeleteElementsAndEmptyGroups(const std::vector<const IBaseElement*>& elements);
+
+    // The line and handle under the point (pointIndex -1: the line itself); the indices
+    // are written only on a hit.
+    EmbellishmentLineHit EmbellishmentLineHitTest(bool selectedOnly, CommonTypes::PointI point, int& lineIndex,
+                                                  int& pointIndex, float zoom);
+    void UnselectedAllEmbellishmentLinesExcept(EEmbellishmentTypes kind);
+    // Alone, or toggled with multiple.
+    void SelectLineInEmbellishment(IBaseElement* element, int lineIndex, bool multiple);
+
+    bool HasBeads() const;
+    // A bead element not outside the hoop.
+    bool CanExportBeads() const;
+    int BeadsSelected(bool countSingles, bool countLines) const;
+    void SetAllBeadsSelected(bool selected);
+    // True when the click changed the selection of a line.
+    bool SelectBeads(CommonTypes::PointI point, bool multiple, float zoom);
+    bool GetFirstSelectedBeadsElement(Qh4::RecreationParams::BeadsElement& record) const;
+    void UpdateSelectedBeadsProperties(Qh4::RecreationParams::BeadsElement record);
+    void IncreaseSelectedBeadsProperties(short spacingStep, short angleStep);
+    void OffsetSelectedBeadsLine(CommonTypes::SizeI offset);
+    void OffsetBeadsLineHandle(const std::shared_ptr<CBeads>& element, int line, int handle,
+                               CommonTypes::SizeI offset, bool cornerPoint);
+    void InsertBeadsLineHandle(CommonTypes::PointI point, bool cornerPoint);
+    void DeleteBeadsLineHandle(const std::shared_ptr<CBeads>& element, int line, int handle);
+    void DeleteSelectedBeadsLines();
+    void BreakUpSelectedBeadsLines();
+
+    // Only ribbon elements at the top level stay.
+    void DeleteAllElementsExceptRibbons();
+    void SetAllRibbonElementsSelected(bool selected);
+    void SetAllRibbonsSelected(bool selected);
+    int CountOfRibbonLinesSelected() const;
+    bool AnyRibbonsSelected() const;
+    bool SelectRibbons(CommonTypes::PointI point, bool multiple, float zoom);
+    // A copy of the element sharing its parameters, and its first selected line.
+    bool GetFirstSelectedRibbonsElement(CRibbonElement& element, uint64_t& lineIndex) const;
+    // Every selected line takes the parameters.
+    void UpdateSelectedRibbonsProperties(const Qh4::RecreationParams::RibbonParameters& parameters);
+    void OffsetSelectedRibbonsLine(CommonTypes::SizeI offset);
+    void OffsetRibbonsLineHandle(std::shared_ptr<CRibbonElement> element, int line, int handle,
+                                 CommonTypes::SizeI offset, bool cornerPoint);
+    void InsertRibbonsLineHandle(CommonTypes::PointI point, bool cornerPoint);
+    void DeleteRibbonsLineHandle(const std::shared_ptr<CRibbonElement>& element, int line, int handle);
+    void DeleteSelectedRibbonLines();
+
+    struct YarnOrPearlProperty {
+        uint16_t width = 0;
+        uint8_t red = 0;
+        uint8_t green = 0;
+        uint8_t blue = 0;
+        // Stitched length of the selected lines in 0.1 mm; only read.
+        int32_t length = 0;
+    };
+    enum ECalculateLength : int32_t { SelectedLines = 0 };
+    struct RibbonYarnPearlCounts {
+        uint32_t ribbonCount = 0;
+        uint32_t yarnCount = 0;
+        uint32_t pearlCount = 0;
+        uint32_t otherCount = 0;
+    };
+    enum CombineKind : int32_t { CannotCombine = 0, CombineDesigns = 1, CombineRibbons = 2, CombineYarns = 3, CombinePearls = 4 };
+    enum DeleteHandleResult : int32_t { HandleNotDeleted = 0, HandleDeleted = 1, ElementDeleted = 2 };
+
+    bool HasRibbons() const;
+    bool HasYarns() const;
+    bool HasPearls() const;
+    // Ribbons, yarns or pearls; beads do not count.
+    bool HasEmbellishment() const;
+    RibbonYarnPearlCounts GetCountOfRibbonYarnAndPearls(bool selectedOnly);
+    CombineKind CanCombine(bool selectedOnly);
+    void SetAllYarnsSelected(bool selected);
+    void SetAllPearlsSelected(bool selected);
+    optional<YarnOrPearlProperty> GetFirstSelectedYarnLineProperty() const;
+    optional<YarnOrPearlProperty> GetFirstSelectedPearlLineProperty() const;
+    void UpdateSelectedYarnLinesToProperty(const YarnOrPearlProperty& property);
+    void UpdateSelectedPearlLinesToProperty(const YarnOrPearlProperty& property);
+    uint32_t GetCountOfSelectedYarnLines() const;
+    uint32_t GetCountOfSelectedPearlLines() const;
+    // Only when exactly one line of the kind is selected.
+    bool InsertYarnLineHandle(CommonTypes::PointI point, bool cornerPoint);
+    bool InsertPearlLineHandle(CommonTypes::PointI point, bool cornerPoint);
+    DeleteHandleResult DeleteYarnOrPearlHandle(const std::shared_ptr<IBaseElement>& element, int lineIndex,
+                                               int handleIndex);
+    bool DeleteSelectedYarnLines();
+    bool DeleteSelectedPearlLines();
+    int32_t CalculateLengthOfYarnLines(ECalculateLength mode) const;
+    int32_t CalculateLengthOfPearlLines(ECalculateLength mode) const;
+
+    // One new ribbon element holding the lines of the ribbon elements (the selected
+    // ones); the list does not change. Empty with fewer than two.
+    std::shared_ptr<CRibbonElement> MergeRibbonDesigns(bool selectedOnly);
+    // The yarn (pearl) elements are replaced by one selected element at the end of the
+    // list; with fewer than two nothing changes and the answer is false.
+    bool MergeYarnDesigns(bool selectedOnly);
+    bool MergePearlDesigns(bool selectedOnly);
+
     // Selection, queries, drawing, grouping and ordering. Most walks follow the editing
     // scope: every leaf in individual mode, else the top-level entries with a group as one.
     // A design is hit where its GetTrackerPoints without handles reports its body.

@@ -2,6 +2,7 @@
 // the embroidery and bead elements of the list.
 #include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/DesignElements/DesignElementListLeaves.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
@@ -30,32 +31,6 @@ constexpr float kUnplacedRotationPoint = 1000000.0f;
 using Replacements = std::vector<std::shared_ptr<IBaseElement>>;
 
 bool HasStitches(const std::shared_ptr<Qh4::IEmbSubDesign>& design) { return design && design->GetStitchCount() > 0; }
-
-// In sewing order, the selected ones when asked.
-template <class Element>
-std::vector<std::shared_ptr<Element>> LeavesOfKind(const CDesignElementList& list, bool selectedOnly)
-{
-    std::vector<std::shared_ptr<Element>> found;
-    list.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
-        if (!selectedOnly || leaf->IsSelected(AnySelected))
-            if (auto typed = std::dynamic_pointer_cast<Element>(leaf))
-                found.push_back(std::move(typed));
-        return true;
-    });
-    return found;
-}
-
-template <class Element>
-std::string CommonGroupID(const std::vector<std::shared_ptr<Element>>& elements)
-{
-    if (elements.empty())
-        return {};
-    const std::string first = elements.front()->GroupID();
-    for (const auto& e : elements)
-        if (e->GroupID() != first)
-            return {};
-    return first;
-}
 
 std::shared_ptr<CEmbroidery> NewMergedEmbroidery()
 {

@@ -305,12 +305,20 @@ void CRibbonElement::FlipLeftToRight(bool leftRight)
 optional<RibbonObjectProxy> CRibbonElement::RibbonsLineHitTest(PointI point, int& lineIndex, int& pointIndex,
                                                                float zoom)
 {
-    const auto hit = Qh4::RecreationParams::RibbonsLineHitTest(point, *ribbons, GetTransform(), zoom);
+    const AffineTransform t = GetTransform();
+    if (!hitPositions || hitPositions->record != ribbons || !(hitPositions->transform == t))
+        hitPositions = std::make_shared<const HitPositionsCache>(
+            HitPositionsCache{ribbons, t, Qh4::RecreationParams::RibbonsHitPositions(*ribbons, t)});
+    const auto hit = Qh4::RecreationParams::RibbonsLineHitTest(point, *ribbons, t, zoom, hitPositions->positions);
     if (!hit.hit)
         return {};
     lineIndex = int(hit.ribbonIndex);
     pointIndex = hit.pointIndex;
-    const uint32_t index = uint32_t(hit.ribbonIndex);
+    return MakeLineProxy(uint32_t(hit.ribbonIndex));
+}
+
+RibbonObjectProxy CRibbonElement::MakeLineProxy(uint32_t index)
+{
     auto query = [this, index] { return index < ribbons->ribbons.size() && ribbons->ribbons[index].lineFlag != 0; };
     auto select = [this, index](bool on) {
         if (index >= ribbons->ribbons.size())

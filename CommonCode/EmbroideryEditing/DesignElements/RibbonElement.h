@@ -5,6 +5,7 @@
 #include "EmbroideryEditing/DesignElements/DecorationElement.h"
 #include "Qh4/Emb/RecreationParams/DrawRibbonParams.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "Qh4/Emb/RecreationParams/RibbonHitTest.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,9 @@
 namespace QorSoftware::EmbroideryEditing {
 
 // Editing handle of one line of a ribbon element, found by the line hit test. It
-// refers to the line by index.
+// refers to the line by index. Assignable, so that a search can hand one on.
 struct RibbonObjectProxy {
-    IDesignElement& element;
+    std::reference_wrapper<IDesignElement> element;
     uint32_t index = 0;
     std::function<bool()> isSelected;
     std::function<void(bool)> select;
@@ -84,6 +85,9 @@ public:
     // Mirroring rewrites the record.
     void FlipLeftToRight(bool leftRight) override;
 
+    // The editing handle of one line; an index past the end reads false and writes
+    // nothing.
+    RibbonObjectProxy MakeLineProxy(uint32_t index);
     optional<RibbonObjectProxy> RibbonsLineHitTest(CommonTypes::PointI point, int& lineIndex, int& pointIndex,
                                                    float zoom);
 
@@ -99,6 +103,14 @@ protected:
 private:
 
     std::shared_ptr<const Record> ribbons;
+    // The hit test's stitch positions for one record object (never changed while held)
+    // under one exact transform.
+    struct HitPositionsCache {
+        std::shared_ptr<const Record> record;
+        Maths::AffineTransform transform;
+        Qh4::RecreationParams::RibbonHitPositions positions;
+    };
+    std::shared_ptr<const HitPositionsCache> hitPositions;
 };
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -74,6 +74,17 @@ public:
     bool IsYarn() const;
     const Lines& GetLines() const;
     size_t LineCount() const { return GetLines().size(); }
+    struct SelectedLineCount {
+        uint32_t selectedCount = 0;
+        uint32_t unselectedCount = 0;
+    };
+    SelectedLineCount GetSelectedLineCount() const
+    {
+        SelectedLineCount count;
+        for (const auto& line : GetLines())
+            ++(line.selected ? count.selectedCount : count.unselectedCount);
+        return count;
+    }
 
     // A private copy of the state to write into.
     State& MutatedState();

@@ -15,6 +15,14 @@ class IEmbSubDesign;
 
 namespace QorSoftware::Qh4::RecreationParams {
 
+// The settings of one ribbon line as the panels hand them over.
+struct RibbonParameters {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    uint16_t width = 0; // 0.1 mm
+};
+
 struct RibbonObject {
     libQh4::Qh4Rgb Colour;
     uint16_t Width = 0;

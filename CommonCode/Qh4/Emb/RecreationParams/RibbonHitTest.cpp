@@ -118,15 +118,40 @@ std::vector<Triangle> EnumRibbonsHitTriangles(const CEmbRibbonParam& params, con
     return out;
 }
 
+RibbonHitPositions RibbonsHitPositions(const CEmbRibbonParam& params, const Maths::AffineTransform& t)
+{
+    RibbonHitPositions positions;
+    positions.reserve(params.ribbons.size());
+    for (const auto& ribbon : params.ribbons)
+        positions.push_back(BandPositions(ribbon, t));
+    return positions;
+}
+
 RibbonHit RibbonsLineHitTest(PointI pt, const CEmbRibbonParam& params, const Maths::AffineTransform& t, float scale)
 {
+    return RibbonsLineHitTest(pt, params, t, scale, RibbonsHitPositions(params, t));
+}
+
+RibbonHit RibbonsLineHitTest(PointI pt, const CEmbRibbonParam& params, const Maths::AffineTransform& t, float scale,
+                             const RibbonHitPositions& positions)
+{
     const PointF target{float(pt.x), float(pt.y)};
-    for (size_t i = params.ribbons.size(); i-- > 0;) {
+    for (size_t i = std::min(params.ribbons.size(), positions.size()); i-- > 0;) {
         const auto& ribbon = params.ribbons[i];
+        const auto& band = positions[i];
+        if (band.empty())
+            continue;
+        const float h = std::max(2.0f / scale, float(ribbon.Width) * 0.5f);
+        // Every corner of the band's triangles lies within h of a position, so a point
+        // beyond the positions' bounds widened by h is in none of them.
+        auto [minX, maxX] = std::minmax_element(band.begin(), band.end(), [](PointI a, PointI b) { return a.x < b.x; });
+        auto [minY, maxY] = std::minmax_element(band.begin(), band.end(), [](PointI a, PointI b) { return a.y < b.y; });
+        if (target.x < float(minX->x) - h - 1.0f || target.x > float(maxX->x) + h + 1.0f ||
+            target.y < float(minY->y) - h - 1.0f || target.y > float(maxY->y) + h + 1.0f)
+            continue;
         bool inside = false;
-        BandStepper stepper(std::max(2.0f / scale, float(ribbon.Width) * 0.5f),
-                            [&inside, target](const Triangle& tri) { inside = inside || Contains(tri, target); });
-        for (const auto& p : BandPositions(ribbon, t)) {
+        BandStepper stepper(h, [&inside, target](const Triangle& tri) { inside = inside || Contains(tri, target); });
+        for (const auto& p : band) {
             stepper.Add(p);
             if (inside)
                 return RibbonHit{true, uint64_t(i), NearPoint(ribbon, t, pt, scale)};

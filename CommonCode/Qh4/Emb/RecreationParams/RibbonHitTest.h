@@ -44,9 +44,18 @@ private:
 
 std::vector<Triangle> EnumRibbonsHitTriangles(const CEmbRibbonParam& params, const Maths::AffineTransform& t);
 
+// The stitch positions of every ribbon moved by t, which the hit test walks. They are
+// the costly part, so a caller that tests one record under one transform many times may
+// keep them.
+using RibbonHitPositions = std::vector<std::vector<CommonTypes::PointI>>;
+RibbonHitPositions RibbonsHitPositions(const CEmbRibbonParam& params, const Maths::AffineTransform& t);
+
 // `pt` is in transformed coordinates; 2 / scale and 10 / scale are the least band
 // half-width and the point pick distance.
 RibbonHit RibbonsLineHitTest(CommonTypes::PointI pt, const CEmbRibbonParam& params, const Maths::AffineTransform& t,
                              float scale);
+// The same with the positions of params under t made beforehand.
+RibbonHit RibbonsLineHitTest(CommonTypes::PointI pt, const CEmbRibbonParam& params, const Maths::AffineTransform& t,
+                             float scale, const RibbonHitPositions& positions);
 
 } // namespace QorSoftware::Qh4::RecreationParams
