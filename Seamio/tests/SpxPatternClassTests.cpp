@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MemoryFile.h"
+#include "StitchDataTestSupport.h"
 #include "SeamioTestLibrary.h"
 #include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDFontCharacterPattern.h"
@@ -49,16 +50,7 @@ std::uint32_t at32(const Bytes& b, std::size_t i)
     return (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) | (std::uint32_t(b[i + 2]) << 8) | b[i + 3];
 }
 
-SD_STITCH_DATA chunk(Bytes bytes)
-{
-    SD_STITCH_DATA d;
-    d.containerType = SD_STITCH_DATA_SDC001;
-    d.resolutionX = d.resolutionY = d.resolutionZ = 100;
-    d.size = static_cast<unsigned>(bytes.size());
-    d.data = new unsigned char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), d.data);
-    return d;
-}
+SD_STITCH_DATA chunk(Bytes bytes) { return MakeStitchData(SD_STITCH_DATA_SDC001, bytes, 100, 100, 100); }
 Bytes bytesOf(SD_STITCH_DATA const& d) { return d.data ? Bytes(d.data, d.data + d.size) : Bytes(); }
 
 // With SEAMIO_FUZZ_SEEDS naming a folder, the files a test wrote become seeds

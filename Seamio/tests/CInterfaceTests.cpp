@@ -1,0 +1,305 @@
+// The C entry points over a caller's stream record: loading patterns as points,
+// the stream adapter, the point shift and the failure texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MemoryFile.h"
+#include "StitchDataTestSupport.h"
+#include "Seamio/CInterface/CPattern.h"
+#include "Seamio/CInterface/CSpxReadWrite.h"
+#include "Seamio/CInterface/SeamioCInterface.h"
+#include "Seamio/CInterface/Seamio_VFile.h"
+#include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
+#include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
+#include "Seamio/Storage/ifcSDFileManager.h"
+
+using Bytes = std::vector<unsigned char>;
+using QorSoftware::Spx::CPattern;
+using QorSoftware::Spx::CSpxReadWrite;
+using QorSoftware::Spx::PointI;
+
+namespace {
+// A stream in memory behind the callback record; `readLimit` makes reads short.
+struct MemoryStream {
+    Bytes bytes;
+    std::uint32_t pos = 0;
+    std::uint32_t readLimit = 0xFFFFFFFFu;
+    bool lie = false; // Read claims more than it was asked for
+
+    Seamio_Stream record()
+    {
+        Seamio_Stream s{};
+        s.size = sizeof(Seamio_Stream);
+        s.context = this;
+        s.Flush = [](void*) { return true; };
+        s.IsEOF = [](void* c) {
+            auto* m = static_cast<MemoryStream*>(c);
+            return m->pos >= m->bytes.size();
+        };
+        s.GetSize = [](void* c) { return static_cast<std::uint32_t>(static_cast<MemoryStream*>(c)->bytes.size()); };
+        s.Read = [](void* c, std::uint8_t* buffer, std::uint32_t count) -> std::uint32_t {
+            auto* m = static_cast<MemoryStream*>(c);
+            if (m->lie) return count + 1;
+            const std::uint32_t left = m->pos < m->bytes.size() ? static_cast<std::uint32_t>(m->bytes.size()) - m->pos : 0;
+            const std::uint32_t n = std::min({count, left, m->readLimit});
+            if (n) std::memcpy(buffer, m->bytes.data() + m->pos, n);
+            m->pos += n;
+            return n;
+        };
+        s.Write = [](void* c, const std::uint8_t* buffer, std::uint32_t count) -> std::uint32_t {
+            auto* m = static_cast<MemoryStream*>(c);
+            if (m->pos + count > m->bytes.size()) m->bytes.resize(m->pos + count);
+            std::memcpy(m->bytes.data() + m->pos, buffer, count);
+            m->pos += count;
+            return count;
+        };
+        s.Tell = [](void* c) { return static_cast<MemoryStream*>(c)->pos; };
+        s.SetPos = [](void* c, std::uint32_t p) { static_cast<MemoryStream*>(c)->pos = p; };
+        return s;
+    }
+};
+
+SD_STITCH_DATA chunk(Bytes bytes) { return MakeStitchData(SD_STITCH_DATA_SDC001, bytes, 100, 100, 100); }
+} // namespace
+
+class CInterface : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ifcSDFileManager::Instance()) {
+            ASSERT_EQ(InitializeSDLibrary(), 0);
+        }
+        ASSERT_TRUE(CPattern::IsSDInit());
+    }
+    void TearDown() override { TearDownSDLibrary(); }
+
+    // A saved pattern file of the given brand.
+    Bytes saved(ifcSDPattern* p, SL_PRODUCT_BRAND brand)
+    {
+        ifcSDFileManager* manager = ifcSDFileManager::Instance();
+        const bool locked = manager->SetBrandLock(false);
+        p->SetBrand(brand);
+        MemoryFile file;
+        const unsigned char status = manager->SavePattern(&file, ".spx", p);
+        manager->SetBrandLock(locked);
+        return status == 0 ? file.bytes() : Bytes();
+    }
+    Bytes plainFile(SL_PRODUCT_BRAND brand)
+    {
+        std::unique_ptr<ifcSDNormalPatternCreate> p(ifcSDNormalPatternFactory::Instance()->Create());
+        // three stitches forwards and across
+        p->GetNormalPatternCreateIfc()->AddStitchdata(chunk({0x05, 0x0A, 0x05, 0xF6, 0x05, 0x0A}));
+        return saved(p.get(), brand);
+    }
+    Bytes buttonHoleFile()
+    {
+        std::unique_ptr<ifcSDPatternCreate> p(ifcSDButtonHole4PatternFactory::Instance()->Create());
+        for (unsigned i = 1; i <= 4; ++i) {
+            SD_PART_DATA d;
+            d.stitchDataNumber = i;
+            d.associatedPart = -1;
+            p->GetPartPatternCreateIfc()->AddPartdata(d);
+            SD_PART_STITCH_DATA s;
+            s.stitchDataNumber = i;
+            s.stitchData = chunk({0x05, 0x0A});
+            p->GetPartPatternCreateIfc()->AddPartStitchdata(s);
+        }
+        return saved(p.get(), SL_PRODUCT_BRAND_BC);
+    }
+};
+
+TEST_F(CInterface, BadStreamRecordsLeaveTheOutputsAlone)
+{
+    MemoryStream m{plainFile(SL_PRODUCT_BRAND_BC)};
+    PointI marker{7, 7};
+    PointI* points = &marker;
+    int count = 99;
+    for (std::uint64_t size : {71u, 73u, 0u}) {
+        Seamio_Stream s = m.record();
+        s.size = size;
+        EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -1) << size;
+        EXPECT_EQ(LoadSpxInVp3(&s, &points, &count), -1) << size;
+    }
+    EXPECT_EQ(QorSpxLoad(nullptr, &points, &count, 3, false), -1);
+    EXPECT_EQ(LoadSpxInVp3(nullptr, &points, &count), -1);
+    EXPECT_EQ(points, &marker);
+    EXPECT_EQ(count, 99);
+    QorSpxDeletePoints(nullptr);
+}
+
+TEST_F(CInterface, BrandsAndKindsALoadAccepts)
+{
+    struct Case {
+        SL_PRODUCT_BRAND brand;
+        QorSpxBrandsAllow allowed;
+        int result;
+    } cases[] = {{SL_PRODUCT_BRAND_BC, 1, -4}, {SL_PRODUCT_BRAND_BC, 3, 0}, {SL_PRODUCT_BRAND_BC, 2, 0},
+                 {SL_PRODUCT_BRAND_MOLNE, 1, 0}, {SL_PRODUCT_BRAND_MOLNE, 2, -4}, {SL_PRODUCT_BRAND_MOLNE, 0, -4}};
+    for (const Case& c : cases) {
+        MemoryStream m{plainFile(c.brand)};
+        ASSERT_FALSE(m.bytes.empty());
+        Seamio_Stream s = m.record();
+        PointI* points = nullptr;
+        int count = -1;
+        EXPECT_EQ(QorSpxLoad(&s, &points, &count, c.allowed, false), c.result) << c.brand << " " << c.allowed;
+        if (c.result == 0) {
+            ASSERT_NE(points, nullptr);
+            EXPECT_EQ(count, 4); // the start point and one per stitch
+            for (int i = 0; i < count; ++i) {
+                EXPECT_GE(points[i].x, 0);
+                EXPECT_GE(points[i].y, 0);
+                EXPECT_LE(points[i].y, 90);
+            }
+        } else {
+            EXPECT_EQ(points, nullptr);
+            EXPECT_EQ(count, -1);
+        }
+        QorSpxDeletePoints(points);
+    }
+    EXPECT_TRUE(ifcSDFileManager::Instance()->SetBrandLock(true)); // a load leaves the lock as it found it
+
+    MemoryStream hole{buttonHoleFile()};
+    ASSERT_FALSE(hole.bytes.empty());
+    Seamio_Stream s = hole.record();
+    PointI* points = nullptr;
+    int count = 0;
+    EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -3);
+    hole.pos = 0;
+    try {
+        QorSpxLoad(&s, &points, &count, 3, true);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Speciality spx\nPattern: SD_TYPE_BUTTONHOLE4\nBrand: 2 {BC,} 0x2");
+    }
+    MemoryStream garbage{{'%', 's', 'p', 'x', '%', 1}};
+    s = garbage.record();
+    EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -2);
+    EXPECT_THROW(QorSpxLoad(&s, &points, &count, 3, true), std::runtime_error);
+    EXPECT_EQ(LoadSpxInVp3(&s, &points, &count), -2);
+}
+
+TEST_F(CInterface, FailureTexts)
+{
+    EXPECT_EQ(CPattern::FailureText(-1, nullptr), "Failed to initialize SD library\n");
+    EXPECT_EQ(CPattern::FailureText(-2, nullptr), "Failed to open file\n");
+    std::unique_ptr<ifcSDNormalPatternCreate> p(ifcSDNormalPatternFactory::Instance()->Create());
+    p->SetBrand(SL_PRODUCT_BRAND_BC);
+    EXPECT_EQ(CPattern::FailureText(-4, p.get()), "Wrong brand\nPattern: SD_TYPE_PATTERN\nBrand: 2 {BC,} 0x2");
+    p->SetBrand(static_cast<SL_PRODUCT_BRAND>(3));
+    EXPECT_EQ(CPattern::FailureText(-4, p.get()), "Wrong brand\nPattern: SD_TYPE_PATTERN\nBrand: 3 {Molne,BC,} 0x3");
+    EXPECT_STREQ(CPattern::SDTypeName(11), "?");
+    EXPECT_STREQ(CPattern::SDTypeName(38), "SD_TYPE_SHAPE");
+    EXPECT_STREQ(CPattern::SDTypeName(39), "?");
+}
+
+TEST_F(CInterface, StitchesOfTheEmbeddedPatternAndBrokenStreams)
+{
+    const Bytes file = plainFile(SL_PRODUCT_BRAND_MOLNE);
+    MemoryStream m{file};
+    Seamio_Stream s = m.record();
+    PointI* points = nullptr;
+    int count = 0;
+    ASSERT_EQ(LoadSpxInVp3(&s, &points, &count), 0);
+    ASSERT_GE(count, 3);
+    QorSpxDeletePoints(points);
+
+    for (std::size_t n = 0; n < file.size(); ++n) {
+        MemoryStream cut{Bytes(file.begin(), file.begin() + static_cast<long>(n))};
+        s = cut.record();
+        EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -2) << n;
+        cut.pos = 0;
+        EXPECT_EQ(LoadSpxInVp3(&s, &points, &count), -2) << n;
+    }
+    MemoryStream trickle{file};
+    trickle.readLimit = 1; // every read short
+    s = trickle.record();
+    EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -2);
+    MemoryStream liar{file};
+    liar.lie = true;
+    s = liar.record();
+    EXPECT_EQ(QorSpxLoad(&s, &points, &count, 3, false), -2);
+    Seamio_Stream empty{};
+    empty.size = sizeof(Seamio_Stream); // no callbacks at all
+    EXPECT_EQ(QorSpxLoad(&empty, &points, &count, 3, false), -2);
+}
+
+TEST(CInterfacePoints, ShiftIntoTheBand)
+{
+    struct Case {
+        std::vector<PointI> in;
+        int designType;
+        std::vector<PointI> out;
+    } cases[] = {
+        {{{0, 10}, {4, 95}}, 0, {{0, 5}, {4, 90}}},
+        {{{0, 95}}, 1, {{0, 95}}},
+        {{{0, 650}}, 1, {{0, 600}}},
+        {{{-3, 10}, {2, 20}}, 0, {{0, 10}, {5, 20}}},
+        {{{1, -4}}, 0, {{1, 0}}},
+        {{}, 0, {}},
+    };
+    for (Case& c : cases) {
+        CSpxReadWrite::ShiftPoints(c.in, c.designType);
+        ASSERT_EQ(c.in.size(), c.out.size());
+        for (std::size_t i = 0; i < c.in.size(); ++i) {
+            EXPECT_EQ(c.in[i].x, c.out[i].x);
+            EXPECT_EQ(c.in[i].y, c.out[i].y);
+        }
+    }
+    CSpxReadWrite state;
+    PointI* none = reinterpret_cast<PointI*>(1);
+    EXPECT_EQ(state.GetPoints(none), 0u);
+    EXPECT_EQ(none, nullptr);
+    const PointI two[] = {{1, 2}, {3, 4}};
+    state.SetPoints(two, 2);
+    EXPECT_EQ(state.GetPoints(none), 2u);
+    EXPECT_EQ(none[1].y, 4);
+}
+
+TEST(CInterfacePoints, FeetByName)
+{
+    CPattern p;
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* back;
+    } cases[] = {{L"1A", L"1A"}, {L"2A", L"1A"}, {L"3", L"3"}, {L"8", L"8"}, {L"CW", L"CW"}, {L"9", L"0A"}, {L"", L"0A"}};
+    for (const Case& c : cases) {
+        p.SetFoot(c.name);
+        EXPECT_EQ(p.GetFoot(), c.back) << c.name;
+    }
+}
+
+TEST(CInterfaceStream, SeeksAndBigEndianTypedValues)
+{
+    MemoryStream m{Bytes(20, 0)};
+    Seamio_VFile file(m.record());
+    file.Seek(4, 1);
+    EXPECT_EQ(file.Tell(), 4u);
+    file.Seek(3, 0);
+    EXPECT_EQ(file.Tell(), 7u);
+    file.Seek(10, 2);
+    EXPECT_EQ(file.Tell(), 20u); // at the end, not beyond it
+    file.Seek(5, 3);
+    EXPECT_EQ(file.Tell(), 20u);
+    file.Seek(0, 1);
+    EXPECT_EQ(file.Write(static_cast<unsigned short>(0x1234)), 2u);
+    EXPECT_EQ(m.bytes[0], 0x12);
+    EXPECT_EQ(m.bytes[1], 0x34);
+    file.Seek(18, 1);
+    unsigned int v = 0xABCD;
+    EXPECT_EQ(file.Read(v), 2u); // short: the value is kept
+    EXPECT_EQ(v, 0xABCDu);
+    unsigned int size = 0;
+    file.GetSize(size);
+    EXPECT_EQ(size, 20u);
+    EXPECT_EQ(file.IsEOF(), 1);
+    EXPECT_EQ(file.Flush(), 1);
+}
