@@ -230,3 +230,195 @@ void CPattern::SetFoot(std::wstring const& name)
 }
 
 } // namespace QorSoftware::Spx
+
+// ---------------------------------------------------------------- saving
+
+#include "Seamio/CInterface/CCalcMotions.h"
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/Services/ServiceLayer.h"
+
+namespace QorSoftware::Spx {
+namespace {
+constexpr int kBandNarrow = 90;
+constexpr int kCentreNarrow = 45;
+constexpr int kCentreWide = 300;
+constexpr int kUnitMicrometres = 100;
+constexpr int kThreadPortion = 78;
+constexpr std::size_t kRecordSize = 9;
+constexpr unsigned int kWidthMaxWide = 60000;
+constexpr unsigned int kWidthMaxNarrow = 9000;
+constexpr unsigned int kNeedle = 4;
+
+// Puts the service layer's configuration back when a save ends.
+class ConfigurationGuard {
+public:
+    ConfigurationGuard() : m_layer(ifcServiceLayerLib::Instance())
+    {
+        if (m_layer) m_saved = m_layer->GetConfiguration();
+    }
+    ~ConfigurationGuard()
+    {
+        if (m_layer) m_layer->SetConfiguration(m_saved);
+    }
+    ConfigurationGuard(const ConfigurationGuard&) = delete;
+    ConfigurationGuard& operator=(const ConfigurationGuard&) = delete;
+
+private:
+    ifcServiceLayerLib* m_layer;
+    SERVICE_LAYER_CFG_T m_saved;
+};
+
+bool fits16(long long v) { return v >= -32768 && v <= 32767; }
+} // namespace
+
+void CPattern::SetupData(PointI const* points, int count)
+{
+    m_points = points;
+    m_count = points ? count : 0;
+    m_minX = m_minY = 2147483647;
+    m_maxX = m_maxY = -2147483647;
+    for (int i = 0; i < m_count; ++i) {
+        m_minX = std::min(m_minX, points[i].x);
+        m_minY = std::min(m_minY, points[i].y);
+        m_maxX = std::max(m_maxX, points[i].x);
+        m_maxY = std::max(m_maxY, points[i].y);
+    }
+    const long long range = m_count ? static_cast<long long>(m_maxY) - m_minY : 0;
+    m_wide = range > kBandNarrow ? 1 : 0;
+    m_centre = range < kBandNarrow + 1 ? kCentreNarrow : kCentreWide;
+}
+
+bool CPattern::CreateStitchData(std::vector<CMachineMotion> const& motions, SD_STITCH_DATA& data)
+{
+    if (motions.size() < 2) return false;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(kRecordSize * (motions.size() - 1));
+    for (std::size_t j = 1; j < motions.size(); ++j) {
+        const long long x = static_cast<long long>(motions[j - 1].needle) - motions[j].needle;
+        const long long y = motions[j].feed;
+        const long long z = -static_cast<long long>(motions[j].sideFeed);
+        if (!fits16(x) || !fits16(y) || z < -128 || z > 127) return false;
+        const unsigned short ux = static_cast<unsigned short>(x), uy = static_cast<unsigned short>(y);
+        for (unsigned char b : {static_cast<unsigned char>(0x80), static_cast<unsigned char>(0x2F),
+                                static_cast<unsigned char>(ux >> 8), static_cast<unsigned char>(ux),
+                                static_cast<unsigned char>(uy >> 8), static_cast<unsigned char>(uy),
+                                static_cast<unsigned char>(static_cast<signed char>(z)), static_cast<unsigned char>(0x80),
+                                static_cast<unsigned char>(0x0F)})
+            bytes.push_back(b);
+    }
+    data = SD_STITCH_DATA();
+    data.containerType = SD_STITCH_DATA_SDC001;
+    data.version = 1;
+    data.resolutionX = data.resolutionY = data.resolutionZ = kUnitMicrometres;
+    data.size = static_cast<unsigned int>(bytes.size());
+    data.data = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), data.data);
+    return true;
+}
+
+SD_SETTING CPattern::GetSettings() const
+{
+    SD_SETTING s;
+    s.lengthMirrored = 0;
+    s.widthMirrored = 0;
+    s.density = SD_DENSITY_NOT_SET;
+    s.threadTension = static_cast<unsigned char>(R(m_tension / 10.0));
+    s.feedTeethLowered = 0;
+    s.needleStartPos = m_wide || !m_count ? 0 : (m_centre - m_points[0].y) * kUnitMicrometres;
+    s.scaleKind = SD_SCALE_KIND_MICROMETRES;
+    s.length = static_cast<unsigned int>(static_cast<long long>(m_maxX) - m_minX) * kUnitMicrometres;
+    s.width = static_cast<unsigned int>(static_cast<long long>(m_maxY) - m_minY) * kUnitMicrometres;
+    s.threadPortion = kThreadPortion;
+    return s;
+}
+
+SD_PATTERN_STATIC_PARAMETERS CPattern::GetStaticParameters() const
+{
+    SD_PATTERN_STATIC_PARAMETERS p;
+    p.sdType = SD_TYPE_PATTERN;
+    p.maxSpeed = 1000;
+    p.needlePositioningAllowed = 0;
+    p.lockMode = 3;
+    p.lockType = 0;
+    p.widthBaseline = 0;
+    p.densityMin = 0;
+    p.densityMax = 13;
+    p.trailing = 2;
+    return p;
+}
+
+SD_SCALE_SETTINGS CPattern::GetScaleSettings() const
+{
+    SD_SCALE_SETTINGS c;
+    c.scaleKind = SD_SCALE_KIND_MICROMETRES;
+    c.lengthStepCount = 3;
+    const unsigned int lengthLimits[] = {500, 4000, 12000, 36000}, lengthSteps[] = {500, 1000, 2000};
+    const unsigned int widthLimits[] = {0, 3000, 6000, 9000}, widthSteps[] = {250, 500, 1000};
+    std::copy(std::begin(lengthLimits), std::end(lengthLimits), c.lengthRangeLimits);
+    std::copy(std::begin(lengthSteps), std::end(lengthSteps), c.lengthSteps);
+    c.widthStepCount = 3;
+    std::copy(std::begin(widthLimits), std::end(widthLimits), c.widthRangeLimits);
+    std::copy(std::begin(widthSteps), std::end(widthSteps), c.widthSteps);
+    const SD_SETTING s = GetSettings();
+    c.lengthMin = 0;
+    c.lengthDefault = s.length;
+    c.lengthMax = 2 * s.length;
+    c.widthMin = 0;
+    c.widthDefault = s.width;
+    c.widthMax = s.width == 0 ? 0 : (m_wide ? kWidthMaxWide : kWidthMaxNarrow);
+    return c;
+}
+
+SD_SEW_RECOMMENDATIONS CPattern::GetRecommendations() const
+{
+    SD_SEW_RECOMMENDATIONS r;
+    r.flags = m_wide ? 0 : SD_RECOMMEND_GLIDE_PLATE;
+    r.presserFoot = static_cast<SD_P_FOOT_TYPE>(m_footCode);
+    r.needleType = kNeedle;
+    return r;
+}
+
+int CPattern::Save(Seamio_Stream const& stream, bool startAtFirstPoint, QorSpxBrandsAllow brands)
+{
+    if (!IsSDInit()) return -1;
+    // one point makes no stitch, and an empty chunk cannot be read back
+    if (!m_points || m_count < 2) return -2;
+    // the spans are stored in micrometres
+    const long long spanLimit = 0x7FFFFFFFLL / kUnitMicrometres;
+    if (static_cast<long long>(m_maxX) - m_minX > spanLimit || static_cast<long long>(m_maxY) - m_minY > spanLimit)
+        return -2;
+    ConfigurationGuard configuration;
+    if (ifcServiceLayerLib* layer = ifcServiceLayerLib::Instance()) {
+        SERVICE_LAYER_CFG_T cfg = layer->GetConfiguration();
+        cfg.productBrand = brands == 2 ? 1 : 2;
+        cfg.threadPortionCalculation = 0;
+        layer->SetConfiguration(cfg);
+    }
+    std::vector<CMachineMotion> motions;
+    CCalcMotions calc;
+    // a plan beyond one stitch chunk is refused rather than written in part
+    const bool planned = startAtFirstPoint ? calc.Calculate(m_points, m_count, motions, m_points[0].y, -1)
+                                           : calc.Calculate(m_points, m_count, motions, kCentreNarrow, kCentreNarrow);
+    if (!planned) return -2;
+    SD_STITCH_DATA chunk;
+    if (!CreateStitchData(motions, chunk)) return -2;
+    std::unique_ptr<unsigned char[]> buffer(chunk.data);
+    ifcSDNormalPatternFactory* factory = ifcSDNormalPatternFactory::Instance();
+    std::unique_ptr<ifcSDNormalPatternCreate> pattern(factory ? factory->Create() : nullptr);
+    if (!pattern) return -2;
+    if (pattern->AddStitchdata(chunk) != 1) return -2;
+    buffer.release();
+    const SD_SETTING settings = GetSettings();
+    pattern->SetSettings(settings);
+    pattern->SetStaticParameters(GetStaticParameters());
+    pattern->SetScaleSettings(GetScaleSettings());
+    pattern->SetRecommendations(GetRecommendations());
+    pattern->SetUserSettings(settings);
+    ifcSDFileManager* manager = ifcSDFileManager::Instance();
+    Seamio_VFile file(stream);
+    return manager && manager->SavePattern(&file, ".spx", pattern.get()) == 0 ? 0 : -3;
+}
+
+} // namespace QorSoftware::Spx

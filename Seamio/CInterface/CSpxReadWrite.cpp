@@ -51,6 +51,15 @@ int CSpxReadWrite::Load(Seamio_Stream const& stream, QorSpxBrandsAllow allowed, 
     return 0;
 }
 
+int CSpxReadWrite::Save(Seamio_Stream const& stream, bool startAtFirstPoint, QorSpxBrandsAllow brands)
+{
+    CPattern pattern;
+    pattern.SetupData(m_state->points.data(), static_cast<int>(m_state->points.size()));
+    pattern.SetFoot(m_state->foot);
+    pattern.SetTension(m_state->tension);
+    return pattern.Save(stream, startAtFirstPoint, brands);
+}
+
 int CSpxReadWrite::LoadFromVp3(Seamio_Stream const& stream) { return CPattern().LoadFromVp3(stream, m_state->points); }
 
 unsigned int CSpxReadWrite::GetPoints(PointI*& points)

@@ -19,6 +19,8 @@ public:
     // The codes of QorSpxLoad; on success the points are laid out from 0 (see below).
     int Load(Seamio_Stream const& stream, QorSpxBrandsAllow allowed, bool throwOnError);
     int LoadFromVp3(Seamio_Stream const& stream);
+    // The codes of QorSpxSave, for the points, foot and tension set before.
+    int Save(Seamio_Stream const& stream, bool startAtFirstPoint, QorSpxBrandsAllow brands);
     // The count, with points at the first point or null when there is none.
     unsigned int GetPoints(PointI*& points);
     void SetPoints(PointI const* points, unsigned int count);

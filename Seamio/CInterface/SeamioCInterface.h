@@ -12,6 +12,7 @@
 extern "C" {
 #else
 #include <stdbool.h>
+#include <wchar.h>
 #endif
 
 #define SEAMIO_EXPORT __attribute__((visibility("default")))
@@ -44,6 +45,13 @@ typedef unsigned int QorSpxBrandsAllow;
  * throwOnError (C++ callers only) the failure is thrown as a runtime error. */
 SEAMIO_EXPORT int QorSpxLoad(const Seamio_Stream* stream, Seamio_PointI** points, int* count,
                              QorSpxBrandsAllow allowed, bool throwOnError);
+/* Saves points (x along the seam, y across, in tenths of a millimetre) as an SPx
+ * pattern of the brand the bits choose (exactly 2: brand 2, else brand 1),
+ * sewn from the first point or from the middle of the needle band: 0 saved;
+ * -1 bad stream or the library did not start; -2 no pattern could be built
+ * (also for fewer than two points or no foot name); -3 writing failed. */
+SEAMIO_EXPORT int QorSpxSave(const Seamio_Stream* stream, bool startAtFirstPoint, QorSpxBrandsAllow brands,
+                             const Seamio_PointI* points, uint32_t count, const wchar_t* footName, int tension);
 /* The stitches of the SPx pattern a VP3 design carries, centred on the pattern:
  * 0, -1, -2 as above; -3 the pattern has no stitch iterator. */
 SEAMIO_EXPORT int LoadSpxInVp3(const Seamio_Stream* stream, Seamio_PointI** points, int* count);

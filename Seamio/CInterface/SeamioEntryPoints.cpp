@@ -11,6 +11,9 @@
 using QorSoftware::Spx::CSpxReadWrite;
 
 namespace {
+// The point count is passed on as a signed int.
+constexpr std::uint32_t kMaxSavedPoints = 0x7FFFFFFF;
+
 bool goodStream(const Seamio_Stream* stream) { return stream && stream->size == sizeof(Seamio_Stream); }
 
 // The caller's own array of the points read.
@@ -49,6 +52,21 @@ extern "C" int LoadSpxInVp3(const Seamio_Stream* stream, Seamio_PointI** points,
     if (result != 0) return result;
     handOver(state, points, count);
     return 0;
+}
+
+extern "C" int QorSpxSave(const Seamio_Stream* stream, bool startAtFirstPoint, QorSpxBrandsAllow brands,
+                          const Seamio_PointI* points, std::uint32_t count, const wchar_t* footName, int tension)
+{
+    if (!goodStream(stream)) return -1;
+    // a single point makes no stitch; without a name there is no foot
+    if (!points || count < 2 || count > kMaxSavedPoints || !footName) return -2;
+    const Seamio_Stream copy = *stream;
+    std::lock_guard<std::recursive_mutex> lock(SDF_LibraryMutex());
+    CSpxReadWrite state;
+    state.SetPoints(points, count);
+    state.SetFoot(footName);
+    state.SetTension(static_cast<unsigned int>(tension));
+    return state.Save(copy, startAtFirstPoint, brands);
 }
 
 extern "C" void QorSpxDeletePoints(Seamio_PointI* points) { delete[] points; }

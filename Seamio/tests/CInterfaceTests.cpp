@@ -303,3 +303,169 @@ TEST(CInterfaceStream, SeeksAndBigEndianTypedValues)
     EXPECT_EQ(file.IsEOF(), 1);
     EXPECT_EQ(file.Flush(), 1);
 }
+
+// ---------------------------------------------------------------- saving
+
+#include "Seamio/CInterface/CCalcMotions.h"
+#include "Seamio/Services/ServiceLayer.h"
+
+using QorSoftware::Spx::CCalcMotions;
+using QorSoftware::Spx::CMachineMotion;
+
+TEST(MachineMotions, Goldens)
+{
+    struct Case {
+        const char* what;
+        std::vector<PointI> points;
+        bool startAtFirstPoint;
+        std::vector<CMachineMotion> motions;
+    } cases[] = {
+        {"straight on the centre line", {{0, 45}, {30, 45}, {60, 45}}, false, {{45, 0, 0}, {45, 0, 30}, {45, 0, 30}}},
+        {"a long feed in three", {{0, 45}, {130, 45}}, false, {{45, 0, 0}, {45, 0, 44}, {45, 0, 43}, {45, 0, 43}}},
+        {"one side-feed step", {{0, 45}, {10, 45}, {20, 95}}, true, {{45, 0, 0}, {45, 0, 10}, {85, 10, 10}}},
+        {"a start beyond the band", {{0, 120}, {10, 120}}, true, {{90, 0, 0}, {90, 0, 10}}},
+    };
+    for (const Case& c : cases) {
+        CCalcMotions calc;
+        std::vector<CMachineMotion> motions;
+        const int start = c.startAtFirstPoint ? c.points[0].y : 45;
+        const int end = c.startAtFirstPoint ? -1 : 45;
+        ASSERT_TRUE(calc.Calculate(c.points.data(), static_cast<int>(c.points.size()), motions, start, end)) << c.what;
+        EXPECT_EQ(motions, c.motions) << c.what;
+    }
+    CCalcMotions calc;
+    std::vector<CMachineMotion> untouched = {{1, 2, 3}};
+    EXPECT_FALSE(calc.Calculate(nullptr, 3, untouched, 45, 45));
+    EXPECT_EQ(untouched.size(), 1u);
+
+    // the chunk: two records of x 0, y 30, z 0
+    std::vector<CMachineMotion> motions = {{45, 0, 0}, {45, 0, 30}, {45, 0, 30}};
+    SD_STITCH_DATA data;
+    ASSERT_TRUE(CPattern::CreateStitchData(motions, data));
+    std::unique_ptr<unsigned char[]> owned(data.data);
+    EXPECT_EQ(Bytes(data.data, data.data + data.size),
+              (Bytes{0x80, 0x2F, 0, 0, 0, 30, 0, 0x80, 0x0F, 0x80, 0x2F, 0, 0, 0, 30, 0, 0x80, 0x0F}));
+    EXPECT_EQ(data.containerType, static_cast<unsigned>(SD_STITCH_DATA_SDC001));
+    EXPECT_FALSE(CPattern::CreateStitchData({{45, 0, 0}}, data)); // one point, no stitch
+    EXPECT_FALSE(CPattern::CreateStitchData({{0, 0, 0}, {40000, 0, 0}}, data)); // beyond the 16-bit field
+}
+
+TEST(MachineMotions, SpreadsSideFeedAndEndsOnEveryInput)
+{
+    // a slope across many bands, points that coincide, a zigzag far beyond the band
+    std::vector<std::vector<PointI>> inputs;
+    std::vector<PointI> slope, same(50, PointI{5, 200}), zigzag;
+    for (int i = 0; i < 200; ++i) slope.push_back({i * 5, i * 3});
+    for (int i = 0; i < 100; ++i) zigzag.push_back({i * 20, (i % 2) ? 2000 : -2000});
+    inputs = {slope, same, zigzag, {{0, 0}, {0, 5000}}};
+    for (const auto& points : inputs) {
+        CCalcMotions calc;
+        std::vector<CMachineMotion> motions;
+        ASSERT_TRUE(calc.Calculate(points.data(), static_cast<int>(points.size()), motions, points[0].y, -1));
+        ASSERT_FALSE(motions.empty());
+        // the motions still reach every point: needle plus side feed so far is its y
+        long long offset = static_cast<long long>(points[0].y) - motions[0].needle;
+        long long x = points[0].x;
+        for (std::size_t k = 1; k < motions.size(); ++k) {
+            offset += motions[k].sideFeed;
+            x += motions[k].feed;
+        }
+        EXPECT_EQ(x, points.back().x);
+        EXPECT_EQ(offset + motions.back().needle, points.back().y);
+    }
+    // a plan beyond one stitch chunk fails at once
+    std::vector<PointI> huge;
+    for (int i = 0; i < 100; ++i) huge.push_back({i * 20, (i % 2) ? 200000000 : -200000000});
+    CCalcMotions calc;
+    std::vector<CMachineMotion> motions;
+    EXPECT_FALSE(calc.Calculate(huge.data(), static_cast<int>(huge.size()), motions, 0, -1));
+    EXPECT_LE(motions.size(), CCalcMotions::MaxMotions());
+    ASSERT_TRUE(calc.Calculate(slope.data(), static_cast<int>(slope.size()), motions, 0, -1));
+    for (const CMachineMotion& m : motions) {
+        EXPECT_GE(m.needle, 0);
+        EXPECT_LE(m.needle, 90);
+        EXPECT_LE(std::abs(m.feed), 60);
+    }
+}
+
+TEST_F(CInterface, SavedPointsLoadBack)
+{
+    const std::vector<PointI> points = {{0, 40}, {30, 50}, {60, 40}, {200, 45}, {230, 80}};
+    for (QorSpxBrandsAllow brands : {1u, 2u, 3u}) {
+        const unsigned short brandBefore = ifcServiceLayerLib::Instance()->GetConfiguration().productBrand;
+        MemoryStream m;
+        Seamio_Stream s = m.record();
+        ASSERT_EQ(QorSpxSave(&s, false, brands, points.data(), static_cast<std::uint32_t>(points.size()), L"8", 45), 0)
+            << brands;
+        EXPECT_EQ(ifcServiceLayerLib::Instance()->GetConfiguration().productBrand, brandBefore); // put back
+        EXPECT_EQ(m.bytes[6], brands == 2 ? 2 : 1); // the file's brand class
+        m.pos = 0;
+        PointI* back = nullptr;
+        int count = 0;
+        ASSERT_EQ(QorSpxLoad(&s, &back, &count, 3, false), 0);
+        ASSERT_GE(count, static_cast<int>(points.size()));
+        // the last point lies where the user drew it, up to the shift into the band
+        EXPECT_EQ(back[count - 1].x - back[0].x, points.back().x - points.front().x);
+        QorSpxDeletePoints(back);
+
+        m.pos = 0;
+        const Bytes file = m.bytes;
+        MemoryFile f(file);
+        const bool locked = ifcSDFileManager::Instance()->SetBrandLock(false);
+        std::unique_ptr<ifcSDPattern> pattern(ifcSDFileManager::Instance()->LoadPattern(&f, ".spx"));
+        ifcSDFileManager::Instance()->SetBrandLock(locked);
+        ASSERT_NE(pattern, nullptr);
+        EXPECT_EQ(pattern->GetSettings().needleStartPos, (45 - 40) * 100);
+        EXPECT_EQ(pattern->GetSettings().threadTension, 5); // 45 / 10 rounded half away from zero
+        EXPECT_EQ(static_cast<int>(pattern->GetRecommendations().presserFoot), 6);
+    }
+}
+
+TEST_F(CInterface, PointsSavedComeBackAsDrawnUpToTheShift)
+{
+    // within the needle band and the feed: one stitch per point; sewn from the
+    // middle of the band, the end comes back to it with side feed
+    const std::vector<PointI> points = {{0, 40}, {30, 50}, {60, 40}, {90, 45}, {100, 85}, {130, 10}};
+    for (bool fromFirst : {true, false}) {
+        MemoryStream m;
+        Seamio_Stream s = m.record();
+        ASSERT_EQ(QorSpxSave(&s, fromFirst, 1, points.data(), static_cast<std::uint32_t>(points.size()), L"1A", 30), 0);
+        m.pos = 0;
+        PointI* read = nullptr;
+        int count = 0;
+        ASSERT_EQ(QorSpxLoad(&s, &read, &count, 1, false), 0);
+        std::unique_ptr<PointI, void (*)(PointI*)> back(read, QorSpxDeletePoints);
+        if (!fromFirst) {
+            ASSERT_GT(count, static_cast<int>(points.size()));
+            EXPECT_EQ(read[count - 1].x - read[0].x, points.back().x - points.front().x);
+            EXPECT_EQ(read[count - 1].y - read[0].y, points.back().y - points.front().y);
+            continue;
+        }
+        ASSERT_EQ(count, static_cast<int>(points.size())); // the start point and one per stitch
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(read[i].x - read[0].x, points[i].x - points[0].x) << i;
+            EXPECT_EQ(read[i].y - read[0].y, points[i].y - points[0].y) << i;
+        }
+    }
+}
+
+TEST_F(CInterface, SavesThatCannotBeMade)
+{
+    const PointI one[] = {{0, 45}};
+    const PointI two[] = {{0, 45}, {10, 45}};
+    MemoryStream m;
+    Seamio_Stream s = m.record();
+    EXPECT_EQ(QorSpxSave(&s, true, 1, one, 1, L"1A", 30), -2);
+    EXPECT_EQ(QorSpxSave(&s, true, 1, two, 0, L"1A", 30), -2);
+    EXPECT_EQ(QorSpxSave(&s, true, 1, nullptr, 2, L"1A", 30), -2);
+    EXPECT_EQ(QorSpxSave(&s, true, 1, two, 2, nullptr, 30), -2);
+    EXPECT_TRUE(m.bytes.empty());
+    Seamio_Stream bad = s;
+    bad.size = 71;
+    EXPECT_EQ(QorSpxSave(&bad, true, 1, two, 2, L"1A", 30), -1);
+    Seamio_Stream readOnly = s;
+    readOnly.Write = [](void*, const std::uint8_t*, std::uint32_t) -> std::uint32_t { return 0; };
+    EXPECT_EQ(QorSpxSave(&readOnly, true, 1, two, 2, L"1A", 30), -3);
+    const PointI far[] = {{0, 0}, {2147483647, 0}};
+    EXPECT_EQ(QorSpxSave(&s, true, 1, far, 2, L"1A", 30), -2);
+}
