@@ -607,3 +607,37 @@ TEST_F(SpxSequences, EveryClassTruncatedAtEveryByteFails)
             EXPECT_EQ(load(Bytes(file.begin(), file.begin() + static_cast<long>(n))), nullptr) << n;
     }
 }
+
+namespace {
+int plainParsersMade = 0;
+SDF_SPxParser* countingMaker(std::uint16_t classId, std::uint8_t version)
+{
+    ++plainParsersMade;
+    return SDF_MakePatternParser(classId, version);
+}
+} // namespace
+
+TEST_F(SpxSequences, ConsecutiveItemsOfOneClassShareTheirParser)
+{
+    auto s = make<ifcSDPatternSequenceFactory>();
+    ifcSDPatternSequence* items = s->GetPatternSequenceIfc();
+    items->PushBack(plain(0x05).release());
+    items->PushBack(plain(0x06).release());
+    items->PushBack(SD_CMD_STOP); // a command between keeps the parser
+    items->PushBack(plain(0x07).release());
+    items->PushBack(fontCharacter(SD_FONT_CHARACTER_PARAMETERS()).release());
+    items->PushBack(plain(0x08).release());
+    const SDF_SPxParser::Maker previous = SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, countingMaker);
+    plainParsersMade = 0;
+    const Bytes file = save(s.get(), SL_PRODUCT_BRAND_BC);
+    const int written = plainParsersMade;
+    plainParsersMade = 0;
+    Pattern back = load(file);
+    const int read = plainParsersMade;
+    SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, previous);
+    ASSERT_FALSE(file.empty());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(itemsOf(back.get()), itemsOf(s.get()));
+}
