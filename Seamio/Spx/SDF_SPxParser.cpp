@@ -6,12 +6,18 @@
 #include "Seamio/Interfaces/SDTypes.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
+#include "Seamio/Spx/SDF_SPxPatternParsers.h"
 
 namespace {
-// Indexed by the class id's low byte, 1 to 15.
+// Indexed by the class id's low byte, 1 to 15; the pattern classes join on first use.
 std::array<SDF_SPxParser::Maker, 16>& makers()
 {
-    static std::array<SDF_SPxParser::Maker, 16> table{};
+    static std::array<SDF_SPxParser::Maker, 16> table = [] {
+        std::array<SDF_SPxParser::Maker, 16> t{};
+        for (std::uint16_t id : {0x0701, 0x0702, 0x0703, 0x0704, 0x0705, 0x0707, 0x0708, 0x070C, 0x070D, 0x070E})
+            t[id & 0x0F] = SDF_MakePatternParser;
+        return t;
+    }();
     return table;
 }
 
@@ -177,9 +183,12 @@ SDF_SPxParser* SDF_SPxParser::CreateParser(std::uint16_t sdType)
     return classId ? CreateParser(classId, SDF_SPX_VERSION_PT) : nullptr;
 }
 
-void SDF_SPxParser::InstallParserMaker(std::uint16_t classId, Maker maker)
+SDF_SPxParser::Maker SDF_SPxParser::InstallParserMaker(std::uint16_t classId, Maker maker)
 {
-    if (isPatternClass(classId)) makers()[classId & 0x0F] = maker;
+    if (!isPatternClass(classId)) return nullptr;
+    Maker previous = makers()[classId & 0x0F];
+    makers()[classId & 0x0F] = maker;
+    return previous;
 }
 
 void SDF_SPxParser::InstallClassReader(std::uint16_t classId, ClassReader reader) { classReaders()[classId] = reader; }

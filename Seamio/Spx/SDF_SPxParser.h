@@ -201,8 +201,8 @@ public:
     // The pattern class a pattern of this SD type is written as, or 0.
     static std::uint16_t ClassIdForSDType(std::uint16_t sdType);
 
-    // The pattern classes and sub-classes join here as they are built.
-    static void InstallParserMaker(std::uint16_t classId, Maker maker);
+    // Replaces the maker of a pattern class (tests put stand-ins in); returns the one it replaced.
+    static Maker InstallParserMaker(std::uint16_t classId, Maker maker);
     static void InstallClassReader(std::uint16_t classId, ClassReader reader);
 
 private:

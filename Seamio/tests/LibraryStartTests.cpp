@@ -9,6 +9,7 @@
 #include "Seamio/Config/QORSDLibCfg.h"
 #include "Seamio/Config/StitchDataLib.h"
 #include "Seamio/Framework/OMReactive.h"
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
@@ -17,19 +18,28 @@
 #include "Seamio/Storage/SDF_Storage.h"
 
 namespace {
-// Save then load a pattern through the file manager; the pattern class has no
-// parser yet, so the save stops at the class with code 3.
+// Save then load a pattern through the file manager; a pattern without
+// stitches cannot be written.
 void useTheFileManager()
 {
     ifcSDFileManager* manager = ifcSDFileManager::Instance();
     ASSERT_NE(manager, nullptr);
-    std::unique_ptr<ifcSDPattern> pattern(ifcSDNormalPatternFactory::Instance()->Create());
+    std::unique_ptr<ifcSDNormalPatternCreate> pattern(ifcSDNormalPatternFactory::Instance()->Create());
+    MemoryFile empty;
+    EXPECT_EQ(manager->SavePattern(&empty, ".spx", pattern.get()), SD_STATUS_NOT_IMPL);
+    EXPECT_EQ(manager->GetErrorCode(), 4);
+    SD_STITCH_DATA data;
+    data.containerType = SD_STITCH_DATA_SDC001;
+    data.resolutionX = data.resolutionY = data.resolutionZ = 100;
+    data.size = 2;
+    data.data = new unsigned char[2]{0x05, 0xFB};
+    ASSERT_TRUE(pattern->AddStitchdata(data));
     MemoryFile file;
-    EXPECT_EQ(manager->SavePattern(&file, ".spx", pattern.get()), SD_STATUS_NOT_IMPL);
-    EXPECT_EQ(manager->GetErrorCode(), 3);
+    EXPECT_EQ(manager->SavePattern(&file, ".spx", pattern.get()), 0);
     file.Seek(0, 1);
-    EXPECT_EQ(manager->LoadPattern(&file, ".spx"), nullptr);
-    EXPECT_NE(manager->GetErrorCode(), 0);
+    std::unique_ptr<ifcSDPattern> back(manager->LoadPattern(&file, ".spx"));
+    EXPECT_NE(back, nullptr);
+    EXPECT_EQ(manager->GetErrorCode(), 0);
     MemoryFile font;
     EXPECT_EQ(manager->LoadDesign(&font, ".vp3"), nullptr);
     EXPECT_EQ(manager->GetErrorCode(), 2);

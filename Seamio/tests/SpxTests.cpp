@@ -156,14 +156,15 @@ protected:
     void SetUp() override
     {
         SD_PRODUCED_BY_STR = "Produced with QOR_SD library";
-        SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, makeStamp);
+        previousMaker = SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, makeStamp);
         storage.SetBrandLock(false);
     }
     void TearDown() override
     {
-        SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, nullptr);
+        SDF_SPxParser::InstallParserMaker(SDF_SPX_CLASS_ID_PT001, previousMaker);
         SD_PRODUCED_BY_STR = nullptr;
     }
+    SDF_SPxParser::Maker previousMaker = nullptr;
     std::unique_ptr<ifcSDPattern> pattern(SL_PRODUCT_BRAND brand)
     {
         std::unique_ptr<ifcSDPattern> p(ifcSDNormalPatternFactory::Instance()->Create());

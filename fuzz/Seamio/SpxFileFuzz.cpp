@@ -1,6 +1,7 @@
 // Fuzzed bytes loaded as a pattern file through the file manager, from a file
 // in memory: every load ends with a pattern or an error code, never beyond the
-// bytes there are.
+// bytes there are. Each input is loaded with the brand lock on and off, so the
+// pattern classes of both brands' layouts are reached.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!started) std::abort();
     ifcSDFileManager* manager = ifcSDFileManager::Instance();
     const std::vector<unsigned char> bytes(data, data + size);
-    MemoryFile file(bytes);
-    std::unique_ptr<ifcSDPattern> pattern(manager->LoadPattern(&file, ".spx"));
-    if (!pattern && manager->GetErrorCode() == 0) std::abort();
-    if (file.Tell() > size) std::abort();
+    for (bool locked : {true, false}) {
+        manager->SetBrandLock(locked);
+        MemoryFile file(bytes);
+        std::unique_ptr<ifcSDPattern> pattern(manager->LoadPattern(&file, ".spx"));
+        if (!pattern && manager->GetErrorCode() == 0) std::abort();
+        if (file.Tell() > size) std::abort();
+    }
+    manager->SetBrandLock(true);
     return 0;
 }
