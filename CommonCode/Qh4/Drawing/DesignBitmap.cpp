@@ -116,15 +116,19 @@ size_t BandCount(int height, int32_t maxThreads)
 // follows its own stitches, not the whole design's.
 class BandedDrawing final : public IStitchSink {
 public:
-    // A chunk's notes take a few megabytes whatever the design's size.
-    static constexpr size_t kChunk = size_t(1) << 16;
+    // Stitches sewn in turn lie close together, so a small chunk reaches only a band or
+    // two and the others wait for it: a chunk holds a stitch for every few pixels of the
+    // picture, so that it spreads over the rows, and its notes stay within 50 MB.
+    static constexpr size_t kMinChunk = size_t(1) << 16, kMaxChunk = size_t(1) << 20, kPixelsPerNote = 4;
     // A colour block is drawn in at most two passes (twin and dual needles) that take
     // turns stitch by stitch: a band keeps a drawer for each.
     static constexpr size_t kDrawersPerBand = 2;
 
     template <class MakeRenderer>
     BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
-        : m_whole(whole), m_lists(bands), m_bandOfRow(size_t(std::max(height, 0)))
+        : m_whole(whole), m_lists(bands), m_bandOfRow(size_t(std::max(height, 0))),
+          m_chunk(std::clamp(size_t(std::max(whole.Width(), 0)) * size_t(std::max(height, 0)) / kPixelsPerNote,
+                             kMinChunk, kMaxChunk))
     {
         for (size_t b = 0; b < bands; ++b) {
             m_bands.push_back(std::make_unique<Band>(makeRenderer()));
@@ -134,7 +138,7 @@ public:
             for (int32_t row = rows.RowFirst(); row < rows.RowEnd(); ++row)
                 m_bandOfRow[size_t(row)] = uint32_t(b);
         }
-        m_stitches.reserve(kChunk);
+        m_stitches.reserve(kMinChunk);
     }
 
     uint32_t Thread(const Qh4::CEmbThread& thread, const DrawerSettings& settings) override
@@ -158,7 +162,7 @@ public:
         const uint32_t k = uint32_t(m_stitches.size() - 1);
         for (uint32_t b = m_bandOfRow[size_t(first)]; b <= m_bandOfRow[size_t(last)]; ++b)
             m_lists[b].push_back(k);
-        if (m_stitches.size() == kChunk)
+        if (m_stitches.size() >= m_chunk)
             Flush();
     }
 
@@ -235,6 +239,7 @@ private:
     std::vector<StitchStart> m_stitches;
     std::vector<std::vector<uint32_t>> m_lists;
     std::vector<uint32_t> m_bandOfRow;
+    size_t m_chunk;
 };
 
 // Appliqué pieces are painted by the walk itself, so only designs without them are noted.
