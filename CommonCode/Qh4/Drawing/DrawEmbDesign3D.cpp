@@ -184,8 +184,11 @@ void CDrawEmbDesign3D::DrawSegment(PointI p1, PointI p2, float heightParameter)
         start.from = p1;
         start.to = p2;
         StitchRows(p1, p2, start.top, start.height);
-        if (m_renderer->SpreadsSquares())
+        StitchColumns(p1, p2, start.left, start.width);
+        if (m_renderer->SpreadsSquares()) {
             SpreadRows(start.top, start.height);
+            SpreadRows(start.left, start.width);
+        }
         start.seed = m_rand.m_seed;
         start.colourPosition = m_colourIterator->GetPosition();
         start.normalPhase = m_normalPhase;
@@ -288,11 +291,21 @@ void CDrawEmbDesign3D::StitchRows(PointI p1, PointI p2, float& top, float& heigh
     height = bottom - top;
 }
 
+void CDrawEmbDesign3D::StitchColumns(PointI p1, PointI p2, float& left, float& width) const
+{
+    // As StitchRows across.
+    constexpr float kMargin = 1.75f;
+    left = float(std::min(p1.x, p2.x)) - m_params.m_renderOffset - kMargin;
+    const float right = float(std::max(p1.x, p2.x)) - m_params.m_renderOffset + m_params.m_renderSize + kMargin;
+    width = right - left;
+}
+
 bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
 {
-    float top = 0, height = 0;
+    float top = 0, height = 0, left = 0, width = 0;
     StitchRows(p1, p2, top, height);
-    return !m_renderer->ReachesRows(top, height);
+    StitchColumns(p1, p2, left, width);
+    return !m_renderer->ReachesRows(top, height) || !m_renderer->ReachesColumns(left, width);
 }
 
 float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
