@@ -34,6 +34,7 @@ public:
     // False only when a rectangle of this left and width (document units) would change
     // no pixel the renderer may write.
     virtual bool ReachesColumns(float /*x*/, float /*width*/) const { return true; }
+    virtual bool WithinColumns(float /*x*/, float /*width*/) const { return false; }
     // True for a renderer that paints every rectangle as a patch around it (see SpreadRows).
     virtual bool SpreadsSquares() const { return false; }
 };
@@ -112,6 +113,11 @@ public:
     {
         int32_t first = 0, last = 0;
         return ColumnSpan(x, width, first, last) && std::max(first, m_colFirst) <= std::min(last, m_colEnd - 1);
+    }
+    bool WithinColumns(float x, float width) const override
+    {
+        int32_t first = 0, last = 0;
+        return ColumnSpan(x, width, first, last) && first >= m_colFirst && last < m_colEnd;
     }
     // The columns FillRect works out for this rectangle, before clipping; false for none.
     bool ColumnSpan(float x, float width, int32_t& first, int32_t& last) const

@@ -165,16 +165,15 @@ public:
         // A stitch off the window is stepped over; the bands split the window in order:
         // those the stitch meets run from the band of its first row (or column) to that
         // of its last.
-        if (!m_whole.Reaches(start.top, start.height) || !m_whole.ReachesColumns(start.left, start.width))
+        int32_t top = 0, bottom = 0, left = 0, right = 0;
+        if (!m_whole.RowSpan(start.top, start.height, top, bottom) ||
+            !m_whole.ColumnSpan(start.left, start.width, left, right))
             return;
-        int32_t first = 0, last = 0;
-        if (m_byColumns ? !m_whole.ColumnSpan(start.left, start.width, first, last)
-                        : !m_whole.RowSpan(start.top, start.height, first, last))
+        top = std::max(top, m_whole.RowFirst()), bottom = std::min(bottom, m_whole.RowEnd() - 1);
+        left = std::max(left, m_whole.ColumnFirst()), right = std::min(right, m_whole.ColumnEnd() - 1);
+        if (top > bottom || left > right)
             return;
-        first = std::max(first, m_first) - m_first;
-        last = int32_t(std::min(int64_t(last) - m_first, int64_t(m_bandOf.size()) - 1));
-        if (first > last)
-            return;
+        const int32_t first = (m_byColumns ? left : top) - m_first, last = (m_byColumns ? right : bottom) - m_first;
         m_stitches.push_back(start);
         const uint32_t k = uint32_t(m_stitches.size() - 1);
         for (uint32_t b = m_bandOf[size_t(first)]; b <= m_bandOf[size_t(last)]; ++b)
