@@ -1,11 +1,10 @@
 // Content blocks: a design block of 500,000 stitches printed to one PDF page, and the
-// placement of a 2 m x 1 m block tiled over A4 pages.
+// placement of a 2 m x 1 m block tiled over A4 pages; the block's picture alone.
 #include "PrintManager/ContentBlockDesign.h"
 #include "PrintManager/OSX/DrawingContext.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
-#include "Qh4/Drawing/DesignBitmap.h"
-#include "Qh4/Drawing/DesignBounds.h"
+#include "DesignPictureBench.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -57,24 +56,10 @@ static void BM_DesignBlockToPdfPage(benchmark::State& state)
 }
 BENCHMARK(BM_DesignBlockToPdfPage)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The design block's picture alone, as the page draws it (300 dpi); threads 0: every
-// core, 1: the calling thread alone.
+// The design block's picture alone.
 static void BM_DesignPictureAtPrintResolution(benchmark::State& state)
 {
-    const auto design = ZigzagDesign(int(state.range(0)));
-    auto params = QorSoftware::Qh4::Drawing::EmbStitchDrawingParams::Make3D(
-        QorSoftware::Qh4::Drawing::CutOutFill{}, -1.0f, QorSoftware::Qh4::Drawing::NoFlags, {});
-    params.boundsOverride = QorSoftware::Qh4::GetBoundsIncludingOtherDrawables(*design, 0);
-    params.maxThreads = int32_t(state.range(1));
-    std::vector<uint32_t> pixels;
-    SizeI size;
-    for (auto _ : state) {
-        QorSoftware::Make3dBitmapFromDesigns(QorSoftware::Qh4::COneOrManyDesigns(*design), params, 300.0f / 254.0f,
-                                             pixels, size, 0u, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    state.counters["pixels"] = double(size.width) * size.height;
-    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    RenderAtPrintResolution(state, *ZigzagDesign(int(state.range(0))), int32_t(state.range(1)));
 }
 BENCHMARK(BM_DesignPictureAtPrintResolution)
     ->Args({500000, 0})
