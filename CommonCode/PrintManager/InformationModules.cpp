@@ -14,6 +14,25 @@ void CInformationTable::SetupFont(CDC& dc)
     SetupTableFonts(dc, m_headingFont, m_bodyFont, m_headingRowHeight, m_bodyRowHeight);
 }
 
+void CInformationTable::PrintWithBoundsOf(const Qh4::IEmbSubDesign* design, CDC& dc, CPrintInfo& info)
+{
+    m_boundsDesign = design;
+    if (design)
+        m_bounds = Qh4::GetBoundsIncludingOtherDrawables(*design, 0);
+    try {
+        CPrintTableBase::OnPrint(dc, info);
+    } catch (...) {
+        m_boundsDesign = nullptr;
+        throw;
+    }
+    m_boundsDesign = nullptr;
+}
+
+RectI CInformationTable::BoundsOf(const Qh4::IEmbSubDesign& design) const
+{
+    return &design == m_boundsDesign ? m_bounds : Qh4::GetBoundsIncludingOtherDrawables(design, 0);
+}
+
 void CInformationTable::OnPrintEstimate(CDC& dc, int& y, unsigned& page, const RectI& area, bool lastModule)
 {
     SetupFont(dc);
@@ -58,7 +77,7 @@ void CDimensionsModule::DrawCell(CDC& dc, unsigned, unsigned row, const RectI& c
     if (!m_design)
         return;
     Strings::IFormatter* f = FormatterOf(m_manager);
-    const RectI b = Qh4::GetBoundsIncludingOtherDrawables(*m_design, 0);
+    const RectI b = BoundsOf(*m_design);
     std::wstring text;
     switch (row) {
     case 0: text = Read("IDS_DIMENSIONS"); break;
@@ -127,7 +146,7 @@ void CTechInfoModule::DrawCell(CDC& dc, unsigned column, unsigned row, const Rec
     if (!m_design)
         return;
     Strings::IFormatter* f = FormatterOf(m_manager);
-    RectI b = Qh4::GetBoundsIncludingOtherDrawables(*m_design, 0);
+    RectI b = BoundsOf(*m_design);
     if (m_fromCentre) {
         const int32_t cx = (b.left + b.right) / 2;
         const int32_t cy = (b.top + b.bottom) / 2;

@@ -39,6 +39,14 @@ public:
 protected:
     void DrawLine(CDC& dc, unsigned row, const std::wstring& text, const RectI& cell) const;
     std::wstring Read(const char* id) const;
+    // Tables whose cells read a design's bounds print a page with them worked out once
+    // (a large design takes milliseconds a time); BoundsOf answers from them meanwhile.
+    void PrintWithBoundsOf(const Qh4::IEmbSubDesign* design, CDC& dc, CPrintInfo& info);
+    RectI BoundsOf(const Qh4::IEmbSubDesign& design) const;
+
+private:
+    const Qh4::IEmbSubDesign* m_boundsDesign = nullptr;
+    RectI m_bounds{};
 };
 
 // " 123.4 mm" or " 4.86\"" for a length in design units; empty without a formatter.
@@ -53,6 +61,7 @@ public:
     ~CDimensionsModule() override = default;
     Win32::GUID GetModuleID() const override { return ModuleID::Dimensions; }
     SizeI GetTableSize() const override { return SizeI{1, 4}; }
+    void OnPrint(CDC& dc, CPrintInfo& info) override { PrintWithBoundsOf(m_design, dc, info); }
     void DrawCell(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
 
     const Qh4::IEmbSubDesign* m_design = nullptr;
@@ -104,6 +113,7 @@ public:
     Win32::GUID GetModuleID() const override { return ModuleID::TechInfo; }
     SizeI GetTableSize() const override { return SizeI{2, 4}; }
     void GetCellX(unsigned column, unsigned row, SizeElement& left, SizeElement& right) const override;
+    void OnPrint(CDC& dc, CPrintInfo& info) override { PrintWithBoundsOf(m_design, dc, info); }
     void DrawCell(CDC& dc, unsigned column, unsigned row, const RectI& cell) const override;
 
     const Qh4::IEmbSubDesign* m_design = nullptr;

@@ -274,6 +274,21 @@ std::vector<uint32_t> BitmapImageRep::ToPremultipliedARGB32() const
     const int colours = ColourSamples(m_colorSpace);
     const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
     const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
+    // Premultiplied 8-bit RGBA, the layout pictures drawn here are handed over in, is
+    // only reordered: a row at a time instead of a sample at a time, the same words.
+    if (m_bitsPerSample == 8 && m_samples == 4 && m_bitsPerPixel == 32 && m_hasAlpha && !alphaFirst &&
+        !straight && colours == 3) {
+        for (int32_t y = 0; y < m_height; ++y) {
+            const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
+            uint32_t* o = out.data() + size_t(y) * m_width;
+            for (int32_t x = 0; x < m_width; ++x, p += 4) {
+                const uint32_t a = p[3];
+                o[x] = a << 24 | std::min<uint32_t>(p[0], a) << 16 | std::min<uint32_t>(p[1], a) << 8 |
+                       std::min<uint32_t>(p[2], a);
+            }
+        }
+        return out;
+    }
     for (int32_t y = 0; y < m_height; ++y)
         for (int32_t x = 0; x < m_width; ++x) {
             uint8_t s[4];

@@ -1,12 +1,13 @@
 // The colour table of a worksheet: rows and per-block statistics of 200 colour blocks over
 // 500,000 stitches, and its pagination with the recording context; the full worksheet of
-// that design with five pages of notes, paginated and printed to PDF.
+// that design with five pages of notes, paginated and printed to PDF, and its picture alone.
 #include "PrintManager/ColourInfoModule.h"
 #include "PrintManager/OSX/DrawingContext.h"
 #include "PrintManager/PageBorders.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
 #include "PrintManager/WorksheetAssembly.h"
+#include "DesignPictureBench.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -96,5 +97,12 @@ void BM_FullWorksheetToPdf(benchmark::State& state)
     state.counters["pages"] = result.pages;
 }
 BENCHMARK(BM_FullWorksheetToPdf)->Unit(benchmark::kMillisecond);
+
+// The worksheet design's picture alone, as its block's page draws it.
+void BM_WorksheetDesignPicture(benchmark::State& state)
+{
+    RenderAtPrintResolution(state, *BigDesign(), int32_t(state.range(0)));
+}
+BENCHMARK(BM_WorksheetDesignPicture)->Arg(0)->Arg(1)->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,9 +1,10 @@
 // Content blocks: a design block of 500,000 stitches printed to one PDF page, and the
-// placement of a 2 m x 1 m block tiled over A4 pages.
+// placement of a 2 m x 1 m block tiled over A4 pages; the block's picture alone.
 #include "PrintManager/ContentBlockDesign.h"
 #include "PrintManager/OSX/DrawingContext.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintManager/RecordingDC.h"
+#include "DesignPictureBench.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,19 @@ static void BM_DesignBlockToPdfPage(benchmark::State& state)
     state.counters["pages"] = result.pages;
     state.SetItemsProcessed(int64_t(state.iterations()) * stitches);
 }
-BENCHMARK(BM_DesignBlockToPdfPage)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignBlockToPdfPage)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The design block's picture alone.
+static void BM_DesignPictureAtPrintResolution(benchmark::State& state)
+{
+    RenderAtPrintResolution(state, *ZigzagDesign(int(state.range(0))), int32_t(state.range(1)));
+}
+BENCHMARK(BM_DesignPictureAtPrintResolution)
+    ->Args({500000, 0})
+    ->Args({500000, 1})
+    ->ArgNames({"stitches", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 static void BM_TileTwoMetreBlockOnA4(benchmark::State& state)
 {

@@ -40,6 +40,32 @@ G::RectF Frame(const RectI& r)
     return G::RectF{left, bottom, std::abs(double(r.right) - r.left), std::abs(double(r.top) - r.bottom)};
 }
 
+// The pixels of a design picture of this size and mapping that land in the clip (in
+// the coordinates the picture is turned from), two more a side, within the picture.
+RectI VisibleWindow(const G::RectF& clip, const G::AffineMatrix& turn, const Qh4::BitmapFromDesignTransform& mapping,
+                    SizeI size)
+{
+    const G::AffineMatrix back = turn.Inverted();
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const G::PointD corner : {G::PointD{clip.x, clip.y}, G::PointD{clip.x + clip.width, clip.y},
+                                   G::PointD{clip.x, clip.y + clip.height},
+                                   G::PointD{clip.x + clip.width, clip.y + clip.height}}) {
+        const G::PointD d = back.Apply(corner);
+        float x = float(d.x), y = float(d.y);
+        mapping.TransformPoint(x, y, false);
+        left = std::min(left, double(x)), right = std::max(right, double(x));
+        top = std::min(top, double(y)), bottom = std::max(bottom, double(y));
+    }
+    constexpr double kMargin = 2;
+    const auto within = [](double v, int32_t limit) {
+        return int32_t(std::clamp(v, 0.0, double(limit)));
+    };
+    if (!(left <= right) || !(top <= bottom))
+        return {};
+    return RectI{within(std::floor(left) - kMargin, size.width), within(std::floor(top) - kMargin, size.height),
+                 within(std::ceil(right) + kMargin, size.width), within(std::ceil(bottom) + kMargin, size.height)};
+}
+
 G::Color ColourOf(uint32_t bgr)
 {
     return G::Color{(bgr & 0xFF) / 255.0, (bgr >> 8 & 0xFF) / 255.0, (bgr >> 16 & 0xFF) / 255.0, 1.0};
@@ -229,28 +255,46 @@ public:
         if (mode == EPrintDesign::Flat2DSwitched)
             params.flags = Qh4::Drawing::EmbStitchDrawingFlags(params.flags | 1u);
         params.boundsOverride = bounds;
-        std::vector<uint32_t> pixels;
-        SizeI size;
+        const double cx = (double(bounds.left) + bounds.right) / 2, cy = (double(bounds.top) + bounds.bottom) / 2;
+        const G::AffineMatrix turn = upright ? G::AffineMatrix{}
+                                             : G::AffineMatrix::Translation(-cx, -cy)
+                                                   .Then(G::AffineMatrix::Rotation(std::numbers::pi / 2))
+                                                   .Then(G::AffineMatrix::Translation(cx, cy));
         Qh4::BitmapFromDesignTransform mapping;
-        Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(*design), params, float(zoom), pixels, size, 0u, &mapping);
-        if (size.width <= 0 || size.height <= 0 || pixels.size() < size_t(size.width) * size_t(size.height))
+        const SizeI size = Make3dBitmapPlacement(bounds, float(zoom), mapping);
+        // Only the pixels the clip lets through are drawn and placed on the page, with two
+        // more a side for the page's sampling; a page showing part of a design (a block
+        // across pages) would draw and compress the rest for nothing.
+        const RectI window = VisibleWindow(Frame(clip), turn, mapping, size);
+        if (window.left >= window.right || window.top >= window.bottom)
             return;
+        params.pixelWindow = window;
+        std::vector<uint32_t> pixels;
+        SizeI drawn;
+        Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(*design), params, float(zoom), pixels, drawn, 0u, nullptr);
+        if (drawn.width != size.width || drawn.height != size.height ||
+            pixels.size() < size_t(size.width) * size_t(size.height))
+            return;
+        const auto ww = uint32_t(window.right - window.left), wh = uint32_t(window.bottom - window.top);
+        if (ww != uint32_t(size.width)) {
+            for (uint32_t row = 0; row < wh; ++row)
+                std::copy_n(pixels.data() + size_t(window.top + int32_t(row)) * size_t(size.width) + size_t(window.left),
+                            ww, pixels.data() + size_t(row) * ww);
+        } else if (window.top > 0) {
+            std::copy_n(pixels.data() + size_t(window.top) * ww, size_t(ww) * wh, pixels.data());
+        }
         G::Image image;
-        if (!Graphics::NSImageFromABGR(image, uint32_t(size.width), uint32_t(size.height), pixels.data(), true,
-                                       Graphics::eNSImageColorspace_sRGB, Graphics::eNSImageNotFlipped))
+        if (!Graphics::NSImageFromABGR(image, ww, wh, pixels.data(), true, Graphics::eNSImageColorspace_sRGB,
+                                       Graphics::eNSImageNotFlipped))
             return;
-        // The picture's corners in design units.
-        float x0 = 0, y0 = 0, x1 = float(size.width), y1 = float(size.height);
+        // The window's corners in design units.
+        float x0 = float(window.left), y0 = float(window.top), x1 = float(window.right), y1 = float(window.bottom);
         mapping.TransformPoint(x0, y0, true);
         mapping.TransformPoint(x1, y1, true);
         ctx.SaveState();
         ctx.ClipToRect(Frame(clip));
-        if (!upright) {
-            const double cx = (double(bounds.left) + bounds.right) / 2, cy = (double(bounds.top) + bounds.bottom) / 2;
-            ctx.ConcatTransform(G::AffineMatrix::Translation(-cx, -cy)
-                                    .Then(G::AffineMatrix::Rotation(std::numbers::pi / 2))
-                                    .Then(G::AffineMatrix::Translation(cx, cy)));
-        }
+        if (!upright)
+            ctx.ConcatTransform(turn);
         // Design y grows downward: the picture's top row goes to the smallest y.
         ctx.ConcatTransform(G::AffineMatrix{1, 0, 0, -1, 0, double(y0) + y1});
         ctx.DrawImage(image, G::RectF{x0, y0, double(x1) - x0, double(y1) - y0}, G::CompositingOperation::SourceOver, 1.0);

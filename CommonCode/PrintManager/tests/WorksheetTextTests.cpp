@@ -67,6 +67,21 @@ TEST(InformationModules, DimensionsAndTechnicalDistancesInBothUnits)
                                         "Bottom: 25.0 mm", "Left: 61.7 mm", "Right: 61.7 mm"}));
 }
 
+TEST(InformationModules, APageWorksOutTheBoundsAfreshFromTheDesign)
+{
+    // A page reads the bounds once for all its cells; the next print sees a changed design.
+    Manager manager;
+    auto design = Design({{-200, -100}, {1034, 400}});
+    CRecordingDC dc;
+    CDimensionsModule dimensions(&manager, design.get(), true);
+    CTechInfoModule tech(&manager, design.get(), true, false);
+    EXPECT_EQ(Texts(PrintAlone(dimensions, dc))[1], "Width: 123.4 mm");
+    EXPECT_EQ(Texts(PrintAlone(tech, dc))[5], "Right: 103.4 mm");
+    design->stitches.back().pt = {1534, 400};
+    EXPECT_EQ(Texts(PrintAlone(dimensions, dc))[1], "Width: 173.4 mm");
+    EXPECT_EQ(Texts(PrintAlone(tech, dc))[5], "Right: 153.4 mm");
+}
+
 TEST(InformationModules, TableRowsAndCellsGolden)
 {
     Manager manager;

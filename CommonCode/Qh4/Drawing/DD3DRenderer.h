@@ -31,12 +31,17 @@ public:
     // True only when every pixel such a rectangle can change is one the renderer may
     // write: drawers then need not ask of its parts.
     virtual bool WithinRows(float /*y*/, float /*height*/) const { return false; }
+    // False only when a rectangle of this left and width (document units) would change
+    // no pixel the renderer may write.
+    virtual bool ReachesColumns(float /*x*/, float /*width*/) const { return true; }
+    virtual bool WithinColumns(float /*x*/, float /*width*/) const { return false; }
     // True for a renderer that paints every rectangle as a patch around it (see SpreadRows).
     virtual bool SpreadsSquares() const { return false; }
 };
 
-// A spreading renderer paints a rectangle over two of its heights above and below it:
-// these are the rows it can change for one of this top and height.
+// A spreading renderer paints a rectangle over two of its heights above and below it
+// (and two of its widths either side): these are the rows it can change for one of this
+// top and height (the columns for a left and width).
 inline void SpreadRows(float& y, float& height)
 {
     constexpr float kSpread = 2.0f;
@@ -53,7 +58,7 @@ public:
                     float bitmapCentreY, float docCentreX, float docCentreY, float scaleX, float scaleY)
         : m_data(reinterpret_cast<uint8_t*>(data)), m_stride(strideBytes), m_width(width), m_height(height),
           m_bcx(bitmapCentreX), m_bcy(bitmapCentreY), m_dcx(docCentreX), m_dcy(docCentreY), m_sx(scaleX),
-          m_sy(scaleY), m_rowEnd(height)
+          m_sy(scaleY), m_rowEnd(height), m_colEnd(width)
     {
     }
 
@@ -64,6 +69,15 @@ public:
         const int32_t rows = std::max(m_height, 0);
         m_rowFirst = std::clamp(first, 0, rows);
         m_rowEnd = std::clamp(end, m_rowFirst, rows);
+    }
+
+    // Writes only columns [first, end) from now on: a caller showing part of a picture
+    // has those pixels drawn as the whole picture has them and no others.
+    void SetColumnWindow(int32_t first, int32_t end)
+    {
+        const int32_t columns = std::max(m_width, 0);
+        m_colFirst = std::clamp(first, 0, columns);
+        m_colEnd = std::clamp(end, m_colFirst, columns);
     }
 
     bool ReachesRows(float y, float height) const override { return Reaches(y, height); }
@@ -78,11 +92,16 @@ public:
         float x0 = 0, y0 = y, x1 = 0, y1 = y + height;
         ToBitmap(x0, y0);
         ToBitmap(x1, y1);
-        const int32_t fy0 = Fixed(y0), fy1 = Fixed(y1);
-        if (fy1 <= fy0)
+        return PixelSpan(y0, y1, first, last);
+    }
+    // The pixels from bitmap coordinate v0 to v1 as FillRect rounds them.
+    static bool PixelSpan(float v0, float v1, int32_t& first, int32_t& last)
+    {
+        const int32_t f0 = Fixed(v0), f1 = Fixed(v1);
+        if (f1 <= f0)
             return false;
-        first = fy0 >> 8;
-        last = (fy1 - 1) >> 8;
+        first = f0 >> 8;
+        last = (f1 - 1) >> 8;
         return true;
     }
     bool WithinRows(float y, float height) const override
@@ -90,6 +109,26 @@ public:
         int32_t first = 0, last = 0;
         return RowSpan(y, height, first, last) && first >= m_rowFirst && last < m_rowEnd;
     }
+    bool ReachesColumns(float x, float width) const override
+    {
+        int32_t first = 0, last = 0;
+        return ColumnSpan(x, width, first, last) && std::max(first, m_colFirst) <= std::min(last, m_colEnd - 1);
+    }
+    bool WithinColumns(float x, float width) const override
+    {
+        int32_t first = 0, last = 0;
+        return ColumnSpan(x, width, first, last) && first >= m_colFirst && last < m_colEnd;
+    }
+    // The columns FillRect works out for this rectangle, before clipping; false for none.
+    bool ColumnSpan(float x, float width, int32_t& first, int32_t& last) const
+    {
+        float x0 = x, y0 = 0, x1 = x + width, y1 = 0;
+        ToBitmap(x0, y0);
+        ToBitmap(x1, y1);
+        return PixelSpan(x0, x1, first, last);
+    }
+    int32_t ColumnFirst() const { return m_colFirst; }
+    int32_t ColumnEnd() const { return m_colEnd; }
     int32_t RowFirst() const { return m_rowFirst; }
     int32_t RowEnd() const { return m_rowEnd; }
 
@@ -130,7 +169,7 @@ public:
     // One pixel at an opacity out of 256.
     void operator()(int32_t x, int32_t y, unsigned opacity, unsigned r, unsigned g, unsigned b) override
     {
-        if (x < 0 || y < m_rowFirst || x >= m_width || y >= m_rowEnd || opacity == 0)
+        if (x < m_colFirst || y < m_rowFirst || x >= m_colEnd || y >= m_rowEnd || opacity == 0)
             return;
         Blend(Pixel(x, y), int32_t(std::min(opacity, 256u)), r, g, b);
     }
@@ -235,8 +274,8 @@ private:
     {
         if (row < m_rowFirst || row >= m_rowEnd || count <= 0)
             return false;
-        first = int32_t(std::max<int64_t>(x0, 0));
-        last = int32_t(std::min<int64_t>(int64_t(x0) + count, m_width));
+        first = int32_t(std::max<int64_t>(x0, m_colFirst));
+        last = int32_t(std::min<int64_t>(int64_t(x0) + count, m_colEnd));
         return first < last;
     }
 
@@ -285,7 +324,7 @@ private:
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return;
-        const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
+        const int32_t colFirst = std::max(fx0 >> 8, m_colFirst), colLast = std::min((fx1 - 1) >> 8, m_colEnd - 1);
         const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
         if (colFirst > colLast)
             return;
@@ -333,7 +372,7 @@ private:
         const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
         if (fx1 <= fx0 || fy1 <= fy0)
             return true;
-        const int32_t colFirst = std::max(fx0 >> 8, 0), colLast = std::min((fx1 - 1) >> 8, m_width - 1);
+        const int32_t colFirst = std::max(fx0 >> 8, m_colFirst), colLast = std::min((fx1 - 1) >> 8, m_colEnd - 1);
         const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
         if (colFirst > colLast)
             return true;
@@ -429,6 +468,8 @@ private:
     float m_bcx, m_bcy, m_dcx, m_dcy, m_sx, m_sy;
     int32_t m_rowFirst = 0;
     int32_t m_rowEnd;
+    int32_t m_colFirst = 0;
+    int32_t m_colEnd;
 };
 
 using DibPmaRenderer = DibPmaRendererT<IDD3DRenderer>;

@@ -96,10 +96,12 @@ constexpr int64_t kMaxPixels = int64_t(1) << 28;
 
 // Bands of fewer rows than this are not worth a thread of their own.
 constexpr int kMinBandRows = 32;
-// Every band walks every stitch: one band a worker keeps that walk's share small.
-constexpr size_t kBandsPerWorker = 1;
+// Every band walks every stitch: one band a worker keeps that walk's share small. Bands
+// of noted stitches walk only their own, so there are several a worker: one whose
+// worker is held up by other work on the machine holds up the picture less.
+constexpr size_t kBandsPerWorker = 1, kNotedBandsPerWorker = 1;
 
-size_t BandCount(int height, int32_t maxThreads)
+size_t BandCount(int height, int32_t maxThreads, size_t bandsPerWorker)
 {
     if (maxThreads == 1 || height < 2 * kMinBandRows)
         return 1;
@@ -108,7 +110,7 @@ size_t BandCount(int height, int32_t maxThreads)
         workers = std::min(workers, size_t(maxThreads));
     if (workers <= 1)
         return 1;
-    return std::min(workers * kBandsPerWorker, size_t(height / kMinBandRows));
+    return std::min(workers * bandsPerWorker, size_t(height / kMinBandRows));
 }
 
 // Notes the stitches of a drawing a chunk at a time and has every band draw those that
@@ -116,25 +118,40 @@ size_t BandCount(int height, int32_t maxThreads)
 // follows its own stitches, not the whole design's.
 class BandedDrawing final : public IStitchSink {
 public:
-    // A chunk's notes take a few megabytes whatever the design's size.
-    static constexpr size_t kChunk = size_t(1) << 16;
+    // Stitches sewn in turn lie close together, so a small chunk reaches only a band or
+    // two and the others wait for it: a chunk holds a stitch for every few pixels of the
+    // picture, so that it spreads over the rows, and its notes stay within 50 MB.
+    static constexpr size_t kMinChunk = size_t(1) << 16, kMaxChunk = size_t(1) << 20, kPixelsPerNote = 4;
     // A colour block is drawn in at most two passes (twin and dual needles) that take
     // turns stitch by stitch: a band keeps a drawer for each.
     static constexpr size_t kDrawersPerBand = 2;
 
+    // The bands split the pixels the whole renderer writes into rows or, for a window
+    // wider than tall, into columns; either way each pixel is one band's.
     template <class MakeRenderer>
-    BandedDrawing(size_t bands, int height, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
-        : m_whole(whole), m_lists(bands), m_bandOfRow(size_t(std::max(height, 0)))
+    BandedDrawing(size_t bands, const DibPmaRenderer& whole, MakeRenderer&& makeRenderer)
+        : m_whole(whole), m_lists(bands),
+          m_byColumns(whole.ColumnEnd() - whole.ColumnFirst() > whole.RowEnd() - whole.RowFirst()),
+          m_first(m_byColumns ? whole.ColumnFirst() : whole.RowFirst()),
+          m_bandOf(size_t(m_byColumns ? whole.ColumnEnd() - whole.ColumnFirst() : whole.RowEnd() - whole.RowFirst())),
+          m_chunk(std::clamp(size_t(whole.ColumnEnd() - whole.ColumnFirst()) *
+                                 size_t(whole.RowEnd() - whole.RowFirst()) / kPixelsPerNote,
+                             kMinChunk, kMaxChunk))
     {
+        const int64_t extent = int64_t(m_bandOf.size());
         for (size_t b = 0; b < bands; ++b) {
             m_bands.push_back(std::make_unique<Band>(makeRenderer()));
-            DibPmaRenderer& rows = m_bands.back()->rows;
-            rows.SetRowBand(int32_t(int64_t(height) * int64_t(b) / int64_t(bands)),
-                            int32_t(int64_t(height) * int64_t(b + 1) / int64_t(bands)));
-            for (int32_t row = rows.RowFirst(); row < rows.RowEnd(); ++row)
-                m_bandOfRow[size_t(row)] = uint32_t(b);
+            DibPmaRenderer& band = m_bands.back()->rows;
+            const int32_t first = m_first + int32_t(extent * int64_t(b) / int64_t(bands));
+            const int32_t end = m_first + int32_t(extent * int64_t(b + 1) / int64_t(bands));
+            if (m_byColumns)
+                band.SetColumnWindow(first, end);
+            else
+                band.SetRowBand(first, end);
+            for (int32_t i = first; i < end; ++i)
+                m_bandOf[size_t(i - m_first)] = uint32_t(b);
         }
-        m_stitches.reserve(kChunk);
+        m_stitches.reserve(kMinChunk);
     }
 
     uint32_t Thread(const Qh4::CEmbThread& thread, const DrawerSettings& settings) override
@@ -145,20 +162,23 @@ public:
 
     void Stitch(const StitchStart& start) override
     {
-        // The bands split the picture's rows in order: those the stitch's rows meet run
-        // from the band of its first row to that of its last.
-        int32_t first = 0, last = 0;
-        if (!m_whole.RowSpan(start.top, start.height, first, last))
+        // A stitch off the window is stepped over; the bands split the window in order:
+        // those the stitch meets run from the band of its first row (or column) to that
+        // of its last.
+        int32_t top = 0, bottom = 0, left = 0, right = 0;
+        if (!m_whole.RowSpan(start.top, start.height, top, bottom) ||
+            !m_whole.ColumnSpan(start.left, start.width, left, right))
             return;
-        first = std::max(first, 0);
-        last = std::min(last, int32_t(m_bandOfRow.size()) - 1);
-        if (first > last)
+        top = std::max(top, m_whole.RowFirst()), bottom = std::min(bottom, m_whole.RowEnd() - 1);
+        left = std::max(left, m_whole.ColumnFirst()), right = std::min(right, m_whole.ColumnEnd() - 1);
+        if (top > bottom || left > right)
             return;
+        const int32_t first = (m_byColumns ? left : top) - m_first, last = (m_byColumns ? right : bottom) - m_first;
         m_stitches.push_back(start);
         const uint32_t k = uint32_t(m_stitches.size() - 1);
-        for (uint32_t b = m_bandOfRow[size_t(first)]; b <= m_bandOfRow[size_t(last)]; ++b)
+        for (uint32_t b = m_bandOf[size_t(first)]; b <= m_bandOf[size_t(last)]; ++b)
             m_lists[b].push_back(k);
-        if (m_stitches.size() == kChunk)
+        if (m_stitches.size() >= m_chunk)
             Flush();
     }
 
@@ -234,7 +254,10 @@ private:
     std::vector<NotedThread> m_threads;
     std::vector<StitchStart> m_stitches;
     std::vector<std::vector<uint32_t>> m_lists;
-    std::vector<uint32_t> m_bandOfRow;
+    bool m_byColumns;
+    int32_t m_first;
+    std::vector<uint32_t> m_bandOf;
+    size_t m_chunk;
 };
 
 // Appliqué pieces are painted by the walk itself, so only designs without them are noted.
@@ -251,6 +274,31 @@ bool NotableDesign(const Qh4::IEmbSubDesign& design)
 bool IsDrawable(const RectI& r)
 {
     return r.left <= r.right && r.top <= r.bottom;
+}
+
+// The bounds laid out uniformly in a width x height picture.
+float FitScale(const RectI& b, int width, int height)
+{
+    const float w = float(b.right - b.left), h = float(b.bottom - b.top);
+    return std::min(float(width) / (w + 4), float(height) / (h + 4));
+}
+Qh4::BitmapFromDesignTransform FitMapping(const RectI& b, int width, int height)
+{
+    const float halfW = float(b.right - b.left) * 0.5f, halfH = float(b.bottom - b.top) * 0.5f;
+    const float s = FitScale(b, width, height);
+    return Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
+        s, (float(-b.left) - halfW) * s + float(width) * 0.5f, (float(-b.top) - halfH) * s + float(height) * 0.5f);
+}
+
+// The picture's size for these bounds at this zoom; 0 x 0 for bounds that draw nothing.
+CommonTypes::SizeI ZoomedSize(const RectI& b, float zoom)
+{
+    if (IsDrawable(b)) {
+        const float fw = float(b.right - b.left + 8) * zoom, fh = float(b.bottom - b.top + 8) * zoom;
+        if (fw >= 0 && fh >= 0 && double(fw) * double(fh) <= double(kMaxPixels))
+            return {int(fw), int(fh)};
+    }
+    return {0, 0};
 }
 
 // Source over for premultiplied words, alpha rounded up from 128 on.
@@ -325,14 +373,27 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
         return;
     if (params.renderMode != 0 && design.GetType() == Qh4::EmbSubDesignType::Beads)
         return;
+    RectI window{0, 0, W, H};
+    if (params.pixelWindow) {
+        window = {std::clamp(params.pixelWindow->left, 0, W), std::clamp(params.pixelWindow->top, 0, H),
+                  std::clamp(params.pixelWindow->right, 0, W), std::clamp(params.pixelWindow->bottom, 0, H)};
+        if (window.left >= window.right || window.top >= window.bottom)
+            return;
+    }
+    const bool part = window.left > 0 || window.top > 0 || window.right < W || window.bottom < H;
     const auto makeRenderer = [&] {
-        return DibPmaRenderer(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, halfWidth, halfHeight,
-                              zoom, zoom);
+        DibPmaRenderer r(pixels.data(), W * 4, W, H, float(W) * 0.5f, float(H) * 0.5f, halfWidth, halfHeight, zoom,
+                         zoom);
+        r.SetRowBand(window.top, window.bottom);
+        r.SetColumnWindow(window.left, window.right);
+        return r;
     };
     CDrawEmbDesign3D drawer(-1.0f);
     SetUpDrawer(drawer, params);
     DibPmaRenderer renderer = makeRenderer();
     drawer.m_renderer = &renderer;
+    // Sections off the window's rows need no shading.
+    drawer.m_skipUnreached = part;
     const Qh4::BitmapFromDesignTransform mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
         zoom, (float(offset.x) - halfWidth) * zoom + float(W) * 0.5f,
         (float(offset.y) - halfHeight) * zoom + float(H) * 0.5f);
@@ -366,16 +427,24 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
                             params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
     };
     // Callbacks see every stitch once, in order, so only plain drawings go in bands.
-    const size_t bands = params.drawOpCallback || params.stitchFilter ? 1 : BandCount(H, params.maxThreads);
+    if (params.drawOpCallback || params.stitchFilter) {
+        drawStitches(drawer);
+        return;
+    }
+    // Noted stitches go to bands across the window's longer side; otherwise bands split
+    // the rows, whose sections off a band are not shaded.
+    const bool notable = NotableDesign(design);
+    const int rows = window.bottom - window.top, columns = window.right - window.left;
+    const size_t bands = notable ? BandCount(std::max(rows, columns), params.maxThreads, kNotedBandsPerWorker)
+                                 : BandCount(rows, params.maxThreads, kBandsPerWorker);
     if (bands <= 1) {
         drawStitches(drawer);
         return;
     }
-    // Every band draws the stitches reaching it in sewing order and writes only its rows,
-    // so each pixel is blended exactly as in one drawing; sections off the band are not
-    // shaded.
-    if (NotableDesign(design)) {
-        BandedDrawing banded(bands, H, renderer, makeRenderer);
+    // Every band draws the stitches reaching it in sewing order and writes only its
+    // pixels, so each pixel is blended exactly as in one drawing.
+    if (notable) {
+        BandedDrawing banded(bands, renderer, makeRenderer);
         drawer.m_sink = &banded;
         drawStitches(drawer);
         drawer.m_sink = nullptr;
@@ -384,14 +453,14 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
     }
     // Otherwise every band walks all stitches.
     QorPlatform::Foundation::DispatchApply(bands, [&](size_t band) {
-        CDrawEmbDesign3D part(-1.0f);
-        SetUpDrawer(part, params);
-        DibPmaRenderer rows = makeRenderer();
-        rows.SetRowBand(int32_t(int64_t(H) * int64_t(band) / int64_t(bands)),
-                        int32_t(int64_t(H) * int64_t(band + 1) / int64_t(bands)));
-        part.m_renderer = &rows;
-        part.m_skipUnreached = true;
-        drawStitches(part);
+        CDrawEmbDesign3D bandDrawer(-1.0f);
+        SetUpDrawer(bandDrawer, params);
+        DibPmaRenderer bandRows = makeRenderer();
+        bandRows.SetRowBand(window.top + int32_t(int64_t(rows) * int64_t(band) / int64_t(bands)),
+                            window.top + int32_t(int64_t(rows) * int64_t(band + 1) / int64_t(bands)));
+        bandDrawer.m_renderer = &bandRows;
+        bandDrawer.m_skipUnreached = true;
+        drawStitches(bandDrawer);
     });
 }
 
@@ -413,9 +482,8 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbSti
     }
     const float w = float(b.right - b.left), h = float(b.bottom - b.top);
     const float halfW = w * 0.5f, halfH = h * 0.5f;
-    const float s = std::min(float(width) / (w + 4), float(height) / (h + 4));
-    const auto mapping = Qh4::BitmapFromDesignTransform::FromScaleAndOffset(
-        s, (float(-b.left) - halfW) * s + float(width) * 0.5f, (float(-b.top) - halfH) * s + float(height) * 0.5f);
+    const float s = FitScale(b, width, height);
+    const auto mapping = FitMapping(b, width, height);
     if (transform)
         *transform = mapping;
     const PointI offset{-b.left, -b.top};
@@ -449,16 +517,16 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const EmbSti
                              Qh4::BitmapFromDesignTransform* transform)
 {
     const RectI b = params.boundsOverride ? *params.boundsOverride : params.CalculateBoundsRect3D(designs.AsMany());
-    int width = 0, height = 0;
-    if (IsDrawable(b)) {
-        const float fw = float(b.right - b.left + 8) * zoom, fh = float(b.bottom - b.top + 8) * zoom;
-        if (fw >= 0 && fh >= 0 && double(fw) * double(fh) <= double(kMaxPixels)) {
-            width = int(fw);
-            height = int(fh);
-        }
-    }
-    Make3dBitmapFromDesigns(designs, params, width, height, pixels, background, transform);
-    size = {width, height};
+    size = ZoomedSize(b, zoom);
+    Make3dBitmapFromDesigns(designs, params, size.width, size.height, pixels, background, transform);
+}
+
+CommonTypes::SizeI Make3dBitmapPlacement(const RectI& bounds, float zoom, Qh4::BitmapFromDesignTransform& mapping)
+{
+    const CommonTypes::SizeI size = ZoomedSize(bounds, zoom);
+    mapping = size.width > 0 && size.height > 0 ? FitMapping(bounds, size.width, size.height)
+                                                : Qh4::BitmapFromDesignTransform{};
+    return size;
 }
 
 } // namespace QorSoftware

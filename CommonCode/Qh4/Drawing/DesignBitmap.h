@@ -25,6 +25,11 @@ void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const Qh4::D
                              float zoom, std::vector<uint32_t>& pixels, CommonTypes::SizeI& size, uint32_t background,
                              Qh4::BitmapFromDesignTransform* transform);
 
+// The size and mapping the zoom form gives a picture whose parameters override the
+// bounds with these, found without drawing (a caller choosing a pixel window).
+CommonTypes::SizeI Make3dBitmapPlacement(const CommonTypes::RectI& bounds, float zoom,
+                                         Qh4::BitmapFromDesignTransform& mapping);
+
 void Make3dBitmapFromDesigns(const Qh4::COneOrManyDesigns& designs, const Qh4::Drawing::EmbStitchDrawingParams& params,
                              int width, int height, std::vector<uint32_t>& pixels, uint32_t background,
                              Qh4::BitmapFromDesignTransform* transform);

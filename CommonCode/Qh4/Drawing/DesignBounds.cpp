@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace QorSoftware::Qh4 {
 
@@ -58,7 +59,7 @@ RectI GetBoundsIncludingOtherDrawables(const IEmbSubDesign& design, int angle)
     const optional<RectI> stored = GetBoundsForThumbnailDesign(design);
     RectI r = stored ? *stored : GetBounds(design, EGetBounds::StitchesOnly);
     DrawablesMargin margin;
-    design.VisitStitches([&](const CEmbStitch& s, unsigned, unsigned colourIndex) {
+    const auto visit = [&](const CEmbStitch& s, unsigned, unsigned colourIndex) {
         if (s.stitchType == EmbStitchType::ColourChange && colourIndex < design.GetColourCount())
             margin.UpdateMarginForColour(design.GetColour(colourIndex), angle);
         if (margin.hasMargin) {
@@ -70,7 +71,12 @@ RectI GetBoundsIncludingOtherDrawables(const IEmbSubDesign& design, int angle)
         if (const IEmbStitchSupplementary* data = s.GetEmbStitchData())
             data->UpdateBounds(r);
         return IEmbSubDesign::VisitContinuation::Continue;
-    });
+    };
+    // The design model's own walk without a call through a function object a stitch.
+    if (typeid(design) == typeid(CEmbSubDesign))
+        static_cast<const CEmbSubDesign&>(design).VisitStitchesInPlace(visit);
+    else
+        design.VisitStitches(visit);
     if (const auto* record =
             dynamic_cast<const RecreationParams::CEmbRecreationParameters*>(design.GetRecreationParams().get()))
         record->UpdateBounds(r);

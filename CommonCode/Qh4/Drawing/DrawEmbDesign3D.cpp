@@ -184,8 +184,11 @@ void CDrawEmbDesign3D::DrawSegment(PointI p1, PointI p2, float heightParameter)
         start.from = p1;
         start.to = p2;
         StitchRows(p1, p2, start.top, start.height);
-        if (m_renderer->SpreadsSquares())
+        StitchColumns(p1, p2, start.left, start.width);
+        if (m_renderer->SpreadsSquares()) {
             SpreadRows(start.top, start.height);
+            SpreadRows(start.left, start.width);
+        }
         start.seed = m_rand.m_seed;
         start.colourPosition = m_colourIterator->GetPosition();
         start.normalPhase = m_normalPhase;
@@ -202,9 +205,10 @@ void CDrawEmbDesign3D::DrawSegment(PointI p1, PointI p2, float heightParameter)
     // A stitch wholly inside the rows written has no section to skip.
     const bool skipping = m_skipUnreached;
     if (m_renderer && m_skipUnreached) {
-        float top = 0, height = 0;
+        float top = 0, height = 0, left = 0, width = 0;
         StitchRows(p1, p2, top, height);
-        m_skipUnreached = !m_renderer->WithinRows(top, height);
+        StitchColumns(p1, p2, left, width);
+        m_skipUnreached = !m_renderer->WithinRows(top, height) || !m_renderer->WithinColumns(left, width);
     }
     if (m_renderer) {
         switch (m_renderMode) {
@@ -288,11 +292,21 @@ void CDrawEmbDesign3D::StitchRows(PointI p1, PointI p2, float& top, float& heigh
     height = bottom - top;
 }
 
+void CDrawEmbDesign3D::StitchColumns(PointI p1, PointI p2, float& left, float& width) const
+{
+    // As StitchRows across.
+    constexpr float kMargin = 1.75f;
+    left = float(std::min(p1.x, p2.x)) - m_params.m_renderOffset - kMargin;
+    const float right = float(std::max(p1.x, p2.x)) - m_params.m_renderOffset + m_params.m_renderSize + kMargin;
+    width = right - left;
+}
+
 bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
 {
-    float top = 0, height = 0;
+    float top = 0, height = 0, left = 0, width = 0;
     StitchRows(p1, p2, top, height);
-    return !m_renderer->ReachesRows(top, height);
+    StitchColumns(p1, p2, left, width);
+    return !m_renderer->ReachesRows(top, height) || !m_renderer->ReachesColumns(left, width);
 }
 
 float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
@@ -343,6 +357,15 @@ void Fill(IDD3DRenderer& r, float x, float y, float width, float height, unsigne
 }
 bool Reaches(const DibPmaRenderer& r, float y, float height) { return r.Reaches(y, height); }
 bool Reaches(const IDD3DRenderer& r, float y, float height) { return r.ReachesRows(y, height); }
+// A square: its rows, then its columns.
+bool ReachesSquare(const DibPmaRenderer& r, float x, float y, float size)
+{
+    return r.Reaches(y, size) && r.ReachesColumns(x, size);
+}
+bool ReachesSquare(const IDD3DRenderer& r, float x, float y, float size)
+{
+    return r.ReachesRows(y, size) && r.ReachesColumns(x, size);
+}
 
 // At most this many sections make one mark.
 constexpr int32_t kMaxSectionsPerMark = 8;
@@ -432,7 +455,7 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
     WalkSections(walk, n, colours, [&](int32_t i, float dh) __attribute__((always_inline)) {
         if (m_wingNeedle && (i == 1 || i == n)) {
             batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
-        } else if (!m_skipUnreached || Reaches(paint, walk.y - offset, size)) {
+        } else if (!m_skipUnreached || ReachesSquare(paint, walk.x - offset, walk.y - offset, size)) {
             unsigned red, green, blue;
             shade(dh, red, green, blue);
             batch[queued++] = {walk.x, walk.y, red, green, blue, false};

@@ -49,6 +49,7 @@ struct ThreadRenderParams {
 struct StitchStart {
     CommonTypes::PointI from, to;
     float top = 0, height = 0;
+    float left = 0, width = 0;
     uint32_t seed = 0;
     uint32_t colourPosition = 0;
     int32_t normalPhase = 0;
@@ -178,6 +179,7 @@ private:
     float SpecularPow(float s, int32_t power);
     bool StitchUnreached(CommonTypes::PointI p1, CommonTypes::PointI p2) const;
     void StitchRows(CommonTypes::PointI p1, CommonTypes::PointI p2, float& top, float& height) const;
+    void StitchColumns(CommonTypes::PointI p1, CommonTypes::PointI p2, float& left, float& width) const;
     // Only what later stitches depend on: the noise draws, the normal phase and the
     // place along the thread.
     void StepOver(CommonTypes::PointI p1, CommonTypes::PointI p2);

@@ -102,6 +102,10 @@ struct EmbStitchDrawingParams {
     int effectAngle = 0;
     optional<CommonTypes::RectI> boundsOverride;
     optional<CommonTypes::RectI> clipRect;
+    // Only the picture's pixels in columns left ... right - 1 and rows top ... bottom - 1
+    // are drawn, each as in the whole picture; the others may keep the background.
+    // For a caller that shows a part of the picture.
+    optional<CommonTypes::RectI> pixelWindow;
     CutOutFill cutOutFill;
     int renderMode = 0;
     // Threads a 3D picture may be drawn on: 0 as many as the machine has, 1 only the

@@ -50,6 +50,18 @@ public:
             SpreadRows(y, height);
         return m_target->WithinRows(y, height);
     }
+    bool ReachesColumns(float x, float width) const override
+    {
+        if (m_felting)
+            SpreadRows(x, width);
+        return m_target->ReachesColumns(x, width);
+    }
+    bool WithinColumns(float x, float width) const override
+    {
+        if (m_felting)
+            SpreadRows(x, width);
+        return m_target->WithinColumns(x, width);
+    }
     bool SpreadsSquares() const override { return m_felting; }
     void DocToBmp(float& x, float& y) const override { m_target->DocToBmp(x, y); }
     void BmpToDoc(float& x, float& y) const override { m_target->BmpToDoc(x, y); }

@@ -5,6 +5,10 @@
 #include "Platform/Graphics/tests/PdfFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <tuple>
 #include <lcms2.h>
 #include <png.h>
 
@@ -97,6 +101,27 @@ TEST(BitmapImageRep, CorruptTruncatedAndOversizedFilesAreRefused)
     BitmapImageRep::SetMaxPixelsForTesting(100u * 1000u * 1000u);
     EXPECT_TRUE(BitmapImageRep::ImageRepWithData(tiff.data(), tiff.size()));
     EXPECT_FALSE(BitmapImageRep::ImageRepWithData(nullptr, 0));
+}
+
+TEST(BitmapImageRep, PremultipliedRgbaWordsEqualTheSampleBySampleForm)
+{
+    // 8-bit premultiplied RGBA is converted a row at a time; the same pixels in 16-bit
+    // samples take the sample-by-sample form. Colour above alpha is clamped by both.
+    std::mt19937 rng(3);
+    for (const auto& [w, h, pad] : {std::tuple{1, 1, 0}, std::tuple{37, 5, 0}, std::tuple{16, 9, 12}}) {
+        auto eight = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, w * 4 + pad, 32);
+        auto sixteen = BitmapImageRep::Create(w, h, 16, 4, true, false, ColorSpaceName::DeviceRGB, 0, w * 8, 64);
+        ASSERT_TRUE(eight && sixteen);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const uint8_t v = uint8_t(rng());
+                    eight->BitmapData()[y * (w * 4 + pad) + x * 4 + c] = v;
+                    const uint16_t wide = uint16_t(v * 257);
+                    std::memcpy(sixteen->BitmapData() + y * w * 8 + x * 8 + c * 2, &wide, 2);
+                }
+        EXPECT_EQ(eight->ToPremultipliedARGB32(), sixteen->ToPremultipliedARGB32()) << w << 'x' << h;
+    }
 }
 
 TEST(BitmapImageRep, CreateRefusesInconsistentLayouts)

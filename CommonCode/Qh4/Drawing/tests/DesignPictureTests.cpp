@@ -788,6 +788,60 @@ TEST(DesignBitmap, EffectsDesignPicturesInEveryModeAreExactAndEqualInBands)
     }
 }
 
+TEST(DesignBitmap, APixelWindowIsDrawnAsTheWholePictureHasIt)
+{
+    // A window of the picture (a page showing part of a design) skips what lies outside
+    // it: inside, every pixel equals the whole drawing's, on one thread and in bands; an
+    // empty window draws nothing.
+    const std::vector<std::shared_ptr<CEmbSubDesign>> designs{SeededDesign(), EffectsDesign(false),
+                                                              EffectsDesign(true)};
+    const std::vector<RectI> windows{{0, 0, 400, 1000},  {10, 20, 90, 60},   {-30, 40, 5000, 41}, {77, -5, 78, 3000},
+                                     {150, 100, 203, 157}, {0, 300, 96, 700}, {40, 40, 40, 90}};
+    for (size_t k = 0; k < designs.size(); ++k) {
+        const auto& d = designs[k];
+        for (int mode : {0, 1, 4}) {
+            for (const auto& [zoom, detail] : {std::pair{0.35f, 0.0f}, std::pair{1.1811024f, 0.0f},
+                                               std::pair{0.6f, 2.0f}}) {
+                auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+                params.renderMode = mode;
+                params.levelOfDetailPixels = detail;
+                params.maxThreads = 1;
+                std::vector<uint32_t> whole;
+                CommonTypes::SizeI size;
+                Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, zoom, whole, size, 0x40302010u, nullptr);
+                for (const RectI& window : windows) {
+                    for (int32_t threads : {1, 0, 3}) {
+                        params.maxThreads = threads;
+                        params.pixelWindow = window;
+                        std::vector<uint32_t> part;
+                        CommonTypes::SizeI partSize;
+                        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, zoom, part, partSize, 0x40302010u,
+                                                nullptr);
+                        params.pixelWindow.reset();
+                        ASSERT_EQ(partSize.width, size.width);
+                        ASSERT_EQ(partSize.height, size.height);
+                        ASSERT_EQ(part.size(), whole.size());
+                        size_t differing = 0, inside = 0;
+                        for (int y = std::max(window.top, 0); y < std::min(window.bottom, size.height); ++y)
+                            for (int x = std::max(window.left, 0); x < std::min(window.right, size.width); ++x) {
+                                const size_t i = size_t(y) * size_t(size.width) + size_t(x);
+                                ++inside;
+                                differing += part[i] != whole[i];
+                            }
+                        EXPECT_EQ(differing, 0u) << "design " << k << " mode " << mode << " zoom " << zoom
+                                                 << " window " << window.left << ',' << window.top << ','
+                                                 << window.right << ',' << window.bottom << " threads " << threads;
+                        if (inside == 0) {
+                            EXPECT_TRUE(std::all_of(part.begin(), part.end(),
+                                                    [](uint32_t p) { return p == 0x40302010u; }));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DesignBitmap, LevelOfDetailChangesOnlyShadedPicturesBelowItsScale)
 {
     const auto d = SeededDesign();

@@ -55,7 +55,8 @@ TEST(DibPmaRenderer, CoverageWeightsPartlyCoveredPixels)
 TEST(DibPmaRenderer, VectorSquaresDrawTheSamePixelsAsThePlainForm)
 {
     // Squares of one to a dozen columns at every sub-pixel offset, partly off each edge,
-    // on a scaled bitmap, whole and in a row band, over a noisy background.
+    // on a scaled bitmap, whole, in a row band and in a column window, over a noisy
+    // background.
     constexpr int kWidth = 37, kHeight = 23;
     std::mt19937 rng(5);
     for (int round = 0; round < 40; ++round) {
@@ -69,6 +70,8 @@ TEST(DibPmaRenderer, VectorSquaresDrawTheSamePixelsAsThePlainForm)
             DibPmaRenderer r(px.data(), kWidth * 4, kWidth, kHeight, kWidth * 0.5f, kHeight * 0.5f, 0, 0, scale, scale);
             if (round % 3 == 1)
                 r.SetRowBand(5, 17);
+            if (round % 5 == 2)
+                r.SetColumnWindow(7, 29);
             std::mt19937 draws{unsigned(round)};
             std::unique_ptr<QorSoftware::Simd::PlainKernels> plain;
             if (!vector)
