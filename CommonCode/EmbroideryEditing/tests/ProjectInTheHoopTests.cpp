@@ -52,21 +52,23 @@ struct DocumentLog {
     std::wstring opened;
     std::shared_ptr<CDesignElementList> list = std::make_shared<CDesignElementList>();
     std::shared_ptr<FakeResizable> resizable = std::make_shared<FakeResizable>();
-    CEmbroideryDocument::LoadResult load;
-    int32_t saveStatus = 0;
+    DesignElementListLoadResult load;
+    QorSoftware::optional<int32_t> saveStatus;
 };
 
 class FakeDocument : public CEmbroideryDocument {
 public:
     explicit FakeDocument(DocumentLog& log) : m_log(log) {}
-    LoadResult Open(const std::wstring& path, bool& flag) override
+    std::shared_ptr<IBaseElement> GetCurrentSelection() override { return nullptr; }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return nullptr; }
+    using CEmbroideryDocument::Open;
+    DesignElementListLoadResult Open(const std::wstring& path) override
     {
-        EXPECT_FALSE(flag);
         m_log.opened = path;
         return m_log.load;
     }
     std::shared_ptr<CDesignElementList> GetDesignList() override { return m_log.list; }
-    int32_t Save(std::vector<uint8_t>& bytes) override
+    QorSoftware::optional<int32_t> Save(std::vector<unsigned char>& bytes) override
     {
         bytes = {'Q', 'H', '4'};
         return m_log.saveStatus;
@@ -225,7 +227,7 @@ TEST_F(ProjectInTheHoopCatalogue, DegenerateDesignsAndFailures)
     EXPECT_EQ(m_log.resizable->calls[0].x, 1.0f);
     EXPECT_EQ(m_log.resizable->calls[0].y, 2120.0f / 500.0f);
 
-    m_log.load.formatProblem = true;
+    m_log.load.stitchFileError = 1;
     EXPECT_FALSE(controller->GetQh4ResultBytes(style, {}).has_value());
     m_log.load = {};
     m_log.saveStatus = 3;
