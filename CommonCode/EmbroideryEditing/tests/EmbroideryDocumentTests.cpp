@@ -28,13 +28,39 @@ public:
     int toolResets = 0;
 };
 
+// Records what the document hands over while a design is edited stitch by stitch.
+class FakeStitchEditView : public CEmbroideryStitchEditView {
+public:
+    bool ReplaceEditedDesign() override { return log(L"replace"), true; }
+    int AddUndo(const std::wstring& text) override { return log(L"add " + text), 7; }
+    void UndoAction() override { log(L"undo"); }
+    void RedoAction() override { log(L"redo"); }
+    bool IsUndoValid() override { return log(L"can undo"), true; }
+    bool IsRedoValid() override { return log(L"can redo"), true; }
+    std::wstring UndoString() override { return L"stitch undo"; }
+    std::wstring RedoString() override { return L"stitch redo"; }
+    int CurrentUndoLvl() override { return level; }
+    bool InsertDesigns(const Designs& designs) override { return log(L"insert"), !designs.empty(); }
+    bool GetResizeRescale() override { return true; }
+    void ToggleResizeRescaleForSelection() override { log(L"toggle"); }
+    void log(const std::wstring& call) { calls.push_back(call); }
+    std::vector<std::wstring> calls;
+    int level = 3;
+};
+
 // The window side of a document, as the editor's windows would supply it.
 class FakePlatformDocument : public CEmbroideryDocument {
 public:
     FakePlatformDocument() { SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0})); }
     std::shared_ptr<IBaseElement> GetCurrentSelection() override { return view ? view->selection : nullptr; }
-    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return view; }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override
+    {
+        if (stitchEdit)
+            return stitchEdit;
+        return view;
+    }
     void OnDocumentChanged() override { ++changes; }
+    std::shared_ptr<FakeStitchEditView> stitchEdit;
     std::shared_ptr<FakeEditingView> view = std::make_shared<FakeEditingView>();
     int changes = 0;
 };
@@ -341,6 +367,33 @@ TEST_F(EmbroideryDocumentTest, UndoAndRedoReplaceTheListAndTellTheWindow)
         doc.AddUndo(L"More", false);
     EXPECT_EQ(doc.AddUndo(L"X", true), 0);
     EXPECT_EQ(doc.History().Count(), 1u);
+}
+
+TEST_F(EmbroideryDocumentTest, StitchEditViewTakesOverHistoryInsertingAndSaving)
+{
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery());
+    doc.AddUndo(L"Base", false);
+    doc.stitchEdit = std::make_shared<FakeStitchEditView>();
+    auto& calls = doc.stitchEdit->calls;
+    EXPECT_EQ(doc.AddUndo(L"Move Stitches", true), 7);
+    EXPECT_EQ(doc.History().Count(), 1u); // the document's own history is not cleared
+    doc.UndoAction();
+    doc.RedoAction();
+    EXPECT_TRUE(doc.IsUndoValid());
+    EXPECT_TRUE(doc.IsRedoValid());
+    EXPECT_EQ(doc.UndoString(), L"stitch undo");
+    EXPECT_EQ(doc.RedoString(), L"stitch redo");
+    doc.SetUndoLvl(4); // the view stands at 3: one redo
+    doc.SetUndoLvl(3);
+    EXPECT_FALSE(doc.InsertDesigns({}));
+    EXPECT_EQ(doc.GetResizeRescaleFromSelection(), optional<bool>(true));
+    doc.ToggleResizeRescaleForSelection();
+    Bytes bytes;
+    EXPECT_FALSE(doc.Save(bytes));
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"add Move Stitches", L"undo", L"redo", L"can undo", L"can redo",
+                                                L"redo", L"undo", L"insert", L"toggle", L"replace"}));
+    EXPECT_EQ(doc.GetDesignList()->DesignCount(), 1u);
+    EXPECT_EQ(doc.changes, 6); // every step, also the two of SetUndoLvl, and the base
 }
 
 TEST(WindowlessDocument, InstalledFactoryOpensAndSavesTheSample)
