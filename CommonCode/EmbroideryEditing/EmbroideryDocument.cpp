@@ -2,6 +2,7 @@
 
 #include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/Json/JsonParser.h"
@@ -67,10 +68,26 @@ void CEmbroideryDocument::SetEmbroiderySettings(std::shared_ptr<CEmbroiderySetti
         m_designList->SetEmbroiderySettings(std::move(settings));
 }
 
-void CEmbroideryDocument::DesignEditIndividually()
+bool CEmbroideryDocument::DesignEditIndividually()
 {
-    if (m_settings)
-        m_settings->individualEditMode = m_settings->individualEditMode == 1 ? 0 : 1;
+    if (!m_settings || !m_designList)
+        return false;
+    const int32_t mode = m_settings->individualEditMode == 1 ? 0 : 1;
+    m_settings->individualEditMode = mode;
+    if (mode == 1) {
+        for (uint64_t i = 0; i < m_designList->GetCount(); ++i) {
+            auto* group = dynamic_cast<CGroupElement*>(m_designList->GetAt(i).get());
+            if (!group || !group->IsSelected(AnySelected))
+                continue;
+            group->SetSelected(false);
+            if (auto first = group->GetAt(0))
+                first->SetSelected(true);
+        }
+    }
+    if (auto view = GetCurrentView())
+        view->OnSelectionChanged();
+    m_designList->UpdateAllElements();
+    return true;
 }
 
 // The hoop.

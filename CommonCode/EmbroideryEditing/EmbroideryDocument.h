@@ -38,7 +38,9 @@ public:
     virtual int AddUndo(const std::wstring& text, bool clearHistory);
     virtual void OnDocumentChanged() {}
     virtual void UpdateInHoop() {}
-    virtual void DesignEditIndividually();
+    // Switches between editing group members one by one and groups as one; entering it, a
+    // selected group hands its selection to its first member. False without a list.
+    virtual bool DesignEditIndividually();
 
     // On the document and its list; a null pointer is ignored.
     void SetEmbroiderySettings(std::shared_ptr<CEmbroiderySettings> settings);

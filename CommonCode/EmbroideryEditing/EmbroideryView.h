@@ -19,6 +19,8 @@ public:
     virtual ~CEmbroideryViewBase() = default;
     // Back to the previous tool, or the selection tool.
     virtual void ResetToolToPreviousOrSelection(bool) {}
+    // Trackers and panels follow the new selection.
+    virtual void OnSelectionChanged() {}
 };
 
 class CEmbroideryView : public CEmbroideryViewBase {

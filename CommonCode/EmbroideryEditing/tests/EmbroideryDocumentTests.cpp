@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
+#include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Hoops/HoopDatabaseOSX.h"
@@ -24,6 +25,8 @@ class FakeEditingView : public CEmbroideryView {
 public:
     std::shared_ptr<IBaseElement> GetCurrentSelection() override { return selection; }
     void ResetToolToPreviousOrSelection(bool) override { ++toolResets; }
+    void OnSelectionChanged() override { ++selectionChanges; }
+    int selectionChanges = 0;
     std::shared_ptr<IBaseElement> selection;
     int toolResets = 0;
 };
@@ -367,6 +370,25 @@ TEST_F(EmbroideryDocumentTest, UndoAndRedoReplaceTheListAndTellTheWindow)
         doc.AddUndo(L"More", false);
     EXPECT_EQ(doc.AddUndo(L"X", true), 0);
     EXPECT_EQ(doc.History().Count(), 1u);
+}
+
+TEST_F(EmbroideryDocumentTest, EditIndividuallyTogglesAndHandsAGroupsSelectionToItsFirstMember)
+{
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery());
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery({300, 0}));
+    doc.GetDesignList()->SetAllDesignsSelected(true);
+    doc.GetDesignList()->GroupSelectedDesigns();
+    doc.GetDesignList()->SetAllDesignsSelected(true);
+    const auto group = std::dynamic_pointer_cast<CGroupElement>(doc.GetDesignList()->GetAt(0));
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(doc.DesignEditIndividually());
+    EXPECT_EQ(doc.GetEmbroiderySettings()->individualEditMode, 1);
+    EXPECT_TRUE(group->GetAt(0)->IsSelected(AnySelected));
+    EXPECT_FALSE(group->GetAt(1)->IsSelected(AnySelected));
+    EXPECT_EQ(doc.view->selectionChanges, 1);
+    EXPECT_EQ(doc.History().Level(), -1); // no undo step
+    ASSERT_TRUE(doc.DesignEditIndividually());
+    EXPECT_EQ(doc.GetEmbroiderySettings()->individualEditMode, 0);
 }
 
 TEST_F(EmbroideryDocumentTest, StitchEditViewTakesOverHistoryInsertingAndSaving)
