@@ -60,8 +60,11 @@ public:
     {
         if (stitchEdit)
             return stitchEdit;
+        if (other)
+            return other;
         return view;
     }
+    std::shared_ptr<CEmbroideryViewBase> other;
     void OnDocumentChanged() override { ++changes; }
     std::shared_ptr<FakeStitchEditView> stitchEdit;
     std::shared_ptr<FakeEditingView> view = std::make_shared<FakeEditingView>();
@@ -276,10 +279,24 @@ TEST_F(EmbroideryDocumentTest, InsertDesignsCopiesAndSelectsOnlyInTheEditingView
     EXPECT_TRUE(doc.GetDesignList()->GetAt(1)->IsSelected(AnySelected));
     EXPECT_EQ(design->stitches.size(), stitches);
 
+    // The sub-design's notes and settings texts reach the element.
+    const auto withTexts = QorTest::TestDesign({{0, 0}, {5, 5}});
+    withTexts->SetDesignText(Qh4::EmbTextType::Notes, optional<std::string>("line 1\nline 2"));
+    withTexts->SetDesignText(Qh4::EmbTextType::Settings, optional<std::string>("Stitch: \xC3\xA9"));
+    ASSERT_TRUE(doc.InsertDesigns({withTexts}));
+    const auto* texts = dynamic_cast<IEmbTextElement*>(doc.GetDesignList()->GetAt(2).get());
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->GetDesignNotes(), L"line 1\u2028line 2");
+    EXPECT_EQ(texts->GetDesignSettings(), L"Stitch: \u00E9");
+
     // Another view, or none, inserts nothing and says so.
+    struct OtherView : CEmbroideryViewBase {};
+    doc.other = std::make_shared<OtherView>();
+    EXPECT_FALSE(doc.InsertDesigns({design}));
+    doc.other = nullptr;
     doc.view = nullptr;
     EXPECT_FALSE(doc.InsertDesigns({design}));
-    EXPECT_EQ(doc.GetDesignList()->DesignCount(), 2u);
+    EXPECT_EQ(doc.GetDesignList()->DesignCount(), 3u);
 }
 
 TEST_F(EmbroideryDocumentTest, InsertInCenterOfHoopMovesTheCommonBoundsToTheCentre)
