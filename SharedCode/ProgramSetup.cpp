@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include "Databases/ThreadStockImport.h"
+#include "EmbroideryEditing/EmbroideryDocument.h"
 #include "MotifManager/MotifManager.h"
 #include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
 #include "Skeinhub/CloudRequest.h"
@@ -58,6 +59,8 @@ void InstallProgramServices()
     InstallOutlineSatinConverter();
     // Downloads and cloud calls go through the cloud client's request object.
     Skeinhub::InstallSkeinhubUrlRequest();
+    // Project-in-the-hoop results open and save designs through a document without a window.
+    EmbroideryEditing::InstallWindowlessEmbroideryDocument();
 }
 
 bool MakeFolders(const std::string& path)

@@ -1,6 +1,15 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
+#include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/EmbroideryView.h"
 #include "Fundamentals/InstalledSlot.h"
+#include "Fundamentals/Json/JsonParser.h"
+#include "Hoops/HoopDatabaseOSX.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+
+#include <limits>
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -12,7 +21,405 @@ InstalledSlot<WindowlessDocumentFactory>& Factory()
     return slot;
 }
 
+constexpr int32_t kEmbellishmentMargin = 200;   // 20 mm
+constexpr uint32_t kEmbellishmentMinLength = 2000; // 200 mm
+
+class CWindowlessDocument final : public CEmbroideryDocument {
+public:
+    std::shared_ptr<IBaseElement> GetCurrentSelection() override { return nullptr; }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return nullptr; }
+};
+
+std::shared_ptr<CEmbroideryStitchEditView> StitchEditView(const std::shared_ptr<CEmbroideryViewBase>& view)
+{
+    return std::dynamic_pointer_cast<CEmbroideryStitchEditView>(view);
+}
+
+// Calls fn on the plain embroidery element, or on each one inside a container at any
+// depth, until it answers false.
+template <class Fn>
+void ForEachEmbroidery(const std::shared_ptr<IBaseElement>& element, const Fn& fn)
+{
+    if (auto embroidery = std::dynamic_pointer_cast<CEmbroidery>(element)) {
+        fn(*embroidery);
+        return;
+    }
+    if (auto* container = dynamic_cast<CElementsContainer*>(element.get()))
+        container->EnumerateElements<CEmbroidery>(true, [&](const std::shared_ptr<CEmbroidery>& e) { return fn(*e); });
+}
+
 } // namespace
+
+CEmbroideryDocument::CEmbroideryDocument() : m_designList(std::make_shared<CDesignElementList>())
+{
+    // Until the platform document installs the shared one.
+    CWithEmbroiderySettings::SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>());
+    m_designList->SetEmbroiderySettings(m_settings);
+}
+
+CEmbroideryDocument::~CEmbroideryDocument() = default;
+
+void CEmbroideryDocument::SetEmbroiderySettings(std::shared_ptr<CEmbroiderySettings> settings)
+{
+    if (!settings)
+        return;
+    CWithEmbroiderySettings::SetEmbroiderySettings(settings);
+    if (m_designList)
+        m_designList->SetEmbroiderySettings(std::move(settings));
+}
+
+bool CEmbroideryDocument::DesignEditIndividually()
+{
+    if (!m_settings || !m_designList)
+        return false;
+    const int32_t mode = m_settings->individualEditMode == 1 ? 0 : 1;
+    m_settings->individualEditMode = mode;
+    if (mode == 1) {
+        for (uint64_t i = 0; i < m_designList->GetCount(); ++i) {
+            auto* group = dynamic_cast<CGroupElement*>(m_designList->GetAt(i).get());
+            if (!group || !group->IsSelected(AnySelected))
+                continue;
+            group->SetSelected(false);
+            if (auto first = group->GetAt(0))
+                first->SetSelected(true);
+        }
+    }
+    if (auto view = GetCurrentView())
+        view->OnSelectionChanged();
+    m_designList->UpdateAllElements();
+    return true;
+}
+
+// The hoop.
+
+void CEmbroideryDocument::SetHoop(const Hoops::HoopRef& hoop)
+{
+    m_hoop = hoop;
+    m_hasHoop = true;
+}
+
+optional<Hoops::HoopRef> CEmbroideryDocument::GetHoop() const
+{
+    if (!m_hasHoop)
+        return {};
+    return m_hoop;
+}
+
+bool CEmbroideryDocument::ChangeHoop(std::shared_ptr<libQh4::Hoop> hoop)
+{
+    if (!hoop)
+        return false;
+    try {
+        std::shared_ptr<const Hoops::IDatabase> database = Hoops::MockHoopDatabaseForPlatform::Get();
+        if (!database)
+            database = Hoops::HoopDatabaseOSXSingleton();
+        if (!database)
+            return false;
+        const auto orientation = hoop->Orientation ? Hoops::HoopOrientation::Rotated : Hoops::HoopOrientation::Natural;
+        SetHoop(Hoops::HoopRef::Make(hoop->ID, orientation, hoop->Width, hoop->Height, hoop->UIHint, database));
+        return true;
+    } catch (const Json::BadParse&) {
+        return false;
+    }
+}
+
+bool CEmbroideryDocument::HoopFitsQh4() const
+{
+    constexpr uint32_t most = std::numeric_limits<uint16_t>::max();
+    return !m_hasHoop || (m_hoop.width <= most && m_hoop.height <= most);
+}
+
+std::shared_ptr<libQh4::Hoop> CEmbroideryDocument::GetHoopQh4() const
+{
+    // Cutting the size to 16 bits would save a different, wrong hoop.
+    if (!m_hasHoop || !HoopFitsQh4())
+        return nullptr;
+    auto record = std::make_shared<libQh4::Hoop>();
+    record->ID = m_hoop.id;
+    record->Orientation = m_hoop.orientation != Hoops::HoopOrientation::Natural ? 1 : 0;
+    record->Width = uint16_t(m_hoop.width);
+    record->Height = uint16_t(m_hoop.height);
+    record->UIHint = m_hoop.uiHint;
+    return record;
+}
+
+optional<CommonTypes::RectI> CEmbroideryDocument::EmbellishmentLimit() const
+{
+    const bool upright = m_hoop.IsEnterSizeHoop() || m_hoop.orientation == Hoops::HoopOrientation::Natural;
+    if ((upright ? m_hoop.height : m_hoop.width) < kEmbellishmentMinLength)
+        return {};
+    const int32_t w = int32_t(m_hoop.width), h = int32_t(m_hoop.height);
+    if (upright)
+        return CommonTypes::RectI{kEmbellishmentMargin - w / 2, -(h / 2), w / 2 - kEmbellishmentMargin,
+                                  h / 2 - kEmbellishmentMargin};
+    return CommonTypes::RectI{-(w / 2), kEmbellishmentMargin - h / 2, w / 2 - kEmbellishmentMargin,
+                              h / 2 - kEmbellishmentMargin};
+}
+
+void CEmbroideryDocument::SetInHoop()
+{
+    if (!m_hasHoop || !m_designList)
+        return;
+    m_designList->SetInHoop({int32_t(m_hoop.width), int32_t(m_hoop.height)}, EmbellishmentLimit());
+}
+
+// Opening and inserting.
+
+void CEmbroideryDocument::ReplaceList(std::shared_ptr<CDesignElementList> list)
+{
+    m_designList = std::move(list);
+    m_designList->SetEmbroiderySettings(m_settings);
+}
+
+template <class LoadFn>
+DesignElementListLoadResult CEmbroideryDocument::OpenWith(const LoadFn& load)
+{
+    // Into a list of its own, so that a file that does not load leaves the designs and
+    // the history there are.
+    auto list = std::make_shared<CDesignElementList>();
+    list->SetEmbroiderySettings(m_settings);
+    std::shared_ptr<libQh4::Hoop> hoop;
+    std::shared_ptr<libQh4::Background> background;
+    DesignElementListLoadResult result = load(*list, hoop, background);
+    if (!result.Succeeded())
+        return result;
+    m_undo.Clear();
+    ReplaceList(std::move(list));
+    SetBackground(std::move(background));
+    if (hoop)
+        ChangeHoop(std::move(hoop));
+    return result;
+}
+
+DesignElementListLoadResult CEmbroideryDocument::Open(const std::wstring& path)
+{
+    return OpenWith([&](CDesignElementList& list, auto& hoop, auto& background) {
+        return list.Load(path, {0, 0}, hoop, background, true, false);
+    });
+}
+
+DesignElementListLoadResult CEmbroideryDocument::Open(const std::vector<unsigned char>& bytes,
+                                                      const std::wstring& name)
+{
+    return OpenWith([&](CDesignElementList& list, auto& hoop, auto& background) {
+        return list.Load(bytes, name, {0, 0}, hoop, background, true, false);
+    });
+}
+
+DesignElementListLoadResult CEmbroideryDocument::InsertDesignsFromFile(const std::wstring& path)
+{
+    std::shared_ptr<libQh4::Hoop> hoop;
+    std::shared_ptr<libQh4::Background> background;
+    return m_designList->Load(path, {0, 0}, hoop, background, false, true);
+}
+
+DesignElementListLoadResult CEmbroideryDocument::InsertDesignsFromFileBytes(const std::vector<unsigned char>& bytes,
+                                                                            const std::wstring& name)
+{
+    std::shared_ptr<libQh4::Hoop> hoop;
+    std::shared_ptr<libQh4::Background> background;
+    return m_designList->Load(bytes, name, {0, 0}, hoop, background, false, true);
+}
+
+bool CEmbroideryDocument::InsertDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    const std::shared_ptr<CEmbroideryViewBase> view = GetCurrentView();
+    if (auto stitchEdit = StitchEditView(view))
+        return stitchEdit->InsertDesigns(designs);
+    // Reporting success for designs that were not inserted would let callers record an
+    // undo step for nothing.
+    if (!std::dynamic_pointer_cast<CEmbroideryView>(view) || !m_designList)
+        return false;
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> clones;
+    clones.reserve(designs.size());
+    for (const auto& design : designs)
+        if (design)
+            clones.push_back(std::shared_ptr<Qh4::IEmbSubDesign>(design->Clone()));
+    m_designList->SetAllDesignsSelected(false);
+    CDesignElementList::RecalculateGroupIds(clones);
+    for (const auto& clone : clones) {
+        std::shared_ptr<IBaseElement> element = CDesignElementList::CreateDesignElement(clone->Clone());
+        if (!element)
+            continue;
+        if (auto* texts = dynamic_cast<IEmbTextElement*>(element.get())) {
+            if (clone->HasTextType(Qh4::EmbTextType::Notes))
+                texts->SetDesignNotes(EmbellishmentGeometry::ReadNotes(*clone));
+            if (clone->HasTextType(Qh4::EmbTextType::Settings))
+                texts->SetDesignSettings(EmbellishmentGeometry::ReadSettings(*clone));
+        }
+        element->SetSelected(true);
+        m_designList->Add(element);
+    }
+    m_designList->DeleteEmptyGroups();
+    return true;
+}
+
+bool CEmbroideryDocument::InsertDesignsInCenterOfHoop(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> clones;
+    clones.reserve(designs.size());
+    for (const auto& design : designs)
+        if (design)
+            clones.push_back(std::shared_ptr<Qh4::IEmbSubDesign>(design->Clone()));
+    if (!clones.empty()) {
+        const CommonTypes::RectI r = Qh4::GetBounds(clones, Qh4::EGetBounds::Stitches);
+        Maths::AffineTransform move;
+        move.m4 = -float((int64_t{r.left} + r.right) / 2);
+        move.m5 = -float((int64_t{r.top} + r.bottom) / 2);
+        for (const auto& clone : clones)
+            Qh4::StitchAlgorithms::Transform(*clone, move);
+    }
+    return InsertDesigns(clones);
+}
+
+// Saving.
+
+optional<int32_t> CEmbroideryDocument::Save(std::vector<unsigned char>& bytes)
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        stitchEdit->ReplaceEditedDesign();
+    if (!HoopFitsQh4())
+        return kHoopDoesNotFitQh4;
+    return m_designList->Save(bytes, GetHoopQh4(), m_background);
+}
+
+optional<Qh4::Qh4DesignData> CEmbroideryDocument::SaveToQh4dd()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        stitchEdit->ReplaceEditedDesign();
+    if (!HoopFitsQh4())
+        return {};
+    return m_designList->SaveToQh4dd(GetHoopQh4(), m_background);
+}
+
+// Resize mode of the selection.
+
+optional<bool> CEmbroideryDocument::GetResizeRescaleFromSelection()
+{
+    const std::shared_ptr<CEmbroideryViewBase> view = GetCurrentView();
+    if (auto stitchEdit = StitchEditView(view))
+        return stitchEdit->GetResizeRescale();
+    auto editing = std::dynamic_pointer_cast<CEmbroideryView>(view);
+    if (!editing)
+        return {};
+    optional<bool> mode;
+    bool mixed = false;
+    ForEachEmbroidery(editing->GetCurrentSelection(), [&](CEmbroidery& e) {
+        const bool resize = e.GetSizeMode() == IResizableDesignElement::Resize;
+        if (!mode)
+            mode = resize;
+        else if (*mode != resize)
+            mixed = true;
+        return !mixed;
+    });
+    if (mixed)
+        return {};
+    return mode;
+}
+
+void CEmbroideryDocument::ToggleResizeRescaleForSelection()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView())) {
+        stitchEdit->ToggleResizeRescaleForSelection();
+        return;
+    }
+    ForEachEmbroidery(GetCurrentSelection(), [](CEmbroidery& e) {
+        e.SetSizeMode(e.GetSizeMode() == IResizableDesignElement::Resize ? IResizableDesignElement::Rescale : IResizableDesignElement::Resize);
+        return true;
+    });
+    if (m_designList)
+        m_designList->UpdateAllElements();
+}
+
+// The background.
+
+void CEmbroideryDocument::SetBackground(std::shared_ptr<libQh4::Background> background)
+{
+    if (background)
+        m_background = std::move(background);
+}
+
+// The history.
+
+int CEmbroideryDocument::AddUndo(const std::wstring& text, bool clearHistory)
+{
+    int level = -1;
+    if (auto stitchEdit = StitchEditView(GetCurrentView())) {
+        level = stitchEdit->AddUndo(text);
+    } else if (m_designList && !text.empty()) {
+        if (clearHistory)
+            m_undo.Clear();
+        level = m_undo.AddUndo(*m_designList, text);
+    }
+    OnDocumentChanged();
+    return level;
+}
+
+void CEmbroideryDocument::StepHistory(bool back)
+{
+    const std::shared_ptr<CEmbroideryViewBase> view = GetCurrentView();
+    if (auto stitchEdit = StitchEditView(view)) {
+        back ? stitchEdit->UndoAction() : stitchEdit->RedoAction();
+    } else if (auto list = back ? m_undo.Undo() : m_undo.Redo()) {
+        ReplaceList(std::move(list));
+        if (view)
+            view->ResetToolToPreviousOrSelection(false);
+    }
+    OnDocumentChanged();
+}
+
+void CEmbroideryDocument::UndoAction()
+{
+    StepHistory(true);
+}
+
+void CEmbroideryDocument::RedoAction()
+{
+    StepHistory(false);
+}
+
+bool CEmbroideryDocument::IsUndoValid()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        return stitchEdit->IsUndoValid();
+    return m_undo.CanUndo();
+}
+
+bool CEmbroideryDocument::IsRedoValid()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        return stitchEdit->IsRedoValid();
+    return m_undo.CanRedo();
+}
+
+std::wstring CEmbroideryDocument::UndoString()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        return stitchEdit->UndoString();
+    return m_undo.UndoText();
+}
+
+std::wstring CEmbroideryDocument::RedoString()
+{
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        return stitchEdit->RedoString();
+    return m_undo.RedoText();
+}
+
+void CEmbroideryDocument::SetUndoLvl(int level)
+{
+    int current = -1;
+    if (auto stitchEdit = StitchEditView(GetCurrentView()))
+        current = stitchEdit->CurrentUndoLvl();
+    else if (m_designList)
+        current = m_undo.Level();
+    if (current < level)
+        RedoAction();
+    else
+        UndoAction();
+}
+
+// The windowless factory.
 
 void SetWindowlessDocumentFactory(WindowlessDocumentFactory factory)
 {
@@ -22,6 +429,16 @@ void SetWindowlessDocumentFactory(WindowlessDocumentFactory factory)
 WindowlessDocumentFactory GetWindowlessDocumentFactory()
 {
     return Factory().Get();
+}
+
+std::unique_ptr<CEmbroideryDocument> MakeWindowlessDocument()
+{
+    return std::make_unique<CWindowlessDocument>();
+}
+
+void InstallWindowlessEmbroideryDocument()
+{
+    SetWindowlessDocumentFactory([] { return MakeWindowlessDocument(); });
 }
 
 } // namespace QorSoftware::EmbroideryEditing

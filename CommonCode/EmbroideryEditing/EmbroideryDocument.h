@@ -1,8 +1,15 @@
 #pragma once
-// The embroidery document without a window, as engine code that opens, changes and
-// saves a design uses it. The document core of the embroidery editor implements it
-// and installs a factory for windowless documents.
+// The editing document of the embroidery editor: the design list in sewing order, the
+// hoop, the background picture and the undo history. It has no window: a platform
+// subclass supplies the selection and the view and hears about changes. Engine code
+// that opens, changes and saves a design without a window gets one from the installed
+// windowless-document factory.
+#include "Databases/HoopCatalogue.h"
 #include "EmbroideryEditing/DesignElements.h"
+#include "EmbroideryEditing/EmbroiderySettings.h"
+#include "EmbroideryEditing/UndoRedoStack.h"
+#include "Fundamentals/Optional.h"
+#include "Qh4/IO/chunks/InfoRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,28 +19,107 @@
 
 namespace QorSoftware::EmbroideryEditing {
 
-class CEmbroideryDocument {
-public:
-    // Both indicators clear: the design was loaded.
-    struct LoadResult {
-        bool loadFailed = false;
-        bool formatProblem = false;
-        bool ok() const { return !loadFailed && !formatProblem; }
-    };
+class CEmbroideryViewBase;
 
-    virtual ~CEmbroideryDocument() = default;
-    virtual LoadResult Open(const std::wstring& path, bool& flag) = 0;
+// Save's status when the hoop does not fit the container's 16-bit size fields.
+inline constexpr int32_t kHoopDoesNotFitQh4 = 3;
+
+class CEmbroideryDocument : public CWithEmbroiderySettings {
+public:
+    CEmbroideryDocument();
+    ~CEmbroideryDocument() override;
+
+    // The window hooks.
+    virtual std::shared_ptr<IBaseElement> GetCurrentSelection() = 0;
     // May be empty.
-    virtual std::shared_ptr<CDesignElementList> GetDesignList() = 0;
-    // 0 when the document was written into the bytes as a Qh4 container.
-    virtual int32_t Save(std::vector<uint8_t>& bytes) = 0;
+    virtual std::shared_ptr<CEmbroideryViewBase> GetCurrentView() = 0;
+    // The new level, or -1 when nothing was recorded. A window override hands the level
+    // to its undo manager.
+    virtual int AddUndo(const std::wstring& text, bool clearHistory);
+    virtual void OnDocumentChanged() {}
+    virtual void UpdateInHoop() {}
+    // Switches between editing group members one by one and groups as one; entering it, a
+    // selected group hands its selection to its first member. False without a list.
+    virtual bool DesignEditIndividually();
+
+    // On the document and its list; a null pointer is ignored.
+    void SetEmbroiderySettings(std::shared_ptr<CEmbroiderySettings> settings);
+    // Changes identity on undo, redo and a successful open.
+    virtual std::shared_ptr<CDesignElementList> GetDesignList() { return m_designList; }
+
+    void SetHoop(const Hoops::HoopRef& hoop);
+    optional<Hoops::HoopRef> GetHoop() const;
+    // False, with the hoop unchanged, for no record, no hoop catalogue or one that fails.
+    bool ChangeHoop(std::shared_ptr<libQh4::Hoop> hoop);
+    // Empty without a hoop, and for a hoop whose size does not fit the record (which
+    // HoopFitsQh4 tells).
+    std::shared_ptr<libQh4::Hoop> GetHoopQh4() const;
+    bool HoopFitsQh4() const;
+    // The area embellishment lines must stay in: none for a hoop shorter than 200 mm
+    // along its tested side, else 20 mm inside on three sides.
+    optional<CommonTypes::RectI> EmbellishmentLimit() const;
+    // Every element's in-hoop state from the hoop and the embellishment area, for the
+    // window's UpdateInHoop; nothing without a hoop or a list.
+    void SetInHoop();
+
+    // The designs of the file replace the document's, and its history is cleared, only
+    // when it loads; a failed open leaves the document as it was.
+    virtual DesignElementListLoadResult Open(const std::wstring& path);
+    virtual DesignElementListLoadResult Open(const std::vector<unsigned char>& bytes, const std::wstring& name);
+    // The designs of the file as one new group; the file's hoop and background are ignored.
+    DesignElementListLoadResult InsertDesignsFromFile(const std::wstring& path);
+    DesignElementListLoadResult InsertDesignsFromFileBytes(const std::vector<unsigned char>& bytes,
+                                                           const std::wstring& name);
+    // Copies at their own positions, selected. False without a list, and in any view
+    // other than the two editing views.
+    bool InsertDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+    bool InsertDesignsInCenterOfHoop(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+
+    // Empty on success.
+    virtual optional<int32_t> Save(std::vector<unsigned char>& bytes);
+    optional<Qh4::Qh4DesignData> SaveToQh4dd();
+
+    optional<bool> GetResizeRescaleFromSelection();
+    void ToggleResizeRescaleForSelection();
+
+    // The history.
+    void UndoAction();
+    void RedoAction();
+    bool IsUndoValid();
+    bool IsRedoValid();
+    std::wstring UndoString();
+    std::wstring RedoString();
+    // One step toward the level: a redo when the document stands below it, else an undo.
+    void SetUndoLvl(int level);
+    const UndoRedoStack& History() const { return m_undo; }
+
+    // The background record saved with the document; may be empty.
+    std::shared_ptr<libQh4::Background> GetBackground() const { return m_background; }
+    // An empty record keeps the background there is.
+    void SetBackground(std::shared_ptr<libQh4::Background> background);
+
+private:
+    template <class LoadFn>
+    DesignElementListLoadResult OpenWith(const LoadFn& load);
+    void ReplaceList(std::shared_ptr<CDesignElementList> list);
+    void StepHistory(bool back);
+
+    std::shared_ptr<CDesignElementList> m_designList;
+    UndoRedoStack m_undo;
+    bool m_hasHoop = false;
+    Hoops::HoopRef m_hoop;
+    std::shared_ptr<libQh4::Background> m_background;
 };
 
 // Makes a document with no selection and no view.
 using WindowlessDocumentFactory = std::function<std::unique_ptr<CEmbroideryDocument>()>;
 
-// The document core installs its factory here; empty until then.
+// Empty until installed.
 void SetWindowlessDocumentFactory(WindowlessDocumentFactory factory);
 WindowlessDocumentFactory GetWindowlessDocumentFactory();
+// A document without window hooks.
+std::unique_ptr<CEmbroideryDocument> MakeWindowlessDocument();
+// Installs MakeWindowlessDocument as the factory.
+void InstallWindowlessEmbroideryDocument();
 
 } // namespace QorSoftware::EmbroideryEditing

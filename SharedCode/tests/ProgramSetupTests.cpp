@@ -1,5 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
+#include "EmbroideryEditing/EmbroideryDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,4 +73,14 @@ TEST(ProgramArguments, AnOptionsValueFollowsItsEqualsSignElseIsTheNextArgument)
     i = 4;
     EXPECT_EQ(TakeOptionValue(SplitOption(argv[i]), argc, argv, i), std::nullopt);
     EXPECT_EQ(i, 4);
+}
+
+TEST(ProgramSetup, InstallsTheWindowlessEmbroideryDocument)
+{
+    InstallProgramServices();
+    const auto factory = QorSoftware::EmbroideryEditing::GetWindowlessDocumentFactory();
+    ASSERT_TRUE(factory);
+    const auto document = factory();
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetCurrentView(), nullptr);
 }

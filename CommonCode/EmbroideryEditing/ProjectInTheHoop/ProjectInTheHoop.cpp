@@ -174,13 +174,12 @@ public:
         std::unique_ptr<CEmbroideryDocument> document = factory();
         if (!document)
             return QorSoftware::nullopt;
-        bool flag = false;
-        if (!document->Open(style.designPath, flag).ok())
+        if (!document->Open(style.designPath).Succeeded())
             return QorSoftware::nullopt;
         if (dimensions && (style.kind == 1 || style.kind == 2))
             Scale(*document, style.kind, *dimensions);
         std::vector<uint8_t> bytes;
-        if (document->Save(bytes) != 0)
+        if (document->Save(bytes))
             return QorSoftware::nullopt;
         return bytes;
     }

@@ -1,7 +1,9 @@
 #include "EmbroideryEditing/ProjectInTheHoop/ProjectInTheHoop.h"
 
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
+#include "Qh4/Emb/EmbIO.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,21 +54,23 @@ struct DocumentLog {
     std::wstring opened;
     std::shared_ptr<CDesignElementList> list = std::make_shared<CDesignElementList>();
     std::shared_ptr<FakeResizable> resizable = std::make_shared<FakeResizable>();
-    CEmbroideryDocument::LoadResult load;
-    int32_t saveStatus = 0;
+    DesignElementListLoadResult load;
+    QorSoftware::optional<int32_t> saveStatus;
 };
 
 class FakeDocument : public CEmbroideryDocument {
 public:
     explicit FakeDocument(DocumentLog& log) : m_log(log) {}
-    LoadResult Open(const std::wstring& path, bool& flag) override
+    std::shared_ptr<IBaseElement> GetCurrentSelection() override { return nullptr; }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return nullptr; }
+    using CEmbroideryDocument::Open;
+    DesignElementListLoadResult Open(const std::wstring& path) override
     {
-        EXPECT_FALSE(flag);
         m_log.opened = path;
         return m_log.load;
     }
     std::shared_ptr<CDesignElementList> GetDesignList() override { return m_log.list; }
-    int32_t Save(std::vector<uint8_t>& bytes) override
+    QorSoftware::optional<int32_t> Save(std::vector<unsigned char>& bytes) override
     {
         bytes = {'Q', 'H', '4'};
         return m_log.saveStatus;
@@ -94,7 +98,8 @@ protected:
     {
         std::map<std::string, std::string> assoc;
         for (const auto& key : files) {
-            assoc[key] = name + "-" + key + ".bin";
+            // The design file's ending selects its reader.
+            assoc[key] = name + "-" + key + (key == "qh4" ? ".qh4" : ".bin");
             m_dir.write("pith/" + name + "/" + assoc[key], "x");
         }
         const std::string body = ",\"categoryId\":\"" + category + "\"\n,\"categoryName\":{\"en\":\"" + categoryName +
@@ -153,7 +158,7 @@ TEST_F(ProjectInTheHoopCatalogue, StylesWithFilesDimensionsAndKinds)
     EXPECT_EQ(z.variation1, "");
     ASSERT_TRUE(z.dimensions.has_value());
     EXPECT_EQ(z.dimensions->height, 140.5f);
-    EXPECT_EQ(z.designPath, m_dir.wpath("pith/z/z-qh4.bin"));
+    EXPECT_EQ(z.designPath, m_dir.wpath("pith/z/z-qh4.qh4"));
     EXPECT_EQ(z.styleImage, m_dir.wpath("pith/z/z-styleImage.bin"));
     const auto german = controller->GetStylesForCategory("Phone Case", std::string("de"));
     EXPECT_EQ(german[2].styleImage, m_dir.wpath("pith/z/z-styleImage-de.bin"));
@@ -214,6 +219,25 @@ TEST_F(ProjectInTheHoopCatalogue, ResultDesignIsScaledToTheProduct)
     EXPECT_EQ(m_log.resizable->calls.size(), 2u);
 }
 
+TEST_F(ProjectInTheHoopCatalogue, InstalledWindowlessDocumentScalesTheStyleFile)
+{
+    Item("b", "Book Cover", "Book Covers", "s", "Book");
+    const Style style = MakeProjectInTheHoopController()->GetStylesForCategory("Book Cover", {}).at(0);
+    QorSoftware::Qh4::Qh4DesignData record;
+    record.subDesigns.push_back(QorTest::TestDesign({{0, 0}, {500, 250}, {1000, 500}}));
+    ASSERT_TRUE(bool(QorSoftware::Qh4::EmbIO::Save(style.designPath, record,
+                                                   QorSoftware::Qh4::EmbIO::OverwriteCountsAndBounds)));
+    InstallWindowlessEmbroideryDocument();
+    const auto bytes = MakeProjectInTheHoopController()->GetQh4ResultBytes(style, Dimensions{150, 210, 20});
+    SetWindowlessDocumentFactory({});
+    ASSERT_TRUE(bytes.has_value());
+    CDesignElementList back;
+    std::shared_ptr<QorSoftware::libQh4::Hoop> hoop;
+    std::shared_ptr<QorSoftware::libQh4::Background> background;
+    ASSERT_TRUE(back.Load(*bytes, L"result.qh4", {0, 0}, hoop, background, true, false).Succeeded());
+    EXPECT_EQ(back.GetDisplayStitchesRectangle(false), (RectI{0, 0, 3240, 2120}));
+}
+
 TEST_F(ProjectInTheHoopCatalogue, DegenerateDesignsAndFailures)
 {
     Item("b", "Book Cover", "Book Covers", "s", "Book");
@@ -225,7 +249,7 @@ TEST_F(ProjectInTheHoopCatalogue, DegenerateDesignsAndFailures)
     EXPECT_EQ(m_log.resizable->calls[0].x, 1.0f);
     EXPECT_EQ(m_log.resizable->calls[0].y, 2120.0f / 500.0f);
 
-    m_log.load.formatProblem = true;
+    m_log.load.stitchFileError = 1;
     EXPECT_FALSE(controller->GetQh4ResultBytes(style, {}).has_value());
     m_log.load = {};
     m_log.saveStatus = 3;
