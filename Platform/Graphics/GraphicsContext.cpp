@@ -328,8 +328,6 @@ void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
 void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
-    if (m_recording)
-        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
     if (m_shadow)
         CastShadow(path, true);
     cairo_save(m_cr);
@@ -348,8 +346,17 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
         usable = usable && std::isfinite(d) && d >= 0;
         dash.push_back(DeviceLineWidth(m_ctm, d));
     }
+    const double phase = DeviceLineWidth(m_ctm, path.LineDashPhase());
+    if (m_recording) {
+        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
+        m_operations.back().lineWidth = width;
+        if (usable) {
+            m_operations.back().lineDash = dash;
+            m_operations.back().lineDashPhase = phase;
+        }
+    }
     if (usable)
-        cairo_set_dash(m_cr, dash.data(), int(dash.size()), DeviceLineWidth(m_ctm, path.LineDashPhase()));
+        cairo_set_dash(m_cr, dash.data(), int(dash.size()), phase);
     SetPath(path);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);

@@ -30,6 +30,10 @@ struct DrawOperation {
     Kind kind = Kind::FillRect;
     RectF deviceBounds; // device pixels, y down, before clipping
     Color colour;
+    // Strokes only: the width and dash in device pixels, as drawn; no dash when solid.
+    double lineWidth = 0;
+    std::vector<double> lineDash;
+    double lineDashPhase = 0;
 };
 std::string DrawOperationName(DrawOperation::Kind kind);
 
