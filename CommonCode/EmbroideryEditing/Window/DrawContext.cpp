@@ -4,11 +4,16 @@
 #include "EmbroideryEditing/Window/CurveToPath.h"
 #include "EmbroideryEditing/Window/MeasurementArrow.h"
 #include "Graphics/ColourMap32bit.h"
+#include "Graphics/PlatformImageBridge.h"
+#include "Qh4/Drawing/DesignBitmap.h"
+#include "Qh4/Drawing/DesignBounds.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -26,6 +31,19 @@ using QorPlatform::Graphics::PointD;
 using dcRGBA = IDrawContext::dcRGBA;
 
 namespace {
+
+// Straight-alpha words 0xAABBGGRR, top row first; null for an empty picture.
+std::shared_ptr<QorPlatform::Graphics::Image> ImageFromPixels(const uint32_t* pixels, SizeI size,
+                                                              bool premultiplied = false)
+{
+    if (pixels == nullptr || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    auto image = std::make_shared<QorPlatform::Graphics::Image>();
+    if (!Graphics::NSImageFromABGR(*image, uint32_t(size.width), uint32_t(size.height), pixels, premultiplied,
+                                   Graphics::eNSImageColorspace_sRGB, Graphics::eNSImageNotFlipped))
+        return nullptr;
+    return image;
+}
 
 constexpr dcRGBA kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr dcRGBA kBlack{0.0f, 0.0f, 0.0f, 1.0f};
@@ -123,23 +141,6 @@ const std::vector<uint32_t>& CommandMarkerPicture(int32_t stitchType)
     return stitchType >= 1 && stitchType <= 3 ? markers[size_t(stitchType - 1)] : none;
 }
 
-std::shared_ptr<QorPlatform::Graphics::Image> ImageFromPixels(const uint32_t* pixels, SizeI size)
-{
-    using namespace QorPlatform::Graphics;
-    if (pixels == nullptr || size.width <= 0 || size.height <= 0)
-        return nullptr;
-    auto rep = BitmapImageRep::Create(size.width, size.height, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0);
-    if (!rep)
-        return nullptr;
-    std::vector<uint32_t> argb(size_t(size.width) * size_t(size.height));
-    for (size_t i = 0; i < argb.size(); ++i)
-        argb[i] = Graphics::PremultiplyARGB(Graphics::SwapRedBlue(pixels[i]));
-    rep->FromPremultipliedARGB32(argb.data(), size.width);
-    auto image = std::make_shared<Image>(QorPlatform::Graphics::SizeF{double(size.width), double(size.height)});
-    image->AddRepresentation(std::move(rep));
-    return image;
-}
-
 PointF GetTiltingRotateHandlerPosition(const PointF& centre, float angle, float zoom)
 {
     const float unit = 2.0f / zoom;
@@ -155,8 +156,15 @@ CDrawContext::CDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContex
 
 optional<RectI> CDrawContext::GetDrawingRectangle()
 {
-    // The graphics context does not report its clip: the whole view is repainted.
-    return {};
+    if (!m_context)
+        return {};
+    const QorPlatform::Graphics::RectF clip = m_context->ClipBoundingBox();
+    const double left = std::floor(clip.x), top = std::floor(clip.y);
+    const double right = std::ceil(clip.x + clip.width), bottom = std::ceil(clip.y + clip.height);
+    if (!(right > left && bottom > top) || left < INT32_MIN || top < INT32_MIN || right > INT32_MAX ||
+        bottom > INT32_MAX)
+        return {};
+    return RectI{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
 void CDrawContext::Stroke(BezierPath& path, dcRGBA colour, double width)
@@ -178,17 +186,43 @@ void CDrawContext::DrawHandle(const BezierPath& shape, float zoom, dcRGBA line, 
     Stroke(path, line, width);
 }
 
-std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Qh4::IEmbSubDesign&, float,
-                                                                 const AffineTransform&)
+std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float,
+                                                                 const AffineTransform& scale)
 {
-    return nullptr;
+    const RectI bounds = Qh4::GetBoundsIncludingOtherDrawables(design, 0);
+    const double w = double(bounds.right) - bounds.left, h = double(bounds.bottom) - bounds.top;
+    if (!(w > 0) || !(h > 0))
+        return nullptr;
+    // Screen pixels per design unit under the element's scale, within the size limit.
+    const double scaleFactor = std::sqrt(std::abs(double(scale.m0) * scale.m3 - double(scale.m1) * scale.m2));
+    double zoom = double(m_zoom) * (scaleFactor > 0 ? scaleFactor : 1.0);
+    zoom = std::min(zoom, std::sqrt(kMaxDesignPicturePixels / ((w + 8) * (h + 8))));
+    auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill{}, -1.0f,
+                                                               Qh4::Drawing::NoFlags, {});
+    params.boundsOverride = bounds;
+    std::vector<uint32_t> pixels;
+    SizeI size;
+    Qh4::BitmapFromDesignTransform mapping;
+    Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(design), params, float(zoom), pixels, size, 0u, &mapping);
+    if (size.width <= 0 || size.height <= 0 || pixels.size() < size_t(size.width) * size_t(size.height))
+        return nullptr;
+    auto image = ImageFromPixels(pixels.data(), size, true);
+    if (!image)
+        return nullptr;
+    // The picture's corners in design units.
+    float x0 = 0, y0 = 0, x1 = float(size.width), y1 = float(size.height);
+    mapping.TransformPoint(x0, y0, true);
+    mapping.TransformPoint(x1, y1, true);
+    return std::make_unique<CCachedImage>(std::move(image), RectF{x0, y0, x1 - x0, y1 - y0});
 }
 
 std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Graphics::CColourMap32bit& picture)
 {
     const SizeI size = picture.GetSize();
-    auto image = ImageFromPixels(picture.GetData(), size);
-    if (!image)
+    if (size.width <= 0 || size.height <= 0)
+        return nullptr;
+    auto image = std::make_shared<QorPlatform::Graphics::Image>();
+    if (!Graphics::NSImageFromCM32(*image, picture, Graphics::eNSImageColorspace_sRGB, Graphics::eNSImageNotFlipped))
         return nullptr;
     return std::make_unique<CCachedImage>(std::move(image), RectF{0, 0, float(size.width), float(size.height)});
 }

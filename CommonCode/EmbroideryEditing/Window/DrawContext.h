@@ -25,6 +25,8 @@ const TrackerParams* TrackerParamsOf(IDrawContext::TrackerParamsType kind);
 inline constexpr float kInactiveAlpha = 0.25f;
 // Handle size of a kind without an entry.
 inline constexpr float kDefaultHandleSize = 5.0f;
+// A rendered design picture has at most this many pixels.
+inline constexpr double kMaxDesignPicturePixels = 16.0 * 1024 * 1024;
 // The extra handles of a rectangle tracker need both sides this long on screen.
 inline constexpr float kMinimumTrackerSide = 30.0f;
 
@@ -43,10 +45,6 @@ private:
     std::shared_ptr<QorPlatform::Graphics::Image> m_image; // shared: pictures never change
     CommonTypes::RectF m_rect;
 };
-
-// Pixels 0xAABBGGRR, straight alpha, top row first, as an image of that many points;
-// null for an empty or oversized picture.
-std::shared_ptr<QorPlatform::Graphics::Image> ImageFromPixels(const uint32_t* pixels, CommonTypes::SizeI size);
 
 class CDrawContext : public IDrawContext {
 public:

@@ -68,6 +68,25 @@ TEST(PixelGraphicsContext, RecordingKeepsOperationsWithDeviceBounds)
     EXPECT_TRUE(ops[2].lineDash.empty());
 }
 
+TEST(PixelGraphicsContext, ClipBoundingBoxIsInUserSpace)
+{
+    std::vector<uint32_t> px(40 * 20, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 40, 20, 2.0);
+    RectF all = ctx->ClipBoundingBox();
+    EXPECT_DOUBLE_EQ(all.width, 20); // 40 device pixels at 2 per point
+    EXPECT_DOUBLE_EQ(all.height, 10);
+    ctx->SaveState();
+    ctx->ConcatTransform(AffineMatrix::Translation(5, 1));
+    ctx->ClipToRect(RectF{1, 2, 4, 3});
+    const RectF clip = ctx->ClipBoundingBox();
+    EXPECT_DOUBLE_EQ(clip.x, 1);
+    EXPECT_DOUBLE_EQ(clip.y, 2);
+    EXPECT_DOUBLE_EQ(clip.width, 4);
+    EXPECT_DOUBLE_EQ(clip.height, 3);
+    ctx->RestoreState();
+    EXPECT_DOUBLE_EQ(ctx->ClipBoundingBox().width, 20);
+}
+
 TEST(PixelGraphicsContext, RecordingKeepsStrokeWidthAndDashInDevicePixels)
 {
     std::vector<uint32_t> px(40 * 40, 0);

@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/Window/DrawContext.h"
 
 #include "Graphics/ColourMap32bit.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,18 @@ TEST(CDrawContext, DashCurveFillsItsGapsInTheGapColour)
     EXPECT_DOUBLE_EQ(ops[1].lineDashPhase, 5);
 }
 
+TEST(CDrawContext, DrawingRectangleIsTheClipWidenedToWholeUnits)
+{
+    Canvas canvas;
+    CDrawContext dc(canvas.context, 1.0f);
+    EXPECT_EQ(dc.GetDrawingRectangle(), (optional<RectI>(RectI{0, 0, kSide, kSide})));
+    canvas.context->ClipToRect({10.5, 20.25, 30, 40});
+    EXPECT_EQ(dc.GetDrawingRectangle(), (optional<RectI>(RectI{10, 20, 41, 61})));
+    canvas.context->ClipToRect({300, 300, 10, 10}); // nothing left to paint
+    EXPECT_FALSE(dc.GetDrawingRectangle().has_value());
+    EXPECT_FALSE(CDrawContext(nullptr, 1.0f).GetDrawingRectangle().has_value());
+}
+
 TEST(CDrawContext, TiltHandleKnobLiesThirtyScreenUnitsOut)
 {
     const PointF at = GetTiltingRotateHandlerPosition({0, 0}, 90, 1);
@@ -306,6 +319,28 @@ TEST(CDrawContext, CachedPictureDrawsUprightUnderTheTransform)
     EXPECT_EQ(canvas.pixels[size_t(45 * kSide + 15)], 0u); // left of the picture
     Graphics::CColourMap32bit empty;
     EXPECT_EQ(dc.GenerateDesignBitmap(empty), nullptr);
+}
+
+TEST(CDrawContext, DesignPictureCoversTheDesignAndEmptyDesignsGiveNone)
+{
+    Canvas canvas(false);
+    CDrawContext dc(canvas.context, 1.0f);
+    Qh4::CEmbSubDesign design;
+    EXPECT_EQ(dc.GenerateDesignBitmap(design, 0.0f, AffineTransform{}), nullptr);
+    design.AddColourStitch(Qh4::MakeEmbThread(200, 0, 0, 40, Qh4::MaterialType::Rayon, "Test", "1", "t"), {20, 50});
+    for (int x = 30; x <= 180; x += 10)
+        design.AddStitch(Qh4::CEmbStitch({x, x % 20 == 0 ? 50 : 60}, Qh4::EmbStitchType::Stitch, true, true));
+    auto image = dc.GenerateDesignBitmap(design, 0.0f, AffineTransform{});
+    ASSERT_NE(image, nullptr);
+    const RectF r = static_cast<const CCachedImage&>(*image).GetRect();
+    EXPECT_LE(r.left, 20.0f);
+    EXPECT_GE(r.left + r.width, 180.0f);
+    EXPECT_LE(r.top, 50.0f);
+    EXPECT_GE(r.top + r.height, 60.0f);
+    dc.DrawDesignBitmap(AffineTransform{}, *image);
+    canvas.context->Flush();
+    EXPECT_NE(canvas.pixels[size_t(55 * kSide + 95)] >> 24, 0u); // thread drawn where the stitches run
+    EXPECT_EQ(canvas.pixels[size_t(150 * kSide + 100)], 0u);
 }
 
 // A trip-wire for the drawing of a whole tracker.
