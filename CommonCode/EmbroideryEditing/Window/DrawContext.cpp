@@ -169,11 +169,17 @@ optional<RectI> CDrawContext::GetDrawingRectangle()
 
 void CDrawContext::Stroke(BezierPath& path, dcRGBA colour, double width)
 {
+    if (!m_context)
+        return;
     path.SetLineWidth(width);
     m_context->Stroke(path, ToColor(colour));
 }
 
-void CDrawContext::Fill(const BezierPath& path, dcRGBA colour) { m_context->Fill(path, ToColor(colour)); }
+void CDrawContext::Fill(const BezierPath& path, dcRGBA colour)
+{
+    if (m_context)
+        m_context->Fill(path, ToColor(colour));
+}
 
 void CDrawContext::DrawHandle(const BezierPath& shape, float zoom, dcRGBA line, dcRGBA fill,
                               optional<dcRGBA> underneath)
@@ -230,7 +236,7 @@ std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Graphics:
 void CDrawContext::DrawDesignBitmap(const AffineTransform& transform, const ICachedImage& image)
 {
     const auto* cached = dynamic_cast<const CCachedImage*>(&image);
-    if (cached == nullptr)
+    if (cached == nullptr || !m_context)
         return;
     const RectF r = cached->GetRect();
     m_context->SaveState();
@@ -512,6 +518,8 @@ void CDrawContext::DrawTiltingHandler(PointF centre, float angle, float zoom, dc
 
 void CDrawContext::DrawMeasurementLine(PointI from, PointI to, float scale, int32_t length)
 {
+    if (!m_context)
+        return;
     const bool metric = ConfigureSettings::get()->isMetric();
     const std::wstring text = QorMeasurementGetValueString(float(length) / 10.0f, QorMakeHiFormatter(metric), true);
     QORMeasurementArrow().DrawArrow(*m_context, PointD{double(from.x), double(from.y)},

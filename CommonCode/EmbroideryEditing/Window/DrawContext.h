@@ -48,7 +48,8 @@ private:
 
 class CDrawContext : public IDrawContext {
 public:
-    // zoom: screen units per design unit of the view.
+    // zoom: screen units per design unit of the view. Without a graphics context
+    // nothing is drawn.
     CDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context, float zoom);
 
     float GetZoomScale() const override { return m_zoom; }

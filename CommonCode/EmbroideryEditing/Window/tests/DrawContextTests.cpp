@@ -259,7 +259,12 @@ TEST(CDrawContext, DrawingRectangleIsTheClipWidenedToWholeUnits)
     EXPECT_EQ(dc.GetDrawingRectangle(), (optional<RectI>(RectI{10, 20, 41, 61})));
     canvas.context->ClipToRect({300, 300, 10, 10}); // nothing left to paint
     EXPECT_FALSE(dc.GetDrawingRectangle().has_value());
-    EXPECT_FALSE(CDrawContext(nullptr, 1.0f).GetDrawingRectangle().has_value());
+    CDrawContext none(nullptr, 1.0f);
+    EXPECT_FALSE(none.GetDrawingRectangle().has_value());
+    bool small = false;
+    none.DrawRectTrackers(AffineTransform{}, AffineTransform{}, RectF{0, 0, 100, 100}, PointF{}, 1.0f, true, true, 0,
+                          small); // draws nothing, without fault
+    none.DrawMeasurementLine({0, 0}, {100, 0}, 1.0f, 100);
 }
 
 TEST(CDrawContext, TiltHandleKnobLiesThirtyScreenUnitsOut)
