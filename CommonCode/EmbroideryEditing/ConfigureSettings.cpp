@@ -34,4 +34,12 @@ std::shared_ptr<ConfigureSettings> ConfigureSettings::get()
     return Installed();
 }
 
+ConfigureSettingsNotifier* ConfigureSettings::GetNotificationObject()
+{
+    static std::once_flag once;
+    static std::unique_ptr<ConfigureSettingsNotifier> notifier;
+    std::call_once(once, [] { notifier = std::make_unique<ConfigureSettingsNotifier>(); });
+    return notifier.get();
+}
+
 } // namespace QorSoftware::EmbroideryEditing

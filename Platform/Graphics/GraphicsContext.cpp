@@ -208,7 +208,11 @@ void GraphicsContext::Record(DrawOperation::Kind kind, const BezierPath& path, C
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
     }
-    m_operations.push_back(DrawOperation{kind, RectF{x0 - outset, y0 - outset, x1 - x0 + 2 * outset, y1 - y0 + 2 * outset}, colour});
+    DrawOperation op;
+    op.kind = kind;
+    op.deviceBounds = RectF{x0 - outset, y0 - outset, x1 - x0 + 2 * outset, y1 - y0 + 2 * outset};
+    op.colour = colour;
+    m_operations.push_back(std::move(op));
 }
 
 namespace {
@@ -328,8 +332,6 @@ void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
 void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
-    if (m_recording)
-        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
     if (m_shadow)
         CastShadow(path, true);
     cairo_save(m_cr);
@@ -348,8 +350,17 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
         usable = usable && std::isfinite(d) && d >= 0;
         dash.push_back(DeviceLineWidth(m_ctm, d));
     }
+    const double phase = DeviceLineWidth(m_ctm, path.LineDashPhase());
+    if (m_recording) {
+        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
+        m_operations.back().lineWidth = width;
+        if (usable) {
+            m_operations.back().lineDash = dash;
+            m_operations.back().lineDashPhase = phase;
+        }
+    }
     if (usable)
-        cairo_set_dash(m_cr, dash.data(), int(dash.size()), DeviceLineWidth(m_ctm, path.LineDashPhase()));
+        cairo_set_dash(m_cr, dash.data(), int(dash.size()), phase);
     SetPath(path);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);
@@ -408,6 +419,25 @@ void GraphicsContext::ClipToPath(const BezierPath& path)
     cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     SetPath(path);
     cairo_clip(m_cr);
+}
+
+RectF GraphicsContext::ClipBoundingBox() const
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    const AffineMatrix toUser = m_ctm.Inverted();
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+    bool first = true;
+    for (const PointD corner : {PointD{x0, y0}, PointD{x1, y0}, PointD{x1, y1}, PointD{x0, y1}}) {
+        const PointD p = toUser.Apply(corner);
+        if (first) {
+            ux0 = ux1 = p.x;
+            uy0 = uy1 = p.y;
+            first = false;
+        }
+        ux0 = std::min(ux0, p.x), ux1 = std::max(ux1, p.x), uy0 = std::min(uy0, p.y), uy1 = std::max(uy1, p.y);
+    }
+    return RectF{ux0, uy0, ux1 - ux0, uy1 - uy0};
 }
 
 void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect)

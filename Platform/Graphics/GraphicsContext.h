@@ -30,6 +30,10 @@ struct DrawOperation {
     Kind kind = Kind::FillRect;
     RectF deviceBounds; // device pixels, y down, before clipping
     Color colour;
+    // Strokes only: the width and dash in device pixels, as drawn; no dash when solid.
+    double lineWidth = 0;
+    std::vector<double> lineDash;
+    double lineDashPhase = 0;
 };
 std::string DrawOperationName(DrawOperation::Kind kind);
 
@@ -73,6 +77,8 @@ public:
     AffineMatrix CurrentTransform() const { return m_ctm; }
     void ClipToRect(RectF rect);
     void ClipToPath(const BezierPath& path);
+    // The box around the clip in user space (the whole surface when nothing clips).
+    RectF ClipBoundingBox() const;
     void SetAntialias(bool on);
     // Fills and strokes cast this shadow until cleared: an offset in points (y up), a
     // blur radius in points, a colour. Part of the saved state.

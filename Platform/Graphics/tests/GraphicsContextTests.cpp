@@ -63,6 +63,48 @@ TEST(PixelGraphicsContext, RecordingKeepsOperationsWithDeviceBounds)
     EXPECT_NE(At(px, 100, 1, 50), 0u);  // first dash
     EXPECT_EQ(At(px, 100, 7, 50), 0u); // the gap 5..10 less the caps reaching 2 px into it
     EXPECT_EQ(ops[2].kind, DrawOperation::Kind::FillPath);
+    EXPECT_DOUBLE_EQ(ops[1].lineWidth, 4);
+    EXPECT_EQ(ops[1].lineDash, (std::vector<double>{5, 5}));
+    EXPECT_TRUE(ops[2].lineDash.empty());
+}
+
+TEST(PixelGraphicsContext, ClipBoundingBoxIsInUserSpace)
+{
+    std::vector<uint32_t> px(40 * 20, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 40, 20, 2.0);
+    RectF all = ctx->ClipBoundingBox();
+    EXPECT_DOUBLE_EQ(all.width, 20); // 40 device pixels at 2 per point
+    EXPECT_DOUBLE_EQ(all.height, 10);
+    ctx->SaveState();
+    ctx->ConcatTransform(AffineMatrix::Translation(5, 1));
+    ctx->ClipToRect(RectF{1, 2, 4, 3});
+    const RectF clip = ctx->ClipBoundingBox();
+    EXPECT_DOUBLE_EQ(clip.x, 1);
+    EXPECT_DOUBLE_EQ(clip.y, 2);
+    EXPECT_DOUBLE_EQ(clip.width, 4);
+    EXPECT_DOUBLE_EQ(clip.height, 3);
+    ctx->RestoreState();
+    EXPECT_DOUBLE_EQ(ctx->ClipBoundingBox().width, 20);
+}
+
+TEST(PixelGraphicsContext, RecordingKeepsStrokeWidthAndDashInDevicePixels)
+{
+    std::vector<uint32_t> px(40 * 40, 0);
+    auto ctx = GraphicsContext::WithPixels(px.data(), 40, 40, 2.0);
+    ctx->SetRecording(true);
+    BezierPath line;
+    line.MoveToPoint({0, 5});
+    line.LineToPoint({20, 5});
+    line.SetLineWidth(0.5);
+    ctx->Stroke(line, Color{0, 0, 0, 1});
+    line.SetLineDash({3, 1}, 3);
+    ctx->Stroke(line, Color{0, 0, 0, 1});
+    const auto& ops = ctx->Recording();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_DOUBLE_EQ(ops[0].lineWidth, 1);
+    EXPECT_TRUE(ops[0].lineDash.empty()); // a plain stroke and a dashed one record apart
+    EXPECT_EQ(ops[1].lineDash, (std::vector<double>{6, 2}));
+    EXPECT_DOUBLE_EQ(ops[1].lineDashPhase, 6);
 }
 
 TEST(AffineMatrix, InvertsAndRefusesSingular)
