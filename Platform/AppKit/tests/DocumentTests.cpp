@@ -429,7 +429,7 @@ TEST_F(DocumentTest, RevertAndOpenOfUnreadableFilesLeaveTheDocumentAsItWas)
     doc->contents = "edited";
     doc->UpdateChangeCount(DocumentChange::Done);
     // Damaged contents, a folder in its place, a pipe in its place, and no file at all.
-    for (const std::string content : {std::string("BAD bytes"), std::string("folder"), std::string("pipe"), std::string()}) {
+    for (const std::string& content : {std::string("BAD bytes"), std::string("folder"), std::string("pipe"), std::string()}) {
         std::filesystem::remove_all(path);
         if (content == "folder")
             std::filesystem::create_directory(path);
