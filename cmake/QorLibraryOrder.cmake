@@ -5,6 +5,7 @@
 # a new one goes in as a line of its own (or beside its siblings) above the layers of
 # everything it links. The order follows the subsystems' order; where a lower library
 # needs a higher one, the lower side offers an installable interface instead.
+qor_layer(stitch_pattern_api  seamio_c_interface)
 qor_layer(stitch_patterns     seamio_objects)
 qor_layer(platform            qor_platform_foundation qor_platform_graphics)
 qor_layer(platform_fonts      qor_platform_fonts)

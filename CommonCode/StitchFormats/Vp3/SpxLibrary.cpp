@@ -2,6 +2,7 @@
 
 #include "Fundamentals/ArchiverStream.h"
 
+#include <cstdint>
 #include <dlfcn.h>
 #include <limits.h>
 #include <mutex>
@@ -12,8 +13,8 @@ namespace QorSoftware {
 
 namespace {
 
-using LoadFn = int (*)(Seamio_Stream*, CommonTypes::PointI**, int*);
-using DeleteFn = void (*)(CommonTypes::PointI*);
+using LoadFn = decltype(&::LoadSpxInVp3);
+using DeleteFn = decltype(&::QorSpxDeletePoints);
 
 struct Library {
     LoadFn load = nullptr;
@@ -54,23 +55,32 @@ const Library& TheLibrary()
 
 IArchiverStream& StreamOf(void* context) { return *static_cast<IArchiverStream*>(context); }
 
+// The library's positions and sizes are 32-bit: a larger stream reads as its first 4 GB.
+std::uint32_t Clamped(std::uint64_t value)
+{
+    return value > UINT32_MAX ? UINT32_MAX : std::uint32_t(value);
+}
+
 } // namespace
 
 Seamio_Stream MakeSeamioStream(IArchiverStream& stream)
 {
-    Seamio_Stream s;
+    Seamio_Stream s{};
+    s.size = sizeof(Seamio_Stream);
     s.context = &stream;
-    s.Flush = [](void* c) { return StreamOf(c).Flush() ? 1 : 0; };
-    s.IsEOF = [](void* c) { return StreamOf(c).IsEOF() ? 1 : 0; };
-    s.GetSize = [](void* c) { return StreamOf(c).GetSize(); };
+    s.Flush = [](void* c) { return StreamOf(c).Flush(); };
+    s.IsEOF = [](void* c) { return StreamOf(c).IsEOF(); };
+    s.GetSize = [](void* c) { return Clamped(StreamOf(c).GetSize()); };
     s.Read = [](void* c, std::uint8_t* b, std::uint32_t n) { return std::uint32_t(StreamOf(c).Read(b, n)); };
     s.Write = [](void* c, const std::uint8_t* b, std::uint32_t n) { return std::uint32_t(StreamOf(c).Write(b, n)); };
-    s.Tell = [](void* c) { return StreamOf(c).GetPos(); };
+    s.Tell = [](void* c) { return Clamped(StreamOf(c).GetPos()); };
     s.SetPos = [](void* c, std::uint32_t p) { StreamOf(c).SetPos(p); };
     return s;
 }
 
-int LoadSpxInVp3(Seamio_Stream* stream, CommonTypes::PointI** points, int* count)
+namespace SpxLibrary {
+
+int LoadSpxInVp3(const Seamio_Stream* stream, Seamio_PointI** points, int* count)
 {
     const Library& library = TheLibrary();
     if (library.load == nullptr)
@@ -78,11 +88,13 @@ int LoadSpxInVp3(Seamio_Stream* stream, CommonTypes::PointI** points, int* count
     return library.load(stream, points, count);
 }
 
-void QorSpxDeletePoints(CommonTypes::PointI* points)
+void QorSpxDeletePoints(Seamio_PointI* points)
 {
     const Library& library = TheLibrary();
     if (library.release != nullptr)
         library.release(points);
 }
+
+} // namespace SpxLibrary
 
 } // namespace QorSoftware

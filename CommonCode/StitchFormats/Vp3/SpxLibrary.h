@@ -1,35 +1,37 @@
 #pragma once
 // The stitch-pattern library, loaded by name at run time on first use: it reads the
 // sewing-machine patterns embedded in VP3 files through a record of stream callbacks.
+// The record and the entry points are the library's own C declarations.
 #include "Fundamentals/CommonTypes.h"
+#include "Seamio/CInterface/SeamioCInterface.h"
 
-#include <cstdint>
+#include <cstddef>
+#include <type_traits>
 
 namespace QorSoftware {
 
-class IArchiverStream;
+// The library's points are copied into the engine's as they are.
+static_assert(sizeof(Seamio_PointI) == sizeof(CommonTypes::PointI) &&
+                  offsetof(Seamio_PointI, x) == offsetof(CommonTypes::PointI, x) &&
+                  offsetof(Seamio_PointI, y) == offsetof(CommonTypes::PointI, y) &&
+                  std::is_same_v<decltype(Seamio_PointI::x), decltype(CommonTypes::PointI::x)> &&
+                  std::is_same_v<decltype(Seamio_PointI::y), decltype(CommonTypes::PointI::y)> &&
+                  std::is_trivially_copyable_v<CommonTypes::PointI>,
+              "the library's point and the engine's have one layout");
 
-// The callback record the library reads (72 bytes); every callback takes the context.
-struct Seamio_Stream {
-    std::uint64_t size = sizeof(Seamio_Stream);
-    void* context = nullptr;
-    int (*Flush)(void* context) = nullptr;
-    int (*IsEOF)(void* context) = nullptr;
-    std::uint64_t (*GetSize)(void* context) = nullptr;
-    std::uint32_t (*Read)(void* context, std::uint8_t* buffer, std::uint32_t count) = nullptr;
-    std::uint32_t (*Write)(void* context, const std::uint8_t* buffer, std::uint32_t count) = nullptr;
-    std::uint64_t (*Tell)(void* context) = nullptr;
-    void (*SetPos)(void* context, std::uint32_t position) = nullptr;
-};
-static_assert(sizeof(Seamio_Stream) == 72);
+class IArchiverStream;
 
 // The record over a stream, its callbacks forwarding to it.
 Seamio_Stream MakeSeamioStream(IArchiverStream& stream);
 
+namespace SpxLibrary {
+
 // -1 when the library or its entry point is missing; otherwise the library's answer:
 // 0 with *points a new array of *count points, or non-zero and no array.
-int LoadSpxInVp3(Seamio_Stream* stream, CommonTypes::PointI** points, int* count);
+int LoadSpxInVp3(const Seamio_Stream* stream, Seamio_PointI** points, int* count);
 // Releases an array from LoadSpxInVp3; nothing without the library.
-void QorSpxDeletePoints(CommonTypes::PointI* points);
+void QorSpxDeletePoints(Seamio_PointI* points);
+
+} // namespace SpxLibrary
 
 } // namespace QorSoftware

@@ -803,14 +803,16 @@ bool CEmbeddedSPX::ReadEmbeddedSpx(CVp3Input& in)
     // The library sees the file up to this record's end, positioned at the pattern.
     Archivers::BufferStreamRO stream(in.Data(), in.End());
     stream.SetPos(in.Pos());
-    Seamio_Stream record = MakeSeamioStream(stream);
-    PointI* points = nullptr;
+    const Seamio_Stream record = MakeSeamioStream(stream);
+    Seamio_PointI* points = nullptr;
     int count = 0;
-    if (LoadSpxInVp3(&record, &points, &count) != 0)
+    if (SpxLibrary::LoadSpxInVp3(&record, &points, &count) != 0)
         return false;
-    if (points != nullptr && count > 0)
-        m_points.assign(points, points + count);
-    QorSpxDeletePoints(points);
+    if (points != nullptr && count > 0) {
+        m_points.resize(std::size_t(count));
+        std::memcpy(static_cast<void*>(m_points.data()), points, m_points.size() * sizeof(PointI));
+    }
+    SpxLibrary::QorSpxDeletePoints(points);
     return true;
 }
 
