@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -506,4 +507,60 @@ TEST(KnockdownElement, ShapeIntoTheHoopMakesAVodElementInsideIt)
     ASSERT_TRUE(vod);
     EXPECT_GT(vod->GetStitchCount(), 0u);
     EXPECT_EQ(LoadVod(*element).hoop.hoopId, "ENTER_SIZE_HOOP");
+}
+
+// The document's knockdown command over the sample design, step by step: count the
+// designs, make the element, insert it in front of them (grouped with them).
+TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
+{
+    for (const auto way : {KnockdownProperties::KnockdownType::Shape, KnockdownProperties::KnockdownType::Trace}) {
+        CDesignElementList list;
+        std::shared_ptr<libQh4::Hoop> qh4Hoop;
+        std::shared_ptr<libQh4::Background> background;
+        ASSERT_TRUE(list.Load(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring(), {0, 0}, qh4Hoop, background, true,
+                              false)
+                        .Succeeded());
+        const uint64_t before = list.GetCount();
+        ASSERT_GE(before, 1u);
+        const RectI flower = list.GetAt(0)->GetDisplayRectangle();
+
+        KnockdownProperties p;
+        p.knockdownType = way;
+        p.SetFillType(Fill::Decorative);
+        SetSquareShape(p, 500, 0);
+        p.margin = 3;
+        p.traceOffset = 3;
+        const auto hoop = Hoop(2000, 2000);
+        const uint64_t count = list.CollectDesignsForCalculatingKnockdownShape(false).size();
+        ECreateKnockdownStatus status = NoHoop;
+        std::shared_ptr<IBaseElement> knockdown = CreateKnockdownVodElement(list, count, p, hoop, NewVodElement, &status);
+        ASSERT_TRUE(knockdown) << "status " << status;
+        EXPECT_EQ(status, Success);
+        list.InsertKnockdownShape(p.group, [&](std::shared_ptr<IBaseElement> anchor) {
+            knockdown->SetSelected(true);
+            list.AddBefore(knockdown, anchor);
+        });
+
+        // Grouping puts copies of the members, with new ids, into the group: the sample
+        // is one embroidery, so the one VOD leaf is the knockdown.
+        std::vector<std::shared_ptr<IBaseElement>> leaves;
+        list.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
+            leaves.push_back(leaf);
+            return true;
+        });
+        ASSERT_EQ(leaves.size(), 2u);
+        ASSERT_TRUE(dynamic_cast<CVodElement*>(leaves[0].get())) << "sewn first";
+        EXPECT_TRUE(dynamic_cast<CEmbroidery*>(leaves[1].get()));
+        knockdown = leaves[0];
+        const RectI r = knockdown->GetDisplayRectangle();
+        EXPECT_LE(r.left, flower.left);
+        EXPECT_GE(r.right, flower.right);
+        EXPECT_LE(r.top, flower.top);
+        EXPECT_GE(r.bottom, flower.bottom);
+        EXPECT_GE(r.left, -1000);
+        EXPECT_LE(r.right, 1000);
+        EXPECT_GE(r.top, -1000);
+        EXPECT_LE(r.bottom, 1000);
+        EXPECT_GT(dynamic_cast<CVodElement&>(*knockdown).GetStitchCount(), 0u);
+    }
 }
