@@ -13,6 +13,7 @@
 #include "EmbroideryEditing/tests/support/TestElements.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Maths/PolygonMeasures.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbVodSubDesignParam.h"
 
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +88,14 @@ void SetSquareShape(KnockdownProperties& p, int half = 100, int kind = 1)
 
 RectI BoundsOf(const std::vector<PointI>& points) { return Maths::GetBoundingRectangle(points.data(), int(points.size())); }
 
+
+std::string PythonPolygon(const std::vector<PointI>& points)
+{
+    std::string out = "[";
+    for (const PointI& p : points)
+        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "),";
+    return out + "]";
+}
 
 // The element factory the document passes, over the design list's VOD element.
 std::unique_ptr<IBaseElement> NewVodElement() { return std::make_unique<CVodElement>(); }
@@ -563,4 +573,45 @@ TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
         EXPECT_LE(r.bottom, 1000);
         EXPECT_GT(dynamic_cast<CVodElement&>(*knockdown).GetStitchCount(), 0u);
     }
+}
+
+// Shapely grows and shrinks the designs' square by itself: the traced outlines lie within
+// a few units of its offsets, and the shape around the designs encloses the grown square
+// while a 5% smaller copy of it no longer does.
+TEST(KnockdownShapes, OffsetsAndShapesAgreeWithShapely)
+{
+    if (!QorTest::Python::HaveShapely())
+        GTEST_SKIP() << "python3-shapely is not installed";
+    CDesignElementList list;
+    list.Add(DesignOf({{-100, -100, 100, 100}}));
+    std::string script = "from shapely.geometry import Polygon, box\nfrom shapely import affinity\n"
+                         "square = box(-100, -100, 100, 100)\nfailures = []\n";
+    for (float offset : {2.0f, 5.0f}) {
+        KnockdownProperties p;
+        p.knockdownType = KnockdownProperties::KnockdownType::Trace;
+        p.traceOffset = offset;
+        ECreateKnockdownStatus status = NoHoop;
+        const auto shapes = GetKnockdownShapes(p, list, {}, &status);
+        ASSERT_EQ(status, Success) << offset;
+        ASSERT_EQ(shapes.size(), 1u);
+        const std::vector<PointI> outer(shapes[0].points.begin(), shapes[0].points.begin() + shapes[0].contourSizes[0]);
+        script += "d = Polygon(" + PythonPolygon(outer) + ").hausdorff_distance(square.buffer(" +
+                  std::to_string(int(offset * 10)) + "))\nif d > 8: failures.append('trace " +
+                  std::to_string(offset) + ": %f' % d)\n";
+    }
+    KnockdownProperties p;
+    SetSquareShape(p, 700, 0);
+    p.margin = 2;
+    ECreateKnockdownStatus status = NoHoop;
+    const auto around = GetKnockdownShapes(p, list, Hoop(2000, 2000), &status);
+    ASSERT_EQ(status, Success);
+    ASSERT_EQ(around.size(), 1u);
+    script += "s = Polygon(" + PythonPolygon(around[0].points) +
+              ")\ngrown = square.buffer(16)\n"
+              "if not s.contains(grown): failures.append('shape does not enclose the grown designs')\n"
+              "if affinity.scale(s, 0.95, 0.95, origin=(0, 0)).contains(square.buffer(24)): "
+              "failures.append('shape is not the smallest')\n"
+              "print('; '.join(failures))\nraise SystemExit(1 if failures else 0)\n";
+    const auto result = QorTest::Python::RunText(script);
+    EXPECT_TRUE(result.ok()) << result.output;
 }
