@@ -195,4 +195,20 @@ std::unique_ptr<IBaseElement> CreateKnockdownVodElement(const CDesignElementList
     return nullptr;
 }
 
+bool CreateAndInsertKnockdown(CDesignElementList& list, const KnockdownProperties& settings,
+                              const optional<Hoops::HoopRef>& hoop, const ElementFactory& factory,
+                              ECreateKnockdownStatus* status)
+{
+    const uint64_t count = list.CollectDesignsForCalculatingKnockdownShape(false).size();
+    std::shared_ptr<IBaseElement> element = CreateKnockdownVodElement(list, count, settings, hoop, factory, status);
+    if (!element)
+        return false;
+    const bool traced = settings.knockdownType == KnockdownProperties::KnockdownType::Trace;
+    list.InsertKnockdownShape(settings.group && (traced || count != 0), [&](std::shared_ptr<IBaseElement> anchor) {
+        element->SetSelected(true);
+        list.AddBefore(element, anchor);
+    });
+    return true;
+}
+
 } // namespace QorSoftware::EmbroideryEditing::Knockdown

@@ -51,6 +51,14 @@ std::unique_ptr<IBaseElement> CreateKnockdownVodElement(const CDesignElementList
                                                         const optional<Hoops::HoopRef>& hoop,
                                                         const ElementFactory& factory, ECreateKnockdownStatus* status);
 
+// The document's knockdown command below its undo step: counts the designs, makes the
+// element and inserts it in front of them (selected; grouped with them when the settings
+// ask and there are designs, or the knockdown is traced). False, with the list as it
+// was, when no element was made.
+bool CreateAndInsertKnockdown(CDesignElementList& list, const KnockdownProperties& settings,
+                              const optional<Hoops::HoopRef>& hoop, const ElementFactory& factory,
+                              ECreateKnockdownStatus* status);
+
 // Nothing without outlines, when the first has no points, or when the element refuses
 // the record.
 std::unique_ptr<IBaseElement> CreateVodObjectForKnockDown(const std::vector<ShapeInfo>& outlines,

@@ -519,8 +519,8 @@ TEST(KnockdownElement, ShapeIntoTheHoopMakesAVodElementInsideIt)
     EXPECT_EQ(LoadVod(*element).hoop.hoopId, "ENTER_SIZE_HOOP");
 }
 
-// The document's knockdown command over the sample design, step by step: count the
-// designs, make the element, insert it in front of them (grouped with them).
+// The document's knockdown command over the sample design: the element goes in front of
+// the designs, grouped with them.
 TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
 {
     for (const auto way : {KnockdownProperties::KnockdownType::Shape, KnockdownProperties::KnockdownType::Trace}) {
@@ -540,17 +540,9 @@ TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
         SetSquareShape(p, 500, 0);
         p.margin = 3;
         p.traceOffset = 3;
-        const auto hoop = Hoop(2000, 2000);
-        const uint64_t count = list.CollectDesignsForCalculatingKnockdownShape(false).size();
         ECreateKnockdownStatus status = NoHoop;
-        std::shared_ptr<IBaseElement> knockdown = CreateKnockdownVodElement(list, count, p, hoop, NewVodElement, &status);
-        ASSERT_TRUE(knockdown) << "status " << status;
+        ASSERT_TRUE(CreateAndInsertKnockdown(list, p, Hoop(2000, 2000), NewVodElement, &status)) << status;
         EXPECT_EQ(status, Success);
-        list.InsertKnockdownShape(p.group, [&](std::shared_ptr<IBaseElement> anchor) {
-            knockdown->SetSelected(true);
-            list.AddBefore(knockdown, anchor);
-        });
-
         // Grouping puts copies of the members, with new ids, into the group: the sample
         // is one embroidery, so the one VOD leaf is the knockdown.
         std::vector<std::shared_ptr<IBaseElement>> leaves;
@@ -561,7 +553,8 @@ TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
         ASSERT_EQ(leaves.size(), 2u);
         ASSERT_TRUE(dynamic_cast<CVodElement*>(leaves[0].get())) << "sewn first";
         EXPECT_TRUE(dynamic_cast<CEmbroidery*>(leaves[1].get()));
-        knockdown = leaves[0];
+        const auto& knockdown = leaves[0];
+        EXPECT_EQ(list.GetCount(), 1u) << "one group";
         const RectI r = knockdown->GetDisplayRectangle();
         EXPECT_LE(r.left, flower.left);
         EXPECT_GE(r.right, flower.right);
@@ -575,8 +568,8 @@ TEST(KnockdownElement, KnockdownGoesFirstUnderTheSampleDesign)
     }
 }
 
-// Shapely grows and shrinks the designs' square by itself: the traced outlines lie within
-// a few units of its offsets, and the shape around the designs encloses the grown square
+// Shapely grows the designs' square by itself: the traced outlines lie within a few units
+// of its offsets, and the shape around the designs encloses the grown square
 // while a 5% smaller copy of it no longer does.
 TEST(KnockdownShapes, OffsetsAndShapesAgreeWithShapely)
 {
@@ -614,4 +607,39 @@ TEST(KnockdownShapes, OffsetsAndShapesAgreeWithShapely)
               "print('; '.join(failures))\nraise SystemExit(1 if failures else 0)\n";
     const auto result = QorTest::Python::RunText(script);
     EXPECT_TRUE(result.ok()) << result.output;
+}
+
+TEST(KnockdownElement, InsertingSelectsTheKnockdownWithOrWithoutTheDesigns)
+{
+    for (const bool group : {true, false}) {
+        CDesignElementList list;
+        auto a = DesignOf({{-100, -100, 0, 0}});
+        auto b = DesignOf({{50, 50, 150, 150}});
+        list.Add(a);
+        list.Add(b);
+        KnockdownProperties p;
+        p.SetFillType(Fill::Decorative);
+        p.knockdownType = KnockdownProperties::KnockdownType::Trace;
+        p.group = group;
+        ECreateKnockdownStatus status = NoHoop;
+        ASSERT_TRUE(CreateAndInsertKnockdown(list, p, {}, NewVodElement, &status)) << status;
+        std::vector<std::shared_ptr<IBaseElement>> leaves;
+        list.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
+            leaves.push_back(leaf);
+            return true;
+        });
+        ASSERT_EQ(leaves.size(), 3u);
+        EXPECT_TRUE(dynamic_cast<CVodElement*>(leaves[0].get())) << group;
+        EXPECT_TRUE(leaves[0]->IsSelected(AnySelected)) << group;
+        EXPECT_EQ(leaves[1]->IsSelected(AnySelected), group);
+        EXPECT_EQ(leaves[2]->IsSelected(AnySelected), group);
+        EXPECT_EQ(list.GetCount(), group ? 1u : 3u);
+    }
+    // No element: the list stays as it was.
+    CDesignElementList empty;
+    KnockdownProperties p;
+    ECreateKnockdownStatus status = Success;
+    EXPECT_FALSE(CreateAndInsertKnockdown(empty, p, {}, NewVodElement, &status));
+    EXPECT_EQ(status, NoHoop);
+    EXPECT_EQ(empty.GetCount(), 0u);
 }
