@@ -643,3 +643,24 @@ TEST(KnockdownElement, InsertingSelectsTheKnockdownWithOrWithoutTheDesigns)
     EXPECT_EQ(status, NoHoop);
     EXPECT_EQ(empty.GetCount(), 0u);
 }
+
+TEST(KnockdownElement, HoopRecordOfTheSavedObjects)
+{
+    KnockdownProperties p;
+    const ShapeInfo square{{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                           std::vector<ECurvePointType>(4, ECurvePointType::CornerPoint),
+                           {4}};
+    const struct {
+        Hoops::HoopOrientation orientation;
+        ShapeListObjects::HoopInfo expected;
+    } cases[] = {
+        {Hoops::HoopOrientation::Natural, {"H1", 1, 1800, 1300, ""}},
+        {Hoops::HoopOrientation::Rotated, {"H1", 0, 1300, 1800, ""}},
+    };
+    for (const auto& c : cases) {
+        const auto hoop = Hoops::HoopRef::Make("H1", c.orientation, 1300, 1800, "", nullptr);
+        auto element = CreateVodObjectForKnockDown({square}, p.GetShapeList(), hoop, NewVodElement);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(LoadVod(*element).hoop, c.expected) << int(c.orientation);
+    }
+}
