@@ -253,6 +253,29 @@ TEST(NameChangerExport, FoldersThatCannotTakeTheFilesAreReported)
     EXPECT_FALSE(fs::exists(folder.path() / "missing"));
 }
 
+TEST(NameChangerExport, TheFirstFailedFileStopsTheExportAndLeavesNothingHalfWritten)
+{
+    const QorTest::TempFolder folder{"nc-fail"};
+    // A folder where the second file should go: replacing it fails, even for the superuser.
+    fs::create_directory(folder.path() / "D B.vp3");
+    FakeDelegate d;
+    d.saveAs = {(folder.path() / "D.vp3").string()};
+    auto exporter = MakeNameChangerExport(Items({"C", "B", "A"}));
+    d.Run(*exporter);
+    EXPECT_EQ(d.overwriteAsked, 1);
+    EXPECT_TRUE(exporter->IsFinished());
+    ASSERT_EQ(d.errors.size(), 1u);
+    EXPECT_EQ(d.errors[0].fileName, "D B.vp3");
+    EXPECT_EQ(d.errors[0].path, (folder.path() / "D B.vp3").string());
+    ASSERT_TRUE(d.errors[0].status);
+    EXPECT_NE(*d.errors[0].status, 0);
+    // Written in path order: A before the failure stays, C after it is not written, and no
+    // temporary file is left beside them.
+    EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"D A.vp3", "D B.vp3"}));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "D B.vp3"));
+    EXPECT_TRUE(fs::is_empty(folder.path() / "D B.vp3"));
+}
+
 namespace {
 
 class NameChangerScenario : public LetteringFonts::LetteringFolder {};
