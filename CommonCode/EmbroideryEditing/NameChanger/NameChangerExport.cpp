@@ -216,13 +216,19 @@ private:
                 return (BoostPath::FromUtf8(folder) / BoostPath::FromUtf8(s + extension)).ToNativeUtf8();
             };
             std::string path = pathOf(stem);
-            for (int counter = 2; taken.count(path) != 0; ++counter)
+            // Bounded, for an order that calls too many paths the same.
+            for (size_t counter = 2; taken.count(path) != 0 && counter <= m_finalItems.size() + 1; ++counter)
                 path = pathOf(stem + " (" + std::to_string(counter) + ")");
             taken.insert(path);
             item.path = path;
         }
         std::stable_sort(m_finalItems.begin(), m_finalItems.end(),
                          [&](const Item& a, const Item& b) { return less(a.path, b.path); });
+        // Of paths the order still calls the same, only the first in line is written.
+        const auto last = std::unique(m_finalItems.begin(), m_finalItems.end(), [&](const Item& a, const Item& b) {
+            return !less(a.path, b.path) && !less(b.path, a.path);
+        });
+        m_finalItems.erase(last, m_finalItems.end());
     }
 
     void CheckOverwrite(Delegate& delegate)

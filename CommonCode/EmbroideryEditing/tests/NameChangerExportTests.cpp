@@ -132,6 +132,18 @@ TEST(NameChangerExport, FileNamesFromTheBaseAndEachName)
     }
 }
 
+TEST(NameChangerExport, AnOrderThatCallsEveryPathTheSameStillEnds)
+{
+    const QorTest::TempFolder folder{"nc-order"};
+    FakeDelegate d;
+    d.pathLess = [](const std::string&, const std::string&) { return false; };
+    d.saveAs = {(folder.path() / "S.vp3").string()};
+    auto exporter = MakeNameChangerExport(Items({"A", "B", "C"}));
+    d.Run(*exporter);
+    EXPECT_TRUE(exporter->IsFinished());
+    EXPECT_EQ(FileNames(exporter->GetPathsForItems()), std::vector<std::string>{"S A.vp3"});
+}
+
 TEST(NameChangerExport, BareDotNamesBecomeFilesInTheFolder)
 {
     const QorTest::TempFolder folder{"nc-dots"};
