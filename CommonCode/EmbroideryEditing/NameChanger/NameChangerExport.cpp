@@ -239,8 +239,9 @@ private:
         for (const Item& item : m_finalItems) {
             std::error_code error;
             const auto status = std::filesystem::symlink_status(item.path, error);
-            // An entry that cannot be checked is treated as present: the user is asked first.
-            if ((error && error != std::errc::no_such_file_or_directory) || std::filesystem::exists(status)) {
+            // A path that cannot be checked (a name too long, a folder that cannot be read) is
+            // not reported as existing: writing it fails and the save error says so.
+            if (!error && std::filesystem::exists(status)) {
                 exists = true;
                 break;
             }

@@ -144,6 +144,35 @@ TEST(NameChangerExport, AnOrderThatCallsEveryPathTheSameStillEnds)
     EXPECT_EQ(FileNames(exporter->GetPathsForItems()), std::vector<std::string>{"S A.vp3"});
 }
 
+TEST(NameChangerExport, ANameTooLongForAFileIsASaveError)
+{
+    const QorTest::TempFolder folder{"nc-long"};
+    FakeDelegate d;
+    d.saveAs = {(folder.path() / "L.vp3").string()};
+    auto exporter = MakeNameChangerExport(Items({"A", std::string(10000, 'x')}));
+    d.Run(*exporter);
+    EXPECT_TRUE(exporter->IsFinished());
+    EXPECT_EQ(d.overwriteAsked, 0);
+    ASSERT_EQ(d.errors.size(), 1u);
+    EXPECT_EQ(d.errors[0].fileName.size(), std::string("L .vp3").size() + 10000);
+    EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"L A.vp3"});
+}
+
+TEST(NameChangerExport, CaseInsensitivePathOrder)
+{
+    const struct {
+        std::string a, b;
+        bool less;
+    } cases[] = {
+        {"/d/anna.vp3", "/d/Anna.vp3", false}, {"/d/Anna.vp3", "/d/anna.vp3", false},
+        {"/d/Anna.vp3", "/d/ben.vp3", true},   {"/d/ben.vp3", "/d/Anna.vp3", false},
+        {"/d/\xC3\x84rger", "/d/\xC3\xA4rger", false}, // Ä and ä
+        {"/d/a", "/d/ab", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaseInsensitivePathLess(c.a, c.b), c.less) << c.a << " " << c.b;
+}
+
 TEST(NameChangerExport, BareDotNamesBecomeFilesInTheFolder)
 {
     const QorTest::TempFolder folder{"nc-dots"};
