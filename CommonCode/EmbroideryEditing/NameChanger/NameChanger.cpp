@@ -5,6 +5,7 @@
 #include "Fundamentals/Tokenize.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 
+#include <algorithm>
 #include <regex>
 #include <unordered_set>
 
@@ -122,8 +123,9 @@ public:
         }));
         if (!preview.designs.empty()) {
             const CommonTypes::RectI all = Qh4::GetBounds(preview.designs, Qh4::EGetBounds::Stitches);
-            preview.width = all.right - all.left;
-            preview.height = all.bottom - all.top;
+            // Designs without stitches have no bounds: no size rather than a negative one.
+            preview.width = std::max(0, all.right - all.left);
+            preview.height = std::max(0, all.bottom - all.top);
         }
         return preview;
     }

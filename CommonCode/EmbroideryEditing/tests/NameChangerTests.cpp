@@ -239,6 +239,20 @@ TEST_F(NameChanger, PreviewSumsTheDesignsAndReportsTheHoopWhenOutside)
     EXPECT_TRUE(m_changer->GenerateDesignsForPreview({}, smaller).designs.empty());
 }
 
+TEST_F(NameChanger, NamesOutsideTheFontGiveAnEmbroideryWithoutLetters)
+{
+    // No glyph for any of these, and the line-ending marker typed inside the name.
+    m_changer->SetNamesText(L"zz" + std::wstring(1, wchar_t(0xF0000)) + L"yy\n" + std::wstring(10000, L'q'));
+    ASSERT_EQ(m_changer->GetNameEmbroideriesCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto item = m_changer->GetEmbroideryAtIndex(i);
+        ASSERT_TRUE(item && item->design) << i;
+        const auto preview = m_changer->GenerateDesignsForPreview(*item, RectI{-5000, -5000, 5000, 5000});
+        EXPECT_GE(preview.width, 200) << i; // the plain design at least
+        EXPECT_GE(preview.height, 0) << i;
+    }
+}
+
 TEST(NameChangerTemplate, WithoutTemplateOrLetteringNamesStillGetTheirItems)
 {
     auto changer = MakeNameChanger();
