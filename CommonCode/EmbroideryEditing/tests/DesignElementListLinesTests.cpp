@@ -320,15 +320,13 @@ TEST(DesignListLineSelection, OneLineAloneOrToggled)
     EXPECT_EQ(RibbonFlags(*ribbon), (std::vector<bool>{false, true}));
     EXPECT_EQ(YarnFlags(*yarn), (std::vector<bool>{false, false, false}));
 
-    // A ribbon element always takes a new parameter object; a line that is none changes
-    // no flag.
-    const auto* before = &ribbon->Ribbons();
+    // A line that is none changes no flag. (The ribbon's new parameter object may reuse
+    // the old one's address, so only the flags are compared.)
     for (const int bad : {-1, 3, INT_MAX}) {
         list.SelectLineInEmbellishment(ribbon.get(), bad, true);
         list.SelectLineInEmbellishment(beads.get(), bad, true);
         list.SelectLineInEmbellishment(yarn.get(), bad, true);
     }
-    EXPECT_NE(&ribbon->Ribbons(), before);
     EXPECT_EQ(RibbonFlags(*ribbon), (std::vector<bool>{false, true}));
     EXPECT_EQ(BeadFlags(*beads), (std::vector<bool>{false, false}));
     EXPECT_EQ(YarnFlags(*yarn), (std::vector<bool>{false, false, false}));
