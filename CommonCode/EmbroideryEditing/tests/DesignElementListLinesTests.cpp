@@ -181,6 +181,7 @@ TEST(DesignListLineHitTest, EachKindIsReportedInItsOwnPlaceWithLineAndHandle)
     // The ribbon proxy selects through a new parameter object.
     int line = -1, handle = -1;
     auto hit = list.EmbellishmentLineHitTest(false, {150, 2000}, line, handle, 1.0f);
+    const auto keepsOld = ribbon->Clone(false); // shares the record, so its address stays taken
     const auto* before = &ribbon->Ribbons();
     auto& proxy = std::get<1>(hit)->first;
     EXPECT_FALSE(proxy.isSelected());
@@ -320,13 +321,16 @@ TEST(DesignListLineSelection, OneLineAloneOrToggled)
     EXPECT_EQ(RibbonFlags(*ribbon), (std::vector<bool>{false, true}));
     EXPECT_EQ(YarnFlags(*yarn), (std::vector<bool>{false, false, false}));
 
-    // A line that is none changes no flag. (The ribbon's new parameter object may reuse
-    // the old one's address, so only the flags are compared.)
+    // A ribbon element always takes a new parameter object; a line that is none changes
+    // no flag.
+    const auto keepsOld = ribbon->Clone(false); // shares the record, so its address stays taken
+    const auto* before = &ribbon->Ribbons();
     for (const int bad : {-1, 3, INT_MAX}) {
         list.SelectLineInEmbellishment(ribbon.get(), bad, true);
         list.SelectLineInEmbellishment(beads.get(), bad, true);
         list.SelectLineInEmbellishment(yarn.get(), bad, true);
     }
+    EXPECT_NE(&ribbon->Ribbons(), before);
     EXPECT_EQ(RibbonFlags(*ribbon), (std::vector<bool>{false, true}));
     EXPECT_EQ(BeadFlags(*beads), (std::vector<bool>{false, false}));
     EXPECT_EQ(YarnFlags(*yarn), (std::vector<bool>{false, false, false}));
@@ -487,6 +491,7 @@ TEST(DesignListRibbonLines, HandlesMoveInsertAndDelete)
     // A valid line and a bad handle: nothing moves, a new equal record.
     for (const int bad : {-1, 2, INT_MAX}) {
         const auto before = a->Ribbons().ribbons[0].points;
+        const auto keepsOld = a->Clone(false); // shares the record, so its address stays taken
         const auto* record = &a->Ribbons();
         list.OffsetRibbonsLineHandle(a, 0, bad, SizeI{7, 7}, true);
         EXPECT_EQ(a->Ribbons().ribbons[0].points, before);
