@@ -9,6 +9,7 @@
 #include "Seamio/DesignElements/SDE_Notification.h"
 #include "Seamio/Interfaces/SDDesignSetting.h"
 #include "Seamio/Interfaces/ifcSDDesignCreate.h"
+#include "Seamio/Interfaces/ifcSDDesignMemento.h"
 #include "Seamio/Services/AffineTransform.h"
 #include "Seamio/Services/RCObject.h"
 #include "Seamio/Shapes/SDE_IfcIteratorRoot.h"
@@ -126,6 +127,27 @@ public:
     RCPtr<SharedMutex> const& GetSharedMutex() const { return m_mutex; }
 
 protected:
+    // The memento protocol of the kinds: a snapshot of this design's set-up of
+    // the kind's memento class, whether a snapshot was taken from this design,
+    // and restoring the set-up read through the snapshot's kind face.
+    template <class Memento>
+    Memento* captureSetUp() const
+    {
+        auto* memento = new Memento(static_cast<unsigned short>(m_nodeId & 0xFFFF));
+        memento->setState(m_setting, m_setUpTransform);
+        return memento;
+    }
+    bool isMementoOfThis(ifcSDDesignMemento const* memento) { return memento && memento->getDesignNodeId() == GetNodeId(); }
+    template <class KindMemento>
+    void restoreSetUp(KindMemento const& memento, SDE_NOTIFICATION_SCOPE const& scope)
+    {
+        memento.getState(m_setting, m_setUpTransform);
+        // The stored window belongs to the set-up left behind: moving it by the
+        // pending transform would give a wrong window marked valid.
+        m_recalculateStaticWindow = true;
+        SetPropertiesDirty(kEverythingChanged, GetNodeId(), scope);
+    }
+
     OMOSMutex* modelMutex() const { return m_mutex.get() ? m_mutex->GetTheMutex() : nullptr; }
 
     bool m_staticWindowDirty = true;

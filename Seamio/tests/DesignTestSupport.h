@@ -7,6 +7,8 @@
 
 #include "Seamio/DesignElements/SDE_Design.h"
 #include "Seamio/DesignElements/SDE_Factory.h"
+#include "Seamio/DesignElements/SDE_NormalDesignMemento.h"
+#include "Seamio/DesignElements/SDE_PatternDesignMemento.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
 
@@ -91,7 +93,8 @@ public:
     ifcSDDesign* Clone() override { return new LeafDesign(*this); }
     int Contains(unsigned short id, SD_ITERATOR_MODE) const override { return id == const_cast<LeafDesign*>(this)->GetNodeId(); }
     ifcSDEmbroideryIterator* CreateEmbroideryIterator(SD_ITERATOR_MODE) override { return nullptr; }
-    ifcSDDesignMemento* CreateMemento() override { return nullptr; }
+    // Snapshots as a normal design takes and restores them.
+    ifcSDDesignMemento* CreateMemento() override { return captureSetUp<SDE_NormalDesignMemento>(); }
     void GetCoveredArea(AffineTransform const&, Rect_T<int>&) override {}
     Rect_T<int> GetStaticWindow() override { return Rect_T<int>(); }
     void GetTransform(AffineTransform& t) override { t = m_setUpTransform; }
@@ -103,7 +106,12 @@ public:
     unsigned char Rotate(short) override { return 0; }
     unsigned char Scale(float, float) override { return 0; }
     unsigned char ScaleToSize(int, int) override { return 0; }
-    int SetMemento(ifcSDDesignMemento const*) override { return 0; }
+    int SetMemento(ifcSDDesignMemento const* memento) override
+    {
+        if (!isMementoOfThis(memento) || !memento->getNormalDesignMementoIfc()) return 0;
+        restoreSetUp(*memento->getNormalDesignMementoIfc(), kNotifyPublic);
+        return 1;
+    }
     int SetMirrorLength(int) override { return 0; }
     int SetMirrorWidth(int) override { return 0; }
     void SetPosition(Coordinate_T<int>) override {}
@@ -112,11 +120,24 @@ public:
     {
         m_setting = settings;
         lastSetUpTransform = transform;
+        m_setUpTransform = transform;
     }
     unsigned char SetUserOptions(SD_DESIGN_OPTIONS const&, int) override { return 0; }
     unsigned char SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>&) override { return 0; }
     unsigned char Translate(int, int) override { return 0; }
     void Recentre() override {}
+};
+
+// Snapshots as a pattern design takes and restores them.
+class PatternLeaf : public LeafDesign {
+public:
+    ifcSDDesignMemento* CreateMemento() override { return captureSetUp<SDE_PatternDesignMemento>(); }
+    int SetMemento(ifcSDDesignMemento const* memento) override
+    {
+        if (!isMementoOfThis(memento) || !memento->getPatternDesignMementoIfc()) return 0;
+        restoreSetUp(*memento->getPatternDesignMementoIfc(), kNotifyPublic);
+        return 1;
+    }
 };
 
 } // namespace designtest
