@@ -162,15 +162,6 @@ TEST_F(DesignElement, CopyToCopiesTheSetUpAndTextsIntoAnotherDesign)
     EXPECT_EQ(text, (std::vector<unsigned short>{'b', 'c'}));
 }
 
-// A public design that is not one of the library's elements, answering the id of
-// one that is: it is refused, not cast.
-class ForeignDesign : public LeafDesign {
-public:
-    explicit ForeignDesign(unsigned short claimed) : m_claimed(claimed) {}
-    unsigned short GetNodeId() override { return m_claimed; }
-    unsigned short m_claimed;
-};
-
 TEST_F(DesignElement, CopyToRefusesNoTargetAndAnObjectThatIsNotTheElementOfItsId)
 {
     LeafDesign source;
@@ -178,7 +169,7 @@ TEST_F(DesignElement, CopyToRefusesNoTargetAndAnObjectThatIsNotTheElementOfItsId
     EXPECT_EQ(source.CopyTo(nullptr), 13);
 
     LeafDesign victim;
-    ForeignDesign foreign(victim.GetNodeId());
+    ForeignDesignForTests foreign(victim.GetNodeId());
     EXPECT_EQ(source.CopyTo(&foreign), 13);
     std::vector<unsigned short> text;
     foreign.GetStringNote(text);

@@ -1,0 +1,263 @@
+#include "Seamio/DesignElements/SDE_CompositeDesign.h"
+
+#include <algorithm>
+
+#include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
+#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Shapes/QORDeleteObject.h"
+
+namespace {
+const char* const kUnit = "SDE_CompositeDesign";
+} // namespace
+
+SDE_CompositeDesign::SDE_CompositeDesign(RCPtr<SharedMutex> mutex) : SDE_Design(mutex) {}
+
+SDE_CompositeDesign::SDE_CompositeDesign(SDE_CompositeDesign const* source)
+    : SDE_Design(*source), SDE_IfcCompositeDesign(*source)
+{
+    for (SDE_Design* child : source->itsChildDesign) {
+        SDE_Design* copy = SDE_Design::FromInterface(child->Clone());
+        if (!copy) continue;
+        copy->SetParent(this);
+        addItsChildDesign(copy);
+    }
+    autoPosition = source->autoPosition;
+    shapeSizeSufficient = source->shapeSizeSufficient;
+}
+
+SDE_CompositeDesign::~SDE_CompositeDesign()
+{
+    deleteBastings();
+    deleteChildDesign();
+    cleanUpRelations();
+}
+
+void SDE_CompositeDesign::deleteBastings()
+{
+    std::vector<SDE_Design*> gone;
+    gone.swap(itsBasting);
+    std::for_each(gone.begin(), gone.end(), QORDeleteObject());
+}
+
+void SDE_CompositeDesign::deleteChildDesign()
+{
+    std::vector<SDE_Design*> gone;
+    gone.swap(itsChildDesign);
+    std::for_each(gone.begin(), gone.end(), QORDeleteObject());
+}
+
+void SDE_CompositeDesign::removeItsChildDesign(SDE_Design* design)
+{
+    auto it = std::find(itsChildDesign.begin(), itsChildDesign.end(), design);
+    if (it != itsChildDesign.end()) itsChildDesign.erase(it);
+}
+
+void SDE_CompositeDesign::cleanUpRelations()
+{
+    itsBasting.clear();
+    itsChildDesign.clear();
+}
+
+SDE_Design* SDE_CompositeDesign::acceptableChild(ifcSDDesign* design) const
+{
+    SDE_Design* candidate = SDE_Design::FromInterface(design);
+    if (!candidate || candidate == this || candidate->getItsParentDesign()) return nullptr;
+    for (SDE_Design const* up = itsParentDesign; up; up = up->getItsParentDesign())
+        if (up == candidate) return nullptr;
+    return candidate;
+}
+
+void SDE_CompositeDesign::adopt(SDE_Design* design)
+{
+    design->SetParent(this);
+    addItsChildDesign(design);
+}
+
+int SDE_CompositeDesign::AddChildDesign(ifcSDDesign* design)
+{
+    QORGuard guard(modelMutex());
+    SDE_Design* child = acceptableChild(design);
+    if (!child) return 0;
+    adopt(child);
+    numInTreeDirty = true;
+    shapeSizeSufficient = 0;
+    SetPropertiesDirty(kChildDesignsAdded, child->GetNodeId(), kNotifyPublic);
+    return 1;
+}
+
+void SDE_CompositeDesign::InsertNewDesigns(std::list<ifcSDDesign*> const& designs)
+{
+    QORGuard guard(modelMutex());
+    for (ifcSDDesign* design : designs)
+        if (SDE_Design* child = acceptableChild(design)) adopt(child);
+    numInTreeDirty = true;
+    shapeSizeSufficient = 0;
+    SetPropertiesDirty(kChildDesignsAdded, 0, kNotifyAll);
+}
+
+int SDE_CompositeDesign::removeChildDesign(SDE_Design* design)
+{
+    if (std::find(itsChildDesign.begin(), itsChildDesign.end(), design) == itsChildDesign.end()) return 0;
+    numInTreeDirty = true;
+    SetPropertiesDirty(kChildDesignRemoved, design->GetNodeId(), kNotifyPublic);
+    design->SetParent(nullptr);
+    removeItsChildDesign(design);
+    return 1;
+}
+
+ifcSDDesign* SDE_CompositeDesign::DetachChildDesign(unsigned short nodeId)
+{
+    QORGuard guard(modelMutex());
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    // basting designs leave only through the basting operations
+    if (!design || !removeChildDesign(design)) return nullptr;
+    return design;
+}
+
+int SDE_CompositeDesign::DeleteChildDesign(unsigned short nodeId)
+{
+    QORGuard guard(modelMutex());
+    ifcSDDesign* design = DetachChildDesign(nodeId);
+    if (!design) return 0;
+    delete design;
+    return 1;
+}
+
+int SDE_CompositeDesign::DeleteChildDesigns(std::list<unsigned short>& nodeIds)
+{
+    int deleted = 0;
+    for (unsigned short id : nodeIds)
+        if (DeleteChildDesign(id)) deleted = 1;
+    return deleted;
+}
+
+ifcSDDesign* SDE_CompositeDesign::DuplicateChildDesign(unsigned short nodeId)
+{
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    if (!design) {
+        LogError(kUnit, __LINE__, "duplicate: node ID error");
+        return nullptr;
+    }
+    return design->Clone();
+}
+
+unsigned short SDE_CompositeDesign::Duplicate(unsigned short nodeId)
+{
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    if (!design) {
+        LogError(kUnit, __LINE__, "duplicate: node ID error");
+        return 0;
+    }
+    ifcSDDesign* copy = design->Clone();
+    if (!copy) {
+        LogError(kUnit, __LINE__, "duplicate: new design == NULL");
+        return 0;
+    }
+    const unsigned short id = copy->GetNodeId();
+    if (!AddChildDesign(copy)) {
+        delete copy;
+        return 0;
+    }
+    return id;
+}
+
+int SDE_CompositeDesign::Contains(unsigned short nodeId, SD_ITERATOR_MODE mode) const
+{
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP && mode != SD_ITERATOR_MODE_SINGLE) return 0;
+    auto contains = [&](std::vector<SDE_Design*> const& range) {
+        for (SDE_Design* entry : range) {
+            if (mode == SD_ITERATOR_MODE_FLAT ? entry->GetNodeId() == nodeId : entry->Contains(nodeId, mode) != 0)
+                return true;
+        }
+        return false;
+    };
+    return contains(itsBasting) || contains(itsChildDesign) ? 1 : 0;
+}
+
+SDE_Design* SDE_CompositeDesign::GetChildDesign(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    auto find = [&](std::vector<SDE_Design*> const& range) -> SDE_Design* {
+        for (SDE_Design* entry : range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            if (mode == SD_ITERATOR_MODE_DEEP && composite) {
+                if (SDE_Design* found = composite->GetChildDesign(nodeId, mode)) return found;
+            } else if (entry->GetNodeId() == nodeId) {
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+    SDE_Design* found = find(itsBasting);
+    return found ? found : find(itsChildDesign);
+}
+
+SDE_Design* SDE_CompositeDesign::GetDesignAt(unsigned int index)
+{
+    if (index == 0 || index >= GetNumInTree()) return nullptr;
+    if (index <= itsBasting.size()) return itsBasting[index - 1];
+    index -= static_cast<unsigned int>(itsBasting.size());
+    return index <= itsChildDesign.size() ? itsChildDesign[index - 1] : nullptr;
+}
+
+unsigned int SDE_CompositeDesign::GetNumChildren()
+{
+    return static_cast<unsigned int>(itsBasting.size() + itsChildDesign.size());
+}
+
+unsigned int SDE_CompositeDesign::GetNumDesigns()
+{
+    unsigned int count = 0;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            count += composite ? composite->GetNumDesigns() : 1;
+        }
+    return count;
+}
+
+unsigned int SDE_CompositeDesign::GetNumInTree()
+{
+    if (!numInTreeDirty) return numInTree;
+    unsigned int count = 1;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            count += composite ? composite->GetNumInTree() : 1;
+        }
+    numInTree = count;
+    numInTreeDirty = false;
+    return numInTree;
+}
+
+void SDE_CompositeDesign::SetPropertiesDirty(unsigned int flags, unsigned short nodeId, SDE_NOTIFICATION_SCOPE const& scope)
+{
+    if (flags & (kChildDesignsAdded | kChildDesignRemoved)) numInTreeDirty = true;
+    SDE_Design::SetPropertiesDirty(flags, nodeId, scope);
+}
+
+ifcSDDesignMemento* SDE_CompositeDesign::CreateMemento()
+{
+    auto* memento = new SDE_CompositeDesignMemento(GetNodeId());
+    for (SDE_Design* child : itsChildDesign) {
+        ifcSDDesignMemento* part = child->CreateMemento();
+        if (!part) {
+            SDE_CompositeDesignMemento::DeleteTree(memento);
+            return nullptr;
+        }
+        memento->addChildMemento(part);
+    }
+    memento->setState(m_setting, m_setUpTransform);
+    return memento;
+}
+
+int SDE_CompositeDesign::SetMemento(ifcSDDesignMemento const* memento)
+{
+    if (!isMementoOfThis(memento) || !memento->getCompositeDesignMementoIfc()) return 0;
+    ifcSDCompositeDesignMemento const& own = *memento->getCompositeDesignMementoIfc();
+    int result = 1;
+    unsigned int index = 0;
+    for (SDE_Design* child : itsChildDesign)
+        if (!child->SetMemento(own.getMementoAt(index++))) result = 0;
+    restoreSetUp(own, kNotifyAll);
+    return result;
+}
