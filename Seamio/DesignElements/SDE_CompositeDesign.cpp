@@ -261,3 +261,127 @@ int SDE_CompositeDesign::SetMemento(ifcSDDesignMemento const* memento)
     restoreSetUp(own, kNotifyAll);
     return result;
 }
+
+int SDE_CompositeDesign::IsCompositeDesign(unsigned short nodeId, int& found)
+{
+    QORGuard guard(modelMutex());
+    found = 0;
+    if (nodeId == GetNodeId()) return 1;
+    for (SDE_Design* child : itsChildDesign) {
+        SDE_IfcCompositeDesign* composite = child->GetSDE_IfcCompositeDesign();
+        if (child->GetNodeId() == nodeId) {
+            found = 1;
+            return composite ? 1 : 0;
+        }
+        if (composite) {
+            const int result = composite->IsCompositeDesign(nodeId, found);
+            if (found) return result;
+        }
+    }
+    return 0;
+}
+
+unsigned int SDE_CompositeDesign::GetNodeIdColourBlocks(unsigned short nodeId, std::list<unsigned short>& ids, int& found)
+{
+    QORGuard guard(modelMutex());
+    found = 0;
+    if (nodeId == GetNodeId()) return 0;
+    for (SDE_Design* basting : itsBasting)
+        if (basting->GetNodeId() == nodeId) {
+            basting->GetColourBlocks(ids);
+            found = 1;
+            return 1;
+        }
+    for (SDE_Design* child : itsChildDesign) {
+        if (child->GetNodeId() == nodeId) {
+            child->GetColourBlocks(ids);
+            found = 1;
+            return 1;
+        }
+        if (SDE_IfcCompositeDesign* composite = child->GetSDE_IfcCompositeDesign()) {
+            const unsigned int result = composite->GetNodeIdColourBlocks(nodeId, ids, found);
+            if (found) return result;
+        }
+    }
+    return 0;
+}
+
+void SDE_CompositeDesign::GetChildNodes(unsigned short* nodes, unsigned int capacity)
+{
+    if (!nodes) return;
+    unsigned int written = 0;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            if (written == capacity) return;
+            if (entry) nodes[written++] = entry->GetNodeId();
+        }
+}
+
+void SDE_CompositeDesign::GetChildNodes(std::list<unsigned short>& nodes)
+{
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range)
+            if (entry) nodes.push_back(entry->GetNodeId());
+}
+
+void SDE_CompositeDesign::GetChildNodesIf(std::list<unsigned short>& nodes, DesignPredicate predicate)
+{
+    if (!predicate) return;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range)
+            if (entry && predicate(entry)) nodes.push_back(entry->GetNodeId());
+}
+
+void SDE_CompositeDesign::GetDesigns(SD_ITERATOR_MODE mode, std::vector<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP) return;
+    for (SDE_Design* basting : itsBasting) ids.push_back(basting->GetNodeId());
+    for (SDE_Design* child : itsChildDesign) {
+        if (mode == SD_ITERATOR_MODE_DEEP && child->GetSDE_IfcCompositeDesign())
+            child->GetDesigns(SD_ITERATOR_MODE_DEEP, ids);
+        else
+            ids.push_back(child->GetNodeId());
+    }
+}
+
+void SDE_CompositeDesign::GetColourBlocks(std::list<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) entry->GetColourBlocks(ids);
+}
+
+void SDE_CompositeDesign::GetColourBlocks(std::vector<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) entry->GetColourBlocks(ids);
+}
+
+bool SDE_CompositeDesign::IsEmpty()
+{
+    for (SDE_Design* child : itsChildDesign)
+        if (!child->IsEmpty()) return false;
+    return true;
+}
+
+unsigned char SDE_CompositeDesign::SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options)
+{
+    // each leaf takes its blocks' records from the front of the one list
+    for (SDE_Design* child : itsChildDesign) child->SetUserOptionsContainer(options);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::SetUserOptions(SD_DESIGN_OPTIONS const& options, int value)
+{
+    for (SDE_Design* child : itsChildDesign) child->SetUserOptions(options, value);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options)
+{
+    QORGuard guard(modelMutex());
+    for (SDE_Design* child : itsChildDesign) child->GetUserOptionsContainer(options);
+    return 0;
+}

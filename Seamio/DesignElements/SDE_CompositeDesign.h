@@ -44,6 +44,27 @@ public:
     ifcSDTextDesign* GetTextDesignIfc() override { return nullptr; }
     ifcSDTextDesignCreate* GetTextDesignCreateIfc() override { return nullptr; }
 
+    // Queries over the subtree; basting designs first unless said otherwise.
+    // 1 when the id names this composite or a composite child anywhere below
+    // (basting designs not searched); found tells whether a child had the id.
+    int IsCompositeDesign(unsigned short nodeId, int& found) override;
+    unsigned int GetNodeIdColourBlocks(unsigned short nodeId, std::list<unsigned short>& ids, int& found) override;
+    // Stops at capacity ids.
+    void GetChildNodes(unsigned short* nodes, unsigned int capacity) override;
+    void GetChildNodes(std::list<unsigned short>& nodes) override;
+    void GetChildNodesIf(std::list<unsigned short>& nodes, DesignPredicate predicate) override;
+    // Deep lists the leaves below, never a nested composite's own id.
+    void GetDesigns(SD_ITERATOR_MODE mode, std::vector<unsigned short>& ids) override;
+    void GetColourBlocks(std::list<unsigned short>& ids) override;
+    void GetColourBlocks(std::vector<unsigned short>& ids) override;
+    // True when no child has anything; basting designs take no part.
+    bool IsEmpty() override;
+
+    // The children's user options, in walk order; basting designs take no part.
+    unsigned char SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override;
+    unsigned char SetUserOptions(SD_DESIGN_OPTIONS const& options, int value) override;
+    unsigned char GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override;
+
     // Undo snapshots of the composite and, one each, of its children.
     ifcSDDesignMemento* CreateMemento() override;
     int SetMemento(ifcSDDesignMemento const* memento) override;

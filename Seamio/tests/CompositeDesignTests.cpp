@@ -305,3 +305,129 @@ TEST_F(CompositeDesign, SnapshotRestoresTheChildrenItKnowsAndTheCompositeItself)
     EXPECT_EQ(other.SetMemento(memento), 0);
     SDE_CompositeDesignMemento::DeleteTree(memento);
 }
+
+namespace {
+// A tree of two levels: root with a basting design, a leaf and a nested
+// composite that holds two leaves.
+struct Tree {
+    TestComposite& root;
+    LeafDesign* basting = new LeafDesign();
+    LeafDesign* first = new LeafDesign();
+    TestComposite* nested = new TestComposite();
+    LeafDesign* inner1 = new LeafDesign();
+    LeafDesign* inner2 = new LeafDesign();
+
+    explicit Tree(TestComposite& r) : root(r)
+    {
+        basting->blocks = {1};
+        first->blocks = {2, 3};
+        inner1->blocks = {4};
+        inner2->blocks = {5, 6};
+        root.addBasting(basting);
+        nested->InsertNewDesigns({inner1, inner2});
+        root.InsertNewDesigns({first, nested});
+    }
+};
+
+bool isLeaf(ifcSDDesign const* design) { return const_cast<ifcSDDesign*>(design)->GetCompositeDesignIfc() == nullptr; }
+} // namespace
+
+TEST_F(CompositeDesign, EmptyCompositeIsEmptyListsNothingAndSnapshotsWithoutChildren)
+{
+    EXPECT_TRUE(root->IsEmpty());
+    std::list<unsigned short> nodes;
+    root->GetChildNodes(nodes);
+    EXPECT_TRUE(nodes.empty());
+    std::unique_ptr<ifcSDDesignMemento> memento(root->CreateMemento());
+    ASSERT_NE(memento, nullptr);
+    EXPECT_EQ(memento->getCompositeDesignMementoIfc()->getMementoAt(0), nullptr);
+    int found = 5;
+    EXPECT_EQ(root->IsCompositeDesign(root->GetNodeId(), found), 1);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(CompositeDesign, NodeListsGoBastingFirstAndDeepListsOnlyLeaves)
+{
+    Tree t(*root);
+    const unsigned short b = t.basting->GetNodeId(), f = t.first->GetNodeId(), n = t.nested->GetNodeId();
+    const unsigned short i1 = t.inner1->GetNodeId(), i2 = t.inner2->GetNodeId();
+
+    std::list<unsigned short> nodes;
+    root->GetChildNodes(nodes);
+    EXPECT_EQ(nodes, (std::list<unsigned short>{b, f, n}));
+    unsigned short buffer[3] = {0, 0, 0};
+    root->GetChildNodes(buffer, 2);
+    EXPECT_EQ(buffer[0], b);
+    EXPECT_EQ(buffer[1], f);
+    EXPECT_EQ(buffer[2], 0);
+    nodes.clear();
+    root->GetChildNodesIf(nodes, isLeaf);
+    EXPECT_EQ(nodes, (std::list<unsigned short>{b, f}));
+    root->GetChildNodesIf(nodes, nullptr);
+    EXPECT_EQ(nodes.size(), 2u);
+
+    struct Case {
+        SD_ITERATOR_MODE mode;
+        std::vector<unsigned short> ids;
+    } const cases[] = {{SD_ITERATOR_MODE_FLAT, {b, f, n}}, {SD_ITERATOR_MODE_DEEP, {b, f, i1, i2}}, {SD_ITERATOR_MODE_SINGLE, {}}};
+    for (Case const& c : cases) {
+        std::vector<unsigned short> ids;
+        root->GetDesigns(c.mode, ids);
+        EXPECT_EQ(ids, c.ids) << c.mode;
+    }
+
+    std::vector<unsigned short> blocks;
+    root->GetColourBlocks(blocks);
+    EXPECT_EQ(blocks, (std::vector<unsigned short>{1, 2, 3, 4, 5, 6}));
+    std::list<unsigned short> blockList;
+    root->GetColourBlocks(blockList);
+    EXPECT_EQ(blockList.size(), 6u);
+}
+
+TEST_F(CompositeDesign, KindAndColourBlockQueriesSearchTheSubtree)
+{
+    Tree t(*root);
+    int found = 0;
+    EXPECT_EQ(root->IsCompositeDesign(t.nested->GetNodeId(), found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(root->IsCompositeDesign(t.inner2->GetNodeId(), found), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(root->IsCompositeDesign(t.basting->GetNodeId(), found), 0); // basting not searched
+    EXPECT_EQ(found, 0);
+
+    std::list<unsigned short> ids;
+    EXPECT_EQ(root->GetNodeIdColourBlocks(root->GetNodeId(), ids, found), 0u);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(root->GetNodeIdColourBlocks(t.inner2->GetNodeId(), ids, found), 1u);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ids, (std::list<unsigned short>{5, 6}));
+    ids.clear();
+    EXPECT_EQ(root->GetNodeIdColourBlocks(t.basting->GetNodeId(), ids, found), 1u);
+    EXPECT_EQ(ids, (std::list<unsigned short>{1}));
+    EXPECT_EQ(root->GetNodeIdColourBlocks(999, ids, found), 0u);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(CompositeDesign, EmptinessAndUserOptionsConcernTheChildrenOnly)
+{
+    Tree t(*root);
+    EXPECT_FALSE(root->IsEmpty());
+    t.first->blocks.clear();
+    t.inner1->blocks.clear();
+    t.inner2->blocks.clear();
+    EXPECT_TRUE(root->IsEmpty()); // the basting design still has a block
+
+    // The options record arrives with the normal design; here only the list's
+    // identity is followed, it is never read.
+    std::list<SD_DESIGN_OPTIONS>& options = *reinterpret_cast<std::list<SD_DESIGN_OPTIONS>*>(&t);
+    EXPECT_EQ(root->SetUserOptionsContainer(options), 0);
+    EXPECT_EQ(root->GetUserOptionsContainer(options), 0);
+    EXPECT_EQ(root->SetUserOptions(*reinterpret_cast<SD_DESIGN_OPTIONS const*>(&t), 7), 0);
+    for (LeafDesign* leaf : {t.first, t.inner1, t.inner2}) {
+        ASSERT_EQ(leaf->optionCalls.size(), 3u);
+        EXPECT_EQ(leaf->optionCalls[0], (std::pair<std::string, void const*>{"set all", &options}));
+        EXPECT_EQ(leaf->optionCalls[1].first, "get");
+        EXPECT_EQ(leaf->optionCalls[2].first, "set 7");
+    }
+    EXPECT_TRUE(t.basting->optionCalls.empty());
+}

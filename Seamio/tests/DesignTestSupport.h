@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
@@ -88,7 +89,6 @@ public:
     void GetCoveredArea(AffineTransform const&, Rect_T<int>&) override {}
     Rect_T<int> GetStaticWindow() override { return Rect_T<int>(); }
     void GetTransform(AffineTransform& t) override { t = this->m_setUpTransform; }
-    unsigned char GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>&) override { return 0; }
     int Mirror(int, int) override { return 0; }
     int MirrorLength() override { return 0; }
     int MirrorWidth() override { return 0; }
@@ -106,8 +106,6 @@ public:
         lastSetUpTransform = transform;
         this->m_setUpTransform = transform;
     }
-    unsigned char SetUserOptions(SD_DESIGN_OPTIONS const&, int) override { return 0; }
-    unsigned char SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>&) override { return 0; }
     unsigned char Translate(int, int) override { return 0; }
     void Recentre() override {}
 };
@@ -120,8 +118,25 @@ public:
     std::list<unsigned short> blocks;
 
     bool IsEmpty() override { return blocks.empty(); }
-    void GetColourBlocks(std::list<unsigned short>& ids) override { ids = blocks; }
-    void GetColourBlocks(std::vector<unsigned short>& ids) override { ids.assign(blocks.begin(), blocks.end()); }
+    // Which options list reached the design, by call.
+    std::vector<std::pair<std::string, void const*>> optionCalls;
+    unsigned char GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override
+    {
+        optionCalls.emplace_back("get", &options);
+        return 0;
+    }
+    unsigned char SetUserOptions(SD_DESIGN_OPTIONS const& options, int value) override
+    {
+        optionCalls.emplace_back("set " + std::to_string(value), &options);
+        return 0;
+    }
+    unsigned char SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override
+    {
+        optionCalls.emplace_back("set all", &options);
+        return 0;
+    }
+    void GetColourBlocks(std::list<unsigned short>& ids) override { ids.insert(ids.end(), blocks.begin(), blocks.end()); }
+    void GetColourBlocks(std::vector<unsigned short>& ids) override { ids.insert(ids.end(), blocks.begin(), blocks.end()); }
     SDE_IfcColourBlock* GetColourBlockAt(int) override { return nullptr; }
     SDE_Design* GetDesignAt(unsigned int) override { return this; }
     unsigned int GetNumberOfDesigns() override { return 1; }
@@ -158,23 +173,16 @@ public:
     }
 
     ifcSDDesign* Clone() override { return new TestComposite(*this); }
-    bool IsEmpty() override { return GetNumChildren() == 0; }
-    void GetColourBlocks(std::list<unsigned short>&) override {}
-    void GetColourBlocks(std::vector<unsigned short>&) override {}
     void AlignToShape() override {}
     int Concatenate(ifcSDCompositeDesign*, ifcSDEditSelection*) override { return 0; }
     void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
     ifcSDEditSelection* CreateEditSelection(SD_ITERATOR_MODE) override { return nullptr; }
     void DeleteBasting() override { deleteBastings(); }
     void DeleteBasting(unsigned int) override {}
-    void GetChildNodes(unsigned short*, unsigned int) override {}
-    void GetChildNodes(std::list<unsigned short>&) override {}
-    void GetChildNodesIf(std::list<unsigned short>&, DesignPredicate) override {}
     unsigned char GetShape(SD_SHAPE&) const override { return 13; }
     unsigned char GetShape(ifcSDEmbroideryShape*&) const override { return 13; }
     unsigned char GetShapeAlignment(SD_ALIGNMENT_WIDTH&) const override { return 13; }
     unsigned char GetShapeGap(int&) const override { return 13; }
-    int IsCompositeDesign(unsigned short, int&) override { return 0; }
     int IsShapeSizeSufficient() override { return shapeSizeSufficient; }
     unsigned char SetShape(SD_SHAPE const&) override { return 13; }
     unsigned char SetShape(ifcSDEmbroideryShape const*) override { return 13; }
@@ -182,11 +190,6 @@ public:
     unsigned char SetShapeGap(int) override { return 13; }
     void SetAutoPosition(int on) override { autoPosition = on; }
     SDE_IfcColourBlock* GetChildColourBlock(unsigned short, SD_ITERATOR_MODE) override { return nullptr; }
-    unsigned int GetNodeIdColourBlocks(unsigned short, std::list<unsigned short>&, int& found) override
-    {
-        found = 0;
-        return 0;
-    }
 };
 
 // Snapshots as a pattern design takes and restores them.
