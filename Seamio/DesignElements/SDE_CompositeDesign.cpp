@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
+#include "Seamio/DesignElements/SDE_IteratorMakers.h"
+#include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Shapes/QORDeleteObject.h"
 
@@ -384,4 +386,77 @@ unsigned char SDE_CompositeDesign::GetUserOptionsContainer(std::list<SD_DESIGN_O
     QORGuard guard(modelMutex());
     for (SDE_Design* child : itsChildDesign) child->GetUserOptionsContainer(options);
     return 0;
+}
+
+SDE_IfcDesignIterator* SDE_CompositeDesign::CreateChildDesignIterator(SD_ITERATOR_MODE mode)
+{
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP && mode != SD_ITERATOR_MODE_SINGLE) return nullptr;
+    SDE_DesignIteratorMaker make = SDE_GetIteratorMakers().designIterator;
+    return make ? make(this, m_mutex, mode) : nullptr;
+}
+
+SDE_IfcColourBlockIterator* SDE_CompositeDesign::CreateColourBlockIterator()
+{
+    SDE_ColourBlockIteratorMaker make = SDE_GetIteratorMakers().colourBlockIterator;
+    return make ? make(this, m_mutex) : nullptr;
+}
+
+ifcSDEditSelection* SDE_CompositeDesign::CreateEditSelection(SD_ITERATOR_MODE mode)
+{
+    SDE_EditSelectionMaker make = SDE_GetIteratorMakers().editSelection;
+    if (!make) return nullptr;
+    SDE_IfcDesignObserver* observer = nullptr;
+    ifcSDEditSelection* selection = make(this, m_mutex, mode, observer);
+    if (selection && observer) AttachInternalObserver(observer);
+    return selection;
+}
+
+ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorFor(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    QORGuard guard(modelMutex());
+    if (nodeId == GetNodeId()) return CreateEmbroideryIterator(mode);
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            const bool composite = entry->GetSDE_IfcCompositeDesign() != nullptr;
+            ifcSDEmbroideryIterator* iterator = nullptr;
+            if (entry->GetNodeId() == nodeId)
+                iterator = composite ? entry->CreateEmbroideryIterator(mode) : nullptr;
+            else if (composite)
+                iterator = entry->CreateEmbroideryIteratorFor(nodeId, mode);
+            if (iterator) return iterator;
+        }
+    return nullptr;
+}
+
+ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorSetAt(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    QORGuard guard(modelMutex());
+    if (nodeId == GetNodeId()) return nullptr;
+    bool direct = false;
+    for (auto const* range : {&itsBasting, &itsChildDesign}) {
+        for (SDE_Design* entry : *range) {
+            if (entry->GetNodeId() == nodeId) {
+                direct = true;
+                break;
+            }
+            if (ifcSDEmbroideryIterator* iterator = entry->CreateEmbroideryIteratorSetAt(nodeId, mode)) return iterator;
+        }
+        if (direct) break;
+    }
+    if (!direct) return nullptr;
+    ifcSDEmbroideryIterator* iterator = CreateEmbroideryIterator(mode);
+    if (!iterator) return nullptr;
+    iterator->SetAutoJumpStitch(0);
+    iterator->FirstDesign(SD_DIRECTION_FORWARD);
+    while (!iterator->IsDoneDesign(SD_DIRECTION_FORWARD)) {
+        ifcSDDesign* design = iterator->GetCurrentDesign();
+        if (!design) {
+            delete iterator;
+            return nullptr;
+        }
+        if (design->GetNodeId() == nodeId) break;
+        iterator->NextDesign(SD_DIRECTION_FORWARD);
+    }
+    iterator->SetAutoJumpStitch(1);
+    return iterator;
 }

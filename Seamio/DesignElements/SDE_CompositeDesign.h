@@ -65,6 +65,18 @@ public:
     unsigned char SetUserOptions(SD_DESIGN_OPTIONS const& options, int value) override;
     unsigned char GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override;
 
+    // Iterators and selections, the caller's; null until their makers are
+    // installed, and for an unknown mode.
+    SDE_IfcDesignIterator* CreateChildDesignIterator(SD_ITERATOR_MODE mode) override;
+    SDE_IfcDesignIterator* CreateDesignIterator(SD_ITERATOR_MODE mode) override { return CreateChildDesignIterator(mode); }
+    SDE_IfcColourBlockIterator* CreateColourBlockIterator() override;
+    // Attached to the composite as an internal observer.
+    ifcSDEditSelection* CreateEditSelection(SD_ITERATOR_MODE mode) override;
+    // Over the composite with the id, this one or one below.
+    ifcSDEmbroideryIterator* CreateEmbroideryIteratorFor(unsigned short nodeId, SD_ITERATOR_MODE mode) override;
+    // Over the composite directly holding the design with the id, positioned on it.
+    ifcSDEmbroideryIterator* CreateEmbroideryIteratorSetAt(unsigned short nodeId, SD_ITERATOR_MODE mode) override;
+
     // Undo snapshots of the composite and, one each, of its children.
     ifcSDDesignMemento* CreateMemento() override;
     int SetMemento(ifcSDDesignMemento const* memento) override;

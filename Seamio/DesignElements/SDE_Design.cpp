@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
 
@@ -185,4 +186,15 @@ void SDE_Design::notifyDelete()
     QORGuard guard(modelMutex());
     for (SDE_IfcDesignObserver* o : itsSDE_IfcDesignObserver) o->NotifyDelete();
     for (ifcSDDesignObserver* o : itsIfcSDDesignObserver) o->NotifyDelete();
+}
+
+ifcSDEmbroideryIterator* SDE_Design::CreateEmbroideryIterator(SD_ITERATOR_MODE mode)
+{
+    QORGuard guard(modelMutex());
+    SDE_EmbroideryIteratorMaker make = SDE_GetIteratorMakers().embroideryIterator;
+    if (!make) return nullptr;
+    ifcSDDesignObserver* observer = nullptr;
+    ifcSDEmbroideryIterator* iterator = make(this, m_mutex, mode, observer);
+    if (iterator && observer) Attach(observer);
+    return iterator;
 }

@@ -57,6 +57,9 @@ public:
     unsigned char CopyTo(ifcSDDesign* target) override;
     virtual SDE_IfcColourBlockIterator* CreateColourBlockIterator() = 0;
     virtual SDE_IfcDesignIterator* CreateDesignIterator(SD_ITERATOR_MODE mode) = 0;
+    // An embroidery iterator over this design, attached as its observer; null
+    // until the iterators' maker is installed.
+    ifcSDEmbroideryIterator* CreateEmbroideryIterator(SD_ITERATOR_MODE mode) override;
     ifcSDEmbroideryIterator* CreateEmbroideryIteratorFor(unsigned short, SD_ITERATOR_MODE) override { return nullptr; }
     ifcSDEmbroideryIterator* CreateEmbroideryIteratorSetAt(unsigned short, SD_ITERATOR_MODE) override { return nullptr; }
     virtual void DetachInternalObserver(SDE_IfcDesignObserver* observer);

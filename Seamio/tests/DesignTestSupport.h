@@ -80,12 +80,9 @@ public:
         this->itsSDE_DesignProperties.SetProperties(computed);
         this->m_propertiesDirty = 0;
     }
-    SDE_IfcColourBlockIterator* CreateColourBlockIterator() override { return nullptr; }
-    SDE_IfcDesignIterator* CreateDesignIterator(SD_ITERATOR_MODE) override { return nullptr; }
     void CalculateStaticWindow() override {}
     unsigned char CheckScale(float, float) override { return 0; }
     unsigned char CheckScaleToSize(int, int) override { return 0; }
-    ifcSDEmbroideryIterator* CreateEmbroideryIterator(SD_ITERATOR_MODE) override { return nullptr; }
     void GetCoveredArea(AffineTransform const&, Rect_T<int>&) override {}
     Rect_T<int> GetStaticWindow() override { return Rect_T<int>(); }
     void GetTransform(AffineTransform& t) override { t = this->m_setUpTransform; }
@@ -118,6 +115,8 @@ public:
     std::list<unsigned short> blocks;
 
     bool IsEmpty() override { return blocks.empty(); }
+    SDE_IfcColourBlockIterator* CreateColourBlockIterator() override { return nullptr; }
+    SDE_IfcDesignIterator* CreateDesignIterator(SD_ITERATOR_MODE) override { return nullptr; }
     // Which options list reached the design, by call.
     std::vector<std::pair<std::string, void const*>> optionCalls;
     unsigned char GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override
@@ -176,7 +175,6 @@ public:
     void AlignToShape() override {}
     int Concatenate(ifcSDCompositeDesign*, ifcSDEditSelection*) override { return 0; }
     void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
-    ifcSDEditSelection* CreateEditSelection(SD_ITERATOR_MODE) override { return nullptr; }
     void DeleteBasting() override { deleteBastings(); }
     void DeleteBasting(unsigned int) override {}
     unsigned char GetShape(SD_SHAPE&) const override { return 13; }
