@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
@@ -92,7 +93,7 @@ void SDE_Design::GetDesigns(SD_ITERATOR_MODE, std::vector<unsigned short>& ids) 
 
 ifcSDCompositeDesign* SDE_Design::GetOwningDesign() const
 {
-    return itsParentDesign ? itsParentDesign->GetCompositeDesignIfc() : nullptr;
+    return itsParentDesign ? static_cast<SDE_Design*>(itsParentDesign)->GetCompositeDesignIfc() : nullptr;
 }
 
 void SDE_Design::Attach(ifcSDDesignObserver* observer)

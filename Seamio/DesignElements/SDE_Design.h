@@ -16,6 +16,7 @@
 #include "Seamio/Shapes/SDE_IfcNode.h"
 #include "Seamio/Shapes/SDE_NodeDB.h"
 
+class SDE_CompositeDesign;
 class SDE_IfcColourBlockIterator;
 class SDE_IfcCompositeDesign;
 class SDE_IfcDesignObserver;
@@ -92,7 +93,7 @@ public:
     SD_DESIGN_SETTING GetSettings() override { return m_setting; }
     void GetStringNote(std::vector<unsigned short>& note) const override { note = m_note; }
     void GetStringProducedBy(std::vector<unsigned short>& producedBy) const override { producedBy = m_producedBy; }
-    virtual void SetParent(SDE_Design* parent) { itsParentDesign = parent; }
+    virtual void SetParent(SDE_CompositeDesign* parent) { itsParentDesign = parent; }
     virtual void SetPropertiesDirty(unsigned int flags, unsigned short nodeId, SDE_NOTIFICATION_SCOPE const& scope);
     void SetStringNote(std::vector<unsigned short> const note) override { m_note = note; }
     void SetStringProducedBy(std::vector<unsigned short> const producedBy) override { m_producedBy = producedBy; }
@@ -120,8 +121,8 @@ public:
     void cleanUpRelations();
 
     // Plain accessors.
-    SDE_Design* getItsParentDesign() const { return itsParentDesign; }
-    void setItsParentDesign(SDE_Design* parent) { itsParentDesign = parent; }
+    SDE_CompositeDesign* getItsParentDesign() const { return itsParentDesign; }
+    void setItsParentDesign(SDE_CompositeDesign* parent) { itsParentDesign = parent; }
     ifcSDCompositeDesign* GetOwningDesign() const;
     SDE_DesignProperties* getItsSDE_DesignProperties() { return &itsSDE_DesignProperties; }
     AffineTransform* getItsTmpTransform() { return &itsTmpTransform; }
@@ -167,7 +168,7 @@ protected:
     AffineTransform m_setUpTransform;
     std::list<ifcSDDesignObserver*> itsIfcSDDesignObserver;
     // The composite holding the element; not owned.
-    SDE_Design* itsParentDesign = nullptr;
+    SDE_CompositeDesign* itsParentDesign = nullptr;
     SDE_DesignProperties itsSDE_DesignProperties;
     std::list<SDE_IfcDesignObserver*> itsSDE_IfcDesignObserver;
     AffineTransform itsTmpTransform;

@@ -182,18 +182,21 @@ TEST_F(DesignElement, CopyToRefusesNoTargetAndAnObjectThatIsNotTheElementOfItsId
 
 TEST_F(DesignElement, ColourBlockIndexCountsWithinTheChildOfTheTopNode)
 {
-    LeafDesign root, middle, leaf;
-    middle.SetParent(&root);
-    leaf.SetParent(&middle);
-    leaf.blocks = {101, 102, 103};
+    TestComposite root;
+    auto* middle = new TestComposite();
+    auto* before = new LeafDesign();
+    auto* leaf = new LeafDesign();
+    before->blocks = {200};
+    leaf->blocks = {101, 102, 103};
+    middle->InsertNewDesigns({before, leaf});
+    root.AddChildDesign(middle);
 
     EXPECT_EQ(root.GetColourBlockIndex(101, root.GetNodeId()), 0); // no parent
-    EXPECT_EQ(leaf.GetColourBlockIndex(103, middle.GetNodeId()), 3);
-    EXPECT_EQ(leaf.GetColourBlockIndex(101, middle.GetNodeId()), 1);
-    EXPECT_EQ(leaf.GetColourBlockIndex(999, middle.GetNodeId()), 0);
+    EXPECT_EQ(leaf->GetColourBlockIndex(103, middle->GetNodeId()), 3);
+    EXPECT_EQ(leaf->GetColourBlockIndex(101, middle->GetNodeId()), 1);
+    EXPECT_EQ(leaf->GetColourBlockIndex(999, middle->GetNodeId()), 0);
     // above the direct parent the index is counted by the child of the top node
-    middle.blocks = {102, 101};
-    EXPECT_EQ(leaf.GetColourBlockIndex(101, root.GetNodeId()), 2);
+    EXPECT_EQ(leaf->GetColourBlockIndex(101, root.GetNodeId()), 2);
 }
 
 TEST_F(DesignElement, LeafListsItselfAsItsOnlyDesignInEveryMode)

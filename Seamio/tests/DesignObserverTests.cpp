@@ -16,11 +16,15 @@ protected:
     {
         child.SetParent(&parent);
         parent.SetParent(&root);
-        for (LeafDesign* d : {&child, &parent, &root}) {
-            d->GetProperties(); // clean, with a valid static window
-            d->getItsSDE_DesignProperties()->SetFlags(kStaticWindowValid);
-            d->setStaticWindowState(false, false);
-        }
+        // clean, with a valid static window
+        auto settle = [](auto& d) {
+            d.GetProperties();
+            d.getItsSDE_DesignProperties()->SetFlags(kStaticWindowValid);
+            d.setStaticWindowState(false, false);
+        };
+        settle(child);
+        settle(parent);
+        settle(root);
         child.AttachInternalObserver(&childInternal);
         child.Attach(&childPublic);
         parent.AttachInternalObserver(&parentInternal);
@@ -33,7 +37,8 @@ protected:
         parent.DetachInternalObserver(&parentInternal);
         parent.Detach(&parentPublic);
     }
-    static bool stale(LeafDesign& d)
+    template <class D>
+    static bool stale(D& d)
     {
         unsigned int flags = 0;
         d.getItsSDE_DesignProperties()->GetFlags(flags);
@@ -41,7 +46,9 @@ protected:
     }
 
     Log log;
-    LeafDesign root, parent, child;
+    // the parent links alone, as a composite sets them for its children
+    TestComposite root, parent;
+    LeafDesign child;
     InternalObserver childInternal{log, "child internal"}, parentInternal{log, "parent internal"};
     PublicObserver childPublic{log, "child public"}, parentPublic{log, "parent public"};
 };
