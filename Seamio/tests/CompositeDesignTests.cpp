@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "DesignTestSupport.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
@@ -430,4 +431,34 @@ TEST_F(CompositeDesign, EmptinessAndUserOptionsConcernTheChildrenOnly)
         EXPECT_EQ(leaf->optionCalls[2].first, "set 7");
     }
     EXPECT_TRUE(t.basting->optionCalls.empty());
+}
+
+// Two threads build, search and tear down trees of the one model mutex at once:
+// the shared id pool and registry hand out and take back ids without clashes.
+TEST_F(CompositeDesign, TwoThreadsBuildTreesOfOneModelAtOnce)
+{
+    RCPtr<SharedMutex> mutex = root->GetSharedMutex();
+    auto work = [mutex](std::vector<unsigned short>& seen) {
+        for (int round = 0; round < 200; ++round) {
+            TestComposite tree(mutex);
+            auto* nested = new TestComposite(mutex);
+            auto* a = new LeafDesign(mutex);
+            auto* b = new LeafDesign(mutex);
+            nested->AddChildDesign(a);
+            tree.InsertNewDesigns({nested, b});
+            seen.push_back(a->GetNodeId());
+            EXPECT_EQ(tree.Contains(a->GetNodeId(), SD_ITERATOR_MODE_DEEP), 1);
+            EXPECT_EQ(SDE_NodeDB::Instance()->getDesignFromNodeID(a->GetNodeId()), a);
+            tree.Duplicate(b->GetNodeId());
+            EXPECT_EQ(tree.GetNumInTree(), 5u);
+            tree.DeleteChildDesign(nested->GetNodeId());
+        }
+    };
+    std::vector<unsigned short> first, second;
+    std::thread one(work, std::ref(first));
+    std::thread two(work, std::ref(second));
+    one.join();
+    two.join();
+    EXPECT_EQ(first.size(), 200u);
+    EXPECT_EQ(SDE_UniqueIDGenerator::IdsOut(), 1u);
 }
