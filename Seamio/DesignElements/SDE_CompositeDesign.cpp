@@ -1,0 +1,462 @@
+#include "Seamio/DesignElements/SDE_CompositeDesign.h"
+
+#include <algorithm>
+
+#include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
+#include "Seamio/DesignElements/SDE_IteratorMakers.h"
+#include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
+#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Shapes/QORDeleteObject.h"
+
+namespace {
+const char* const kUnit = "SDE_CompositeDesign";
+} // namespace
+
+SDE_CompositeDesign::SDE_CompositeDesign(RCPtr<SharedMutex> mutex) : SDE_Design(mutex) {}
+
+SDE_CompositeDesign::SDE_CompositeDesign(SDE_CompositeDesign const* source)
+    : SDE_Design(*source), SDE_IfcCompositeDesign(*source)
+{
+    for (SDE_Design* child : source->itsChildDesign) {
+        SDE_Design* copy = SDE_Design::FromInterface(child->Clone());
+        if (!copy) continue;
+        copy->SetParent(this);
+        addItsChildDesign(copy);
+    }
+    autoPosition = source->autoPosition;
+    shapeSizeSufficient = source->shapeSizeSufficient;
+}
+
+SDE_CompositeDesign::~SDE_CompositeDesign()
+{
+    deleteBastings();
+    deleteChildDesign();
+    cleanUpRelations();
+}
+
+void SDE_CompositeDesign::deleteBastings()
+{
+    std::vector<SDE_Design*> gone;
+    gone.swap(itsBasting);
+    std::for_each(gone.begin(), gone.end(), QORDeleteObject());
+}
+
+void SDE_CompositeDesign::deleteChildDesign()
+{
+    std::vector<SDE_Design*> gone;
+    gone.swap(itsChildDesign);
+    std::for_each(gone.begin(), gone.end(), QORDeleteObject());
+}
+
+void SDE_CompositeDesign::removeItsChildDesign(SDE_Design* design)
+{
+    auto it = std::find(itsChildDesign.begin(), itsChildDesign.end(), design);
+    if (it != itsChildDesign.end()) itsChildDesign.erase(it);
+}
+
+void SDE_CompositeDesign::cleanUpRelations()
+{
+    itsBasting.clear();
+    itsChildDesign.clear();
+}
+
+SDE_Design* SDE_CompositeDesign::acceptableChild(ifcSDDesign* design) const
+{
+    SDE_Design* candidate = SDE_Design::FromInterface(design);
+    if (!candidate || candidate == this || candidate->getItsParentDesign()) return nullptr;
+    for (SDE_Design const* up = itsParentDesign; up; up = up->getItsParentDesign())
+        if (up == candidate) return nullptr;
+    return candidate;
+}
+
+void SDE_CompositeDesign::adopt(SDE_Design* design)
+{
+    design->SetParent(this);
+    addItsChildDesign(design);
+}
+
+int SDE_CompositeDesign::AddChildDesign(ifcSDDesign* design)
+{
+    QORGuard guard(modelMutex());
+    SDE_Design* child = acceptableChild(design);
+    if (!child) return 0;
+    adopt(child);
+    numInTreeDirty = true;
+    shapeSizeSufficient = 0;
+    SetPropertiesDirty(kChildDesignsAdded, child->GetNodeId(), kNotifyPublic);
+    return 1;
+}
+
+void SDE_CompositeDesign::InsertNewDesigns(std::list<ifcSDDesign*> const& designs)
+{
+    QORGuard guard(modelMutex());
+    for (ifcSDDesign* design : designs)
+        if (SDE_Design* child = acceptableChild(design)) adopt(child);
+    numInTreeDirty = true;
+    shapeSizeSufficient = 0;
+    SetPropertiesDirty(kChildDesignsAdded, 0, kNotifyAll);
+}
+
+int SDE_CompositeDesign::removeChildDesign(SDE_Design* design)
+{
+    if (std::find(itsChildDesign.begin(), itsChildDesign.end(), design) == itsChildDesign.end()) return 0;
+    numInTreeDirty = true;
+    SetPropertiesDirty(kChildDesignRemoved, design->GetNodeId(), kNotifyPublic);
+    design->SetParent(nullptr);
+    removeItsChildDesign(design);
+    return 1;
+}
+
+ifcSDDesign* SDE_CompositeDesign::DetachChildDesign(unsigned short nodeId)
+{
+    QORGuard guard(modelMutex());
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    // basting designs leave only through the basting operations
+    if (!design || !removeChildDesign(design)) return nullptr;
+    return design;
+}
+
+int SDE_CompositeDesign::DeleteChildDesign(unsigned short nodeId)
+{
+    QORGuard guard(modelMutex());
+    ifcSDDesign* design = DetachChildDesign(nodeId);
+    if (!design) return 0;
+    delete design;
+    return 1;
+}
+
+int SDE_CompositeDesign::DeleteChildDesigns(std::list<unsigned short>& nodeIds)
+{
+    int deleted = 0;
+    for (unsigned short id : nodeIds)
+        if (DeleteChildDesign(id)) deleted = 1;
+    return deleted;
+}
+
+ifcSDDesign* SDE_CompositeDesign::DuplicateChildDesign(unsigned short nodeId)
+{
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    if (!design) {
+        LogError(kUnit, __LINE__, "duplicate: node ID error");
+        return nullptr;
+    }
+    return design->Clone();
+}
+
+unsigned short SDE_CompositeDesign::Duplicate(unsigned short nodeId)
+{
+    SDE_Design* design = GetChildDesign(nodeId, SD_ITERATOR_MODE_FLAT);
+    if (!design) {
+        LogError(kUnit, __LINE__, "duplicate: node ID error");
+        return 0;
+    }
+    ifcSDDesign* copy = design->Clone();
+    if (!copy) {
+        LogError(kUnit, __LINE__, "duplicate: new design == NULL");
+        return 0;
+    }
+    const unsigned short id = copy->GetNodeId();
+    if (!AddChildDesign(copy)) {
+        delete copy;
+        return 0;
+    }
+    return id;
+}
+
+int SDE_CompositeDesign::Contains(unsigned short nodeId, SD_ITERATOR_MODE mode) const
+{
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP && mode != SD_ITERATOR_MODE_SINGLE) return 0;
+    auto contains = [&](std::vector<SDE_Design*> const& range) {
+        for (SDE_Design* entry : range) {
+            if (mode == SD_ITERATOR_MODE_FLAT ? entry->GetNodeId() == nodeId : entry->Contains(nodeId, mode) != 0)
+                return true;
+        }
+        return false;
+    };
+    return contains(itsBasting) || contains(itsChildDesign) ? 1 : 0;
+}
+
+SDE_Design* SDE_CompositeDesign::GetChildDesign(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    auto find = [&](std::vector<SDE_Design*> const& range) -> SDE_Design* {
+        for (SDE_Design* entry : range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            if (mode == SD_ITERATOR_MODE_DEEP && composite) {
+                if (SDE_Design* found = composite->GetChildDesign(nodeId, mode)) return found;
+            } else if (entry->GetNodeId() == nodeId) {
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+    SDE_Design* found = find(itsBasting);
+    return found ? found : find(itsChildDesign);
+}
+
+SDE_Design* SDE_CompositeDesign::GetDesignAt(unsigned int index)
+{
+    if (index == 0 || index >= GetNumInTree()) return nullptr;
+    if (index <= itsBasting.size()) return itsBasting[index - 1];
+    index -= static_cast<unsigned int>(itsBasting.size());
+    return index <= itsChildDesign.size() ? itsChildDesign[index - 1] : nullptr;
+}
+
+unsigned int SDE_CompositeDesign::GetNumChildren()
+{
+    return static_cast<unsigned int>(itsBasting.size() + itsChildDesign.size());
+}
+
+unsigned int SDE_CompositeDesign::GetNumDesigns()
+{
+    unsigned int count = 0;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            count += composite ? composite->GetNumDesigns() : 1;
+        }
+    return count;
+}
+
+unsigned int SDE_CompositeDesign::GetNumInTree()
+{
+    if (!numInTreeDirty) return numInTree;
+    unsigned int count = 1;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign();
+            count += composite ? composite->GetNumInTree() : 1;
+        }
+    numInTree = count;
+    numInTreeDirty = false;
+    return numInTree;
+}
+
+void SDE_CompositeDesign::SetPropertiesDirty(unsigned int flags, unsigned short nodeId, SDE_NOTIFICATION_SCOPE const& scope)
+{
+    if (flags & (kChildDesignsAdded | kChildDesignRemoved)) numInTreeDirty = true;
+    SDE_Design::SetPropertiesDirty(flags, nodeId, scope);
+}
+
+ifcSDDesignMemento* SDE_CompositeDesign::CreateMemento()
+{
+    auto* memento = new SDE_CompositeDesignMemento(GetNodeId());
+    for (SDE_Design* child : itsChildDesign) {
+        ifcSDDesignMemento* part = child->CreateMemento();
+        if (!part) {
+            SDE_CompositeDesignMemento::DeleteTree(memento);
+            return nullptr;
+        }
+        memento->addChildMemento(part);
+    }
+    memento->setState(m_setting, m_setUpTransform);
+    return memento;
+}
+
+int SDE_CompositeDesign::SetMemento(ifcSDDesignMemento const* memento)
+{
+    if (!isMementoOfThis(memento) || !memento->getCompositeDesignMementoIfc()) return 0;
+    ifcSDCompositeDesignMemento const& own = *memento->getCompositeDesignMementoIfc();
+    int result = 1;
+    unsigned int index = 0;
+    for (SDE_Design* child : itsChildDesign)
+        if (!child->SetMemento(own.getMementoAt(index++))) result = 0;
+    restoreSetUp(own, kNotifyAll);
+    return result;
+}
+
+int SDE_CompositeDesign::IsCompositeDesign(unsigned short nodeId, int& found)
+{
+    QORGuard guard(modelMutex());
+    found = 0;
+    if (nodeId == GetNodeId()) return 1;
+    for (SDE_Design* child : itsChildDesign) {
+        SDE_IfcCompositeDesign* composite = child->GetSDE_IfcCompositeDesign();
+        if (child->GetNodeId() == nodeId) {
+            found = 1;
+            return composite ? 1 : 0;
+        }
+        if (composite) {
+            const int result = composite->IsCompositeDesign(nodeId, found);
+            if (found) return result;
+        }
+    }
+    return 0;
+}
+
+unsigned int SDE_CompositeDesign::GetNodeIdColourBlocks(unsigned short nodeId, std::list<unsigned short>& ids, int& found)
+{
+    QORGuard guard(modelMutex());
+    found = 0;
+    if (nodeId == GetNodeId()) return 0;
+    for (SDE_Design* basting : itsBasting)
+        if (basting->GetNodeId() == nodeId) {
+            basting->GetColourBlocks(ids);
+            found = 1;
+            return 1;
+        }
+    for (SDE_Design* child : itsChildDesign) {
+        if (child->GetNodeId() == nodeId) {
+            child->GetColourBlocks(ids);
+            found = 1;
+            return 1;
+        }
+        if (SDE_IfcCompositeDesign* composite = child->GetSDE_IfcCompositeDesign()) {
+            const unsigned int result = composite->GetNodeIdColourBlocks(nodeId, ids, found);
+            if (found) return result;
+        }
+    }
+    return 0;
+}
+
+void SDE_CompositeDesign::GetChildNodes(unsigned short* nodes, unsigned int capacity)
+{
+    if (!nodes) return;
+    unsigned int written = 0;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            if (written == capacity) return;
+            if (entry) nodes[written++] = entry->GetNodeId();
+        }
+}
+
+void SDE_CompositeDesign::GetChildNodes(std::list<unsigned short>& nodes)
+{
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range)
+            if (entry) nodes.push_back(entry->GetNodeId());
+}
+
+void SDE_CompositeDesign::GetChildNodesIf(std::list<unsigned short>& nodes, DesignPredicate predicate)
+{
+    if (!predicate) return;
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range)
+            if (entry && predicate(entry)) nodes.push_back(entry->GetNodeId());
+}
+
+void SDE_CompositeDesign::GetDesigns(SD_ITERATOR_MODE mode, std::vector<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP) return;
+    for (SDE_Design* basting : itsBasting) ids.push_back(basting->GetNodeId());
+    for (SDE_Design* child : itsChildDesign) {
+        if (mode == SD_ITERATOR_MODE_DEEP && child->GetSDE_IfcCompositeDesign())
+            child->GetDesigns(SD_ITERATOR_MODE_DEEP, ids);
+        else
+            ids.push_back(child->GetNodeId());
+    }
+}
+
+void SDE_CompositeDesign::GetColourBlocks(std::list<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) entry->GetColourBlocks(ids);
+}
+
+void SDE_CompositeDesign::GetColourBlocks(std::vector<unsigned short>& ids)
+{
+    QORGuard guard(modelMutex());
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) entry->GetColourBlocks(ids);
+}
+
+bool SDE_CompositeDesign::IsEmpty()
+{
+    for (SDE_Design* child : itsChildDesign)
+        if (!child->IsEmpty()) return false;
+    return true;
+}
+
+unsigned char SDE_CompositeDesign::SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options)
+{
+    // each leaf takes its blocks' records from the front of the one list
+    for (SDE_Design* child : itsChildDesign) child->SetUserOptionsContainer(options);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::SetUserOptions(SD_DESIGN_OPTIONS const& options, int value)
+{
+    for (SDE_Design* child : itsChildDesign) child->SetUserOptions(options, value);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::GetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options)
+{
+    QORGuard guard(modelMutex());
+    for (SDE_Design* child : itsChildDesign) child->GetUserOptionsContainer(options);
+    return 0;
+}
+
+SDE_IfcDesignIterator* SDE_CompositeDesign::CreateChildDesignIterator(SD_ITERATOR_MODE mode)
+{
+    if (mode != SD_ITERATOR_MODE_FLAT && mode != SD_ITERATOR_MODE_DEEP && mode != SD_ITERATOR_MODE_SINGLE) return nullptr;
+    SDE_DesignIteratorMaker make = SDE_GetIteratorMakers().designIterator;
+    return make ? make(this, m_mutex, mode) : nullptr;
+}
+
+SDE_IfcColourBlockIterator* SDE_CompositeDesign::CreateColourBlockIterator()
+{
+    SDE_ColourBlockIteratorMaker make = SDE_GetIteratorMakers().colourBlockIterator;
+    return make ? make(this, m_mutex) : nullptr;
+}
+
+ifcSDEditSelection* SDE_CompositeDesign::CreateEditSelection(SD_ITERATOR_MODE mode)
+{
+    SDE_EditSelectionMaker make = SDE_GetIteratorMakers().editSelection;
+    if (!make) return nullptr;
+    SDE_IfcDesignObserver* observer = nullptr;
+    ifcSDEditSelection* selection = make(this, m_mutex, mode, observer);
+    if (selection && observer) AttachInternalObserver(observer);
+    return selection;
+}
+
+ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorFor(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    QORGuard guard(modelMutex());
+    if (nodeId == GetNodeId()) return CreateEmbroideryIterator(mode);
+    for (auto const* range : {&itsBasting, &itsChildDesign})
+        for (SDE_Design* entry : *range) {
+            const bool composite = entry->GetSDE_IfcCompositeDesign() != nullptr;
+            ifcSDEmbroideryIterator* iterator = nullptr;
+            if (entry->GetNodeId() == nodeId)
+                iterator = composite ? entry->CreateEmbroideryIterator(mode) : nullptr;
+            else if (composite)
+                iterator = entry->CreateEmbroideryIteratorFor(nodeId, mode);
+            if (iterator) return iterator;
+        }
+    return nullptr;
+}
+
+ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorSetAt(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    QORGuard guard(modelMutex());
+    if (nodeId == GetNodeId()) return nullptr;
+    bool direct = false;
+    for (auto const* range : {&itsBasting, &itsChildDesign}) {
+        for (SDE_Design* entry : *range) {
+            if (entry->GetNodeId() == nodeId) {
+                direct = true;
+                break;
+            }
+            if (ifcSDEmbroideryIterator* iterator = entry->CreateEmbroideryIteratorSetAt(nodeId, mode)) return iterator;
+        }
+        if (direct) break;
+    }
+    if (!direct) return nullptr;
+    ifcSDEmbroideryIterator* iterator = CreateEmbroideryIterator(mode);
+    if (!iterator) return nullptr;
+    iterator->SetAutoJumpStitch(0);
+    iterator->FirstDesign(SD_DIRECTION_FORWARD);
+    while (!iterator->IsDoneDesign(SD_DIRECTION_FORWARD)) {
+        ifcSDDesign* design = iterator->GetCurrentDesign();
+        if (!design) {
+            delete iterator;
+            return nullptr;
+        }
+        if (design->GetNodeId() == nodeId) break;
+        iterator->NextDesign(SD_DIRECTION_FORWARD);
+    }
+    iterator->SetAutoJumpStitch(1);
+    return iterator;
+}
