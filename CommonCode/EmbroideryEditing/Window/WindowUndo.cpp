@@ -12,13 +12,13 @@ std::shared_ptr<UndoManager> DocumentUndoBridge::GetUndoManager() const
     return window ? window->GetUndoManager() : nullptr;
 }
 
-void DocumentUndoBridge::StepRecorded(int level, const std::wstring& text, bool clearHistory)
+void DocumentUndoBridge::StepRecorded(int level, const std::wstring& text, bool historyRestarted)
 {
     auto manager = GetUndoManager();
     if (!manager || !m_document)
         return;
     auto self = std::static_pointer_cast<Object>(shared_from_this());
-    if (clearHistory && level >= 0)
+    if (historyRestarted)
         manager->RemoveAllActionsWithTarget(self);
     // The base snapshot cannot be undone, so it gives the menu nothing to offer.
     if (level < 1)
@@ -55,8 +55,11 @@ CWindowEmbroideryDocument::~CWindowEmbroideryDocument()
 
 int CWindowEmbroideryDocument::AddUndo(const std::wstring& text, bool clearHistory)
 {
+    const bool onlyBaseBefore = History().Level() == 0 && History().Count() == 1;
     const int level = CEmbroideryDocument::AddUndo(text, clearHistory);
-    m_undoBridge->StepRecorded(level, text, clearHistory);
+    // The history now holds a new base alone (a stitch-edit view's step leaves it as it was).
+    const bool restarted = level == 0 && History().Level() == 0 && History().Count() == 1 && !onlyBaseBefore;
+    m_undoBridge->StepRecorded(level, text, restarted);
     return level;
 }
 

@@ -22,9 +22,10 @@ public:
     void SetWindow(const std::shared_ptr<QorPlatform::AppKit::Window>& window) { m_window = window; }
     std::shared_ptr<QorPlatform::Foundation::UndoManager> GetUndoManager() const;
 
-    // After the core recorded a step at the level: a cleared history drops this
-    // document's actions; levels above the base become one undoable step named by text.
-    void StepRecorded(int level, const std::wstring& text, bool clearHistory);
+    // After the core recorded a step at the level: a history begun anew (cleared, or
+    // emptied by opening a file) drops this document's actions, whose levels meant the
+    // old one; levels above the base become one undoable step named by the text.
+    void StepRecorded(int level, const std::wstring& text, bool historyRestarted);
     // The document is going: its actions still in a manager do nothing.
     void Detach() { m_document = nullptr; }
 

@@ -203,3 +203,21 @@ TEST(WindowUndoWithoutWindow, RecordsInTheCoreOnly)
     EXPECT_EQ(doc.AddDesignStep(L"A"), 1);
     EXPECT_EQ(doc.UndoString(), L"A");
 }
+
+TEST_F(WindowUndoTest, OpeningAFileDropsTheStepsOfTheOldHistory)
+{
+    Command(L"Open");
+    Command(L"A");
+    std::vector<unsigned char> bytes;
+    ASSERT_FALSE(doc.Save(bytes));
+    Command(L"B");
+    ASSERT_TRUE(doc.Open(bytes, L"saved.qh4").Succeeded());
+    Command(L"Open");
+    Command(L"C");
+    EXPECT_EQ(Titles(), std::make_pair(std::string("Undo C"), std::string("Redo")));
+    EXPECT_TRUE(Choose("Edit/Undo C"));
+    EXPECT_EQ(doc.History().Level(), 0);
+    // "Undo B" of the old history would step the new one.
+    EXPECT_FALSE(window->GetUndoManager()->CanUndo());
+    EXPECT_EQ(Titles(), std::make_pair(std::string("Undo"), std::string("Redo C")));
+}
