@@ -6,9 +6,11 @@
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Foundation/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -82,9 +84,15 @@ TEST(FilmstripThumbnail, SizesThatCannotBeEdgedOrDrawnAreRefused)
 {
     OneDesign d;
     ASSERT_EQ(d.rows.size(), 1u);
-    const CommonTypes::SizeI sizes[] = {{0, 0}, {0, 76}, {140, 0}, {-5, 10}, {100000, 1}, {5000, 5000}};
-    for (const auto& size : sizes)
+    // Empty; padded past the edge's limit; wider than the graphics draw.
+    const CommonTypes::SizeI sizes[] = {{0, 0}, {0, 76}, {140, 0}, {-5, 10}, {5000, 5000}, {100000, 1}};
+    for (const auto& size : sizes) {
+        std::vector<std::string> log;
+        QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
         EXPECT_EQ(MakeFilmstripThumbnail(d.rows[0], size), nullptr) << size.width << " x " << size.height;
+        QorPlatform::Foundation::SetLogSinkForTesting({});
+        EXPECT_EQ(log.size(), 1u) << size.width << " x " << size.height;
+    }
 }
 
 TEST(FilmstripThumbnail, SmallTargetStillGivesAPicture)
