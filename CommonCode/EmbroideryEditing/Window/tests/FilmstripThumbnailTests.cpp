@@ -74,6 +74,30 @@ TEST(FilmstripThumbnail, DesignIsDrawnWhereItsStitchesAre)
     }
 }
 
+TEST(FilmstripThumbnail, GroupRowShowsAllItsDesigns)
+{
+    CDesignElementList list;
+    for (int32_t x : {0, 400}) {
+        auto e = std::make_shared<CEmbroidery>();
+        e->SetSourceDesign(QorTest::TestDesign({{x, 0}, {x + 50, 0}, {x + 100, 0}, {x + 100, 100}}));
+        e->SetGroupID("g");
+        list.Add(e);
+    }
+    CDrawContext reading(nullptr, 1.0f);
+    const auto rows = MakeFilmstripDesignReader(&list)->ReadSubdesignsAndGroups(reading);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(rows[0].IsGroup());
+    auto group = MakeFilmstripThumbnail(rows[0]);
+    auto single = MakeFilmstripThumbnail(rows[1]);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(single, nullptr);
+    // Two designs side by side, far apart: wide, with an empty gap in the middle.
+    const auto size = group->GetSize();
+    EXPECT_GT(size.width, 2 * size.height);
+    for (int32_t y = 0; y < size.height; ++y)
+        EXPECT_FALSE(Covered(*group, size.width / 2, y)) << y;
+}
+
 TEST(FilmstripThumbnail, RowWithoutDrawingGivesNone)
 {
     Item group;
