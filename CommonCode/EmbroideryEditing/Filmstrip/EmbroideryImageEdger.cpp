@@ -44,20 +44,34 @@ void Spread(std::vector<std::uint8_t>& marks, std::size_t w, std::size_t h, Mark
 }
 } // namespace
 
+bool EdgerAcceptsSize(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0) {
+        QorPlatform::Foundation::Log("Filmstrip - no edge for an empty thumbnail\n");
+        return false;
+    }
+    const std::uint64_t pad = kEdgerPadding;
+    // Each side is checked first so that the product cannot overflow.
+    const std::uint64_t w = std::uint64_t(width) + 2 * pad, h = std::uint64_t(height) + 2 * pad;
+    if (w > kMaxEdgedPixels || h > kMaxEdgedPixels || w * h > kMaxEdgedPixels) {
+        QorPlatform::Foundation::Log("Filmstrip - no edge for a thumbnail of %lld x %lld pixels\n",
+                                     static_cast<long long>(width), static_cast<long long>(height));
+        return false;
+    }
+    return true;
+}
+
 void ApplyEmbroideryImageEdgerAlgorithm(Graphics::CColourMap32bit& image)
 {
     const Graphics::SizeI size = image.GetSize();
-    if (size.width <= 0 || size.height <= 0 || image.GetData() == nullptr) {
+    if (image.GetData() == nullptr && size.width > 0 && size.height > 0) {
         QorPlatform::Foundation::Log("Filmstrip - no edge for an empty thumbnail\n");
         return;
     }
+    if (!EdgerAcceptsSize(size.width, size.height))
+        return;
     const std::size_t pad = kEdgerPadding;
     const std::size_t width = std::size_t(size.width), height = std::size_t(size.height);
-    if ((width + 2 * pad) * (height + 2 * pad) > kMaxEdgedPixels) {
-        QorPlatform::Foundation::Log("Filmstrip - no edge for a thumbnail of %d x %d pixels\n", size.width,
-                                     size.height);
-        return;
-    }
     const std::uint32_t* in = image.GetData();
     auto covered = [](std::uint32_t word) { return word > 0x00FFFFFFu; };
 
