@@ -75,7 +75,8 @@ void CDesignElementList::UngroupSelectedDesigns()
         it->first->SetSelected(true);
     }
     for (const auto& [leaf, group] : taken) {
-        group->DeleteElements(true, [&leaf](Entry& e) { return e == leaf; });
+        const auto& member = leaf; // the fuzz build's clang cannot capture a structured binding
+        group->DeleteElements(true, [&member](Entry& e) { return e == member; });
         group->ResetBoundingBox();
     }
     DeleteEmptyGroups();
