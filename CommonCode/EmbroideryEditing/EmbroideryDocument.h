@@ -8,8 +8,6 @@
 #include "EmbroideryEditing/DesignElements.h"
 #include "EmbroideryEditing/DocumentBackground.h"
 #include "EmbroideryEditing/EmbroiderySettings.h"
-#include "EmbroideryEditing/Knockdown/KnockdownProperties.h"
-#include "EmbroideryEditing/Knockdown/KnockdownShapes.h"
 #include "EmbroideryEditing/UndoRedoStack.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/IO/chunks/InfoRecords.h"
@@ -19,6 +17,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace QorSoftware::EmbroideryEditing::Knockdown {
+class KnockdownProperties;
+enum ECreateKnockdownStatus : int32_t;
+} // namespace QorSoftware::EmbroideryEditing::Knockdown
 
 namespace QorSoftware::EmbroideryEditing {
 

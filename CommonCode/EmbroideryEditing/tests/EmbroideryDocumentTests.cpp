@@ -3,6 +3,8 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
+#include "EmbroideryEditing/Knockdown/KnockdownProperties.h"
+#include "EmbroideryEditing/Knockdown/KnockdownShapes.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "Hoops/HoopDatabase.h"
