@@ -644,6 +644,8 @@ TEST_F(EmbroideryDocumentTest, PreparingForSewingTakesTheMultipartAreasOfTheHoop
 TEST_F(EmbroideryDocumentTest, PreparingForSewingUsesPreferencesOrGivenProcessing)
 {
     ConfigureSettings::set(std::make_shared<PreferenceSettings>());
+    // The defaults come back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { ConfigureSettings::set(nullptr); });
     doc.GetDesignList()->Add(QorTest::TestEmbroidery());
 
     RecordingProcessing fromPreferences;
@@ -661,7 +663,6 @@ TEST_F(EmbroideryDocumentTest, PreparingForSewingUsesPreferencesOrGivenProcessin
     params.processingSettings->flipDesign = true;
     RecordingProcessing given;
     EXPECT_FALSE(doc.PrepareDesignsForSewing(params, given.Make()).error);
-    ConfigureSettings::set(nullptr);
     ASSERT_EQ(given.seen.size(), 1u);
     const Export::ProcessingSettings& p = given.seen[0].processing;
     EXPECT_TRUE(p.combine);
