@@ -1,9 +1,12 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
+#include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/EmbellishmentGeometry.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/DesignElements/VodElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
+#include "EmbroideryEditing/Knockdown/KnockdownElement.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/Json/JsonParser.h"
 #include "Hoops/HoopDatabaseOSX.h"
@@ -185,7 +188,7 @@ DesignElementListLoadResult CEmbroideryDocument::OpenWith(const LoadFn& load)
         return result;
     m_undo.Clear();
     ReplaceList(std::move(list));
-    SetBackground(std::move(background));
+    SetBackground(background);
     if (hoop)
         ChangeHoop(std::move(hoop));
     return result;
@@ -280,7 +283,7 @@ optional<int32_t> CEmbroideryDocument::Save(std::vector<unsigned char>& bytes)
         stitchEdit->ReplaceEditedDesign();
     if (!HoopFitsQh4())
         return kHoopDoesNotFitQh4;
-    return m_designList->Save(bytes, GetHoopQh4(), m_background);
+    return m_designList->Save(bytes, GetHoopQh4(), m_background.CloneBackground());
 }
 
 optional<Qh4::Qh4DesignData> CEmbroideryDocument::SaveToQh4dd()
@@ -289,7 +292,44 @@ optional<Qh4::Qh4DesignData> CEmbroideryDocument::SaveToQh4dd()
         stitchEdit->ReplaceEditedDesign();
     if (!HoopFitsQh4())
         return {};
-    return m_designList->SaveToQh4dd(GetHoopQh4(), m_background);
+    return m_designList->SaveToQh4dd(GetHoopQh4(), m_background.CloneBackground());
+}
+
+// Knockdown.
+
+bool CEmbroideryDocument::CreateKnockdown(const Knockdown::KnockdownProperties& properties,
+                                          Knockdown::ECreateKnockdownStatus* status)
+{
+    const std::shared_ptr<CDesignElementList> list = GetDesignList();
+    if (!list)
+        return false;
+    // A new element has its own id already.
+    const auto factory = []() -> std::unique_ptr<IBaseElement> { return std::make_unique<CVodElement>(); };
+    if (!Knockdown::CreateAndInsertKnockdown(*list, properties, GetHoop(), factory, status))
+        return false;
+    AddUndo(L"Create Knockdown Stitches", false);
+    return true;
+}
+
+// Preparing for sewing.
+
+PrepareDesignsResult CEmbroideryDocument::PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
+                                                                  const SewingProcessing& processing)
+{
+    const std::shared_ptr<CDesignElementList> list = GetDesignList();
+    if (!list)
+        return PrepareDesignsResult::Failed(PrepareDesignsError::NoDesigns);
+    Export::Settings settings;
+    ConfigureSettings::get()->LoadExportProcessingSettings(settings.processing);
+    if (params.processingSettings)
+        settings.processing = *params.processingSettings;
+    // The list calls this during the call only, so capturing the document is safe.
+    const auto fillHoop = [this](Export::Settings& s) {
+        const optional<Hoops::HoopRef> hoop = GetHoop();
+        s.hoop.hoopAreas = hoop ? hoop->GetMultipartHoopAreas(true) : std::vector<CommonTypes::RectI>{};
+        s.hoop.multipart = !s.hoop.hoopAreas.empty();
+    };
+    return list->PrepareDesignsForSewing(params, settings, fillHoop, processing);
 }
 
 // Resize mode of the selection.
@@ -333,10 +373,47 @@ void CEmbroideryDocument::ToggleResizeRescaleForSelection()
 
 // The background.
 
-void CEmbroideryDocument::SetBackground(std::shared_ptr<libQh4::Background> background)
+template <class Hook>
+void CEmbroideryDocument::TellEditingView(Hook hook)
 {
-    if (background)
-        m_background = std::move(background);
+    if (auto view = std::dynamic_pointer_cast<CEmbroideryView>(GetCurrentView()))
+        ((*view).*hook)();
+}
+
+void CEmbroideryDocument::SetBackground(const std::shared_ptr<libQh4::Background>& background)
+{
+    if (m_background.SetBackground(background))
+        TellEditingView(&CEmbroideryView::OnNewBackgroundLoaded);
+}
+
+void CEmbroideryDocument::DeleteBackground()
+{
+    m_background.DeleteBackground();
+    TellEditingView(&CEmbroideryView::OnNewBackgroundLoaded);
+}
+
+bool CEmbroideryDocument::SetBackgroundRotation(float degrees)
+{
+    if (!m_background.SetBackgroundRotation(degrees))
+        return false;
+    TellEditingView(&CEmbroideryView::OnBackgroundChanged);
+    return true;
+}
+
+bool CEmbroideryDocument::OffsetBackground(short dx, short dy)
+{
+    if (!m_background.OffsetBackground(dx, dy))
+        return false;
+    TellEditingView(&CEmbroideryView::OnBackgroundChanged);
+    return true;
+}
+
+bool CEmbroideryDocument::SetBackgroundAlph(float alpha)
+{
+    if (!m_background.SetBackgroundAlph(alpha))
+        return false;
+    TellEditingView(&CEmbroideryView::OnBackgroundChanged);
+    return true;
 }
 
 // The history.

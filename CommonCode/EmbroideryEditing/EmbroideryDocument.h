@@ -6,6 +6,7 @@
 // windowless-document factory.
 #include "Databases/HoopCatalogue.h"
 #include "EmbroideryEditing/DesignElements.h"
+#include "EmbroideryEditing/DocumentBackground.h"
 #include "EmbroideryEditing/EmbroiderySettings.h"
 #include "EmbroideryEditing/UndoRedoStack.h"
 #include "Fundamentals/Optional.h"
@@ -16,6 +17,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace QorSoftware::EmbroideryEditing::Knockdown {
+class KnockdownProperties;
+enum ECreateKnockdownStatus : int32_t;
+} // namespace QorSoftware::EmbroideryEditing::Knockdown
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -79,6 +85,17 @@ public:
     virtual optional<int32_t> Save(std::vector<unsigned char>& bytes);
     optional<Qh4::Qh4DesignData> SaveToQh4dd();
 
+    // A knockdown under the designs, sewn first, as one undo step. False, with the list
+    // as it was and no step recorded, when the knockdown engine makes no element (the
+    // status tells why).
+    bool CreateKnockdown(const Knockdown::KnockdownProperties& properties, Knockdown::ECreateKnockdownStatus* status);
+
+    // The designs as plain sub-designs ready for sewing, processed with the user's export
+    // preferences or with the settings the parameters carry; a multipart hoop of the
+    // document gives the sewing areas. Error NoDesigns without a list.
+    PrepareDesignsResult PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
+                                                 const SewingProcessing& processing = SewingProcessing::Default());
+
     optional<bool> GetResizeRescaleFromSelection();
     void ToggleResizeRescaleForSelection();
 
@@ -93,22 +110,33 @@ public:
     void SetUndoLvl(int level);
     const UndoRedoStack& History() const { return m_undo; }
 
-    // The background record saved with the document; may be empty.
-    std::shared_ptr<libQh4::Background> GetBackground() const { return m_background; }
-    // An empty record keeps the background there is.
-    void SetBackground(std::shared_ptr<libQh4::Background> background);
+    // A copy of the background record saved with the document; empty without one.
+    std::shared_ptr<libQh4::Background> GetBackground() const { return m_background.CloneBackground(); }
+    bool HasBackground() const { return m_background.HasBackground(); }
+    // Keeps a copy, so that the caller's record can change without changing the
+    // document. An empty record keeps the background there is and tells no view.
+    void SetBackground(const std::shared_ptr<libQh4::Background>& background);
+    void DeleteBackground();
+    // Each changes nothing, and tells no view, without a background.
+    bool SetBackgroundRotation(float degrees);
+    bool OffsetBackground(short dx, short dy);
+    bool SetBackgroundAlph(float alpha);
+    const CDocumentBackground& Background() const { return m_background; }
 
 private:
     template <class LoadFn>
     DesignElementListLoadResult OpenWith(const LoadFn& load);
     void ReplaceList(std::shared_ptr<CDesignElementList> list);
     void StepHistory(bool back);
+    // The normal editing view hears of background changes; the stitch-edit view does not.
+    template <class Hook>
+    void TellEditingView(Hook hook);
 
     std::shared_ptr<CDesignElementList> m_designList;
     UndoRedoStack m_undo;
     bool m_hasHoop = false;
     Hoops::HoopRef m_hoop;
-    std::shared_ptr<libQh4::Background> m_background;
+    CDocumentBackground m_background;
 };
 
 // Makes a document with no selection and no view.

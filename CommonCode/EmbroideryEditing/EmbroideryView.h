@@ -27,6 +27,10 @@ class CEmbroideryView : public CEmbroideryViewBase {
 public:
     // Empty, one element, or a selection group holding several.
     virtual std::shared_ptr<IBaseElement> GetCurrentSelection() = 0;
+    // The background picture was replaced or removed.
+    virtual void OnNewBackgroundLoaded() {}
+    // The background picture was moved, turned or faded.
+    virtual void OnBackgroundChanged() {}
 };
 
 class CEmbroideryStitchEditView : public CEmbroideryViewBase {

@@ -1,8 +1,13 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/DesignElements/VodElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
+#include "EmbroideryEditing/Knockdown/KnockdownProperties.h"
+#include "EmbroideryEditing/Knockdown/KnockdownShapes.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
+#include "EmbroideryEditing/ConfigureSettings.h"
+#include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Fundamentals/TextEncodings.h"
@@ -26,7 +31,11 @@ public:
     std::shared_ptr<IBaseElement> GetCurrentSelection() override { return selection; }
     void ResetToolToPreviousOrSelection(bool) override { ++toolResets; }
     void OnSelectionChanged() override { ++selectionChanges; }
+    void OnNewBackgroundLoaded() override { ++newBackgrounds; }
+    void OnBackgroundChanged() override { ++backgroundChanges; }
     int selectionChanges = 0;
+    int newBackgrounds = 0;
+    int backgroundChanges = 0;
     std::shared_ptr<IBaseElement> selection;
     int toolResets = 0;
 };
@@ -65,6 +74,11 @@ public:
         return view;
     }
     std::shared_ptr<CEmbroideryViewBase> other;
+    std::shared_ptr<CDesignElementList> GetDesignList() override
+    {
+        return withoutList ? nullptr : CEmbroideryDocument::GetDesignList();
+    }
+    bool withoutList = false;
     void OnDocumentChanged() override { ++changes; }
     std::shared_ptr<FakeStitchEditView> stitchEdit;
     std::shared_ptr<FakeEditingView> view = std::make_shared<FakeEditingView>();
@@ -467,4 +481,289 @@ TEST(WindowlessDocument, InstalledFactoryOpensAndSavesTheSample)
     Bytes bytes;
     ASSERT_FALSE(doc->Save(bytes));
     EXPECT_FALSE(bytes.empty());
+}
+
+// The knockdown command through the document: with nothing selected the knockdown goes
+// in front of the designs and is sewn first, selected with them when grouping and alone
+// otherwise, as one undo step.
+TEST_F(EmbroideryDocumentTest, CreateKnockdownPutsTheKnockdownFirstAsOneUndoStep)
+{
+    using Knockdown::KnockdownProperties;
+    for (const bool group : {true, false}) {
+        FakePlatformDocument d;
+        d.GetDesignList()->Add(QorTest::DesignOf({{-100, -100, 0, 0}}));
+        d.GetDesignList()->Add(QorTest::DesignOf({{50, 50, 150, 150}}));
+        d.SetHoop(Hoops::HoopRef::MakeEnterSizeHoop(2000, 2000, "", nullptr));
+        d.AddUndo(L"Base", false);
+        KnockdownProperties p;
+        p.SetFillType(KnockdownProperties::FillType::Decorative);
+        p.knockdownType = KnockdownProperties::KnockdownType::Trace;
+        p.group = group;
+        auto status = Knockdown::NoHoop;
+        ASSERT_TRUE(d.CreateKnockdown(p, &status)) << status;
+        EXPECT_EQ(status, Knockdown::Success);
+
+        std::vector<std::shared_ptr<IBaseElement>> leaves;
+        d.GetDesignList()->EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
+            leaves.push_back(leaf);
+            return true;
+        });
+        ASSERT_EQ(leaves.size(), 3u) << group;
+        EXPECT_TRUE(dynamic_cast<CVodElement*>(leaves[0].get())) << group;
+        EXPECT_TRUE(leaves[0]->IsSelected(AnySelected)) << group;
+        EXPECT_EQ(leaves[1]->IsSelected(AnySelected), group);
+        EXPECT_EQ(leaves[2]->IsSelected(AnySelected), group);
+        EXPECT_EQ(d.GetDesignList()->GetCount(), group ? 1u : 3u);
+        EXPECT_EQ(d.UndoString(), L"Create Knockdown Stitches");
+        EXPECT_EQ(d.History().Level(), 1);
+        EXPECT_EQ(d.changes, 2);
+
+        d.UndoAction();
+        EXPECT_EQ(d.GetDesignList()->GetCount(), 2u);
+        EXPECT_EQ(d.UndoString(), L"");
+    }
+}
+
+// A knockdown the engine refuses adds nothing and records no step; the document's hoop
+// is the one the engine checks.
+TEST_F(EmbroideryDocumentTest, RefusedKnockdownLeavesListAndHistory)
+{
+    using Knockdown::KnockdownProperties;
+    struct Case {
+        const char* what;
+        bool designs;
+        optional<Hoops::HoopRef> hoop;
+        Knockdown::ECreateKnockdownStatus expected;
+    };
+    const Case cases[] = {
+        {"no designs", false, Hoops::HoopRef::MakeEnterSizeHoop(2000, 2000, "", nullptr), Knockdown::NoDesignOutline},
+        {"shape without a hoop", true, {}, Knockdown::NoHoop},
+    };
+    for (const Case& c : cases) {
+        FakePlatformDocument d;
+        if (c.designs)
+            d.GetDesignList()->Add(QorTest::DesignOf({{-300, -300, 300, 300}}));
+        if (c.hoop)
+            d.SetHoop(*c.hoop);
+        KnockdownProperties p;
+        p.SetFillType(KnockdownProperties::FillType::Decorative);
+        p.knockdownType = c.hoop ? KnockdownProperties::KnockdownType::Trace : KnockdownProperties::KnockdownType::Shape;
+        auto status = Knockdown::Success;
+        EXPECT_FALSE(d.CreateKnockdown(p, &status)) << c.what;
+        EXPECT_EQ(status, c.expected) << c.what;
+        EXPECT_EQ(d.GetDesignList()->GetCount(), c.designs ? 1u : 0u) << c.what;
+        EXPECT_EQ(d.History().Level(), -1) << c.what;
+        EXPECT_EQ(d.changes, 0) << c.what;
+    }
+}
+
+namespace {
+
+// Processing that passes the designs through and keeps the settings it was given.
+struct RecordingProcessing {
+    std::vector<Export::Settings> seen;
+    SewingProcessing Make()
+    {
+        SewingProcessing p;
+        p.process = [this](const SubDesigns& in, SubDesigns& out, const Export::Settings& s) {
+            seen.push_back(s);
+            out = in;
+            return true;
+        };
+        return p;
+    }
+};
+
+// Preferences whose export processing can be told from the defaults.
+class PreferenceSettings : public ConfigureSettings {
+public:
+    void LoadExportProcessingSettings(Export::ProcessingSettings& p) override
+    {
+        p.combine = false;
+        p.decoration = Export::ProcessingSettings::removeAllDecorations;
+        p.atelierIOptions.folderPath = L"preferences";
+        p.optimizerOptions.minLength = 3;
+    }
+};
+
+std::shared_ptr<const Hoops::IDatabase> MultipartCatalogue()
+{
+    return Hoops::MakeHoopsDb(R"({
+"PARTS": {"nameMm": "p", "nameInch": "p", "naturalWidth": "2000", "naturalHeight": "3000",
+  "multiparts": "0,0,100,50;#FF0000;-100,-1500,200,3000;#0000FF;"},
+"PLAIN": {"nameMm": "q", "nameInch": "q", "naturalWidth": "1000", "naturalHeight": "1000"}
+})",
+                              "{}", "{}", "{}", [](const std::string&) { return std::string(); });
+}
+
+} // namespace
+
+// The document's hoop gives the sewing areas, turned with a turned hoop, and only when
+// the hoop is used.
+TEST_F(EmbroideryDocumentTest, PreparingForSewingTakesTheMultipartAreasOfTheHoop)
+{
+    const auto catalogue = MultipartCatalogue();
+    const auto natural = Hoops::HoopOrientation::Natural, turned = Hoops::HoopOrientation::Rotated;
+    struct Case {
+        const char* what;
+        optional<Hoops::HoopRef> hoop;
+        HoopHandling handling;
+        std::vector<RectI> areas;
+    };
+    const Case cases[] = {
+        {"no hoop", {}, HoopHandling::UseHoop, {}},
+        {"natural", Hoops::HoopRef::Make("PARTS", natural, 2000, 3000, "", catalogue), HoopHandling::UseHoop,
+         {{0, 0, 100, 50}, {-100, -1500, 100, 1500}}},
+        {"turned", Hoops::HoopRef::Make("PARTS", turned, 3000, 2000, "", catalogue), HoopHandling::UseHoop,
+         {{0, -100, 50, 0}, {-1500, -100, 1500, 100}}},
+        {"ignored", Hoops::HoopRef::Make("PARTS", natural, 2000, 3000, "", catalogue), HoopHandling::IgnoreHoop,
+         {}},
+        {"no parts", Hoops::HoopRef::Make("PLAIN", natural, 1000, 1000, "", catalogue), HoopHandling::UseHoop, {}},
+        {"unknown", Hoops::HoopRef::Make("NONE", natural, 1000, 1000, "", catalogue), HoopHandling::UseHoop, {}},
+        {"no catalogue", Hoops::HoopRef::Make("PARTS", natural, 2000, 3000, "", nullptr), HoopHandling::UseHoop, {}},
+    };
+    for (const Case& c : cases) {
+        FakePlatformDocument d;
+        d.GetDesignList()->Add(QorTest::TestEmbroidery());
+        if (c.hoop)
+            d.SetHoop(*c.hoop);
+        PrepareDesignsForSewingParams params;
+        params.hoopHandling = c.handling;
+        RecordingProcessing recording;
+        const PrepareDesignsResult result = d.PrepareDesignsForSewing(params, recording.Make());
+        EXPECT_FALSE(result.error) << c.what;
+        EXPECT_EQ(result.designs.size(), 1u) << c.what;
+        ASSERT_EQ(recording.seen.size(), 1u) << c.what;
+        EXPECT_EQ(recording.seen[0].hoop.hoopAreas, c.areas) << c.what;
+        EXPECT_EQ(recording.seen[0].hoop.multipart, !c.areas.empty()) << c.what;
+    }
+}
+
+// The processing of the preferences, unless the parameters carry their own, which then
+// wins in every member.
+TEST_F(EmbroideryDocumentTest, PreparingForSewingUsesPreferencesOrGivenProcessing)
+{
+    ConfigureSettings::set(std::make_shared<PreferenceSettings>());
+    // The defaults come back however the test ends.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { ConfigureSettings::set(nullptr); });
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery());
+
+    RecordingProcessing fromPreferences;
+    EXPECT_FALSE(doc.PrepareDesignsForSewing({}, fromPreferences.Make()).error);
+    ASSERT_EQ(fromPreferences.seen.size(), 1u);
+    const Export::ProcessingSettings& prefs = fromPreferences.seen[0].processing;
+    EXPECT_FALSE(prefs.combine);
+    EXPECT_EQ(prefs.decoration, Export::ProcessingSettings::removeAllDecorations);
+    EXPECT_EQ(prefs.atelierIOptions.folderPath, L"preferences");
+    EXPECT_EQ(prefs.optimizerOptions.minLength, 3);
+
+    PrepareDesignsForSewingParams params;
+    params.processingSettings.emplace();
+    params.processingSettings->atelierIOptions.folderPath = L"given";
+    params.processingSettings->flipDesign = true;
+    RecordingProcessing given;
+    EXPECT_FALSE(doc.PrepareDesignsForSewing(params, given.Make()).error);
+    ASSERT_EQ(given.seen.size(), 1u);
+    const Export::ProcessingSettings& p = given.seen[0].processing;
+    EXPECT_TRUE(p.combine);
+    EXPECT_EQ(p.decoration, Export::ProcessingSettings::createAsCenterMarkers);
+    EXPECT_EQ(p.atelierIOptions.folderPath, L"given");
+    EXPECT_EQ(p.optimizerOptions.minLength, Export::ProcessingSettings{}.optimizerOptions.minLength);
+    EXPECT_TRUE(p.flipDesign);
+}
+
+TEST_F(EmbroideryDocumentTest, PreparingNothingForSewingIsErrorNoDesigns)
+{
+    RecordingProcessing recording;
+    EXPECT_EQ(doc.PrepareDesignsForSewing({}, recording.Make()).error, PrepareDesignsError::NoDesigns);
+    doc.withoutList = true;
+    const PrepareDesignsResult result = doc.PrepareDesignsForSewing({}, recording.Make());
+    EXPECT_EQ(result.error, PrepareDesignsError::NoDesigns);
+    EXPECT_TRUE(result.designs.empty());
+    EXPECT_TRUE(recording.seen.empty());
+}
+
+namespace {
+
+std::shared_ptr<libQh4::Background> BackgroundRecord()
+{
+    auto record = std::make_shared<libQh4::Background>();
+    record->ImageFormat = 1;
+    record->ImageData = {1, 2, 3};
+    record->ImageID = "uuid";
+    record->ImageOffset = {100, -100};
+    record->Alpha = 255;
+    return record;
+}
+
+} // namespace
+
+// The document keeps its own copy of the background: neither the record handed in nor
+// the one handed out changes it, and saving writes what the document holds.
+TEST_F(EmbroideryDocumentTest, BackgroundIsTheDocumentsOwnCopy)
+{
+    EXPECT_FALSE(doc.HasBackground());
+    EXPECT_EQ(doc.GetBackground(), nullptr);
+    const auto record = BackgroundRecord();
+    doc.SetBackground(record);
+    EXPECT_EQ(doc.view->newBackgrounds, 1);
+    record->ImageID = "changed by the caller";
+    auto out = doc.GetBackground();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->ImageID, "uuid");
+    out->Alpha = 0;
+    EXPECT_EQ(*doc.GetBackground(), *BackgroundRecord());
+    EXPECT_NE(doc.GetBackground(), doc.GetBackground());
+
+    // An empty record keeps the background and tells no view.
+    doc.SetBackground(nullptr);
+    EXPECT_TRUE(doc.HasBackground());
+    EXPECT_EQ(doc.view->newBackgrounds, 1);
+
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery());
+    const auto saved = doc.SaveToQh4dd();
+    ASSERT_TRUE(saved && saved->background);
+    EXPECT_EQ(*saved->background, *BackgroundRecord());
+    Bytes bytes;
+    ASSERT_FALSE(doc.Save(bytes));
+    FakePlatformDocument back;
+    ASSERT_TRUE(back.Open(bytes, L"with background.qh4").Succeeded());
+    ASSERT_TRUE(back.GetBackground());
+    EXPECT_EQ(*back.GetBackground(), *BackgroundRecord());
+}
+
+// Moving, turning and fading tell the editing view the picture changed; replacing and
+// removing tell it a new one is there; nothing is told without a background or in the
+// stitch-edit view.
+TEST_F(EmbroideryDocumentTest, BackgroundChangesAreToldToTheEditingView)
+{
+    EXPECT_FALSE(doc.OffsetBackground(1, 1));
+    EXPECT_FALSE(doc.SetBackgroundRotation(10));
+    EXPECT_FALSE(doc.SetBackgroundAlph(0.5f));
+    EXPECT_EQ(doc.view->backgroundChanges, 0);
+    doc.DeleteBackground();
+    EXPECT_EQ(doc.view->newBackgrounds, 1);
+
+    doc.SetBackground(BackgroundRecord());
+    EXPECT_EQ(doc.view->newBackgrounds, 2);
+    EXPECT_TRUE(doc.OffsetBackground(-20, 15));
+    EXPECT_EQ(doc.Background().BackgroundCenter(), (CommonTypes::PointI{80, -85}));
+    EXPECT_TRUE(doc.SetBackgroundRotation(12.34f));
+    EXPECT_EQ(doc.GetBackground()->Rotation, 123);
+    EXPECT_TRUE(doc.SetBackgroundAlph(0.5f));
+    EXPECT_EQ(doc.GetBackground()->Alpha, 127);
+    EXPECT_EQ(doc.view->backgroundChanges, 3);
+
+    // Undo snapshots hold the designs only.
+    doc.AddUndo(L"Base", false);
+    doc.AddUndo(L"Next", false);
+    doc.UndoAction();
+    EXPECT_EQ(doc.GetBackground()->Alpha, 127);
+
+    doc.stitchEdit = std::make_shared<FakeStitchEditView>();
+    EXPECT_TRUE(doc.OffsetBackground(1, 1));
+    doc.DeleteBackground();
+    EXPECT_FALSE(doc.HasBackground());
+    EXPECT_EQ(doc.view->backgroundChanges, 3);
+    EXPECT_EQ(doc.view->newBackgrounds, 2);
 }

@@ -10,6 +10,7 @@
 #include "EmbroideryEditing/Knockdown/KnockdownElement.h"
 #include "EmbroideryEditing/Knockdown/KnockdownProperties.h"
 #include "EmbroideryEditing/Knockdown/KnockdownShapes.h"
+#include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Maths/PolygonMeasures.h"
@@ -37,36 +38,7 @@ using ShapeListObjects::ECurvePointType;
 using Fabric = KnockdownProperties::FabricType;
 using Fill = KnockdownProperties::FillType;
 
-// A solid block of zigzag stitches 4 units apart, which the cut lines see as one area.
-std::vector<PointI> Block(RectI r)
-{
-    std::vector<PointI> points;
-    bool left = true;
-    for (int y = r.top; y <= r.bottom; y += 4) {
-        points.push_back(PointI{left ? r.left : r.right, y});
-        points.push_back(PointI{left ? r.right : r.left, y});
-        left = !left;
-    }
-    return points;
-}
-
-std::shared_ptr<CEmbroidery> DesignOf(const std::vector<RectI>& blocks)
-{
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    bool first = true;
-    for (const RectI& b : blocks) {
-        for (const PointI& p : Block(b)) {
-            if (first)
-                d->AddColourStitch(Qh4::MakeEmbThread(1, 2, 3, 40, Qh4::MaterialType::Rayon, "T", "1", "t"), p);
-            else
-                d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
-            first = false;
-        }
-    }
-    auto e = std::make_shared<CEmbroidery>();
-    e->SetSourceDesign(d);
-    return e;
-}
+using QorTest::DesignOf;
 
 // A square frame: an outer outline with one hole.
 std::shared_ptr<CEmbroidery> Frame(int half, int bar)

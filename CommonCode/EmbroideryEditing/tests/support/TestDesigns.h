@@ -45,4 +45,38 @@ inline std::shared_ptr<QorSoftware::EmbroideryEditing::CEmbroidery> TestEmbroide
     return e;
 }
 
+// A solid block of zigzag stitches 4 units apart per rectangle, which the cut lines see
+// as one area; the first block starts a colour.
+inline std::vector<QorSoftware::CommonTypes::PointI> Block(QorSoftware::CommonTypes::RectI r)
+{
+    std::vector<QorSoftware::CommonTypes::PointI> points;
+    bool left = true;
+    for (int y = r.top; y <= r.bottom; y += 4) {
+        points.push_back({left ? r.left : r.right, y});
+        points.push_back({left ? r.right : r.left, y});
+        left = !left;
+    }
+    return points;
+}
+
+inline std::shared_ptr<QorSoftware::EmbroideryEditing::CEmbroidery> DesignOf(
+    const std::vector<QorSoftware::CommonTypes::RectI>& blocks)
+{
+    using namespace QorSoftware::Qh4;
+    auto d = std::make_shared<CEmbSubDesign>();
+    bool first = true;
+    for (const auto& b : blocks) {
+        for (const auto& p : Block(b)) {
+            if (first)
+                d->AddColourStitch(MakeEmbThread(1, 2, 3, 40, MaterialType::Rayon, "T", "1", "t"), p);
+            else
+                d->AddStitch(CEmbStitch(p, EmbStitchType::Stitch, true, true));
+            first = false;
+        }
+    }
+    auto e = std::make_shared<QorSoftware::EmbroideryEditing::CEmbroidery>();
+    e->SetSourceDesign(d);
+    return e;
+}
+
 } // namespace QorTest
