@@ -1,3 +1,7 @@
+#include "EmbroideryEditing/DesignElements/VodElement.h"
+#include "EmbroideryEditing/EmbroideryDocument.h"
+#include "EmbroideryEditing/Knockdown/KnockdownProperties.h"
+#include "EmbroideryEditing/Knockdown/KnockdownShapes.h"
 #include "EmbroideryEditing/NameChanger/NameChanger.h"
 #include "EmbroideryEditing/NameChanger/NameChangerExport.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
@@ -329,30 +333,26 @@ std::string ReadFile(const fs::path& path)
 
 } // namespace
 
-TEST_F(NameChangerScenario, FiveNamesBecomeFiveFilesThatReadBack)
+namespace {
+
+// Exports the changer's valid names as VP3 into a temporary folder through the fake
+// delegate and reads every file back: its name, its own stitch count and, when asked, a
+// count near the preview's (the export's processing changes the count of layered designs).
+void ExportNamesAndReadBack(INameChanger& changer, const char* folderName, bool nearPreview)
 {
-    auto t = NameChangerDesigns::MakeTemplate(L"Abc", 1);
-    auto changer = MakeNameChanger();
-    changer->SetTextLineEndingCharacters({L"\u2028", L"\u2029", L"\n", L"\r", L"\r\n"});
-    changer->SetLineDelimiters(L",");
-    changer->SetTemplateDesign(t.list);
-    changer->SetLetteringInTemplate(t.lettering);
-    changer->SetNamesText(L"A\nAb\nAbc\n\nAbcb\nAbcbc");
-    ASSERT_EQ(changer->GetNumberOfValidEmbroideries(), 5u);
-
     std::map<std::string, int> expected;
-    for (size_t i = 0; i < changer->GetNameEmbroideriesCount(); ++i)
-        if (const auto item = changer->GetEmbroideryAtIndex(i))
+    for (size_t i = 0; i < changer.GetNameEmbroideriesCount(); ++i)
+        if (const auto item = changer.GetEmbroideryAtIndex(i))
             expected["Names " + Utf16ToUtf8(item->name.c_str()) + ".vp3"] =
-                changer->GenerateDesignsForPreview(*item, {}).stitchCount;
+                changer.GenerateDesignsForPreview(*item, {}).stitchCount;
 
-    const QorTest::TempFolder folder{"nc-scenario"};
+    const QorTest::TempFolder folder{folderName};
     FakeDelegate d;
     Export::Settings settings;
     settings.format = Export::FormatVp3;
     d.settings = settings;
     d.saveAs = {(folder.path() / "Names.vp3").string()};
-    auto exporter = changer->MakeNameChangerExport();
+    auto exporter = changer.MakeNameChangerExport();
     d.Run(*exporter);
     ASSERT_TRUE(exporter->IsFinished());
     EXPECT_TRUE(d.errors.empty());
@@ -373,9 +373,62 @@ TEST_F(NameChangerScenario, FiveNamesBecomeFiveFilesThatReadBack)
         for (const auto& design : back)
             stitches += int(design->GetStitchCount());
         EXPECT_GT(stitches, 0) << file;
-        EXPECT_NEAR(stitches, previewCount, previewCount / 5) << file;
+        if (nearPreview) {
+            EXPECT_NEAR(stitches, previewCount, previewCount / 5) << file;
+        }
         counts.insert(stitches);
     }
     // Every name has its own lettering: five different stitch counts.
     EXPECT_EQ(counts.size(), 5u);
+}
+
+} // namespace
+
+TEST_F(NameChangerScenario, FiveNamesBecomeFiveFilesThatReadBack)
+{
+    auto t = NameChangerDesigns::MakeTemplate(L"Abc", 1);
+    auto changer = MakeNameChanger();
+    changer->SetTextLineEndingCharacters({L"\u2028", L"\u2029", L"\n", L"\r", L"\r\n"});
+    changer->SetLineDelimiters(L",");
+    changer->SetTemplateDesign(t.list);
+    changer->SetLetteringInTemplate(t.lettering);
+    changer->SetNamesText(L"A\nAb\nAbc\n\nAbcb\nAbcbc");
+    ASSERT_EQ(changer->GetNumberOfValidEmbroideries(), 5u);
+
+    ExportNamesAndReadBack(*changer, "nc-scenario", true);
+}
+
+// Through a windowless document: a knockdown under the sample design as one undo step,
+// sewn first and inside the hoop, then the name changer over a lettering added to it.
+TEST_F(NameChangerScenario, KnockdownUnderTheSampleThenFiveNamesExported)
+{
+    const auto doc = MakeWindowlessDocument();
+    ASSERT_TRUE(doc->Open(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring()).Succeeded());
+    doc->SetHoop(Hoops::HoopRef::MakeEnterSizeHoop(2000, 2000, "", nullptr));
+    doc->AddUndo(L"Open", false);
+    const int level = doc->History().Level();
+
+    Knockdown::KnockdownProperties p;
+    p.SetFillType(Knockdown::KnockdownProperties::FillType::Decorative);
+    p.knockdownType = Knockdown::KnockdownProperties::KnockdownType::Trace;
+    p.group = false;
+    auto status = Knockdown::NoHoop;
+    ASSERT_TRUE(doc->CreateKnockdown(p, &status)) << status;
+    EXPECT_EQ(doc->History().Level(), level + 1);
+    EXPECT_EQ(doc->UndoString(), L"Create Knockdown Stitches");
+    const auto first = doc->GetDesignList()->GetDesignAtIndex(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(dynamic_cast<CVodElement*>(first.get()));
+    doc->SetInHoop();
+    EXPECT_EQ(first->IsInHoop(), IBaseElement::InHoop);
+
+    const auto lettering = NameChangerDesigns::BlockLettering(L"Abc", 1);
+    doc->GetDesignList()->Add(lettering);
+    auto changer = MakeNameChanger();
+    changer->SetTextLineEndingCharacters({L"\n"});
+    changer->SetTemplateDesign(doc->GetDesignList());
+    changer->SetLetteringInTemplate(lettering);
+    changer->SetNamesText(L"A\nAb\nAbc\nAbcb\nAbcbc");
+    ASSERT_EQ(changer->GetNumberOfValidEmbroideries(), 5u);
+    ExportNamesAndReadBack(*changer, "nc-document-scenario", false);
 }
