@@ -359,7 +359,8 @@ TYPED_TEST(AnyEditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProc
     }
     session.FinishEditingSession();
     int status = -1;
-    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return ::waitpid(this->editorPid, &status, WNOHANG) == this->editorPid; }, 30s));
+    // The editor's own wait (120 s from its start) ends before this one does.
+    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return ::waitpid(this->editorPid, &status, WNOHANG) == this->editorPid; }, 150s));
     this->editorPid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     pf::RunMainLoopUntil([] { return false; }, 800ms);

@@ -114,7 +114,9 @@ int main(int argc, char** argv)
             }
             return done;
         },
-        std::chrono::seconds(30));
+        // Generous: the whole session runs inside this wait, and a loaded machine (the
+        // sanitizer runs) can take tens of seconds to start processes and bus peers.
+        std::chrono::seconds(120));
     CleanupAllMessageTargetMacSingletonInstances();
     return done ? 0 : 1;
 }
