@@ -726,7 +726,7 @@ void SDE_CompositeDesign::updateProperties()
     }
     SD_DESIGN_PROPERTIES p = summary.GetProperties();
     const Rect_T<int> own = p.BoundaryWindow;
-    SizeOf(p) = Coordinate_T<int>(own.x2 - own.x1, own.y2 - own.y1);
+    SizeOf(p) = Coordinate_T<int>(SeamioDetail::sub32(own.x2, own.x1), SeamioDetail::sub32(own.y2, own.y1));
     const Coordinate_T<int> corners[4] = {{own.x1, own.y1}, {own.x1, own.y2}, {own.x2, own.y2}, {own.x2, own.y1}};
     transform.SetUseQuickTransform(1);
     for (int i = 0; i < 4; ++i) transform.TransformPoint(corners[i], p.boundary.corner[i]);

@@ -229,14 +229,16 @@ void SDE_Design::applyAfter(AffineTransform& transform, AffineTransform const& s
 
 void SDE_Design::SetPosition(Coordinate_T<int> position)
 {
-    if (position != m_setting.Position) Translate(position.x - m_setting.Position.x, position.y - m_setting.Position.y);
+    // wrapping: far-flung positions of fuzzed or broken trees stay defined
+    if (position != m_setting.Position)
+        Translate(SeamioDetail::sub32(position.x, m_setting.Position.x), SeamioDetail::sub32(position.y, m_setting.Position.y));
 }
 
 unsigned char SDE_Design::Translate(int dx, int dy)
 {
     if (dx == 0 && dy == 0) return 0;
-    m_setting.Position.x += dx;
-    m_setting.Position.y += dy;
+    m_setting.Position.x = SeamioDetail::add32(m_setting.Position.x, dx);
+    m_setting.Position.y = SeamioDetail::add32(m_setting.Position.y, dy);
     itsTmpTransform.SetToIdentity();
     itsTmpTransform.Translate(static_cast<float>(dx), static_cast<float>(dy));
     applyAfter(m_pendingTransform, itsTmpTransform);
@@ -252,7 +254,7 @@ unsigned char SDE_Design::Rotate(short angle)
     itsTmpTransform.SetToIdentity();
     itsTmpTransform.Rotate(static_cast<int>(r));
     applyAfter(m_setUpTransform, itsTmpTransform);
-    m_setting.Angle = (m_setting.Angle + r) % 360;
+    m_setting.Angle = SeamioDetail::add32(m_setting.Angle, r) % 360;
     m_recalculateStaticWindow = true;
     SetPropertiesDirty(kAngleChanged, GetNodeId(), kNotifyPublic);
     return 0;
@@ -266,13 +268,13 @@ int SDE_Design::Mirror(int length, int width)
     if (length == 1) {
         sy = -1.0f;
         m_setting.LengthMirrored = m_setting.LengthMirrored == 0 ? 1 : 0;
-        m_setting.Angle = 360 - m_setting.Angle;
+        m_setting.Angle = SeamioDetail::sub32(360, m_setting.Angle);
         flags |= kLengthMirrorToggled | kAngleChanged;
     }
     if (width == 1) {
         sx = -1.0f;
         m_setting.WidthMirrored = m_setting.WidthMirrored == 0 ? 1 : 0;
-        m_setting.Angle = 360 - m_setting.Angle;
+        m_setting.Angle = SeamioDetail::sub32(360, m_setting.Angle);
         flags |= kWidthMirrorToggled | kAngleChanged;
     }
     if (flags != 0) {
