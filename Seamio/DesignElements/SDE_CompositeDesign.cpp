@@ -481,16 +481,26 @@ ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorSetAt(unsi
 
 ifcSDDesign* SDE_CompositeDesign::Clone() { return new SDE_CompositeDesign(this); }
 
-void SDE_CompositeDesign::DeleteBasting() { deleteBastings(); }
+void SDE_CompositeDesign::DeleteBasting()
+{
+    numInTreeDirty = true;
+    m_propertiesDirty = 1;
+    for (SDE_Design* basting : itsBasting)
+        if (basting) notifyPropertyStatusChanged(kChildDesignRemoved, basting->GetNodeId(), kNotifyInternal);
+    deleteBastings();
+    notifyPropertyStatusChanged(kChildDesignRemoved, GetNodeId(), kNotifyPublic);
+}
 
 void SDE_CompositeDesign::DeleteBasting(unsigned int index)
 {
     if (index >= itsBasting.size()) return;
-    SDE_Design* gone = itsBasting[index];
-    itsBasting.erase(itsBasting.begin() + index);
     numInTreeDirty = true;
+    m_propertiesDirty = 1;
+    SDE_Design* gone = itsBasting[index];
+    if (gone) notifyPropertyStatusChanged(kChildDesignRemoved, gone->GetNodeId(), kNotifyInternal);
+    itsBasting.erase(itsBasting.begin() + index);
     delete gone;
-    SetPropertiesDirty(kChildDesignRemoved, GetNodeId(), kNotifyAll);
+    notifyPropertyStatusChanged(kChildDesignRemoved, GetNodeId(), kNotifyPublic);
 }
 
 unsigned char SDE_CompositeDesign::GetShape(SD_SHAPE&) const { return 13; }

@@ -150,6 +150,36 @@ TEST_F(CompositeDesign, BastingDesignsLeaveOnlyThroughTheBastingOperations)
     EXPECT_EQ(basting->getItsParentDesign(), root.get());
 }
 
+TEST_F(CompositeDesign, DeletingBastingTellsTheInternalObserversOfEachAndThePublicOnesOnce)
+{
+    LeafDesign* first = leaf();
+    LeafDesign* second = leaf();
+    LeafDesign* third = leaf();
+    for (LeafDesign* b : {first, second, third}) root->addBasting(b);
+    const unsigned short firstId = first->GetNodeId(), secondId = second->GetNodeId(), thirdId = third->GetNodeId();
+    Log log;
+    InternalObserver internal{log, "internal"};
+    PublicObserver observer{log, "public"};
+    root->AttachInternalObserver(&internal);
+    root->Attach(&observer);
+    root->DeleteBasting(3); // none there
+    EXPECT_TRUE(log.empty());
+    root->DeleteBasting(1);
+    EXPECT_EQ(log, (Log{{"internal", "changed", kChildDesignRemoved, secondId},
+                        {"public", "changed", kChildDesignRemoved, root->GetNodeId()}}));
+    EXPECT_EQ(root->GetNumInTree(), 3u);
+    EXPECT_EQ(root->GetDesignAt(2), third);
+    log.clear();
+    root->DeleteBasting();
+    EXPECT_EQ(log, (Log{{"internal", "changed", kChildDesignRemoved, firstId},
+                        {"internal", "changed", kChildDesignRemoved, thirdId},
+                        {"public", "changed", kChildDesignRemoved, root->GetNodeId()}}));
+    EXPECT_EQ(root->GetNumChildren(), 0u);
+    EXPECT_EQ(SDE_NodeDB::Instance()->GetNode(firstId), nullptr);
+    root->Detach(&observer);
+    root->DetachInternalObserver(&internal);
+}
+
 TEST_F(CompositeDesign, DeletingChildrenUnregistersThem)
 {
     LeafDesign* a = leaf();

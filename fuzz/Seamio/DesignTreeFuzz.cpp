@@ -209,6 +209,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 17:
+            // basting designs come and go
+            if (composite && a % 4 == 0) {
+                if (design && !design->GetSDE_IfcCompositeDesign() && !design->getItsParentDesign()) {
+                    s.taken(design);
+                    static_cast<TestComposite*>(composite)->addBasting(design);
+                }
+                break;
+            }
+            if (composite && a % 4 == 1) {
+                if (b % 2)
+                    composite->DeleteBasting(b % 3);
+                else
+                    composite->DeleteBasting();
+                break;
+            }
             // stitches arriving in a leaf
             if (design && !design->GetSDE_IfcCompositeDesign()) {
                 const int x = static_cast<std::int8_t>(in.byte()) * 10;
