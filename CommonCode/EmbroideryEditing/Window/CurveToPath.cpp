@@ -165,7 +165,7 @@ void DrawGrid(QorPlatform::Graphics::GraphicsContext& context, QorPlatform::Grap
     const float thin = 0.7f / scale, thick = 2.5f * thin;
     BezierPath path;
     auto stroke = [&](PointD from, PointD to, float width) {
-        path = BezierPath();
+        path.RemoveAllPoints();
         path.SetLineWidth(width);
         path.MoveToPoint(from);
         path.LineToPoint(to);
