@@ -61,11 +61,21 @@ void QORMeasurementArrow::DrawArrow(GraphicsContext& context, PointD from, Point
                                     const std::wstring& tooltip) const
 {
     DrawArrow(context, from, to, scale);
-    DrawTooltip(context, to, tooltip, scale);
+    DrawTooltipInQuadrant(context, OppositeQuadrant(to, from), to, tooltip, scale);
 }
 
-void QORMeasurementArrow::DrawTooltip(GraphicsContext& context, PointD at, const std::wstring& text,
-                                      float scale) const
+int QORMeasurementArrow::OppositeQuadrant(PointD first, PointD second)
+{
+    const float dx = float(second.x - first.x), dy = float(second.y - first.y);
+    if (dx > 0)
+        return dy < 0 ? 3 : 0;
+    return dy < 0 ? 2 : 1;
+}
+
+QORMeasurementArrow::Shadow QORMeasurementArrow::TipShadowForDrawScale(float /*scale*/) { return Shadow{}; }
+
+void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int /*quadrant*/, PointD at,
+                                                const std::wstring& text, float scale) const
 {
     const double s = scale > 0 ? scale : 1.0;
     TextRun run;
@@ -79,8 +89,9 @@ void QORMeasurementArrow::DrawTooltip(GraphicsContext& context, PointD at, const
     const double inset = 3 / s;
     const RectF box{at.x + 20 / s, at.y - 30 / s, size.width + 2 * inset, size.height + 2 * inset};
     context.SaveState();
-    context.SetShadow(2, -2, 4, Color{1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0, 1.0});
-    context.Fill(BezierPath::WithRect(box.x, box.y, box.width, box.height), kTooltip);
+    const Shadow shadow = TipShadowForDrawScale(scale);
+    context.SetShadow(shadow.offsetX, shadow.offsetY, shadow.blurRadius, shadow.colour);
+    context.Fill(BezierPath::WithRect(box.x, box.y, box.width, box.height), ToolTipColor());
     context.ClearShadow();
     context.DrawText(runs, RectF{box.x + inset, box.y + inset, size.width, size.height});
     context.RestoreState();

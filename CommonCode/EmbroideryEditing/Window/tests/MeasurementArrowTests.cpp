@@ -89,6 +89,24 @@ TEST(QORMeasurementArrow, ScaleTwoHalvesWidthsHeadsAndTheBoxOffset)
     EXPECT_NEAR(ops[6].deviceBounds.x, 50 + 111.5, 1e-9);
 }
 
+TEST(QORMeasurementArrow, QuadrantsShadowAndTipColourAreTheLooksOwn)
+{
+    struct Case {
+        PointD second;
+        int quadrant;
+    };
+    const Case cases[] = {{{5, 5}, 0}, {{5, 0}, 0}, {{5, -5}, 3}, {{0, -5}, 2}, {{-5, -5}, 2},
+                          {{-5, 5}, 1}, {{0, 0}, 1}, {{0, 5}, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QORMeasurementArrow::OppositeQuadrant({0, 0}, c.second), c.quadrant) << c.second.x << "," << c.second.y;
+    const auto shadow = QORMeasurementArrow::TipShadowForDrawScale(3);
+    EXPECT_EQ(shadow.blurRadius, 4);
+    EXPECT_EQ(shadow.offsetX, 2);
+    EXPECT_EQ(shadow.offsetY, -2);
+    EXPECT_DOUBLE_EQ(shadow.colour.red, 1.0 / 3.0);
+    EXPECT_DOUBLE_EQ(QORMeasurementArrow::ToolTipColor().red, 0.96);
+}
+
 TEST(QORMeasurementArrow, EqualPointsAndAZeroScaleDrawWithoutFault)
 {
     std::vector<uint32_t> px(50 * 50, 0);
