@@ -116,7 +116,7 @@ void EmbroideryDrawing::DrawEmbSubDesignDirect2d(GraphicsContext& context, const
     auto flush = [&](BezierPath* path) {
         if (path == nullptr || path->IsEmpty())
             return;
-        context.Stroke(*path, stroke);
+        context.StrokeLineSegments(*path, stroke);
         pending -= int64_t(path->ElementCount());
         path->RemoveAllPoints();
     };
@@ -143,7 +143,7 @@ void EmbroideryDrawing::DrawEmbSubDesignDirect2d(GraphicsContext& context, const
                 if (target != nullptr) {
                     append(target, previous, p);
                     if (callback) {
-                        context.Stroke(*target, stroke);
+                        context.StrokeLineSegments(*target, stroke);
                         target->RemoveAllPoints();
                     } else {
                         pending += 2;
