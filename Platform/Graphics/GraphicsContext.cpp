@@ -429,19 +429,42 @@ struct LineRaster {
         if (k == 0)
             return;
         k = std::min(k, 256u);
-        const uint32_t f = keep[k], s = source[k];
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            // What stays below plus the colour's share, limited to 255 against rounding.
-            const uint32_t v = ((((d >> shift) & 0xFFu) * f + 32768u) >> 16) + ((s >> shift) & 0xFFu);
-            out |= std::min(v, 255u) << shift;
+        const uint64_t f = keep[k];
+        const uint32_t s = source[k];
+        // Two channels at a time, 32 bits apart while multiplied: what stays below plus
+        // the colour's share, each limited to 255 against rounding.
+        auto two = [f](uint32_t below, uint32_t over) {
+            const uint64_t lanes = uint64_t(below & 0xFFu) | (uint64_t(below & 0x00FF0000u) << 16);
+            const uint64_t scaled = lanes * f + 0x0000800000008000ull;
+            uint32_t sum = uint32_t(((scaled >> 16) & 0xFFu) | ((scaled >> 32) & 0x00FF0000u)) + (over & 0x00FF00FFu);
+            sum |= ((sum & 0x01000100u) >> 8) * 0xFFu;
+            return sum & 0x00FF00FFu;
+        };
+        d = two(d, s) | (two(d >> 8, s >> 8) << 8);
+    }
+
+    // One column of the segment: its centre across at v and its share along, both with
+    // 16 fraction bits.
+    void Column(uint32_t* column, size_t vStep, int64_t v, int64_t half, uint64_t share, int64_t limit0,
+                int64_t limit1) const
+    {
+        const int64_t top = std::max(v - half, limit0), bottom = std::min(v + half, limit1);
+        if (bottom <= top)
+            return;
+        auto k = [share](int64_t cover) { return uint32_t((uint64_t(cover) * share + (1u << 23)) >> 24); };
+        const int64_t rowTop = top >> 16, rowBottom = (bottom - 1) >> 16;
+        if (rowTop == rowBottom) {
+            Blend(column[size_t(rowTop) * vStep], k(bottom - top));
+            return;
         }
-        d = out;
+        Blend(column[size_t(rowTop) * vStep], k(((rowTop + 1) << 16) - top));
+        for (int64_t row = rowTop + 1; row < rowBottom; ++row)
+            Blend(column[size_t(row) * vStep], k(65536));
+        Blend(column[size_t(rowBottom) * vStep], k(bottom - (rowBottom << 16)));
     }
 
     // The segment's area coverage at `width`, column by column along its major axis: each
     // column's share of the segment spreads over the rows that its cross-section covers.
-    // Positions across are in 1/65536 pixel.
     void Segment(double ax, double ay, double bx, double by, double width)
     {
         const double dx = bx - ax, dy = by - ay;
@@ -465,28 +488,33 @@ struct LineRaster {
         // Fixed point with 16 fraction bits, rounded half away from zero.
         auto fix = [](double x) { return int64_t(x * 65536.0 + (x >= 0 ? 0.5 : -0.5)); };
         const int64_t half = fix(width * std::sqrt(1 + slope * slope) / 2);
-        const int32_t first = int32_t(std::max(std::floor(u0), double(uLimit0)));
-        const int32_t last = int32_t(std::min(std::floor(u1), double(uLimit1 - 1)));
         const size_t uStep = xMajor ? 1 : size_t(stride), vStep = xMajor ? size_t(stride) : 1;
-        const int64_t rowLimit0 = int64_t(vLimit0) << 16, rowLimit1 = int64_t(vLimit1) << 16;
-        // Whole columns: the centre moves on by the slope from column to column.
-        const int64_t centre0 = fix(v0 + (first + 0.5 - u0) * slope), step = fix(slope);
-        for (int32_t cu = first; cu <= last; ++cu) {
+        const int64_t limit0 = int64_t(vLimit0) << 16, limit1 = int64_t(vLimit1) << 16;
+        // A column the segment only partly crosses: its own centre and share.
+        auto partial = [&](int32_t cu) {
+            if (cu < uLimit0 || cu >= uLimit1)
+                return;
             const double from = std::max(double(cu), u0), to = std::min(double(cu) + 1, u1);
-            if (!(to > from))
-                continue;
-            const bool whole = from == double(cu) && to == double(cu) + 1;
-            const int64_t v = whole ? centre0 + int64_t(cu - first) * step : fix(v0 + ((from + to) / 2 - u0) * slope);
-            const uint64_t share = whole ? 65536u : uint64_t(fix(to - from));
-            const int64_t top = std::max(v - half, rowLimit0), bottom = std::min(v + half, rowLimit1);
-            if (bottom <= top)
-                continue;
-            uint32_t* column = pixels + size_t(cu) * uStep;
-            for (int64_t row = top >> 16; row <= (bottom - 1) >> 16; ++row) {
-                const int64_t cover = std::min(bottom, (row + 1) << 16) - std::max(top, row << 16);
-                Blend(column[size_t(row) * vStep], uint32_t((uint64_t(cover) * share + (1u << 23)) >> 24));
-            }
+            if (to > from)
+                Column(pixels + size_t(cu) * uStep, vStep, fix(v0 + ((from + to) / 2 - u0) * slope), half,
+                       uint64_t(fix(to - from)), limit0, limit1);
+        };
+        const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
+        if (!(highWhole > lowWhole)) {
+            partial(int32_t(std::floor(u0)));
+            return;
         }
+        if (lowWhole > u0)
+            partial(int32_t(lowWhole) - 1);
+        const int32_t first = int32_t(std::max(lowWhole, double(uLimit0)));
+        const int32_t last = int32_t(std::min(highWhole, double(uLimit1))) - 1;
+        const int64_t step = fix(slope);
+        int64_t v = fix(v0 + (first + 0.5 - u0) * slope);
+        uint32_t* column = pixels + size_t(first) * uStep;
+        for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep)
+            Column(column, vStep, v, half, 65536, limit0, limit1);
+        if (u1 > highWhole)
+            partial(int32_t(highWhole));
     }
 };
 
