@@ -491,21 +491,21 @@ struct LineRaster {
         const size_t uStep = xMajor ? 1 : size_t(stride), vStep = xMajor ? size_t(stride) : 1;
         const int64_t limit0 = int64_t(vLimit0) << 16, limit1 = int64_t(vLimit1) << 16;
         // A column the segment only partly crosses: its own centre and share.
-        auto partial = [&](int32_t cu) {
+        auto partial = [&](double cu) {
             if (cu < uLimit0 || cu >= uLimit1)
                 return;
-            const double from = std::max(double(cu), u0), to = std::min(double(cu) + 1, u1);
+            const double from = std::max(cu, u0), to = std::min(cu + 1, u1);
             if (to > from)
                 Column(pixels + size_t(cu) * uStep, vStep, fix(v0 + ((from + to) / 2 - u0) * slope), half,
                        uint64_t(fix(to - from)), limit0, limit1);
         };
         const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
         if (!(highWhole > lowWhole)) {
-            partial(int32_t(std::floor(u0)));
+            partial(std::floor(u0));
             return;
         }
         if (lowWhole > u0)
-            partial(int32_t(lowWhole) - 1);
+            partial(lowWhole - 1);
         const int32_t first = int32_t(std::max(lowWhole, double(uLimit0)));
         const int32_t last = int32_t(std::min(highWhole, double(uLimit1))) - 1;
         const int64_t step = fix(slope);
@@ -514,7 +514,7 @@ struct LineRaster {
         for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep)
             Column(column, vStep, v, half, 65536, limit0, limit1);
         if (u1 > highWhole)
-            partial(int32_t(highWhole));
+            partial(highWhole);
     }
 };
 

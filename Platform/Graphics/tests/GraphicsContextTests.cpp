@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -477,12 +478,23 @@ TEST(PixelGraphicsContext, ThinLineSegmentsKeepToAWholePixelClipAndAreRecordedAs
         EXPECT_EQ(canvas.pixels[size_t(79) * 120 + size_t(x)], inside ? 0xFFFFFFFFu : 0xFF202020u) << x;
         EXPECT_EQ(canvas.pixels[size_t(78) * 120 + size_t(x)], 0xFF202020u) << x;
     }
-    // Coordinates that are no numbers draw nothing.
+    // Coordinates that are no numbers draw nothing; far ones only what falls inside.
     BezierPath bad;
     bad.MoveToPoint({std::nan(""), 0});
     bad.LineToPoint({5, 5});
+    bad.MoveToPoint({std::numeric_limits<double>::infinity(), 25});
+    bad.LineToPoint({5, 25});
+    bad.MoveToPoint({-1e12, 1e12}); // passes the clip by
+    bad.LineToPoint({1e12, -1e12});
     const auto before = canvas.pixels;
     canvas.context->StrokeLineSegments(bad, Color{1, 0, 0, 1});
     canvas.context->Flush();
     EXPECT_EQ(canvas.pixels, before);
+    BezierPath far;
+    far.MoveToPoint({-1e300, 15.5});
+    far.LineToPoint({1e300, 15.5});
+    canvas.context->StrokeLineSegments(far, Color{1, 0, 0, 1});
+    canvas.context->Flush();
+    EXPECT_EQ(canvas.pixels[size_t(84) * 120 + 20], 0xFFFF0000u);
+    EXPECT_EQ(canvas.pixels[size_t(84) * 120 + 5], 0xFF202020u); // outside the clip
 }
