@@ -272,6 +272,14 @@ TEST(EmbroideryDrawingRealistic, PicturesOverThePictureLimitAreDrawnAtALowerScal
     const Params params = Params::Make3D(Drawing::CutOutFill(), -1, Drawing::NoFlags, {});
     EmbroideryDrawing::DrawEmbSubDesignDirect3d(*context, &design, kEverywhere, params, 1.0f);
     ASSERT_EQ(log.size(), 2u);
+    // Pictures for thumbnails keep to the limit as well.
+    const QorSoftware::Qh4::COneOrManyDesigns designs(design);
+    const auto thumbnail =
+        EmbroideryDrawing::Make3DBitmapFromEmbDesignWithScale(Make3DBitmapScaleAndMaxDim{1.0f, {}}, &designs, &params, nullptr);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_GT(thumbnail->Size().width, 1);
+    EXPECT_LE(thumbnail->Size().width * thumbnail->Size().height, 250000);
+    EXPECT_EQ(log.size(), 3u);
     bool drewImage = false;
     for (const DrawOperation& op : context->Recording())
         if (op.kind == DrawOperation::Kind::Image) {
