@@ -404,8 +404,11 @@ struct LineRaster {
     uint32_t* pixels = nullptr;
     int32_t stride = 0; // in pixels
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    uint32_t source[257] = {}; // the premultiplied colour at coverage k / 256, as a pixel
-    uint32_t keep[257] = {};   // 65536 x (1 - alpha x k / 256)
+    uint64_t source[257] = {}; // the premultiplied colour at coverage k / 256, a channel a 16-bit lane
+    uint64_t keep[257] = {};   // 256 x (1 - alpha x k / 256)
+
+    // Blue, red, green and alpha of a pixel in 16-bit lanes.
+    static uint64_t Spread(uint32_t pixel) { return uint64_t(pixel & 0x00FF00FFu) | (uint64_t(pixel & 0xFF00FF00u) << 24); }
 
     void SetColour(const Color& colour)
     {
@@ -417,30 +420,22 @@ struct LineRaster {
             c8[c] = uint32_t(channels[c] * 255.0 + 0.5);
         const uint32_t a16 = uint32_t(a * 65536.0 + 0.5);
         for (uint32_t k = 0; k <= 256; ++k) {
-            source[k] = ((c8[0] * k + 128) >> 8) | ((c8[1] * k + 128) >> 8) << 8 | ((c8[2] * k + 128) >> 8) << 16 |
-                        ((c8[3] * k + 128) >> 8) << 24;
-            keep[k] = 65536u - ((a16 * k + 128) >> 8);
+            source[k] = Spread(((c8[0] * k + 128) >> 8) | ((c8[1] * k + 128) >> 8) << 8 | ((c8[2] * k + 128) >> 8) << 16 |
+                               ((c8[3] * k + 128) >> 8) << 24);
+            keep[k] = 256u - ((a16 * k + 32768) >> 16);
         }
     }
 
-    // Coverage k of 256.
+    // Coverage k of 256: what stays below plus the colour's share, each channel limited
+    // to 255 against rounding; the four channels at once, 16 bits apart.
     void Blend(uint32_t& d, uint32_t k) const
     {
         if (k == 0)
             return;
         k = std::min(k, 256u);
-        const uint64_t f = keep[k];
-        const uint32_t s = source[k];
-        // Two channels at a time, 32 bits apart while multiplied: what stays below plus
-        // the colour's share, each limited to 255 against rounding.
-        auto two = [f](uint32_t below, uint32_t over) {
-            const uint64_t lanes = uint64_t(below & 0xFFu) | (uint64_t(below & 0x00FF0000u) << 16);
-            const uint64_t scaled = lanes * f + 0x0000800000008000ull;
-            uint32_t sum = uint32_t(((scaled >> 16) & 0xFFu) | ((scaled >> 32) & 0x00FF0000u)) + (over & 0x00FF00FFu);
-            sum |= ((sum & 0x01000100u) >> 8) * 0xFFu;
-            return sum & 0x00FF00FFu;
-        };
-        d = two(d, s) | (two(d >> 8, s >> 8) << 8);
+        uint64_t sum = (((Spread(d) * keep[k] + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull) + source[k];
+        sum |= ((sum >> 8) & 0x0001000100010001ull) * 0xFFu;
+        d = uint32_t(sum & 0x00FF00FFu) | uint32_t((sum >> 24) & 0xFF00FF00u);
     }
 
     // One column of the segment: its centre across at v and its share along, both with
@@ -453,14 +448,17 @@ struct LineRaster {
             return;
         auto k = [share](int64_t cover) { return uint32_t((uint64_t(cover) * share + (1u << 23)) >> 24); };
         const int64_t rowTop = top >> 16, rowBottom = (bottom - 1) >> 16;
+        uint32_t* pixel = column + size_t(rowTop) * vStep;
         if (rowTop == rowBottom) {
-            Blend(column[size_t(rowTop) * vStep], k(bottom - top));
+            Blend(*pixel, k(bottom - top));
             return;
         }
-        Blend(column[size_t(rowTop) * vStep], k(((rowTop + 1) << 16) - top));
-        for (int64_t row = rowTop + 1; row < rowBottom; ++row)
-            Blend(column[size_t(row) * vStep], k(65536));
-        Blend(column[size_t(rowBottom) * vStep], k(bottom - (rowBottom << 16)));
+        Blend(*pixel, k(((rowTop + 1) << 16) - top));
+        for (int64_t row = rowTop + 1; row < rowBottom; ++row) {
+            pixel += vStep;
+            Blend(*pixel, k(65536));
+        }
+        Blend(pixel[vStep], k(bottom - (rowBottom << 16)));
     }
 
     // The segment's area coverage at `width`, column by column along its major axis: each
