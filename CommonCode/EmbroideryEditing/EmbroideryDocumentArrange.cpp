@@ -349,7 +349,14 @@ bool StitchOrderMove(CEmbroideryDocument& document, DragResult (*algorithm)(IFil
         return false;
     DesignListBridge bridge(*list);
     const DragResult result = algorithm(bridge);
-    if (!result || !bridge.ApplyResult(*result))
+    // The stitch-order algorithms keep group ids, and answer even when nothing could
+    // move; the old order again is no change to record.
+    if (!result || std::all_of(result->begin(), result->end(),
+                               [first = &result->front()](const DragResultItem& item) {
+                                   return item.index == uint32_t(&item - first);
+                               }))
+        return false;
+    if (!bridge.ApplyResult(*result))
         return false;
     document.AddUndo(text, false);
     return true;
