@@ -164,9 +164,10 @@ public:
     // window asks the user.
     virtual bool ContinueWithCombine() { return true; }
 
-    // Lines go into the element the handle names, found again in the current list (undo
-    // replaces the list); an empty handle, or one whose element is no longer in the list,
-    // gets a new element. The handle is left naming the element the line went into.
+    // Lines go into the element the handle names while it stands in the list; an empty
+    // handle, or one whose element undo or redo replaced, gets a new element, so that no
+    // line goes into an element outside the list. The handle is left naming the element
+    // the line went into.
     bool CreateRibbon(std::shared_ptr<CRibbonElement>& element, const Qh4::RecreationParams::RibbonParameters& params,
                       const std::vector<CommonTypes::PointI>& points, const std::vector<int>& kinds);
     bool CreateDecorations(std::shared_ptr<CBeads>& element, const Qh4::RecreationParams::BeadsElement& settings,

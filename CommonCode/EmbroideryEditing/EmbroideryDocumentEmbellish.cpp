@@ -19,15 +19,15 @@ namespace {
 
 constexpr auto kAppliquePrecision = Maths::ReduceControlPointsPrecision(1);
 
-// The list's own element with the id, wherever it stands; undo and redo put copies in
-// place of the elements a tool may still hold.
+// The element itself when it still stands in the list. Undo and redo put copies with
+// ids of their own in place of the elements, so a tool's handle may name one that is
+// gone.
 template <class T>
-std::shared_ptr<T> FindInList(const CDesignElementList& list, uint64_t id)
+bool InList(const CDesignElementList& list, const std::shared_ptr<T>& element)
 {
-    std::shared_ptr<T> found;
+    bool found = false;
     list.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
-        if (leaf->UniqueID() == id)
-            found = std::dynamic_pointer_cast<T>(leaf);
+        found = leaf.get() == element.get();
         return !found;
     });
     return found;
@@ -37,14 +37,11 @@ std::shared_ptr<T> FindInList(const CDesignElementList& list, uint64_t id)
 template <class T, class Make>
 bool ElementForLine(CDesignElementList& list, std::shared_ptr<T>& handle, Make make)
 {
-    std::shared_ptr<T> current = handle ? FindInList<T>(list, handle->UniqueID()) : nullptr;
-    const bool created = !current;
-    if (created) {
-        current = make();
-        list.Add(std::shared_ptr<IBaseElement>(current));
-    }
-    handle = std::move(current);
-    return created;
+    if (handle && InList(list, handle))
+        return false;
+    handle = make();
+    list.Add(std::shared_ptr<IBaseElement>(handle));
+    return true;
 }
 
 uint64_t StitchCount(CEmbroidery& element)
