@@ -1,4 +1,5 @@
 #include "EmbroideryEditing/CombineRibbons.h"
+#include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignListBridge.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/tests/support/ArrangeDocument.h"
@@ -427,6 +428,19 @@ TEST_F(ArrangeTest, GroupsAndUngroups)
     EXPECT_FALSE(doc.DesignGroupSelected());
     EXPECT_FALSE(doc.DesignUngroupSelected());
     EXPECT_EQ(doc.History().Level(), 2);
+}
+
+TEST_F(ArrangeTest, EditingIndividuallyIsRememberedForTheNextDocument)
+{
+    Start({Named("A", "g", true), Named("B", "g", true)});
+    const bool before = ConfigureSettings::get()->getLastIndividualMode();
+    ASSERT_TRUE(doc.DesignEditIndividually());
+    EXPECT_TRUE(ConfigureSettings::get()->getLastIndividualMode());
+    EXPECT_EQ(Designs(List()), "A:g* B:g");
+    ASSERT_TRUE(doc.DesignEditIndividually());
+    EXPECT_FALSE(ConfigureSettings::get()->getLastIndividualMode());
+    EXPECT_EQ(doc.History().Level(), 0);
+    ConfigureSettings::get()->setLastIndividualMode(before);
 }
 
 TEST_F(ArrangeTest, PredicatesWithoutASelection)
