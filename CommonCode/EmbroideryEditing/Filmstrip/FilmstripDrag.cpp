@@ -85,12 +85,11 @@ struct GroupInfo {
 // up to date move by move, and the search for the next pending design resumes where the
 // last one stopped: every design before it in walking order has been placed already,
 // because the moves only carry designs towards the walk's start. Both give what a fresh
-// walk and a fresh table per move would, in time linear in the distance moved.
+// walk and a fresh table per move would.
 class StitchMove {
 public:
     StitchMove(std::vector<StepEntry> entries, size_t groupCount)
-        : m_seq(std::move(entries)), m_groups(groupCount), m_moves(groupCount + 1, 0), m_low(groupCount),
-          m_high(groupCount), m_stamp(groupCount, 0)
+        : m_seq(std::move(entries)), m_groups(groupCount), m_moves(groupCount + 1, 0)
     {
         for (uint32_t p = 0; p < m_seq.size(); ++p) {
             const StepEntry& e = m_seq[p];
@@ -105,8 +104,9 @@ public:
         }
         for (auto& g : m_groups) {
             g.bounding = g.selected != g.members;
-            m_anyBounding = m_anyBounding || g.bounding;
+            m_boundingCount += g.bounding ? 1 : 0;
         }
+        m_anyBounding = m_boundingCount != 0;
     }
 
     // Places the next pending design nearest the walk's start.
@@ -165,50 +165,83 @@ private:
                 target = k > 0 ? m_groups[size_t(there)].last : m_groups[size_t(there)].first;
         }
         const size_t t = size_t(target);
-        if (k > 0 && t > p)
-            std::rotate(m_seq.begin() + p, m_seq.begin() + p + 1, m_seq.begin() + t + 1);
-        else if (k <= 0 && t < p)
-            std::rotate(m_seq.begin() + t, m_seq.begin() + p, m_seq.begin() + p + 1);
-        else
+        if (k > 0 ? t <= p : t >= p)
             return;
+        // A block move rather than std::rotate, which walks cycles through the whole
+        // stretch.
+        const StepEntry moving = m_seq[p];
+        if (t > p)
+            std::copy(m_seq.begin() + ptrdiff_t(p) + 1, m_seq.begin() + ptrdiff_t(t) + 1, m_seq.begin() + ptrdiff_t(p));
+        else
+            std::copy_backward(m_seq.begin() + ptrdiff_t(t), m_seq.begin() + ptrdiff_t(p),
+                               m_seq.begin() + ptrdiff_t(p) + 1);
+        m_seq[t] = moving;
         if (m_anyBounding)
-            UpdateGroupBounds(std::min<size_t>(p, t), std::max<size_t>(p, t));
+            UpdateGroupBounds(p, t, ownBounds ? own : kNoGroup);
     }
 
-    // Only designs inside [lo, hi] moved, and they stayed inside it.
-    void UpdateGroupBounds(size_t lo, size_t hi)
+    // The design at p went to t and the designs between moved one place towards p. A
+    // group the design passed moved its ends with them; its own group's ends are looked
+    // for again within the stretch, which lies inside that group.
+    void UpdateGroupBounds(size_t p, size_t t, int32_t own)
     {
-        m_touched.clear();
-        ++m_pass;
-        for (size_t i = lo; i <= hi; ++i) {
-            const int32_t g = m_seq[i].group;
-            if (g == kNoGroup || !m_groups[size_t(g)].bounding)
-                continue;
-            if (m_stamp[size_t(g)] != m_pass) {
-                m_stamp[size_t(g)] = m_pass;
-                m_touched.push_back(g);
-                m_low[size_t(g)] = uint32_t(i);
+        const bool later = t > p;
+        // Where the designs that moved stand now.
+        const size_t lo = later ? p : t + 1, hi = later ? t - 1 : p;
+        if (hi + 1 - lo < m_boundingCount) {
+            // Each end at its old place is moved once: walking against the shift, an end
+            // just moved never matches a later design's old place.
+            const auto follow = [&](size_t now) {
+                const int32_t g = m_seq[now].group;
+                if (g == kNoGroup || g == own || !m_groups[size_t(g)].bounding)
+                    return;
+                GroupInfo& info = m_groups[size_t(g)];
+                const size_t before = later ? now + 1 : now - 1;
+                if (info.first == before)
+                    info.first = uint32_t(now);
+                if (info.last == before)
+                    info.last = uint32_t(now);
+            };
+            if (later)
+                for (size_t i = lo; i <= hi; ++i)
+                    follow(i);
+            else
+                for (size_t i = hi + 1; i-- > lo;)
+                    follow(i);
+        } else {
+            const size_t oldLo = later ? p + 1 : t, oldHi = later ? t : p - 1;
+            for (size_t g = 0; g < m_groups.size(); ++g) {
+                GroupInfo& info = m_groups[g];
+                if (!info.bounding || int32_t(g) == own)
+                    continue;
+                for (uint32_t* end : {&info.first, &info.last})
+                    if (*end >= oldLo && *end <= oldHi)
+                        *end = later ? *end - 1 : *end + 1;
             }
-            m_high[size_t(g)] = uint32_t(i);
         }
-        for (const int32_t g : m_touched) {
-            GroupInfo& info = m_groups[size_t(g)];
-            if (info.first >= lo && info.first <= hi)
-                info.first = m_low[size_t(g)];
-            if (info.last >= lo && info.last <= hi)
-                info.last = m_high[size_t(g)];
-        }
+        if (own == kNoGroup)
+            return;
+        GroupInfo& info = m_groups[size_t(own)];
+        const size_t from = std::min(p, t), to = std::max(p, t);
+        if (info.first >= from && info.first <= to)
+            for (size_t i = from; i <= to; ++i)
+                if (m_seq[i].group == own) {
+                    info.first = uint32_t(i);
+                    break;
+                }
+        if (info.last >= from && info.last <= to)
+            for (size_t i = to + 1; i-- > from;)
+                if (m_seq[i].group == own) {
+                    info.last = uint32_t(i);
+                    break;
+                }
     }
 
     std::vector<StepEntry> m_seq;
     std::vector<GroupInfo> m_groups;
     // Per group, then one for designs bounded by the whole list.
     std::vector<int> m_moves;
-    std::vector<uint32_t> m_low;
-    std::vector<uint32_t> m_high;
-    std::vector<int32_t> m_touched;
-    std::vector<uint64_t> m_stamp;
-    uint64_t m_pass = 0;
+    size_t m_boundingCount = 0;
     bool m_anyBounding = false;
     uint32_t m_cursor = 0;
     bool m_cursorSet = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -167,4 +169,123 @@ TEST(FilmstripDrag, BridgeErrorsPassThrough)
     } bridge;
     EXPECT_THROW(ApplyFilmstripDragAlgorithm(bridge, 0), std::out_of_range);
     EXPECT_THROW(ApplyFilmstripStitchLast(bridge), std::out_of_range);
+}
+
+namespace {
+
+// The stitch commands as written: a fresh group table for every move and every pass
+// walking from the start. The algorithms keep both up to date instead.
+DragResult ReferenceStitchMove(IFilmstripDragBridge& bridge, int direction, Step step)
+{
+    struct Local {
+        uint32_t index;
+        bool selected;
+        std::string group;
+        bool pending;
+    };
+    struct GroupInfo {
+        int selected = 0, members = 0, first = -1, last = -1;
+    };
+    const uint32_t m = bridge.GetItemCount();
+    if (m == 0)
+        return {};
+    std::vector<Local> seq;
+    uint32_t s = 0;
+    for (uint32_t i = 0; i < m; ++i) {
+        const auto info = bridge.GetItemInfoByIndex(i);
+        seq.push_back({i, info.selected, info.groupId.value_or(""), info.selected});
+        s += info.selected;
+    }
+    if (s == 0 || s >= m)
+        return {};
+    std::map<std::string, int> moves;
+    const auto moveItem = [&](int p, int64_t k) {
+        if (p >= int(m) || !seq[size_t(p)].pending)
+            return false;
+        seq[size_t(p)].pending = false;
+        std::map<std::string, GroupInfo> table;
+        for (int i = 0; i < int(m); ++i) {
+            const auto& e = seq[size_t(i)];
+            if (e.group.empty())
+                continue;
+            auto& g = table[e.group];
+            g.members++;
+            g.selected += e.selected;
+            if (g.first < 0)
+                g.first = i;
+            g.last = i;
+        }
+        for (auto it = table.begin(); it != table.end();)
+            it = it->second.selected == it->second.members ? table.erase(it) : std::next(it);
+        const std::string own = seq[size_t(p)].group;
+        const bool inTable = table.count(own) != 0;
+        int64_t lower = inTable ? table[own].first : 0, upper = inTable ? table[own].last : int64_t(m) - 1;
+        int& done = moves[inTable ? own : std::string()];
+        if (k > 0)
+            upper -= done;
+        else
+            lower += done;
+        ++done;
+        int64_t target = p + k;
+        if (target < lower)
+            target = lower;
+        else if (target > upper)
+            target = upper;
+        const std::string there = seq[size_t(target)].group;
+        if (!table.empty() && there != own && table.count(there))
+            target = k > 0 ? table[there].last : table[there].first;
+        const Local moving = seq[size_t(p)];
+        if (k > 0 && target > p) {
+            seq.erase(seq.begin() + p);
+            seq.insert(seq.begin() + target, moving);
+        } else if (k <= 0 && target < p) {
+            seq.erase(seq.begin() + p);
+            seq.insert(seq.begin() + target, moving);
+        }
+        return true;
+    };
+    for (uint32_t pass = 0; pass < s; ++pass)
+        for (int i = 0; i < int(m); ++i) {
+            const int p = direction > 0 ? i : int(m) - 1 - i;
+            const int64_t k = step == Step::First ? -int64_t(p) : step == Step::Earlier ? -1 : step == Step::Later ? 1 : int64_t(m);
+            if (moveItem(p, k))
+                break;
+        }
+    std::vector<DragResultItem> result;
+    for (const auto& e : seq)
+        result.push_back({e.index, e.selected, e.group.empty() ? optional<std::string>() : e.group});
+    return result;
+}
+
+} // namespace
+
+TEST(FilmstripDrag, StitchCommandsMatchTheMoveByMoveReference)
+{
+    std::mt19937 random(20261228);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + int(random() % 24);
+        std::string designs;
+        int group = 0;
+        for (int i = 0; i < n;) {
+            // Runs of ungrouped designs and of group members; now and then a group
+            // comes back further on.
+            const int run = 1 + int(random() % 4);
+            const bool grouped = random() % 2;
+            const int id = random() % 5 == 0 && group > 0 ? int(random() % unsigned(group)) : group++;
+            for (int j = 0; j < run && i < n; ++j, ++i) {
+                designs += "D" + std::to_string(i);
+                if (grouped)
+                    designs += ":g" + std::to_string(id);
+                if (random() % 3 == 0)
+                    designs += "*";
+                designs += " ";
+            }
+        }
+        for (const Step step : {Step::First, Step::Earlier, Step::Later, Step::Last}) {
+            FakeBridge bridge(designs);
+            const int direction = step == Step::First || step == Step::Earlier ? 1 : -1;
+            ASSERT_EQ(bridge.Show(RunStep(step, bridge)), bridge.Show(ReferenceStitchMove(bridge, direction, step)))
+                << designs << " step " << int(step);
+        }
+    }
 }
