@@ -37,6 +37,13 @@ class CEmbroideryViewBase;
 class CBeads;
 class CEmbroidery;
 class CRibbonElement;
+class CLettering;
+struct LetteringProperties;
+struct SuperDesignProperties;
+struct BorderProperties;
+struct MotifProperties;
+struct FrameProperties;
+struct FlourishProperties;
 
 // Save's status when the hoop does not fit the container's 16-bit size fields.
 inline constexpr int32_t kHoopDoesNotFitQh4 = 3;
@@ -100,6 +107,34 @@ public:
     // as it was and no step recorded, when the knockdown engine makes no element (the
     // status tells why).
     bool CreateKnockdown(const Knockdown::KnockdownProperties& properties, Knockdown::ECreateKnockdownStatus* status);
+
+    // Designs generated from a panel's settings (EmbroideryDocumentCreation.cpp). Each
+    // command that answers true has added its designs, selected, as one undo step; one
+    // that answers false has left the list as it was and recorded nothing.
+    //
+    // The text without its outer spaces as one lettering, on a circle through the
+    // selection's corners or 0.5 mm below the selection when the envelope asks for it.
+    bool CreateLettering(const LetteringProperties& properties);
+    // One lettering per letter, in a row centred on the origin on the first letter's
+    // baseline.
+    bool CreateIndividualLettering(const LetteringProperties& properties);
+    bool CreateSuperDesign(const SuperDesignProperties& properties);
+    // A closed line round the selected designs, or just inside the hoop when nothing is
+    // selected, sewn before the designs, optionally over an appliqué.
+    bool CreateBorder(const BorderProperties& properties);
+    // A straight motif line below the selected designs, or at the hoop centre.
+    bool CreateMotif(const MotifProperties& properties);
+    // A frame of the set in the hoop, or fitted round the selected designs.
+    bool CreateFrame(const FrameProperties& properties);
+    // Take the frame over when they answer true. The margin is in millimetres; the cut
+    // line fit does not use it, and does its converting on a copy of the list, which
+    // becomes the document's list only when the fit succeeds.
+    bool FitFrameAroundDesigns(std::unique_ptr<CLettering>& frame, float margin, bool group);
+    bool FitFrameAroundDesignsWithCutLine(std::unique_ptr<CLettering>& frame, float margin, bool group);
+    // One or two flourishes of the set above or below the selected designs, as wide as
+    // the size percent of theirs; in the hoop when nothing is selected.
+    bool CreateFlourish(const FlourishProperties& properties);
+    bool HandleFlourishOnly(const FlourishProperties& properties, std::unique_ptr<CLettering>& flourish);
 
     // The designs as plain sub-designs ready for sewing, processed with the user's export
     // preferences or with the settings the parameters carry; a multipart hoop of the

@@ -160,3 +160,20 @@ bool Data::SetBorderRounded(bool value) { return Store(m_monogram.m_border.m_rou
 bool Data::SetBorderForIndividual(bool value) { return Store(m_monogram.m_border.m_individual, value); }
 
 } // namespace QorSoftware::Lettering::Monogramming
+
+namespace QorSoftware {
+
+void AppliqueOptions::ApplyStitchLengths(ShapeListObjects::SRunningStitch& running,
+                                         ShapeListObjects::SDoubleStitch& doubleStitch) const
+{
+    if (running.stitchLength != uint32_t(m_runningStitchLength)) {
+        running.stitchLength = uint32_t(m_runningStitchLength);
+        running.SetDirty(true);
+    }
+    if (doubleStitch.stitchLength != uint32_t(m_doubleStitchLength)) {
+        doubleStitch.stitchLength = uint32_t(m_doubleStitchLength);
+        doubleStitch.SetDirty(true);
+    }
+}
+
+} // namespace QorSoftware

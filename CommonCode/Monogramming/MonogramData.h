@@ -29,6 +29,10 @@ struct AppliqueOptions {
     int32_t m_doubleStitchLength = 20;
     bool m_matchPlacementLine = false; // not part of the record
 
+    // Gives the templates of the appliqué's lines these stitch lengths; a template whose
+    // length changes is marked changed.
+    void ApplyStitchLengths(ShapeListObjects::SRunningStitch& running, ShapeListObjects::SDoubleStitch& doubleStitch) const;
+
     friend bool operator==(const AppliqueOptions&, const AppliqueOptions&) = default;
 };
 

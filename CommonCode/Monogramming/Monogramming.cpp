@@ -98,15 +98,8 @@ std::shared_ptr<Qh4::IEmbSubDesign> MakeAppliqueBorder(std::shared_ptr<Qh4::IEmb
         const auto applique = std::shared_ptr<const Qh4::AppliqueData>(
             static_cast<Qh4::AppliqueData*>(made->Clone().release()));
         ShapeListObjects::SRunningStitch running;
-        if (running.stitchLength != uint32_t(options.m_runningStitchLength)) {
-            running.stitchLength = uint32_t(options.m_runningStitchLength);
-            running.SetDirty(true);
-        }
         ShapeListObjects::SDoubleStitch doubleStitch;
-        if (doubleStitch.stitchLength != uint32_t(options.m_doubleStitchLength)) {
-            doubleStitch.stitchLength = uint32_t(options.m_doubleStitchLength);
-            doubleStitch.SetDirty(true);
-        }
+        options.ApplyStitchLengths(running, doubleStitch);
         const std::vector<int> ringTypes(pointTypes.begin(), pointTypes.end());
         auto next = StitchEditing::CreateAppliqueDesign(*border, outline, ringTypes, settings.m_thread,
                                                         int(options.m_method), options.m_pieceMargin,

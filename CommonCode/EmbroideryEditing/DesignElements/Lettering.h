@@ -231,6 +231,8 @@ public:
     const std::wstring& GetFontFilePath() const { return fontFilePath; }
     const std::vector<std::wstring>& GetStyleNames() const { return styleNames; }
     bool IsRefitTracker() const { return refitTracker; }
+    // Set: the next generation fits the envelope to the letters again.
+    void SetRefitTracker(bool refit) { refitTracker = refit; }
 
     // The envelope (LetteringEnvelope.cpp).
     // An envelope kind outside the table is refused: the element keeps the envelope it has.
@@ -252,7 +254,8 @@ public:
     void InvalidateFontDatabase();
     long GetBaseLine();
     static optional<int> GetMinLetterSize(std::wstring path, ShapeListObjects::CShapeList& properties, unsigned int glyph);
-    void SetShapeListProperties(ShapeListObjects::CShapeList* list);
+    // A copy of the objects; null leaves none.
+    void SetShapeListProperties(const ShapeListObjects::CShapeList* list);
     void SetCircleTextAroundDesign(CommonTypes::PointI centre, CommonTypes::PointI radiusPoint0,
                                    CommonTypes::PointI radiusPoint1);
 

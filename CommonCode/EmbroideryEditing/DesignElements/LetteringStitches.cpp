@@ -315,7 +315,7 @@ optional<int> CLettering::GetMinLetterSize(std::wstring path, ShapeListObjects::
     return nullopt;
 }
 
-void CLettering::SetShapeListProperties(ShapeListObjects::CShapeList* list)
+void CLettering::SetShapeListProperties(const ShapeListObjects::CShapeList* list)
 {
     stitchProperties->clear();
     if (list != nullptr)

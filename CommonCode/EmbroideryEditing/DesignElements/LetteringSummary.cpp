@@ -1,14 +1,11 @@
 // A lettering's settings in words: the font or set, its category, size, scale,
 // envelope and alignment, then the stitch settings of its letters.
 #include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
-#include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/LocalizedString.h"
+#include "EmbroideryEditing/SettingsSummary.h"
 #include "Fundamentals/QorResources/SuperDesignProperties.h"
 #include "Fundamentals/TextEncodings.h"
-
-#include <boost/format.hpp>
 
 #include <filesystem>
 
@@ -17,30 +14,6 @@ namespace QorSoftware::EmbroideryEditing {
 using Localization::StringID;
 
 namespace {
-
-class SummaryText : public CanFileManager::SummaryText::SummaryTextBase {
-public:
-    SummaryText() : m_metric(ConfigureSettings::get()->isMetric()) {}
-    bool IsMetric() const override { return m_metric; }
-
-private:
-    const bool m_metric;
-};
-
-// The localised format with its arguments; a format the arguments do not fit (a
-// translation with other directives) gives the bare text rather than an exception.
-template <class... Args>
-std::wstring Format(StringID id, const Args&... args)
-{
-    const std::wstring text = GetLocalizedString(id);
-    try {
-        boost::wformat format(text);
-        (format % ... % args);
-        return format.str();
-    } catch (const boost::io::format_error&) {
-        return text;
-    }
-}
 
 std::wstring CategoryOf(const std::wstring& fontPath)
 {
@@ -84,12 +57,12 @@ std::wstring CLettering::AddToSettings() const
     switch (shapeType) {
     case FontLettering:
         text += GetLocalizedString(StringID::Lettering);
-        text += Format(StringID::Letters, p.letters);
-        text += Format(StringID::Category, category);
-        text += Format(StringID::FontSizeMmGap, name, p.letterSize, p.letterGap);
-        text += Format(StringID::WidthHeight_66, widthPercent, heightPercent);
-        text += Format(StringID::LineType, LetteringEnvelope::EnvelopeName(envelope));
-        text += Format(StringID::AlignmentLineSpacingMm, AlignmentName(p.alignment), p.lineSpacing);
+        text += FormatLocalized(StringID::Letters, p.letters);
+        text += FormatLocalized(StringID::Category, category);
+        text += FormatLocalized(StringID::FontSizeMmGap, name, p.letterSize, p.letterGap);
+        text += FormatLocalized(StringID::WidthHeight_66, widthPercent, heightPercent);
+        text += FormatLocalized(StringID::LineType, LetteringEnvelope::EnvelopeName(envelope));
+        text += FormatLocalized(StringID::AlignmentLineSpacingMm, AlignmentName(p.alignment), p.lineSpacing);
         break;
     case SuperDesign: {
         QorResources::SuperDesignProperties properties;
@@ -101,24 +74,24 @@ std::wstring CLettering::AddToSettings() const
         const std::wstring setName = Utf8ToUtf16(properties.setName);
         const uint32_t styleIndex = uint32_t(p.refChar - int32_t(LetterLib::kReferenceA)) / 9u;
         text += GetLocalizedString(StringID::SuperDesign);
-        text += Format(StringID::Category, category);
+        text += FormatLocalized(StringID::Category, category);
         if (styleIndex < styleNames.size())
-            text += Format(StringID::SuperDesignSetNumberStyle, setName, designNumber, styleNames[styleIndex]);
+            text += FormatLocalized(StringID::SuperDesignSetNumberStyle, setName, designNumber, styleNames[styleIndex]);
         else
-            text += Format(StringID::SuperDesignSetNumber, setName, designNumber);
-        text += Format(StringID::SizeMmWidthHeight, p.letterSize, widthPercent, heightPercent);
+            text += FormatLocalized(StringID::SuperDesignSetNumber, setName, designNumber);
+        text += FormatLocalized(StringID::SizeMmWidthHeight, p.letterSize, widthPercent, heightPercent);
         break;
     }
     case Frame:
         text += GetLocalizedString(StringID::FrameDesign);
-        text += Format(StringID::Category, category);
-        text += Format(StringID::FrameNumberSizeMm, name, designNumber, p.letterSize);
-        text += Format(StringID::WidthHeight_113, widthPercent, heightPercent);
+        text += FormatLocalized(StringID::Category, category);
+        text += FormatLocalized(StringID::FrameNumberSizeMm, name, designNumber, p.letterSize);
+        text += FormatLocalized(StringID::WidthHeight_113, widthPercent, heightPercent);
         break;
     case Flourish:
         text += GetLocalizedString(StringID::FlourishDesign);
-        text += Format(StringID::FlourishNumberSizeMm, name, designNumber, p.letterSize);
-        text += Format(StringID::WidthHeight_121, widthPercent, heightPercent);
+        text += FormatLocalized(StringID::FlourishNumberSizeMm, name, designNumber, p.letterSize);
+        text += FormatLocalized(StringID::WidthHeight_121, widthPercent, heightPercent);
         break;
     }
     SummaryText target;

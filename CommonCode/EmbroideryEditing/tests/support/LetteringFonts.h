@@ -72,13 +72,15 @@ public:
         QorTest::InstallSettings({});
         QorResources::ClearCacheForFindItem();
     }
-    // A descriptor of the kind below its root, with the font bytes as its file.
+    // A descriptor of the kind below its root, with the font bytes (the A, b, c font
+    // unless given) as its file.
     std::filesystem::path WriteItem(const std::string& root, const std::string& type, const std::string& uuid,
-                                    const std::string& name, const std::string& fileKey, const std::string& extra = {})
+                                    const std::string& name, const std::string& fileKey, const std::string& extra = {},
+                                    const std::vector<uint8_t>& font = {})
     {
         const std::filesystem::path dir = m_root / root / name;
         std::filesystem::create_directories(dir);
-        FontFixtures::WriteFile(dir / "set.efnt", AbcFont());
+        FontFixtures::WriteFile(dir / "set.efnt", font.empty() ? AbcFont() : font);
         std::ofstream(dir / "set.qorres", std::ios::binary)
             << QorTest::Descriptor(type, uuid, name, {{fileKey, "set.efnt"}}, extra);
         return dir / "set.efnt";
