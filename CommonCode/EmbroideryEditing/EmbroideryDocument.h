@@ -256,7 +256,6 @@ private:
     template <class LoadFn>
     DesignElementListLoadResult OpenWith(const LoadFn& load);
     void ReplaceList(std::shared_ptr<CDesignElementList> list);
-    bool Combine(bool selectedOnly);
     void StepHistory(bool back);
     // The normal editing view hears of background changes; the stitch-edit view does not.
     template <class Hook>

@@ -418,35 +418,29 @@ bool RunCombine(CDesignElementList& list, CDesignElementList::CombineKind kind,
     }
 }
 
-} // namespace
-
-bool CEmbroideryDocument::Combine(bool selectedOnly)
+bool Combine(CEmbroideryDocument& document, bool selectedOnly)
 {
-    const auto list = GetDesignList();
+    const auto list = document.GetDesignList();
     if (!list)
         return false;
     const CDesignElementList::CombineKind kind = list->CanCombine(selectedOnly);
     if (kind == CDesignElementList::CannotCombine)
         return false;
-    if (selectedOnly && !ContinueWithCombine())
+    if (selectedOnly && !document.ContinueWithCombine())
         return false;
-    // Converting and finishing come before the merge, which may still find nothing to
-    // do: the copy puts the list back then.
-    std::shared_ptr<CDesignElementList> before(list->CloneDesigns(false, false));
-    if (!RunCombine(*list, kind, selectedOnly, IsIndividualEditMode())) {
-        if (list == m_designList)
-            ReplaceList(std::move(before));
+    if (!RunCombine(*list, kind, selectedOnly, document.IsIndividualEditMode()))
         return false;
-    }
-    UpdateInHoop();
-    ResetToolAndNotify(GetCurrentView());
-    AddUndo(selectedOnly ? L"Combine Selected" : L"Combine All", false);
+    document.UpdateInHoop();
+    ResetToolAndNotify(document.GetCurrentView());
+    document.AddUndo(selectedOnly ? L"Combine Selected" : L"Combine All", false);
     return true;
 }
 
-bool CEmbroideryDocument::DesignCombineSelected() { return Combine(true); }
+} // namespace
 
-bool CEmbroideryDocument::DesignCombineAll() { return Combine(false); }
+bool CEmbroideryDocument::DesignCombineSelected() { return Combine(*this, true); }
+
+bool CEmbroideryDocument::DesignCombineAll() { return Combine(*this, false); }
 
 bool CEmbroideryDocument::DesignColorSort()
 {

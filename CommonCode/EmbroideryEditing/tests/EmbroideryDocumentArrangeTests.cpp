@@ -81,8 +81,9 @@ TEST_P(DistributeTest, EqualGaps)
         EXPECT_EQ(c.horizontal ? r.left : r.top, want) << i;
         EXPECT_EQ(c.horizontal ? r.top : r.left, 0) << i;
     }
-    if (ok)
+    if (ok) {
         EXPECT_EQ(doc.UndoString(), c.horizontal ? L"Distribute Horizontal" : L"Distribute Vertical");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -521,8 +522,9 @@ TEST_P(CommandUndoTest, RecordsOneStepOrNone)
     EXPECT_EQ(ok, expected);
     EXPECT_EQ(d.History().Level(), expected ? 1 : 0);
     EXPECT_EQ(d.changes, expected ? 1 : 0);
-    if (expected)
+    if (expected) {
         EXPECT_EQ(d.UndoString(), GetParam().undoText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
