@@ -2,7 +2,6 @@
 // and super designs, borders and motif lines, frames and flourishes.
 #include "EmbroideryEditing/EmbroideryDocument.h"
 
-#include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"

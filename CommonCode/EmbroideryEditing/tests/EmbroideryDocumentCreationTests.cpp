@@ -436,6 +436,18 @@ TEST_F(DocumentCreation, FrameIsAddedAloneOrFittedRoundTheSelection)
     EXPECT_LT(f.top, -200);
     EXPECT_GT(f.bottom, 200);
     EXPECT_EQ(fresh->GetDesignList()->GetCount(), 1u);
+
+    // Ungrouped, the frame ends alone selected, still sewn first.
+    auto ungrouped = MakeWindowlessDocument();
+    ungrouped->GetDesignList()->Add(Design({-300, -200, 300, 200}));
+    p.group = false;
+    ASSERT_TRUE(ungrouped->CreateFrame(p));
+    leaves = Leaves(*ungrouped->GetDesignList());
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<CLettering*>(leaves[0].get()));
+    EXPECT_TRUE(leaves[0]->IsSelected(AnySelected));
+    EXPECT_FALSE(leaves[1]->IsSelected(AnySelected));
+    EXPECT_EQ(ungrouped->GetDesignList()->GetCount(), 2u);
 }
 
 // The cut-line fit makes the selection one plain design before it knows whether the
