@@ -31,12 +31,12 @@ namespace {
 constexpr size_t kLeastDesignsToDistribute = 3;
 // Duplicates land 5 mm right and down.
 constexpr float kDuplicateOffset = 50.0f;
-constexpr float kQuarterTurn45 = 0.7853982f;
+constexpr float kEighthTurn = 0.7853982f;
 
 // Halves of integer sums truncate toward zero.
 int64_t Mid(int32_t a, int32_t b) { return (int64_t{a} + b) / 2; }
 
-// Half away from zero.
+// Half away from zero, in float as the distribution adds up.
 int32_t Round(float v) { return v > 0 ? int32_t(v + 0.5f) : -int32_t(0.5f - v); }
 
 // False, with nothing moved, for an element that cannot move.
@@ -464,7 +464,7 @@ bool CEmbroideryDocument::DesignRotate45()
     auto* rotatable = dynamic_cast<IRotatableDesignElement*>(selection.get());
     if (!rotatable)
         return false;
-    rotatable->CalculateRotation(kQuarterTurn45, nullptr);
+    rotatable->CalculateRotation(kEighthTurn, nullptr);
     rotatable->CalculateRotationEnd();
     AddUndo(L"Rotate 45", false);
     return true;
