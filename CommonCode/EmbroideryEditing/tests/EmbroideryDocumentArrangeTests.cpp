@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DistributeCase{true, {}, {}}, DistributeCase{true, {40}, {}},
                       DistributeCase{true, {0, 500}, {}}, DistributeCase{false, {0, 500}, {}}));
 
+TEST_F(ArrangeTest, GroupMembersAreDistributedOnlyWhenEditedIndividually)
+{
+    auto a = Box("A", {0, 0, 100, 10}, "g"), b = Box("B", {150, 0, 250, 10}, "g"), c = Box("C", {700, 0, 800, 10}, "g");
+    Start({a, b, c});
+    List().SetAllDesignsSelected(true);
+    EXPECT_FALSE(doc.DesignDistributeHoriz()) << "the group is one design";
+    doc.GetEmbroiderySettings()->individualEditMode = 1;
+    ASSERT_TRUE(doc.DesignDistributeHoriz());
+    EXPECT_EQ(RectOf(1).left, 350);
+    EXPECT_EQ(doc.History().Level(), 1);
+}
+
 TEST_F(ArrangeTest, DistributeSkipsUnselectedDesigns)
 {
     auto a = Box("A", {0, 0, 100, 10}), b = Box("B", {150, 0, 250, 10}), c = Box("C", {700, 0, 800, 10});
