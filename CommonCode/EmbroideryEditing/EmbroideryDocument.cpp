@@ -77,6 +77,8 @@ bool CEmbroideryDocument::DesignEditIndividually()
         return false;
     const int32_t mode = m_settings->individualEditMode == 1 ? 0 : 1;
     m_settings->individualEditMode = mode;
+    // The next document starts in the same mode.
+    ConfigureSettings::get()->setLastIndividualMode(mode == 1);
     if (mode == 1) {
         for (uint64_t i = 0; i < m_designList->GetCount(); ++i) {
             auto* group = dynamic_cast<CGroupElement*>(m_designList->GetAt(i).get());

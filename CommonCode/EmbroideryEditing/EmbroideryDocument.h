@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::Qh4 {
+class AppliqueData;
+namespace RecreationParams {
+struct BeadsElement;
+struct RibbonParameters;
+} // namespace RecreationParams
+} // namespace QorSoftware::Qh4
+
 namespace QorSoftware::EmbroideryEditing::Knockdown {
 class KnockdownProperties;
 enum ECreateKnockdownStatus : int32_t;
@@ -26,6 +34,9 @@ enum ECreateKnockdownStatus : int32_t;
 namespace QorSoftware::EmbroideryEditing {
 
 class CEmbroideryViewBase;
+class CBeads;
+class CEmbroidery;
+class CRibbonElement;
 class CLettering;
 struct LetteringProperties;
 struct SuperDesignProperties;
@@ -130,6 +141,89 @@ public:
     // document gives the sewing areas. Error NoDesigns without a list.
     PrepareDesignsResult PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
                                                  const SewingProcessing& processing = SewingProcessing::Default());
+
+    // ---- arranging, combining and embellishing designs -------------------------------
+    // A command that changes the list records one undo step under its English name and
+    // answers true; one that cannot do its work answers false, changes nothing and
+    // records nothing. Walks follow the editing scope: group members one by one in
+    // individual mode, else each group as one design.
+
+    // Only the selection changes; false for an empty list.
+    bool SelectPreviousDesign();
+    bool SelectNextDesign();
+    bool DesignCenterInHoop();
+    // A single design that is not a group has nothing to align with.
+    bool DesignAlignLeft();
+    bool DesignAlignCenter();
+    bool DesignAlignRight();
+    bool DesignAlignTop();
+    bool DesignAlignMiddle();
+    bool DesignAlignBottom();
+    // Equal gaps need at least three designs.
+    bool DesignDistributeHoriz();
+    bool DesignDistributeVert();
+    bool DesignMoveIntoHoop();
+    // Exactly the designs at the indices (groups are not counted) are selected; true
+    // when the selection changed. Indices past the designs are ignored.
+    bool DesignSelectByIndex(const std::vector<uint32_t>& indices, bool forceNotify);
+    // The first argument is not used.
+    bool DragSelectedItems(int, int targetIndex);
+    bool DesignMoveForwards();
+    bool DesignMoveBackwards();
+    bool DesignMoveFront();
+    bool DesignMoveBack();
+    bool DesignSelectAll(bool select);
+    bool DesignCombineSelected();
+    bool DesignCombineAll();
+    bool DesignColorSort();
+    bool DesignRotate45();
+    bool DesignFixAsStitches();
+    bool DesignDuplicateSelected();
+    bool DesignGroupSelected();
+    bool DesignUngroupSelected();
+
+    bool CanPrint();
+    bool CanFixAsStitches();
+    bool CanColorSort();
+    bool CanColorTone();
+    bool CanRotate45();
+    bool CanCenterInHoop();
+    bool CanMoveIntoHoop();
+    bool CanModify();
+    bool CanGroup();
+    bool CanUngroup();
+    bool CanCombineSelected();
+    bool CanCombineAll();
+
+    // Asked before the selected designs are combined; false stops the command. The
+    // window asks the user.
+    virtual bool ContinueWithCombine() { return true; }
+
+    // Lines go into the element the handle names while it stands in the list; an empty
+    // handle, or one whose element undo or redo replaced, gets a new element, so that no
+    // line goes into an element outside the list. The handle is left naming the element
+    // the line went into.
+    bool CreateRibbon(std::shared_ptr<CRibbonElement>& element, const Qh4::RecreationParams::RibbonParameters& params,
+                      const std::vector<CommonTypes::PointI>& points, const std::vector<int>& kinds);
+    bool CreateDecorations(std::shared_ptr<CBeads>& element, const Qh4::RecreationParams::BeadsElement& settings,
+                           const std::vector<CommonTypes::PointI>& points, const std::vector<int>& kinds);
+    // Only the selected beads take the new settings, or every bead matching from.
+    bool UpdateSelectedDecorations(const Qh4::RecreationParams::BeadsElement& from,
+                                   const Qh4::RecreationParams::BeadsElement& to, bool selectedBeadsOnly);
+    // False when no piece was added.
+    bool CreateApplique(std::shared_ptr<CEmbroidery> element, int position, const Qh4::AppliqueData& data,
+                        const std::vector<CommonTypes::PointI>& points, const std::vector<int>& kinds,
+                        optional<int32_t> extra);
+    // Piece a is the next counts[a] points and kinds at position pieces[a].second of the
+    // design at index pieces[a].first; later pieces of that design shift along, in the
+    // caller's vector. False, with nothing added, when the counts do not match the
+    // pieces or run past the points, and when no piece was added.
+    bool CreateQuickApplique(std::vector<std::pair<size_t, size_t>>& pieces, const Qh4::AppliqueData& data,
+                             const std::vector<CommonTypes::PointI>& points, const std::vector<int>& kinds,
+                             const std::vector<int>& counts, optional<int32_t> extra);
+    bool ModifyApplique(std::shared_ptr<Qh4::AppliqueData> data, std::shared_ptr<CEmbroidery> element, int position);
+    // The piece the current tool of the editing view holds.
+    bool DeleteSelectedAppliquePiece();
 
     optional<bool> GetResizeRescaleFromSelection();
     void ToggleResizeRescaleForSelection();

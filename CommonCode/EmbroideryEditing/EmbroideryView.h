@@ -13,6 +13,7 @@ class IEmbSubDesign;
 namespace QorSoftware::EmbroideryEditing {
 
 class IBaseElement;
+class IAppliquePieceHolder;
 
 class CEmbroideryViewBase {
 public:
@@ -31,6 +32,8 @@ public:
     virtual void OnNewBackgroundLoaded() {}
     // The background picture was moved, turned or faded.
     virtual void OnBackgroundChanged() {}
+    // The current tool, when it holds an appliqué piece; empty otherwise.
+    virtual std::shared_ptr<IAppliquePieceHolder> GetAppliquePieceHolder() { return nullptr; }
 };
 
 class CEmbroideryStitchEditView : public CEmbroideryViewBase {
@@ -48,6 +51,8 @@ public:
     virtual bool InsertDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs) = 0;
     virtual bool GetResizeRescale() = 0;
     virtual void ToggleResizeRescaleForSelection() = 0;
+    // Copies of the selected stitches; false when none were made.
+    virtual bool DuplicateSelectedStitches() { return false; }
 };
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -9,6 +9,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/tests/support/DocumentCreationSupport.h"
 #include "EmbroideryEditing/tests/support/LetteringFolder.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Lettering/Trackers/LLTrackerInterfaces.h"
@@ -68,20 +69,7 @@ std::shared_ptr<CEmbroidery> GridDesign(RectI r)
     return e;
 }
 
-// The appliqué stitch at the outline's first point.
-class FakeAppliqueDrawing : public StitchCreation::Testing::NullAppliqueDrawing {
-public:
-    void SetOutlinePointsCorners(const PointI* p, const int32_t*, size_t) override { first = p[0]; }
-    optional<Qh4::CEmbStitch> CreateAppliqueStitch(float, float, Maths::ReduceControlPointsPrecision) override
-    {
-        Qh4::CEmbStitch s(first, Qh4::EmbStitchType::Applique, true, true);
-        auto data = std::make_unique<Qh4::AppliqueData>();
-        data->type = Qh4::AppliqueType::QuickApplique;
-        s.stitchData = std::move(data);
-        return s;
-    }
-    PointI first;
-};
+using FakeAppliqueDrawing = QorTest::QuickAppliqueDrawing;
 
 std::shared_ptr<CEmbroidery> Design(RectI r, bool selected = true)
 {
@@ -125,15 +113,7 @@ ListState StateOf(CDesignElementList& list)
     return state;
 }
 
-std::vector<std::shared_ptr<IBaseElement>> Leaves(CDesignElementList& list)
-{
-    std::vector<std::shared_ptr<IBaseElement>> leaves;
-    list.EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> leaf) {
-        leaves.push_back(leaf);
-        return true;
-    });
-    return leaves;
-}
+using QorTest::Leaves;
 
 RectI StitchBounds(IBaseElement& element)
 {
@@ -189,16 +169,7 @@ public:
         doc->SetHoop(Hoops::HoopRef::MakeEnterSizeHoop(width, height, "", nullptr));
     }
 
-    LetteringProperties Letters(std::wstring text)
-    {
-        LetteringProperties p;
-        p.fontUUID = Utf8ToUtf16(LetteringFonts::kFontUUID);
-        p.letters = std::move(text);
-        p.letterSize = 100;
-        p.width = p.height = 100;
-        p.envelope = {0, false, 0};
-        return p;
-    }
+    LetteringProperties Letters(std::wstring text) { return QorTest::TestLetters(std::move(text)); }
 
     FakeMotifRuns m_motifRuns;
     std::unique_ptr<CEmbroideryDocument> doc = MakeWindowlessDocument();

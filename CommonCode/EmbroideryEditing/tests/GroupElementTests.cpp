@@ -3,6 +3,8 @@
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
 
+#include "EmbroideryEditing/tests/support/SelectionGroup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,13 +18,8 @@ using QorTest::TestEmbroidery;
 
 namespace {
 
-// The base group as the selection tool uses it: no id of its own.
-class SelectionGroup : public CBaseGroupElement {
-public:
-    std::unique_ptr<IBaseElement> Clone(bool) const override { return nullptr; }
-    std::string GroupID() override { return {}; }
-    void SetGroupID(std::string) override {}
-};
+using QorTest::SelectionGroup;
+
 
 struct Builder : CContextMenuBuilder {
     std::wstring GetNameForMyObjectType(unsigned) override { return {}; }

@@ -6,6 +6,8 @@
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "EmbroideryEditing/tests/support/TestElements.h"
 
+#include "EmbroideryEditing/tests/support/SelectionGroup.h"
+
 #include <gtest/gtest.h>
 
 using namespace QorSoftware;
@@ -17,6 +19,8 @@ using CommonTypes::RectI;
 using Maths::AffineTransform;
 
 namespace {
+
+using QorTest::SelectionGroup;
 
 using Info = CVodElementBase::GetTrackerPointsImplInfo;
 
@@ -35,12 +39,6 @@ uint32_t Hit(PointI p, float zoom, bool testHandles, const Info& info)
     return uint32_t(CVodElementBase::GetTrackerPointsImpl(p, zoom, testHandles, info).As<eEditingTools>());
 }
 
-class SelectionGroup : public CBaseGroupElement {
-public:
-    std::unique_ptr<IBaseElement> Clone(bool) const override { return nullptr; }
-    std::string GroupID() override { return {}; }
-    void SetGroupID(std::string) override {}
-};
 
 } // namespace
 
