@@ -46,7 +46,10 @@ void SDE_StitchIteratorColourBlock::Refresh()
     AffineTransform userSpace = itsUserSpace;
     userSpace.Concatenate(m_transform);
     m_transform = userSpace;
-    if (m_stitchData != held.get()) reanchor(held.get());
+    if (m_stitchData != held.get()) {
+        m_decodedAt = nullptr;
+        reanchor(held.get());
+    }
 }
 
 void SDE_StitchIteratorColourBlock::reanchor(SDC_StitchDataContainer const* old)
@@ -125,11 +128,20 @@ bool SDE_StitchIteratorColourBlock::NextStitch(SD_DIRECTION direction)
         return false;
     }
     if (!data->IsDone(m_pCurrentStitch, direction)) {
-        const bool failed = direction == SD_DIRECTION_FORWARD ? data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm)
-                                                              : data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm);
+        bool failed = false;
+        if (direction == SD_DIRECTION_BACKWARD) {
+            failed = data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm);
+        } else if (m_pCurrentStitch == m_decodedAt) {
+            // The record was read for the stitch just delivered.
+            m_stitchUm = m_decoded;
+            m_pCurrentStitch = m_decodedNext;
+        } else {
+            failed = data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm);
+        }
         if (!failed) {
             const bool backward = direction == SD_DIRECTION_BACKWARD;
-            if (!IsACommandToSkipInGoTo(m_stitchUm.command)) m_stitchIndex += backward ? -1 : 1;
+            if (m_stitchUm.command == 0 || !IsACommandToSkipInGoTo(m_stitchUm.command))
+                m_stitchIndex += backward ? -1 : 1;
             const int dx = static_cast<int>(m_stitchUm.x), dy = static_cast<int>(m_stitchUm.y);
             if (backward) m_position.set(m_position.x - dx, m_position.y - dy);
             else m_position.set(m_position.x + dx, m_position.y + dy);
@@ -163,8 +175,16 @@ bool SDE_StitchIteratorColourBlock::decodeCurrent(SD_STITCH_UM& stitch)
     // the decoder is never asked to read past the chunk.
     if (data->IsDone(m_pCurrentStitch, SD_DIRECTION_FORWARD) || data->IsDone(m_pCurrentStitch, SD_DIRECTION_BACKWARD))
         return false;
+    if (m_pCurrentStitch == m_decodedAt) {
+        stitch = m_decoded;
+        return true;
+    }
     unsigned char* p = m_pCurrentStitch;
-    return !data->GetNextStitchForward(p, stitch);
+    if (data->GetNextStitchForward(p, stitch)) return false;
+    m_decodedAt = m_pCurrentStitch;
+    m_decodedNext = p;
+    m_decoded = stitch;
+    return true;
 }
 
 bool SDE_StitchIteratorColourBlock::currentUserMove(int notPositionedLine, int noDataLine)

@@ -55,4 +55,10 @@ private:
     Coordinate_T<int> m_stitchVector;
     Coordinate_T<VFIXED> m_userVector;
     SDE_IfcColourBlock* itsSDE_IfcColourBlock = nullptr;
+    // The last record read in place, where the next one starts and what it holds,
+    // so stepping past a delivered stitch does not read it again. A container's
+    // bytes never change; a new container clears it.
+    unsigned char* m_decodedAt = nullptr;
+    unsigned char* m_decodedNext = nullptr;
+    SD_STITCH_UM m_decoded;
 };
