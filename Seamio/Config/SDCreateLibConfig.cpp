@@ -1,6 +1,7 @@
 #include "Seamio/Config/SDCreateLibConfig.h"
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
+#include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
@@ -42,7 +43,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_sewFontFactory = std::make_unique<SDComponentStandIn>("SDF_QORSewFontFactory");
     m_fontCharacterFactory = std::make_unique<SDS_FontCharacterPatternFactory>();
     m_characterDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CharacterDesignFactory");
-    m_compositeDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CompositeDesignFactory");
+    m_compositeDesignFactory = std::make_unique<SDE_CompositeDesignFactory>();
     m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
     m_patternDesignFactory = std::make_unique<SDComponentStandIn>("SDE_PatternDesignFactory");
     m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");

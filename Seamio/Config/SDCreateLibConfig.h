@@ -19,6 +19,7 @@ class SDS_DarningPatternFactory;
 class SDS_NormalPatternFactory;
 class SDS_OutlinePatternFactory;
 class SDS_SewButtonPatternFactory;
+class SDE_CompositeDesignFactory;
 class SDF_SPxSave;
 class SDF_SPxLoad;
 class SDC_StitchDataContainerFactory;
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<SDComponentStandIn> m_sewFontFactory;
     std::unique_ptr<SDS_FontCharacterPatternFactory> m_fontCharacterFactory;
     std::unique_ptr<SDComponentStandIn> m_characterDesignFactory;
-    std::unique_ptr<SDComponentStandIn> m_compositeDesignFactory;
+    std::unique_ptr<SDE_CompositeDesignFactory> m_compositeDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_normalDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_patternDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_textDesignFactory;

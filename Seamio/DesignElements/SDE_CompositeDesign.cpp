@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
+#include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
+#include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
+#include "Seamio/Interfaces/ifcSDColourBlock.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
+#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
+#include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Shapes/QORDeleteObject.h"
 
@@ -25,12 +30,14 @@ SDE_CompositeDesign::SDE_CompositeDesign(SDE_CompositeDesign const* source)
     }
     autoPosition = source->autoPosition;
     shapeSizeSufficient = source->shapeSizeSufficient;
+    if (source->itsSDE_IfcEmbroideryShape) itsSDE_IfcEmbroideryShape = source->itsSDE_IfcEmbroideryShape->Clone();
 }
 
 SDE_CompositeDesign::~SDE_CompositeDesign()
 {
     deleteBastings();
     deleteChildDesign();
+    delete itsSDE_IfcEmbroideryShape;
     cleanUpRelations();
 }
 
@@ -58,6 +65,14 @@ void SDE_CompositeDesign::cleanUpRelations()
 {
     itsBasting.clear();
     itsChildDesign.clear();
+    itsSDE_IfcEmbroideryShape = nullptr;
+}
+
+void SDE_CompositeDesign::updateAutoPosition()
+{
+    if (!autoPosition) return;
+    SDE_DesignCollectionHelper helper(this);
+    helper.GetNewPosition(m_setting.Position);
 }
 
 SDE_Design* SDE_CompositeDesign::acceptableChild(ifcSDDesign* design) const
@@ -83,6 +98,7 @@ int SDE_CompositeDesign::AddChildDesign(ifcSDDesign* design)
     adopt(child);
     numInTreeDirty = true;
     shapeSizeSufficient = 0;
+    updateAutoPosition();
     SetPropertiesDirty(kChildDesignsAdded, child->GetNodeId(), kNotifyPublic);
     return 1;
 }
@@ -94,6 +110,7 @@ void SDE_CompositeDesign::InsertNewDesigns(std::list<ifcSDDesign*> const& design
         if (SDE_Design* child = acceptableChild(design)) adopt(child);
     numInTreeDirty = true;
     shapeSizeSufficient = 0;
+    updateAutoPosition();
     SetPropertiesDirty(kChildDesignsAdded, 0, kNotifyAll);
 }
 
@@ -104,6 +121,7 @@ int SDE_CompositeDesign::removeChildDesign(SDE_Design* design)
     SetPropertiesDirty(kChildDesignRemoved, design->GetNodeId(), kNotifyPublic);
     design->SetParent(nullptr);
     removeItsChildDesign(design);
+    updateAutoPosition();
     return 1;
 }
 
@@ -459,4 +477,272 @@ ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorSetAt(unsi
     }
     iterator->SetAutoJumpStitch(1);
     return iterator;
+}
+
+ifcSDDesign* SDE_CompositeDesign::Clone() { return new SDE_CompositeDesign(this); }
+
+void SDE_CompositeDesign::DeleteBasting()
+{
+    numInTreeDirty = true;
+    m_propertiesDirty = 1;
+    for (SDE_Design* basting : itsBasting)
+        if (basting) notifyPropertyStatusChanged(kChildDesignRemoved, basting->GetNodeId(), kNotifyInternal);
+    deleteBastings();
+    notifyPropertyStatusChanged(kChildDesignRemoved, GetNodeId(), kNotifyPublic);
+}
+
+void SDE_CompositeDesign::DeleteBasting(unsigned int index)
+{
+    if (index >= itsBasting.size()) return;
+    numInTreeDirty = true;
+    m_propertiesDirty = 1;
+    SDE_Design* gone = itsBasting[index];
+    if (gone) notifyPropertyStatusChanged(kChildDesignRemoved, gone->GetNodeId(), kNotifyInternal);
+    itsBasting.erase(itsBasting.begin() + index);
+    delete gone;
+    notifyPropertyStatusChanged(kChildDesignRemoved, GetNodeId(), kNotifyPublic);
+}
+
+unsigned char SDE_CompositeDesign::GetShape(SD_SHAPE&) const { return 13; }
+
+unsigned char SDE_CompositeDesign::GetShape(ifcSDEmbroideryShape*&) const { return 13; }
+
+unsigned char SDE_CompositeDesign::SetShape(SD_SHAPE const&) { return 13; }
+
+unsigned char SDE_CompositeDesign::SetShape(ifcSDEmbroideryShape const*) { return 13; }
+
+unsigned char SDE_CompositeDesign::GetShapeAlignment(SD_ALIGNMENT_WIDTH& alignment) const
+{
+    if (!itsSDE_IfcEmbroideryShape) return 13;
+    itsSDE_IfcEmbroideryShape->GetAlignmentWidth(alignment);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::GetShapeGap(int& gap) const
+{
+    if (!itsSDE_IfcEmbroideryShape) return 13;
+    itsSDE_IfcEmbroideryShape->GetAlignmentGap(gap);
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::SetShapeAlignment(SD_ALIGNMENT_WIDTH const& alignment)
+{
+    if (!itsSDE_IfcEmbroideryShape) return 13;
+    itsSDE_IfcEmbroideryShape->SetAlignmentWidth(alignment);
+    shapeSizeSufficient = 0;
+    return 0;
+}
+
+unsigned char SDE_CompositeDesign::SetShapeGap(int gap)
+{
+    if (!itsSDE_IfcEmbroideryShape) return 13;
+    itsSDE_IfcEmbroideryShape->SetAlignmentGap(gap);
+    return 0;
+}
+
+SDE_IfcColourBlock* SDE_CompositeDesign::GetChildColourBlock(unsigned short nodeId, SD_ITERATOR_MODE mode)
+{
+    if (mode != SD_ITERATOR_MODE_SINGLE) return nullptr;
+    // The registry tells which block has the id; the walk tells whether it
+    // belongs to this subtree.
+    SDE_IfcNode* node = SDE_NodeDB::Instance()->GetNode(nodeId);
+    SDE_IfcColourBlock* wanted = node ? node->GetNodeColourBlockIfc() : nullptr;
+    if (!wanted) return nullptr;
+    // children before basting designs
+    for (auto const* range : {&itsChildDesign, &itsBasting})
+        for (SDE_Design* entry : *range) {
+            if (SDE_IfcCompositeDesign* composite = entry->GetSDE_IfcCompositeDesign()) {
+                if (SDE_IfcColourBlock* found = composite->GetChildColourBlock(nodeId, mode)) return found;
+                continue;
+            }
+            for (int i = 0;; ++i) {
+                SDE_IfcColourBlock* block = entry->GetColourBlockAt(i);
+                if (!block) break;
+                if (block == wanted) return block;
+            }
+        }
+    return nullptr;
+}
+
+void SDE_CompositeDesign::transformShape(AffineTransform const& transform)
+{
+    if (itsSDE_IfcEmbroideryShape) itsSDE_IfcEmbroideryShape->Transform(transform);
+}
+
+template <class Operation>
+void SDE_CompositeDesign::placeChildren(Operation operation)
+{
+    for (SDE_Design* child : itsChildDesign) {
+        SDE_DesignNotificationSilencer silencer(child);
+        operation(child);
+        Coordinate_T<int> position = child->GetPosition();
+        itsTmpTransform.TransformPoint(position);
+        child->SetPosition(position);
+    }
+}
+
+unsigned char SDE_CompositeDesign::Translate(int dx, int dy)
+{
+    if (dx == 0 && dy == 0) return 0;
+    for (SDE_Design* child : itsChildDesign) child->Translate(dx, dy);
+    AffineTransform move;
+    move.Translate(static_cast<float>(dx), static_cast<float>(dy));
+    transformShape(move);
+    return SDE_Design::Translate(dx, dy);
+}
+
+unsigned char SDE_CompositeDesign::Scale(float sx, float sy)
+{
+    if (FloatingPointUtility::Equal(sx, 1.0f) && FloatingPointUtility::Equal(sy, 1.0f)) return 0;
+    const float px = static_cast<float>(m_setting.Position.x);
+    const float py = static_cast<float>(m_setting.Position.y);
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(sx, sy, px, py);
+    transformShape(itsTmpTransform);
+    placeChildren([&](SDE_Design* child) { child->Scale(sx, sy); });
+    return SDE_Design::Scale(sx, sy);
+}
+
+unsigned char SDE_CompositeDesign::Rotate(short angle)
+{
+    if (angle == 0) return 0;
+    const float px = static_cast<float>(m_setting.Position.x);
+    const float py = static_cast<float>(m_setting.Position.y);
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Rotate(static_cast<int>(angle), px, py);
+    transformShape(itsTmpTransform);
+    // one notification for the whole rotation
+    SDE_DesignNotificationSilencer silencer(this);
+    placeChildren([&](SDE_Design* child) { child->Rotate(angle); });
+    SDE_Design::Rotate(angle);
+    return 0;
+}
+
+int SDE_CompositeDesign::Mirror(int length, int width)
+{
+    if (length != 1 && width != 1) return 1;
+    const float px = static_cast<float>(m_setting.Position.x);
+    const float py = static_cast<float>(m_setting.Position.y);
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(width == 1 ? -1.0f : 1.0f, length == 1 ? -1.0f : 1.0f, px, py);
+    transformShape(itsTmpTransform);
+    placeChildren([&](SDE_Design* child) { child->Mirror(length, width); });
+    SDE_Design::Mirror(length, width);
+    return 1;
+}
+
+void SDE_CompositeDesign::SetResizeScale(float rx, float ry)
+{
+    if (FloatingPointUtility::Equal(ry, 1.0f)) return;
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(ry, ry, static_cast<float>(m_setting.Position.x), static_cast<float>(m_setting.Position.y));
+    for (SDE_Design* child : itsChildDesign) {
+        SDE_DesignNotificationSilencer silencer(child);
+        Coordinate_T<int> position = child->GetPosition();
+        itsTmpTransform.TransformPoint(position);
+        child->SetPosition(position);
+        if (child->GetCompositeDesignIfc()) child->SetResizeScale(rx, ry);
+    }
+}
+
+unsigned char SDE_CompositeDesign::CheckScale(float sx, float sy)
+{
+    for (SDE_Design* child : itsChildDesign)
+        if (child->CheckScale(sx, sy) != 0) return 4;
+    return 0;
+}
+
+void SDE_CompositeDesign::CalculateStaticWindow()
+{
+    if (itsChildDesign.empty() || !m_staticWindowDirty) return;
+    Rect_T<int> united;
+    bool any = false;
+    for (SDE_Design* child : itsChildDesign) {
+        child->CalculateStaticWindow();
+        Rect_T<int> window;
+        if (child->GetValidStaticWindow(window)) any = UniteWindow(united, any, window) || any;
+    }
+    m_staticWindowDirty = false;
+    if (!any) return;
+    storeUnitedWindow(united);
+}
+
+void SDE_CompositeDesign::ChildDesignStaticWindowCalculated(unsigned short, Rect_T<int> const&)
+{
+    for (SDE_Design* child : itsChildDesign)
+        if (child->IsStaticWindowDirty()) return;
+    // The union of what the children hold now: the composite's own window went
+    // stale with the child's report, and an uncalculated child must not pull it
+    // to the origin.
+    Rect_T<int> united;
+    bool any = false;
+    for (SDE_Design* child : itsChildDesign) {
+        Rect_T<int> window;
+        if (child->GetValidStaticWindow(window)) any = UniteWindow(united, any, window) || any;
+    }
+    if (any) storeUnitedWindow(united);
+}
+
+void SDE_CompositeDesign::storeUnitedWindow(Rect_T<int> const& window)
+{
+    itsSDE_DesignProperties.SetStaticWindow(window);
+    unsigned int flags = 0;
+    itsSDE_DesignProperties.GetFlags(flags);
+    itsSDE_DesignProperties.SetFlags(flags | kStaticWindowValid);
+    notifyPropertyStatusChanged(kStaticWindowCalculated, GetNodeId(), kNotifyAll);
+    if (itsParentDesign) itsParentDesign->ChildDesignStaticWindowCalculated(GetNodeId(), window);
+}
+
+void SDE_CompositeDesign::GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area)
+{
+    Rect_T<int> united;
+    bool any = false;
+    for (SDE_Design* child : itsChildDesign) {
+        // A child that covers nothing leaves this untouched and takes no part.
+        Rect_T<int> covered(kNoArea);
+        child->GetCoveredArea(transform, covered);
+        any = UniteWindow(united, any, covered) || any;
+    }
+    if (any) area = united;
+}
+
+void SDE_CompositeDesign::updateProperties()
+{
+    SDE_DesignProperties summary;
+    AffineTransform transform;
+    if (!itsChildDesign.empty()) {
+        AffineTransform inverse;
+        GetTransform(transform);
+        transform.CreateInverse(inverse);
+        inverse.SetUseQuickTransform(1);
+        SDE_DesignProperties working;
+        bool first = true;
+        for (SDE_Design* child : itsChildDesign) {
+            SD_DESIGN_PROPERTIES p = child->GetProperties();
+            p.NumberOfComposites = child->GetCompositeDesignIfc() ? 1 : 0;
+            working.SetProperties(p);
+            working.ApplyTransform(inverse);
+            if (first)
+                summary.SetProperties(working.GetProperties());
+            else
+                summary.MergeProperties(working.GetProperties());
+            first = false;
+        }
+    }
+    for (SDE_Design* basting : itsBasting) {
+        SD_DESIGN_PROPERTIES p = basting->GetProperties();
+        p.NumberOfStitchesInBasting = p.NumberOfStitches;
+        summary.MergeProperties(p);
+    }
+    SD_DESIGN_PROPERTIES p = summary.GetProperties();
+    const Rect_T<int> own = p.BoundaryWindow;
+    SizeOf(p) = Coordinate_T<int>(SeamioDetail::sub32(own.x2, own.x1), SeamioDetail::sub32(own.y2, own.y1));
+    const Coordinate_T<int> corners[4] = {{own.x1, own.y1}, {own.x1, own.y2}, {own.x2, own.y2}, {own.x2, own.y1}};
+    transform.SetUseQuickTransform(1);
+    for (int i = 0; i < 4; ++i) transform.TransformPoint(corners[i], p.boundary.corner[i]);
+    p.BoundaryWindow = WindowAround(p.boundary);
+    if (GetTextDesignIfc()) ++p.NumberOfTexts;
+    ++p.MaxTreeDepth;
+    itsSDE_DesignProperties.SetProperties(p);
+    m_propertiesDirty = 0;
 }

@@ -77,6 +77,55 @@ public:
     // Over the composite directly holding the design with the id, positioned on it.
     ifcSDEmbroideryIterator* CreateEmbroideryIteratorSetAt(unsigned short nodeId, SD_ITERATOR_MODE mode) override;
 
+    // Placement: the children carry absolute positions, so the composite moves
+    // them (and its shape) about its own position, then itself.
+    unsigned char CheckScale(float sx, float sy) override;
+    int Mirror(int length, int width) override;
+    unsigned char Rotate(short angle) override;
+    unsigned char Scale(float sx, float sy) override;
+    void SetResizeScale(float rx, float ry) override;
+    unsigned char Translate(int dx, int dy) override;
+
+    // Static window and covered area: unions of the children's. A child with
+    // nothing to show (no valid window, no area) takes no part, and when no
+    // child has anything the composite's window stays invalid.
+    void CalculateStaticWindow() override;
+    virtual void ChildDesignStaticWindowCalculated(unsigned short childNodeId, Rect_T<int> const& window);
+    void GetCoveredArea(AffineTransform const& transform, Rect_T<int>& area) override;
+
+    // The summary of the children and basting designs, in the composite's frame.
+    void updateProperties() override;
+
+    ifcSDDesign* Clone() override;
+    void Recentre() override {}
+    void SetAutoPosition(int on) override { autoPosition = on; }
+    int IsShapeSizeSufficient() override { return shapeSizeSufficient; }
+    SDE_IfcColourBlock* GetChildColourBlock(unsigned short nodeId, SD_ITERATOR_MODE mode) override;
+
+    // The shape children may follow. Only a kept shape is moved with the
+    // composite; laying children along it, the shape records and basting made
+    // from it come with the shape alignment and basting lists.
+    void AlignToShape() override {}
+    unsigned char GetShape(SD_SHAPE& shape) const override;
+    unsigned char GetShape(ifcSDEmbroideryShape*& shape) const override;
+    unsigned char GetShapeAlignment(SD_ALIGNMENT_WIDTH& alignment) const override;
+    unsigned char GetShapeGap(int& gap) const override;
+    unsigned char SetShape(SD_SHAPE const& shape) override;
+    unsigned char SetShape(ifcSDEmbroideryShape const* shape) override;
+    unsigned char SetShapeAlignment(SD_ALIGNMENT_WIDTH const& alignment) override;
+    unsigned char SetShapeGap(int gap) override;
+    ifcSDEmbroideryShape* getItsSDE_IfcEmbroideryShape() const { return itsSDE_IfcEmbroideryShape; }
+    // Stores the pointer only: the callers delete the shape held before.
+    void setItsSDE_IfcEmbroideryShape(ifcSDEmbroideryShape* shape) { itsSDE_IfcEmbroideryShape = shape; }
+
+    // Basting designs: no basting generator exists yet, so none is created; the
+    // list is emptied and its entries deleted as the basting list will do it.
+    void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
+    void DeleteBasting() override;
+    void DeleteBasting(unsigned int index) override;
+    // Merging composites comes with the layer moves; refused until then.
+    int Concatenate(ifcSDCompositeDesign*, ifcSDEditSelection*) override { return 0; }
+
     // Undo snapshots of the composite and, one each, of its children.
     ifcSDDesignMemento* CreateMemento() override;
     int SetMemento(ifcSDDesignMemento const* memento) override;
@@ -98,6 +147,17 @@ protected:
     // Whether a design may join this composite (see AddChildDesign).
     SDE_Design* acceptableChild(ifcSDDesign* design) const;
     void adopt(SDE_Design* design);
+    // Writes the composite's position from its entries when auto-positioning is on.
+    void updateAutoPosition();
+    // Applies one placement step about the composite's position to every child:
+    // the child's own operation, then its position moved through itsTmpTransform.
+    template <class Operation>
+    void placeChildren(Operation operation);
+    // Stores a union of the children's windows as valid, tells the observers
+    // and the parent.
+    void storeUnitedWindow(Rect_T<int> const& window);
+    // Moves the shape, when there is one, by the transform.
+    void transformShape(AffineTransform const& transform);
     // Deletes every basting design; the basting operations build on it.
     void deleteBastings();
 
@@ -109,4 +169,6 @@ protected:
     std::vector<SDE_Design*> itsBasting;
     // Owned, in stitching order.
     std::vector<SDE_Design*> itsChildDesign;
+    // Owned; null while no shape factory is installed.
+    ifcSDEmbroideryShape* itsSDE_IfcEmbroideryShape = nullptr;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
+#include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
+#include "Seamio/PatternModel/SDLibraryLimits.h"
+#include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
 
 SDE_Design::SDE_Design(RCPtr<SharedMutex> mutex) : m_mutex(mutex)
@@ -198,4 +201,253 @@ ifcSDEmbroideryIterator* SDE_Design::CreateEmbroideryIterator(SD_ITERATOR_MODE m
     ifcSDEmbroideryIterator* iterator = make(this, m_mutex, mode, observer);
     if (iterator && observer) Attach(observer);
     return iterator;
+}
+
+Rect_T<int> SDE_Design::GetStaticWindow()
+{
+    Rect_T<int> window;
+    if (!GetValidStaticWindow(window)) return Rect_T<int>();
+    return window;
+}
+
+bool SDE_Design::GetValidStaticWindow(Rect_T<int>& window)
+{
+    if (m_propertiesDirty) updateProperties();
+    unsigned int flags = 0;
+    itsSDE_DesignProperties.GetFlags(flags);
+    if (!(flags & kStaticWindowValid)) return false;
+    itsSDE_DesignProperties.GetStaticWindow(window);
+    return true;
+}
+
+void SDE_Design::applyAfter(AffineTransform& transform, AffineTransform const& step)
+{
+    AffineTransform product = step;
+    product.Concatenate(transform);
+    transform = product;
+}
+
+void SDE_Design::SetPosition(Coordinate_T<int> position)
+{
+    // wrapping: far-flung positions of fuzzed or broken trees stay defined
+    if (position != m_setting.Position)
+        Translate(SeamioDetail::sub32(position.x, m_setting.Position.x), SeamioDetail::sub32(position.y, m_setting.Position.y));
+}
+
+unsigned char SDE_Design::Translate(int dx, int dy)
+{
+    if (dx == 0 && dy == 0) return 0;
+    m_setting.Position.x = SeamioDetail::add32(m_setting.Position.x, dx);
+    m_setting.Position.y = SeamioDetail::add32(m_setting.Position.y, dy);
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Translate(static_cast<float>(dx), static_cast<float>(dy));
+    applyAfter(m_pendingTransform, itsTmpTransform);
+    SetPropertiesDirty(kPositionChanged, GetNodeId(), kNotifyPublic);
+    return 0;
+}
+
+unsigned char SDE_Design::Rotate(short angle)
+{
+    short r = static_cast<short>(angle % 360);
+    if (r < 0) r = static_cast<short>(r + 360);
+    if (r == 0) return 0;
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Rotate(static_cast<int>(r));
+    applyAfter(m_setUpTransform, itsTmpTransform);
+    m_setting.Angle = SeamioDetail::add32(m_setting.Angle, r) % 360;
+    m_recalculateStaticWindow = true;
+    SetPropertiesDirty(kAngleChanged, GetNodeId(), kNotifyPublic);
+    return 0;
+}
+
+int SDE_Design::Mirror(int length, int width)
+{
+    float sx = 1.0f;
+    float sy = 1.0f;
+    unsigned int flags = 0;
+    if (length == 1) {
+        sy = -1.0f;
+        m_setting.LengthMirrored = m_setting.LengthMirrored == 0 ? 1 : 0;
+        m_setting.Angle = SeamioDetail::sub32(360, m_setting.Angle);
+        flags |= kLengthMirrorToggled | kAngleChanged;
+    }
+    if (width == 1) {
+        sx = -1.0f;
+        m_setting.WidthMirrored = m_setting.WidthMirrored == 0 ? 1 : 0;
+        m_setting.Angle = SeamioDetail::sub32(360, m_setting.Angle);
+        flags |= kWidthMirrorToggled | kAngleChanged;
+    }
+    if (flags != 0) {
+        itsTmpTransform.SetToIdentity();
+        itsTmpTransform.Scale(sx, sy);
+        applyAfter(m_setUpTransform, itsTmpTransform);
+        itsTmpTransform.SetToIdentity();
+        itsTmpTransform.Scale(sx, sy, static_cast<float>(m_setting.Position.x), static_cast<float>(m_setting.Position.y));
+        applyAfter(m_pendingTransform, itsTmpTransform);
+        SetPropertiesDirty(flags, GetNodeId(), kNotifyPublic);
+    }
+    return 1;
+}
+
+int SDE_Design::SetMirrorLength(int on)
+{
+    if (on != m_setting.LengthMirrored) Mirror(1, 0);
+    return 0;
+}
+
+int SDE_Design::SetMirrorWidth(int on)
+{
+    if (on != m_setting.WidthMirrored) Mirror(0, 1);
+    return 0;
+}
+
+unsigned char SDE_Design::Scale(float sx, float sy)
+{
+    if (FloatingPointUtility::Equal(sx, 1.0f) && FloatingPointUtility::Equal(sy, 1.0f)) return 0;
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(sx, sy);
+    applyAfter(m_setUpTransform, itsTmpTransform);
+    m_setting.ScaleX = m_setUpTransform.GetTotalScaleX(0);
+    m_setting.ScaleY = m_setUpTransform.GetTotalScaleY(0);
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(sx, sy, static_cast<float>(m_setting.Position.x), static_cast<float>(m_setting.Position.y));
+    applyAfter(m_pendingTransform, itsTmpTransform);
+    SetPropertiesDirty(kScaleChanged, GetNodeId(), kNotifyPublic);
+    return 0;
+}
+
+unsigned char SDE_Design::CheckScale(float sx, float sy)
+{
+    itsTmpTransform.SetToIdentity();
+    itsTmpTransform.Scale(sx, sy);
+    itsTmpTransform.Concatenate(m_setUpTransform);
+    const float least = SD_EMB_SCALE_MIN * SD_EMB_SCALE_MIN;
+    const float most = SD_EMB_SCALE_MAX * SD_EMB_SCALE_MAX;
+    for (float squared : {itsTmpTransform.GetTotalScaleX(1), itsTmpTransform.GetTotalScaleY(1),
+                          itsTmpTransform.GetTotalStretchX(1), itsTmpTransform.GetTotalStretchY(1)})
+        if (squared < least || squared > most) return 4;
+    return 0;
+}
+
+bool SDE_Design::scaleToSizeFactors(int width, int height, float& sx, float& sy)
+{
+    const Rect_T<int> window = GetProperties().StaticWindow;
+    const long long extentX = static_cast<long long>(window.x2) - window.x1;
+    const long long extentY = static_cast<long long>(window.y2) - window.y1;
+    if (extentX <= 0 || extentY <= 0 || width <= 0 || height <= 0) return false;
+    sx = static_cast<float>(width) / static_cast<float>(extentX);
+    sy = static_cast<float>(height) / static_cast<float>(extentY);
+    return true;
+}
+
+unsigned char SDE_Design::ScaleToSize(int width, int height)
+{
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (!scaleToSizeFactors(width, height, sx, sy)) return 13;
+    return Scale(sx, sy);
+}
+
+unsigned char SDE_Design::CheckScaleToSize(int width, int height)
+{
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (!scaleToSizeFactors(width, height, sx, sy)) return 13;
+    return CheckScale(sx, sy);
+}
+
+void SDE_Design::SetResizeScale(float rx, float)
+{
+    if (FloatingPointUtility::Equal(rx, m_setting.ResizeScale)) return;
+    m_setting.ResizeScale = rx;
+    m_recalculateStaticWindow = true;
+    SetPropertiesDirty(kResizeScaleChanged, GetNodeId(), kNotifyPublic);
+}
+
+void SDE_Design::SetSetUp(SD_DESIGN_SETTING settings, AffineTransform const& transform)
+{
+    m_setting = settings;
+    m_setUpTransform = transform;
+    // The stored window belongs to the set-up left behind: moving it by the
+    // pending transform would give a wrong window marked valid.
+    m_recalculateStaticWindow = true;
+    SetPropertiesDirty(kEverythingChanged, GetNodeId(), kNotifyPublic);
+}
+
+unsigned char SDE_Design::ResetSetUp()
+{
+    SDE_DesignNotificationSilencer silencer(this);
+    AffineTransform identity;
+    identity.SetUseQuickTransform(1);
+    SetSetUp(SD_DESIGN_SETTING(), identity);
+    SetPropertiesDirty(kSetUpReset, GetNodeId(), kNotifyAll);
+    return 0;
+}
+
+void SDE_Design::GetTransform(AffineTransform& transform)
+{
+    transform.SetToIdentity();
+    transform.Translate(static_cast<float>(m_setting.Position.x), static_cast<float>(m_setting.Position.y));
+    transform.Concatenate(m_setUpTransform);
+}
+
+void SDE_Design::GetAlignWindow(Window_T<float>& window, SD_ALIGNMENT_SIDE side)
+{
+    const SD_DESIGN_PROPERTIES props = GetProperties();
+    const SD_DESIGN_SETTING s = GetSettings();
+    const int e = (static_cast<int>(getShapeAlignmentSide()) + static_cast<int>(side)) & 3;
+    window.Width = static_cast<float>(SizeOf(props).x);
+    window.Height = static_cast<float>(SizeOf(props).y);
+    window.CentreX = static_cast<float>((static_cast<long long>(props.BoundaryWindow.x2) + props.BoundaryWindow.x1) / 2);
+    window.CentreY = static_cast<float>((static_cast<long long>(props.BoundaryWindow.y1) + props.BoundaryWindow.y2) / 2);
+    int angle = static_cast<std::int16_t>(s.Angle);
+    if (e == 1 || e == 3) std::swap(window.Width, window.Height);
+    angle += 90 * e;
+    if (s.WidthMirrored != 0) angle += 180;
+    while (angle > 360) angle -= 360;
+    while (angle < 0) angle += 360;
+    window.Angle = static_cast<std::int16_t>(angle);
+}
+
+void SDE_Design::SetAlignWindow(Window_T<float> const& target, SD_ALIGNMENT_SIDE side)
+{
+    Window_T<float> current;
+    GetAlignWindow(current, side);
+    const int dx = SeamioDetail::truncToInt32(target.CentreX - current.CentreX);
+    const int dy = SeamioDetail::truncToInt32(target.CentreY - current.CentreY);
+    const short da = static_cast<short>(target.Angle - current.Angle);
+    SDE_DesignNotificationSilencer silencer(this);
+    Translate(dx, dy);
+    Rotate(da);
+}
+
+bool SDE_Design::moveStoredStaticWindow()
+{
+    if (m_recalculateStaticWindow) return false;
+    Rect_T<int> window;
+    itsSDE_DesignProperties.GetStaticWindow(window);
+    Coordinate_T<int> low(window.x1, window.y1);
+    Coordinate_T<int> high(window.x2, window.y2);
+    m_pendingTransform.TransformPoint(low);
+    m_pendingTransform.TransformPoint(high);
+    itsSDE_DesignProperties.SetStaticWindow(Rect_T<int>(std::min(low.x, high.x), std::min(low.y, high.y),
+                                                        std::max(low.x, high.x), std::max(low.y, high.y)));
+    unsigned int flags = 0;
+    itsSDE_DesignProperties.GetFlags(flags);
+    itsSDE_DesignProperties.SetFlags(flags | kStaticWindowValid);
+    m_pendingTransform.SetToIdentity();
+    return true;
+}
+
+void SDE_Design::storeCalculatedStaticWindow(Rect_T<int> const& window)
+{
+    itsSDE_DesignProperties.SetStaticWindow(window);
+    unsigned int flags = 0;
+    itsSDE_DesignProperties.GetFlags(flags);
+    itsSDE_DesignProperties.SetFlags(flags | kStaticWindowValid);
+    m_staticWindowDirty = false;
+    m_recalculateStaticWindow = false;
+    m_pendingTransform.SetToIdentity();
+    notifyPropertyStatusChanged(kStaticWindowCalculated, GetNodeId(), kNotifyAll);
+    if (itsParentDesign) itsParentDesign->ChildDesignStaticWindowCalculated(GetNodeId(), window);
 }

@@ -87,6 +87,7 @@ public:
     Coordinate_T<int> GetPosition() override { return m_setting.Position; }
     SD_DESIGN_PROPERTIES GetProperties() override;
     float GetResizeScale() const override { return m_setting.ResizeScale; }
+    Rect_T<int> GetStaticWindow() override;
     virtual SDE_IfcCompositeDesign* GetSDE_IfcCompositeDesign() { return nullptr; }
     virtual SDE_IfcNormalDesign* GetSDE_IfcNormalDesign() { return nullptr; }
     virtual SDE_IfcPatternDesign* GetSDE_IfcPatternDesign() { return nullptr; }
@@ -101,6 +102,28 @@ public:
     virtual bool IsEmpty() = 0;
     // Recomputes the properties and clears the dirty flag.
     virtual void updateProperties() = 0;
+
+    // Placement: the position, the set-up transform about the element's own
+    // origin, and what follows them. A composite moves its children itself and
+    // then applies the element's operation to itself.
+    unsigned char CheckScale(float sx, float sy) override;
+    unsigned char CheckScaleToSize(int width, int height) override;
+    virtual void GetAlignWindow(Window_T<float>& window, SD_ALIGNMENT_SIDE side);
+    void GetTransform(AffineTransform& transform) override;
+    int Mirror(int length, int width) override;
+    int MirrorLength() override { return Mirror(1, 0); }
+    int MirrorWidth() override { return Mirror(0, 1); }
+    unsigned char ResetSetUp() override;
+    unsigned char Rotate(short angle) override;
+    unsigned char Scale(float sx, float sy) override;
+    unsigned char ScaleToSize(int width, int height) override;
+    virtual void SetAlignWindow(Window_T<float> const& window, SD_ALIGNMENT_SIDE side);
+    int SetMirrorLength(int on) override;
+    int SetMirrorWidth(int on) override;
+    void SetPosition(Coordinate_T<int> position) override;
+    void SetResizeScale(float rx, float ry) override;
+    void SetSetUp(SD_DESIGN_SETTING settings, AffineTransform const& transform) override;
+    unsigned char Translate(int dx, int dy) override;
 
     // Notification.
     void notifyPropertyStatusChanged(unsigned int flags, unsigned short nodeId, SDE_NOTIFICATION_SCOPE const& scope);
@@ -127,6 +150,8 @@ public:
     SDE_DesignProperties* getItsSDE_DesignProperties() { return &itsSDE_DesignProperties; }
     AffineTransform* getItsTmpTransform() { return &itsTmpTransform; }
     bool IsStaticWindowDirty() const { return m_staticWindowDirty; }
+    // The held window when it is valid; null otherwise. Reads the properties first.
+    bool GetValidStaticWindow(Rect_T<int>& window);
     bool ArePropertiesDirty() const { return m_propertiesDirty != 0; }
     RCPtr<SharedMutex> const& GetSharedMutex() const { return m_mutex; }
 
@@ -151,6 +176,20 @@ protected:
         m_recalculateStaticWindow = true;
         SetPropertiesDirty(kEverythingChanged, GetNodeId(), scope);
     }
+
+    // T := step after T: the old transform acts on points first.
+    static void applyAfter(AffineTransform& transform, AffineTransform const& step);
+    // The factor pair that brings the static window to the size; false when
+    // there is no extent to scale or no size asked for.
+    bool scaleToSizeFactors(int width, int height, float& sx, float& sy);
+
+    // The leaf kinds' side of the static window. A property update that may
+    // move the stored window by the pending transform does so, marks it valid
+    // and answers true; otherwise it answers false and the kind fills the
+    // window from its colour blocks.
+    bool moveStoredStaticWindow();
+    // Stores a window just calculated, tells the observers and the parent.
+    void storeCalculatedStaticWindow(Rect_T<int> const& window);
 
     OMOSMutex* modelMutex() const { return m_mutex.get() ? m_mutex->GetTheMutex() : nullptr; }
 

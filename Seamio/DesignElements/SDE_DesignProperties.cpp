@@ -22,6 +22,29 @@ void unite(Rect_T<int>& into, Rect_T<int> const& other)
 }
 } // namespace
 
+Rect_T<int> WindowAround(SD_DESIGN_BOUNDARY const& boundary)
+{
+    Coordinate_T<int> const& first = boundary.corner[0];
+    Rect_T<int> w(first.x, first.y, first.x, first.y);
+    for (Coordinate_T<int> const& c : boundary.corner) {
+        w.x1 = std::min(w.x1, c.x);
+        w.x2 = std::max(w.x2, c.x);
+        w.y1 = std::min(w.y1, c.y);
+        w.y2 = std::max(w.y2, c.y);
+    }
+    return w;
+}
+
+bool UniteWindow(Rect_T<int>& into, bool hasContent, Rect_T<int> const& other)
+{
+    if (IsEmptyWindow(other)) return false;
+    if (hasContent)
+        unite(into, other);
+    else
+        into = other;
+    return true;
+}
+
 SDE_DesignProperties::SDE_DesignProperties()
 {
     // Spelled out: the record's users may not rely on its own defaults.
@@ -46,8 +69,17 @@ void SDE_DesignProperties::MergeProperties(SD_DESIGN_PROPERTIES const& other)
     SizeOf(p).x = std::max(SizeOf(p).x, SizeOf(other).x);
     SizeOf(p).y = std::max(SizeOf(p).y, SizeOf(other).y);
     setCorners(p.boundary, p.BoundaryWindow);
-    unite(p.StaticWindow, other.StaticWindow);
-    p.flags = p.flags & other.flags & kStaticWindowValid;
+    const bool ownWindow = p.NumberOfStitches != 0;
+    const bool otherWindow = other.NumberOfStitches != 0;
+    if (ownWindow == otherWindow) {
+        unite(p.StaticWindow, other.StaticWindow);
+        p.flags = p.flags & other.flags & kStaticWindowValid;
+    } else if (otherWindow) {
+        p.StaticWindow = other.StaticWindow;
+        p.flags = other.flags & kStaticWindowValid;
+    } else {
+        p.flags &= kStaticWindowValid;
+    }
     EndPositionOf(p) = EndPositionOf(other);
     p.NumberOfStitches += other.NumberOfStitches;
     p.NumberOfStitchesInBasting += other.NumberOfStitchesInBasting;
@@ -66,12 +98,5 @@ void SDE_DesignProperties::ApplyTransform(AffineTransform& transform)
 {
     SD_DESIGN_PROPERTIES& p = m_properties;
     for (Coordinate_T<int>& corner : p.boundary.corner) transform.TransformPoint(corner);
-    Rect_T<int> w(p.boundary.corner[0].x, p.boundary.corner[0].y, p.boundary.corner[0].x, p.boundary.corner[0].y);
-    for (Coordinate_T<int> const& c : p.boundary.corner) {
-        w.x1 = std::min(w.x1, c.x);
-        w.x2 = std::max(w.x2, c.x);
-        w.y1 = std::min(w.y1, c.y);
-        w.y2 = std::max(w.y2, c.y);
-    }
-    p.BoundaryWindow = w;
+    p.BoundaryWindow = WindowAround(p.boundary);
 }

@@ -150,6 +150,36 @@ TEST_F(CompositeDesign, BastingDesignsLeaveOnlyThroughTheBastingOperations)
     EXPECT_EQ(basting->getItsParentDesign(), root.get());
 }
 
+TEST_F(CompositeDesign, DeletingBastingTellsTheInternalObserversOfEachAndThePublicOnesOnce)
+{
+    LeafDesign* first = leaf();
+    LeafDesign* second = leaf();
+    LeafDesign* third = leaf();
+    for (LeafDesign* b : {first, second, third}) root->addBasting(b);
+    const unsigned short firstId = first->GetNodeId(), secondId = second->GetNodeId(), thirdId = third->GetNodeId();
+    Log log;
+    InternalObserver internal{log, "internal"};
+    PublicObserver observer{log, "public"};
+    root->AttachInternalObserver(&internal);
+    root->Attach(&observer);
+    root->DeleteBasting(3); // none there
+    EXPECT_TRUE(log.empty());
+    root->DeleteBasting(1);
+    EXPECT_EQ(log, (Log{{"internal", "changed", kChildDesignRemoved, secondId},
+                        {"public", "changed", kChildDesignRemoved, root->GetNodeId()}}));
+    EXPECT_EQ(root->GetNumInTree(), 3u);
+    EXPECT_EQ(root->GetDesignAt(2), third);
+    log.clear();
+    root->DeleteBasting();
+    EXPECT_EQ(log, (Log{{"internal", "changed", kChildDesignRemoved, firstId},
+                        {"internal", "changed", kChildDesignRemoved, thirdId},
+                        {"public", "changed", kChildDesignRemoved, root->GetNodeId()}}));
+    EXPECT_EQ(root->GetNumChildren(), 0u);
+    EXPECT_EQ(SDE_NodeDB::Instance()->GetNode(firstId), nullptr);
+    root->Detach(&observer);
+    root->DetachInternalObserver(&internal);
+}
+
 TEST_F(CompositeDesign, DeletingChildrenUnregistersThem)
 {
     LeafDesign* a = leaf();
@@ -461,4 +491,59 @@ TEST_F(CompositeDesign, TwoThreadsBuildTreesOfOneModelAtOnce)
     two.join();
     EXPECT_EQ(first.size(), 200u);
     EXPECT_EQ(SDE_UniqueIDGenerator::IdsOut(), 1u);
+}
+
+namespace {
+// A registered colour-block node. The composite only compares block pointers,
+// so a token address stands for the block.
+class BlockNode : public SDE_IfcNode {
+public:
+    BlockNode() { m_registration.Register(this); }
+    unsigned short id() const { return m_registration.GetId(); }
+    SDE_IfcColourBlock* block() const { return reinterpret_cast<SDE_IfcColourBlock*>(const_cast<char*>(&m_token)); }
+    SDE_IfcColourBlock* GetNodeColourBlockIfc() const override { return block(); }
+    SDE_Design* GetNodeDesignIfc() const override { return nullptr; }
+    SDE_IfcEmbroideryShape* GetNodeEmbroideryShapeIfc() const override { return nullptr; }
+    ifcSDEditSelection* GetNodeSelectionIfc() const override { return nullptr; }
+
+private:
+    char m_token = 0;
+    SDE_NodeRegistration m_registration;
+};
+
+class BlockLeaf : public LeafDesign {
+public:
+    std::vector<BlockNode const*> nodes;
+    SDE_IfcColourBlock* GetColourBlockAt(int i) override
+    {
+        return i >= 0 && i < static_cast<int>(nodes.size()) ? nodes[i]->block() : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CompositeDesign, ChildColourBlockIsFoundInSingleModeAnywhereBelow)
+{
+    BlockNode first, second, third, elsewhere;
+    auto* leaf = new BlockLeaf();
+    leaf->nodes = {&first, &second};
+    auto* nested = new TestComposite();
+    auto* deep = new BlockLeaf();
+    deep->nodes = {&third};
+    nested->AddChildDesign(deep);
+    root->AddChildDesign(leaf);
+    root->AddChildDesign(nested);
+    auto* basting = new BlockLeaf();
+    BlockNode inBasting;
+    basting->nodes = {&inBasting};
+    root->addBasting(basting);
+
+    EXPECT_EQ(root->GetChildColourBlock(second.id(), SD_ITERATOR_MODE_SINGLE), second.block());
+    EXPECT_EQ(root->GetChildColourBlock(third.id(), SD_ITERATOR_MODE_SINGLE), third.block());
+    EXPECT_EQ(root->GetChildColourBlock(inBasting.id(), SD_ITERATOR_MODE_SINGLE), inBasting.block());
+    // only single mode searches; a block of another tree, a design's id and an unknown id give none
+    EXPECT_EQ(root->GetChildColourBlock(first.id(), SD_ITERATOR_MODE_FLAT), nullptr);
+    EXPECT_EQ(root->GetChildColourBlock(first.id(), SD_ITERATOR_MODE_DEEP), nullptr);
+    EXPECT_EQ(root->GetChildColourBlock(elsewhere.id(), SD_ITERATOR_MODE_SINGLE), nullptr);
+    EXPECT_EQ(root->GetChildColourBlock(leaf->GetNodeId(), SD_ITERATOR_MODE_SINGLE), nullptr);
+    EXPECT_EQ(root->GetChildColourBlock(0, SD_ITERATOR_MODE_SINGLE), nullptr);
 }

@@ -88,9 +88,7 @@ TEST(DesignMemento, DesignMovedAfterASnapshotReturnsToItAndItsObserversHear)
     design.AttachInternalObserver(&internal);
     EXPECT_TRUE(design.SetMemento(memento.get()));
     EXPECT_TRUE(sameSetting(design.GetSettings(), placed(10, 20, 30)));
-    AffineTransform t;
-    design.GetTransform(t);
-    EXPECT_TRUE(same(t, turned(30)));
+    EXPECT_TRUE(same(design.setUpTransform(), turned(30)));
     EXPECT_EQ(log, (Log{{"public", "changed", kEverythingChanged, design.GetNodeId()}}));
     EXPECT_TRUE(design.ArePropertiesDirty());
     EXPECT_TRUE(design.IsStaticWindowDirty());

@@ -54,16 +54,11 @@ private:
     std::string m_name;
 };
 
-// What the spine leaves to the kinds answers plainly here; the set-up is kept
-// so copying and snapshots can be checked.
+// Test access to the base's state, on any design kind.
 template <class Base>
-class DesignStubs : public Base {
+class DesignAccess : public Base {
 public:
     using Base::Base;
-
-    int updates = 0;
-    SD_DESIGN_PROPERTIES computed;
-    AffineTransform lastSetUpTransform;
 
     // Lets a test make properties clean or dirty.
     void setPropertiesDirty(bool dirty) { this->m_propertiesDirty = dirty ? 1 : 0; }
@@ -73,37 +68,91 @@ public:
         this->m_staticWindowDirty = dirty;
         this->m_recalculateStaticWindow = recalculate;
     }
+    AffineTransform pendingTransform() const { return this->m_pendingTransform; }
+    AffineTransform setUpTransform() const { return this->m_setUpTransform; }
+};
+
+// A leaf kind over the base: its stitches stand in a window in its own frame
+// (stitch space), which the leaf contract of the static window turns into
+// design coordinates through the design's transform.
+template <class Base>
+class DesignStubs : public DesignAccess<Base> {
+public:
+    using DesignAccess<Base>::DesignAccess;
+
+    int updates = 0;
+    SD_DESIGN_PROPERTIES computed;
+    // Where the stitches lie in the design's own frame; none without stitches.
+    bool hasStitches = false;
+    Rect_T<int> stitchWindow;
+
+    void setStitches(Rect_T<int> const& window, unsigned int count = 10)
+    {
+        hasStitches = true;
+        stitchWindow = window;
+        computed.NumberOfStitches = count;
+        this->SetPropertiesDirty(0x400, this->GetNodeId(), kNotifyPublic);
+        this->m_recalculateStaticWindow = true;
+    }
+    // The stitch window under the design's transform (and another one before it).
+    Rect_T<int> placedWindow(AffineTransform const* before = nullptr)
+    {
+        AffineTransform t;
+        this->GetTransform(t);
+        if (before) {
+            AffineTransform all = *before;
+            all.Concatenate(t);
+            t = all;
+        }
+        Coordinate_T<int> c[4] = {{stitchWindow.x1, stitchWindow.y1}, {stitchWindow.x1, stitchWindow.y2},
+                                  {stitchWindow.x2, stitchWindow.y2}, {stitchWindow.x2, stitchWindow.y1}};
+        Rect_T<int> r(kNoArea);
+        for (Coordinate_T<int>& p : c) {
+            t.TransformPoint(p);
+            r.x1 = std::min(r.x1, p.x);
+            r.x2 = std::max(r.x2, p.x);
+            r.y1 = std::min(r.y1, p.y);
+            r.y2 = std::max(r.y2, p.y);
+        }
+        return r;
+    }
 
     void updateProperties() override
     {
         ++updates;
-        this->itsSDE_DesignProperties.SetProperties(computed);
+        SD_DESIGN_PROPERTIES p = computed;
+        if (hasStitches) {
+            AffineTransform t;
+            this->GetTransform(t);
+            Coordinate_T<int> c[4] = {{stitchWindow.x1, stitchWindow.y1}, {stitchWindow.x1, stitchWindow.y2},
+                                      {stitchWindow.x2, stitchWindow.y2}, {stitchWindow.x2, stitchWindow.y1}};
+            for (int i = 0; i < 4; ++i) t.TransformPoint(c[i], p.boundary.corner[i]);
+            SizeOf(p) = Coordinate_T<int>(stitchWindow.x2 - stitchWindow.x1, stitchWindow.y2 - stitchWindow.y1);
+            p.BoundaryWindow = placedWindow();
+            p.StaticWindow = this->itsSDE_DesignProperties.GetProperties().StaticWindow;
+            p.flags = this->itsSDE_DesignProperties.GetProperties().flags;
+        }
+        this->itsSDE_DesignProperties.SetProperties(p);
+        // moved when it can be, else invalid until calculated (as after a
+        // placement change the blocks' windows are)
+        if (hasStitches && !this->moveStoredStaticWindow()) this->itsSDE_DesignProperties.SetFlags(0);
         this->m_propertiesDirty = 0;
     }
-    void CalculateStaticWindow() override {}
-    unsigned char CheckScale(float, float) override { return 0; }
-    unsigned char CheckScaleToSize(int, int) override { return 0; }
-    void GetCoveredArea(AffineTransform const&, Rect_T<int>&) override {}
-    Rect_T<int> GetStaticWindow() override { return Rect_T<int>(); }
-    void GetTransform(AffineTransform& t) override { t = this->m_setUpTransform; }
-    int Mirror(int, int) override { return 0; }
-    int MirrorLength() override { return 0; }
-    int MirrorWidth() override { return 0; }
-    unsigned char ResetSetUp() override { return 0; }
-    unsigned char Rotate(short) override { return 0; }
-    unsigned char Scale(float, float) override { return 0; }
-    unsigned char ScaleToSize(int, int) override { return 0; }
-    int SetMirrorLength(int) override { return 0; }
-    int SetMirrorWidth(int) override { return 0; }
-    void SetPosition(Coordinate_T<int>) override {}
-    void SetResizeScale(float, float) override {}
+    void CalculateStaticWindow() override
+    {
+        if (!this->m_staticWindowDirty || !hasStitches) return;
+        this->storeCalculatedStaticWindow(placedWindow());
+    }
+    void GetCoveredArea(AffineTransform const& t, Rect_T<int>& area) override
+    {
+        if (hasStitches) area = placedWindow(&t);
+    }
     void SetSetUp(SD_DESIGN_SETTING settings, AffineTransform const& transform) override
     {
-        this->m_setting = settings;
         lastSetUpTransform = transform;
-        this->m_setUpTransform = transform;
+        Base::SetSetUp(settings, transform);
     }
-    unsigned char Translate(int, int) override { return 0; }
+    AffineTransform lastSetUpTransform;
     void Recentre() override {}
 };
 
@@ -157,11 +206,11 @@ public:
     }
 };
 
-// A composite with what later stages add answered plainly.
-class TestComposite : public DesignStubs<SDE_CompositeDesign> {
+// A composite that can be given basting designs directly.
+class TestComposite : public DesignAccess<SDE_CompositeDesign> {
 public:
-    explicit TestComposite(RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex()) : DesignStubs<SDE_CompositeDesign>(mutex) {}
-    TestComposite(TestComposite const& other) : DesignStubs<SDE_CompositeDesign>(&other) {}
+    explicit TestComposite(RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex()) : DesignAccess<SDE_CompositeDesign>(mutex) {}
+    TestComposite(TestComposite const& other) : DesignAccess<SDE_CompositeDesign>(&other) {}
 
     // Puts a design into the basting list, as the basting operations will.
     void addBasting(SDE_Design* basting)
@@ -170,24 +219,13 @@ public:
         itsBasting.push_back(basting);
         numInTreeDirty = true;
     }
-
     ifcSDDesign* Clone() override { return new TestComposite(*this); }
-    void AlignToShape() override {}
-    int Concatenate(ifcSDCompositeDesign*, ifcSDEditSelection*) override { return 0; }
-    void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
-    void DeleteBasting() override { deleteBastings(); }
-    void DeleteBasting(unsigned int) override {}
-    unsigned char GetShape(SD_SHAPE&) const override { return 13; }
-    unsigned char GetShape(ifcSDEmbroideryShape*&) const override { return 13; }
-    unsigned char GetShapeAlignment(SD_ALIGNMENT_WIDTH&) const override { return 13; }
-    unsigned char GetShapeGap(int&) const override { return 13; }
-    int IsShapeSizeSufficient() override { return shapeSizeSufficient; }
-    unsigned char SetShape(SD_SHAPE const&) override { return 13; }
-    unsigned char SetShape(ifcSDEmbroideryShape const*) override { return 13; }
-    unsigned char SetShapeAlignment(SD_ALIGNMENT_WIDTH const&) override { return 13; }
-    unsigned char SetShapeGap(int) override { return 13; }
-    void SetAutoPosition(int on) override { autoPosition = on; }
-    SDE_IfcColourBlock* GetChildColourBlock(unsigned short, SD_ITERATOR_MODE) override { return nullptr; }
+    // Lets a test give the composite a shape.
+    void takeShape(ifcSDEmbroideryShape* shape)
+    {
+        delete getItsSDE_IfcEmbroideryShape();
+        setItsSDE_IfcEmbroideryShape(shape);
+    }
 };
 
 // Snapshots as a pattern design takes and restores them.

@@ -1,5 +1,7 @@
 // Design trees built by fuzzed sequences of add, insert, detach, delete,
-// duplicate, clone, snapshot, notification and query operations over designs
+// duplicate, clone, snapshot, notification and query operations, moves and
+// transforms of designs and whole trees, and refreshes of their windows, areas
+// and summaries, over designs
 // the entry point owns until a composite takes them. Designs are found again by
 // node id through the registry, so a deleted one is never touched.
 #include <algorithm>
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session s;
     s.keep(new TestComposite(s.mutex));
     while (in.at < in.size) {
-        const std::uint8_t op = in.byte() % 14;
+        const std::uint8_t op = in.byte() % 18;
         const std::uint8_t a = in.byte();
         const std::uint8_t b = in.byte();
         SDE_CompositeDesign* composite = s.pickComposite(a);
@@ -137,6 +139,96 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ifcSDDesign* gone = s.loose[a % s.loose.size()];
                 s.taken(gone);
                 delete gone;
+            }
+            break;
+        case 14:
+            // moves
+            if (design) {
+                const int dx = static_cast<std::int8_t>(in.byte()) * 100;
+                const int dy = static_cast<std::int8_t>(in.byte()) * 100;
+                if (a % 2)
+                    design->Translate(dx, dy);
+                else
+                    design->SetPosition(Coordinate_T<int>(dx, dy));
+            }
+            break;
+        case 15:
+            // transforms; scales only within the limits, as the users apply them
+            if (design) {
+                const std::uint8_t c = in.byte();
+                switch (a % 7) {
+                case 0:
+                    design->Rotate(static_cast<short>(static_cast<std::int8_t>(c) * 15));
+                    break;
+                case 1: {
+                    const float sx = 0.8f + static_cast<float>(c % 41) / 100.0f;
+                    const float sy = 0.8f + static_cast<float>(b % 41) / 100.0f;
+                    if (design->CheckScale(sx, sy) == 0 && design->SDE_Design::CheckScale(sx, sy) == 0) design->Scale(sx, sy);
+                    break;
+                }
+                case 2:
+                    design->Mirror(c % 3, b % 3);
+                    break;
+                case 3:
+                    design->SetResizeScale(0.5f + static_cast<float>(c % 4) / 4.0f, 0.5f + static_cast<float>(b % 4) / 4.0f);
+                    break;
+                case 4: {
+                    Window_T<float> window;
+                    window.CentreX = static_cast<float>(static_cast<std::int8_t>(c) * 50);
+                    window.CentreY = static_cast<float>(static_cast<std::int8_t>(b) * 50);
+                    window.Angle = static_cast<std::int16_t>(c);
+                    design->SetAlignWindow(window, static_cast<SD_ALIGNMENT_SIDE>(b % 4));
+                    break;
+                }
+                case 5:
+                    design->ResetSetUp();
+                    break;
+                default:
+                    if (SDE_Design* other = s.pick(c)) {
+                        AffineTransform t;
+                        other->GetTransform(t);
+                        design->SetSetUp(other->GetSettings(), t);
+                    }
+                    break;
+                }
+            }
+            break;
+        case 16:
+            // refreshes: windows, areas and summaries
+            if (design) {
+                if (a % 3 == 0) design->CalculateStaticWindow();
+                design->GetStaticWindow();
+                design->GetProperties();
+                Rect_T<int> area;
+                AffineTransform t;
+                t.Rotate(static_cast<int>(b));
+                design->GetCoveredArea(t, area);
+                Window_T<float> window;
+                design->GetAlignWindow(window, static_cast<SD_ALIGNMENT_SIDE>(a % 4));
+                if (composite) composite->ChildDesignStaticWindowCalculated(design->GetNodeId(), Rect_T<int>());
+            }
+            break;
+        case 17:
+            // basting designs come and go
+            if (composite && a % 4 == 0) {
+                if (design && !design->GetSDE_IfcCompositeDesign() && !design->getItsParentDesign()) {
+                    s.taken(design);
+                    static_cast<TestComposite*>(composite)->addBasting(design);
+                }
+                break;
+            }
+            if (composite && a % 4 == 1) {
+                if (b % 2)
+                    composite->DeleteBasting(b % 3);
+                else
+                    composite->DeleteBasting();
+                break;
+            }
+            // stitches arriving in a leaf
+            if (design && !design->GetSDE_IfcCompositeDesign()) {
+                const int x = static_cast<std::int8_t>(in.byte()) * 10;
+                const int y = static_cast<std::int8_t>(in.byte()) * 10;
+                static_cast<LeafDesign*>(design)->setStitches(Rect_T<int>(x, y, x + a, y + b), a);
             }
             break;
         default:
