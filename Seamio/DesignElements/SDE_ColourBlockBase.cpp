@@ -78,6 +78,14 @@ void SDE_ColourBlockBase::deleteItsSDE_CuttingNeedleTechnique()
     delete technique;
 }
 
+SDE_IfcColourBlock* SDE_IfcColourBlock::FromInterface(ifcSDColourBlock* block)
+{
+    if (!block) return nullptr;
+    SDE_IfcNode* node = SDE_NodeDB::Instance()->GetNode(block->GetNodeId());
+    SDE_IfcColourBlock* found = node ? node->GetNodeColourBlockIfc() : nullptr;
+    return found && static_cast<ifcSDColourBlock*>(found) == block ? found : nullptr;
+}
+
 // Owning design.
 
 ifcSDDesign* SDE_ColourBlockBase::GetOwningDesign() const { return itsSDE_Design; }

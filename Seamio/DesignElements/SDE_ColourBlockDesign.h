@@ -20,6 +20,7 @@ public:
     RCPtr<SDC_StitchDataContainer> GetStitchData(SD_STITCH_DATA_TYPE type) override;
     RCPtr<SDC_StitchDataContainer> getPresentStitchData() override;
     void updateProperties() override;
+    SDE_ColourBlockDesign* GetColourBlockDesign() override { return this; }
 
     using SDE_ColourBlockBase::Copy;
     // The base copy, then the target shares this block's containers.

@@ -5,12 +5,17 @@
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDColourBlockCreate.h"
 
+class SDE_ColourBlockDesign;
 class SDE_StitchIteratorColourBlock;
 class ThreadPortionCalculatorEmb;
 class ifcSDDesign;
 
 class SDE_IfcColourBlock : public ifcSDColourBlockCreate {
 public:
+    // The library's colour block behind a public colour block when it is one
+    // itself (asked of the node registry, never cast); null otherwise.
+    static SDE_IfcColourBlock* FromInterface(ifcSDColourBlock* block);
+
     // Maps the stitches and the offset through the transform's linear part.
     virtual void ApplyTransform(AffineTransform const& transform) = 0;
     virtual void Attach(SDE_StitchIteratorColourBlock* iterator) = 0;
@@ -25,5 +30,7 @@ public:
     // The owning design's transform with the block's offset appended.
     virtual void GetTransform(AffineTransform& transform) = 0;
     virtual bool IsPatternColourBlock() = 0;
+    // The block as the colour block of a normal design; null for another kind.
+    virtual SDE_ColourBlockDesign* GetColourBlockDesign() { return nullptr; }
     virtual void ReportStaticWindow(Rect_T<int>& window) = 0;
 };
