@@ -5,6 +5,7 @@
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
 #include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
+#include "Seamio/DesignElements/SDE_Factory.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Interfaces/ifcSDColourBlock.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
@@ -23,8 +24,13 @@ SDE_CompositeDesign::SDE_CompositeDesign(SDE_CompositeDesign const* source)
     : SDE_Design(*source), SDE_IfcCompositeDesign(*source)
 {
     for (SDE_Design* child : source->itsChildDesign) {
-        SDE_Design* copy = SDE_Design::FromInterface(child->Clone());
-        if (!copy) continue;
+        ifcSDDesign* made = child->Clone();
+        SDE_Design* copy = SDE_Design::FromInterface(made);
+        if (!copy) {
+            // no id was left for it: it cannot be a node of the tree
+            delete made;
+            continue;
+        }
         copy->SetParent(this);
         addItsChildDesign(copy);
     }
@@ -479,7 +485,7 @@ ifcSDEmbroideryIterator* SDE_CompositeDesign::CreateEmbroideryIteratorSetAt(unsi
     return iterator;
 }
 
-ifcSDDesign* SDE_CompositeDesign::Clone() { return new SDE_CompositeDesign(this); }
+ifcSDDesign* SDE_CompositeDesign::Clone() { return SDE_Factory::Complete(new SDE_CompositeDesign(this)); }
 
 void SDE_CompositeDesign::DeleteBasting()
 {

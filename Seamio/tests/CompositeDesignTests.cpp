@@ -547,3 +547,19 @@ TEST_F(CompositeDesign, ChildColourBlockIsFoundInSingleModeAnywhereBelow)
     EXPECT_EQ(root->GetChildColourBlock(leaf->GetNodeId(), SD_ITERATOR_MODE_SINGLE), nullptr);
     EXPECT_EQ(root->GetChildColourBlock(0, SD_ITERATOR_MODE_SINGLE), nullptr);
 }
+
+TEST_F(CompositeDesign, CopyKeepsOnlyTheChildrenItCouldNumberAndLeaksNoneWhenIdsRunOut)
+{
+    root->AddChildDesign(leaf());
+    root->AddChildDesign(leaf());
+    std::vector<std::unique_ptr<SDE_NodeRegistration>> taken;
+    taken.reserve(SDE_UniqueIDGenerator::kMaxId);
+    while (SDE_UniqueIDGenerator::IdsOut() < SDE_UniqueIDGenerator::kMaxId - 2u)
+        taken.push_back(std::make_unique<SDE_NodeRegistration>());
+    std::unique_ptr<ifcSDDesign> copy(root->Clone()); // the copy and its first child have ids
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetCompositeDesignIfc()->GetNumChildren(), 1u);
+    EXPECT_EQ(root->Clone(), nullptr); // no id left for a copy at all
+    copy.reset();
+    taken.clear();
+}

@@ -171,7 +171,6 @@ TEST_F(DesignPlacement, MirrorAndScaleAreRecordedAboutThePositionForTheStoredWin
     LeafDesign design;
     design.SetPosition(Coordinate_T<int>(100, 0));
     design.setStaticWindowState(false, false);
-    design.pendingTransform(); // translation so far
     design.MirrorWidth();
     design.Scale(2.0f, 1.0f);
     // the pending change maps the old window: translated, then mirrored and scaled about x = 100
@@ -540,7 +539,7 @@ TEST_F(DesignPlacement, FactoryMakesEmptyCompositesThatShareTheModelMutex)
     EXPECT_NE(a->GetNodeId(), b->GetNodeId());
     EXPECT_EQ(SDE_Design::FromInterface(a.get())->GetSharedMutex().get(), SDE_Factory::m_theSharedMutex.get());
     EXPECT_EQ(SDE_Design::FromInterface(b.get())->GetSharedMutex().get(), SDE_Factory::m_theSharedMutex.get());
-    if (ifcSDCompositeDesignFactory::Instance() == &factory) SUCCEED();
+    EXPECT_EQ(ifcSDCompositeDesignFactory::Instance(), &factory);
 }
 
 TEST_F(DesignPlacement, AutoPositionTakesTheOneChildsPositionOrTheCentreOfAll)

@@ -219,7 +219,7 @@ public:
         itsBasting.push_back(basting);
         numInTreeDirty = true;
     }
-    ifcSDDesign* Clone() override { return new TestComposite(*this); }
+    ifcSDDesign* Clone() override { return SDE_Factory::Complete(new TestComposite(*this)); }
     // Lets a test give the composite a shape.
     void takeShape(ifcSDEmbroideryShape* shape)
     {
