@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-// The test composite deletes its shape, complete here.
-#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
 #include "DesignTestSupport.h"
 #include "PatternTestSupport.h"
 #include "SeamioTestLibrary.h"
