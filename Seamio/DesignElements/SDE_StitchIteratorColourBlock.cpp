@@ -95,8 +95,7 @@ void SDE_StitchIteratorColourBlock::First(SD_DIRECTION direction)
         m_position.set(g.endX, g.endY);
         // Where the last record starts, as a forward walk would stand there, so
         // the walk arrives at the origin on the first record.
-        if (decodeCurrent(m_stitchUm))
-            m_position.set(m_position.x - static_cast<int>(m_stitchUm.x), m_position.y - static_cast<int>(m_stitchUm.y));
+        if (decodeCurrent()) m_position.set(m_position.x - m_decodedMove.x, m_position.y - m_decodedMove.y);
         return;
     }
     m_stitchIndex = 1;
@@ -128,23 +127,16 @@ bool SDE_StitchIteratorColourBlock::NextStitch(SD_DIRECTION direction)
         return false;
     }
     if (!data->IsDone(m_pCurrentStitch, direction)) {
-        bool failed = false;
-        if (direction == SD_DIRECTION_BACKWARD) {
-            failed = data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm);
-        } else if (m_pCurrentStitch == m_decodedAt) {
+        const bool backward = direction == SD_DIRECTION_BACKWARD;
+        if (!backward && m_pCurrentStitch == m_decodedAt) {
             // The record was read for the stitch just delivered.
-            m_stitchUm = m_decoded;
             m_pCurrentStitch = m_decodedNext;
+            step(m_decoded.command, m_decodedMove.x, m_decodedMove.y);
         } else {
-            failed = data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm);
-        }
-        if (!failed) {
-            const bool backward = direction == SD_DIRECTION_BACKWARD;
-            if (m_stitchUm.command == 0 || !IsACommandToSkipInGoTo(m_stitchUm.command))
-                m_stitchIndex += backward ? -1 : 1;
+            const bool failed = backward ? data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm)
+                                         : data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm);
             const int dx = static_cast<int>(m_stitchUm.x), dy = static_cast<int>(m_stitchUm.y);
-            if (backward) m_position.set(m_position.x - dx, m_position.y - dy);
-            else m_position.set(m_position.x + dx, m_position.y + dy);
+            if (!failed) step(m_stitchUm.command, backward ? -dx : dx, backward ? -dy : dy, backward);
         }
     }
     return !data->IsDone(m_pCurrentStitch, direction);
@@ -168,22 +160,19 @@ unsigned int SDE_StitchIteratorColourBlock::GoToStitch(unsigned int index)
     return static_cast<unsigned int>(m_stitchIndex);
 }
 
-bool SDE_StitchIteratorColourBlock::decodeCurrent(SD_STITCH_UM& stitch)
+bool SDE_StitchIteratorColourBlock::decodeCurrent()
 {
+    if (m_pCurrentStitch && m_pCurrentStitch == m_decodedAt) return true;
     SDC_StitchDataContainer* data = m_stitchData.get();
     // Once a walk has left the records in either direction there is no stitch:
     // the decoder is never asked to read past the chunk.
     if (data->IsDone(m_pCurrentStitch, SD_DIRECTION_FORWARD) || data->IsDone(m_pCurrentStitch, SD_DIRECTION_BACKWARD))
         return false;
-    if (m_pCurrentStitch == m_decodedAt) {
-        stitch = m_decoded;
-        return true;
-    }
     unsigned char* p = m_pCurrentStitch;
-    if (data->GetNextStitchForward(p, stitch)) return false;
+    if (data->GetNextStitchForward(p, m_decoded)) return false;
     m_decodedAt = m_pCurrentStitch;
     m_decodedNext = p;
-    m_decoded = stitch;
+    m_decodedMove.set(static_cast<int>(m_decoded.x), static_cast<int>(m_decoded.y));
     return true;
 }
 
@@ -197,8 +186,8 @@ bool SDE_StitchIteratorColourBlock::currentUserMove(int notPositionedLine, int n
         LogError(kUnit, noDataLine, "no stitch data");
         return false;
     }
-    if (!decodeCurrent(m_stitchUm)) return false;
-    m_stitchVector.set(static_cast<int>(m_stitchUm.x), static_cast<int>(m_stitchUm.y));
+    if (!decodeCurrent()) return false;
+    m_stitchVector = m_decodedMove;
     m_transform.TransformVector(m_stitchVector, m_userVector);
     return true;
 }
@@ -206,7 +195,7 @@ bool SDE_StitchIteratorColourBlock::currentUserMove(int notPositionedLine, int n
 void SDE_StitchIteratorColourBlock::GetCurrentStitch(ifcSDStitchXy& stitch)
 {
     if (!currentUserMove(159, 160)) return;
-    stitch.setM_command(m_stitchUm.command);
+    stitch.setM_command(m_decoded.command);
     stitch.setM_x(m_userVector.x);
     stitch.setM_y(m_userVector.y);
 }
@@ -217,7 +206,7 @@ void SDE_StitchIteratorColourBlock::GetCurrentStitch(SD_STITCH_UM& stitch)
     stitch.x = m_userVector.x;
     stitch.y = m_userVector.y;
     stitch.z = VFIXED(0);
-    stitch.command = m_stitchUm.command;
+    stitch.command = m_decoded.command;
 }
 
 void SDE_StitchIteratorColourBlock::GetCurrentStitch(ifcSDStitchXy&, SD_STITCH_INFO&)

@@ -5,6 +5,7 @@
 // it goes. A refresh that brings a different container moves the iterator onto
 // it at the same stitch index, so it never points into a chunk it let go of.
 #include "Seamio/DesignElements/SDE_StitchIteratorBase.h"
+#include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 
 class SDE_IfcColourBlock;
 
@@ -37,8 +38,16 @@ public:
 private:
     static constexpr char const* kUnit = "SDE_StitchIteratorColourBlock";
 
-    // The current record decoded, or false when there is none to read.
-    bool decodeCurrent(SD_STITCH_UM& stitch);
+    // The current record decoded into the members below, or false when there
+    // is none to read.
+    bool decodeCurrent();
+    // Onto the next record: the record left is counted unless it is a command
+    // the index skips, and its move (negated backward) is added.
+    void step(SD_COMMAND command, int dx, int dy, bool backward = false)
+    {
+        if (command == 0 || !IsACommandToSkipInGoTo(command)) m_stitchIndex += backward ? -1 : 1;
+        m_position.set(m_position.x + dx, m_position.y + dy);
+    }
     // The current record's move in user space into the scratch members; false,
     // reported with the lines given, when there is none.
     bool currentUserMove(int notPositionedLine, int noDataLine);
@@ -61,4 +70,5 @@ private:
     unsigned char* m_decodedAt = nullptr;
     unsigned char* m_decodedNext = nullptr;
     SD_STITCH_UM m_decoded;
+    Coordinate_T<int> m_decodedMove;
 };
