@@ -20,6 +20,7 @@ SDE_StitchIteratorColourBlock::SDE_StitchIteratorColourBlock(SDE_StitchIteratorC
 {
     // The copied place belongs to the other's container until this one holds it.
     m_stitchData = other->m_stitchData;
+    noteTransform();
     if (itsSDE_IfcColourBlock) itsSDE_IfcColourBlock->Attach(this);
     Refresh();
 }
@@ -46,10 +47,17 @@ void SDE_StitchIteratorColourBlock::Refresh()
     AffineTransform userSpace = itsUserSpace;
     userSpace.Concatenate(m_transform);
     m_transform = userSpace;
+    noteTransform();
     if (m_stitchData != held.get()) {
         m_decodedAt = nullptr;
         reanchor(held.get());
     }
+}
+
+void SDE_StitchIteratorColourBlock::noteTransform()
+{
+    const ATMatrix_T<float>& m = m_transform.GetMatrix();
+    m_linearIdentity = m.m_00 == 1.0f && m.m_10 == 0.0f && m.m_01 == 0.0f && m.m_11 == 1.0f;
 }
 
 void SDE_StitchIteratorColourBlock::reanchor(SDC_StitchDataContainer const* old)
@@ -188,7 +196,14 @@ bool SDE_StitchIteratorColourBlock::currentUserMove(int notPositionedLine, int n
     }
     if (!decodeCurrent()) return false;
     m_stitchVector = m_decodedMove;
-    m_transform.TransformVector(m_stitchVector, m_userVector);
+    // Without a linear part to apply, both mappings give the move itself, exactly
+    // while it fits the fixed-point range.
+    constexpr int kExact = 1 << 19;
+    if (m_linearIdentity && m_stitchVector.x > -kExact && m_stitchVector.x < kExact && m_stitchVector.y > -kExact
+        && m_stitchVector.y < kExact)
+        m_userVector.set(VFIXED(m_stitchVector.x), VFIXED(m_stitchVector.y));
+    else
+        m_transform.TransformVector(m_stitchVector, m_userVector);
     return true;
 }
 

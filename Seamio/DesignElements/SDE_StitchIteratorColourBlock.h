@@ -51,6 +51,9 @@ private:
     // The current record's move in user space into the scratch members; false,
     // reported with the lines given, when there is none.
     bool currentUserMove(int notPositionedLine, int noDataLine);
+    // Notes whether the transform maps moves onto themselves (a placement by
+    // translation alone), so each move need not go through it.
+    void noteTransform();
     // Puts the iterator on the new container where it stood on the old one.
     void reanchor(SDC_StitchDataContainer const* old);
 
@@ -71,4 +74,5 @@ private:
     unsigned char* m_decodedNext = nullptr;
     SD_STITCH_UM m_decoded;
     Coordinate_T<int> m_decodedMove;
+    bool m_linearIdentity = true;
 };

@@ -35,12 +35,14 @@ struct Block {
     explicit Block(unsigned int stitches) { block.AddStitchData(zigzag(stitches), SD_STITCH_DATA_DESIGN); }
 };
 
+// Arg 0: the block placed by translation alone; 1: a user space that scales.
 void IteratorForward(benchmark::State& state)
 {
     Block b(kChunkBytes / 2);
+    b.block.SetOffset(Coordinate_T<int>(2000, -500));
     SDE_StitchIteratorColourBlock* it = b.block.CreateStitchIterator();
     AffineTransform user;
-    user.Scale(1.5f, 1.5f);
+    if (state.range(0)) user.Scale(1.5f, 1.5f);
     it->SetUserSpace(user);
     long stitches = 0, allocations = 0;
     for (auto _ : state) {
@@ -61,7 +63,7 @@ void IteratorForward(benchmark::State& state)
     state.counters["stitches/s"] = benchmark::Counter(static_cast<double>(stitches), benchmark::Counter::kIsRate);
     state.counters["allocations/stitch"] = static_cast<double>(allocations) / static_cast<double>(stitches);
 }
-BENCHMARK(IteratorForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(IteratorForward)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void GoToStitch(benchmark::State& state)
 {
