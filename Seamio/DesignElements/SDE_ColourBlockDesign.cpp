@@ -70,6 +70,8 @@ unsigned int SDE_ColourBlockDesign::AddStitchData(SD_STITCH_DATA data, SD_STITCH
     *target = factory->Create(data);
     // A kind no factory knows leaves its buffer with the one it was handed to.
     if (*target == nullptr) delete[] data.data;
+    // The window of the stitches that were.
+    resetStaticWindow();
     setPropertiesDirty();
     sendRefresh();
     return 1;
@@ -80,6 +82,7 @@ bool SDE_ColourBlockDesign::SetStitchData(RCPtr<SDC_StitchDataContainer>& data, 
     RCPtr<SDC_StitchDataContainer>* target = slot(type);
     if (!target) return false;
     *target = data;
+    resetStaticWindow();
     return true;
 }
 

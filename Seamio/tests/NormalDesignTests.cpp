@@ -181,6 +181,18 @@ TEST_F(NormalDesign, NewStitchesOfABlockAreNotCoveredByTheMovedOldWindow)
     EXPECT_EQ(w.y2, 400);
 }
 
+TEST_F(NormalDesign, NewStitchesOfABlockInvalidateTheWindowOfTheOldOnes)
+{
+    SDE_ColourBlockDesign* a = addBlock(design, 4, 100, 0);
+    design.CalculateStaticWindow();
+    ASSERT_TRUE(windowValid(design));
+    a->AddStitchData(Chunk(Steps(2, 0, 30)), SD_STITCH_DATA_DESIGN);
+    EXPECT_FALSE(windowValid(design));
+    design.CalculateStaticWindow();
+    EXPECT_EQ(design.GetStaticWindow().x2, 0);
+    EXPECT_EQ(design.GetStaticWindow().y2, 60);
+}
+
 TEST_F(NormalDesign, StitchlessDesignKeepsNoValidWindowAndCoversNothing)
 {
     addBlock(design);
