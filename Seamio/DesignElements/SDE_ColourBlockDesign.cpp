@@ -1,7 +1,7 @@
 #include "Seamio/DesignElements/SDE_ColourBlockDesign.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <deque>
 
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
@@ -9,6 +9,11 @@
 #include "Seamio/PatternModel/ifcSDStitchDataContainerFactory.h"
 
 namespace {
+using SeamioDetail::add32;
+using SeamioDetail::sub32;
+
+std::int64_t magnitude(int v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
+
 // The chunk of the stitches under the transform's linear part. Needle positions
 // are mapped and the moves taken between them, so rounding never adds up over a
 // run; side motion is folded into the needle position as the encodings do.
@@ -20,21 +25,24 @@ bool transformedChunk(SDC_StitchDataContainer const& data, AffineTransform const
     precise.SetUseQuickTransform(0);
     std::deque<SD_STITCH_UM> moves;
     bool sdc001Holds = true, s001Holds = true;
-    int largest = 0;
+    std::int64_t largest = 0;
     Coordinate_T<int> at, before;
     SD_STITCH_UM record;
     unsigned char* p = data.GetFirstStitchData(SD_DIRECTION_FORWARD);
     while (!data.IsDone(p, SD_DIRECTION_FORWARD)) {
         if (data.GetNextStitchForward(p, record)) break;
-        at.set(at.x + static_cast<int>(record.x) + static_cast<int>(record.z), at.y + static_cast<int>(record.y));
+        // Wrapping: the sums of a broken chunk stay defined.
+        at.set(add32(add32(at.x, static_cast<int>(record.x)), static_cast<int>(record.z)),
+            add32(at.y, static_cast<int>(record.y)));
         Coordinate_T<int> mapped;
         precise.TransformVector(at, mapped);
+        const int dx = sub32(mapped.x, before.x), dy = sub32(mapped.y, before.y);
         SD_STITCH_UM move;
-        move.x = VFIXED(mapped.x - before.x);
-        move.y = VFIXED(mapped.y - before.y);
+        move.x = VFIXED(dx);
+        move.y = VFIXED(dy);
         move.z = VFIXED(0);
         move.command = record.command;
-        largest = std::max({largest, std::abs(mapped.x - before.x), std::abs(mapped.y - before.y)});
+        largest = std::max({largest, magnitude(dx), magnitude(dy)});
         sdc001Holds = sdc001Holds && SDC_DesignChunkWriter::Holds(SD_DATA_FORMAT_SDC001, record.command);
         s001Holds = s001Holds && SDC_DesignChunkWriter::Holds(SD_DATA_FORMAT_S001, record.command);
         before = mapped;
@@ -43,7 +51,8 @@ bool transformedChunk(SDC_StitchDataContainer const& data, AffineTransform const
     if (moves.empty()) return false;
     // SDC001 unless it would lose a command that the S001 form keeps (the trim).
     SD_DATA_FORMAT format = !sdc001Holds && s001Holds ? SD_DATA_FORMAT_S001 : SD_DATA_FORMAT_SDC001;
-    const int resolution = 1 + largest / (SDC_DesignChunkWriter::kWideStepMax + 1);
+    const int resolution = static_cast<int>(std::min<std::int64_t>(1 + largest / (SDC_DesignChunkWriter::kWideStepMax + 1),
+        SDC_DesignChunkWriter::kWideStepMax));
     writer->GenerateFromStitches(moves, format, chunk, resolution);
     return chunk.data != nullptr;
 }

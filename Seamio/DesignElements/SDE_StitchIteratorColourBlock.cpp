@@ -103,7 +103,8 @@ void SDE_StitchIteratorColourBlock::First(SD_DIRECTION direction)
         m_position.set(g.endX, g.endY);
         // Where the last record starts, as a forward walk would stand there, so
         // the walk arrives at the origin on the first record.
-        if (decodeCurrent()) m_position.set(m_position.x - m_decodedMove.x, m_position.y - m_decodedMove.y);
+        if (decodeCurrent())
+            m_position.set(SeamioDetail::sub32(m_position.x, m_decodedMove.x), SeamioDetail::sub32(m_position.y, m_decodedMove.y));
         return;
     }
     m_stitchIndex = 1;
@@ -144,7 +145,9 @@ bool SDE_StitchIteratorColourBlock::NextStitch(SD_DIRECTION direction)
             const bool failed = backward ? data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm)
                                          : data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm);
             const int dx = static_cast<int>(m_stitchUm.x), dy = static_cast<int>(m_stitchUm.y);
-            if (!failed) step(m_stitchUm.command, backward ? -dx : dx, backward ? -dy : dy, backward);
+            if (!failed)
+                step(m_stitchUm.command, backward ? SeamioDetail::sub32(0, dx) : dx, backward ? SeamioDetail::sub32(0, dy) : dy,
+                    backward);
         }
     }
     return !data->IsDone(m_pCurrentStitch, direction);

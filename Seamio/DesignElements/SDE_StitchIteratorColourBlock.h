@@ -46,7 +46,7 @@ private:
     void step(SD_COMMAND command, int dx, int dy, bool backward = false)
     {
         if (command == 0 || !IsACommandToSkipInGoTo(command)) m_stitchIndex += backward ? -1 : 1;
-        m_position.set(m_position.x + dx, m_position.y + dy);
+        m_position.set(SeamioDetail::add32(m_position.x, dx), SeamioDetail::add32(m_position.y, dy));
     }
     // The current record's move in user space into the scratch members; false,
     // reported with the lines given, when there is none.
