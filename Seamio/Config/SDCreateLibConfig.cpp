@@ -2,6 +2,7 @@
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
+#include "Seamio/DesignElements/SDE_ThreadFactory.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
@@ -46,7 +47,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
     m_patternDesignFactory = std::make_unique<SDComponentStandIn>("SDE_PatternDesignFactory");
     m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");
-    m_threadFactory = std::make_unique<SDComponentStandIn>("SDE_ThreadFactory");
+    m_threadFactory = std::make_unique<SDE_ThreadFactory>();
     m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
     m_vp3Load = std::make_unique<SDF_StandInLoad>(".vp3");
     m_pcSoftwareFileFixer = std::make_unique<SDComponentStandIn>("SDF_QOR3PCSoftwareFileFixerActive");

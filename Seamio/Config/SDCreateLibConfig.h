@@ -6,6 +6,7 @@
 
 #include "Seamio/Config/SDComponentStandIns.h"
 
+class SDE_ThreadFactory;
 class SDF_Storage;
 class SDS_MachineSettings;
 class SDS_4DirPatternFactory;
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<SDComponentStandIn> m_normalDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_patternDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_textDesignFactory;
-    std::unique_ptr<SDComponentStandIn> m_threadFactory;
+    std::unique_ptr<SDE_ThreadFactory> m_threadFactory;
     std::unique_ptr<SDF_StandInLoad> m_zk3Load;
     std::unique_ptr<SDF_StandInLoad> m_vp3Load;
     std::unique_ptr<SDComponentStandIn> m_pcSoftwareFileFixer;

@@ -158,12 +158,6 @@ int SDC_StitchDataContainer::decodeBackward(RecordDecoder decode, RecordStartFin
     return kDecodeOk;
 }
 
-bool SDC_StitchDataContainer::IsDone(const unsigned char* p, SD_DIRECTION direction) const
-{
-    if (direction == SD_DIRECTION_FORWARD) return isDoneFWD(p);
-    return address(p) < address(m_data);
-}
-
 bool SDC_StitchDataContainer::IsRewinded(const unsigned char* p, SD_DIRECTION direction) const
 {
     if (direction == SD_DIRECTION_FORWARD) return address(p) < address(m_data);

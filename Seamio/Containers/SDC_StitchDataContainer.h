@@ -72,7 +72,10 @@ public:
 
     SD_STITCH_DATA GetStitchDataInfo() const;
 
-    bool IsDone(const unsigned char* p, SD_DIRECTION direction) const;
+    bool IsDone(const unsigned char* p, SD_DIRECTION direction) const
+    {
+        return direction == SD_DIRECTION_FORWARD ? isDoneFWD(p) : address(p) < address(m_data);
+    }
     bool isDoneFWD(const unsigned char* p) const { return address(p) >= address(m_data) + m_size; }
     bool IsRewinded(const unsigned char* p, SD_DIRECTION direction) const;
     unsigned char* GetFirstStitchData(SD_DIRECTION direction) const;

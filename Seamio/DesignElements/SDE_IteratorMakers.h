@@ -8,6 +8,7 @@
 #include "Seamio/Services/RCObject.h"
 
 class SDE_CompositeDesign;
+class SDE_Design;
 class SDE_IfcColourBlockIterator;
 class SDE_IfcDesignIterator;
 class SDE_IfcDesignObserver;
@@ -25,11 +26,18 @@ using SDE_EditSelectionMaker = ifcSDEditSelection* (*)(SDE_CompositeDesign* root
 using SDE_EmbroideryIteratorMaker = ifcSDEmbroideryIterator* (*)(SDE_IfcIteratorRoot* root, RCPtr<SharedMutex> const& mutex,
                                                                  SD_ITERATOR_MODE mode, ifcSDDesignObserver*& observer);
 
+// Design and colour-block iterators over one design alone.
+using SDE_SingleDesignIteratorMaker = SDE_IfcDesignIterator* (*)(SDE_Design* design, RCPtr<SharedMutex> const& mutex);
+using SDE_SingleColourBlockIteratorMaker = SDE_IfcColourBlockIterator* (*)(SDE_Design* design,
+                                                                           RCPtr<SharedMutex> const& mutex);
+
 struct SDE_IteratorMakers {
     SDE_DesignIteratorMaker designIterator = nullptr;
     SDE_ColourBlockIteratorMaker colourBlockIterator = nullptr;
     SDE_EditSelectionMaker editSelection = nullptr;
     SDE_EmbroideryIteratorMaker embroideryIterator = nullptr;
+    SDE_SingleDesignIteratorMaker singleDesignIterator = nullptr;
+    SDE_SingleColourBlockIteratorMaker singleColourBlockIterator = nullptr;
 };
 
 void SDE_InstallIteratorMakers(SDE_IteratorMakers const& makers);

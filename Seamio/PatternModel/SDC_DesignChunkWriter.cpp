@@ -117,8 +117,9 @@ unsigned int SDC_DesignChunkWriter::writeOneStitchQOR3S001(short x, short y, SD_
 }
 
 template <class List>
-void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out)
+void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out, int resolution)
 {
+    if (resolution < 1) resolution = 1;
     if (stitches.empty()) {
         out.containerType = SD_STITCH_DATA_COMMON;
         out.version = 0;
@@ -141,10 +142,10 @@ void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format
         // The chunk has no side motion: it is folded into the needle position.
         VFIXED x = stitch.x + stitch.z + carryX;
         VFIXED y = stitch.y + carryY;
-        short stepX = static_cast<short>(x / kResolution);
-        short stepY = static_cast<short>(y / kResolution);
-        carryX = x - VFIXED(stepX * kResolution);
-        carryY = y - VFIXED(stepY * kResolution);
+        short stepX = static_cast<short>(x / resolution);
+        short stepY = static_cast<short>(y / resolution);
+        carryX = x - VFIXED(stepX * resolution);
+        carryY = y - VFIXED(stepY * resolution);
         unsigned int n = sdc001 ? writeOneStitchSPxSDC001(stepX, stepY, stitch.command, record)
                                 : writeOneStitchQOR3S001(stepX, stepY, stitch.command, record);
         stream.Write(record, n);
@@ -160,8 +161,8 @@ void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format
     }
     out.containerType = sdc001 ? SD_STITCH_DATA_SDC001 : SD_STITCH_DATA_DESIGN;
     out.version = 0;
-    out.resolutionX = kResolution;
-    out.resolutionY = kResolution;
+    out.resolutionX = resolution;
+    out.resolutionY = resolution;
     out.resolutionZ = 0;
     out.size = size;
     out.data = new unsigned char[size];
@@ -172,11 +173,24 @@ void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format
 void SDC_DesignChunkWriter::GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format,
     SD_STITCH_DATA& out)
 {
-    generate(stitches, format, out);
+    generate(stitches, format, out, kResolution);
 }
 
 void SDC_DesignChunkWriter::GenerateFromStitches(std::list<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format,
     SD_STITCH_DATA& out)
 {
-    generate(stitches, format, out);
+    generate(stitches, format, out, kResolution);
+}
+
+void SDC_DesignChunkWriter::GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format,
+    SD_STITCH_DATA& out, int resolution)
+{
+    generate(stitches, format, out, resolution);
+}
+
+bool SDC_DesignChunkWriter::Holds(SD_DATA_FORMAT format, SD_COMMAND command)
+{
+    if (command == 0) return true;
+    if (format == SD_DATA_FORMAT_S001) return s001Code(command) >= 0;
+    return sdc001Code(command) != 0 || sdc001Extension(command) != 0;
 }

@@ -33,6 +33,14 @@ public:
     // format leaves the record as it was.
     void GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
     void GenerateFromStitches(std::list<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
+    // The same in steps of resolution micrometres (at least 1): with 1 whole
+    // micrometres are kept exactly while every move fits 16 bits.
+    void GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out,
+        int resolution);
+    // Whether a record of the form keeps the command; the others become plain moves.
+    static bool Holds(SD_DATA_FORMAT format, SD_COMMAND command);
+    // The largest step a record of either form carries.
+    static constexpr int kWideStepMax = 32767;
 
     // One record of each form into out (at most kMaxRecord bytes); its length.
     static unsigned int writeOneStitchSPxSDC001(short x, short y, SD_COMMAND command, unsigned char* out);
@@ -41,5 +49,5 @@ public:
 
 private:
     template <class List>
-    void generate(List const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out);
+    void generate(List const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out, int resolution);
 };

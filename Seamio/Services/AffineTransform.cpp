@@ -218,16 +218,3 @@ void AffineTransform::TransformVector(Coordinate_T<int> const& in, Coordinate_T<
     out.y = static_cast<int>(roundShift20(vy));
 }
 
-void AffineTransform::TransformVector(Coordinate_T<int> const& in, Coordinate_T<VFIXED>& out) const
-{
-    if (!m_useQuick) {
-        PreciseTransformVector(in, out);
-        return;
-    }
-    if (m_stale) updateQuickTransform();
-    auto to12 = [](int64_t v) { return v >= 0 ? (v + 127) >> 8 : -((127 - v) >> 8); };
-    int64_t vx = static_cast<int64_t>(m_a) * in.x + static_cast<int64_t>(m_c) * in.y;
-    int64_t vy = static_cast<int64_t>(m_b) * in.x + static_cast<int64_t>(m_d) * in.y;
-    out.x = VFIXED::fromRaw(SeamioDetail::wrap32(to12(vx)));
-    out.y = VFIXED::fromRaw(SeamioDetail::wrap32(to12(vy)));
-}

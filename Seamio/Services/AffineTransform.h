@@ -127,7 +127,21 @@ public:
     void Transform(Coordinate_T<int>& point) { TransformPoint(point, point); }
     void TransformVector(Coordinate_T<int> const& in, Coordinate_T<int>& out) const;
     void TransformVector(Coordinate_T<int>& vector) const { TransformVector(vector, vector); }
-    void TransformVector(Coordinate_T<int> const& in, Coordinate_T<VFIXED>& out) const;
+    // Inline too: stitch iterators map every stitch with it.
+    void TransformVector(Coordinate_T<int> const& in, Coordinate_T<VFIXED>& out) const
+    {
+        if (!m_useQuick) {
+            const float x = static_cast<float>(in.x), y = static_cast<float>(in.y);
+            out.x = VFIXED(m_matrix.m_00 * x + m_matrix.m_10 * y);
+            out.y = VFIXED(m_matrix.m_01 * x + m_matrix.m_11 * y);
+            return;
+        }
+        if (m_stale) updateQuickTransform();
+        const int64_t vx = static_cast<int64_t>(m_a) * in.x + static_cast<int64_t>(m_c) * in.y;
+        const int64_t vy = static_cast<int64_t>(m_b) * in.x + static_cast<int64_t>(m_d) * in.y;
+        out.x = VFIXED::fromRaw(SeamioDetail::wrap32(roundShift8(vx)));
+        out.y = VFIXED::fromRaw(SeamioDetail::wrap32(roundShift8(vy)));
+    }
     void TransformPoint(Coordinate_T<float>& point) const { PreciseTransformPoint(point, point); }
     void TransformVector(Coordinate_T<float>& vector) const { PreciseTransformVector(vector, vector); }
 
@@ -145,6 +159,8 @@ private:
     }
     // Divides by 2^20 rounding to nearest, halves toward zero.
     static int64_t roundShift20(int64_t v) { return v >= 0 ? (v + 524287) >> 20 : -((524287 - v) >> 20); }
+    // From 20 to 12 fraction bits, to nearest, halves toward zero.
+    static int64_t roundShift8(int64_t v) { return v >= 0 ? (v + 127) >> 8 : -((127 - v) >> 8); }
 
     mutable bool m_stale = true;
     bool m_useQuick = false;

@@ -13,6 +13,8 @@
 #include "Seamio/DesignElements/SDE_NormalDesignMemento.h"
 #include "Seamio/DesignElements/SDE_PatternDesignMemento.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
+// The test composite deletes the shape it is given.
+#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
 
 namespace designtest {

@@ -11,6 +11,8 @@
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDThread.h"
+#include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/Storage/SDF_ExtensionLoad.h"
@@ -82,8 +84,13 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
         for (const char* e : {".spx", ".sfx", ".zk3", ".vp3", ".xml"})
             if (saver->Handles(e)) savers.push_back(e);
     EXPECT_EQ(savers, (std::vector<std::string>{".spx", ".sfx", ".zk3", ".vp3", ".xml"}));
+    // the thread factory design builders take their threads from
+    ASSERT_NE(ifcSDThreadFactory::Instance(), nullptr);
+    std::unique_ptr<ifcSDThread> thread(ifcSDThreadFactory::Instance()->Create());
+    EXPECT_EQ(thread->GetNumberOfColours(), 0);
     pattern.reset();
     TearDownSDLibrary();
+    EXPECT_EQ(ifcSDThreadFactory::Instance(), nullptr);
 }
 
 TEST(LibraryStart, StopsAndStartsAgainHandingOutNoDestroyedObject)

@@ -6,10 +6,9 @@
 // calculation on (without a calculator installed it reads the look-ahead only).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "AllocationCount.h"
+
 #include <memory>
-#include <new>
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
@@ -17,19 +16,6 @@
 #include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
-
-namespace {
-std::atomic<long> gAllocations {0};
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kStitches = 100000;

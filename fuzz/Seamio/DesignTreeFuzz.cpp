@@ -1,26 +1,60 @@
 // Design trees built by fuzzed sequences of add, insert, detach, delete,
 // duplicate, clone, snapshot, notification and query operations, moves and
 // transforms of designs and whole trees, and refreshes of their windows, areas
-// and summaries, over designs
-// the entry point owns until a composite takes them. Designs are found again by
+// and summaries, over designs the entry point owns until a composite takes
+// them; normal designs take raw stitch chunks into their colour blocks, which
+// are transformed, copied and walked by iterators that outlive them. Designs are found again by
 // node id through the registry, so a deleted one is never touched.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fuzz/FuzzBytes.h"
+#include "Seamio/DesignElements/SDE_ColourBlockDesign.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
+#include "Seamio/DesignElements/SDE_NormalDesign.h"
+#include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
+#include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/tests/DesignTestSupport.h"
 
 using namespace designtest;
 
 namespace {
 constexpr std::size_t kMaxKnown = 48;
+constexpr std::size_t kMaxIterators = 8;
+constexpr std::size_t kMaxChunk = 48;
+// Operation bytes from here on are the colour-block operations.
+constexpr std::uint8_t kColourBlockOps = 0xF0;
+
+// A chunk of any kind (3: none the factory knows) made of input bytes.
+SD_STITCH_DATA RawChunk(QorFuzz::Reader& in)
+{
+    SD_STITCH_DATA d;
+    d.containerType = in.byte() % 4;
+    d.resolutionX = 1 + in.byte() % 100;
+    d.resolutionY = d.resolutionX;
+    d.resolutionZ = in.byte() % 3;
+    d.size = in.byte() % kMaxChunk;
+    d.data = d.size ? new unsigned char[d.size] : nullptr;
+    for (unsigned int i = 0; i < d.size; ++i) d.data[i] = in.byte();
+    return d;
+}
+
+// A raw chunk for a slot of any type; a refused one stays ours.
+void GiveChunk(ifcSDColourBlock* block, QorFuzz::Reader& in)
+{
+    SD_STITCH_DATA chunk = RawChunk(in);
+    if (!block->AddStitchData(chunk, static_cast<SD_STITCH_DATA_TYPE>(in.byte() % 3))) delete[] chunk.data;
+}
 
 struct Session {
     RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex();
+    SDC_StitchDataContainerFactory containers;
+    // Destroyed after the designs: they outlive the blocks they walk.
+    std::vector<std::unique_ptr<SDE_StitchIteratorColourBlock>> iterators;
     // Top-level designs, ours to delete.
     std::vector<ifcSDDesign*> loose;
     std::vector<unsigned short> known;
@@ -46,7 +80,96 @@ struct Session {
         SDE_Design* design = pick(b);
         return design && design->GetSDE_IfcCompositeDesign() ? static_cast<SDE_CompositeDesign*>(design) : nullptr;
     }
+    SDE_NormalDesign* pickNormal(std::uint8_t b)
+    {
+        SDE_Design* design = pick(b);
+        return design && design->GetSDE_IfcNormalDesign() ? dynamic_cast<SDE_NormalDesign*>(design) : nullptr;
+    }
 };
+
+// Colour-block operations on normal designs and iterators over their blocks.
+void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
+{
+    SDE_NormalDesign* normal = s.pickNormal(a);
+    SDE_ColourBlockDesign* block =
+        normal && !normal->IsEmpty() ? normal->getItsColourBlockAt(b % normal->GetNumColourBlocks()) : nullptr;
+    switch (op % 8) {
+    case 0:
+        if (s.known.size() < kMaxKnown) {
+            auto* design = new SDE_NormalDesign(s.mutex);
+            for (int i = 0; i <= b % 3; ++i) {
+                ifcSDColourBlock* made = design->CreateColourBlock();
+                GiveChunk(made, in);
+                design->AddColourBlock(made);
+            }
+            s.keep(design);
+        }
+        break;
+    case 1:
+        if (block) GiveChunk(block, in);
+        break;
+    case 2:
+        if (block) {
+            AffineTransform t;
+            t.Rotate(static_cast<int>(in.byte()));
+            t.Scale(0.5f + static_cast<float>(in.byte() % 4) / 2.0f, 1.0f);
+            block->ApplyTransform(t);
+            block->SetOffset(Coordinate_T<int>(static_cast<std::int8_t>(in.byte()) * 10, 0));
+        }
+        break;
+    case 3:
+        if (block && s.iterators.size() < kMaxIterators) {
+            s.iterators.emplace_back(block->CreateStitchIterator());
+            s.iterators.back()->UseStitchDataType(static_cast<SD_STITCH_DATA_TYPE>(in.byte() % 3));
+        }
+        break;
+    case 4:
+        // walks, reads and jumps of the iterators, whatever became of their blocks
+        for (auto& it : s.iterators) {
+            const SD_DIRECTION direction = static_cast<SD_DIRECTION>(b % 2);
+            if (a % 3 == 0) it->First(direction);
+            if (a % 3 == 1) it->GoToStitch(in.byte());
+            for (int step = 0; step < 4; ++step) {
+                SD_STITCH_UM stitch;
+                it->GetCurrentStitch(stitch);
+                it->GetCurrentStitchPosition(step % 2);
+                if (!it->NextStitch(direction)) break;
+            }
+            it->IsDone(direction);
+        }
+        break;
+    case 5:
+        if (normal && block) {
+            // out and back in, then once more: the second is refused
+            normal->RemoveColourBlock(block);
+            normal->AddColourBlock(block);
+            normal->AddColourBlock(block);
+            if (SDE_NormalDesign* other = s.pickNormal(in.byte()); other && other != normal) other->AddColourBlock(block);
+        }
+        break;
+    case 6:
+        if (normal) {
+            if (SDE_Design* other = s.pick(in.byte())) normal->CopyTo(other);
+            std::list<SD_DESIGN_OPTIONS> options(b % 3, SD_DESIGN_OPTIONS {1, 0, 1, 0});
+            normal->SetUserOptionsContainer(options);
+            normal->Recentre();
+        }
+        break;
+    default:
+        if (normal) {
+            normal->CalculateStaticWindow();
+            normal->GetProperties();
+            Rect_T<int> area;
+            normal->GetCoveredArea(AffineTransform(), area);
+            if (block) {
+                int length = 0;
+                block->GetThreadLength(length);
+                block->GetProperties();
+            }
+        }
+        break;
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,9 +178,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session s;
     s.keep(new TestComposite(s.mutex));
     while (in.at < in.size) {
-        const std::uint8_t op = in.byte() % 18;
+        const std::uint8_t raw = in.byte();
+        const std::uint8_t op = raw % 18;
         const std::uint8_t a = in.byte();
         const std::uint8_t b = in.byte();
+        if (raw >= kColourBlockOps) {
+            ColourBlockOperation(s, in, raw, a, b);
+            continue;
+        }
         SDE_CompositeDesign* composite = s.pickComposite(a);
         SDE_Design* design = s.pick(b);
         switch (op) {
@@ -225,10 +353,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             // stitches arriving in a leaf
-            if (design && !design->GetSDE_IfcCompositeDesign()) {
+            if (auto* leaf = dynamic_cast<LeafDesign*>(design)) {
                 const int x = static_cast<std::int8_t>(in.byte()) * 10;
                 const int y = static_cast<std::int8_t>(in.byte()) * 10;
-                static_cast<LeafDesign*>(design)->setStitches(Rect_T<int>(x, y, x + a, y + b), a);
+                leaf->setStitches(Rect_T<int>(x, y, x + a, y + b), a);
             }
             break;
         default:

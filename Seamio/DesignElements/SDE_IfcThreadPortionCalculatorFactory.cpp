@@ -1,0 +1,3 @@
+#include "Seamio/DesignElements/SDE_IfcThreadPortionCalculatorFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(SDE_IfcThreadPortionCalculatorFactory)
