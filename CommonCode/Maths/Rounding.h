@@ -17,6 +17,19 @@ inline int32_t RoundHalfAwayFromZero(double v) noexcept
     return v > 0 ? t : -t;
 }
 
+// The same rule worked in single precision (x + 0.5f rounds as a float does), for the
+// user-interface texts that fix it so.
+inline int32_t RoundHalfAwayFromZeroSingle(float v) noexcept
+{
+    if (!(v == v))
+        return 0;
+    const float r = v > 0 ? v + 0.5f : 0.5f - v;
+    if (!(r < 2147483648.0f))
+        return v > 0 ? INT32_MAX : INT32_MIN;
+    const int32_t t = static_cast<int32_t>(r);
+    return v > 0 ? t : -t;
+}
+
 // Truncation toward zero with the same saturation.
 inline int32_t TruncateToInt(double v) noexcept
 {
