@@ -1,5 +1,7 @@
 #include "Localization/ProgramStrings.h"
 
+#include "Localization/ILocalization.h"
+
 #include <mutex>
 
 namespace QorSoftware::Localization {
@@ -29,6 +31,10 @@ void SetProgramStringsTable(const std::string& table, std::map<std::string, std:
 
 std::string ProgramLocalizedString(const std::string& key, const std::string& defaultValue, const std::string& table)
 {
+    // The default table is keyed by the English texts: the program's translations answer.
+    if (table == kDefaultStringsTable)
+        if (auto translated = TranslateEnglishText(key))
+            return *translated;
     {
         Tables& all = AllTables();
         const std::lock_guard<std::mutex> guard(all.lock);

@@ -10,11 +10,12 @@ namespace QorSoftware::Localization {
 // The table a lookup without a table name reads.
 inline constexpr const char* kDefaultStringsTable = "Localizable";
 
-// Installs (or replaces) a table; an empty table removes it.
+// Installs (or replaces) a table; an empty table removes it. Main thread, at start-up.
 void SetProgramStringsTable(const std::string& table, std::map<std::string, std::string> texts);
 
 // As the platform answers a bundle lookup: the table's text for the key; else the
-// default value when it is not empty; else the key itself.
+// default value when it is not empty; else the key itself. In the default table the
+// program's translations of English texts (SetEnglishTextHook) answer first.
 std::string ProgramLocalizedString(const std::string& key, const std::string& defaultValue = {},
                                    const std::string& table = kDefaultStringsTable);
 

@@ -1,5 +1,7 @@
 #include "Localization/ProgramStrings.h"
 
+#include "Localization/ILocalization.h"
+
 #include <gtest/gtest.h>
 
 using namespace QorSoftware::Localization;
@@ -14,4 +16,19 @@ TEST(ProgramStrings, AnswersTheTableTextElseTheDefaultElseTheKey)
     EXPECT_EQ(ProgramLocalizedString("OK"), "OK"); // another table
     SetProgramStringsTable("Sample", {});
     EXPECT_EQ(ProgramLocalizedString("OK", "", "Sample"), "OK");
+}
+
+TEST(ProgramStrings, TheDefaultTableAsksTheProgramsTranslationsFirst)
+{
+    SetEnglishTextHook([](const std::string& english) -> QorSoftware::optional<std::string> {
+        if (english == "Cancel")
+            return std::string("Annuler");
+        return {};
+    });
+    SetProgramStringsTable(kDefaultStringsTable, {{"Cancel", "unused"}, {"OK", "D'accord"}});
+    EXPECT_EQ(ProgramLocalizedString("Cancel"), "Annuler");
+    EXPECT_EQ(ProgramLocalizedString("OK"), "D'accord");
+    EXPECT_EQ(ProgramLocalizedString("Cancel", "", "Other"), "Cancel");
+    SetEnglishTextHook({});
+    SetProgramStringsTable(kDefaultStringsTable, {});
 }
