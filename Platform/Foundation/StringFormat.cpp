@@ -21,17 +21,12 @@ int ReadNumber(std::string_view s, size_t& i)
     return n;
 }
 
-std::string Printf(const std::string& spec, double value)
+// One conversion through the C library, which writes the numeric locale's decimal point.
+// Capped widths and precisions keep the text inside the buffer.
+template <class T> std::string Printf(const std::string& directive, T value)
 {
     char buffer[kMaxFormatFieldWidth * 2 + 400];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
-    return n < 0 ? std::string() : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
-}
-
-std::string Printf(const std::string& spec, long long value)
-{
-    char buffer[kMaxFormatFieldWidth * 2 + 64];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
     return n < 0 ? std::string() : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
 }
 
@@ -88,11 +83,11 @@ std::string LocalizedStringWithFormat(std::string_view format, const ValueArray&
         if (!positional)
             ++next;
         const Value& v = arguments[argument];
-        std::string spec = "%" + flags;
+        std::string directive = "%" + flags;
         if (width > 0)
-            spec += std::to_string(width);
+            directive += std::to_string(width);
         if (precision >= 0)
-            spec += "." + std::to_string(precision);
+            directive += "." + std::to_string(precision);
         switch (conversion) {
         case '@': {
             std::string text = v.AsString();
@@ -102,11 +97,11 @@ std::string LocalizedStringWithFormat(std::string_view format, const ValueArray&
             break;
         }
         case 'd': case 'i': case 'u': case 'x': case 'X':
-            out += Printf(spec + (conversion == 'u' ? "llu" : conversion == 'i' ? "lli" : std::string("ll") + conversion),
+            out += Printf(directive + (conversion == 'u' ? "llu" : conversion == 'i' ? "lli" : std::string("ll") + conversion),
                           static_cast<long long>(v.AsInteger()));
             break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            out += Printf(spec + conversion, v.AsDouble());
+            out += Printf(directive + conversion, v.AsDouble());
             break;
         default:
             out.append(written);
