@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -35,8 +36,13 @@ double ToFloat(std::wstring text, wchar_t separator)
     }
     in.str(text);
     double value = 0;
-    if (!(in >> value))
+    if (!(in >> value)) {
+        // A number beyond the range of a double is refused with the largest value in
+        // its place: it reads as infinite, which callers treat as unreadable text.
+        if (std::fabs(value) == std::numeric_limits<double>::max())
+            return std::copysign(std::numeric_limits<double>::infinity(), value);
         return 0;
+    }
     return value;
 }
 

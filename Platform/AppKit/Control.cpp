@@ -66,6 +66,7 @@ std::string Control::StringValue() const
 
 void Control::SetObjectValue(const Value& v)
 {
+    m_requested = v;
     Value value = v;
     if (ClampsToLimits() && !v.IsNil()) {
         const double d = v.AsDouble();
@@ -80,8 +81,9 @@ void Control::SetMinValue(double v)
     if (!std::isfinite(v))
         return;
     Foundation::SetObserved(*this, "minValue", m_min, v);
-    if (ClampsToLimits() && !m_value.IsNil())
-        SetObjectValue(m_value);
+    if (ClampsToLimits() && !m_requested.IsNil())
+        SetObjectValue(m_requested);
+    LimitDidChange(true, v);
 }
 
 void Control::SetMaxValue(double v)
@@ -89,8 +91,9 @@ void Control::SetMaxValue(double v)
     if (!std::isfinite(v))
         return;
     Foundation::SetObserved(*this, "maxValue", m_max, v);
-    if (ClampsToLimits() && !m_value.IsNil())
-        SetObjectValue(m_value);
+    if (ClampsToLimits() && !m_requested.IsNil())
+        SetObjectValue(m_requested);
+    LimitDidChange(false, v);
 }
 
 void Control::SetObjectValueFromUser(const Value& v, bool final)

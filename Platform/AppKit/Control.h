@@ -82,6 +82,8 @@ public:
 protected:
     // Clamps into the limits for controls that keep their value inside them.
     virtual bool ClampsToLimits() const { return false; }
+    // After a limit was set (through its binding, for instance).
+    virtual void LimitDidChange(bool /*isMinimum*/, double /*value*/) {}
     Theme::State DrawState() const { return Theme::State{IsHighlighted(), !m_enabled, HasKeyFocus()}; }
     Point LocalPoint(const Event& e) const { return ConvertPointFromView(e.locationInWindow, nullptr); }
     bool IsTracking() const { return m_pressed; }
@@ -96,6 +98,9 @@ private:
     Selector m_action;
     std::string m_title;
     Value m_value;
+    // The value as asked for before clamping: limits that arrive after the value (a
+    // binding's order) clamp it again from there.
+    Value m_requested;
     TextAlignment m_alignment = TextAlignment::Natural;
     TextStyle m_textStyle;
     std::shared_ptr<Formatter> m_formatter;

@@ -298,6 +298,12 @@ void TextField::Tell(const char* selector)
         Foundation::RunGuarded("text field delegate", [&] { d->Perform(Sel(selector), Value(shared_from_this())); });
 }
 
+void TextField::LimitDidChange(bool isMinimum, double value)
+{
+    if (auto f = std::dynamic_pointer_cast<NumberFormatter>(GetFormatter()))
+        isMinimum ? f->SetMinimum(value) : f->SetMaximum(value);
+}
+
 bool TextField::EditorShouldChange(const std::string& proposed)
 {
     if (!m_changed && !Ask(kControlTextShouldBeginEditing))

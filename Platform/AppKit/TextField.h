@@ -120,6 +120,8 @@ public:
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
 protected:
+    // A number formatter takes the field's limits as its own (in the field's unit).
+    void LimitDidChange(bool isMinimum, double value) override;
     // Where the text goes inside the bounds.
     virtual Rect TextRect() const;
     // After each change the user makes to the text being edited.

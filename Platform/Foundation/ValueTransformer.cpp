@@ -23,6 +23,24 @@ Value ValueTransformer::ReverseTransform(const Value&) const
     throw ObjectError("transformer " + Class().Name() + " does not reverse");
 }
 
+std::string ValueTransformer::ClassNameOf(const Value& value)
+{
+    switch (value.GetKind()) {
+    case Value::Kind::Nil: return "nil";
+    case Value::Kind::Bool: case Value::Kind::Integer: case Value::Kind::Float: case Value::Kind::Double:
+        return "NSNumber";
+    case Value::Kind::String: return "NSString";
+    case Value::Kind::Bytes: return "NSData";
+    case Value::Kind::Array: return "NSArray";
+    case Value::Kind::Dictionary: return "NSDictionary";
+    case Value::Kind::Date: return "NSDate";
+    case Value::Kind::Colour: return "NSColor";
+    case Value::Kind::Object: return value.AsObject()->Class().Name();
+    case Value::Kind::Point: case Value::Kind::Size: case Value::Kind::Rect: case Value::Kind::Range: break;
+    }
+    return "NSValue";
+}
+
 void ValueTransformer::SetValueTransformerForName(std::shared_ptr<ValueTransformer> transformer, const std::string& name)
 {
     if (transformer)

@@ -21,6 +21,10 @@ public:
     // ObjectError when reversing is not allowed.
     virtual Value ReverseTransform(const Value& value) const;
 
+    // What a transformer answers for a value it does not take: the name of a class
+    // (an object's own class; the platform's names for other values).
+    static std::string ClassNameOf(const Value& value);
+
     static void SetValueTransformerForName(std::shared_ptr<ValueTransformer> transformer, const std::string& name);
     // ObjectError for a name that is neither registered nor a transformer class.
     static std::shared_ptr<ValueTransformer> ForName(const std::string& name);

@@ -3,6 +3,7 @@
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/Window/CurveToPath.h"
 #include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Qh4/Drawing/DesignBitmap.h"
@@ -521,7 +522,8 @@ void CDrawContext::DrawMeasurementLine(PointI from, PointI to, float scale, int3
     if (!m_context)
         return;
     const bool metric = ConfigureSettings::get()->isMetric();
-    const std::wstring text = QorMeasurementGetValueString(float(length) / 10.0f, QorMakeHiFormatter(metric), true);
+    const std::wstring text =
+        Utf8ToUtf16(QorMeasurementGetValueString(float(length) / 10.0f, QorMakeHiFormatter(metric), true));
     QORMeasurementArrow().DrawArrow(*m_context, PointD{double(from.x), double(from.y)},
                                     PointD{double(to.x), double(to.y)}, scale, text);
 }

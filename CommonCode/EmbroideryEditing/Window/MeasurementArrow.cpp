@@ -1,6 +1,5 @@
 #include "EmbroideryEditing/Window/MeasurementArrow.h"
 
-#include "Fundamentals/MeasurementText.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Theme.h"
 
@@ -9,12 +8,6 @@
 namespace QorSoftware::EmbroideryEditing {
 
 using namespace QorPlatform::Graphics;
-
-std::wstring QorMeasurementGetValueString(float mm, MmFormatterType type, bool bothUnits)
-{
-    return Localization::MeasurementGetValueString(mm, (type & MmFormatterInches) == 0,
-                                                   (type & MmFormatterHiPrecision) != 0, bothUnits);
-}
 
 namespace {
 

@@ -1,25 +1,11 @@
 #pragma once
 // The measuring arrow of the measure tools and the text of a measured length.
+#include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
-#include <cstdint>
 #include <string>
 
 namespace QorSoftware::EmbroideryEditing {
-
-// Bits of a length's display: one more decimal, and inches instead of millimetres.
-enum MmFormatterType : int32_t {
-    MmFormatterHiPrecision = 1,
-    MmFormatterInches = 2,
-};
-
-inline MmFormatterType QorMakeHiFormatter(bool metric)
-{
-    return metric ? MmFormatterHiPrecision : MmFormatterType(MmFormatterHiPrecision | MmFormatterInches);
-}
-
-// The length in the type's unit, or in both units with the type's first.
-std::wstring QorMeasurementGetValueString(float mm, MmFormatterType type, bool bothUnits);
 
 // A double-headed arrow between two points with a light outer and a dark inner line,
 // and optionally a box with a text beside the end point. Sizes are in screen units,

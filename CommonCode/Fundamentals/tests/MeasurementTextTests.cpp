@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <string>
 
@@ -50,6 +51,16 @@ TEST(MeasurementText, ReadsNumbersFractionsAndUnits)
         ::unsetenv("LC_ALL");
     EXPECT_DOUBLE_EQ(ParseMeasurementText(nullptr, unit, L'.'), 0);
     EXPECT_EQ(unit, -1);
+}
+
+TEST(MeasurementText, NumbersBeyondADoubleReadAsInfinite)
+{
+    signed char unit = 0;
+    EXPECT_EQ(ParseMeasurementText(L"1e999", unit, L'.'), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseMeasurementText(L"-1e999 mm", unit, L'.'), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseMeasurementText(std::wstring(1000, L'9').c_str(), unit, L'.'), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseMeasurementText(L"1e-999", unit, L'.'), 0); // too small is zero, not unreadable
+    EXPECT_EQ(ParseMeasurementText(L"NaN", unit, L'.'), 0);
 }
 
 TEST(MeasurementText, ConvertsToMillimetres)

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 
 #include <cmath>
@@ -392,6 +393,40 @@ TEST_F(TextFieldTest, FormatterRefusesBadInputWithAMessage)
     EXPECT_EQ(de->DecimalSeparator(), ",");
     EXPECT_EQ(de->GroupingSeparator(), ".");
     EXPECT_EQ(de->StringForObjectValue(Value(1234.5)), "1.234,5");
+}
+
+TEST_F(TextFieldTest, BoundLimitsBecomeTheNumberFormattersLimits)
+{
+    auto f = Millimetres();
+    field->SetFormatter(f);
+    Bind(field, "minValue", hoop, "width");
+    EXPECT_EQ(f->Minimum(), std::optional<double>(100));
+    EXPECT_EQ(f->Maximum(), std::optional<double>(4000)); // not bound: as it was
+    hoop->SetWidth(20);
+    EXPECT_EQ(f->Minimum(), std::optional<double>(20));
+    field->SetMaxValue(30);
+    EXPECT_EQ(f->Maximum(), std::optional<double>(30));
+    Focus(field);
+    harness.Type("35");
+    harness.AnswerModal(kAlertFirstButtonReturn);
+    harness.PressKey(KeyCode::kReturn, 0, "\r");
+    EXPECT_TRUE(field->IsEditing()); // refused: beyond the bound maximum
+    Unbind(field, "minValue");
+}
+
+TEST_F(TextFieldTest, LimitsSetAfterTheValueClampItFromTheValueAskedFor)
+{
+    // As bindings made in the order value, minimum, maximum set them.
+    auto stepper = Make<Stepper>(Foundation::MakeRect(220, 150, 15, 22));
+    stepper->SetMaxValue(1);
+    stepper->SetObjectValue(Value(50.0));
+    EXPECT_DOUBLE_EQ(stepper->DoubleValue(), 1);
+    stepper->SetMinValue(10);
+    EXPECT_DOUBLE_EQ(stepper->DoubleValue(), 10);
+    stepper->SetMaxValue(100);
+    EXPECT_DOUBLE_EQ(stepper->DoubleValue(), 50);
+    stepper->SetMaxValue(20);
+    EXPECT_DOUBLE_EQ(stepper->DoubleValue(), 20);
 }
 
 TEST_F(TextFieldTest, FormatterRoundingLimitsAndIntegers)

@@ -1,6 +1,8 @@
 #include "EmbroideryEditing/Window/MeasurementArrow.h"
 
 #include "Fundamentals/MeasurementText.h"
+#include "Fundamentals/TextEncodings.h"
+#include "Localization/ProgramStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,15 @@ TEST(QorMeasurementGetValueString, PicksUnitAndPrecisionFromTheFormatterBits)
         bool metric;
         bool precise;
     };
+    // With the English texts the program carries, the same texts as the engine's own.
+    Localization::SetProgramStringsTable(kMeasurementStringsTable, MeasurementStringsEnglish());
     for (const Case& c : {Case{25.4f, 3, false, false, true}, Case{25.4f, 1, true, true, true},
                           Case{12.0f, 0, false, true, false}, Case{12.0f, 2, true, false, false}}) {
-        EXPECT_EQ(QorMeasurementGetValueString(c.mm, MmFormatterType(c.type), c.both),
+        EXPECT_EQ(Utf8ToUtf16(QorMeasurementGetValueString(c.mm, MmFormatterType(c.type), c.both)),
                   Localization::MeasurementGetValueString(c.mm, c.metric, c.precise, c.both))
             << c.type;
     }
+    Localization::SetProgramStringsTable(kMeasurementStringsTable, {});
     EXPECT_EQ(QorMakeHiFormatter(true), 1);
     EXPECT_EQ(QorMakeHiFormatter(false), 3);
 }
