@@ -13,9 +13,14 @@ using QorPlatform::Foundation::ValueArray;
 namespace {
 constexpr float kFactors[4] = {1.0f, 10.0f, 100.0f, 1000.0f};
 
+// A program that carries no table of its own still shows English texts, never keys.
 std::string Text(const char* key, const ValueArray& arguments)
 {
-    return LocalizedStringWithFormat(Localization::ProgramLocalizedString(key, "", kMeasurementStringsTable), arguments);
+    const auto& english = MeasurementStringsEnglish();
+    const auto found = english.find(key);
+    const std::string fallback = found == english.end() ? std::string() : found->second;
+    return LocalizedStringWithFormat(Localization::ProgramLocalizedString(key, fallback, kMeasurementStringsTable),
+                                     arguments);
 }
 
 float ToInches(float mm, int32_t type) { return RoundToFactor(mm / kMmPerInch, InchFactor(type)); }

@@ -95,10 +95,12 @@ TEST_F(MeasurementFormat, RangeErrorsNameTheTextAndTheLimitsInTheFieldsUnit)
               "\xE2\x80\x9C" "5\xE2\x80\x9D is out of range: enter a length from 0.394\" to 3.937\".");
 }
 
-TEST_F(MeasurementFormat, WithoutTheProgramsTableTheKeysShow)
+TEST_F(MeasurementFormat, WithoutTheProgramsTableTheEnglishTextsShowAndATableOverridesThem)
 {
     Localization::SetProgramStringsTable(kMeasurementStringsTable, {});
-    EXPECT_EQ(QorMeasurementGetValueString(1, MmFormatterType(0), false), "MmValue");
+    EXPECT_EQ(QorMeasurementGetValueString(1, MmFormatterType(0), false), "1 mm");
+    Localization::SetProgramStringsTable(kMeasurementStringsTable, {{"MmValue", "%g Millimeter"}});
+    EXPECT_EQ(QorMeasurementGetValueString(1, MmFormatterType(0), false), "1 Millimeter");
 }
 
 } // namespace
