@@ -367,3 +367,25 @@ TEST_F(EditingViewTest, CursorsAreSetOnceAndKnownByIdentity)
     EXPECT_TRUE(design->IsCursorSet(CEmbroideryViewBase::eCursorMove));
     EXPECT_FALSE(design->IsCursorSet(CEmbroideryViewBase::eCursorUnchanged));
 }
+
+TEST(EditingWindow, ShowsItsDesignsAndDrawsEachOnAFullRedraw)
+{
+    Headless::Harness harness;
+    auto document = std::make_shared<CEditingWindowDocument>();
+    document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
+    for (float x : {0.0f, 400.0f, 800.0f})
+        document->GetDesignList()->Add(QorTest::TestEmbroidery({x, 0}));
+    auto w = MakeEditingWindow(document, Foundation::MakeRect(0, 0, 450, 300));
+    w.window->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+
+    // The designs span (-100, -50) to (900, 50): fitted across the width.
+    EXPECT_FLOAT_EQ(w.view->DesignView()->GetCurrentZoom(), 0.45f);
+    EXPECT_EQ(document->GetCurrentView(), w.view->DesignView());
+    EXPECT_EQ(w.window->FirstResponder(), w.view);
+    const std::string drawn = harness.RecordingText(*w.window);
+    size_t images = 0;
+    for (size_t at = drawn.find("image "); at != std::string::npos; at = drawn.find("image ", at + 1))
+        ++images;
+    EXPECT_EQ(images, 3u) << drawn;
+}
