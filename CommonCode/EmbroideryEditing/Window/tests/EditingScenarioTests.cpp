@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,4 +220,98 @@ TEST_F(EditingScenarioTest, EditTheSampleWithMouseKeysAndMenuThenUndoEveryStep)
     EXPECT_EQ(UndoTitle(), "");
     EXPECT_EQ(ListState(*document), start);
     EXPECT_EQ(harness.Failures().size(), 0u);
+}
+
+TEST_F(EditingScenarioTest, HostileInputChangesNothingThatItDoesNotName)
+{
+    const std::string start = ListState(*document);
+    const RectI a = RectOf(0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    // Points that are not numbers reach no tool.
+    const auto send = [&](EventType type, Point inWindow, int64_t clicks) {
+        Event e;
+        e.type = type;
+        e.locationInWindow = inWindow;
+        e.clickCount = clicks;
+        if (type == EventType::LeftMouseDown)
+            view->MouseDown(e);
+        else if (type == EventType::LeftMouseDragged)
+            view->MouseDragged(e);
+        else if (type == EventType::LeftMouseUp)
+            view->MouseUp(e);
+        else if (type == EventType::MouseMoved)
+            view->MouseMoved(e);
+        else
+            view->RightMouseUp(e);
+    };
+    for (Point p : {Point{nan, 10}, Point{10, nan}, Point{inf, -inf}})
+        for (auto type : {EventType::LeftMouseDown, EventType::LeftMouseDragged, EventType::LeftMouseUp,
+                          EventType::MouseMoved, EventType::RightMouseUp})
+            send(type, p, 1);
+    EXPECT_EQ(ListState(*document), start);
+    EXPECT_EQ(UndoTitle(), "");
+
+    // Far away nothing is named, so nothing is selected; a drag out there moves nothing.
+    send(EventType::LeftMouseDown, {1e15, -1e15}, 1);
+    send(EventType::LeftMouseDragged, {-1e15, 1e15}, 1);
+    send(EventType::LeftMouseUp, {-1e15, 1e15}, 1);
+    EXPECT_EQ(ListState(*document), start);
+    EXPECT_EQ(UndoTitle(), "");
+
+    // Click counts of 0 and a million are plain clicks on what they name.
+    harness.ClickAt(view, Centre(a), 0);
+    EXPECT_TRUE(Selected(0));
+    harness.ClickAt(view, Centre(RectOf(1)), 1'000'000);
+    EXPECT_FALSE(Selected(0));
+    EXPECT_TRUE(Selected(1));
+
+    // Thousands of repeats of one arrow key, then its release: one step.
+    const RectI before = RectOf(1);
+    for (int i = 0; i < 3000; ++i) {
+        Event e;
+        e.type = EventType::KeyDown;
+        e.keyCode = KeyCode::kLeftArrow;
+        e.isARepeat = i > 0;
+        view->KeyDown(e);
+    }
+    Event up;
+    up.type = EventType::KeyUp;
+    up.keyCode = KeyCode::kLeftArrow;
+    view->KeyUp(up);
+    harness.RunUntilIdle();
+    EXPECT_EQ(RectOf(1).left, before.left - 3000);
+    EXPECT_EQ(UndoTitle(), "Undo Move Selected Designs");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Move Selected Designs"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(RectOf(1), before);
+
+    // The answer of a menu whose entries have gone since it was shown does nothing.
+    harness.ClickAt(view, Centre(a));
+    harness.ClickAt(view, Centre(RectOf(1)), 1, kCommandKeyMask);
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView(Centre(a), nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    const auto group = menu->ItemWithTitle("Group");
+    ASSERT_TRUE(group);
+    harness.ClickAt(view, {Centre(a).x, a.bottom + 200.0}); // nothing selected any more
+    const std::string deselected = ListState(*document);
+    EXPECT_EQ(deselected, start);
+    view->ContextMenuAction(group->Tag());
+    for (int64_t tag : {int64_t(0), int64_t(-5), int64_t(1) << 40})
+        view->ContextMenuAction(tag);
+    EXPECT_EQ(ListState(*document), deselected);
+    EXPECT_EQ(UndoTitle(), "");
+
+    // A design view without a window has a zoom of 0: its presses still name what lies
+    // under them, with no division by it.
+    CEmbroideryViewWindow windowless(document);
+    ASSERT_EQ(windowless.GetCurrentZoom(), 0.0f);
+    EXPECT_TRUE(windowless.OnLButtonDown({}, {int(Centre(a).x), int(Centre(a).y)}));
+    windowless.OnMouseMove({}, {int(Centre(a).x) + 5, int(Centre(a).y)});
+    windowless.OnLButtonUp({}, {int(Centre(a).x) + 5, int(Centre(a).y)});
+    EXPECT_TRUE(Selected(0));
 }
