@@ -96,6 +96,12 @@ public:
     PrepareDesignsResult PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
                                                  const SewingProcessing& processing = SewingProcessing::Default());
 
+    // The context-menu commands that no element or tool carries out itself and that the
+    // editing window hands on: grouping, ungrouping, editing group members one by one
+    // and leaving the current tool. False, with nothing changed, for any other command
+    // and without what the command needs.
+    virtual bool HandleMenuCommand(ContextMenuCommand command);
+
     optional<bool> GetResizeRescaleFromSelection();
     void ToggleResizeRescaleForSelection();
 

@@ -140,7 +140,8 @@ bool CEmbroideryView::ActOnTracker(ExtendedEnum hit, ExtendedEnum firstHit, cons
             list->SelectDesign(point, multiple, zoom);
         ResetToolToPreviousOrSelection(false);
         OnSelectionChanged();
-        return true;
+        // Without a list nothing was selected, so nothing changed.
+        return list != nullptr;
     case 1: {
         bool handled = false;
         if (multiple) {
