@@ -1,6 +1,11 @@
 // Event scripts through the design view: what each gesture leaves on the tool stack, in
 // the document's history, on the cursor and in the current tool's drawing.
+#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
+#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/SelectionTool.h"
+#include "EmbroideryEditing/InterfaceTools/TransformTools.h"
 #include "EmbroideryEditing/tests/support/FakeDesignView.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 
@@ -9,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
 
 using namespace QorSoftware::EmbroideryEditing;
 using QorSoftware::CommonTypes::PointF;
@@ -170,4 +176,61 @@ TEST(DesignViewToolScripts, ToolButtonsAndTheirEnds)
         EXPECT_EQ(e.view->cursors, c.cursors) << c.what;
         EXPECT_TRUE(e.document->undoNames.empty()) << c.what;
     }
+}
+
+TEST(DesignViewToolScripts, ToolsWhoseViewHasGoneDoNothing)
+{
+    std::vector<std::shared_ptr<Tool>> tools;
+    std::shared_ptr<CEmbroidery> element;
+    {
+        TwoDesigns e;
+        element = e.a;
+        e.a->SetSelected(true);
+        e.b->SetSelected(true);
+        CEmbroideryViewBase* view = e.view.get();
+        tools.push_back(std::make_shared<SelectionTool>(view));
+        tools.back()->OnSetActive(nullptr);
+        tools.push_back(std::make_shared<MoveTool>(view, element));
+        auto rotate = std::make_shared<RotateTool>(view);
+        rotate->SetSelectedDesign(element);
+        tools.push_back(rotate);
+        auto centre = std::make_shared<RotatePointTool>(view);
+        centre->SetSelectedDesign(element);
+        tools.push_back(centre);
+        auto scale = std::make_shared<ScaleTool>(view);
+        scale->SetSelectedDesign(element);
+        scale->SetScaleTool(QorSoftware::ExtendedEnum(30));
+        tools.push_back(scale);
+        tools.push_back(std::make_shared<BoxSelectTool>(view));
+        tools.push_back(std::make_shared<FreehandSelectTool>(view));
+        tools.push_back(std::make_shared<PolygonSelectTool>(view));
+        tools.push_back(std::make_shared<CMeasureLengthTool>(view));
+        // Half-way through a gesture when the view goes.
+        for (auto& tool : tools) {
+            tool->OnLButtonDown(ModifiersFlag{}, {100, 50});
+            tool->OnMouseMove(ModifiersFlag{}, {120, 60});
+        }
+    }
+    const auto before = element->GetTransform();
+    const ModifiersFlag none;
+    for (auto& tool : tools) {
+        const char* name = typeid(*tool).name();
+        EXPECT_TRUE(tool->IsDetached()) << name;
+        EXPECT_FALSE(tool->OnLButtonDown(none, {10, 10})) << name;
+        EXPECT_FALSE(tool->OnMouseMove(none, {200, 100})) << name;
+        EXPECT_FALSE(tool->OnLButtonUp(none, {200, 100})) << name;
+        EXPECT_FALSE(tool->OnLButtonDblClick(none, {200, 100})) << name;
+        EXPECT_FALSE(tool->OnRButtonUp(none, {200, 100})) << name;
+        EXPECT_FALSE(tool->OnKeyDown(KeyFlag::RightArrow, 1, none)) << name;
+        EXPECT_FALSE(tool->OnKeyDown(KeyFlag::Return, 1, none)) << name;
+        EXPECT_FALSE(tool->OnKeyUp(KeyFlag::RightArrow, 1, none)) << name;
+        EXPECT_FALSE(tool->OnDeletePressed()) << name;
+        tool->OnSetCursor(none, {100, 50});
+        QorTest::CRecordingDrawContext context;
+        EXPECT_FALSE(tool->Draw(context)) << name;
+        if (auto* menu = dynamic_cast<IContextMenuSupport*>(tool.get())) {
+            EXPECT_FALSE(menu->LaunchCommand(nullptr, ContextMenuCommand::FinishFreehand, nullptr)) << name;
+        }
+    }
+    EXPECT_EQ(element->GetTransform(), before);
 }
