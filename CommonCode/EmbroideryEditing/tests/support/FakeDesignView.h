@@ -43,9 +43,10 @@ public:
     void SetCursor(cursorType type) override
     {
         shown = type;
+        cursorShown = true;
         cursors.push_back(int(type));
     }
-    bool IsCursorSet(cursorType type) override { return !cursors.empty() && shown == type; }
+    bool IsCursorSet(cursorType type) override { return cursorShown && shown == type; }
     void ZoomInToRectangle(RectI r) override { zoomRectangles.push_back(r); }
     float GetCurrentZoom() override { return zoom; }
     std::shared_ptr<EE::CEmbroideryDocument> GetDocument() override { return document.lock(); }
@@ -63,6 +64,7 @@ public:
     std::weak_ptr<CFakeViewDocument> document;
     float zoom = 1.0f;
     cursorType shown = eCursorArrow;
+    bool cursorShown = false;
     // Every SetCursor call, in order.
     std::vector<int> cursors;
     std::vector<RectI> zoomRectangles;
