@@ -107,6 +107,12 @@ public:
                           dcRGBA /*lineColour*/, optional<dcRGBA> /*underneath*/)
     {
     }
+    // A line with its length label; length in design units. A context that cannot draw
+    // it draws nothing.
+    virtual void DrawMeasurementLine(CommonTypes::PointI /*from*/, CommonTypes::PointI /*to*/, float /*zoom*/,
+                                     int32_t /*length*/)
+    {
+    }
     // With active false the alpha is the context's dimmed alpha.
     virtual dcRGBA getLineColor(TrackerParamsType kind, bool active) = 0;
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;

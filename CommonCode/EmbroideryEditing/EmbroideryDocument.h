@@ -224,6 +224,11 @@ public:
     bool ModifyApplique(std::shared_ptr<Qh4::AppliqueData> data, std::shared_ptr<CEmbroidery> element, int position);
     // The piece the current tool of the editing view holds.
     bool DeleteSelectedAppliquePiece();
+    // The context-menu commands that no element or tool carries out itself and that the
+    // editing window hands on: grouping, ungrouping, editing group members one by one
+    // and leaving the current tool. False, with nothing changed, for any other command
+    // and without what the command needs.
+    virtual bool HandleMenuCommand(ContextMenuCommand command);
 
     optional<bool> GetResizeRescaleFromSelection();
     void ToggleResizeRescaleForSelection();

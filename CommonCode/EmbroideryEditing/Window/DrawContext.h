@@ -110,7 +110,8 @@ public:
     void DrawStitchCommand(int32_t stitchType, const CommonTypes::RectF& rect);
     void DrawTiltingHandler(CommonTypes::PointF centre, float angle, float zoom, dcRGBA lineColour, dcRGBA fillColour);
     // length in design units; the text follows the suite's metric preference.
-    void DrawMeasurementLine(CommonTypes::PointI from, CommonTypes::PointI to, float scale, int32_t length);
+    void DrawMeasurementLine(CommonTypes::PointI from, CommonTypes::PointI to, float scale,
+                             int32_t length) override;
 
     dcRGBA getLineColor(TrackerParamsType kind, bool active) override;
     dcRGBA getFillColor(TrackerParamsType kind, bool active) override;

@@ -294,25 +294,55 @@ void Harness::ClickAt(const std::shared_ptr<View>& view, Point local, int64_t cl
 
 void Harness::RightClick(const std::shared_ptr<View>& view)
 {
+    if (view)
+        RightClick(view, Centre(*view));
+}
+
+void Harness::RightClick(const std::shared_ptr<View>& view, Point local, uint64_t modifiers)
+{
     if (!view || !view->GetWindow())
         return Fail("clicking a view that is in no window");
     auto w = view->GetWindow();
-    Post(MouseEvent(EventType::RightMouseDown, view, Centre(*view), 1, 0), w);
-    Post(MouseEvent(EventType::RightMouseUp, view, Centre(*view), 1, 0), w);
+    Post(MouseEvent(EventType::RightMouseDown, view, local, 1, modifiers), w);
+    Post(MouseEvent(EventType::RightMouseUp, view, local, 1, modifiers), w);
 }
 
-void Harness::Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps)
+void Harness::Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps, uint64_t modifiers)
 {
     if (!view || !view->GetWindow())
         return Fail("dragging in a view that is in no window");
+    // Every event goes to the window of the press, even when the view leaves it.
     auto w = view->GetWindow();
     steps = std::max(steps, 1);
-    Post(MouseEvent(EventType::LeftMouseDown, view, from, 1, 0), w);
+    Post(MouseEvent(EventType::LeftMouseDown, view, from, 1, modifiers), w);
     for (int i = 1; i <= steps; ++i) {
         const double t = double(i) / steps;
-        Post(MouseEvent(EventType::LeftMouseDragged, view, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, 1, 0), w);
+        Post(MouseEvent(EventType::LeftMouseDragged, view, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, 1,
+                        modifiers),
+             w);
     }
-    Post(MouseEvent(EventType::LeftMouseUp, view, to, 1, 0), w);
+    Post(MouseEvent(EventType::LeftMouseUp, view, to, 1, modifiers), w);
+}
+
+void Harness::MouseDownAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount, uint64_t modifiers)
+{
+    if (!view || !view->GetWindow())
+        return Fail("pressing on a view that is in no window");
+    Post(MouseEvent(EventType::LeftMouseDown, view, local, clickCount, modifiers), view->GetWindow());
+}
+
+void Harness::MouseDragTo(const std::shared_ptr<View>& view, Point local, uint64_t modifiers)
+{
+    if (!view || !view->GetWindow())
+        return Fail("dragging in a view that is in no window");
+    Post(MouseEvent(EventType::LeftMouseDragged, view, local, 1, modifiers), view->GetWindow());
+}
+
+void Harness::MouseUpAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount, uint64_t modifiers)
+{
+    if (!view || !view->GetWindow())
+        return Fail("releasing over a view that is in no window");
+    Post(MouseEvent(EventType::LeftMouseUp, view, local, clickCount, modifiers), view->GetWindow());
 }
 
 void Harness::Drag(const std::shared_ptr<View>& fromView, const std::shared_ptr<View>& toView, int steps, uint64_t modifiers)

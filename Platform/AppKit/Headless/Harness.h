@@ -53,7 +53,12 @@ public:
     void Click(const std::shared_ptr<View>& view, int64_t clickCount = 1, uint64_t modifiers = 0);
     void ClickAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount = 1, uint64_t modifiers = 0);
     void RightClick(const std::shared_ptr<View>& view);
-    void Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 4);
+    void RightClick(const std::shared_ptr<View>& view, Point local, uint64_t modifiers = 0);
+    void Drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 4, uint64_t modifiers = 0);
+    // The parts of a click or drag one by one, so that a test can look between them.
+    void MouseDownAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount = 1, uint64_t modifiers = 0);
+    void MouseDragTo(const std::shared_ptr<View>& view, Point local, uint64_t modifiers = 0);
+    void MouseUpAt(const std::shared_ptr<View>& view, Point local, int64_t clickCount = 1, uint64_t modifiers = 0);
     // Mouse down in `fromView`, `steps` drags on the screen's straight line to the centre
     // of what shows of `toView` (in another window too) and mouse up there, all sent to the first
     // window as the desktop does while the button is held.

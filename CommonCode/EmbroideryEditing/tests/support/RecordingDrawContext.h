@@ -193,6 +193,15 @@ public:
             c.colours.push_back(*underneath);
         calls.push_back(c);
     }
+    // points: from, to; numbers: zoom, length.
+    void DrawMeasurementLine(QorSoftware::CommonTypes::PointI from, QorSoftware::CommonTypes::PointI to, float zoom,
+                             int32_t length) override
+    {
+        Call c = Named("DrawMeasurementLine");
+        c.points = {PointF{float(from.x), float(from.y)}, PointF{float(to.x), float(to.y)}};
+        c.numbers = {zoom, float(length)};
+        calls.push_back(c);
+    }
     dcRGBA getLineColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.0f); }
     dcRGBA getFillColor(TrackerParamsType kind, bool active) override { return Colour(kind, active, 0.5f); }
     QorSoftware::optional<dcRGBA> getUnderneathColor(TrackerParamsType kind, bool active) override

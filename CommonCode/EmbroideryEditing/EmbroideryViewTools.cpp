@@ -1,0 +1,114 @@
+// The design view's side that knows its tools: which tool each identifier makes, the
+// drag tools the trackers start and the undo names of finished drags.
+#include "EmbroideryEditing/EmbroideryView.h"
+
+#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
+#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/SelectionTool.h"
+#include "EmbroideryEditing/InterfaceTools/TransformTools.h"
+
+namespace QorSoftware::EmbroideryEditing {
+
+namespace {
+
+constexpr int kSelectTool = 0;
+constexpr int kMoveTool = 1;
+constexpr int kRotateTool = 4;
+constexpr int kRotatePointTool = 5;
+constexpr int kZoomBoxTool = 8;
+constexpr int kBoxSelectTool = 11;
+constexpr int kFreehandSelectTool = 12;
+constexpr int kPolygonSelectTool = 13;
+constexpr int kMeasureLengthTool = 17;
+
+} // namespace
+
+std::shared_ptr<Tool> CEmbroideryView::GetToolByToolId(int id)
+{
+    switch (id) {
+    case kSelectTool:
+        return std::make_shared<SelectionTool>(this);
+    case kRotateTool:
+        return std::make_shared<RotateTool>(this);
+    case kZoomBoxTool:
+    case kBoxSelectTool:
+        return std::make_shared<BoxSelectTool>(this);
+    case kFreehandSelectTool:
+        return std::make_shared<FreehandSelectTool>(this);
+    case kPolygonSelectTool:
+        return std::make_shared<PolygonSelectTool>(this);
+    case kMeasureLengthTool:
+        return std::make_shared<CMeasureLengthTool>(this);
+    default:
+        return nullptr;
+    }
+}
+
+bool CEmbroideryView::StartMove(const std::shared_ptr<IBaseElement>& element)
+{
+    auto movable = std::dynamic_pointer_cast<IMovableDesignElement>(element);
+    if (!movable)
+        return false;
+    AddCurrentTool(kMoveTool, std::make_shared<MoveTool>(this, std::move(movable)));
+    return true;
+}
+
+bool CEmbroideryView::StartRotate(int id, const std::shared_ptr<IBaseElement>& element)
+{
+    auto rotatable = std::dynamic_pointer_cast<IRotatableDesignElement>(element);
+    if (!rotatable)
+        return false;
+    if (id == kRotatePointTool) {
+        auto tool = std::make_shared<RotatePointTool>(this);
+        AddCurrentTool(id, tool);
+        tool->SetSelectedDesign(std::move(rotatable));
+    } else {
+        auto tool = std::make_shared<RotateTool>(this);
+        AddCurrentTool(id, tool);
+        tool->SetSelectedDesign(std::move(rotatable));
+    }
+    return true;
+}
+
+bool CEmbroideryView::StartScale(int id, ExtendedEnum handle, const std::shared_ptr<IBaseElement>& element)
+{
+    if (!dynamic_cast<IResizableDesignElement*>(element.get()))
+        return false;
+    auto tool = std::make_shared<ScaleTool>(this);
+    SetCurrentTool(id, tool);
+    tool->SetSelectedDesign(element);
+    tool->SetScaleTool(handle);
+    return true;
+}
+
+void CEmbroideryView::FixScaledMonogram(const std::shared_ptr<Tool>& tool)
+{
+    auto* scale = dynamic_cast<ScaleTool*>(tool.get());
+    auto list = GetDesignList();
+    if (scale && list)
+        list->FixMonogramDesignsAsStitches(scale->GetSelectedDesign());
+}
+
+// No appliqué tool is made by this view yet.
+bool CEmbroideryView::IsFinishedApplique(const std::shared_ptr<Tool>&) const { return false; }
+
+std::shared_ptr<IBaseElement> CEmbroideryView::SelectionToolElement()
+{
+    auto* selection = dynamic_cast<SelectionTool*>(GetCurrentTool().get());
+    return selection ? selection->GetSelectionElement() : nullptr;
+}
+
+optional<std::wstring> CEmbroideryView::GetUndoStringForTool(const std::shared_ptr<Tool>& tool)
+{
+    if (dynamic_cast<MoveTool*>(tool.get()))
+        return std::wstring(L"Move Design");
+    if (dynamic_cast<ScaleTool*>(tool.get()))
+        return std::wstring(L"Scale Design");
+    if (dynamic_cast<RotateTool*>(tool.get()))
+        return std::wstring(L"Rotate Design");
+    return {};
+}
+
+} // namespace QorSoftware::EmbroideryEditing

@@ -1,0 +1,461 @@
+#include "EmbroideryEditing/Window/EditingView.h"
+
+#include "EmbroideryEditing/EmbroideryDocument.h"
+#include "EmbroideryEditing/Window/DrawContext.h"
+#include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QorSoftware::EmbroideryEditing {
+
+namespace AppKit = QorPlatform::AppKit;
+namespace Foundation = QorPlatform::Foundation;
+namespace Graphics = QorPlatform::Graphics;
+using CommonTypes::PointI;
+using CommonTypes::RectI;
+
+namespace {
+
+// The tool that takes over when a tool's "finish selecting" entry is chosen.
+constexpr int kBoxSelectTool = 11;
+
+// The shown area for a rectangle: the rectangle grown on one axis to the frame's
+// proportions, centred on it. Nothing for a rectangle or frame without area.
+optional<AppKit::Rect> FittedBounds(const RectI& r, AppKit::Size frame)
+{
+    const double w = double(r.right) - double(r.left);
+    const double h = double(r.bottom) - double(r.top);
+    if (!(w > 0) || !(h > 0) || !(frame.width > 0) || !(frame.height > 0))
+        return {};
+    const double scale = std::min(frame.width / w, frame.height / h);
+    const double shownW = frame.width / scale;
+    const double shownH = frame.height / scale;
+    const double cx = (double(r.left) + double(r.right)) / 2;
+    const double cy = (double(r.top) + double(r.bottom)) / 2;
+    return Foundation::MakeRect(cx - shownW / 2, cy - shownH / 2, shownW, shownH);
+}
+
+} // namespace
+
+// CEmbroideryViewWindow
+
+CEmbroideryViewWindow::CEmbroideryViewWindow(std::weak_ptr<CEmbroideryDocument> document)
+    : m_document(std::move(document))
+{
+    if (auto doc = m_document.lock())
+        SetEmbroiderySettings(doc->GetEmbroiderySettings());
+}
+
+void CEmbroideryViewWindow::SetCursor(cursorType type)
+{
+    if (auto cursor = m_cursors.Get(type))
+        cursor->Set();
+}
+
+bool CEmbroideryViewWindow::IsCursorSet(cursorType type)
+{
+    auto cursor = m_cursors.Get(type);
+    return cursor && AppKit::Cursor::Current() == cursor;
+}
+
+void CEmbroideryViewWindow::ZoomInToRectangle(RectI r)
+{
+    if (r.right < r.left)
+        std::swap(r.left, r.right);
+    if (r.bottom < r.top)
+        std::swap(r.top, r.bottom);
+    if (auto view = GetEditingView())
+        view->ShowDesignRectangle(r);
+}
+
+float CEmbroideryViewWindow::GetCurrentZoom()
+{
+    auto view = GetEditingView();
+    if (!view || !view->GetWindow())
+        return 0.0f;
+    const double shown = view->Bounds().size.width;
+    const double zoom = view->Frame().size.width / shown;
+    return shown > 0 && std::isfinite(zoom) ? float(zoom) : 0.0f;
+}
+
+void CEmbroideryViewWindow::Redraw()
+{
+    if (auto view = GetEditingView())
+        view->SetNeedsDisplay(true);
+}
+
+void CEmbroideryViewWindow::OnSelectionChanged() { Redraw(); }
+
+void CEmbroideryViewWindow::OnCurrentToolChanged() { Redraw(); }
+
+// CContextMenuBuilderWindow
+
+std::wstring CContextMenuBuilderWindow::GetNameForMyObjectType(unsigned) { return {}; }
+
+bool CContextMenuBuilderWindow::LaunchCommand(CEmbroideryViewBase* view, int32_t itemId,
+                                              optional<ContextMenuCommand>& chosenCommand)
+{
+    const auto launch = [&](const _Item& item, bool topMost) {
+        if (item.support)
+            return item.support->LaunchCommand(view, item.command, item.userData);
+        chosenCommand = item.command;
+        if (topMost && view && item.command == ContextMenuCommand::FinishSelecting)
+            view->SetCurrentTool(kBoxSelectTool);
+        return true;
+    };
+    const std::function<const _Item*(const std::vector<_Item>&)> find =
+        [&](const std::vector<_Item>& items) -> const _Item* {
+        for (const auto& item : items) {
+            if (item.IsSubmenu()) {
+                if (auto* found = find(item.children))
+                    return found;
+            } else if (item.itemId == itemId && itemId != 0) {
+                return &item;
+            }
+        }
+        return nullptr;
+    };
+    if (auto* item = find(TopMostItems()))
+        return launch(*item, true);
+    if (auto* item = find(MainItems()))
+        return launch(*item, false);
+    return false;
+}
+
+std::shared_ptr<AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
+                                              const std::shared_ptr<Foundation::Object>& target)
+{
+    auto menu = Foundation::Make<AppKit::Menu>("Context");
+    menu->SetAutoenablesItems(false);
+    const std::function<void(AppKit::Menu&, const std::vector<CContextMenuBuilder::_Item>&)> fill =
+        [&](AppKit::Menu& into, const std::vector<CContextMenuBuilder::_Item>& items) {
+            for (const auto& item : items) {
+                if (item.IsSeparator()) {
+                    // Never two in a row, nor one first.
+                    if (!into.Items().empty() && !into.Items().back()->IsSeparatorItem())
+                        into.AddItem(AppKit::MenuItem::SeparatorItem());
+                    continue;
+                }
+                const std::string title = Utf16ToUtf8(item.text);
+                if (item.IsSubmenu()) {
+                    auto sub = Foundation::Make<AppKit::Menu>(title);
+                    sub->SetAutoenablesItems(false);
+                    fill(*sub, item.children);
+                    into.AddItem(title, Foundation::Selector())->SetSubmenu(sub);
+                    continue;
+                }
+                auto entry = into.AddItem(title, Foundation::Sel("contextMenuAction:"));
+                entry->SetTag(item.itemId);
+                entry->SetTarget(target);
+                entry->SetState(item.checked ? 1 : 0);
+                entry->SetEnabled(item.enabled);
+            }
+        };
+    fill(*menu, builder.TopMostItems());
+    if (!menu->Items().empty() && !menu->Items().back()->IsSeparatorItem())
+        menu->AddItem(AppKit::MenuItem::SeparatorItem());
+    fill(*menu, builder.MainItems());
+    while (!menu->Items().empty() && menu->Items().back()->IsSeparatorItem())
+        menu->RemoveItem(menu->Items().back());
+    return menu;
+}
+
+// EmbroideryEditingView
+
+void EmbroideryEditingView::Describe(Foundation::ClassBuilder<EmbroideryEditingView>& c)
+{
+    c.Action("contextMenuAction:",
+             [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>& sender) {
+                 if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(sender))
+                     v.ContextMenuAction(item->Tag());
+             })
+        .Action("delete:", [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>&) {
+            v.DeleteAction();
+        });
+}
+
+EmbroideryEditingView::EmbroideryEditingView(AppKit::Rect frame, std::shared_ptr<CEmbroideryViewWindow> designView)
+    : View(frame), m_design(std::move(designView))
+{
+}
+
+EmbroideryEditingView::~EmbroideryEditingView()
+{
+    if (m_autoScroll)
+        m_autoScroll->Invalidate();
+}
+
+void EmbroideryEditingView::ShowDesignRectangle(RectI rectangle)
+{
+    if (auto bounds = FittedBounds(rectangle, Frame().size)) {
+        SetBounds(*bounds);
+        SetNeedsDisplay(true);
+    }
+}
+
+optional<PointI> EmbroideryEditingView::DesignPoint(AppKit::Point inWindow) const
+{
+    const AppKit::Point p = ConvertPointFromView(inWindow, nullptr);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return {};
+    const auto coordinate = [](double v) {
+        const double limit = kMaxEditingCoordinate;
+        return int32_t(std::round(std::clamp(v, -limit, limit)));
+    };
+    return PointI{coordinate(p.x), coordinate(p.y)};
+}
+
+ModifiersFlag EmbroideryEditingView::ModifiersOf(const AppKit::Event& e)
+{
+    return ModifiersFlag::FromKeys((e.modifierFlags & AppKit::kShiftKeyMask) != 0,
+                                   (e.modifierFlags & AppKit::kAlternateKeyMask) != 0,
+                                   (e.modifierFlags & AppKit::kCommandKeyMask) != 0);
+}
+
+optional<KeyFlag> EmbroideryEditingView::KeyOf(uint16_t keyCode)
+{
+    switch (keyCode) {
+    case AppKit::KeyCode::kLeftArrow:
+        return KeyFlag::LeftArrow;
+    case AppKit::KeyCode::kRightArrow:
+        return KeyFlag::RightArrow;
+    case AppKit::KeyCode::kUpArrow:
+        return KeyFlag::UpArrow;
+    case AppKit::KeyCode::kDownArrow:
+        return KeyFlag::DownArrow;
+    case AppKit::KeyCode::kReturn:
+        return KeyFlag::Return;
+    default:
+        return {};
+    }
+}
+
+void EmbroideryEditingView::Refresh(bool inHoop)
+{
+    SetNeedsDisplay(true);
+    if (!inHoop)
+        return;
+    if (auto document = m_design->GetDocument())
+        document->UpdateInHoop();
+}
+
+void EmbroideryEditingView::MouseDown(const AppKit::Event& e)
+{
+    m_buttonDown = true;
+    // The second press of a double click reaches no tool.
+    if (e.clickCount == 2)
+        return;
+    const auto p = DesignPoint(e.locationInWindow);
+    if (p && m_design->OnLButtonDown(ModifiersOf(e), *p))
+        Refresh(false);
+}
+
+void EmbroideryEditingView::MouseDragged(const AppKit::Event& e)
+{
+    const auto p = DesignPoint(e.locationInWindow);
+    if (!p)
+        return;
+    m_lastDragInWindow = e.locationInWindow;
+    m_lastDragFlags = ModifiersOf(e);
+    if (m_design->OnMouseMove(m_lastDragFlags, *p))
+        Refresh(false);
+    ScheduleAutoScroll();
+}
+
+void EmbroideryEditingView::MouseUp(const AppKit::Event& e)
+{
+    m_buttonDown = false;
+    if (m_autoScroll)
+        m_autoScroll->Invalidate();
+    const auto p = DesignPoint(e.locationInWindow);
+    if (!p)
+        return;
+    const bool changed = e.clickCount == 2 ? m_design->OnLButtonDblClick(ModifiersOf(e), *p)
+                                           : m_design->OnLButtonUp(ModifiersOf(e), *p);
+    if (changed)
+        Refresh(true);
+}
+
+void EmbroideryEditingView::MouseMoved(const AppKit::Event& e)
+{
+    const auto p = DesignPoint(e.locationInWindow);
+    if (p && m_design->OnMouseMove(ModifiersOf(e), *p))
+        Refresh(true);
+}
+
+// A right press shows the context menu when there is one (the window asks MenuForEvent
+// first); otherwise the release goes to the tool.
+void EmbroideryEditingView::RightMouseDown(const AppKit::Event&) {}
+
+void EmbroideryEditingView::RightMouseUp(const AppKit::Event& e)
+{
+    const auto p = DesignPoint(e.locationInWindow);
+    if (p && m_design->OnRButtonUp(ModifiersOf(e), *p))
+        Refresh(true);
+}
+
+void EmbroideryEditingView::KeyDown(const AppKit::Event& e)
+{
+    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
+        return DeleteAction();
+    const auto key = KeyOf(e.keyCode);
+    if (!key)
+        return View::KeyDown(e);
+    if (m_design->OnKeyDown(*key, 1, ModifiersOf(e)))
+        Refresh(true);
+}
+
+void EmbroideryEditingView::KeyUp(const AppKit::Event& e)
+{
+    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
+        return;
+    const auto key = KeyOf(e.keyCode);
+    if (!key)
+        return View::KeyUp(e);
+    if (m_design->OnKeyUp(*key, 1, ModifiersOf(e)))
+        Refresh(true);
+}
+
+void EmbroideryEditingView::DeleteAction()
+{
+    if (m_design->OnDeletePressed())
+        Refresh(true);
+}
+
+std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
+{
+    CContextMenuBuilderWindow builder;
+    if (!m_design->BuildContextMenu(builder))
+        return nullptr;
+    builder.AddSeparator(false);
+    auto menu = MakeContextMenu(builder, shared_from_this());
+    return menu->Items().empty() ? nullptr : menu;
+}
+
+void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
+{
+    if (itemId <= 0 || itemId > INT32_MAX)
+        return;
+    CContextMenuBuilderWindow builder;
+    optional<ContextMenuCommand> command;
+    const bool launched = m_design->LaunchCommand(builder, int(itemId), command);
+    bool changed = launched && !command;
+    if (command)
+        if (auto document = m_design->GetDocument())
+            changed = document->HandleMenuCommand(*command) || changed;
+    if (changed)
+        Refresh(true);
+}
+
+void EmbroideryEditingView::ViewDidMoveToWindow() { UpdateTrackingAreas(); }
+
+void EmbroideryEditingView::UpdateTrackingAreas()
+{
+    if (m_tracking)
+        RemoveTrackingArea(m_tracking);
+    m_tracking = Foundation::Make<AppKit::TrackingArea>(
+        Bounds(), AppKit::kTrackingMouseMoved | AppKit::kTrackingActiveInKeyWindow | AppKit::kTrackingInVisibleRect,
+        std::static_pointer_cast<AppKit::Responder>(shared_from_this()));
+    AddTrackingArea(m_tracking);
+}
+
+void EmbroideryEditingView::ScheduleAutoScroll()
+{
+    if (m_autoScroll && m_autoScroll->IsValid())
+        return;
+    std::weak_ptr<EmbroideryEditingView> weak = std::static_pointer_cast<EmbroideryEditingView>(shared_from_this());
+    m_autoScroll = Foundation::Timer::Scheduled(
+        kAutoScrollDelay, false,
+        [weak](Foundation::Timer&) {
+            if (auto self = weak.lock())
+                self->AutoScrollCheck();
+        },
+        Foundation::kCommonModes);
+}
+
+// While the button is held outside the shown area, the design follows the pointer and
+// the tool hears of the point now under it.
+void EmbroideryEditingView::AutoScrollCheck()
+{
+    if (!m_buttonDown || !GetWindow())
+        return;
+    const AppKit::Rect shown = ConvertRectToView(Bounds(), nullptr);
+    const AppKit::Point at = m_lastDragInWindow;
+    double dx = 0, dy = 0;
+    if (at.x < shown.origin.x)
+        dx = at.x - shown.origin.x;
+    else if (at.x > shown.origin.x + shown.size.width)
+        dx = at.x - (shown.origin.x + shown.size.width);
+    if (at.y < shown.origin.y)
+        dy = at.y - shown.origin.y;
+    else if (at.y > shown.origin.y + shown.size.height)
+        dy = at.y - (shown.origin.y + shown.size.height);
+    const float zoom = m_design->GetCurrentZoom();
+    if ((dx == 0 && dy == 0) || !(zoom > 0))
+        return;
+    AppKit::Rect bounds = Bounds();
+    bounds.origin.x += dx / zoom;
+    bounds.origin.y += dy / zoom;
+    SetBounds(bounds);
+    if (const auto p = DesignPoint(at))
+        m_design->OnMouseMove(m_lastDragFlags, *p);
+    SetNeedsDisplay(true);
+    ScheduleAutoScroll();
+}
+
+void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::GraphicsContext& context)
+{
+    context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
+                     Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
+    CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
+    m_design->OnDraw(draw);
+}
+
+// CEditingWindowDocument
+
+std::shared_ptr<IBaseElement> CEditingWindowDocument::GetCurrentSelection()
+{
+    auto view = m_view.lock();
+    return view ? view->GetCurrentSelection() : nullptr;
+}
+
+EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document, AppKit::Rect frame)
+{
+    EditingWindow w;
+    w.window = Foundation::Make<AppKit::Window>(frame);
+    auto design = std::make_shared<CEmbroideryViewWindow>(document);
+    const AppKit::Rect content = Foundation::MakeRect(0, 0, frame.size.width, frame.size.height);
+    w.view = Foundation::Make<EmbroideryEditingView>(content, design);
+    w.view->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
+    design->SetEditingView(w.view);
+    document->SetView(design);
+    document->SetUndoWindow(w.window);
+    w.window->ContentView()->AddSubview(w.view);
+    w.window->MakeFirstResponder(w.view);
+
+    RectI shown{-kDefaultEditingHalfSide, -kDefaultEditingHalfSide, kDefaultEditingHalfSide, kDefaultEditingHalfSide};
+    if (auto list = document->GetDesignList()) {
+        RectI all;
+        bool any = false;
+        list->EnumerateElements(false, [&](std::shared_ptr<IBaseElement>& e) {
+            if (!e)
+                return true;
+            const RectI r = e->GetDisplayRectangle();
+            all = any ? RectI{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                              std::max(all.bottom, r.bottom)}
+                      : r;
+            any = true;
+            return true;
+        });
+        if (any && all.right > all.left && all.bottom > all.top)
+            shown = all;
+    }
+    w.view->ShowDesignRectangle(shown);
+    return w;
+}
+
+} // namespace QorSoftware::EmbroideryEditing

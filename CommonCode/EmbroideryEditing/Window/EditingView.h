@@ -1,0 +1,144 @@
+#pragma once
+// The editing window's view of a design: a view of the user-interface model whose
+// bounds are the shown part of the design (design units, y down), so that points
+// convert to design coordinates and the bounds scale is the zoom. It turns mouse, key
+// and menu events into the design view's calls and draws the view into the window.
+#include "EmbroideryEditing/EmbroideryView.h"
+#include "EmbroideryEditing/Window/EditingCursors.h"
+#include "EmbroideryEditing/Window/WindowUndo.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/Foundation/RunLoop.h"
+
+#include <memory>
+
+namespace QorSoftware::EmbroideryEditing {
+
+class EmbroideryEditingView;
+
+// Points of the window become design coordinates within this range; a point that is
+// not a number reaches no tool.
+inline constexpr int32_t kMaxEditingCoordinate = 32767;
+// How long after a drag movement the window checks whether to scroll (seconds).
+inline constexpr double kAutoScrollDelay = 0.2;
+// The design view's area of a new window: 100 mm square around the origin.
+inline constexpr int32_t kDefaultEditingHalfSide = 500;
+
+// The window's side of the design view: cursor, zoom and document.
+class CEmbroideryViewWindow : public CEmbroideryView {
+public:
+    explicit CEmbroideryViewWindow(std::weak_ptr<CEmbroideryDocument> document);
+    void SetEditingView(const std::shared_ptr<EmbroideryEditingView>& view) { m_view = view; }
+    std::shared_ptr<EmbroideryEditingView> GetEditingView() const { return m_view.lock(); }
+
+    void SetCursor(cursorType type) override;
+    bool IsCursorSet(cursorType type) override;
+    // Shows the rectangle, fitted into the view with its proportions kept.
+    void ZoomInToRectangle(CommonTypes::RectI rectangle) override;
+    float GetCurrentZoom() override;
+    std::shared_ptr<CEmbroideryDocument> GetDocument() override { return m_document.lock(); }
+    void OnSelectionChanged() override;
+    void OnCurrentToolChanged() override;
+
+private:
+    void Redraw();
+
+    std::weak_ptr<CEmbroideryDocument> m_document;
+    std::weak_ptr<EmbroideryEditingView> m_view;
+    EditingCursorCache m_cursors;
+};
+
+// The platform's menu builder: a chosen entry with a handler is launched by it; one
+// without only names its command for the document.
+class CContextMenuBuilderWindow : public CContextMenuBuilder {
+public:
+    std::wstring GetNameForMyObjectType(unsigned objectType) override;
+    bool LaunchCommand(CEmbroideryViewBase* view, int32_t itemId, optional<ContextMenuCommand>& chosenCommand) override;
+};
+
+// The user-interface model's menu for a built context menu: the top-most entries, then
+// the others, each item tagged with its entry's number and sent to the target's
+// "contextMenuAction:".
+std::shared_ptr<QorPlatform::AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
+                                                           const std::shared_ptr<QorPlatform::Foundation::Object>& target);
+
+class EmbroideryEditingView : public QorPlatform::AppKit::View {
+    QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<EmbroideryEditingView>& c);
+    EmbroideryEditingView(QorPlatform::AppKit::Rect frame, std::shared_ptr<CEmbroideryViewWindow> designView);
+    ~EmbroideryEditingView() override;
+
+    const std::shared_ptr<CEmbroideryViewWindow>& DesignView() const { return m_design; }
+    // The part of the design shown (design units).
+    void ShowDesignRectangle(CommonTypes::RectI rectangle);
+
+    bool IsFlipped() const override { return true; }
+    bool IsOpaque() const override { return true; }
+    bool AcceptsFirstResponder() const override { return true; }
+    void MouseDown(const QorPlatform::AppKit::Event& e) override;
+    void MouseDragged(const QorPlatform::AppKit::Event& e) override;
+    void MouseUp(const QorPlatform::AppKit::Event& e) override;
+    void MouseMoved(const QorPlatform::AppKit::Event& e) override;
+    void RightMouseDown(const QorPlatform::AppKit::Event& e) override;
+    void RightMouseUp(const QorPlatform::AppKit::Event& e) override;
+    void KeyDown(const QorPlatform::AppKit::Event& e) override;
+    void KeyUp(const QorPlatform::AppKit::Event& e) override;
+    std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
+    void UpdateTrackingAreas() override;
+    void ViewDidMoveToWindow() override;
+    void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
+
+    // The menu entry numbered by the last built context menu; a number the menu built now
+    // does not hold does nothing.
+    void ContextMenuAction(int64_t itemId);
+    // The Edit menu's Delete.
+    void DeleteAction();
+
+    // The design point under a window point; nothing when it is not a number.
+    optional<CommonTypes::PointI> DesignPoint(QorPlatform::AppKit::Point inWindow) const;
+    // The event's modifier keys as the tools read them.
+    static ModifiersFlag ModifiersOf(const QorPlatform::AppKit::Event& e);
+    // Arrow keys and Return as the tools know them; nothing for other keys.
+    static optional<KeyFlag> KeyOf(uint16_t keyCode);
+
+    // Whether a check is waiting (for tests).
+    bool AutoScrollPending() const { return m_autoScroll && m_autoScroll->IsValid(); }
+
+private:
+    void ScheduleAutoScroll();
+    void AutoScrollCheck();
+    void Refresh(bool inHoop);
+
+    std::shared_ptr<CEmbroideryViewWindow> m_design;
+    std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
+    std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
+    bool m_buttonDown = false;
+    QorPlatform::AppKit::Point m_lastDragInWindow;
+    ModifiersFlag m_lastDragFlags;
+};
+
+// A document shown in one editing window: the view and the selection come from it,
+// and its steps go to the window's undo manager.
+class CEditingWindowDocument : public CWindowEmbroideryDocument {
+public:
+    void SetView(const std::shared_ptr<CEmbroideryViewWindow>& view) { m_view = view; }
+    std::shared_ptr<IBaseElement> GetCurrentSelection() override;
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return m_view.lock(); }
+
+private:
+    std::weak_ptr<CEmbroideryViewWindow> m_view;
+};
+
+struct EditingWindow {
+    std::shared_ptr<QorPlatform::AppKit::Window> window;
+    std::shared_ptr<EmbroideryEditingView> view;
+};
+
+// A window over the document with its editing view filling the content, showing the
+// designs (or the default area when there are none); the document's settings go to
+// the view and its steps to the window's undo manager.
+EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document,
+                                QorPlatform::AppKit::Rect frame);
+
+} // namespace QorSoftware::EmbroideryEditing
