@@ -3,6 +3,7 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
+#include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -90,7 +91,7 @@ void CEmbroideryView::DrawTrackers(IDrawContext& context)
     auto list = GetDesignList();
     if (!list)
         return;
-    const float zoom = GetCurrentZoom();
+    const float zoom = UsableZoom(GetCurrentZoom());
     list->EnumerateElements(false, [&](std::shared_ptr<IBaseElement>& e) {
         if (e && e->IsSelected(AnySelected))
             e->DrawTracker(context, zoom);
@@ -102,7 +103,7 @@ bool CEmbroideryView::OnLButtonDown(ModifiersFlag flags, PointI point)
 {
     auto tool = GetCurrentTool();
     auto list = GetDesignList();
-    const float zoom = GetCurrentZoom();
+    const float zoom = UsableZoom(GetCurrentZoom());
 
     // A tracker under the point: the tool answers first, else the selected designs.
     const auto lookUp = [&](std::shared_ptr<IBaseElement>& element, ExtendedEnum& hit) {
@@ -132,7 +133,7 @@ bool CEmbroideryView::ActOnTracker(ExtendedEnum hit, ExtendedEnum firstHit, cons
                                    PointI point, bool multiple)
 {
     auto list = GetDesignList();
-    const float zoom = GetCurrentZoom();
+    const float zoom = UsableZoom(GetCurrentZoom());
     const uint32_t value = hit.Value();
     switch (value) {
     case 0:

@@ -187,7 +187,7 @@ Graphics::BezierPath PathOf(const std::string& strokes)
 std::shared_ptr<Graphics::Image> PictureOf(const std::string& name)
 {
     auto path = std::make_shared<Graphics::BezierPath>(PathOf(Strokes(name)));
-    return Graphics::DrawingHandlerImageRep::ImageWithSize(
+    const auto drawn = Graphics::DrawingHandlerImageRep::ImageWithSize(
         {kCursorSide, kCursorSide}, true, [path](Graphics::RectF) {
             auto context = Graphics::GraphicsContext::CurrentContext();
             if (!context)
@@ -201,6 +201,12 @@ std::shared_ptr<Graphics::Image> PictureOf(const std::string& name)
             context->Stroke(line, Graphics::Color{0, 0, 0, 1});
             return true;
         });
+    // Desktop cursors take pixels: the drawing is kept as a bitmap.
+    const std::vector<uint8_t> pixels = drawn->TIFFRepresentation();
+    auto bitmap = Graphics::Image::WithData(pixels.data(), pixels.size());
+    if (bitmap)
+        bitmap->SetSize({kCursorSide, kCursorSide});
+    return bitmap ? bitmap : drawn;
 }
 
 } // namespace

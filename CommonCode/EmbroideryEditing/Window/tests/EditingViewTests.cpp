@@ -5,10 +5,12 @@
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -336,7 +338,12 @@ TEST(EditingCursors, EveryTypeHasItsPictureAndHotSpot)
         EXPECT_EQ(cursor->HotSpot().y, c.y);
         ASSERT_TRUE(cursor->Image());
         EXPECT_EQ(cursor->Image()->Size().width, 16);
-        EXPECT_FALSE(cursor->Image()->TIFFRepresentation().empty()) << c.type;
+        // Pixels, as desktop cursors need them, with something drawn.
+        const auto* bitmap = dynamic_cast<const Graphics::BitmapImageRep*>(cursor->Image()->BestRepresentation());
+        ASSERT_TRUE(bitmap) << c.type;
+        EXPECT_EQ(bitmap->PixelsWide(), 16);
+        const auto argb = bitmap->ToPremultipliedARGB32();
+        EXPECT_TRUE(std::any_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) != 0; })) << c.type;
     }
     int pictures = 0;
     for (int type = 0; type <= CEmbroideryViewBase::kLastCursorType; ++type)
