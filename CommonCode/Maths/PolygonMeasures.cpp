@@ -127,6 +127,82 @@ bool CheckPointInPolygon(const PointI* points, int count, PointI point)
     return inside;
 }
 
+CPointInPolygonTest::CPointInPolygonTest(const PointI* points, int count)
+    : m_points(points), m_count(points ? std::max(count, 0) : 0)
+{
+    if (m_count == 0)
+        return;
+    m_minX = m_maxX = points[0].x;
+    m_minY = m_maxY = points[0].y;
+    for (int i = 1; i < m_count; ++i) {
+        m_minX = std::min<int64_t>(m_minX, points[i].x);
+        m_maxX = std::max<int64_t>(m_maxX, points[i].x);
+        m_minY = std::min<int64_t>(m_minY, points[i].y);
+        m_maxY = std::max<int64_t>(m_maxY, points[i].y);
+    }
+    // An edge counts for the rows of y from its lower end up to, not including, its upper end.
+    const int64_t span = m_maxY - m_minY + 1;
+    const auto rowsOf = [&](int edge, int64_t height) {
+        const PointI a = points[edge], b = points[edge == 0 ? m_count - 1 : edge - 1];
+        const int64_t low = std::min<int64_t>(a.y, b.y), high = std::max<int64_t>(a.y, b.y);
+        if (low == high)
+            return std::pair<int64_t, int64_t>{0, -1};
+        return std::pair<int64_t, int64_t>{(low - m_minY) / height, (high - 1 - m_minY) / height};
+    };
+    // Fewer, taller rows until the filing stays within its budget.
+    int64_t rows = std::min<int64_t>({int64_t(m_count), kMaxRows, span});
+    for (;;) {
+        m_rowHeight = (span + rows - 1) / rows;
+        int64_t entries = 0;
+        for (int i = 0; i < m_count; ++i) {
+            const auto [first, last] = rowsOf(i, m_rowHeight);
+            entries += last - first + 1;
+        }
+        if (entries <= kEntriesPerEdge * m_count || rows == 1)
+            break;
+        rows = std::max<int64_t>(1, rows / 2);
+    }
+    rows = (span + m_rowHeight - 1) / m_rowHeight;
+    std::vector<uint32_t> counts(size_t(rows) + 1, 0);
+    for (int i = 0; i < m_count; ++i) {
+        const auto [first, last] = rowsOf(i, m_rowHeight);
+        for (int64_t r = first; r <= last; ++r)
+            ++counts[size_t(r) + 1];
+    }
+    for (size_t r = 1; r < counts.size(); ++r)
+        counts[r] += counts[r - 1];
+    m_rowStart = counts;
+    m_edges.resize(counts.back());
+    for (int i = 0; i < m_count; ++i) {
+        const auto [first, last] = rowsOf(i, m_rowHeight);
+        for (int64_t r = first; r <= last; ++r)
+            m_edges[counts[size_t(r)]++] = i;
+    }
+}
+
+bool CPointInPolygonTest::Crosses(int edge, double px, double py) const
+{
+    // The expression of CheckPointInPolygon, so that rounding is the same.
+    const int i = edge, j = edge == 0 ? m_count - 1 : edge - 1;
+    const double xi = m_points[i].x, yi = m_points[i].y;
+    const double xj = m_points[j].x, yj = m_points[j].y;
+    return ((yi <= py && py < yj) || (yj <= py && py < yi)) && px < (py - yi) * (xj - xi) / (yj - yi) + xi;
+}
+
+bool CPointInPolygonTest::Contains(PointI point) const
+{
+    // Beyond the bounds no edge crosses, or (to the left) every row's edges pair up.
+    if (point.y < m_minY || point.y > m_maxY || point.x < m_minX || point.x > m_maxX)
+        return false;
+    const size_t row = size_t((point.y - m_minY) / m_rowHeight);
+    bool inside = false;
+    const double px = point.x, py = point.y;
+    for (uint32_t k = m_rowStart[row]; k < m_rowStart[row + 1]; ++k)
+        if (Crosses(m_edges[k], px, py))
+            inside = !inside;
+    return inside;
+}
+
 bool PointInPolygons_Winding(PolygonListI polygons, PointI point)
 {
     return PointInPolygonsWindingT(polygons, float(point.x), float(point.y));

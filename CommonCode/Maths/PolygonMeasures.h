@@ -3,6 +3,7 @@
 // of cubic Bézier segments), rectangle fitting and picture scale limits.
 #include "Fundamentals/CommonTypes.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,31 @@ float AreaOfPolygon(const PointF* points, unsigned count, bool absolute);
 
 // Even-odd crossing test; the smaller end y of an edge is included, the larger excluded.
 bool CheckPointInPolygon(const PointI* points, int count, PointI point);
+
+// CheckPointInPolygon prepared once for testing many points against a large polygon:
+// the edges are filed in rows of y, so that a point meets only the edges of its row and
+// the answer is the same, bit for bit. The points are not copied and must outlive it.
+class CPointInPolygonTest {
+public:
+    CPointInPolygonTest(const PointI* points, int count);
+    bool Contains(PointI point) const;
+
+private:
+    // Each edge is filed in at most this many rows on average.
+    static constexpr int64_t kEntriesPerEdge = 8;
+    static constexpr int64_t kMaxRows = 1 << 16;
+
+    bool Crosses(int edge, double px, double py) const;
+
+    const PointI* m_points = nullptr;
+    int m_count = 0;
+    int64_t m_minX = 0, m_maxX = -1, m_minY = 0, m_maxY = -1;
+    int64_t m_rowHeight = 1;
+    // The edges of row r are m_edges[m_rowStart[r]] up to m_edges[m_rowStart[r + 1]];
+    // edge i runs from point i - 1 (the last point for edge 0) to point i.
+    std::vector<uint32_t> m_rowStart;
+    std::vector<int32_t> m_edges;
+};
 
 // Non-zero winding over several outlines (holes are further outlines).
 using PolygonListI = std::vector<std::pair<const PointI*, unsigned>>;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -75,5 +76,31 @@ void MouseMoveWithHoverCursor(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(MouseMoveWithHoverCursor)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A freehand lasso of 100,000 points round 200 designs of 2,500 stitches: every stitch
+// is tested against the lasso.
+void SelectWithLargeLasso(benchmark::State& state)
+{
+    QorTest::Editing e;
+    AddGrid(e, 200, 2500);
+    std::vector<CommonTypes::PointI> lasso;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2.0 * 3.141592653589793 * double(i) / double(count);
+        lasso.push_back({3000 + int32_t(5000.0 * std::cos(a)), 1000 + int32_t(3000.0 * std::sin(a))});
+    }
+    for (auto _ : state) {
+        e.view->SelectWithPolygon(lasso.data(), int(lasso.size()));
+        benchmark::DoNotOptimize(e.List()->DesignsSelected());
+    }
+    if (e.List()->DesignsSelected() != 200)
+        state.SkipWithError("not every design was selected");
+    state.counters["stitches/s"] = benchmark::Counter(double(state.iterations()) * 500000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(SelectWithLargeLasso)->Unit(benchmark::kMillisecond);
 
 } // namespace

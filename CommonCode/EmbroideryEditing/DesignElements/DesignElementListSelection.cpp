@@ -219,7 +219,9 @@ void CDesignElementList::SelectDesignsWithPolygon(const PointI* points, int coun
         AreaSelectionMode(*this);
         return;
     }
-    SelectInsideArea(*this, [points, count](PointI p) { return Maths::CheckPointInPolygon(points, count, p); });
+    // Prepared once: a freehand lasso may hold many thousands of points.
+    const Maths::CPointInPolygonTest polygon(points, count);
+    SelectInsideArea(*this, [&polygon](PointI p) { return polygon.Contains(p); });
 }
 
 void CDesignElementList::SetAllDesignsSelected(bool selected)

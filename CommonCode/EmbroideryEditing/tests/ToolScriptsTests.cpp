@@ -124,6 +124,22 @@ TEST(DesignViewToolScripts, GesturesOfTheSelectionAndTransformTools)
              Expect(TwoDesigns::TopLeft(*e.a), {10, 10}, "a");
              Expect(TwoDesigns::TopLeft(*e.b), {310, 10}, "b");
          }},
+        {"two selected scale as one about the opposite corner", "ab",
+         {"move 400 50", "down 400 50", "move 600 75", "move 800 100", "up 800 100"}, {0}, {L"Scale Design"}, {26},
+         {"DrawRectTrackers", "DrawRectTrackers", "DrawRectTrackers"}, "ab",
+         [](TwoDesigns& e) {
+             Expect(TwoDesigns::TopLeft(*e.a), {0, 0}, "a");
+             Expect(TwoDesigns::TopLeft(*e.b), {600, 0}, "b");
+             EXPECT_FLOAT_EQ(e.b->GetScale().m0, 2.0f);
+             EXPECT_FLOAT_EQ(e.b->GetScale().m3, 2.0f);
+         }},
+        {"two selected turn as one about the frame's centre", "ab",
+         {"move 400 25", "down 400 25", "move 200 225", "up 200 225"}, {0}, {L"Rotate Design"}, {9},
+         {"DrawRectTrackers", "DrawRectTrackers", "DrawRectTrackers"}, "ab",
+         [quarter](TwoDesigns& e) {
+             EXPECT_NEAR(e.a->GetRotationRadians(), 2 * quarter, 1e-5);
+             EXPECT_NEAR(e.b->GetRotationRadians(), 2 * quarter, 1e-5);
+         }},
         {"a right click with the selection tool does nothing", "a", {"rup 20 10"}, {0}, {}, {}, {"DrawRectTrackers"},
          "a", {}},
     };

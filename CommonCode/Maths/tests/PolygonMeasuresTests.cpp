@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 using namespace QorSoftware::Maths;
 
 namespace {
@@ -34,6 +38,56 @@ TEST(PointInPolygon, CrossingRuleIncludesLeftAndTopEdges)
     }
     EXPECT_FALSE(CheckPointInPolygon(kSquare, 0, {5, 5}));
     EXPECT_FALSE(CheckPointInPolygon(kSquare, -3, {5, 5}));
+}
+
+// The prepared test answers as the plain one for every point: random polygons of every
+// size, zig-zags across their whole height (each edge in many rows), horizontal runs,
+// repeated points and the ends of the coordinate range.
+TEST(PointInPolygonTest, AnswersAsTheOracle)
+{
+    std::mt19937 random(129);
+    const auto coordinate = [&](int range) { return int(random() % uint32_t(2 * range + 1)) - range; };
+    std::vector<std::vector<PointI>> polygons = {{}, {{3, 3}}, {{0, 0}, {10, 10}}, {kSquare, kSquare + 4},
+                                                 {kSquareClosed, kSquareClosed + 5}};
+    for (int n : {3, 4, 7, 50, 1000, 5000}) {
+        std::vector<PointI> p;
+        for (int i = 0; i < n; ++i)
+            p.push_back({coordinate(100), coordinate(100)});
+        polygons.push_back(p);
+    }
+    std::vector<PointI> zigzag, flat, far;
+    for (int i = 0; i < 3000; ++i) {
+        zigzag.push_back({i, i % 2 ? 100 : -100});
+        flat.push_back({i / 3, (i / 3) % 2 ? 5 : -5});
+        far.push_back({i % 2 ? INT32_MAX : INT32_MIN + i, i % 3 ? INT32_MAX - i : INT32_MIN});
+    }
+    polygons.push_back(zigzag);
+    polygons.push_back(flat);
+    polygons.push_back(far);
+    for (const auto& polygon : polygons) {
+        const CPointInPolygonTest prepared(polygon.data(), int(polygon.size()));
+        std::vector<PointI> probes;
+        for (int k = 0; k < 1000; ++k)
+            probes.push_back({coordinate(120), coordinate(120)});
+        // On and beside some 300 of the points.
+        const size_t step = polygon.size() / 300 + 1;
+        for (size_t i = 0; i < polygon.size(); i += step) {
+            const PointI v = polygon[i];
+            probes.push_back(v);
+            probes.push_back({v.x < INT32_MAX ? v.x + 1 : v.x, v.y});
+            probes.push_back({v.x, v.y > INT32_MIN ? v.y - 1 : v.y});
+        }
+        probes.push_back({INT32_MIN, INT32_MIN});
+        probes.push_back({INT32_MAX, INT32_MAX});
+        probes.push_back({0, INT32_MAX - 1});
+        for (const auto& q : probes)
+            ASSERT_EQ(prepared.Contains(q), CheckPointInPolygon(polygon.data(), int(polygon.size()), q))
+                << polygon.size() << " points, probe " << q.x << " " << q.y;
+    }
+    const CPointInPolygonTest none(nullptr, 5);
+    EXPECT_FALSE(none.Contains({0, 0}));
+    const CPointInPolygonTest negative(kSquare, -1);
+    EXPECT_FALSE(negative.Contains({5, 5}));
 }
 
 TEST(PointInPolygon, WindingRuleWithHoles)
