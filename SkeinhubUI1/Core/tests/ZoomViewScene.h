@@ -15,9 +15,11 @@ class PaperView : public QORZoomView {
 public:
     static constexpr QorPlatform::Graphics::Color kPaper{1, 0.8, 0.6, 1}, kMark{0.2, 0.4, 0.6, 1};
     static constexpr double kMarkSide = 200;
+    int drawn = 0;
     using QORZoomView::QORZoomView;
     void DrawRect(const Rect&, GraphicsContext& context) override
     {
+        ++drawn;
         CorrectDrawForZooming(context);
         const Size d = DocumentSize();
         context.FillRect({0, 0, d.width, d.height}, kPaper, QorPlatform::Graphics::CompositingOperation::Copy);
