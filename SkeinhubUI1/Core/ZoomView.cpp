@@ -56,7 +56,7 @@ bool UsableFactor(float f) { return std::isfinite(f) && f > 0; }
 void QORZoomView::Describe(QorPlatform::Foundation::ClassBuilder<QORZoomView>& c)
 {
     using Z = QORZoomView;
-    c.Property("documentSize", &Z::DocumentSize, [](Z& z, Size s) { z.SetDocumentSize(s, false); })
+    c.Property("documentSize", &Z::DocumentSize, [](Z& z, Size s) { z.SetDocumentSize(s); })
         .Property("zoomMin", &Z::ZoomMin, &Z::SetZoomMin)
         .Property("zoomMax", &Z::ZoomMax, &Z::SetZoomMax)
         .Property("defaultZoomClickIn", &Z::DefaultZoomClickIn, &Z::SetDefaultZoomClickIn)
