@@ -41,6 +41,12 @@ public:
     void LineToPoint(PointD p);
     void CurveToPoint(PointD end, PointD control1, PointD control2);
     void ClosePath();
+    // Empties the path, keeping its attributes (and its room for elements).
+    void RemoveAllPoints()
+    {
+        m_elements.clear();
+        m_current = m_subpathStart = PointD{};
+    }
 
     bool IsEmpty() const noexcept { return m_elements.empty(); }
     size_t ElementCount() const noexcept { return m_elements.size(); }

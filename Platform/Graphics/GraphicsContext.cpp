@@ -351,19 +351,206 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
         dash.push_back(DeviceLineWidth(m_ctm, d));
     }
     const double phase = DeviceLineWidth(m_ctm, path.LineDashPhase());
-    if (m_recording) {
-        Record(DrawOperation::Kind::StrokePath, path, colour, width / 2);
-        m_operations.back().lineWidth = width;
-        if (usable) {
-            m_operations.back().lineDash = dash;
-            m_operations.back().lineDashPhase = phase;
-        }
-    }
+    if (m_recording)
+        RecordStroke(path, colour, width, usable ? dash : std::vector<double>(), phase);
     if (usable)
         cairo_set_dash(m_cr, dash.data(), int(dash.size()), phase);
     SetPath(path);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);
+}
+
+void GraphicsContext::RecordStroke(const BezierPath& path, Color colour, double deviceWidth,
+                                   const std::vector<double>& dash, double phase)
+{
+    Record(DrawOperation::Kind::StrokePath, path, colour, deviceWidth / 2);
+    m_operations.back().lineWidth = deviceWidth;
+    if (!dash.empty()) {
+        m_operations.back().lineDash = dash;
+        m_operations.back().lineDashPhase = phase;
+    }
+}
+
+bool GraphicsContext::WholePixelClip(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const
+{
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(m_cr);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= 1;
+    x0 = y0 = 0;
+    x1 = m_deviceWidth;
+    y1 = m_deviceHeight;
+    if (ok && list->num_rectangles == 0) {
+        x1 = y1 = 0; // everything clipped away
+    } else if (ok) {
+        const cairo_rectangle_t& r = list->rectangles[0];
+        const double rx1 = r.x + r.width, ry1 = r.y + r.height;
+        ok = r.x == std::floor(r.x) && r.y == std::floor(r.y) && rx1 == std::floor(rx1) && ry1 == std::floor(ry1);
+        if (ok) {
+            x0 = int32_t(std::clamp(r.x, 0.0, double(m_deviceWidth)));
+            y0 = int32_t(std::clamp(r.y, 0.0, double(m_deviceHeight)));
+            x1 = int32_t(std::clamp(rx1, 0.0, double(m_deviceWidth)));
+            y1 = int32_t(std::clamp(ry1, 0.0, double(m_deviceHeight)));
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return ok;
+}
+
+namespace {
+
+// Premultiplied native-endian ARGB32 pixels inside a clip, painted source over in one
+// colour: coverage in 1/256 steps through tables of the colour's share and of what
+// stays of the pixel below.
+struct LineRaster {
+    uint32_t* pixels = nullptr;
+    int32_t stride = 0; // in pixels
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint32_t source[257] = {}; // the premultiplied colour at coverage k / 256, as a pixel
+    uint32_t keep[257] = {};   // 65536 x (1 - alpha x k / 256)
+
+    void SetColour(const Color& colour)
+    {
+        const double a = std::clamp(colour.alpha, 0.0, 1.0);
+        const double channels[4] = {std::clamp(colour.blue, 0.0, 1.0) * a, std::clamp(colour.green, 0.0, 1.0) * a,
+                                    std::clamp(colour.red, 0.0, 1.0) * a, a};
+        uint32_t c8[4];
+        for (int c = 0; c < 4; ++c)
+            c8[c] = uint32_t(channels[c] * 255.0 + 0.5);
+        const uint32_t a16 = uint32_t(a * 65536.0 + 0.5);
+        for (uint32_t k = 0; k <= 256; ++k) {
+            source[k] = ((c8[0] * k + 128) >> 8) | ((c8[1] * k + 128) >> 8) << 8 | ((c8[2] * k + 128) >> 8) << 16 |
+                        ((c8[3] * k + 128) >> 8) << 24;
+            keep[k] = 65536u - ((a16 * k + 128) >> 8);
+        }
+    }
+
+    // Coverage k of 256.
+    void Blend(uint32_t& d, uint32_t k) const
+    {
+        if (k == 0)
+            return;
+        k = std::min(k, 256u);
+        const uint64_t f = keep[k];
+        const uint32_t s = source[k];
+        // Two channels at a time, 32 bits apart while multiplied: what stays below plus
+        // the colour's share, each limited to 255 against rounding.
+        auto two = [f](uint32_t below, uint32_t over) {
+            const uint64_t lanes = uint64_t(below & 0xFFu) | (uint64_t(below & 0x00FF0000u) << 16);
+            const uint64_t scaled = lanes * f + 0x0000800000008000ull;
+            uint32_t sum = uint32_t(((scaled >> 16) & 0xFFu) | ((scaled >> 32) & 0x00FF0000u)) + (over & 0x00FF00FFu);
+            sum |= ((sum & 0x01000100u) >> 8) * 0xFFu;
+            return sum & 0x00FF00FFu;
+        };
+        d = two(d, s) | (two(d >> 8, s >> 8) << 8);
+    }
+
+    // One column of the segment: its centre across at v and its share along, both with
+    // 16 fraction bits.
+    void Column(uint32_t* column, size_t vStep, int64_t v, int64_t half, uint64_t share, int64_t limit0,
+                int64_t limit1) const
+    {
+        const int64_t top = std::max(v - half, limit0), bottom = std::min(v + half, limit1);
+        if (bottom <= top)
+            return;
+        auto k = [share](int64_t cover) { return uint32_t((uint64_t(cover) * share + (1u << 23)) >> 24); };
+        const int64_t rowTop = top >> 16, rowBottom = (bottom - 1) >> 16;
+        if (rowTop == rowBottom) {
+            Blend(column[size_t(rowTop) * vStep], k(bottom - top));
+            return;
+        }
+        Blend(column[size_t(rowTop) * vStep], k(((rowTop + 1) << 16) - top));
+        for (int64_t row = rowTop + 1; row < rowBottom; ++row)
+            Blend(column[size_t(row) * vStep], k(65536));
+        Blend(column[size_t(rowBottom) * vStep], k(bottom - (rowBottom << 16)));
+    }
+
+    // The segment's area coverage at `width`, column by column along its major axis: each
+    // column's share of the segment spreads over the rows that its cross-section covers.
+    void Segment(double ax, double ay, double bx, double by, double width)
+    {
+        const double dx = bx - ax, dy = by - ay;
+        if (!(std::fabs(dx) + std::fabs(dy) > 0) || !std::isfinite(dx) || !std::isfinite(dy))
+            return;
+        const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+        double u0 = xMajor ? ax : ay, v0 = xMajor ? ay : ax, u1 = xMajor ? bx : by, v1 = xMajor ? by : bx;
+        if (u0 > u1) {
+            std::swap(u0, u1);
+            std::swap(v0, v1);
+        }
+        const int32_t uLimit0 = xMajor ? x0 : y0, uLimit1 = xMajor ? x1 : y1;
+        const int32_t vLimit0 = xMajor ? y0 : x0, vLimit1 = xMajor ? y1 : x1;
+        if (u1 < uLimit0 || u0 >= uLimit1)
+            return;
+        const double slope = (v1 - v0) / (u1 - u0);
+        // Far outside the clip across: nothing to draw, and no fixed-point overflow.
+        const double vMin = std::min(v0, v1), vMax = std::max(v0, v1);
+        if (vMax + 2 < vLimit0 || vMin - 2 >= vLimit1 || vMax - vMin > 1e6 || std::fabs(vMin) > 1e6)
+            return;
+        // Fixed point with 16 fraction bits, rounded half away from zero.
+        auto fix = [](double x) { return int64_t(x * 65536.0 + (x >= 0 ? 0.5 : -0.5)); };
+        const int64_t half = fix(width * std::sqrt(1 + slope * slope) / 2);
+        const size_t uStep = xMajor ? 1 : size_t(stride), vStep = xMajor ? size_t(stride) : 1;
+        const int64_t limit0 = int64_t(vLimit0) << 16, limit1 = int64_t(vLimit1) << 16;
+        // A column the segment only partly crosses: its own centre and share.
+        auto partial = [&](int32_t cu) {
+            if (cu < uLimit0 || cu >= uLimit1)
+                return;
+            const double from = std::max(double(cu), u0), to = std::min(double(cu) + 1, u1);
+            if (to > from)
+                Column(pixels + size_t(cu) * uStep, vStep, fix(v0 + ((from + to) / 2 - u0) * slope), half,
+                       uint64_t(fix(to - from)), limit0, limit1);
+        };
+        const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
+        if (!(highWhole > lowWhole)) {
+            partial(int32_t(std::floor(u0)));
+            return;
+        }
+        if (lowWhole > u0)
+            partial(int32_t(lowWhole) - 1);
+        const int32_t first = int32_t(std::max(lowWhole, double(uLimit0)));
+        const int32_t last = int32_t(std::min(highWhole, double(uLimit1))) - 1;
+        const int64_t step = fix(slope);
+        int64_t v = fix(v0 + (first + 0.5 - u0) * slope);
+        uint32_t* column = pixels + size_t(first) * uStep;
+        for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep)
+            Column(column, vStep, v, half, 65536, limit0, limit1);
+        if (u1 > highWhole)
+            partial(int32_t(highWhole));
+    }
+};
+
+} // namespace
+
+void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
+{
+    const double width = DeviceLineWidth(m_ctm, path.LineWidth());
+    bool thin = !m_shadow && m_layers.empty() && path.LineDash().empty() && width > 0 && width <= kThinLineWidth &&
+                cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
+                cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
+                std::isfinite(colour.red + colour.green + colour.blue + colour.alpha);
+    for (const PathElement& e : path.Elements())
+        thin = thin && (e.kind == PathElementKind::MoveTo || e.kind == PathElementKind::LineTo);
+    LineRaster raster;
+    if (thin)
+        thin = WholePixelClip(raster.x0, raster.y0, raster.x1, raster.y1);
+    if (!thin) {
+        Stroke(path, colour);
+        return;
+    }
+    if (m_recording)
+        RecordStroke(path, colour, width, {}, 0);
+    cairo_surface_flush(m_surface);
+    raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
+    raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
+    raster.SetColour(colour);
+    PointD current;
+    for (const PathElement& e : path.Elements()) {
+        const PointD p = m_ctm.Apply(e.points[0]);
+        if (e.kind == PathElementKind::LineTo)
+            raster.Segment(current.x, current.y, p.x, p.y, width);
+        current = p;
+    }
+    cairo_surface_mark_dirty(m_surface);
 }
 
 void GraphicsContext::SaveState()

@@ -60,6 +60,13 @@ public:
     void FillRect(RectF rect, Color colour, CompositingOperation op);
     void Fill(const BezierPath& path, Color colour);
     void Stroke(const BezierPath& path, Color colour);
+    // Stroke for paths of many short straight segments (the stitches of a design): solid
+    // lines at most kThinLineWidth device pixels wide on a pixel surface, without shadow,
+    // layer or clip other than one whole-pixel rectangle, are drawn by a rasterizer of
+    // its own (each segment's area coverage, butt ends across the major axis, segments
+    // blended one after the other); anything else is Stroke. Recorded as Stroke is.
+    void StrokeLineSegments(const BezierPath& path, Color colour);
+    static constexpr double kThinLineWidth = 1.5;
     // Fills with a tile of premultiplied ARGB32 pixels repeated in device pixels from the
     // device origin, sampled nearest, so its cells stay one device pixel at any scale.
     void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height);
@@ -120,6 +127,10 @@ private:
     }
     void RunDrawingHandler(const DrawingHandlerImageRep& rep, RectF rect);
     void Record(DrawOperation::Kind kind, const BezierPath& path, Color colour, double outset);
+    void RecordStroke(const BezierPath& path, Color colour, double deviceWidth, const std::vector<double>& dash,
+                      double phase);
+    // The one clip rectangle in whole device pixels, or false when the clip is another shape.
+    bool WholePixelClip(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const;
     // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
     template <class Show>
     void ShowText(RectF rect, Color colour, Show&& show);

@@ -2,6 +2,7 @@
 
 #include "Fundamentals/MeasurementText.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Theme.h"
 
 #include <cmath>
 
@@ -16,9 +17,6 @@ std::wstring QorMeasurementGetValueString(float mm, MmFormatterType type, bool b
 }
 
 namespace {
-
-// Small-control text size of the platform's look, in screen units.
-constexpr double kTooltipFontSize = 11.0;
 
 void AppendHead(BezierPath& path, PointD tip, double back, double half)
 {
@@ -50,10 +48,11 @@ void QORMeasurementArrow::DrawArrow(GraphicsContext& context, PointD from, Point
     path.LineToPoint({length - 10 / s, 0});
     context.Stroke(path, kDark);
     AppendHead(path, {0, 0}, 10 / s, 7 / s);
-    AppendHead(path, {length, 0}, -10 / s, 7 / s);
+    context.Fill(path, kDark);
+    AppendHead(path, {length, 0}, -10 / s, -7 / s);
     context.Fill(path, kDark);
     AppendHead(path, {0, 0}, 10 / s, 7 / s);
-    AppendHead(path, {length, 0}, -10 / s, 7 / s);
+    AppendHead(path, {length, 0}, -10 / s, -7 / s);
     context.Stroke(path, kGrey);
     context.RestoreState();
 }
@@ -62,24 +61,37 @@ void QORMeasurementArrow::DrawArrow(GraphicsContext& context, PointD from, Point
                                     const std::wstring& tooltip) const
 {
     DrawArrow(context, from, to, scale);
-    DrawTooltip(context, to, tooltip, scale);
+    DrawTooltipInQuadrant(context, OppositeQuadrant(to, from), to, tooltip, scale);
 }
 
-void QORMeasurementArrow::DrawTooltip(GraphicsContext& context, PointD at, const std::wstring& text,
-                                      float scale) const
+int QORMeasurementArrow::OppositeQuadrant(PointD first, PointD second)
+{
+    const float dx = float(second.x - first.x), dy = float(second.y - first.y);
+    if (dx > 0)
+        return dy < 0 ? 3 : 0;
+    return dy < 0 ? 2 : 1;
+}
+
+QORMeasurementArrow::Shadow QORMeasurementArrow::TipShadowForDrawScale(float /*scale*/) { return Shadow{}; }
+
+void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int /*quadrant*/, PointD at,
+                                                const std::wstring& text, float scale) const
 {
     const double s = scale > 0 ? scale : 1.0;
     TextRun run;
     run.text = Utf16ToUtf8(text);
-    run.size = kTooltipFontSize / s;
+    run.family = QorPlatform::AppKit::Theme::kFontFamily;
+    run.size = QorPlatform::AppKit::Theme::kSmallFontSize / s;
     run.colour = Rgba{0, 0, 0, 1};
     const std::vector<TextRun> runs{run};
-    const SizeF size = context.MeasureTextInk(runs);
+    // The typographic size of the one line, so the text drawn in it does not wrap.
+    const SizeF size = context.MeasureText(runs, 0);
     const double inset = 3 / s;
     const RectF box{at.x + 20 / s, at.y - 30 / s, size.width + 2 * inset, size.height + 2 * inset};
     context.SaveState();
-    context.SetShadow(2, -2, 4, Color{1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0, 1.0});
-    context.Fill(BezierPath::WithRect(box.x, box.y, box.width, box.height), kTooltip);
+    const Shadow shadow = TipShadowForDrawScale(scale);
+    context.SetShadow(shadow.offsetX, shadow.offsetY, shadow.blurRadius, shadow.colour);
+    context.Fill(BezierPath::WithRect(box.x, box.y, box.width, box.height), ToolTipColor());
     context.ClearShadow();
     context.DrawText(runs, RectF{box.x + inset, box.y + inset, size.width, size.height});
     context.RestoreState();

@@ -4,6 +4,7 @@
 #include "Platform/Graphics/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -322,4 +323,166 @@ TEST(PixelGraphicsContext, ImagesGiveTheirTiffRepresentation)
     back->GetSamples8(5, 5, samples);
     EXPECT_EQ(samples[3], 0) << "the rest stays transparent";
     EXPECT_TRUE(Image(SizeF{0, 5}).TIFFRepresentation().empty());
+}
+
+namespace {
+
+struct Canvas {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(120 * 100, 0xFF202020u);
+    std::shared_ptr<GraphicsContext> context = GraphicsContext::WithPixels(pixels.data(), 120, 100, 1.0);
+};
+
+// Segments of every direction, from a fraction of a pixel to across the surface.
+BezierPath Segments(double width)
+{
+    BezierPath path;
+    path.SetLineWidth(width);
+    const double pi = 3.141592653589793;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = i * pi / 12 + 0.05, length = 3 + (i * 7) % 40;
+        const double cx = 15 + (i % 6) * 18.3, cy = 15 + (i / 6) * 21.7;
+        path.MoveToPoint({cx, cy});
+        path.LineToPoint({cx + length * std::cos(angle) / 2, cy + length * std::sin(angle) / 2});
+    }
+    path.MoveToPoint({-50, 50});
+    path.LineToPoint({170, 52.5}); // runs off both sides
+    return path;
+}
+
+} // namespace
+
+TEST(PixelGraphicsContext, ThinLineSegmentsCoverWhatTheGeneralStrokeCovers)
+{
+    const Color colours[] = {{1, 0.5, 0, 1}, {0, 0.25, 1, 0.5}};
+    for (const double width : {0.5, 1.0, 1.5}) {
+        for (const Color& colour : colours) {
+            Canvas general, thin;
+            general.context->Stroke(Segments(width), colour);
+            thin.context->StrokeLineSegments(Segments(width), colour);
+            general.context->Flush();
+            thin.context->Flush();
+            // Each segment's area is the same; only its ends and crossings are shaped otherwise.
+            double sumGeneral = 0, sumDifference = 0;
+            int worst = 0;
+            for (size_t i = 0; i < general.pixels.size(); ++i) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int a = int((general.pixels[i] >> shift) & 0xFF), b = int((thin.pixels[i] >> shift) & 0xFF);
+                    sumGeneral += std::abs(a - 0x20);
+                    sumDifference += std::abs(a - b);
+                    worst = std::max(worst, std::abs(a - b));
+                }
+                EXPECT_EQ(thin.pixels[i] >> 24, 0xFFu);
+            }
+            EXPECT_LT(sumDifference, 0.2 * sumGeneral) << width << " " << colour.alpha;
+            EXPECT_LT(worst, 160) << width << " " << colour.alpha;
+        }
+    }
+}
+
+TEST(PixelGraphicsContext, ThinLineSegmentsBlendTheirCoverageAsTheGeneralStrokeDoes)
+{
+    // Horizontal and vertical lines on a pixel row or between two, opaque and half
+    // transparent: the same pixels within one level.
+    struct Case {
+        PointD from, to;
+        Color colour;
+    };
+    const Case cases[] = {
+        {{10, 20.5}, {60, 20.5}, {1, 1, 1, 0.5}},
+        {{10, 20}, {60, 20}, {1, 1, 1, 0.5}},
+        {{10, 20}, {60, 20}, {0.2, 0.9, 0.4, 1}},
+        {{30.5, 5}, {30.5, 80}, {1, 0, 0, 0.75}},
+        {{30.25, 5}, {30.25, 80}, {0, 0, 1, 1}},
+        {{10.5, 10.5}, {80.5, 80.5}, {1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Canvas general, thin;
+        BezierPath path;
+        path.MoveToPoint(c.from);
+        path.LineToPoint(c.to);
+        general.context->Stroke(path, c.colour);
+        thin.context->StrokeLineSegments(path, c.colour);
+        general.context->Flush();
+        thin.context->Flush();
+        int worst = 0, changed = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i) {
+            changed += general.pixels[i] != 0xFF202020u;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((general.pixels[i] >> shift) & 0xFF) - int((thin.pixels[i] >> shift) & 0xFF)));
+        }
+        EXPECT_GT(changed, 40) << c.from.x << "," << c.from.y;
+        // The diagonal's ends are cut across its major axis rather than square to it.
+        EXPECT_LE(worst, c.from.x == c.from.y ? 128 : 1) << c.from.x << "," << c.from.y;
+    }
+}
+
+TEST(PixelGraphicsContext, LineSegmentsTheThinRasterDoesNotDrawAreStrokedAsEver)
+{
+    auto dashed = Segments(1);
+    dashed.SetLineDash({2, 2}, 0);
+    BezierPath curve = Segments(1);
+    curve.CurveToPoint({5, 5}, {50, 0}, {0, 50});
+    struct Case {
+        const char* name;
+        BezierPath path;
+        bool clipToTriangle;
+    };
+    const Case cases[] = {
+        {"dashed", dashed, false},
+        {"wide", Segments(2), false},
+        {"with a curve", curve, false},
+        {"clipped to a triangle", Segments(1), true},
+    };
+    for (const Case& c : cases) {
+        Canvas general, thin;
+        for (Canvas* canvas : {&general, &thin}) {
+            canvas->context->SetRecording(true);
+            if (c.clipToTriangle) {
+                BezierPath triangle;
+                triangle.MoveToPoint({0, 0});
+                triangle.LineToPoint({120, 0});
+                triangle.LineToPoint({0, 100});
+                triangle.ClosePath();
+                canvas->context->ClipToPath(triangle);
+            }
+        }
+        general.context->Stroke(c.path, Color{0, 0, 1, 1});
+        thin.context->StrokeLineSegments(c.path, Color{0, 0, 1, 1});
+        general.context->Flush();
+        thin.context->Flush();
+        EXPECT_EQ(general.pixels, thin.pixels) << c.name;
+        ASSERT_EQ(thin.context->Recording().size(), general.context->Recording().size()) << c.name;
+        EXPECT_EQ(thin.context->Recording().back().lineDash, general.context->Recording().back().lineDash) << c.name;
+    }
+}
+
+TEST(PixelGraphicsContext, ThinLineSegmentsKeepToAWholePixelClipAndAreRecordedAsStrokes)
+{
+    Canvas canvas;
+    canvas.context->SetRecording(true);
+    canvas.context->ClipToRect(RectF{10, 10, 30, 20});
+    BezierPath path;
+    path.SetLineWidth(1);
+    path.MoveToPoint({0, 20.5});
+    path.LineToPoint({120, 20.5});
+    canvas.context->StrokeLineSegments(path, Color{1, 1, 1, 1});
+    canvas.context->Flush();
+    const auto& op = canvas.context->Recording().back();
+    EXPECT_EQ(op.kind, DrawOperation::Kind::StrokePath);
+    EXPECT_DOUBLE_EQ(op.lineWidth, 1);
+    EXPECT_DOUBLE_EQ(op.deviceBounds.width, 121);
+    // Device row 100 - 20.5 = 79.5 is the line's centre: row 79 only, columns 10 ... 39.
+    for (int x = 0; x < 120; ++x) {
+        const bool inside = x >= 10 && x < 40;
+        EXPECT_EQ(canvas.pixels[size_t(79) * 120 + size_t(x)], inside ? 0xFFFFFFFFu : 0xFF202020u) << x;
+        EXPECT_EQ(canvas.pixels[size_t(78) * 120 + size_t(x)], 0xFF202020u) << x;
+    }
+    // Coordinates that are no numbers draw nothing.
+    BezierPath bad;
+    bad.MoveToPoint({std::nan(""), 0});
+    bad.LineToPoint({5, 5});
+    const auto before = canvas.pixels;
+    canvas.context->StrokeLineSegments(bad, Color{1, 0, 0, 1});
+    canvas.context->Flush();
+    EXPECT_EQ(canvas.pixels, before);
 }
