@@ -141,6 +141,12 @@ std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName
         Log("Fabric texture \"%s\" not found; a plain swatch instead\n", textureName.c_str());
         return PlainSwatch(colour, colourSpace);
     }
+    return ImageWithColoredTextureFile(path, colour, colourSpace);
+}
+
+std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, std::optional<Color> colour,
+                                                   std::optional<ColorSpaceName> colourSpace)
+{
     std::string error;
     std::size_t extra = 0;
     const auto map = ReadGreyMapFile(path, &error, &extra);

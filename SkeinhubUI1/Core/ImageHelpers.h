@@ -45,6 +45,9 @@ std::vector<std::string> AvailableQorTextures();
 // when it cannot be read.
 std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName, std::optional<Color> colour,
                                                   std::optional<ColorSpaceName> colourSpace = std::nullopt);
+// The same for a texture file (PGM, or PPM read as grey, at most 4096 pixels a side).
+std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, std::optional<Color> colour,
+                                                   std::optional<ColorSpaceName> colourSpace = std::nullopt);
 
 // A satin swatch of the thread (120 x 25 for the first form).
 std::shared_ptr<Image> ImageWithColorData(const QorSoftware::ColourData* colourData);
