@@ -56,15 +56,15 @@ std::shared_ptr<Image> ImageOfPixels(const std::vector<uint32_t>& pixels, int32_
     return image;
 }
 
-std::shared_ptr<Image> PlainSwatch(std::optional<Color> colour, std::optional<ColorSpaceName> colourSpace)
+std::shared_ptr<Image> PlainSwatch(QorSoftware::optional<Color> colour, QorSoftware::optional<ColorSpaceName> colourSpace)
 {
     return ImageWithWidth(kPlainSwatchSize, kPlainSwatchSize, colour, colourSpace);
 }
 
 } // namespace
 
-std::shared_ptr<Image> ImageWithWidth(uint32_t width, uint32_t height, std::optional<Color> colour,
-                                      std::optional<ColorSpaceName> colourSpace)
+std::shared_ptr<Image> ImageWithWidth(uint32_t width, uint32_t height, QorSoftware::optional<Color> colour,
+                                      QorSoftware::optional<ColorSpaceName> colourSpace)
 {
     if (width == 0 || height == 0 || width > uint32_t(INT32_MAX / 4) || height > uint32_t(INT32_MAX))
         return nullptr;
@@ -133,9 +133,12 @@ void TintWithLevels(BitmapImageRep& rep, const std::vector<uint8_t>& levels, uin
     }
 }
 
-std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName, std::optional<Color> colour,
-                                                  std::optional<ColorSpaceName> colourSpace)
+std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName, QorSoftware::optional<Color> colour,
+                                                  QorSoftware::optional<ColorSpaceName> colourSpace)
 {
+    // "None" asks for the plain swatch.
+    if (textureName == QorTextureNone())
+        return PlainSwatch(colour, colourSpace);
     const std::string path = SkeinhubUI1Locator::PathForResource(textureName, "pgm");
     if (path.empty()) {
         Log("Fabric texture \"%s\" not found; a plain swatch instead\n", textureName.c_str());
@@ -144,8 +147,8 @@ std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName
     return ImageWithColoredTextureFile(path, colour, colourSpace);
 }
 
-std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, std::optional<Color> colour,
-                                                   std::optional<ColorSpaceName> colourSpace)
+std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, QorSoftware::optional<Color> colour,
+                                                   QorSoftware::optional<ColorSpaceName> colourSpace)
 {
     std::string error;
     std::size_t extra = 0;

@@ -2,12 +2,12 @@
 // The suite's small picture operations: plain colour swatches, fabric texture swatches
 // in a colour, thread swatches, tiled drawing with rotation, inversion, masks and
 // proportional scaling.
+#include "Fundamentals/Optional.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,20 +34,20 @@ inline constexpr float kColourDataSwatchHeight = 25;
 
 // An RGB bitmap without alpha (8 bits a sample, 32 bits a pixel, 4 x width bytes a
 // row), filled with the colour when one is given; null when no bitmap can be made.
-std::shared_ptr<Image> ImageWithWidth(uint32_t width, uint32_t height, std::optional<Color> colour,
-                                      std::optional<ColorSpaceName> colourSpace);
+std::shared_ptr<Image> ImageWithWidth(uint32_t width, uint32_t height, QorSoftware::optional<Color> colour,
+                                      QorSoftware::optional<ColorSpaceName> colourSpace);
 
 // The localized "None" that heads the texture list.
 const std::string& QorTextureNone();
 // "None", then the library's texture names; empty without the library's folder.
 std::vector<std::string> AvailableQorTextures();
-// The texture tinted with the colour, or a plain 128 x 128 swatch (with a log line)
-// when it cannot be read.
-std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName, std::optional<Color> colour,
-                                                  std::optional<ColorSpaceName> colourSpace = std::nullopt);
+// The texture tinted with the colour, or a plain 128 x 128 swatch: for "None", and
+// with a log line when the texture cannot be read.
+std::shared_ptr<Image> ImageWithColoredQorTexture(const std::string& textureName, QorSoftware::optional<Color> colour,
+                                                  QorSoftware::optional<ColorSpaceName> colourSpace = QorSoftware::nullopt);
 // The same for a texture file (PGM, or PPM read as grey, at most 4096 pixels a side).
-std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, std::optional<Color> colour,
-                                                   std::optional<ColorSpaceName> colourSpace = std::nullopt);
+std::shared_ptr<Image> ImageWithColoredTextureFile(const std::string& path, QorSoftware::optional<Color> colour,
+                                                   QorSoftware::optional<ColorSpaceName> colourSpace = QorSoftware::nullopt);
 
 // A satin swatch of the thread (120 x 25 for the first form).
 std::shared_ptr<Image> ImageWithColorData(const QorSoftware::ColourData* colourData);

@@ -35,7 +35,7 @@ std::vector<uint8_t> Levels(size_t count)
 void BM_TintTexture4096(benchmark::State& state)
 {
     const auto levels = Levels(size_t(kTexture) * kTexture);
-    const auto image = QorHelpers::ImageWithWidth(kTexture, kTexture, kRose, std::nullopt);
+    const auto image = QorHelpers::ImageWithWidth(kTexture, kTexture, kRose, QorSoftware::nullopt);
     auto rep = std::dynamic_pointer_cast<G::BitmapImageRep>(image->Representations().back());
     for (auto _ : state) {
         QorHelpers::TintWithLevels(*rep, levels, 200 | 30 << 8 | 60 << 16);

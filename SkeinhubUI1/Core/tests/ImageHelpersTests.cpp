@@ -81,7 +81,7 @@ const Color kRose{200 / 255.0, 30 / 255.0, 60 / 255.0, 1};
 
 TEST_F(ImageHelpersTest, ColourSwatchesAreRgbBitmapsWithoutAlpha)
 {
-    const auto image = ImageWithWidth(5, 3, kRose, std::nullopt);
+    const auto image = ImageWithWidth(5, 3, kRose, QorSoftware::nullopt);
     const auto rep = BitmapOf(image);
     ASSERT_TRUE(rep);
     EXPECT_EQ(image->Size().width, 5);
@@ -91,11 +91,11 @@ TEST_F(ImageHelpersTest, ColourSwatchesAreRgbBitmapsWithoutAlpha)
     EXPECT_FALSE(rep->HasAlpha());
     EXPECT_EQ(rep->GetColorSpaceName(), ColorSpaceName::CalibratedRGB);
     EXPECT_TRUE(IsPlain(image, {200, 30, 60}));
-    EXPECT_TRUE(IsPlain(ImageWithWidth(2, 2, std::nullopt, ColorSpaceName::SRGB), {0, 0, 0}));
+    EXPECT_TRUE(IsPlain(ImageWithWidth(2, 2, QorSoftware::nullopt, ColorSpaceName::SRGB), {0, 0, 0}));
     EXPECT_EQ(BitmapOf(ImageWithWidth(2, 2, kRose, ColorSpaceName::SRGB))->GetColorSpaceName(), ColorSpaceName::SRGB);
-    EXPECT_FALSE(ImageWithWidth(0, 3, kRose, std::nullopt));
+    EXPECT_FALSE(ImageWithWidth(0, 3, kRose, QorSoftware::nullopt));
     EXPECT_FALSE(ImageWithWidth(3, 3, kRose, ColorSpaceName::DeviceWhite));
-    EXPECT_FALSE(ImageWithWidth(1u << 30, 1u << 30, kRose, std::nullopt));
+    EXPECT_FALSE(ImageWithWidth(1u << 30, 1u << 30, kRose, QorSoftware::nullopt));
 }
 
 TEST_F(ImageHelpersTest, TheTextureListIsNoneThenTheLibrarysTextures)
@@ -150,6 +150,8 @@ TEST_F(ImageHelpersTest, TexturesThatCannotBeReadGiveThePlainSwatchWithALogLine)
     log.clear();
     EXPECT_TRUE(IsPlain(ImageWithColoredQorTexture("No such fabric", kRose), {200, 30, 60}));
     EXPECT_TRUE(IsPlain(ImageWithColoredQorTexture("../Silk", kRose), {200, 30, 60}));
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_TRUE(IsPlain(ImageWithColoredQorTexture(QorTextureNone(), kRose), {200, 30, 60}));
     EXPECT_EQ(log.size(), 2u);
     // A 4096-wide texture is read.
     const auto wide = ImageWithColoredTextureFile(Write("ok.pgm", "P5\n4096 1\n255\n" + std::string(4096, 'x')), kRose);
@@ -215,7 +217,7 @@ TEST_F(ImageHelpersTest, ThreadSwatchesHaveTheirSize)
 
 TEST_F(ImageHelpersTest, InversionComplementsEveryByte)
 {
-    const auto image = ImageWithWidth(3, 2, kRose, std::nullopt);
+    const auto image = ImageWithWidth(3, 2, kRose, QorSoftware::nullopt);
     const auto inverted = InvertImage(image.get());
     const auto rep = BitmapOf(inverted);
     ASSERT_TRUE(rep);
@@ -230,10 +232,10 @@ TEST_F(ImageHelpersTest, InversionComplementsEveryByte)
 
 TEST_F(ImageHelpersTest, MasksHideWhereTheyAreLight)
 {
-    const auto image = std::shared_ptr<const Image>(ImageWithWidth(4, 2, kRose, std::nullopt));
+    const auto image = std::shared_ptr<const Image>(ImageWithWidth(4, 2, kRose, QorSoftware::nullopt));
     EXPECT_EQ(ImageFromImage(image, nullptr, false), image);
     // Left half black (shows), right half white (hides).
-    auto mask = ImageWithWidth(2, 1, Color{0, 0, 0, 1}, std::nullopt);
+    auto mask = ImageWithWidth(2, 1, Color{0, 0, 0, 1}, QorSoftware::nullopt);
     uint8_t* m = BitmapOf(mask)->BitmapData();
     m[4] = m[5] = m[6] = 255;
     const auto masked = BitmapOf(ImageFromImage(image, mask.get(), false));
@@ -247,7 +249,7 @@ TEST_F(ImageHelpersTest, MasksHideWhereTheyAreLight)
 
 TEST_F(ImageHelpersTest, ProportionalScalingKeepsTheAspectAndCentres)
 {
-    const auto wide = ImageWithWidth(200, 100, kRose, std::nullopt);
+    const auto wide = ImageWithWidth(200, 100, kRose, QorSoftware::nullopt);
     const auto scaled = ImageProportionallyScaledToSize(*wide, SizeF{100, 100});
     const auto rep = BitmapOf(scaled);
     ASSERT_TRUE(rep);
@@ -257,7 +259,7 @@ TEST_F(ImageHelpersTest, ProportionalScalingKeepsTheAspectAndCentres)
     EXPECT_EQ(Pixel(*rep, 50, 25), (std::array<int, 4>{200, 30, 60, 255}));
     EXPECT_EQ(Pixel(*rep, 0, 74)[3], 255);
     EXPECT_EQ(Pixel(*rep, 99, 75)[3], 0);
-    const auto tall = BitmapOf(ImageProportionallyScaledToSize(*ImageWithWidth(10, 40, kRose, std::nullopt), SizeF{40, 40}));
+    const auto tall = BitmapOf(ImageProportionallyScaledToSize(*ImageWithWidth(10, 40, kRose, QorSoftware::nullopt), SizeF{40, 40}));
     EXPECT_EQ(Pixel(*tall, 14, 20)[3], 0);
     EXPECT_EQ(Pixel(*tall, 15, 20)[3], 255);
     EXPECT_EQ(Pixel(*tall, 24, 20)[3], 255);
@@ -271,7 +273,7 @@ protected:
     // An 8 x 8 context with the two-pixel tile (red, blue) drawn over it.
     std::shared_ptr<BitmapImageRep> Draw(float angle, SizeF tileSize = {}, PointD offset = {}, float fraction = 1)
     {
-        auto tile = ImageWithWidth(2, 1, Color{1, 0, 0, 1}, std::nullopt);
+        auto tile = ImageWithWidth(2, 1, Color{1, 0, 0, 1}, QorSoftware::nullopt);
         uint8_t* t = BitmapOf(tile)->BitmapData();
         t[4] = 0, t[5] = 0, t[6] = 255;
         auto rep = BitmapImageRep::Create(8, 8, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
@@ -317,7 +319,7 @@ TEST_F(TiledDrawing, TilesStartAtTheRectanglesMiddleAndTurnClockwise)
     rep = Draw(0, {}, {}, 0.5f);
     EXPECT_NEAR(Pixel(*rep, 4, 0)[3], 128, 1);
     // No context, or a tile size of one zero side: nothing.
-    auto tile = ImageWithWidth(2, 1, Color{1, 0, 0, 1}, std::nullopt);
+    auto tile = ImageWithWidth(2, 1, Color{1, 0, 0, 1}, QorSoftware::nullopt);
     DrawTiledInRect(*tile, RectF{0, 0, 8, 8}, 0);
     rep = Draw(0, SizeF{4, 0});
     EXPECT_EQ(Pixel(*rep, 4, 0)[3], 0);
