@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 
+#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"
 #include "Platform/Foundation/KeyedArchive.h"
@@ -240,19 +242,23 @@ TEST_F(HoopIdentifierTest, NamesComeFromTheCatalogue)
     EXPECT_EQ(accented->prettyName(2, 3, true), "Ho\xE2\x80\xA6 - Ent\xE2\x80\xA6 - Natural");
 }
 
+std::string Utf8(const std::wstring& text) { return QorSoftware::Utf16ToUtf8(text.c_str()); }
+std::string Utf8(const std::string& text) { return text; }
+// The library's length text in millimetres (type 1) or inches (type 3).
+std::string Length(float mm, int type)
+{
+    using QorSoftware::EmbroideryEditing::MmFormatterType;
+    return Utf8(QorSoftware::EmbroideryEditing::QorMeasurementGetValueString(mm, MmFormatterType(type), false));
+}
+
 TEST_F(HoopIdentifierTest, HoopInfoGivesTheSizeInTheUnitAndTheOrientation)
 {
     const auto large = Hoop("UniLarge2", true);
-    const std::string metric = MakeHoopInfo(large.get(), 1, 0);
-    EXPECT_NE(metric.find("130"), std::string::npos) << metric;
-    EXPECT_NE(metric.find(" x "), std::string::npos) << metric;
-    EXPECT_NE(metric.find("180"), std::string::npos) << metric;
-    const std::string inches = MakeHoopInfo(large.get(), 0, 1);
-    EXPECT_NE(inches.find("5.118"), std::string::npos) << inches;
-    EXPECT_NE(inches.find("7.087"), std::string::npos) << inches;
-    EXPECT_EQ(inches.substr(inches.size() - 24), " - Orientation: Vertical");
-    EXPECT_EQ(metric.find(" - "), std::string::npos) << metric;
-    EXPECT_NE(MakeHoopInfo(Hoop("UniLarge2", false).get(), 1, 1).find("Orientation: Horizontal"), std::string::npos);
+    EXPECT_EQ(MakeHoopInfo(large.get(), 1, 0), Length(130, 1) + " x " + Length(180, 1));
+    EXPECT_EQ(MakeHoopInfo(large.get(), 0, 1), Length(130, 3) + " x " + Length(180, 3) + " - Orientation: Vertical");
+    EXPECT_NE(Length(130, 1), Length(130, 3));
+    EXPECT_EQ(MakeHoopInfo(Hoop("UniLarge2", false).get(), 1, 1),
+              Length(180, 1) + " x " + Length(130, 1) + " - Orientation: Horizontal");
     EXPECT_EQ(MakeHoopInfo(nullptr, 1, 1), "");
 }
 
