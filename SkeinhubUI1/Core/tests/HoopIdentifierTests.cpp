@@ -342,9 +342,11 @@ TEST_F(HoopIdentifierTest, DictionariesThatAreNoHoopAreRefusedAndAnswerEmptyName
         EXPECT_EQ(MakeHoopInfo(&direct, 1, 1), "");
         EXPECT_EQ(direct.prettyName(9, 9, true), "");
         EXPECT_EQ(PaintedPixels(direct), 0);
+        // No size to use: a reference of none, the rectangle of the margin alone.
         const HoopRef ref = direct.getHoopRef();
-        EXPECT_EQ(ref.width, ref.width == 0 ? 0u : 1300u);
-        (void)direct.hoopGraphicRect();
+        EXPECT_EQ(ref.width, 0u);
+        EXPECT_EQ(ref.height, 0u);
+        EXPECT_EQ(direct.hoopGraphicRect(), (RectI{-300, -300, 300, 300}));
     }
     // Not archives, or archives of something else.
     const std::vector<uint8_t> garbage{'b', 'p', 'l', 'i', 's', 't'};
