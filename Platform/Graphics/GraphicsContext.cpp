@@ -243,26 +243,62 @@ void GraphicsContext::Fill(const BezierPath& path, Color colour)
 void GraphicsContext::FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width,
                                          int32_t height)
 {
+    FillWithTile(path, tile, width, height, AffineMatrix{}, true, 1.0);
+}
+
+void GraphicsContext::FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width,
+                                         int32_t height, const AffineMatrix& patternMatrix, double alpha)
+{
+    // Tile rows run from the top; the pattern's space has y up from the tile's bottom.
+    const AffineMatrix tileToDevice =
+        AffineMatrix{1, 0, 0, -1, 0, double(height)}.Then(patternMatrix).Then(m_base);
+    const bool wholePixels = tileToDevice.a == 1 && tileToDevice.b == 0 && tileToDevice.c == 0 &&
+                             tileToDevice.d == 1 && tileToDevice.tx == std::floor(tileToDevice.tx) &&
+                             tileToDevice.ty == std::floor(tileToDevice.ty);
+    FillWithTile(path, tile, width, height, tileToDevice, wholePixels, alpha);
+}
+
+void GraphicsContext::FillWithTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width,
+                                   int32_t height, const AffineMatrix& tileToDevice, bool nearest, double alpha)
+{
     if (width <= 0 || height <= 0 || tile.size() != size_t(width) * size_t(height))
+        return;
+    if (!std::isfinite(alpha) || alpha <= 0)
+        return;
+    const AffineMatrix& t = tileToDevice;
+    if (!std::isfinite(t.a) || !std::isfinite(t.b) || !std::isfinite(t.c) || !std::isfinite(t.d) ||
+        !std::isfinite(t.tx) || !std::isfinite(t.ty) || t.a * t.d - t.b * t.c == 0)
         return;
     if (m_recording)
         Record(DrawOperation::Kind::FillPath, path, Color{}, 0);
-    std::vector<uint32_t> pixels = tile; // cairo reads the rows at its own stride
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride != width * 4)
         return;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    // cairo reads the pixels only while it paints; the tile stays the caller's.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(tile.data())), CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pattern, nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    if (!t.IsIdentity()) {
+        const AffineMatrix inv = t.Inverted();
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
+        cairo_pattern_set_matrix(pattern, &m);
+    }
     cairo_save(m_cr);
     cairo_set_source(m_cr, pattern);
     cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     SetPath(path);
-    cairo_fill(m_cr);
+    if (alpha >= 1) {
+        cairo_fill(m_cr);
+    } else {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
     cairo_restore(m_cr);
     cairo_pattern_destroy(pattern);
+    cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
 }
 

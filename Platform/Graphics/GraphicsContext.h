@@ -70,6 +70,12 @@ public:
     // Fills with a tile of premultiplied ARGB32 pixels repeated in device pixels from the
     // device origin, sampled nearest, so its cells stay one device pixel at any scale.
     void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height);
+    // The same tile as a pattern placed by `patternMatrix`, from the tile's own space
+    // (pixels, origin at its bottom left, y up) to the context's base space (points, y
+    // up, before any transform was concatenated), sampled bilinearly unless the matrix
+    // only moves it by whole device pixels, painted at opacity `alpha`.
+    void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height,
+                            const AffineMatrix& patternMatrix, double alpha);
 
     // The state stack of this context: transform and clip.
     void SaveState();
@@ -121,6 +127,8 @@ private:
     GraphicsContext() = default;
     void ToDevice(RectF rect, double& x, double& y, double& w, double& h) const;
     void SetPath(const BezierPath& path);
+    void FillWithTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height,
+                      const AffineMatrix& tileToDevice, bool nearest, double alpha);
     bool AtBase() const
     {
         return m_ctm.a == m_base.a && m_ctm.b == 0 && m_ctm.c == 0 && m_ctm.d == m_base.d && m_ctm.tx == 0 && m_ctm.ty == m_base.ty;

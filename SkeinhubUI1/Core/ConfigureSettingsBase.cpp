@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 
+#include "SkeinhubUI1/Core/ImageHelpers.h"
+
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TableView.h"
@@ -67,23 +69,6 @@ bool UsableColour(const Graphics::Color& c)
         if (!(part >= 0 && part <= 1))
             return false;
     return true;
-}
-
-// A plain opaque swatch of the colour, what the settings show until the picture
-// operations are installed.
-std::shared_ptr<Graphics::Image> PlainSwatch(const optional<Graphics::Color>& colour)
-{
-    const int32_t side = QORConfigureSettingsBase::kPlainSwatchSide;
-    const Graphics::Color c = colour ? *colour : QORConfigureSettingsBase::kDefaultBackground;
-    const auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    const uint32_t word = byte(c.red) | byte(c.green) << 8 | byte(c.blue) << 16 | 0xFF000000u;
-    const std::vector<uint32_t> words(size_t(side) * size_t(side), word);
-    auto rep = QorSoftware::dataToImageABGR(reinterpret_cast<const uint8_t*>(words.data()), side, side);
-    if (!rep)
-        return nullptr;
-    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{double(side), double(side)});
-    image->AddRepresentation(rep);
-    return image;
 }
 
 QORConfigureSettingsBase::TexturePictureMaker& InstalledMaker()
@@ -288,7 +273,11 @@ uint32_t QORConfigureSettingsBase::BackgroundColourAsRgbInSrgbColorspace(bool in
 std::shared_ptr<Graphics::Image> QORConfigureSettingsBase::MakeTexturePicture(bool srgb) const
 {
     const auto& maker = InstalledMaker();
-    return maker ? maker(m_textureName, m_backgroundColour, srgb) : PlainSwatch(m_backgroundColour);
+    if (maker)
+        return maker(m_textureName, m_backgroundColour, srgb);
+    return QorHelpers::ImageWithColoredQorTexture(
+        m_textureName, m_backgroundColour ? *m_backgroundColour : kDefaultBackground,
+        srgb ? QorSoftware::optional<Graphics::ColorSpaceName>(Graphics::ColorSpaceName::SRGB) : QorSoftware::nullopt);
 }
 
 void QORConfigureSettingsBase::SetTexturePictureMaker(TexturePictureMaker maker) { InstalledMaker() = std::move(maker); }

@@ -128,11 +128,12 @@ public:
     // The broadcast on the session bus.
     static QorPlatform::Foundation::NotificationSignal ChangeSignal();
 
-    // Makes the texture pictures: (texture name, background colour, sRGB variant). The
-    // picture operations install theirs; without one a plain swatch of the colour is made.
+    // Makes the texture pictures: (texture name, background colour, sRGB variant). Without
+    // one installed, the library's fabric texture tinted with the colour (a plain swatch for
+    // "None" or an unreadable texture).
     using TexturePictureMaker =
         std::function<std::shared_ptr<Image>(const std::string& textureName, const QorSoftware::optional<Color>& colour, bool srgb)>;
-    // Null restores the plain swatch.
+    // Null restores the library's tinted texture.
     static void SetTexturePictureMaker(TexturePictureMaker maker);
     static constexpr int32_t kPlainSwatchSide = 128;
 

@@ -5,6 +5,11 @@
 
 namespace QorSoftware::Graphics {
 
+namespace {
+// No colour word equals it (their top byte is 0), so the first call always converts.
+constexpr uint32_t kNoColour = 0xBADCF00Du;
+} // namespace
+
 class CSystem8Recolour::Impl {
 public:
     // Colour to hue, lightness and saturation on the 240 scale; the last two are kept on 0..255.
@@ -41,14 +46,12 @@ public:
         lightness = static_cast<uint16_t>(L * 255 / 240);
         saturation = static_cast<uint16_t>(S * 255 / 240);
         cached = colour;
-        hasColour = true;
     }
 
     uint16_t hue = 0;
     uint16_t lightness = 0;
     uint16_t saturation = 0;
-    uint32_t cached = 0;
-    bool hasColour = false;
+    uint32_t cached = kNoColour;
 };
 
 CSystem8Recolour::CSystem8Recolour() : m_impl(std::make_unique<Impl>()) {}
@@ -72,7 +75,7 @@ int Channel(int m1, int m2, int h)
 uint32_t CSystem8Recolour::operator()(int level, uint32_t colour)
 {
     colour &= 0x00FFFFFFu;
-    if (!m_impl->hasColour || colour != m_impl->cached)
+    if (colour != m_impl->cached)
         m_impl->SetColor(colour);
     const int lightness = m_impl->lightness;
     int n = static_cast<int>(level + (lightness * 0.9 - 50.0));

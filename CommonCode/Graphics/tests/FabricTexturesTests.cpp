@@ -72,6 +72,46 @@ TEST(FabricTextures, RecolourKeepsHueAndFollowsTheLevel)
     EXPECT_EQ(recolour(68, Rgb(255, 0, 0)), Rgb(253, 11, 11));
 }
 
+TEST(FabricTextures, RecolourTableOfTheHueLightnessSaturationModel)
+{
+    // Worked out from the 240-step model by an independent script; the comment gives
+    // the colour's hue, lightness and saturation (0 ... 255 for the last two).
+    struct Case {
+        int rgb[3];
+        int tints[6][3]; // at levels 0, 40, 68, 128, 200, 255
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, {{178, 178, 178}, {218, 218, 218}, {246, 246, 246}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}}}, // 160 255 0
+        {{0, 0, 0}, {{0, 0, 0}, {0, 0, 0}, {17, 17, 17}, {77, 77, 77}, {149, 149, 149}, {204, 204, 204}}}, // 160 0 0
+        {{255, 0, 0}, {{112, 16, 16}, {197, 10, 10}, {253, 11, 11}, {238, 145, 145}, {255, 255, 255}, {255, 255, 255}}}, // 0 127 255
+        {{0, 255, 0}, {{16, 112, 16}, {10, 197, 10}, {11, 253, 11}, {145, 238, 145}, {255, 255, 255}, {255, 255, 255}}}, // 80 127 255
+        {{0, 0, 255}, {{16, 16, 112}, {10, 10, 197}, {11, 11, 253}, {145, 145, 238}, {255, 255, 255}, {255, 255, 255}}}, // 160 127 255
+        {{200, 30, 60}, {{77, 26, 34}, {151, 32, 53}, {204, 34, 64}, {216, 143, 156}, {253, 251, 251}, {255, 255, 255}}}, // 233 114 188
+        {{12, 200, 180}, {{16, 73, 68}, {17, 153, 139}, {16, 209, 190}, {121, 223, 213}, {241, 248, 247}, {255, 255, 255}}}, // 116 106 226
+        {{250, 240, 10}, {{113, 108, 19}, {197, 187, 14}, {247, 235, 21}, {237, 233, 150}, {255, 255, 255}, {255, 255, 255}}}, // 38 129 244
+        {{128, 128, 128}, {{63, 63, 63}, {103, 103, 103}, {131, 131, 131}, {191, 191, 191}, {255, 255, 255}, {255, 255, 255}}}, // 160 127 0
+        {{90, 60, 200}, {{55, 46, 86}, {79, 56, 154}, {98, 69, 199}, {184, 175, 211}, {255, 255, 255}, {255, 255, 255}}}, // 169 129 142
+        {{255, 0, 255}, {{112, 16, 112}, {197, 10, 197}, {253, 11, 253}, {238, 145, 238}, {255, 255, 255}, {255, 255, 255}}}, // 200 127 255
+        {{1, 2, 3}, {{0, 0, 0}, {0, 0, 0}, {11, 18, 26}, {64, 79, 94}, {150, 150, 150}, {205, 205, 205}}}, // 140 2 127
+    };
+    const int levels[6] = {0, 40, 68, 128, 200, 255};
+    // One recolourer across colour changes, and a new one for each case: the cache
+    // must not carry one colour's model into the next.
+    CSystem8Recolour shared;
+    for (const Case& c : cases) {
+        CSystem8Recolour fresh;
+        const uint32_t colour = Rgb(c.rgb[0], c.rgb[1], c.rgb[2]);
+        for (int i = 0; i < 6; ++i) {
+            const uint32_t want = Rgb(c.tints[i][0], c.tints[i][1], c.tints[i][2]);
+            EXPECT_EQ(fresh(levels[i], colour), want) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2] << " @" << levels[i];
+            EXPECT_EQ(shared(levels[i], colour), want);
+        }
+    }
+    // The first call converts its colour, black included.
+    CSystem8Recolour first;
+    EXPECT_EQ(first(68, 0), Rgb(17, 17, 17));
+}
+
 TEST(FabricTextures, TilesAreOpaqueAndAlwaysTheTileSize)
 {
     CColourMap32bit image(3, 7);

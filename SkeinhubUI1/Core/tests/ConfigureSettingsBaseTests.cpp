@@ -2,6 +2,7 @@
 // values of the wrong kinds, change notices and texture pictures, broadcasts read again
 // (also one posted by another process on a private session bus), and the thread charts.
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -221,9 +222,14 @@ TEST_F(ConfigureSettings, TexturePicturesAreMadeOnRequestAndRebuiltInsideTheirCh
     EXPECT_EQ(heard, (std::vector<std::string>{"will image", "did image", "srgb"}));
     EXPECT_EQ(calls.back().name, "Aida");
 
-    // Without a maker: a plain swatch of the colour.
+    // Without a maker: the library's texture tinted with the colour, and for "None" a plain
+    // swatch of the colour.
     QORConfigureSettingsBase::SetTexturePictureMaker(nullptr);
     settings->CreateTextureImage();
+    const auto tinted = settings->TextureImage();
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(FirstPixel(tinted), FirstPixel(QorHelpers::ImageWithColoredQorTexture("Aida", Color{0.25, 0.5, 0.75, 1})));
+    settings->SetTextureName("None");
     const auto swatch = settings->TextureImage();
     ASSERT_NE(swatch, nullptr);
     EXPECT_EQ(swatch->Size().width, QORConfigureSettingsBase::kPlainSwatchSide);
