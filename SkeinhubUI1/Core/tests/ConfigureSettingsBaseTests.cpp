@@ -307,7 +307,9 @@ TEST_F(ConfigureSettings, ABroadcastFromAnotherProcessIsReadAndTheBoundSwatchRed
         if (auto image = c.newValue.template As<QorPlatform::AppKit::ImageValue>())
             swatch->SetImage(image->Image());
     });
-    EXPECT_EQ(FirstPixel(swatch->Image()), (std::vector<int>{211, 233, 255}));
+    const auto tinted = [&](Color colour) { return FirstPixel(QorHelpers::ImageWithColoredQorTexture(settings->TextureName(), colour)); };
+    ASSERT_TRUE(settings->BackgroundColour().has_value());
+    EXPECT_EQ(FirstPixel(swatch->Image()), tinted(*settings->BackgroundColour()));
 
     const auto poster = QorPlatform::Foundation::LaunchProcess(QOR_CONFIG_POSTER, {"0.2", "0.4", "0.6", "any text at all"});
     ASSERT_TRUE(poster.has_value());
@@ -318,5 +320,7 @@ TEST_F(ConfigureSettings, ABroadcastFromAnotherProcessIsReadAndTheBoundSwatchRed
         [&] { return settings->BackgroundColour() && settings->BackgroundColour()->red == 0.2; }, 10s));
     ExpectColour(settings->BackgroundColour(), {0.2, 0.4, 0.6, 1});
     EXPECT_TRUE(onMainThread);
-    EXPECT_EQ(FirstPixel(swatch->Image()), (std::vector<int>{51, 102, 153}));
+    // The texture tinted with the new colour.
+    EXPECT_EQ(FirstPixel(swatch->Image()), tinted(Color{0.2, 0.4, 0.6, 1}));
+    EXPECT_NE(FirstPixel(swatch->Image()), (std::vector<int>{51, 102, 153}));
 }
