@@ -97,6 +97,25 @@ TEST_F(FontLists, CategoriesOfBothFoldersMergeByNameInPlainOrder)
     // merged record that passes keeps the system location.
     const auto filled = enumerator.AvailableFontFoldersWithFilter(Foundation::Predicate::WithFormat("isEmpty == NO"));
     EXPECT_EQ(Names(filled), (std::vector<std::string>{"Script", "Zebra"}));
+    EXPECT_EQ(filled[0]->Location(), kQorFontLocationUser);
+}
+
+TEST_F(FontLists, APreviewPictureIsLoadedOnceAndABadOneAgainNextTime)
+{
+    Font("sys/Sport", "u1", "Block");
+    auto rep = Graphics::BitmapImageRep::Create(3, 2, 8, 4, true, false, Graphics::ColorSpaceName::DeviceRGB, 0, 0, 0);
+    ASSERT_TRUE(rep);
+    const auto png = rep->RepresentationUsingType(Graphics::BitmapFileType::Png, {});
+    ASSERT_FALSE(png.empty());
+    auto font = QorFontEnumerator().AvailableFonts("Sport").at(0);
+    CapturedLog log;
+    EXPECT_FALSE(font->PreviewImage()); // "p" is no picture
+    m_dir.write("sys/Sport/u1.png", std::string(png.begin(), png.end()));
+    auto image = font->PreviewImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Size().width, 3);
+    fs::remove(m_dir.path("sys/Sport/u1.png"));
+    EXPECT_EQ(font->PreviewImage(), image); // kept
 }
 
 TEST_F(FontLists, FontsOfACategoryAndTheFontOfAUuid)
