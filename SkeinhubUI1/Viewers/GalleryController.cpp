@@ -120,7 +120,9 @@ void QorGalleryController::ApplyLayout()
     if (!cv)
         return;
     AppKit::FlowLayout flow = m_layout.settings;
-    flow.sizesFromDelegate = true;
+    // Every item has the gallery's size: the layout takes it once rather than asking
+    // the delegate item by item.
+    flow.sizesFromDelegate = false;
     if (auto g = GalleryView())
         flow.itemSize = g->SizeForItem();
     flow.headerReferenceSize = ReferenceSizeForHeaderInSection(0);
