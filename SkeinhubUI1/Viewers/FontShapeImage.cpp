@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Viewers/FontShapeImage.h"
 
 #include "FontDataManager/FontDatabase.h"
+#include "FontDataManager/FontDatabaseTracker.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
@@ -36,6 +37,16 @@ std::shared_ptr<G::Image> CreateNSImageFromFontShape(CFontDatabase& database, ui
     std::memcpy(rep->BitmapData(), pixels.data(), std::size_t(width) * height * 4);
     auto image = std::make_shared<G::Image>(G::SizeF{double(width), double(height)});
     image->AddRepresentation(rep);
+    return image;
+}
+
+std::shared_ptr<G::Image> CreateNSImageFromFontFileShape(const std::wstring& path, uint32_t code)
+{
+    auto database = FontDataManager::TryOpenUnencryptedFontDatabase(path, false);
+    if (!database)
+        return nullptr;
+    auto image = CreateNSImageFromFontShape(*database, code);
+    database->CloseFontDatabase();
     return image;
 }
 

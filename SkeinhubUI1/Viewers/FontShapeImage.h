@@ -2,6 +2,7 @@
 // A glyph's stored preview picture as an image of its size in points.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace QorPlatform::Graphics {
 class Image;
@@ -13,5 +14,7 @@ class CFontDatabase;
 
 // Null when the database is not open or holds no picture for the glyph.
 std::shared_ptr<QorPlatform::Graphics::Image> CreateNSImageFromFontShape(CFontDatabase& database, uint32_t code);
+// The same from a font file opened read-only for the call; null when it does not open.
+std::shared_ptr<QorPlatform::Graphics::Image> CreateNSImageFromFontFileShape(const std::wstring& path, uint32_t code);
 
 } // namespace QorSoftware

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/TextComparison.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/Viewers/FrameViewer.h"
 #include "SkeinhubUI1/Viewers/GalleryController.h"
 
 #include <algorithm>
@@ -31,19 +32,9 @@ const Foundation::Selector& SendLaterSelector()
     return s;
 }
 
-// Picture above, name below.
 void BuildFontViewerCVI(AppKit::LayoutContext& ctx)
 {
-    auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kFontItemSize.width, kFontItemSize.height));
-    auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(4, 24, kFontItemSize.width - 8, kFontItemSize.height - 28));
-    auto name = ctx.Make<FontViewerItemTF>(Foundation::MakeRect(4, 2, kFontItemSize.width - 8, 20));
-    name->SetEditable(false);
-    name->SetDrawsBackground(false);
-    view->AddSubview(image);
-    view->AddSubview(name);
-    ctx.Connect("view", view);
-    ctx.Connect("imageView", image);
-    ctx.Connect("nameField", name);
+    BuildQorGalleryPictureItem(ctx, kFontItemSize);
 }
 
 // The gallery, the search field, the size switch with its two fields and steppers, help,
@@ -170,23 +161,36 @@ std::shared_ptr<Predicate> QorFontViewerConjunction(std::vector<std::shared_ptr<
 
 // --- Item view --------------------------------------------------------------------------
 
-void QorFontViewerCVI::Describe(Foundation::ClassBuilder<QorFontViewerCVI>& c)
+void QorGalleryPictureCVI::Describe(Foundation::ClassBuilder<QorGalleryPictureCVI>& c)
 {
-    c.Outlet("imageView", &QorFontViewerCVI::m_imageView).Outlet("nameField", &QorFontViewerCVI::m_nameField);
+    c.Outlet("imageView", &QorGalleryPictureCVI::m_imageView).Outlet("nameField", &QorGalleryPictureCVI::m_nameField);
 }
 
-QorFontViewerCVI::QorFontViewerCVI() : CollectionViewItem("QorFontViewerCVI") {}
+void BuildQorGalleryPictureItem(AppKit::LayoutContext& ctx, AppKit::Size size)
+{
+    auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, size.width, size.height));
+    auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(4, 22, size.width - 8, size.height - 26));
+    auto name = ctx.Make<FontViewerItemTF>(Foundation::MakeRect(4, 2, size.width - 8, 18));
+    name->SetEditable(false);
+    name->SetDrawsBackground(false);
+    view->AddSubview(image);
+    view->AddSubview(name);
+    ctx.Connect("view", view);
+    ctx.Connect("imageView", image);
+    ctx.Connect("nameField", name);
+}
 
-void QorFontViewerCVI::LoadView()
+void QorGalleryPictureCVI::LoadView()
 {
     RegisterQorFontViewerLayouts();
+    RegisterQorFrameViewerLayouts();
     LoadQorUIFrameworkLayout(LayoutName(), shared_from_this());
 }
 
-void QorFontViewerCVI::ViewDidLoad()
+void QorGalleryPictureCVI::ViewDidLoad()
 {
     CollectionViewItem::ViewDidLoad();
-    std::weak_ptr<QorFontViewerCVI> weak = std::static_pointer_cast<QorFontViewerCVI>(shared_from_this());
+    std::weak_ptr<QorGalleryPictureCVI> weak = std::static_pointer_cast<QorGalleryPictureCVI>(shared_from_this());
     m_represented = Foundation::Observe(shared_from_this(), "representedObject", Foundation::kObserveInitial,
                                         [weak](const Foundation::ObservedChange&) {
                                             if (auto self = weak.lock())
@@ -194,18 +198,31 @@ void QorFontViewerCVI::ViewDidLoad()
                                         });
 }
 
-void QorFontViewerCVI::Refresh()
+void QorGalleryPictureCVI::Refresh()
 {
-    const auto model = RepresentedObject().As<QorFontViewerItemModel>();
     const bool enabled = QorGalleryViewModelIsEnabled(RepresentedObject());
     if (auto image = ImageView()) {
-        image->SetImage(model ? model->preview : nullptr);
+        image->SetImage(PictureOf(RepresentedObject()));
         image->SetAlphaValue(enabled ? 1.0 : 0.4);
     }
     if (auto name = NameField()) {
-        name->SetStringValue(model ? model->fontName : std::string());
+        name->SetStringValue(NameOf(RepresentedObject()));
         name->SetEnabled(enabled);
     }
+}
+
+QorFontViewerCVI::QorFontViewerCVI() : QorGalleryPictureCVI("QorFontViewerCVI") {}
+
+std::shared_ptr<Graphics::Image> QorFontViewerCVI::PictureOf(const QorGalleryItem& item)
+{
+    auto m = item.As<QorFontViewerItemModel>();
+    return m ? m->preview : nullptr;
+}
+
+std::string QorFontViewerCVI::NameOf(const QorGalleryItem& item)
+{
+    auto m = item.As<QorFontViewerItemModel>();
+    return m ? m->fontName : std::string();
 }
 
 // --- Viewer -----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Predicate.h"
@@ -55,12 +56,13 @@ std::shared_ptr<QorPlatform::Foundation::Predicate> QorFontViewerSizePredicate(f
 std::shared_ptr<QorPlatform::Foundation::Predicate>
 QorFontViewerConjunction(std::vector<std::shared_ptr<QorPlatform::Foundation::Predicate>> predicates);
 
-// Dims the item's picture for a disabled model.
-class QorFontViewerCVI : public QorPlatform::AppKit::CollectionViewItem {
-    QOR_OBJECT(QorFontViewerCVI, QorPlatform::AppKit::CollectionViewItem)
+// A gallery item of a picture above a name, which dims the picture of a disabled model;
+// the subclass names its layout and reads the model.
+class QorGalleryPictureCVI : public QorPlatform::AppKit::CollectionViewItem {
+    QOR_OBJECT(QorGalleryPictureCVI, QorPlatform::AppKit::CollectionViewItem)
 public:
-    static void Describe(QorPlatform::Foundation::ClassBuilder<QorFontViewerCVI>& c);
-    QorFontViewerCVI();
+    static void Describe(QorPlatform::Foundation::ClassBuilder<QorGalleryPictureCVI>& c);
+    using CollectionViewItem::CollectionViewItem;
     void LoadView() override;
     void ViewDidLoad() override;
     std::shared_ptr<QorPlatform::AppKit::ImageView> ImageView() const { return m_imageView.lock(); }
@@ -68,10 +70,27 @@ public:
     // Shows the represented model (picture, name, opacity).
     void Refresh();
 
+protected:
+    virtual std::shared_ptr<QorPlatform::Graphics::Image> PictureOf(const QorGalleryItem& item) = 0;
+    virtual std::string NameOf(const QorGalleryItem& item) = 0;
+
 private:
     std::weak_ptr<QorPlatform::AppKit::ImageView> m_imageView;
     std::weak_ptr<QorPlatform::AppKit::TextField> m_nameField;
     QorPlatform::Foundation::ObservationToken m_represented;
+};
+
+// A picture and name item of the given size for a layout name.
+void BuildQorGalleryPictureItem(QorPlatform::AppKit::LayoutContext& ctx, QorPlatform::AppKit::Size size);
+
+class QorFontViewerCVI : public QorGalleryPictureCVI {
+    QOR_OBJECT(QorFontViewerCVI, QorGalleryPictureCVI)
+public:
+    QorFontViewerCVI();
+
+protected:
+    std::shared_ptr<QorPlatform::Graphics::Image> PictureOf(const QorGalleryItem& item) override;
+    std::string NameOf(const QorGalleryItem& item) override;
 };
 
 // The item's name; a disabled one is drawn in the disabled text colour.

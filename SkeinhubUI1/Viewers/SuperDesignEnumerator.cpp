@@ -67,12 +67,8 @@ QorSuperDesignInfo::QorSuperDesignInfo(const EnumSuperDesignInfo& record)
 
 std::shared_ptr<Graphics::Image> QorSuperDesignInfo::ImageForShape(uint32_t shape, uint32_t style) const
 {
-    auto database = QorSoftware::FontDataManager::TryOpenUnencryptedFontDatabase(QorSoftware::Utf8ToUtf16(m_path), false);
-    if (!database)
-        return nullptr;
-    auto image = QorSoftware::CreateNSImageFromFontShape(*database, kQorFirstShapeGlyph + shape + kQorShapesPerStyle * style);
-    database->CloseFontDatabase();
-    return image;
+    return QorSoftware::CreateNSImageFromFontFileShape(QorSoftware::Utf8ToUtf16(m_path),
+                                                       kQorFirstShapeGlyph + shape + kQorShapesPerStyle * style);
 }
 
 uint32_t QorSuperDesignInfo::ShapeSize(uint32_t shape, uint32_t style) const
