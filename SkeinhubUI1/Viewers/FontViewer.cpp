@@ -436,6 +436,28 @@ void QorFontButton::Describe(Foundation::ClassBuilder<QorFontButton>& c)
 
 QorFontButton::QorFontButton(AppKit::Rect frame) : Button(frame)
 {
+    ObserveFontChanges();
+}
+
+QorFontButton::QorFontButton(Foundation::KeyedUnarchiver& coder) : Button(coder.DecodeRect("frame"))
+{
+    ObserveFontChanges();
+    if (coder.ContainsValueForKey("isMetric"))
+        m_isMetric = coder.DecodeBool("isMetric");
+    if (coder.ContainsValueForKey("fontUUID"))
+        SetFontUUID(coder.DecodeString("fontUUID"));
+}
+
+void QorFontButton::EncodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.EncodeRect(Frame(), "frame");
+    coder.EncodeString(m_fontUUID, "fontUUID");
+    if (m_isMetric)
+        coder.EncodeBool(*m_isMetric, "isMetric");
+}
+
+void QorFontButton::ObserveFontChanges()
+{
     // Removed in the destructor, after which the observer is not started again.
     m_observer = Foundation::AddDistributedNotificationObserver(QorEmbroideryFontsChangedSignal(),
                                                                 [this](const std::string&) { BumpFontInfo(); });

@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/DistributedNotifications.h"
+#include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/Predicate.h"
 #include "SkeinhubUI1/Viewers/FontEnumerator.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"
@@ -162,12 +163,15 @@ private:
     QorPlatform::Foundation::DistributedObserverId m_observer = 0;
 };
 
-class QorFontButton : public QorPlatform::AppKit::Button {
+// Archived with its frame, font and unit setting.
+class QorFontButton : public QorPlatform::AppKit::Button, public QorPlatform::Foundation::Coding {
     QOR_OBJECT(QorFontButton, QorPlatform::AppKit::Button)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<QorFontButton>& c);
     explicit QorFontButton(QorPlatform::AppKit::Rect frame = {});
+    explicit QorFontButton(QorPlatform::Foundation::KeyedUnarchiver& coder);
     ~QorFontButton() override;
+    void EncodeWithCoder(QorPlatform::Foundation::KeyedArchiver& coder) const override;
 
     const std::string& FontUUID() const { return m_fontUUID; }
     void SetFontUUID(std::string uuid);
@@ -191,6 +195,8 @@ private:
     ViewerWillShow m_viewerWillShow;
     std::shared_ptr<QorFontViewer> m_viewer;
     QorPlatform::Foundation::DistributedObserverId m_observer = 0;
+
+    void ObserveFontChanges();
 };
 
 // Registers the font viewer's layouts with the library's registry (once).

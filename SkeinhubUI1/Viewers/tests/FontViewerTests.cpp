@@ -288,6 +288,29 @@ TEST_F(FontViewerScenario, APreselectionInAnotherCaseIsFoundAndTheListFollowsFon
     EXPECT_EQ(gallery->SelectedItem().As<QorFontViewerItemModel>()->fontUUID, "S-2");
 }
 
+TEST_F(FontViewerScenario, TheButtonIsArchivedWithItsSettings)
+{
+    button->SetFontUUID("B-1");
+    button->SetIsMetric(false);
+    const auto bytes = Foundation::KeyedArchiver::ArchivedData(Value(button));
+    ASSERT_TRUE(bytes);
+    auto copy = Foundation::UnarchivedObjectOfClass<QorFontButton>(*bytes);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->FontUUID(), "B-1");
+    EXPECT_EQ(copy->Title(), "Athletic 20-60mm");
+    EXPECT_EQ(copy->IsMetric(), std::optional<bool>(false));
+    EXPECT_EQ(copy->Frame().size.width, 240);
+
+    auto plain = Foundation::Make<QorFontButton>();
+    const auto plainBytes = Foundation::KeyedArchiver::ArchivedData(Value(plain));
+    auto plainCopy = Foundation::UnarchivedObjectOfClass<QorFontButton>(*plainBytes);
+    ASSERT_TRUE(plainCopy);
+    EXPECT_FALSE(plainCopy->IsMetric());
+    EXPECT_FALSE(plainCopy->FontInfo());
+    // Truncated bytes give nothing.
+    EXPECT_FALSE(Foundation::UnarchivedObjectOfClass<QorFontButton>(std::span(bytes->data(), bytes->size() / 2)));
+}
+
 TEST_F(FontViewerScenario, TheButtonKeepsItsLastKnownFontWhenTheFilesGo)
 {
     button->SetFontUUID("S-1");
