@@ -6,7 +6,9 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/SearchField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 
@@ -19,6 +21,15 @@ using Foundation::Value;
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The viewers and buttons of this program listen on a private bus, never the user's.
+class PrivateBus : public ::testing::Environment {
+public:
+    void SetUp() override { Foundation::TestSessionBus::Shared(); }
+};
+const auto* const kPrivateBus = ::testing::AddGlobalTestEnvironment(new PrivateBus);
 
 std::shared_ptr<QorFontViewerItemModel> Item(std::string name, std::string category, float lo = 3, float hi = 200)
 {
@@ -286,6 +297,26 @@ TEST_F(FontViewerScenario, APreselectionInAnotherCaseIsFoundAndTheListFollowsFon
     viewer->HandleEmbroideryFontsChanged();
     EXPECT_EQ(Shown(*gallery), (std::vector<std::string>{"block/Athletic 20-60mm", "Script/Chancery 40-80mm"}));
     EXPECT_EQ(gallery->SelectedItem().As<QorFontViewerItemModel>()->fontUUID, "S-2");
+}
+
+// The font creation program adds a font and says so on the bus: the open viewer lists it
+// keeping its selection, and the button takes the font's new name.
+TEST_F(FontViewerScenario, TheFontsChangedNoticeReloadsTheViewerAndTheButton)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    button->SetFontUUID("S-2");
+    harness.Click(button);
+    auto viewer = button->Viewer();
+    ASSERT_TRUE(viewer);
+    auto gallery = viewer->GalleryView();
+    Font("sys/Script", "S-3", "Copperplate");
+    dir.write("sys/Script/S-2.qorres",
+              QorTest::Descriptor("font", "S-2", "Chancery New", {{"font", "S-2.efnt"}, {"preview", "S-2.png"}}));
+    ASSERT_TRUE(Foundation::PostDistributedNotification(QorEmbroideryFontsChangedSignal(), "any text"));
+    ASSERT_TRUE(Foundation::RunMainLoopUntil([&] { return Shown(*gallery).size() == 5 && button->Title() == "Chancery New"; }, 10s));
+    EXPECT_EQ(gallery->SelectedItem().As<QorFontViewerItemModel>()->fontUUID, "S-2");
+    viewer->OnCancelPressed();
 }
 
 TEST_F(FontViewerScenario, TheButtonIsArchivedWithItsSettings)
