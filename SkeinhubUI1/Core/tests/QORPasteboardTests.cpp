@@ -1,6 +1,5 @@
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 
-#include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Pasteboard.h"
@@ -9,6 +8,7 @@
 #include "Qh4/Emb/EmbIO.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
+#include "SkeinhubUI1/Core/tests/ClipboardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +24,13 @@ using QorPlatform::Foundation::ValueDictionary;
 
 namespace {
 
-const char* const kHoops = R"({
- "UniLarge2": {"nameMm": "130 x 180 mm", "nameInch": "5 x 7 in", "naturalWidth": "1300", "naturalHeight": "1800"}
-})";
-const char* const kMachines = R"({"alpha_one": {"displayName": "Alphamatic", "hoopList": "UniLarge2;", "manufacturer": "alpha"}})";
-
-std::shared_ptr<Qh4::IEmbSubDesign> Design(int stitches, uint8_t red = 200)
-{
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    d->AddColourStitch(Qh4::MakeEmbThread(red, 10, 20, 40, Qh4::MaterialType::Rayon, "maker", "1001", "Red"), {0, 0},
-                       true, true);
-    for (int i = 1; i < stitches; ++i)
-        d->AddStitch(Qh4::CEmbStitch(CommonTypes::PointI{(i * 7) % 500, (i * 13) % 400}, Qh4::EmbStitchType::Stitch, true, true));
-    return d;
-}
+using ClipboardFixture::Design;
 
 class QORPasteboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = std::shared_ptr<const Hoops::IDatabase>(
-            Hoops::MakeHoopsDb(kHoops, R"({"alpha": {"displayName": "Alpha"}})", kMachines, "{}",
-                               [](const std::string&) { return std::string(); }));
+        db = ClipboardFixture::MakeCatalogue();
         Hoops::MockHoopDatabaseForPlatform::Set(db);
         QorPlatform::Foundation::SetLogSinkForTesting([this](const std::string& line) { log.push_back(line); });
         Pasteboard::General().ClearContents();
