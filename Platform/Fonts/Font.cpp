@@ -6,11 +6,14 @@
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -521,6 +524,114 @@ CoverageImage CFont::Render(const std::u32string& text, Point offset, int width,
         penX += double(m_impl->face->glyph->advance.x) * m_impl->scale;
     }
     return image;
+}
+
+namespace {
+
+bool IsUtf8(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+// The scalable faces of a family (all with an empty name) with the objects asked for.
+class ScalableFaces {
+public:
+    ScalableFaces(const std::string& family, FcObjectSet* objects) : m_pattern(FcPatternCreate()), m_objects(objects)
+    {
+        if (!m_pattern || !m_objects)
+            return;
+        if (!family.empty())
+            FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddBool(m_pattern, FC_SCALABLE, FcTrue);
+        m_set = FcFontList(nullptr, m_pattern, m_objects);
+    }
+    ~ScalableFaces()
+    {
+        if (m_set)
+            FcFontSetDestroy(m_set);
+        if (m_objects)
+            FcObjectSetDestroy(m_objects);
+        if (m_pattern)
+            FcPatternDestroy(m_pattern);
+    }
+    ScalableFaces(const ScalableFaces&) = delete;
+    ScalableFaces& operator=(const ScalableFaces&) = delete;
+    int Count() const { return m_set ? m_set->nfont : 0; }
+    FcPattern* Face(int i) const { return m_set->fonts[i]; }
+
+private:
+    FcPattern* m_pattern;
+    FcObjectSet* m_objects;
+    FcFontSet* m_set = nullptr;
+};
+
+int PatternInteger(FcPattern* pattern, const char* object)
+{
+    int value = 0;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+} // namespace
+
+std::vector<std::string> AvailableFontFamilies()
+{
+    std::lock_guard<std::mutex> guard(LibraryLock());
+    std::vector<std::string> families;
+    if (!InitFontconfig())
+        return families;
+    const ScalableFaces faces({}, FcObjectSetBuild(FC_FAMILY, nullptr));
+    std::set<std::string> seen;
+    for (int i = 0; i < faces.Count(); ++i) {
+        // The first family name of a face is its own; the others are translations.
+        const std::string family = PatternString(faces.Face(i), FC_FAMILY, 0);
+        if (family.empty() || !IsUtf8(family) || !seen.insert(family).second)
+            continue;
+        families.push_back(family);
+    }
+    return families;
+}
+
+std::vector<FontFamilyMember> AvailableMembersOfFontFamily(const std::string& familyUtf8)
+{
+    std::lock_guard<std::mutex> guard(LibraryLock());
+    std::vector<FontFamilyMember> members;
+    if (familyUtf8.empty() || !InitFontconfig())
+        return members;
+    const ScalableFaces faces(familyUtf8,
+                              FcObjectSetBuild(FC_FAMILY, FC_POSTSCRIPT_NAME, FC_STYLE, FC_WEIGHT, FC_WIDTH, FC_SLANT, nullptr));
+    struct Ordered {
+        int weight, width, slant;
+        FontFamilyMember member;
+    };
+    std::vector<Ordered> found;
+    std::set<std::string> seen;
+    for (int i = 0; i < faces.Count(); ++i) {
+        FcPattern* face = faces.Face(i);
+        FontFamilyMember member{PatternString(face, FC_POSTSCRIPT_NAME), PatternString(face, FC_STYLE)};
+        if (member.postScriptName.empty() || !IsUtf8(member.postScriptName) || !IsUtf8(member.styleName) ||
+            !seen.insert(member.postScriptName).second)
+            continue;
+        found.push_back({PatternInteger(face, FC_WEIGHT), PatternInteger(face, FC_WIDTH), PatternInteger(face, FC_SLANT),
+                         std::move(member)});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Ordered& a, const Ordered& b) {
+        return std::tie(a.weight, a.width, a.slant, a.member.styleName) < std::tie(b.weight, b.width, b.slant, b.member.styleName);
+    });
+    for (Ordered& o : found)
+        members.push_back(std::move(o.member));
+    return members;
 }
 
 } // namespace QorPlatform::Fonts

@@ -83,4 +83,17 @@ private:
     mutable std::mutex m_lock;
 };
 
+// One typeface of a family: its PostScript name (what CFont::Make takes) and its style.
+struct FontFamilyMember {
+    std::string postScriptName;
+    std::string styleName;
+};
+
+// The families of the installed outline fonts (and of files added), each once, in
+// fontconfig's order; names that are not UTF-8 are left out.
+std::vector<std::string> AvailableFontFamilies();
+// The typefaces of the family (its name matched without regard to case), ordered by
+// weight, then width, then slant, then style name; empty for an unknown family.
+std::vector<FontFamilyMember> AvailableMembersOfFontFamily(const std::string& familyUtf8);
+
 } // namespace QorPlatform::Fonts

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Object.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -33,6 +34,19 @@ void RegisterQorUIFrameworkLayouts()
             Names().push_back(layout.name);
         }
     });
+}
+
+void AddQorUIFrameworkLayouts(std::vector<std::pair<std::string, QorPlatform::AppKit::LayoutBuilder>> layouts)
+{
+    RegisterQorUIFrameworkLayouts();
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    for (auto& [name, builder] : layouts) {
+        if (std::find(Names().begin(), Names().end(), name) != Names().end())
+            continue;
+        QorPlatform::AppKit::RegisterLayout(name, std::move(builder));
+        Names().push_back(name);
+    }
 }
 
 const std::vector<std::string>& QorUIFrameworkLayoutNames()

@@ -6,11 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Registers every layout of the library once; later calls do nothing. Called by the
 // loader below, so no program needs to.
 void RegisterQorUIFrameworkLayouts();
+
+// The libraries above the core (the viewers, the pickers ...) add their layouts here, by
+// one explicit call each before they load one; a name already known is kept as it was.
+void AddQorUIFrameworkLayouts(std::vector<std::pair<std::string, QorPlatform::AppKit::LayoutBuilder>> layouts);
 
 // The names of the layouts registered by the call above, in order.
 const std::vector<std::string>& QorUIFrameworkLayoutNames();

@@ -1,6 +1,7 @@
 #include "Fundamentals/QorResources/EnumeratorSupport.h"
 
 #include "Fundamentals/TextEncodings.h"
+#include "Platform/Foundation/Log.h"
 
 namespace QorSoftware::QorResources {
 
@@ -19,8 +20,11 @@ bfs::path ToFsPath(const std::wstring& wide)
 
 bool HasQorresFile(const bfs::path& folder)
 {
-    for (const auto& entry : bfs::directory_iterator(folder)) {
-        if (!bfs::is_regular_file(entry.status()))
+    boost::system::error_code ec;
+    for (bfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& entry = *it;
+        boost::system::error_code statusError;
+        if (!bfs::is_regular_file(entry.status(statusError)))
             continue;
         std::string ext = entry.path().extension().string();
         for (char& c : ext)
@@ -35,10 +39,18 @@ bool HasQorresFile(const bfs::path& folder)
 void ForEachCategoryFolder(const std::wstring& root, const SubFolderCallback& callback)
 {
     const bfs::path rootPath = ToFsPath(root);
-    if (root.empty() || !bfs::is_directory(rootPath))
+    boost::system::error_code ec;
+    if (root.empty() || !bfs::is_directory(rootPath, ec))
         return;
-    for (const auto& entry : bfs::directory_iterator(rootPath)) {
-        if (!bfs::is_directory(entry.path()))
+    // An unreadable root or entry is left out with a log line; the others still list.
+    bfs::directory_iterator it(rootPath, ec), end;
+    if (ec)
+        QorPlatform::Foundation::Log("resources: the folder %s cannot be read: %s\n", rootPath.string().c_str(),
+                                     ec.message().c_str());
+    for (; !ec && it != end; it.increment(ec)) {
+        const auto& entry = *it;
+        boost::system::error_code entryError;
+        if (!bfs::is_directory(entry.path(), entryError))
             continue;
         if (!callback(Utf8ToUtf16(entry.path().string()), Utf8ToUtf16(entry.path().filename().string()),
                       !HasQorresFile(entry.path())))

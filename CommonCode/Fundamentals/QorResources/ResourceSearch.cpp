@@ -3,6 +3,8 @@
 #include "Fundamentals/ConcurrentQueue.h"
 #include "Fundamentals/DirIter.h"
 #include "Fundamentals/TextConversions.h"
+#include "Fundamentals/TextEncodings.h"
+#include "Platform/Foundation/Log.h"
 
 #include <atomic>
 #include <filesystem>
@@ -162,6 +164,10 @@ void AccumulateQorRes(const std::vector<std::wstring>& files, const std::set<Kno
             continue;
         try {
             auto item = MakeItemFromPath(path);
+            // Listed only as of unknown kind, which no picker asks for.
+            if (item->GetJsonNode().empty())
+                QorPlatform::Foundation::Log("resources: the descriptor %s cannot be read\n",
+                                             Utf16ToUtf8(path.c_str()).c_str());
             if (!types.count(item->GetKnownType()))
                 continue;
             if (requireAssociatedFiles && !item->AssociatedFilesPresent())
@@ -169,6 +175,8 @@ void AccumulateQorRes(const std::vector<std::wstring>& files, const std::set<Kno
             out.push_back(std::move(item));
         } catch (...) {
             // One unreadable descriptor never stops a listing.
+            QorPlatform::Foundation::Log("resources: the descriptor %s cannot be read and is left out\n",
+                                         Utf16ToUtf8(path.c_str()).c_str());
         }
     }
 }

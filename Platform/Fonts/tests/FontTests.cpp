@@ -232,3 +232,32 @@ TEST(Font, AReplacedFontFileIsReadAgain)
 
 } // namespace
 } // namespace QorPlatform::Fonts
+
+namespace QorPlatform::Fonts {
+namespace {
+
+TEST(FontFamilies, TheTestFamiliesAreListedOnceWithTheirMembers)
+{
+    if (!Testing::TestFonts().ok)
+        GTEST_SKIP() << "the test fonts could not be built";
+    const auto families = AvailableFontFamilies();
+    for (const char* family : {Testing::kQuadFamily, Testing::kCubicFamily})
+        EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
+    const auto members = AvailableMembersOfFontFamily(Testing::kQuadFamily);
+    ASSERT_FALSE(members.empty());
+    for (const FontFamilyMember& m : members) {
+        EXPECT_FALSE(m.styleName.empty());
+        auto font = CFont::Make(m.postScriptName, 14);
+        ASSERT_TRUE(font) << m.postScriptName;
+        EXPECT_EQ(font->FamilyName(), Testing::kQuadFamily);
+    }
+    // The family's name in another case finds the same members; unknown ones none.
+    std::string lower = Testing::kQuadFamily;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_EQ(AvailableMembersOfFontFamily(lower).size(), members.size());
+    EXPECT_TRUE(AvailableMembersOfFontFamily("No Such Family Here").empty());
+    EXPECT_TRUE(AvailableMembersOfFontFamily("").empty());
+}
+
+} // namespace
+} // namespace QorPlatform::Fonts
