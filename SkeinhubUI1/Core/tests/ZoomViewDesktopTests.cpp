@@ -1,6 +1,7 @@
 // The zoom views of the scroll-view scene under the desktop backend on Qt's offscreen
 // platform: magnified, panned and fitted as under the headless backend, the window's
 // grab equals the headless picture pixel for pixel.
+#include "SkeinhubUI1/Core/tests/PngSamples.h"
 #include "SkeinhubUI1/Core/tests/ZoomViewScene.h"
 
 #include "Platform/AppKit/Application.h"
@@ -31,31 +32,6 @@ void Operate(ZoomViewScene& scene)
     scene.left->MagnifyWithEvent(pinch);
     scene.left->PanDocumentPoint({1000, 700}, {900, 650});
     scene.right->ZoomFit();
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Samples of a PNG file, or nothing.
-std::vector<uint8_t> Samples(const std::string& path, int32_t& width, int32_t& height)
-{
-    const auto bytes = ReadFile(path);
-    const auto rep = QorPlatform::Graphics::BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
-    if (!rep)
-        return {};
-    width = rep->PixelsWide();
-    height = rep->PixelsHigh();
-    std::vector<uint8_t> samples;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t s[4];
-            rep->GetSamples8(x, y, s);
-            samples.insert(samples.end(), s, s + 4);
-        }
-    return samples;
 }
 
 } // namespace
@@ -96,15 +72,12 @@ TEST(ZoomViewDesktop, TheOffscreenGrabEqualsTheHeadlessPicture)
     QorPlatform::AppKit::Application::ResetForTesting();
 
     int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    const auto headless = Samples(headlessPng, w1, h1);
-    const auto grab = Samples(grabPng, w2, h2);
+    const auto headless = QorTest::PngSamples(headlessPng, w1, h1);
+    const auto grab = QorTest::PngSamples(grabPng, w2, h2);
     ASSERT_FALSE(headless.empty());
     EXPECT_EQ(w1, w2);
     EXPECT_EQ(h1, h2);
-    size_t differing = 0;
-    for (size_t i = 0; i < std::min(headless.size(), grab.size()); i += 4)
-        differing += !std::equal(headless.begin() + long(i), headless.begin() + long(i) + 4, grab.begin() + long(i));
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(QorTest::DifferingPixels(headless, grab), 0u);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
