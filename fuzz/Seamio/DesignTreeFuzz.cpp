@@ -3,8 +3,9 @@
 // transforms of designs and whole trees, and refreshes of their windows, areas
 // and summaries, over designs the entry point owns until a composite takes
 // them; normal designs take raw stitch chunks into their colour blocks, which
-// are transformed, copied and walked by iterators that outlive them. Designs are found again by
-// node id through the registry, so a deleted one is never touched.
+// are transformed, copied and walked by iterators that outlive them; children
+// move between layers and composites merge into one another. Designs are found
+// again by node id through the registry, so a deleted one is never touched.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,10 @@ namespace {
 constexpr std::size_t kMaxKnown = 48;
 constexpr std::size_t kMaxIterators = 8;
 constexpr std::size_t kMaxChunk = 48;
-// Operation bytes from here on are the colour-block operations.
+constexpr int kMaxBlocks = 64;
+// Operation bytes from here on are the layer operations, and from the next on
+// the colour-block operations.
+constexpr std::uint8_t kLayerOps = 0xE0;
 constexpr std::uint8_t kColourBlockOps = 0xF0;
 
 // A chunk of any kind (3: none the factory knows) made of input bytes.
@@ -86,6 +90,25 @@ struct Session {
         return design && design->GetSDE_IfcNormalDesign() ? dynamic_cast<SDE_NormalDesign*>(design) : nullptr;
     }
 };
+
+// Layer moves of chosen children and composites merged into one another.
+void LayerOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
+{
+    SDE_CompositeDesign* composite = s.pickComposite(a);
+    if (!composite) return;
+    if (op % 2) {
+        // the source goes when the merge is done, and stays ours when it is refused
+        SDE_CompositeDesign* source = s.pickComposite(b);
+        if (composite->Concatenate(source, nullptr) == 1) s.taken(source);
+        return;
+    }
+    std::vector<unsigned short> ids;
+    for (int i = 0, n = in.byte() % 4; i < n; ++i)
+        if (SDE_Design* chosen = s.pick(in.byte())) ids.push_back(chosen->GetNodeId());
+    const auto direction = static_cast<SDE_LAYER_DIRECTION>(b % 3);
+    const bool possible = composite->IsMoveChildsLayerPossible(ids, direction);
+    if ((composite->MoveChildsLayer(ids, direction) == 0) != possible) __builtin_trap();
+}
 
 // Colour-block operations on normal designs and iterators over their blocks.
 void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
@@ -149,7 +172,12 @@ void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std:
         break;
     case 6:
         if (normal) {
-            if (SDE_Design* other = s.pick(in.byte())) normal->CopyTo(other);
+            // a copy appends the blocks to a normal target: bounded, or copies into
+            // itself double the blocks each time
+            if (SDE_Design* other = s.pick(in.byte())) {
+                auto* into = dynamic_cast<SDE_NormalDesign*>(other);
+                if (!into || into->GetNumColourBlocks() + normal->GetNumColourBlocks() <= kMaxBlocks) normal->CopyTo(other);
+            }
             std::list<SD_DESIGN_OPTIONS> options(b % 3, SD_DESIGN_OPTIONS {1, 0, 1, 0});
             normal->SetUserOptionsContainer(options);
             normal->Recentre();
@@ -184,6 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t b = in.byte();
         if (raw >= kColourBlockOps) {
             ColourBlockOperation(s, in, raw, a, b);
+            continue;
+        }
+        if (raw >= kLayerOps) {
+            LayerOperation(s, in, raw, a, b);
             continue;
         }
         SDE_CompositeDesign* composite = s.pickComposite(a);
