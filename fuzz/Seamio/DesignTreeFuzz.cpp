@@ -6,9 +6,12 @@
 // are transformed, copied and walked by iterators that outlive them; children
 // move between layers and composites merge into one another. Designs are found
 // again by node id through the registry, so a deleted one is never touched.
+// Pattern designs take normal patterns made of raw chunks and generate their
+// stitches from them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,11 @@
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
+#include "Seamio/DesignElements/SDE_ColourBlockPattern.h"
+#include "Seamio/DesignElements/SDE_PatternDesign.h"
+#include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/tests/DesignTestSupport.h"
@@ -84,6 +92,11 @@ struct Session {
         SDE_Design* design = pick(b);
         return design && design->GetSDE_IfcCompositeDesign() ? static_cast<SDE_CompositeDesign*>(design) : nullptr;
     }
+    SDE_PatternDesign* pickPattern(std::uint8_t b)
+    {
+        SDE_Design* design = pick(b);
+        return design && design->GetSDE_IfcPatternDesign() ? dynamic_cast<SDE_PatternDesign*>(design) : nullptr;
+    }
     SDE_NormalDesign* pickNormal(std::uint8_t b)
     {
         SDE_Design* design = pick(b);
@@ -91,9 +104,61 @@ struct Session {
     }
 };
 
+// A normal pattern of a raw chunk, or none when the library has no factory.
+ifcSDPattern* RawPattern(QorFuzz::Reader& in)
+{
+    ifcSDNormalPatternFactory* factory = ifcSDNormalPatternFactory::Instance();
+    ifcSDNormalPatternCreate* pattern = factory ? factory->Create() : nullptr;
+    if (!pattern) return nullptr;
+    SD_STITCH_DATA chunk = RawChunk(in);
+    if (!pattern->AddStitchdata(chunk)) delete[] chunk.data;
+    return pattern;
+}
+
+// Pattern designs made, given patterns, changed, mirrored and walked.
+void PatternOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
+{
+    if (op % 4 == 2) {
+        if (s.known.size() >= kMaxKnown) return;
+        auto* design = new SDE_PatternDesign(s.mutex);
+        if (a % 2) design->SetPattern(RawPattern(in));
+        s.keep(design);
+        return;
+    }
+    SDE_PatternDesign* design = s.pickPattern(a);
+    if (!design) return;
+    switch (b % 5) {
+    case 0:
+        design->SetPattern(in.byte() % 4 ? RawPattern(in) : nullptr);
+        break;
+    case 1:
+        design->PatternStatusChanged(in.word());
+        break;
+    case 2:
+        design->PatternMirrorLength();
+        break;
+    case 3:
+        if (s.iterators.size() < kMaxIterators) s.iterators.emplace_back(design->getItsSDE_ColourBlockPattern()->CreateStitchIterator());
+        design->getItsSDE_ColourBlockPattern()->GetStitchdata(SD_STITCH_DATA_COMMON);
+        break;
+    default: {
+        std::list<SD_DESIGN_OPTIONS> options(in.byte() % 3, SD_DESIGN_OPTIONS {1, 0, 1, 0});
+        design->SetUserOptionsContainer(options);
+        design->GetUserOptionsContainer(options);
+        design->CalculateStaticWindow();
+        design->GetProperties();
+        break;
+    }
+    }
+}
+
 // Layer moves of chosen children and composites merged into one another.
 void LayerOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
 {
+    if (op % 4 >= 2) {
+        PatternOperation(s, in, op, a, b);
+        return;
+    }
     SDE_CompositeDesign* composite = s.pickComposite(a);
     if (!composite) return;
     if (op % 2) {
@@ -202,6 +267,9 @@ void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // the library's factories and stitch iterators make patterns that sew
+    static const bool started = InitializeSDLibrary() == 0;
+    if (!started) std::abort();
     QorFuzz::Reader in{data, size};
     Session s;
     s.keep(new TestComposite(s.mutex));
