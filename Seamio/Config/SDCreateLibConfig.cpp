@@ -2,6 +2,7 @@
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
+#include "Seamio/DesignElements/SDE_PatternDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
@@ -45,7 +46,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_characterDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CharacterDesignFactory");
     m_compositeDesignFactory = std::make_unique<SDE_CompositeDesignFactory>();
     m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
-    m_patternDesignFactory = std::make_unique<SDComponentStandIn>("SDE_PatternDesignFactory");
+    m_patternDesignFactory = std::make_unique<SDE_PatternDesignFactory>();
     m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");
     m_threadFactory = std::make_unique<SDE_ThreadFactory>();
     m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");

@@ -20,6 +20,7 @@ class SDS_NormalPatternFactory;
 class SDS_OutlinePatternFactory;
 class SDS_SewButtonPatternFactory;
 class SDE_CompositeDesignFactory;
+class SDE_PatternDesignFactory;
 class SDF_SPxSave;
 class SDF_SPxLoad;
 class SDC_StitchDataContainerFactory;
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<SDComponentStandIn> m_characterDesignFactory;
     std::unique_ptr<SDE_CompositeDesignFactory> m_compositeDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_normalDesignFactory;
-    std::unique_ptr<SDComponentStandIn> m_patternDesignFactory;
+    std::unique_ptr<SDE_PatternDesignFactory> m_patternDesignFactory;
     std::unique_ptr<SDComponentStandIn> m_textDesignFactory;
     std::unique_ptr<SDE_ThreadFactory> m_threadFactory;
     std::unique_ptr<SDF_StandInLoad> m_zk3Load;

@@ -8,6 +8,7 @@
 #include "Seamio/DesignElements/SDE_Factory.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Interfaces/ifcSDColourBlock.h"
+#include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
 #include "Seamio/Services/FloatingPointUtility.h"
@@ -155,6 +156,102 @@ int SDE_CompositeDesign::DeleteChildDesigns(std::list<unsigned short>& nodeIds)
     for (unsigned short id : nodeIds)
         if (DeleteChildDesign(id)) deleted = 1;
     return deleted;
+}
+
+int SDE_CompositeDesign::MoveChildsLayer(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction)
+{
+    QORGuard guard(modelMutex());
+    return moveChildsLayerHelper(nodeIds, direction, true);
+}
+
+bool SDE_CompositeDesign::IsMoveChildsLayerPossible(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction)
+{
+    QORGuard guard(modelMutex());
+    return moveChildsLayerHelper(nodeIds, direction, false) == 0;
+}
+
+int SDE_CompositeDesign::moveChildsLayerHelper(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction, bool move)
+{
+    if (direction == SDE_LAYER_TOWARD_BEGINNING)
+        return rangeMoveChildsLayer(nodeIds, move, itsChildDesign.begin(), itsChildDesign.end());
+    if (direction == SDE_LAYER_TOWARD_END)
+        return rangeMoveChildsLayer(nodeIds, move, itsChildDesign.rbegin(), itsChildDesign.rend());
+    return 13;
+}
+
+template <class Iterator>
+int SDE_CompositeDesign::rangeMoveChildsLayer(std::vector<unsigned short> const& nodeIds, bool move, Iterator first, Iterator end)
+{
+    auto chosen = [&nodeIds](SDE_Design* d) {
+        return std::find(nodeIds.begin(), nodeIds.end(), d->GetNodeId()) != nodeIds.end();
+    };
+    int result = 13;
+    if (first == end) return result;
+    // Positions, not designs: behind a swap the walk goes on from the place the
+    // moved child left, so a run of chosen children moves as a block.
+    for (Iterator previous = first, current = std::next(first); current != end; previous = current, ++current) {
+        if (!chosen(*current) || chosen(*previous)) continue;
+        if (move) {
+            SetPropertiesDirty(kChildLayersMoved, (*previous)->GetNodeId(), kNotifyPublic);
+            SetPropertiesDirty(kChildLayersMoved, (*current)->GetNodeId(), kNotifyPublic);
+            std::iter_swap(previous, current);
+        }
+        result = 0;
+    }
+    return result;
+}
+
+int SDE_CompositeDesign::Concatenate(ifcSDCompositeDesign* source, ifcSDEditSelection* selection)
+{
+    if (source == static_cast<ifcSDCompositeDesign*>(this)) {
+        LogError(kUnit, __LINE__, "concatenate not possible, composites are same");
+        return 0;
+    }
+    if (!source) {
+        LogError(kUnit, __LINE__, "concatenate not possible, composite == NULL");
+        return 0;
+    }
+    QORGuard guard(modelMutex());
+    // Asked what it is, not cast blindly: only a living composite of this
+    // library can give up its children and be destroyed here.
+    auto* composite = dynamic_cast<SDE_CompositeDesign*>(source);
+    if (!composite || SDE_Design::FromInterface(composite) != composite) {
+        LogError(kUnit, __LINE__, "concatenate not possible, composite is not a design of the tree");
+        return 0;
+    }
+    // The source is destroyed at the end: one that another composite holds, or
+    // that holds this one, would be deleted twice or take this one with it.
+    bool ancestor = false;
+    for (SDE_Design const* up = this; up && !ancestor; up = up->getItsParentDesign()) ancestor = up == composite;
+    if (composite->getItsParentDesign() || ancestor) {
+        LogError(kUnit, __LINE__, "concatenate not possible, composite belongs to a tree");
+        return 0;
+    }
+    // The check pass walks the source's entries as the flat walk does, basting
+    // designs first; a refusal leaves both composites untouched.
+    std::vector<SDE_Design*> entries(composite->itsBasting);
+    entries.insert(entries.end(), composite->itsChildDesign.begin(), composite->itsChildDesign.end());
+    for (SDE_Design* entry : entries)
+        if (Contains(entry->GetNodeId(), SD_ITERATOR_MODE_FLAT)) return 0;
+    std::vector<SDE_Design*> moving(composite->itsChildDesign);
+    for (SDE_Design* entry : moving) {
+        ifcSDDesign* detached = composite->DetachChildDesign(entry->GetNodeId());
+        if (!detached) continue;
+        if (entry->IsEmpty()) {
+            delete detached;
+            continue;
+        }
+        const unsigned short id = entry->GetNodeId();
+        // cannot be refused after the checks above; never leaked if it were
+        if (!AddChildDesign(detached)) {
+            delete detached;
+            continue;
+        }
+        if (selection) selection->SelectNodeId(id);
+    }
+    delete composite;
+    notifyPropertyStatusChanged(kChildDesignsAdded, 0, kNotifyPublic);
+    return 1;
 }
 
 ifcSDDesign* SDE_CompositeDesign::DuplicateChildDesign(unsigned short nodeId)

@@ -123,8 +123,17 @@ public:
     void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
     void DeleteBasting() override;
     void DeleteBasting(unsigned int index) override;
-    // Merging composites comes with the layer moves; refused until then.
-    int Concatenate(ifcSDCompositeDesign*, ifcSDEditSelection*) override { return 0; }
+    // Layer moves: each chosen child changes place with its neighbour in the
+    // direction, a run of chosen children moving as a block by one place; ids
+    // of no child are ignored. 0 when something moved (or could), else 13.
+    virtual int MoveChildsLayer(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction);
+    bool IsMoveChildsLayerPossible(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction);
+
+    // Moves the source's children, in their order and with their ids, behind
+    // this composite's own and destroys the emptied source with its basting
+    // designs; empty children are deleted, not moved. 1 done; 0 refused, and
+    // then both composites are as they were and the source is still the caller's.
+    int Concatenate(ifcSDCompositeDesign* source, ifcSDEditSelection* selection) override;
 
     // Undo snapshots of the composite and, one each, of its children.
     ifcSDDesignMemento* CreateMemento() override;
@@ -144,6 +153,10 @@ public:
     void cleanUpRelations();
 
 protected:
+    virtual int moveChildsLayerHelper(std::vector<unsigned short> const& nodeIds, SDE_LAYER_DIRECTION direction, bool move);
+    // One walk for both directions: the iterators give the walking order.
+    template <class Iterator>
+    int rangeMoveChildsLayer(std::vector<unsigned short> const& nodeIds, bool move, Iterator first, Iterator end);
     // Whether a design may join this composite (see AddChildDesign).
     SDE_Design* acceptableChild(ifcSDDesign* design) const;
     void adopt(SDE_Design* design);

@@ -24,6 +24,14 @@ enum SD_ALIGNMENT_SIDE : int {
     SD_ALIGNMENT_SIDE_270 = 3
 };
 
+// Where a layer move takes the chosen children along the child list.
+enum SDE_LAYER_DIRECTION : int {
+    // each changes place with the child after it: stitched later
+    SDE_LAYER_TOWARD_END = 0,
+    // each changes place with the child before it: stitched earlier
+    SDE_LAYER_TOWARD_BEGINNING = 1
+};
+
 template <class T>
 class Window_T {
 public:

@@ -3,8 +3,12 @@
 // snapshots, and trees of normal designs walked and torn down.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ColourBlockTestSupport.h"
+#include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
+#include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 
 using namespace colourblocktest;
 
@@ -403,4 +407,77 @@ TEST_F(NormalDesign, TreeTornDownWhileItsBlocksAreWalked)
     int left = 0;
     while (it->NextStitch(SD_DIRECTION_FORWARD)) ++left;
     EXPECT_EQ(left, 4);
+}
+
+namespace {
+class CountingObserver : public ifcSDDesignObserver {
+public:
+    void NotifyDelete() override { ++deletes; }
+    void NotifyPropertyStatusChanged(unsigned int, unsigned short) override { ++changes; }
+    int deletes = 0;
+    int changes = 0;
+};
+} // namespace
+
+// Two threads work at once on clones of one tree through the public interfaces:
+// the clones share the source's stitch data, the model's mutex, the id pool and
+// the registry, and each gives its blocks new stitches, moves, snapshots and
+// tears down its own clone.
+TEST_F(NormalDesign, TwoThreadsWorkOnClonesOfOneTreeThroughTheInterfaces)
+{
+    SDE_CompositeDesignFactory composites;
+    std::unique_ptr<ifcSDDesignCreate> source(composites.Create());
+    ASSERT_TRUE(source);
+    ifcSDCompositeDesignCreate* tree = source->GetCompositeDesignCreateIfc();
+    for (int i = 0; i < 3; ++i) {
+        auto* d = new SDE_NormalDesign(SDE_Factory::m_theSharedMutex);
+        ifcSDNormalDesignCreate* normal = d->GetNormalDesignCreateIfc();
+        for (int b = 0; b < 2; ++b) {
+            ifcSDColourBlock* block = normal->CreateColourBlock();
+            block->AddStitchData(Chunk(Steps(b ? 6 : 4, 10, 0)), SD_STITCH_DATA_DESIGN);
+            block->SetOffset(Coordinate_T<int>(100 * b, 0));
+            normal->AddColourBlock(block);
+        }
+        d->SetPosition(Coordinate_T<int>(1000 * i, 0));
+        ASSERT_EQ(tree->AddChildDesign(d), 1);
+    }
+    ASSERT_EQ(source->GetProperties().NumberOfStitches, 30u);
+    const unsigned int idsBefore = SDE_UniqueIDGenerator::IdsOut();
+
+    auto work = [&source](int turn, int& walked) {
+        for (int round = 0; round < 100; ++round) {
+            CountingObserver observer;
+            std::unique_ptr<ifcSDDesign> clone(source->Clone());
+            if (!clone) return;
+            clone->Attach(&observer);
+            std::list<unsigned short> children;
+            clone->GetCompositeDesignIfc()->GetChildNodes(children);
+            auto* normal = dynamic_cast<SDE_NormalDesign*>(SDE_NodeDB::Instance()->getDesignFromNodeID(children.front()));
+            if (!normal) return;
+            ifcSDDesignMemento* memento = normal->CreateMemento();
+            normal->Translate(turn, 0);
+            normal->Rotate(static_cast<short>(90 * turn));
+            SDE_ColourBlockDesign* block = normal->getItsColourBlockAt(0);
+            block->AddStitchData(Chunk(Steps(8, 5, 5)), SD_STITCH_DATA_DESIGN);
+            std::unique_ptr<SDE_StitchIteratorColourBlock> it(normal->getItsColourBlockAt(1)->CreateStitchIterator());
+            for (it->First(SD_DIRECTION_FORWARD); !it->IsDone(SD_DIRECTION_FORWARD); it->NextStitch(SD_DIRECTION_FORWARD)) ++walked;
+            normal->SetMemento(memento);
+            delete memento;
+            clone->CalculateStaticWindow();
+            if (clone->GetProperties().NumberOfStitches != 34u) return;
+            clone->GetCompositeDesignIfc()->DeleteChildDesign(children.back());
+            if (observer.changes == 0) return;
+            clone.reset();
+        }
+    };
+    int walkedOne = 0, walkedTwo = 0;
+    std::thread one(work, 1, std::ref(walkedOne));
+    std::thread two(work, 2, std::ref(walkedTwo));
+    one.join();
+    two.join();
+    EXPECT_EQ(walkedOne, 100 * 6);
+    EXPECT_EQ(walkedTwo, 100 * 6);
+    EXPECT_EQ(SDE_UniqueIDGenerator::IdsOut(), idsBefore);
+    // the source kept its own stitches
+    EXPECT_EQ(source->GetProperties().NumberOfStitches, 30u);
 }

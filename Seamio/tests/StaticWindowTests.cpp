@@ -282,3 +282,32 @@ TEST_F(StaticWindow, CompositeSummaryCountsItsChildrenInItsOwnFrame)
     EXPECT_EQ(q.BoundaryWindow.x2 - q.BoundaryWindow.x1, 50);
     EXPECT_EQ(q.BoundaryWindow.y2 - q.BoundaryWindow.y1, 100);
 }
+
+TEST_F(StaticWindow, CompositeSummaryStartsAtTheFirstChildAndBastingAloneKeepsTheOrigin)
+{
+    root->SetAutoPosition(0);
+    // basting designs without children: their windows united with the zero window
+    LeafDesign* basting = stitched(mutex, rect(100, 100, 200, 150), 40);
+    basting->computed.BoundaryWindow = rect(100, 100, 200, 150);
+    EndPositionOf(basting->computed) = Coordinate_T<int>(-1, -2);
+    root->addBasting(basting);
+    root->SetPropertiesDirty(kChildDesignsAdded, 0, kNotifyAll);
+    SD_DESIGN_PROPERTIES p = root->GetProperties();
+    EXPECT_EQ(p.BoundaryWindow, rect(0, 0, 200, 150));
+    EXPECT_EQ(SizeOf(p), Coordinate_T<int>(200, 150));
+    EXPECT_EQ(p.NumberOfStitchesInBasting, 40u);
+
+    // with children the start is the first child's, the end the last basting design's
+    LeafDesign* first = stitched(mutex, rect(0, 0, 10, 10), 5);
+    StartPositionOf(first->computed) = Coordinate_T<int>(3, 4);
+    LeafDesign* second = stitched(mutex, rect(0, 0, 10, 10), 5);
+    StartPositionOf(second->computed) = Coordinate_T<int>(30, 40);
+    EndPositionOf(second->computed) = Coordinate_T<int>(31, 41);
+    root->InsertNewDesigns({first, second});
+    p = root->GetProperties();
+    EXPECT_EQ(StartPositionOf(p), Coordinate_T<int>(3, 4));
+    EXPECT_EQ(EndPositionOf(p), Coordinate_T<int>(-1, -2));
+    EXPECT_EQ(p.NumberOfStitches, 50u);
+    root->DeleteBasting();
+    EXPECT_EQ(EndPositionOf(root->GetProperties()), Coordinate_T<int>(31, 41));
+}

@@ -1,7 +1,8 @@
 // A tree of 1,000 normal designs of 5 colour blocks each (10 groups of 100 under
 // the root): the root's properties after one leaf moved (target < 2 ms), a
 // clone of the whole tree sharing the stitch data (< 10 ms) and its destruction
-// (< 10 ms).
+// (< 10 ms). Beside it a chain of composites with a normal design at depth 8 and
+// 10 observers on every level: one change of the leaf heard by all (< 20 µs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
+#include "Seamio/Interfaces/ifcSDDesignObserver.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 
@@ -100,4 +102,46 @@ void DestroyTree(benchmark::State& state)
     }
 }
 BENCHMARK(DestroyTree)->Unit(benchmark::kMillisecond);
+
+constexpr int kDepth = 8;
+constexpr int kObserversPerLevel = 10;
+
+class CountingObserver : public ifcSDDesignObserver {
+public:
+    void NotifyDelete() override {}
+    void NotifyPropertyStatusChanged(unsigned int, unsigned short) override { ++heard; }
+    long heard = 0;
+};
+
+void ChangeAtDepth8HeardBy10ObserversPerLevel(benchmark::State& state)
+{
+    SDE_CompositeDesignFactory composites;
+    std::unique_ptr<ifcSDDesign> root(composites.Create());
+    std::vector<ifcSDDesign*> levels {root.get()};
+    for (int depth = 1; depth < kDepth; ++depth) {
+        ifcSDDesign* inner = composites.Create();
+        levels.back()->GetCompositeDesignIfc()->AddChildDesign(inner);
+        levels.push_back(inner);
+    }
+    auto* leaf = new SDE_NormalDesign(SDE_Factory::m_theSharedMutex);
+    ifcSDColourBlock* block = leaf->CreateColourBlock();
+    block->AddStitchData(stitches(0), SD_STITCH_DATA_DESIGN);
+    leaf->AddColourBlock(block);
+    levels.back()->GetCompositeDesignIfc()->AddChildDesign(leaf);
+    levels.push_back(leaf);
+    std::vector<CountingObserver> observers(levels.size() * kObserversPerLevel);
+    for (std::size_t i = 0; i < observers.size(); ++i) levels[i / kObserversPerLevel]->Attach(&observers[i]);
+    root->GetProperties();
+
+    int step = 1;
+    for (auto _ : state) {
+        leaf->Translate(step, 0);
+        step = -step;
+    }
+    long heard = 0;
+    for (CountingObserver const& o : observers) heard += o.heard;
+    state.counters["heard per change"] = static_cast<double>(heard) / static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < observers.size(); ++i) levels[i / kObserversPerLevel]->Detach(&observers[i]);
+}
+BENCHMARK(ChangeAtDepth8HeardBy10ObserversPerLevel)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -3,11 +3,15 @@
 // transforms of designs and whole trees, and refreshes of their windows, areas
 // and summaries, over designs the entry point owns until a composite takes
 // them; normal designs take raw stitch chunks into their colour blocks, which
-// are transformed, copied and walked by iterators that outlive them. Designs are found again by
-// node id through the registry, so a deleted one is never touched.
+// are transformed, copied and walked by iterators that outlive them; children
+// move between layers and composites merge into one another. Designs are found
+// again by node id through the registry, so a deleted one is never touched.
+// Pattern designs take normal patterns made of raw chunks and generate their
+// stitches from them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -16,6 +20,11 @@
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
+#include "Seamio/DesignElements/SDE_ColourBlockPattern.h"
+#include "Seamio/DesignElements/SDE_PatternDesign.h"
+#include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/tests/DesignTestSupport.h"
@@ -26,7 +35,10 @@ namespace {
 constexpr std::size_t kMaxKnown = 48;
 constexpr std::size_t kMaxIterators = 8;
 constexpr std::size_t kMaxChunk = 48;
-// Operation bytes from here on are the colour-block operations.
+constexpr int kMaxBlocks = 64;
+// Operation bytes from here on are the layer operations, and from the next on
+// the colour-block operations.
+constexpr std::uint8_t kLayerOps = 0xE0;
 constexpr std::uint8_t kColourBlockOps = 0xF0;
 
 // A chunk of any kind (3: none the factory knows) made of input bytes.
@@ -80,12 +92,88 @@ struct Session {
         SDE_Design* design = pick(b);
         return design && design->GetSDE_IfcCompositeDesign() ? static_cast<SDE_CompositeDesign*>(design) : nullptr;
     }
+    SDE_PatternDesign* pickPattern(std::uint8_t b)
+    {
+        SDE_Design* design = pick(b);
+        return design && design->GetSDE_IfcPatternDesign() ? dynamic_cast<SDE_PatternDesign*>(design) : nullptr;
+    }
     SDE_NormalDesign* pickNormal(std::uint8_t b)
     {
         SDE_Design* design = pick(b);
         return design && design->GetSDE_IfcNormalDesign() ? dynamic_cast<SDE_NormalDesign*>(design) : nullptr;
     }
 };
+
+// A normal pattern of a raw chunk, or none when the library has no factory.
+ifcSDPattern* RawPattern(QorFuzz::Reader& in)
+{
+    ifcSDNormalPatternFactory* factory = ifcSDNormalPatternFactory::Instance();
+    ifcSDNormalPatternCreate* pattern = factory ? factory->Create() : nullptr;
+    if (!pattern) return nullptr;
+    SD_STITCH_DATA chunk = RawChunk(in);
+    if (!pattern->AddStitchdata(chunk)) delete[] chunk.data;
+    return pattern;
+}
+
+// Pattern designs made, given patterns, changed, mirrored and walked.
+void PatternOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
+{
+    if (op % 4 == 2) {
+        if (s.known.size() >= kMaxKnown) return;
+        auto* design = new SDE_PatternDesign(s.mutex);
+        if (a % 2) design->SetPattern(RawPattern(in));
+        s.keep(design);
+        return;
+    }
+    SDE_PatternDesign* design = s.pickPattern(a);
+    if (!design) return;
+    switch (b % 5) {
+    case 0:
+        design->SetPattern(in.byte() % 4 ? RawPattern(in) : nullptr);
+        break;
+    case 1:
+        design->PatternStatusChanged(in.word());
+        break;
+    case 2:
+        design->PatternMirrorLength();
+        break;
+    case 3:
+        if (s.iterators.size() < kMaxIterators) s.iterators.emplace_back(design->getItsSDE_ColourBlockPattern()->CreateStitchIterator());
+        design->getItsSDE_ColourBlockPattern()->GetStitchdata(SD_STITCH_DATA_COMMON);
+        break;
+    default: {
+        std::list<SD_DESIGN_OPTIONS> options(in.byte() % 3, SD_DESIGN_OPTIONS {1, 0, 1, 0});
+        design->SetUserOptionsContainer(options);
+        design->GetUserOptionsContainer(options);
+        design->CalculateStaticWindow();
+        design->GetProperties();
+        break;
+    }
+    }
+}
+
+// Layer moves of chosen children and composites merged into one another.
+void LayerOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
+{
+    if (op % 4 >= 2) {
+        PatternOperation(s, in, op, a, b);
+        return;
+    }
+    SDE_CompositeDesign* composite = s.pickComposite(a);
+    if (!composite) return;
+    if (op % 2) {
+        // the source goes when the merge is done, and stays ours when it is refused
+        SDE_CompositeDesign* source = s.pickComposite(b);
+        if (composite->Concatenate(source, nullptr) == 1) s.taken(source);
+        return;
+    }
+    std::vector<unsigned short> ids;
+    for (int i = 0, n = in.byte() % 4; i < n; ++i)
+        if (SDE_Design* chosen = s.pick(in.byte())) ids.push_back(chosen->GetNodeId());
+    const auto direction = static_cast<SDE_LAYER_DIRECTION>(b % 3);
+    const bool possible = composite->IsMoveChildsLayerPossible(ids, direction);
+    if ((composite->MoveChildsLayer(ids, direction) == 0) != possible) __builtin_trap();
+}
 
 // Colour-block operations on normal designs and iterators over their blocks.
 void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std::uint8_t a, std::uint8_t b)
@@ -149,7 +237,12 @@ void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std:
         break;
     case 6:
         if (normal) {
-            if (SDE_Design* other = s.pick(in.byte())) normal->CopyTo(other);
+            // a copy appends the blocks to a normal target: bounded, or copies into
+            // itself double the blocks each time
+            if (SDE_Design* other = s.pick(in.byte())) {
+                auto* into = dynamic_cast<SDE_NormalDesign*>(other);
+                if (!into || into->GetNumColourBlocks() + normal->GetNumColourBlocks() <= kMaxBlocks) normal->CopyTo(other);
+            }
             std::list<SD_DESIGN_OPTIONS> options(b % 3, SD_DESIGN_OPTIONS {1, 0, 1, 0});
             normal->SetUserOptionsContainer(options);
             normal->Recentre();
@@ -174,6 +267,9 @@ void ColourBlockOperation(Session& s, QorFuzz::Reader& in, std::uint8_t op, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // the library's factories and stitch iterators make patterns that sew
+    static const bool started = InitializeSDLibrary() == 0;
+    if (!started) std::abort();
     QorFuzz::Reader in{data, size};
     Session s;
     s.keep(new TestComposite(s.mutex));
@@ -184,6 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t b = in.byte();
         if (raw >= kColourBlockOps) {
             ColourBlockOperation(s, in, raw, a, b);
+            continue;
+        }
+        if (raw >= kLayerOps) {
+            LayerOperation(s, in, raw, a, b);
             continue;
         }
         SDE_CompositeDesign* composite = s.pickComposite(a);
