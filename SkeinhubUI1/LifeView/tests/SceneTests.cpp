@@ -7,12 +7,15 @@
 
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 using namespace QorSoftware;
@@ -233,4 +236,162 @@ TEST_F(SceneGL, AThreeKeyframeFlightFollowsCatmullRomAndABadTrackKeepsTheCamera)
         EXPECT_FLOAT_EQ(scene->SpinX(), 12.0f) << t;
     }
     std::filesystem::remove(path);
+}
+
+namespace {
+
+const char* const kBeadUuid = "4b1d0c2e-0000-4000-8000-000000000001";
+
+// RGBA pictures made here: a checked fabric, a red disc of thread with relief, an
+// appliqué in blue and a round soft shadow.
+std::vector<uint8_t> Picture(int side, const std::function<std::array<uint8_t, 4>(int, int)>& at)
+{
+    std::vector<uint8_t> p(size_t(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const auto c = at(x, y);
+            std::copy(c.begin(), c.end(), p.begin() + (ptrdiff_t(y) * side + x) * 4);
+        }
+    return p;
+}
+
+void Fill(COpenGLTexture& texture, int side, const std::vector<uint8_t>& pixels, int colourspace, int sampler)
+{
+    texture.Init({side, side, 32, side * 4}, pixels.data(), colourspace);
+    texture.SetSamplerState(sampler);
+}
+
+std::string PinPath() { return QOR_TEST_DATA_DIR "/SceneOnFabric.png"; }
+
+} // namespace
+
+TEST_F(SceneGL, AFabricAnAppliqueTheDesignAndTwentyBeadsMatchThePinnedPicture)
+{
+    if (!QorTest::HaveTool("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    constexpr int kW = 320, kH = 180;
+    QorTest::ScratchFolder folder;
+    folder.mkdir("beads");
+    const auto made = QorTest::RunCommand("python3 '" QOR_TEST_DATA_DIR "/../../../../tools/make-bead-geometry' --shape pearl --size 30 --out '" +
+                                          folder.path("beads/pearl30.bin") + "' 2>&1");
+    ASSERT_TRUE(made.ok()) << made.output;
+    folder.write("beads/pearl.qorres",
+                 QorTest::Descriptor("bead", kBeadUuid, "Pearl", {},
+                                     ",\"beadType\":\"pearl\"\n,\"defaultRGB\":\"FFFFFF\"\n,\"defaultSize\":\"30\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"availableBeadGeometries\":{\"30\":\"pearl30.bin\"}\n"
+                                     ",\"materialParameters\":{\"surfaceImage\":\"pearl.png\",\"blendMultiplyOverlay\":\"0.5\","
+                                     "\"blendSolid\":\"0.25\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+
+    owner.quad = 1000;
+    owner.designW = owner.designH = 500;
+    scene->OnResize(kW, kH);
+    scene->SetModelDistance(0.12f);
+    scene->AdjustSpinX(-15);
+    scene->AdjustSpinY(-20);
+    scene->UpdateModelMatrix();
+
+    Fill(scene->GetFabricTexture(), 16, Picture(16, [](int x, int y) {
+             const uint8_t v = ((x / 4 + y / 4) % 2) ? 210 : 170;
+             return std::array<uint8_t, 4>{v, uint8_t(v - 20), uint8_t(v - 50), 255};
+         }),
+         kOpenGLTextureSRGB, COpenGLTexture::kRepeat);
+    const auto inDisc = [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 24 * 24; };
+    Fill(scene->GetAlbedoTexture(), 64, Picture(64, [&](int x, int y) {
+             return inDisc(x, y) ? std::array<uint8_t, 4>{200, 30, 40, 255} : std::array<uint8_t, 4>{0, 0, 0, 0};
+         }),
+         kOpenGLTextureSRGB, COpenGLTexture::kClampToBorder);
+    Fill(scene->GetNormalTexture(), 64, Picture(64, [](int x, int) {
+             return std::array<uint8_t, 4>{uint8_t(128 + (x % 8) * 8 - 28), 128, 230, 180};
+         }),
+         kOpenGLTextureLinear, COpenGLTexture::kClampToEdge);
+    Fill(scene->GetHeightTexture(), 64, Picture(64, [&](int x, int y) {
+             return std::array<uint8_t, 4>{255, 128, uint8_t(inDisc(x, y) ? 60 : 0), 0};
+         }),
+         kOpenGLTextureLinear, COpenGLTexture::kClampToEdge);
+    Fill(scene->GetBeadShadowTexture(), 16, Picture(16, [](int x, int y) {
+             const float r = std::hypot(x - 7.5f, y - 7.5f) / 8;
+             return std::array<uint8_t, 4>{uint8_t(std::min(1.0f, r) * 255), 0, 0, 255};
+         }),
+         kOpenGLTextureLinear, COpenGLTexture::kClampToEdge);
+
+    // An appliqué square of 30 mm left of the centre, in blue.
+    scene->CreateApplique({-0.035f, -0.015f, -0.005f, -0.015f, -0.035f, 0.015f, -0.005f, 0.015f}, {0, 1, 2, 2, 1, 3},
+                          [](std::pair<float, float> p) { return std::pair<float, float>{p.first * 10, p.second * 10}; });
+    const std::vector<uint8_t> blue = Picture(8, [](int, int) { return std::array<uint8_t, 4>{40, 60, 180, 255}; });
+    scene->Appliques().back()->texture.Init({8, 8, 32, 32}, blue.data(), kOpenGLTextureSRGB);
+
+    Qh4::Decorations pearls;
+    pearls.identifier = kBeadUuid;
+    pearls.colour = 0x00D0E0F0;
+    pearls.size = 30;
+    for (int i = 0; i < 20; ++i)
+        pearls.locations.push_back({int32_t(-190 + i * 20), int32_t(150 - (i % 5) * 15), float(i) * 0.3f});
+    Qh4::Decorations unknown = pearls;
+    unknown.identifier = "00000000-0000-4000-8000-00000000dead";
+    scene->CreateBeads({pearls, unknown});
+    const std::vector<std::string> reasons = scene->CreateBeadsFinal();
+    QorTest::InstallSettings({});
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_THAT(reasons[0], testing::HasSubstr("00000000-0000-4000-8000-00000000dead"));
+    ASSERT_EQ(scene->Beads().size(), 1u) << "the kind without a description is left out";
+    EXPECT_EQ(owner.loaded.back(), folder.path("beads") + "/pearl.png");
+    EXPECT_NEAR(scene->Beads()[0]->linearColour[0], std::pow(0xF0 / 255.0f, 2.2f), 1e-6f);
+
+    MakeFramebuffer(kW, kH);
+    const float background[4] = {0.2f, 0.2f, 0.2f, 1};
+    scene->Render().Clear(background);
+    scene->Draw();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<uint8_t> pixels = ReadPixels();
+    ASSERT_EQ(pixels.size(), size_t(kW) * kH * 4);
+    const auto at = [&](int x, int y) { // top-down coordinates
+        const size_t i = (size_t(kH - 1 - y) * kW + x) * 4;
+        return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    // Small expectations: thread red in the middle, the clear colour in the corner the
+    // turned fabric leaves, warm fabric towards the lower right, the blue appliqué left.
+    const auto middle = at(kW / 2, kH / 2);
+    EXPECT_GT(middle[0], middle[1] + 60) << middle[0] << " " << middle[1];
+    const auto corner = at(4, 4);
+    EXPECT_NEAR(corner[0], 48, 2); // 0.2 taken as sRGB: linear 0.2^2.2, written back through the sRGB curve
+    const auto fabric = at(250, 150);
+    EXPECT_GT(fabric[0], 120);
+    EXPECT_GT(fabric[0], fabric[2] + 20);
+    const auto applique = at(115, 85);
+    EXPECT_GT(applique[2], applique[0] + 60);
+
+    // The pinned picture: regenerate with QOR_WRITE_PINS=1 after a deliberate change.
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(kW, kH, 8, 3, false, false,
+                                                             QorPlatform::Graphics::ColorSpaceName::DeviceRGB, 0, kW * 3, 24);
+    ASSERT_TRUE(rep);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto c = at(x, y);
+            for (int k = 0; k < 3; ++k)
+                rep->BitmapData()[size_t(y) * kW * 3 + size_t(x) * 3 + size_t(k)] = uint8_t(c[size_t(k)]);
+        }
+    if (std::getenv("QOR_WRITE_PINS")) {
+        const auto png = rep->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {});
+        std::ofstream(PinPath(), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    std::ifstream in(PinPath(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto pinned = QorPlatform::Graphics::BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
+    ASSERT_TRUE(pinned) << PinPath();
+    ASSERT_EQ(pinned->PixelsWide(), kW);
+    ASSERT_EQ(pinned->PixelsHigh(), kH);
+    int off = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t p[4];
+            pinned->GetSamples8(x, y, p);
+            const auto c = at(x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(p[k]) - c[size_t(k)]) > 2) {
+                    ++off;
+                    break;
+                }
+        }
+    EXPECT_LE(off, kW * kH / 1000) << off << " pixels differ by more than 2 levels";
 }
