@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 using namespace QorSoftware;
 
@@ -120,6 +121,25 @@ TEST_F(BeadFiles, TheGeneratorsMeshesLoad)
         EXPECT_GT(maxY, 0.001f) << shape;
         EXPECT_NEAR(maxX, std::string(shape) == "bugle" ? 0.0045f : 0.0015f, 2e-5f) << shape;
     }
+}
+
+TEST_F(BeadFiles, TheGeneratorWritesEveryFileADescriptionNamesAndNoneOutsideItsFolder)
+{
+    std::ofstream(folder / "stone.qorres") << R"({"qorres":{"beadType":"stone","availableBeadGeometries":{"20":"s20.bin","45":"s45.bin"}}})";
+    const std::string generator = "python3 '" QOR_TEST_DATA_DIR "/../../../../tools/make-bead-geometry' ";
+    const auto result = QorTest::RunCommand(generator + "'" + (folder / "stone.qorres").string() + "' 2>&1");
+    ASSERT_TRUE(result.ok()) << result.output;
+    for (const auto& [name, across] : {std::pair{"s20", 0.002f}, std::pair{"s45", 0.0045f}}) {
+        CBeadModel model;
+        ASSERT_NO_THROW(model.Load(File(name).c_str())) << name;
+        float maxX = 0;
+        for (const auto& v : model.Vertices())
+            maxX = std::max(maxX, v.x);
+        EXPECT_NEAR(maxX, across / 2, 2e-5f) << name;
+    }
+    std::ofstream(folder / "escape.qorres") << R"({"qorres":{"availableBeadGeometries":{"30":"../escaped.bin"}}})";
+    EXPECT_FALSE(QorTest::RunCommand(generator + "'" + (folder / "escape.qorres").string() + "' 2>&1").ok());
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escaped.bin"));
 }
 
 TEST(BeadModel, TheShadowIsAtMostThreeTimesLongerOneWayAndCentredOnTheBox)
