@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
 
-#include "Localization/ILocalization.h"
+#include "Localization/ProgramStrings.h"
 #include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/Task.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
@@ -27,8 +27,7 @@ void QorConfigureLauncher::launchConfigure(const std::shared_ptr<QorPlatform::Fo
     if (const auto found = Find(candidates, false).first)
         if (QorPlatform::Foundation::LaunchProcess(*found, {}))
             return;
-    RunAlertPanel_Warning(
-        QorSoftware::Localization::TranslateEnglishText(kQorConfigureLaunchFailed).value_or(kQorConfigureLaunchFailed));
+    RunAlertPanel_Warning(QorSoftware::Localization::ProgramLocalizedString(kQorConfigureLaunchFailed));
 }
 
 std::shared_ptr<QorConfigureLauncher> QorConfigureLauncherMenuItem::launcher() const
