@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,17 +43,17 @@ void WriteProgram(const fs::path& path, const fs::path& marker)
     WriteFile(path, "#!/bin/sh\necho \"$0\" > '" + marker.string() + "'\n", true);
 }
 
+// What the stand-in wrote, once it has written a whole line (empty after 5 s).
 std::string WaitForMarker(const fs::path& marker)
 {
-    for (int i = 0; i < 500 && !fs::exists(marker); ++i)
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream in(marker);
+        std::string line;
+        if (in && std::getline(in, line) && !in.eof())
+            return line;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // Reap the stand-in so no zombie outlives the test.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
-    std::ifstream in(marker);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    return {};
 }
 
 TEST(FindBinary, TakesTheFirstCandidateOfTheAskedKindWithItsIndex)
