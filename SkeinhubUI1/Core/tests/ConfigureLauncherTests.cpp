@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
 #include "SkeinhubUI1/Core/FindBinary.h"
 
+#include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/StandardFolders.h"
@@ -208,6 +209,15 @@ TEST_F(ConfigureLauncherTest, AMissingOrUnstartableProgramGivesOneWarningPerComm
     fs::remove(root / "prefix" / "bin" / kQorConfigureProgramName);
     fs::create_directories(root / "prefix" / "bin" / kQorConfigureProgramName);
     EXPECT_EQ(RunCommand(item), once);
+}
+
+TEST_F(ConfigureLauncherTest, TheWarningIsInTheProgramsLanguage)
+{
+    QorSoftware::Localization::SetProgramStringsTable(QorSoftware::Localization::kDefaultStringsTable,
+                                                      {{kQorConfigureLaunchFailed, "Einstellungen lassen sich nicht starten"}});
+    const auto shown = RunCommand(Item());
+    QorSoftware::Localization::SetProgramStringsTable(QorSoftware::Localization::kDefaultStringsTable, {});
+    EXPECT_EQ(shown, std::vector<std::string>{"Einstellungen lassen sich nicht starten"});
 }
 
 TEST_F(ConfigureLauncherTest, AnItemWithItsOwnTargetAndActionStillLaunches)
