@@ -60,8 +60,9 @@ TEST_F(AlertPanels, EachHelperShowsItsStyleTextsAndButtonsModally)
         EXPECT_EQ(shown.message, "message");
         EXPECT_EQ(shown.informative, c.informative);
         EXPECT_EQ(shown.style, c.style);
-        if (!c.buttons.empty())
+        if (!c.buttons.empty()) {
             EXPECT_EQ(shown.buttons, c.buttons);
+        }
         EXPECT_FALSE(shown.asSheet);
     }
 }

@@ -140,10 +140,11 @@ TEST_F(HoopOrientation, ADesignAcrossTheOverlapIsSplitInTwoThatTurnsWithTheHoop)
         if (c.parts == 2) {
             // The first part is the upper (left) one.
             const RectI first = out[0]->GetDesignRectangle(), second = out[1]->GetDesignRectangle();
-            if (c.natural)
+            if (c.natural) {
                 EXPECT_LT(first.top, second.top);
-            else
+            } else {
                 EXPECT_LT(first.left, second.left);
+            }
         }
     }
 }
