@@ -45,9 +45,10 @@ public:
 
     const std::string& Title() const { return m_title; }
     void SetTitle(std::string title) { Foundation::SetObserved(*this, "title", m_title, std::move(title)); }
-    // A target that has gone disables the item instead of being called.
-    std::shared_ptr<Object> Target() const { return m_target.lock(); }
-    bool HasExplicitTarget() const { return m_hasTarget; }
+    // A target that has gone disables the item instead of being called. An item class
+    // may answer its own target, as it may its own action.
+    virtual std::shared_ptr<Object> Target() const { return m_target.lock(); }
+    virtual bool HasExplicitTarget() const { return m_hasTarget; }
     void SetTarget(const std::shared_ptr<Object>& target)
     {
         m_target = target;

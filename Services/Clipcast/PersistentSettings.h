@@ -1,25 +1,14 @@
 #pragma once
-// The video maker's remembered choices: typed values in a named preference domain of
-// the user, each store written through at once. Reads of a missing or mistyped value
-// give nothing, so callers fall back to their defaults.
-#include <cstdint>
-#include <memory>
-#include <optional>
+// The video maker's remembered choices, kept in the user-interface library's settings
+// store.
+#include "SkeinhubUI1/Core/PersistentSettings.h"
+
 #include <string>
 
 namespace QorSoftware::Clipcast {
 
-class IPersistentSettings {
-public:
-    virtual ~IPersistentSettings() = default;
-    virtual void SetI(const std::string& key, int64_t value) const = 0;
-    virtual void SetS(const std::string& key, const std::string& value) const = 0;
-    virtual std::optional<int64_t> GetI(const std::string& key) const = 0;
-    virtual std::optional<std::string> GetS(const std::string& key) const = 0;
-};
-
-// Never null.
-std::unique_ptr<IPersistentSettings> MakeSettingsOnSharedPlist(const char* applicationId);
+using ExportEmbroideryOSX::IPersistentSettings;
+using ExportEmbroideryOSX::MakeSettingsOnSharedPlist;
 
 // The user-interface library's domain, where the video window keeps its choices.
 constexpr const char kQorUiFrameworkDomain[] = "com.skeinhub.dirozarida1.qoruiframework";

@@ -11,7 +11,7 @@ namespace QorSoftware::EmbroideryEditing {
 
 struct DesignElementListErrorValues {
     int32_t code = 0;
-    // English; the user-interface library localises it with the text as key.
+    // In the program's language, looked up with the English text as key.
     std::wstring message;
     // "loadNonVp3", "vp3", "vod" or "unknown".
     std::string kind;

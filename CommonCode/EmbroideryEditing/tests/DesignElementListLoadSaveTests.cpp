@@ -24,6 +24,8 @@
 #include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 #include "Qh4/tests/RecordTestSupport.h"
 
+#include "Localization/ProgramStrings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,6 +156,22 @@ TEST(DesignElementListErrors, CodesTextsKindsAndDomainOfEveryStatus)
         EXPECT_EQ(values->domain, std::string("com.skeinhub.dirozarida1.embroidery.error.") + c.kind);
     }
     EXPECT_FALSE(GetDesignElementListErrorValues(DesignElementListLoadResult{}));
+}
+
+TEST(DesignElementListErrors, MessagesAreThePrograms)
+{
+    Localization::SetProgramStringsTable(Localization::kDefaultStringsTable,
+                                         {{"Cannot open file.", "Datei kann nicht ge\xc3\xb6" "ffnet werden."}});
+    DesignElementListLoadResult r;
+    r.vodError = VodCannotOpen;
+    const auto translated = GetDesignElementListErrorValues(r);
+    r.vodError = VodCorrupt;
+    const auto english = GetDesignElementListErrorValues(r);
+    Localization::SetProgramStringsTable(Localization::kDefaultStringsTable, {});
+    ASSERT_TRUE(translated && english);
+    EXPECT_EQ(translated->message, L"Datei kann nicht ge\u00f6ffnet werden.");
+    EXPECT_EQ(translated->code, 1003);
+    EXPECT_EQ(english->message, L"Embroidery is corrupt.");
 }
 
 TEST(DesignElementListLoad, ObjectFileNamesIgnoreCase)

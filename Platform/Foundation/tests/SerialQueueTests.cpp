@@ -1,0 +1,154 @@
+#include "Platform/Foundation/SerialQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using QorPlatform::Foundation::SerialQueue;
+
+// Holds the queue's worker inside one item until released.
+struct Gate {
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::function<void()> Work()
+    {
+        return [this] {
+            entered.set_value();
+            released.wait();
+        };
+    }
+};
+
+TEST(SerialQueue, RunsItemsOneAtATimeInTheOrderQueuedOnOneThread)
+{
+    std::vector<int> order;
+    std::set<std::thread::id> threads;
+    std::atomic<int> running{0}, mostAtOnce{0};
+    {
+        SerialQueue queue("order");
+        for (int i = 0; i < 200; ++i)
+            queue.Async([&, i] {
+                const int now = ++running;
+                mostAtOnce = std::max(mostAtOnce.load(), now);
+                order.push_back(i);
+                threads.insert(std::this_thread::get_id());
+                --running;
+            });
+        queue.Drain();
+        ASSERT_EQ(order.size(), 200u);
+    }
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(order[std::size_t(i)], i);
+    EXPECT_EQ(mostAtOnce.load(), 1);
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+TEST(SerialQueue, CancelledWorkNeverStartsAndStartedWorkCannotBeCancelled)
+{
+    SerialQueue queue("cancel");
+    Gate gate;
+    const auto first = queue.Async(gate.Work());
+    gate.entered.get_future().wait(); // the first is running
+    std::vector<int> ran;
+    const auto second = queue.Async([&] { ran.push_back(2); });
+    queue.Async([&] { ran.push_back(3); });
+    const auto fourth = queue.Async([&] { ran.push_back(4); });
+    EXPECT_EQ(queue.PendingCount(), 3u);
+    EXPECT_FALSE(queue.Cancel(first));
+    EXPECT_TRUE(queue.Cancel(second));
+    EXPECT_FALSE(queue.Cancel(second)); // once only
+    EXPECT_TRUE(queue.Cancel(fourth));
+    EXPECT_FALSE(queue.Cancel(9999));
+    gate.release.set_value();
+    queue.Drain();
+    EXPECT_EQ(ran, std::vector<int>{3});
+}
+
+TEST(SerialQueue, CancelAllDropsTheWaitingAndKeepsTheQueueUsable)
+{
+    SerialQueue queue("all");
+    Gate gate;
+    queue.Async(gate.Work());
+    gate.entered.get_future().wait();
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 10; ++i)
+        queue.Async([&] { ++ran; });
+    EXPECT_EQ(queue.CancelAll(), 10u);
+    gate.release.set_value();
+    queue.Async([&] { ran += 100; });
+    queue.Drain();
+    EXPECT_EQ(ran.load(), 100);
+    EXPECT_EQ(queue.PendingCount(), 0u);
+}
+
+TEST(SerialQueue, TheEndDropsWaitingWorkAndWaitsForTheRunningItem)
+{
+    std::atomic<bool> finished{false}, laterRan{false};
+    Gate gate;
+    std::thread releaser;
+    {
+        SerialQueue queue("end");
+        queue.Async([&] {
+            gate.entered.set_value();
+            gate.released.wait();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            finished = true;
+        });
+        queue.Async([&] { laterRan = true; });
+        gate.entered.get_future().wait();
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate.release.set_value();
+        });
+    } // waits for the first item
+    EXPECT_TRUE(finished.load());
+    EXPECT_FALSE(laterRan.load());
+    releaser.join();
+}
+
+TEST(SerialQueue, AThrowingItemEndsOnlyItselfAndWorkMayQueueMore)
+{
+    SerialQueue queue("throws");
+    std::vector<int> ran;
+    queue.Async([] { throw std::runtime_error("bad frame"); });
+    queue.Async([&] {
+        ran.push_back(1);
+        queue.Async([&] { ran.push_back(2); }); // from the queue's own work
+    });
+    queue.Async(nullptr); // nothing to run
+    queue.Drain();
+    queue.Drain(); // the item queued from inside came after the first Drain began
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+// Only the newest request is carried out when each checks a counter first, as a
+// renderer keeping up with a moving slider does.
+TEST(SerialQueue, InterleavedRequestsCanKeepOnlyTheNewest)
+{
+    SerialQueue queue("newest");
+    Gate gate;
+    queue.Async(gate.Work());
+    gate.entered.get_future().wait();
+    std::atomic<int> counter{0};
+    std::vector<int> done;
+    for (int i = 1; i <= 1000; ++i) {
+        const int mine = ++counter;
+        queue.Async([&, mine] {
+            if (mine == counter.load())
+                done.push_back(mine);
+        });
+    }
+    gate.release.set_value();
+    queue.Drain();
+    EXPECT_EQ(done, std::vector<int>{1000});
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "SkeinhubUI1/Core/HoopOrientation.h"
+
+#include "Fundamentals/TextEncodings.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "StitchFormatsExport/ExportProcessing.h"
+#include "StitchList/SimpleDesign.h"
+
+namespace QorSoftware::ObjC {
+
+bool HoopNeedsRotationForVp3Orientation_New(const QORHoopIdentifier* hoop)
+{
+    return hoop != nullptr && !hoop->isNatural();
+}
+
+bool HoopNeedsRotationForVp3Orientation_Old(const QORHoopIdentifier* hoop)
+{
+    return hoop != nullptr && IsHoopTypeOneOf(hoop, {std::wstring(kMultipartHoopType)}) != 0 && !hoop->isNatural();
+}
+
+unsigned IsHoopTypeOneOf(const QORHoopIdentifier* hoop, const std::vector<std::wstring>& types)
+{
+    if (hoop == nullptr)
+        return 0;
+    const auto type = hoop->dictionaryValueForKey(kHoopTypeKey);
+    const std::string* text = type.String();
+    if (text == nullptr)
+        return 0;
+    const std::wstring wide = Utf8ToUtf16(*text);
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i] == wide)
+            return unsigned(i + 1);
+    return 0;
+}
+
+bool SplitDesignIfMultipartHoop(const std::vector<const IDesign*>& designs, std::vector<std::unique_ptr<IDesign>>& out,
+                                const QORHoopIdentifier* hoop, int method, int tolerance, int compensation,
+                                bool addAlignment)
+{
+    if (IsHoopTypeOneOf(hoop, {std::wstring(kMultipartHoopType)}) == 0)
+        return false;
+    const std::string id = hoop->hoopId();
+    const QORHoopIdentifier::IDatabase* catalogue = hoop->database();
+    if (id.empty() || catalogue == nullptr)
+        return false;
+    const auto hoops = catalogue->GetHoops({id});
+    if (hoops.empty() || hoops.front().overlapAreas.empty())
+        return false;
+    CommonTypes::RectI area = hoops.front().overlapAreas.front();
+    if (hoop->dictionaryValueForKey(kHoopOrientationKey).AsInteger() != 0)
+        area = CommonTypes::RectI{area.top, area.left, area.bottom, area.right};
+
+    std::vector<std::unique_ptr<IDesign>> made;
+    bool split = false;
+    for (const IDesign* design : designs) {
+        if (design == nullptr)
+            continue;
+        auto first = std::make_unique<CSimpleDesign>();
+        auto second = std::make_unique<CSimpleDesign>();
+        if (StitchAlgorithms::SplitDesignIntoTwo(*design, area, method, tolerance, compensation, *first, *second)) {
+            made.push_back(std::move(first));
+            made.push_back(std::move(second));
+            split = true;
+        } else {
+            made.push_back(design->Clone());
+        }
+    }
+    if (!split && !(addAlignment && made.size() >= 2))
+        return false; // the clones go with `made`
+    if (addAlignment)
+        for (std::size_t i = 0; i < made.size(); ++i)
+            StitchFormats::AddAlignmentForTurnableHoopDesign(*made[i], i == 0, i + 1 == made.size());
+    for (auto& design : made)
+        out.push_back(std::move(design));
+    return true;
+}
+
+} // namespace QorSoftware::ObjC

@@ -1,0 +1,45 @@
+#pragma once
+// Decisions about a document's hoop that every export path shares: whether the design
+// is turned for VP3 orientation, whether the hoop is of one of some catalogue types,
+// and splitting designs into the parts a multipart hoop sews one after the other.
+#include <memory>
+#include <string>
+#include <vector>
+
+class QORHoopIdentifier;
+
+namespace QorSoftware {
+class IDesign;
+}
+
+namespace QorSoftware::ObjC {
+
+// The catalogue type of the suite's large multipart hoop.
+inline constexpr const wchar_t* kMultipartHoopType = L"Multipart";
+
+// The rule the export pipelines take: a hoop not in its natural orientation.
+__attribute__((visibility("default"))) bool HoopNeedsRotationForVp3Orientation_New(const QORHoopIdentifier* hoop);
+// The former rule: only a turned multipart hoop.
+__attribute__((visibility("default"))) bool HoopNeedsRotationForVp3Orientation_Old(const QORHoopIdentifier* hoop);
+
+// The position, from 1, of the first name equal to the hoop's type; 0 without hoop or
+// type, or when none is equal.
+template <class It> unsigned IsHoopTypeOneOf(const QORHoopIdentifier* hoop, It first, It last);
+__attribute__((visibility("default"))) unsigned IsHoopTypeOneOf(const QORHoopIdentifier* hoop,
+                                                               const std::vector<std::wstring>& types);
+
+// For a multipart hoop with an overlap area: each design split at that area (turned
+// with the hoop) or cloned when it fits one field, appended to `out`, with alignment
+// stitches when asked. False, with `out` as it was, when the hoop is no multipart hoop
+// or nothing needed splitting (and no alignment of two or more designs was asked).
+__attribute__((visibility("default"))) bool
+SplitDesignIfMultipartHoop(const std::vector<const IDesign*>& designs, std::vector<std::unique_ptr<IDesign>>& out,
+                           const QORHoopIdentifier* hoop, int method, int tolerance, int compensation,
+                           bool addAlignment);
+
+template <class It> unsigned IsHoopTypeOneOf(const QORHoopIdentifier* hoop, It first, It last)
+{
+    return IsHoopTypeOneOf(hoop, std::vector<std::wstring>(first, last));
+}
+
+} // namespace QorSoftware::ObjC
