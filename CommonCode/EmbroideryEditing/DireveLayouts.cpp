@@ -314,6 +314,8 @@ void CDireveView::SetupShapesAlongALine(const std::vector<PointI>& segment, floa
     if (N <= 0)
         return;
     N = std::min<int64_t>(N, kMaxCopiesPerSegment);
+    std::vector<std::shared_ptr<IBaseElement>> copies;
+    copies.reserve(size_t(N));
     float s = float(c) + B;
     const float radians = angleDegrees * kDegreesToRadiansSingle;
     for (int64_t i = 0; i < N; ++i) {
@@ -327,9 +329,10 @@ void CDireveView::SetupShapesAlongALine(const std::vector<PointI>& segment, floa
         CorrectPosition(*copy);
         if (clamp)
             ShiftIntoClamp(*copy, *clamp, nullptr);
-        m_result->Add(std::move(copy));
+        copies.push_back(std::move(copy));
         s += g < 0 ? (B + float(W)) / 2 : B + float(W) / 2;
     }
+    m_result->AddElements(std::move(copies));
 }
 
 PointI CDireveView::MoveDistanceAlongALine(const std::vector<PointI>& points, int count, float distance)

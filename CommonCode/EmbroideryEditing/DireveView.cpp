@@ -170,14 +170,16 @@ bool CDireveView::Preview(const DireveProperties& properties)
         // Copy k repeats source design k mod (number of source designs). The copies share
         // their stitches: layouts only change placement.
         const size_t sources = m_source->GetCount();
+        std::vector<std::shared_ptr<IBaseElement>> copies;
         for (int64_t k = 0; k < repeats; ++k) {
-            const auto& e = m_source->GetAt(static_cast<unsigned long>(size_t(k) % sources));
+            const auto e = m_source->GetAt(static_cast<unsigned long>(size_t(k) % sources));
             const RectI r = e->GetDisplayRectangle();
-            m_result->Add(std::shared_ptr<IBaseElement>(e->Clone(false)));
+            copies.emplace_back(e->Clone(false));
             m_totalWidth += Width(r);
             m_measuredWidth = std::max(m_measuredWidth, Width(r));
             m_measuredHeight = std::max(m_measuredHeight, Height(r));
         }
+        m_result->AddElements(std::move(copies));
         m_base = m_result->CloneDesigns(false, false);
         break;
     }
@@ -311,12 +313,14 @@ bool CDireveView::Finish(const DireveProperties& properties)
     if (!Preview(properties) || !m_result || m_result->GetCount() == 0)
         return false;
     documentList->DeleteSelectedDesigns();
+    std::vector<std::shared_ptr<IBaseElement>> copies;
     m_result->EnumerateElements(false, [&](std::shared_ptr<IBaseElement>& e) {
         if (auto* rotatable = dynamic_cast<IRotatableDesignElement*>(e.get()))
             rotatable->ResetRotationPoint(true);
-        documentList->Add(std::shared_ptr<IBaseElement>(e->Clone(true)));
+        copies.emplace_back(e->Clone(true));
         return true;
     });
+    documentList->AddElements(std::move(copies));
     if (m_properties.group)
         documentList->GroupSelectedDesigns();
     documentList->UpdateAllElements();
@@ -410,10 +414,12 @@ void CDireveView::ArrangeSimilarDesigns()
     std::vector<std::vector<std::shared_ptr<IBaseElement>>> kinds(k);
     for (unsigned long j = 0; j < m_result->GetCount(); ++j)
         kinds[j % k].push_back(m_result->GetAt(j));
-    m_result = NewList();
+    std::vector<std::shared_ptr<IBaseElement>> sorted;
     for (auto& kind : kinds)
         for (auto& e : kind)
-            m_result->Add(std::move(e));
+            sorted.push_back(std::move(e));
+    m_result = NewList();
+    m_result->AddElements(std::move(sorted));
 }
 
 } // namespace QorSoftware::EmbroideryEditing
