@@ -4,6 +4,7 @@
 #include "EmbroideryEditing/InterfaceTools/DireveTool.h"
 #include "EmbroideryEditing/tests/support/FakeDireveView.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,31 @@ TEST(DireveView, SegmentGapBoundsAndNegativeGapsPackDensely)
         }
         previous = count;
     }
+}
+
+TEST(DireveView, ShapesComeFromTheKeyedCatalogueFileAndAShortFileGivesNone)
+{
+    QorSoftware::Databases::CBorderDatabase catalogue;
+    catalogue.AddShape(SquareShape(300));
+    QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> archiver;
+    ASSERT_EQ(catalogue.Save(archiver, QorSoftware::Databases::kBorderVersion0300), 0);
+    const auto bytes = archiver.GetBytes();
+    QorTest::ScratchFolder folder;
+    folder.write("Whole.bdr", std::string(bytes.begin(), bytes.end()));
+    folder.write("Short.bdr", std::string(bytes.begin(), bytes.begin() + long(bytes.size() / 2)));
+    auto p = Props(CDireveView::eShape);
+    struct Case {
+        const char* file;
+        bool preview;
+    } cases[] = {{"Whole.bdr", true}, {"Short.bdr", false}, {"Missing.bdr", false}};
+    for (const auto& c : cases) {
+        QorTest::InstallSettings({{"DireveShapes", folder.wpath(c.file)}});
+        DireveScene s;
+        s.Add(SizedEmbroidery(60, 60));
+        EXPECT_EQ(s.view->Preview(p), c.preview) << c.file;
+        EXPECT_EQ(s.view->ResultList()->GetCount() > 4, c.preview) << c.file;
+    }
+    QorTest::InstallSettings({});
 }
 
 TEST(DireveView, ShapeWithMoreFlagsThanPointsIsRefused)
