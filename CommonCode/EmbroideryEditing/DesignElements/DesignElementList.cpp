@@ -38,6 +38,24 @@ std::shared_ptr<IBaseElement> CDesignElementList::Add(std::shared_ptr<IBaseEleme
     return entry;
 }
 
+void CDesignElementList::AddElements(std::vector<std::shared_ptr<IBaseElement>> elements)
+{
+    LiveIDs live = CollectLiveIDs();
+    GroupIndex groups;
+    for (const auto& entry : m_elements)
+        if (auto group = std::dynamic_pointer_cast<CGroupElement>(entry))
+            groups.emplace(group->GroupID(), group);
+    bool added = false;
+    for (auto& element : elements) {
+        if (!element)
+            continue;
+        GiveUnusedIDs(*element, live);
+        added = AddEntry(std::move(element), &groups) != nullptr || added;
+    }
+    if (added)
+        UpdateAlignmentDesignsTypes();
+}
+
 std::shared_ptr<IBaseElement> CDesignElementList::AddEntry(std::shared_ptr<IBaseElement> element, GroupIndex* groups)
 {
     if (!element)

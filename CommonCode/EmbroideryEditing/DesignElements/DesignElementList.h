@@ -43,6 +43,9 @@ public:
     std::shared_ptr<IBaseElement> Add(std::shared_ptr<IBaseElement> element);
     // Takes ownership of the element.
     std::shared_ptr<IBaseElement> Add(IBaseElement* element);
+    // Direve: each element as Add would place it, in one pass over the list (Add walks
+    // the whole list for every element).
+    void AddElements(std::vector<std::shared_ptr<IBaseElement>> elements);
     // Next to the anchor anywhere in the tree; false when it was not found and the
     // element was added at the end instead.
     bool AddBefore(std::shared_ptr<IBaseElement> element, std::shared_ptr<IBaseElement> anchor) override;

@@ -250,7 +250,7 @@ void EmbroideryEditingView::MouseDown(const AppKit::Event& e)
     if (e.clickCount == 2)
         return;
     const auto p = DesignPoint(e.locationInWindow);
-    if (p && m_design->OnLButtonDown(ModifiersOf(e), *p))
+    if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p))
         Refresh(false);
 }
 
@@ -261,7 +261,7 @@ void EmbroideryEditingView::MouseDragged(const AppKit::Event& e)
         return;
     m_lastDragInWindow = e.locationInWindow;
     m_lastDragFlags = ModifiersOf(e);
-    if (m_design->OnMouseMove(m_lastDragFlags, *p))
+    if (CurrentView().OnMouseMove(m_lastDragFlags, *p))
         Refresh(false);
     ScheduleAutoScroll();
 }
@@ -274,8 +274,8 @@ void EmbroideryEditingView::MouseUp(const AppKit::Event& e)
     const auto p = DesignPoint(e.locationInWindow);
     if (!p)
         return;
-    const bool changed = e.clickCount == 2 ? m_design->OnLButtonDblClick(ModifiersOf(e), *p)
-                                           : m_design->OnLButtonUp(ModifiersOf(e), *p);
+    const bool changed = e.clickCount == 2 ? CurrentView().OnLButtonDblClick(ModifiersOf(e), *p)
+                                           : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
     if (changed)
         Refresh(true);
 }
@@ -283,7 +283,7 @@ void EmbroideryEditingView::MouseUp(const AppKit::Event& e)
 void EmbroideryEditingView::MouseMoved(const AppKit::Event& e)
 {
     const auto p = DesignPoint(e.locationInWindow);
-    if (p && m_design->OnMouseMove(ModifiersOf(e), *p))
+    if (p && CurrentView().OnMouseMove(ModifiersOf(e), *p))
         Refresh(true);
 }
 
@@ -294,7 +294,7 @@ void EmbroideryEditingView::RightMouseDown(const AppKit::Event&) {}
 void EmbroideryEditingView::RightMouseUp(const AppKit::Event& e)
 {
     const auto p = DesignPoint(e.locationInWindow);
-    if (p && m_design->OnRButtonUp(ModifiersOf(e), *p))
+    if (p && CurrentView().OnRButtonUp(ModifiersOf(e), *p))
         Refresh(true);
 }
 
@@ -305,7 +305,7 @@ void EmbroideryEditingView::KeyDown(const AppKit::Event& e)
     const auto key = KeyOf(e.keyCode);
     if (!key)
         return View::KeyDown(e);
-    if (m_design->OnKeyDown(*key, 1, ModifiersOf(e)))
+    if (CurrentView().OnKeyDown(*key, 1, ModifiersOf(e)))
         Refresh(true);
 }
 
@@ -316,20 +316,20 @@ void EmbroideryEditingView::KeyUp(const AppKit::Event& e)
     const auto key = KeyOf(e.keyCode);
     if (!key)
         return View::KeyUp(e);
-    if (m_design->OnKeyUp(*key, 1, ModifiersOf(e)))
+    if (CurrentView().OnKeyUp(*key, 1, ModifiersOf(e)))
         Refresh(true);
 }
 
 void EmbroideryEditingView::DeleteAction()
 {
-    if (m_design->OnDeletePressed())
+    if (CurrentView().OnDeletePressed())
         Refresh(true);
 }
 
 std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
 {
     CContextMenuBuilderWindow builder;
-    if (!m_design->BuildContextMenu(builder))
+    if (!CurrentView().BuildContextMenu(builder))
         return nullptr;
     builder.AddSeparator(false);
     auto menu = MakeContextMenu(builder, shared_from_this());
@@ -342,7 +342,7 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
         return;
     CContextMenuBuilderWindow builder;
     optional<ContextMenuCommand> command;
-    const bool launched = m_design->LaunchCommand(builder, int(itemId), command);
+    const bool launched = CurrentView().LaunchCommand(builder, int(itemId), command);
     bool changed = launched && !command;
     if (command)
         if (auto document = m_design->GetDocument())
@@ -402,7 +402,7 @@ void EmbroideryEditingView::AutoScrollCheck()
     bounds.origin.y += dy / zoom;
     SetBounds(bounds);
     if (const auto p = DesignPoint(at))
-        m_design->OnMouseMove(m_lastDragFlags, *p);
+        CurrentView().OnMouseMove(m_lastDragFlags, *p);
     SetNeedsDisplay(true);
     ScheduleAutoScroll();
 }
@@ -412,10 +412,44 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
     CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
-    m_design->OnDraw(draw);
+    CurrentView().OnDraw(draw);
 }
 
 // CEditingWindowDocument
+
+CEmbroideryViewBase& EmbroideryEditingView::CurrentView() const
+{
+    if (m_direve)
+        return *m_direve;
+    return *m_design;
+}
+
+bool EmbroideryEditingView::DirevePreview(const DireveProperties& properties)
+{
+    if (!m_direve) {
+        m_direve = std::make_shared<CDireveViewWindow>(m_design);
+        if (auto document = std::dynamic_pointer_cast<CEditingWindowDocument>(m_design->GetDocument()))
+            document->SetDireveView(m_direve);
+    }
+    const bool made = m_direve->Preview(properties);
+    SetNeedsDisplay(true);
+    return made;
+}
+
+bool EmbroideryEditingView::DireveFinish(const DireveProperties& properties)
+{
+    if (!m_direve || !m_direve->Finish(properties))
+        return false;
+    DireveCancel();
+    Refresh(true);
+    return true;
+}
+
+void EmbroideryEditingView::DireveCancel()
+{
+    m_direve.reset();
+    SetNeedsDisplay(true);
+}
 
 std::shared_ptr<IBaseElement> CEditingWindowDocument::GetCurrentSelection()
 {

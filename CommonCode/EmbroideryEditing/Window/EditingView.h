@@ -3,6 +3,7 @@
 // bounds are the shown part of the design (design units, y down), so that points
 // convert to design coordinates and the bounds scale is the zoom. It turns mouse, key
 // and menu events into the design view's calls and draws the view into the window.
+#include "EmbroideryEditing/DireveView.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/Window/EditingCursors.h"
 #include "EmbroideryEditing/Window/WindowUndo.h"
@@ -46,6 +47,23 @@ private:
     std::weak_ptr<CEmbroideryDocument> m_document;
     std::weak_ptr<EmbroideryEditingView> m_view;
     EditingCursorCache m_cursors;
+};
+
+// The window's side of the Direve view: cursor, zoom and document are the design view's.
+class CDireveViewWindow : public CDireveView {
+public:
+    explicit CDireveViewWindow(std::shared_ptr<CEmbroideryViewWindow> design)
+        : CDireveView(design->GetEmbroiderySettings()), m_design(std::move(design))
+    {
+    }
+    void SetCursor(cursorType type) override { m_design->SetCursor(type); }
+    bool IsCursorSet(cursorType type) override { return m_design->IsCursorSet(type); }
+    void ZoomInToRectangle(CommonTypes::RectI rectangle) override { m_design->ZoomInToRectangle(rectangle); }
+    float GetCurrentZoom() override { return m_design->GetCurrentZoom(); }
+    std::shared_ptr<CEmbroideryDocument> GetDocument() override { return m_design->GetDocument(); }
+
+private:
+    std::shared_ptr<CEmbroideryViewWindow> m_design;
 };
 
 // The platform's menu builder: a chosen entry with a handler is launched by it; one
@@ -102,6 +120,15 @@ public:
     // Arrow keys and Return as the tools know them; nothing for other keys.
     static optional<KeyFlag> KeyOf(uint16_t keyCode);
 
+    // Direve: the panel's preview makes the Direve view (on first use) the view that
+    // draws and takes the events; cancelling, or a finish that committed, drops it.
+    bool DirevePreview(const DireveProperties& properties);
+    bool DireveFinish(const DireveProperties& properties);
+    void DireveCancel();
+    const std::shared_ptr<CDireveViewWindow>& Direve() const { return m_direve; }
+    // The Direve view while it exists, else the design view.
+    CEmbroideryViewBase& CurrentView() const;
+
     // Whether a check is waiting (for tests).
     bool AutoScrollPending() const { return m_autoScroll && m_autoScroll->IsValid(); }
 
@@ -111,6 +138,7 @@ private:
     void Refresh(bool inHoop);
 
     std::shared_ptr<CEmbroideryViewWindow> m_design;
+    std::shared_ptr<CDireveViewWindow> m_direve;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
     bool m_buttonDown = false;
@@ -123,11 +151,19 @@ private:
 class CEditingWindowDocument : public CWindowEmbroideryDocument {
 public:
     void SetView(const std::shared_ptr<CEmbroideryViewWindow>& view) { m_view = view; }
+    // Direve: the current view while it exists.
+    void SetDireveView(const std::shared_ptr<CDireveViewWindow>& view) { m_direve = view; }
     std::shared_ptr<IBaseElement> GetCurrentSelection() override;
-    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return m_view.lock(); }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override
+    {
+        if (auto direve = m_direve.lock())
+            return direve;
+        return m_view.lock();
+    }
 
 private:
     std::weak_ptr<CEmbroideryViewWindow> m_view;
+    std::weak_ptr<CDireveViewWindow> m_direve;
 };
 
 struct EditingWindow {
