@@ -124,10 +124,18 @@ class CEditingWindowDocument : public CWindowEmbroideryDocument {
 public:
     void SetView(const std::shared_ptr<CEmbroideryViewWindow>& view) { m_view = view; }
     std::shared_ptr<IBaseElement> GetCurrentSelection() override;
-    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override { return m_view.lock(); }
+    std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override
+    {
+        if (m_stitchEdit)
+            return m_stitchEdit;
+        return m_view.lock();
+    }
+    // While set, stitch-edit mode: the stitch-edit view is the current view.
+    void SetStitchEditView(std::shared_ptr<CEmbroideryStitchEditView> view) { m_stitchEdit = std::move(view); }
 
 private:
     std::weak_ptr<CEmbroideryViewWindow> m_view;
+    std::shared_ptr<CEmbroideryStitchEditView> m_stitchEdit;
 };
 
 struct EditingWindow {
