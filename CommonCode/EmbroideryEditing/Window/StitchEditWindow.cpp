@@ -26,40 +26,40 @@ void CEmbroideryStEditViewOSX::ClearWindowSteps()
         manager->RemoveAllActionsWithTarget(m_steps);
 }
 
-void CEmbroideryStEditViewOSX::UI_AddColourCommand(CommonTypes::PointI point)
+template <class Answer, class Insert>
+void CEmbroideryStEditViewOSX::AskThenInsert(std::shared_ptr<Window> (IStitchCommandDelegate::*makeSheet)(),
+                                             Answer answer, Insert insert)
 {
     auto window = m_window.lock();
-    auto sheet = m_delegate && window ? m_delegate->MakeThreadSheet() : nullptr;
+    auto sheet = m_delegate && window ? ((*m_delegate).*makeSheet)() : nullptr;
     if (!sheet)
         return;
     std::weak_ptr<CEmbroideryStEditViewOSX> self = weak_from_this();
     std::weak_ptr<IStitchCommandDelegate> delegate = m_delegate;
-    window->BeginSheet(sheet, [self, delegate, sheet, point](long code) {
+    window->BeginSheet(sheet, [self, delegate, sheet, answer, insert](long code) {
         auto view = self.lock();
         auto d = delegate.lock();
         if (!view || !d || code != QorPlatform::AppKit::kModalResponseOK)
             return;
-        if (const auto thread = d->ChosenThread(*sheet))
-            view->InsertColourCommand(point, *thread);
+        if (const auto value = answer(*d, *sheet))
+            insert(*view, *value);
     });
+}
+
+void CEmbroideryStEditViewOSX::UI_AddColourCommand(CommonTypes::PointI point)
+{
+    AskThenInsert(
+        &IStitchCommandDelegate::MakeThreadSheet,
+        [](IStitchCommandDelegate& d, Window& sheet) { return d.ChosenThread(sheet); },
+        [point](CEmbroideryStEditViewOSX& v, const Qh4::CEmbThread& thread) { v.InsertColourCommand(point, thread); });
 }
 
 void CEmbroideryStEditViewOSX::UI_AddStopCommand(CommonTypes::PointI point)
 {
-    auto window = m_window.lock();
-    auto sheet = m_delegate && window ? m_delegate->MakeStopSheet() : nullptr;
-    if (!sheet)
-        return;
-    std::weak_ptr<CEmbroideryStEditViewOSX> self = weak_from_this();
-    std::weak_ptr<IStitchCommandDelegate> delegate = m_delegate;
-    window->BeginSheet(sheet, [self, delegate, sheet, point](long code) {
-        auto view = self.lock();
-        auto d = delegate.lock();
-        if (!view || !d || code != QorPlatform::AppKit::kModalResponseOK)
-            return;
-        if (const auto text = d->ChosenText(*sheet))
-            view->InsertStopCommand(point, *text);
-    });
+    AskThenInsert(
+        &IStitchCommandDelegate::MakeStopSheet,
+        [](IStitchCommandDelegate& d, Window& sheet) { return d.ChosenText(sheet); },
+        [point](CEmbroideryStEditViewOSX& v, const std::wstring& text) { v.InsertStopCommand(point, text); });
 }
 
 bool CEmbroideryStEditViewOSX::Initialize()

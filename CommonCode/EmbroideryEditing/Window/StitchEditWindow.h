@@ -46,6 +46,10 @@ public:
 
 private:
     void ClearWindowSteps();
+    // Shows the delegate's sheet over the window; on OK inserts what the delegate answers.
+    template <class Answer, class Insert>
+    void AskThenInsert(std::shared_ptr<QorPlatform::AppKit::Window> (IStitchCommandDelegate::*makeSheet)(),
+                       Answer answer, Insert insert);
 
     std::weak_ptr<CEmbroideryDocument> m_document;
     std::weak_ptr<QorPlatform::AppKit::Window> m_window;
