@@ -113,6 +113,9 @@ public:
                                      int32_t /*length*/)
     {
     }
+    // The marker of a machine command (1 colour change, 2 stop, 3 trim) over the
+    // rectangle, in design units. A context that cannot draw it draws nothing.
+    virtual void DrawStitchCommand(int32_t /*type*/, const CommonTypes::RectF& /*rect*/) {}
     // With active false the alpha is the context's dimmed alpha.
     virtual dcRGBA getLineColor(TrackerParamsType kind, bool active) = 0;
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;

@@ -281,8 +281,9 @@ bool CEmbroideryDocument::InsertDesignsInCenterOfHoop(const std::vector<std::sha
 
 optional<int32_t> CEmbroideryDocument::Save(std::vector<unsigned char>& bytes)
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        stitchEdit->ReplaceEditedDesign();
+    // A file without the edits would be reported as saved.
+    if (auto stitchEdit = StitchEditView(GetCurrentView()); stitchEdit && !stitchEdit->ReplaceEditedDesign())
+        return kEditedDesignNotWritten;
     if (!HoopFitsQh4())
         return kHoopDoesNotFitQh4;
     return m_designList->Save(bytes, GetHoopQh4(), m_background.CloneBackground());
@@ -290,8 +291,8 @@ optional<int32_t> CEmbroideryDocument::Save(std::vector<unsigned char>& bytes)
 
 optional<Qh4::Qh4DesignData> CEmbroideryDocument::SaveToQh4dd()
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        stitchEdit->ReplaceEditedDesign();
+    if (auto stitchEdit = StitchEditView(GetCurrentView()); stitchEdit && !stitchEdit->ReplaceEditedDesign())
+        return {};
     if (!HoopFitsQh4())
         return {};
     return m_designList->SaveToQh4dd(GetHoopQh4(), m_background.CloneBackground());

@@ -26,6 +26,10 @@ struct RibbonParameters;
 } // namespace RecreationParams
 } // namespace QorSoftware::Qh4
 
+namespace QorSoftware::StitchEditing {
+class CZudizoRuzodeDesign;
+}
+
 namespace QorSoftware::EmbroideryEditing::Knockdown {
 class KnockdownProperties;
 enum ECreateKnockdownStatus : int32_t;
@@ -47,6 +51,8 @@ struct FlourishProperties;
 
 // Save's status when the hoop does not fit the container's 16-bit size fields.
 inline constexpr int32_t kHoopDoesNotFitQh4 = 3;
+// Save's status when the design edited stitch by stitch could not be written back.
+inline constexpr int32_t kEditedDesignNotWritten = 4;
 
 class CEmbroideryDocument : public CWithEmbroiderySettings {
 public:
@@ -243,6 +249,20 @@ public:
     // One step toward the level: a redo when the document stands below it, else an undo.
     void SetUndoLvl(int level);
     const UndoRedoStack& History() const { return m_undo; }
+
+    // Stitch-edit mode, while the current view is the stitch-edit view.
+    bool IsStitchEditMode();
+    bool InitializeEditMode();
+    bool FinalizeEditMode();
+    // A copy of the one selected design's finished stitches, and its resize flag; empty,
+    // with resize unchanged, without exactly one selected design.
+    std::unique_ptr<Qh4::IEmbSubDesign> GetEditDesign(bool& resize);
+    // The edited stitches into the selected design, which becomes one plain embroidery
+    // element; an empty design deletes the selection. False, with the list unchanged,
+    // when the selection does not end in one plain embroidery element.
+    bool SetEditDesign(const std::shared_ptr<Qh4::IEmbSubDesign>& design, bool resize);
+    // The stitch-edit view's design holder, or an empty one outside the mode.
+    std::unique_ptr<StitchEditing::CZudizoRuzodeDesign>& GetStEditorDesign();
 
     // A copy of the background record saved with the document; empty without one.
     std::shared_ptr<libQh4::Background> GetBackground() const { return m_background.CloneBackground(); }

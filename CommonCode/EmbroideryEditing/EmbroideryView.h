@@ -13,6 +13,7 @@
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "StEdCommon/ZudizoRuzodeDesign.h"
 
 #include <cstdint>
 #include <functional>
@@ -273,23 +274,110 @@ private:
     std::shared_ptr<IBaseElement> SelectionToolElement();
 };
 
+class EditUndoRedoStack;
+class StitchSelectionTool;
+
+// Stitch-edit mode: one design of the document edited stitch by stitch, with its own
+// history. Events go to the selection frame first, then to the tool stack. The window
+// layer supplies cursor, zoom, document and the two command dialogs.
 class CEmbroideryStitchEditView : public CEmbroideryViewBase {
 public:
+    // Six screen pixels: how near a click must be to a stitch or a command.
+    static constexpr float kPickPixels = 6.0f;
+
+    CEmbroideryStitchEditView();
+    ~CEmbroideryStitchEditView() override;
+
+    std::shared_ptr<Tool> GetToolByToolId(int id) override;
+    void SelectWithRectangle(CommonTypes::RectI rectangle) override;
+    void SelectWithPolygon(const CommonTypes::PointI* points, int count) override;
+    void OnDraw(IDrawContext& context) override;
+    bool OnDeletePressed() override;
+    bool OnLButtonDown(ModifiersFlag flags, CommonTypes::PointI point) override;
+    bool OnLButtonUp(ModifiersFlag flags, CommonTypes::PointI point) override;
+    bool OnMouseMove(ModifiersFlag flags, CommonTypes::PointI point) override;
+    bool OnSetCursor(ModifiersFlag flags, CommonTypes::PointI point) override;
+    bool OffsetSelection(int dx, int dy) override;
+    // The window asks for a thread or a message and, when the user confirms, inserts
+    // the command at the same point. Without a window nothing is asked.
+    virtual void UI_AddColourCommand(CommonTypes::PointI) {}
+    virtual void UI_AddStopCommand(CommonTypes::PointI) {}
+
+    // The mode. False without a document or without one design to edit.
+    virtual bool Initialize();
+    virtual bool Finalize();
     // Writes the edited sub-design back into the document's list.
-    virtual bool ReplaceEditedDesign() = 0;
-    virtual int AddUndo(const std::wstring& text) = 0;
-    virtual void UndoAction() = 0;
-    virtual void RedoAction() = 0;
-    virtual bool IsUndoValid() = 0;
-    virtual bool IsRedoValid() = 0;
-    virtual std::wstring UndoString() = 0;
-    virtual std::wstring RedoString() = 0;
-    virtual int CurrentUndoLvl() = 0;
-    virtual bool InsertDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs) = 0;
-    virtual bool GetResizeRescale() = 0;
-    virtual void ToggleResizeRescaleForSelection() = 0;
-    // Copies of the selected stitches; false when none were made.
-    virtual bool DuplicateSelectedStitches() { return false; }
+    virtual bool ReplaceEditedDesign();
+    std::unique_ptr<Qh4::IEmbSubDesign> MakeDesignFromSelection();
+
+    // The mode's history, which the document's undo commands use while the mode is on.
+    virtual int CurrentUndoLvl();
+    virtual int AddUndo(const std::wstring& text);
+    virtual void UndoAction();
+    virtual void RedoAction();
+    virtual bool IsUndoValid();
+    virtual bool IsRedoValid();
+    virtual std::wstring UndoString();
+    virtual std::wstring RedoString();
+    const EditUndoRedoStack& History() const { return *m_history; }
+
+    // The selection frame.
+    void UpdateSelectionData(bool resetCentre);
+    std::unique_ptr<StitchSelectionTool>& GetSelectedStitches() { return m_selectionTool; }
+    virtual void ToggleResizeRescaleForSelection();
+    virtual bool GetResizeRescale() { return m_resizeMode; }
+
+    // The other designs of the document, drawn behind the edited one.
+    void OnDrawGhostDesigns(IDrawContext& context);
+    std::unique_ptr<StitchEditing::CZudizoRuzodeDesign>& StitchDesign() { return m_stitchDesign; }
+
+    // Editing operations: true when the design changed and a step was recorded.
+    bool FlipSelectedStitches(int c, int axis);
+    bool RotateSelectedStitches(CommonTypes::PointI centre, double angle);
+    bool MoveSelectedStitches(CommonTypes::SizeI offset);
+    bool ResizeSelectedStitches(float sx, float sy, CommonTypes::PointI anchor);
+    bool ModifySelectedStitches(float sx, float sy, double angle);
+    bool MoveColourDown(unsigned colour);
+    bool MoveColourUp(unsigned colour);
+    bool MergeColourIntoNextColour(unsigned colour);
+    bool MergeColourIntoPreviousColour(unsigned colour);
+    bool DeleteStitchCommand(CommonTypes::PointI point);
+    bool InsertColourCommand(CommonTypes::PointI point, Qh4::CEmbThread thread);
+    bool InsertStopCommand(CommonTypes::PointI point, const std::wstring& message);
+    bool InsertTrimCommand(CommonTypes::PointI point);
+    bool InsertTieOnCommand(CommonTypes::PointI point);
+    bool InsertTieOffCommand(CommonTypes::PointI point);
+    virtual bool DuplicateSelectedStitches();
+    bool DeleteSelectedStitches();
+    // Splices the stitches of ordinary designs onto the end; a beads, ribbon, yarn or
+    // pearl design is not stitches of this design and is left out. Records no step.
+    virtual bool InsertDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+
+    // Without a step.
+    std::pair<bool, uint32_t> FindNearestStitchPoint(CommonTypes::PointI point);
+    std::pair<bool, uint32_t> FindNearestCommand(CommonTypes::PointI point);
+    bool InsertStitchPointAtIndes(unsigned index, CommonTypes::PointI point);
+    void SelectStitchPoint(CommonTypes::PointI point, bool add);
+    void SelectStitchRange(CommonTypes::PointI point);
+    void ClearSelection();
+    void SelectAllVisibleStitches();
+    bool IsStitchesSelected();
+    void ResetStitchAndColorsVisibility();
+
+private:
+    // The common end of an edit: a step, then the frame.
+    bool Recorded(const wchar_t* name, bool resetCentre = true);
+    float PickDistance();
+    bool ResizeOrRescale(float sx, float sy, CommonTypes::PointI anchor);
+    template <class Edit>
+    bool InsertAtNearest(CommonTypes::PointI point, const wchar_t* name, const Edit& edit);
+    void SelectionChanged();
+
+    std::unique_ptr<StitchEditing::CZudizoRuzodeDesign> m_stitchDesign;
+    bool m_resizeMode = false;
+    std::unique_ptr<StitchSelectionTool> m_selectionTool;
+    std::vector<std::unique_ptr<ICachedImage>> m_ghostImages;
+    std::unique_ptr<EditUndoRedoStack> m_history;
 };
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -156,14 +156,19 @@ public:
     std::shared_ptr<IBaseElement> GetCurrentSelection() override;
     std::shared_ptr<CEmbroideryViewBase> GetCurrentView() override
     {
+        if (m_stitchEdit)
+            return m_stitchEdit;
         if (auto direve = m_direve.lock())
             return direve;
         return m_view.lock();
     }
+    // While set, stitch-edit mode: the stitch-edit view is the current view.
+    void SetStitchEditView(std::shared_ptr<CEmbroideryStitchEditView> view) { m_stitchEdit = std::move(view); }
 
 private:
     std::weak_ptr<CEmbroideryViewWindow> m_view;
     std::weak_ptr<CDireveViewWindow> m_direve;
+    std::shared_ptr<CEmbroideryStitchEditView> m_stitchEdit;
 };
 
 struct EditingWindow {

@@ -48,6 +48,13 @@ public:
     };
     static constexpr float kMinimumHandleSide = 30.0f;
 
+    void DrawStitchCommand(int32_t type, const RectF& rect) override
+    {
+        Call c = Named("DrawStitchCommand");
+        c.kind = type;
+        c.rect = rect;
+        calls.push_back(c);
+    }
     std::unique_ptr<ICachedImage> GenerateDesignBitmap(const QorSoftware::Qh4::IEmbSubDesign& design,
                                                        float angleDegrees, const AffineTransform& scale) override
     {
