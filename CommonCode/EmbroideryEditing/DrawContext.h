@@ -113,6 +113,22 @@ public:
                                      int32_t /*length*/)
     {
     }
+    // The placed outline of a library shape and its handles, drawn by the shape tools.
+    // A context that cannot draw them draws nothing.
+    virtual void DrawDashCurveShape(const std::vector<CommonTypes::PointI>& /*points*/,
+                                    const std::vector<int32_t>& /*kinds*/, size_t /*count*/, dcRGBA /*colour*/,
+                                    float /*lineWidth*/, bool /*closed*/, bool /*flag*/,
+                                    optional<dcRGBA> /*secondColour*/, optional<dcRGBA> /*thirdColour*/)
+    {
+    }
+    virtual void DrawTriangleCenteredOnPointTop(CommonTypes::PointF /*centre*/, float /*zoom*/, dcRGBA /*lineColour*/,
+                                                dcRGBA /*fillColour*/, float /*size*/)
+    {
+    }
+    virtual void DrawTriangleCenteredOnPointLeft(CommonTypes::PointF /*centre*/, float /*zoom*/,
+                                                 dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*size*/)
+    {
+    }
     // With active false the alpha is the context's dimmed alpha.
     virtual dcRGBA getLineColor(TrackerParamsType kind, bool active) = 0;
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;
