@@ -3,6 +3,7 @@
 // the collision mark and the ribbon limit show in the window's drawing, and every line
 // is undone through the Edit menu.
 #include "EmbroideryEditing/Window/EditingView.h"
+#include "EmbroideryEditing/Window/tests/support/EditMenu.h"
 
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "Platform/AppKit/Application.h"
@@ -26,12 +27,7 @@ class EmbellishmentScenarioTest : public Headless::HeadlessTest {
 protected:
     void SetUp() override
     {
-        auto main = Foundation::Make<Menu>("Main");
-        edit = Foundation::Make<Menu>("Edit");
-        edit->AddItem("Undo", Foundation::Sel("undo:"), "z");
-        edit->AddItem("Redo", Foundation::Sel("redo:"), "Z");
-        main->AddItem("Edit", Foundation::Selector())->SetSubmenu(edit);
-        Application::Shared()->SetMainMenu(main);
+        edit = QorTest::InstallEditMenu();
 
         document = std::make_shared<CEditingWindowDocument>();
         document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
@@ -49,11 +45,7 @@ protected:
         view->ShowDesignRectangle(RectI{-1500, -1500, 1500, 1500});
         harness.RunUntilIdle();
     }
-    std::string UndoTitle()
-    {
-        edit->Update();
-        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
-    }
+    std::string UndoTitle() { return QorTest::UndoTitle(*edit); }
     void Line(std::vector<Point> points)
     {
         for (size_t i = 0; i < points.size(); ++i) {
