@@ -121,12 +121,16 @@ public:
                                     optional<dcRGBA> /*secondColour*/, optional<dcRGBA> /*thirdColour*/)
     {
     }
-    virtual void DrawTriangleCenteredOnPointTop(CommonTypes::PointF /*centre*/, float /*zoom*/, dcRGBA /*lineColour*/,
-                                                dcRGBA /*fillColour*/, float /*size*/)
+    virtual void DrawTriangleCenteredOnPointTop(CommonTypes::PointF /*centre*/,
+                                                const Maths::AffineTransform& /*rotation*/, float /*zoom*/,
+                                                dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*halfSize*/,
+                                                optional<dcRGBA> /*underneath*/)
     {
     }
-    virtual void DrawTriangleCenteredOnPointLeft(CommonTypes::PointF /*centre*/, float /*zoom*/,
-                                                 dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*size*/)
+    virtual void DrawTriangleCenteredOnPointLeft(CommonTypes::PointF /*centre*/,
+                                                 const Maths::AffineTransform& /*rotation*/, float /*zoom*/,
+                                                 dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*halfSize*/,
+                                                 optional<dcRGBA> /*underneath*/)
     {
     }
     // With active false the alpha is the context's dimmed alpha.

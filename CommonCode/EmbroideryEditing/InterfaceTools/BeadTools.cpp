@@ -330,8 +330,10 @@ bool CAddBeadsShapeTool::Draw(IDrawContext& context)
     const auto at = [&](int32_t x, int32_t y) { return PlaceF({float(x), float(y)}); };
     for (const PointF corner : {at(l, t), at(r, t), at(r, b), at(l, b)})
         context.DrawSquareCenteredOnPoint(corner, Maths::AffineTransform{}, zoom, line, fill, kCornerHandleSize, {});
-    context.DrawTriangleCenteredOnPointTop(at((l + r) / 2, t), zoom, line, fill, kMirrorHandleSize);
-    context.DrawTriangleCenteredOnPointLeft(at(l, (t + b) / 2), zoom, line, fill, kMirrorHandleSize);
+    context.DrawTriangleCenteredOnPointTop(at((l + r) / 2, t), Maths::AffineTransform{}, zoom, line, fill,
+                                           kMirrorHandleSize, {});
+    context.DrawTriangleCenteredOnPointLeft(at(l, (t + b) / 2), Maths::AffineTransform{}, zoom, line, fill,
+                                            kMirrorHandleSize, {});
     context.DrawCircleCenteredOnPoint(at(r, (t + b) / 2), zoom, line, fill, kRotateHandleSize, {});
     return true;
 }

@@ -346,8 +346,9 @@ TEST(BeadTools, FreehandStrokesAreThinnedAndShortOnesCreateNothing)
         else
             e.Run(Stroke(Wave(c.points)));
         EXPECT_EQ(!e.document->undoNames.empty(), c.created) << c.points;
-        if (c.created)
+        if (c.created) {
             EXPECT_EQ(e.document->undoNames, (std::vector<std::wstring>{L"Add decoration design"})) << c.points;
+        }
         auto* tool = e.Current<CAddBeadsTabletTool>();
         ASSERT_TRUE(tool);
         EXPECT_TRUE(tool->Points().empty());

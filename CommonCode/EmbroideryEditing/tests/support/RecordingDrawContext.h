@@ -213,11 +213,13 @@ public:
         calls.push_back(c);
     }
     // point: centre; numbers: zoom, size.
-    void DrawTriangleCenteredOnPointTop(PointF centre, float zoom, dcRGBA line, dcRGBA fill, float size) override
+    void DrawTriangleCenteredOnPointTop(PointF centre, const AffineTransform&, float zoom, dcRGBA line, dcRGBA fill,
+                                        float size, QorSoftware::optional<dcRGBA>) override
     {
         Triangle("DrawTriangleCenteredOnPointTop", centre, zoom, line, fill, size);
     }
-    void DrawTriangleCenteredOnPointLeft(PointF centre, float zoom, dcRGBA line, dcRGBA fill, float size) override
+    void DrawTriangleCenteredOnPointLeft(PointF centre, const AffineTransform&, float zoom, dcRGBA line, dcRGBA fill,
+                                         float size, QorSoftware::optional<dcRGBA>) override
     {
         Triangle("DrawTriangleCenteredOnPointLeft", centre, zoom, line, fill, size);
     }
