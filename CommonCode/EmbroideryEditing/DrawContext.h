@@ -116,6 +116,26 @@ public:
     // The marker of a machine command (1 colour change, 2 stop, 3 trim) over the
     // rectangle, in design units. A context that cannot draw it draws nothing.
     virtual void DrawStitchCommand(int32_t /*type*/, const CommonTypes::RectF& /*rect*/) {}
+    // The placed outline of a library shape and its handles, drawn by the shape tools.
+    // A context that cannot draw them draws nothing.
+    virtual void DrawDashCurveShape(const std::vector<CommonTypes::PointI>& /*points*/,
+                                    const std::vector<int32_t>& /*kinds*/, size_t /*count*/, dcRGBA /*colour*/,
+                                    float /*lineWidth*/, bool /*closed*/, bool /*flag*/,
+                                    optional<dcRGBA> /*secondColour*/, optional<dcRGBA> /*thirdColour*/)
+    {
+    }
+    virtual void DrawTriangleCenteredOnPointTop(CommonTypes::PointF /*centre*/,
+                                                const Maths::AffineTransform& /*rotation*/, float /*zoom*/,
+                                                dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*halfSize*/,
+                                                optional<dcRGBA> /*underneath*/)
+    {
+    }
+    virtual void DrawTriangleCenteredOnPointLeft(CommonTypes::PointF /*centre*/,
+                                                 const Maths::AffineTransform& /*rotation*/, float /*zoom*/,
+                                                 dcRGBA /*lineColour*/, dcRGBA /*fillColour*/, float /*halfSize*/,
+                                                 optional<dcRGBA> /*underneath*/)
+    {
+    }
     // With active false the alpha is the context's dimmed alpha.
     virtual dcRGBA getLineColor(TrackerParamsType kind, bool active) = 0;
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;

@@ -6,6 +6,7 @@
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "EmbroideryEditing/DesignElements/VodElement.h"
 #include "EmbroideryEditing/EmbroideryView.h"
+#include "EmbroideryEditing/InterfaceTools/RibbonLimit.h"
 #include "EmbroideryEditing/Knockdown/KnockdownElement.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/Json/JsonParser.h"
@@ -23,9 +24,6 @@ InstalledSlot<WindowlessDocumentFactory>& Factory()
     static InstalledSlot<WindowlessDocumentFactory> slot;
     return slot;
 }
-
-constexpr int32_t kEmbellishmentMargin = 200;   // 20 mm
-constexpr uint32_t kEmbellishmentMinLength = 2000; // 200 mm
 
 class CWindowlessDocument final : public CEmbroideryDocument {
 public:
@@ -148,18 +146,7 @@ std::shared_ptr<libQh4::Hoop> CEmbroideryDocument::GetHoopQh4() const
     return record;
 }
 
-optional<CommonTypes::RectI> CEmbroideryDocument::EmbellishmentLimit() const
-{
-    const bool upright = m_hoop.IsEnterSizeHoop() || m_hoop.orientation == Hoops::HoopOrientation::Natural;
-    if ((upright ? m_hoop.height : m_hoop.width) < kEmbellishmentMinLength)
-        return {};
-    const int32_t w = int32_t(m_hoop.width), h = int32_t(m_hoop.height);
-    if (upright)
-        return CommonTypes::RectI{kEmbellishmentMargin - w / 2, -(h / 2), w / 2 - kEmbellishmentMargin,
-                                  h / 2 - kEmbellishmentMargin};
-    return CommonTypes::RectI{-(w / 2), kEmbellishmentMargin - h / 2, w / 2 - kEmbellishmentMargin,
-                              h / 2 - kEmbellishmentMargin};
-}
+optional<CommonTypes::RectI> CEmbroideryDocument::EmbellishmentLimit() const { return RibbonLimitOfHoop(m_hoop); }
 
 void CEmbroideryDocument::SetInHoop()
 {

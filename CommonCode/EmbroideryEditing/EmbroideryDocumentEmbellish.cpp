@@ -88,10 +88,14 @@ bool CEmbroideryDocument::CreateDecorations(std::shared_ptr<CBeads>& element,
     const auto list = GetDesignList();
     if (!list)
         return false;
-    ElementForLine(*list, element, [] { return std::shared_ptr<CBeads>(CBeads::CreateElement()); });
+    const bool created =
+        ElementForLine(*list, element, [] { return std::shared_ptr<CBeads>(CBeads::CreateElement()); });
     element->AddBeadsLine(settings, points, kinds);
     UpdateInHoop();
-    AddUndo(points.size() == 1 ? L"Add single decoration" : L"Add line of decorations", false);
+    AddUndo(created              ? L"Add decoration design"
+            : points.size() == 1 ? L"Add single decoration"
+                                 : L"Add line of decorations",
+            false);
     return true;
 }
 

@@ -31,6 +31,10 @@ namespace ShapeListObjects {
 class MyObject;
 }
 
+namespace QorSoftware::Hoops {
+struct HoopRef;
+}
+
 namespace QorSoftware::EmbroideryEditing {
 
 class CEmbroidery;
@@ -40,6 +44,7 @@ class IBaseElement;
 class IAppliquePieceHolder;
 class IDesignColourHighlight;
 class IDesignElement;
+struct CYarnPearlProperties;
 
 class CEmbroideryViewBase : public CWithEmbroiderySettings {
 public:
@@ -256,6 +261,43 @@ public:
                                                     UIAnswer<CDesignElementList::YarnOrPearlProperty> answer);
     virtual void UI_EditSelectedPearlsLinesProperties(CDesignElementList::YarnOrPearlProperty property,
                                                       UIAnswer<CDesignElementList::YarnOrPearlProperty> answer);
+
+    // ---- The embellishment add tools the panels start (EmbroideryViewEmbellish.cpp).
+    // Each becomes current under the embellishment tool identifier; a shape is first
+    // fitted to the hoop, and one that cannot be fitted leaves the current tool.
+    enum EmbellishmentAddToolType : int { eAddByTablet = 0, eAddByPoints = 1, eAddByShape = 2 };
+    enum DecorationTool : int {
+        eDecorationIndividualBead = 0,
+        eDecorationFreehand = 1,
+        eDecorationDrawPoints = 2,
+        eDecorationShape = 3,
+        eDecorationSelection = 4,
+        eDecorationInsertPoints = 5,
+        eDecorationDeletePoints = 6,
+    };
+    static constexpr int kEmbellishmentToolId = 16;
+    struct LibraryShape {
+        std::vector<CommonTypes::PointI> points;
+        std::vector<int> kinds;
+    };
+    void SetRibbonTool(EmbellishmentAddToolType type, Qh4::RecreationParams::RibbonParameters parameters,
+                       std::vector<CommonTypes::PointI> shapePoints, std::vector<int> shapePointKinds);
+    void SetYarnOrPearlTool(EmbellishmentAddToolType type, bool yarn, CYarnPearlProperties properties,
+                            std::vector<CommonTypes::PointI> shapePoints, std::vector<int> shapePointKinds);
+    void SetDecorationTool(DecorationTool kind, Qh4::RecreationParams::BeadsElement bead,
+                           std::vector<CommonTypes::PointI> shapePoints, std::vector<int> shapePointKinds);
+    // Derived tools count: the ribbon, yarn and pearl tools answer for the bead tool of
+    // their input style.
+    bool IsDecorationToolActive(DecorationTool kind);
+    // The shape centred on the origin, its smaller side scaled to a third of the hoop;
+    // no hoop gives empty lists. Empty without a document, for an empty shape, lists of
+    // different lengths, a shape without width or height, a hoop too small to scale to,
+    // or a result beyond the coordinate range.
+    optional<LibraryShape> FitShapeToHoop(const std::vector<CommonTypes::PointI>& points,
+                                          const std::vector<int>& kinds);
+    // The fitting itself; a null hoop gives empty lists.
+    static optional<LibraryShape> FitShapeToHoop(const std::vector<CommonTypes::PointI>& points,
+                                                 const std::vector<int>& kinds, const Hoops::HoopRef* hoop);
 
 private:
     bool DescendsIntoGroups() const { return IsIndividualEditMode(); }

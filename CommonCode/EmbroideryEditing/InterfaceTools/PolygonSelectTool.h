@@ -37,7 +37,9 @@ public:
 protected:
     // Forgets the points and any edit under way.
     void ClearPoints();
-    bool IsClosed() const { return points.size() >= kClosedPointCount; }
+    bool IsClosed() const { return ClosesPolygon() && points.size() >= kClosedPointCount; }
+    // False for the line tools, whose points stay an open line.
+    virtual bool ClosesPolygon() const { return true; }
     // Removes the closing copy of the first point when there is one.
     void Open();
 

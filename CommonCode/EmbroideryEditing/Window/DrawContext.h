@@ -69,7 +69,7 @@ public:
     // Dashed 5 on, 5 off; the gaps are stroked in the gap colour when given.
     void DrawDashCurveShape(const std::vector<CommonTypes::PointI>& points, const std::vector<int32_t>& kinds,
                             size_t count, dcRGBA lineColour, float lineWidth, bool closed, bool threePointCurves,
-                            optional<dcRGBA> underneath, optional<dcRGBA> gaps);
+                            optional<dcRGBA> underneath, optional<dcRGBA> gaps) override;
     void DrawPolyCubicBezier(const std::vector<CommonTypes::PointF>& points, size_t count, dcRGBA lineColour,
                              float lineWidth, optional<dcRGBA> fillColour, bool closed, bool flag,
                              optional<dcRGBA> underneath) override;
@@ -87,10 +87,10 @@ public:
                                            dcRGBA fillColour, float size, optional<dcRGBA> underneath) override;
     void DrawTriangleCenteredOnPointTop(CommonTypes::PointF centre, const Maths::AffineTransform& rotation, float zoom,
                                         dcRGBA lineColour, dcRGBA fillColour, float halfSize,
-                                        optional<dcRGBA> underneath);
+                                        optional<dcRGBA> underneath) override;
     void DrawTriangleCenteredOnPointLeft(CommonTypes::PointF centre, const Maths::AffineTransform& rotation,
                                          float zoom, dcRGBA lineColour, dcRGBA fillColour, float halfSize,
-                                         optional<dcRGBA> underneath);
+                                         optional<dcRGBA> underneath) override;
 
     void DrawRectTrackers(const Maths::AffineTransform& transform, const Maths::AffineTransform& rotation,
                           const CommonTypes::RectF& rect, CommonTypes::PointF rotatePoint, float zoom,

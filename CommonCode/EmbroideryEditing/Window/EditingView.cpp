@@ -1,6 +1,8 @@
 #include "EmbroideryEditing/Window/EditingView.h"
 
 #include "EmbroideryEditing/EmbroideryDocument.h"
+#include "EmbroideryEditing/InterfaceTools/RibbonLimit.h"
+#include "EmbroideryEditing/PearlsCollisions.h"
 #include "EmbroideryEditing/Window/DrawContext.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Event.h"
@@ -413,6 +415,45 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
     CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
     CurrentView().OnDraw(draw);
+    // The marks of the design view's own tools; the Direve view draws its own preview.
+    if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
+        return;
+    const float zoom = m_design->GetCurrentZoom();
+    if (auto list = m_design->GetDesignList())
+        DrawPearlsCollisions(draw, *list, zoom);
+    DrawRibbonLimit(draw, zoom);
+}
+
+namespace {
+
+// The large special-purpose hoops that show no ribbon limit; none is known yet.
+bool HoopWithoutRibbonLimit(const Hoops::HoopRef&) { return false; }
+
+} // namespace
+
+void EmbroideryEditingView::DrawRibbonLimit(IDrawContext& draw, float zoom)
+{
+    auto document = m_design->GetDocument();
+    const auto hoop = document ? document->GetHoop() : optional<Hoops::HoopRef>();
+    if (!hoop || HoopWithoutRibbonLimit(*hoop) || !std::isfinite(zoom) || zoom <= 0.0f)
+        return;
+    auto list = m_design->GetDesignList();
+    GetRibbonDrawablesInput input{*hoop, list.get(), [this] { return m_design->GetCurrentTool().get(); }};
+    const auto drawables = MaybeGetRibbonDrawables(input);
+    if (!drawables || drawables->outline.empty())
+        return;
+    // A closed path of straight segments through the corners.
+    std::vector<CommonTypes::PointF> path;
+    const auto at = [](CommonTypes::PointI p) { return CommonTypes::PointF{float(p.x), float(p.y)}; };
+    path.push_back(at(drawables->outline.front()));
+    for (size_t i = 1; i <= drawables->outline.size(); ++i) {
+        const auto from = path.back();
+        const auto to = at(drawables->outline[i % drawables->outline.size()]);
+        path.insert(path.end(), {from, to, to});
+    }
+    const auto& c = drawables->colour;
+    const IDrawContext::dcRGBA colour{float(c.red) / 255.0f, float(c.green) / 255.0f, float(c.blue) / 255.0f, 1.0f};
+    draw.DrawPolyCubicBezier(path, path.size(), colour, drawables->lineWidth / zoom, {}, true, false, {});
 }
 
 // CEditingWindowDocument

@@ -106,6 +106,8 @@ public:
     void UpdateTrackingAreas() override;
     void ViewDidMoveToWindow() override;
     void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
+    // The ribbon limit area over the designs, while it matters.
+    void DrawRibbonLimit(IDrawContext& draw, float zoom);
 
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.

@@ -94,15 +94,19 @@ TEST_F(EmbellishTest, BeadLinesAndTheirUndoTexts)
     std::shared_ptr<CBeads> handle;
     const auto settings = TestBeadSettings();
     ASSERT_TRUE(doc.CreateDecorations(handle, settings, {{5, 5}}, {1}));
+    EXPECT_EQ(doc.UndoString(), L"Add decoration design");
+    ASSERT_TRUE(doc.CreateDecorations(handle, settings, {{6, 6}}, {1}));
     EXPECT_EQ(doc.UndoString(), L"Add single decoration");
     ASSERT_TRUE(doc.CreateDecorations(handle, settings, kLine, kCorners));
     EXPECT_EQ(doc.UndoString(), L"Add line of decorations");
-    EXPECT_EQ(BeadLines(handle), 2u);
+    EXPECT_EQ(BeadLines(handle), 3u);
     ASSERT_EQ(InList<CBeads>(List()).size(), 1u);
 
     doc.UndoAction();
     doc.UndoAction();
+    doc.UndoAction();
     ASSERT_TRUE(doc.CreateDecorations(handle, settings, kLine, kCorners));
+    EXPECT_EQ(doc.UndoString(), L"Add decoration design");
     const auto beads = InList<CBeads>(List());
     ASSERT_EQ(beads.size(), 1u);
     EXPECT_EQ(beads[0], handle);

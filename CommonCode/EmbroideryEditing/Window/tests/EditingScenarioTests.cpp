@@ -1,6 +1,7 @@
 // The sample design edited in an editing window with the mouse, the keys and the context
 // menu, every step then undone through the Edit menu.
 #include "EmbroideryEditing/Window/EditingView.h"
+#include "EmbroideryEditing/Window/tests/support/EditMenu.h"
 
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
 #include "Fundamentals/TextConversions.h"
@@ -47,12 +48,7 @@ class EditingScenarioTest : public Headless::HeadlessTest {
 protected:
     void SetUp() override
     {
-        auto main = Foundation::Make<Menu>("Main");
-        edit = Foundation::Make<Menu>("Edit");
-        edit->AddItem("Undo", Foundation::Sel("undo:"), "z");
-        edit->AddItem("Redo", Foundation::Sel("redo:"), "Z");
-        main->AddItem("Edit", Foundation::Selector())->SetSubmenu(edit);
-        Application::Shared()->SetMainMenu(main);
+        edit = QorTest::InstallEditMenu();
 
         document = std::make_shared<CEditingWindowDocument>();
         document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
@@ -88,11 +84,7 @@ protected:
                 titles.push_back(item->IsSeparatorItem() ? "-" : item->Title());
         return titles;
     }
-    std::string UndoTitle()
-    {
-        edit->Update();
-        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
-    }
+    std::string UndoTitle() { return QorTest::UndoTitle(*edit); }
     // A step of the scenario: its state is kept, so that undo can be checked against it.
     void Step(const std::string& expectedUndo)
     {

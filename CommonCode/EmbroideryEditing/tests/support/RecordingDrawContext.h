@@ -200,6 +200,44 @@ public:
             c.colours.push_back(*underneath);
         calls.push_back(c);
     }
+    // points: the integer outline; numbers: width; colours: colour, second, third.
+    void DrawDashCurveShape(const std::vector<QorSoftware::CommonTypes::PointI>& points,
+                            const std::vector<int32_t>& kinds, size_t count, dcRGBA colour, float width, bool closed,
+                            bool flag, QorSoftware::optional<dcRGBA> second,
+                            QorSoftware::optional<dcRGBA> third) override
+    {
+        Call c = Named("DrawDashCurveShape");
+        for (size_t i = 0; i < count && i < points.size(); ++i)
+            c.points.push_back(PointF{float(points[i].x), float(points[i].y)});
+        c.kinds = kinds;
+        c.numbers = {width};
+        c.flags = {closed, flag};
+        c.colours = {colour};
+        if (second)
+            c.colours.push_back(*second);
+        if (third)
+            c.colours.push_back(*third);
+        calls.push_back(c);
+    }
+    // point: centre; numbers: zoom, size.
+    void DrawTriangleCenteredOnPointTop(PointF centre, const AffineTransform&, float zoom, dcRGBA line, dcRGBA fill,
+                                        float size, QorSoftware::optional<dcRGBA>) override
+    {
+        Triangle("DrawTriangleCenteredOnPointTop", centre, zoom, line, fill, size);
+    }
+    void DrawTriangleCenteredOnPointLeft(PointF centre, const AffineTransform&, float zoom, dcRGBA line, dcRGBA fill,
+                                         float size, QorSoftware::optional<dcRGBA>) override
+    {
+        Triangle("DrawTriangleCenteredOnPointLeft", centre, zoom, line, fill, size);
+    }
+    void Triangle(const char* name, PointF centre, float zoom, dcRGBA line, dcRGBA fill, float size)
+    {
+        Call c = Named(name);
+        c.point = centre;
+        c.numbers = {zoom, size};
+        c.colours = {line, fill};
+        calls.push_back(c);
+    }
     // points: from, to; numbers: zoom, length.
     void DrawMeasurementLine(QorSoftware::CommonTypes::PointI from, QorSoftware::CommonTypes::PointI to, float zoom,
                              int32_t length) override
