@@ -63,7 +63,7 @@ HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain)
     };
     e.open = [](const std::string& url) {
         // The address is one argument of xdg-open; no shell ever sees it.
-        QorPlatform::Foundation::LaunchProcess("/usr/bin/xdg-open", {url});
+        QorPlatform::Foundation::LaunchDetachedProcess("/usr/bin/xdg-open", {url});
     };
     e.preference = [preferencesDomain](const std::string& key) -> std::optional<std::string> {
         const QorPlatform::Foundation::UserDefaults defaults(preferencesDomain);

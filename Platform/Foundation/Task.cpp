@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -31,6 +32,14 @@ std::optional<pid_t> LaunchProcess(const std::string& executable, const std::vec
         Log("Task - cannot start %s: %s\n", executable.c_str(), std::strerror(result));
         return std::nullopt;
     }
+    return pid;
+}
+
+std::optional<pid_t> LaunchDetachedProcess(const std::string& executable, const std::vector<std::string>& arguments)
+{
+    const auto pid = LaunchProcess(executable, arguments);
+    if (pid)
+        std::thread([child = *pid] { (void)WaitForChild(child); }).detach();
     return pid;
 }
 

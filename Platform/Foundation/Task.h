@@ -12,6 +12,11 @@ namespace QorPlatform::Foundation {
 // environment; the process id, or nothing (with a log line) when it cannot start.
 std::optional<pid_t> LaunchProcess(const std::string& executable, const std::vector<std::string>& arguments);
 
+// The same for a program nobody waits for (a viewer, the preferences, a browser): it is
+// reaped when it ends, so no zombie stays behind. The id is for log lines only, as it
+// may belong to another process once this one has ended.
+std::optional<pid_t> LaunchDetachedProcess(const std::string& executable, const std::vector<std::string>& arguments);
+
 // The first executable file of that name in the folders of $PATH; empty when none.
 std::string FindExecutableOnPath(const std::string& name);
 

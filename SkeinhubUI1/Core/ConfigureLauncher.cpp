@@ -25,7 +25,7 @@ void QorConfigureLauncher::launchConfigure(const std::shared_ptr<QorPlatform::Fo
         return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
     });
     if (const auto found = Find(candidates, false).first)
-        if (QorPlatform::Foundation::LaunchProcess(*found, {}))
+        if (QorPlatform::Foundation::LaunchDetachedProcess(*found, {}))
             return;
     RunAlertPanel_Warning(QorSoftware::Localization::ProgramLocalizedString(kQorConfigureLaunchFailed));
 }

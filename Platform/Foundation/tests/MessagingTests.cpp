@@ -145,6 +145,18 @@ TEST(Task, LaunchesWithArgumentsAndNoticesTheEnd)
     EXPECT_NE(::kill(*pid, 0), 0); // reaped, no zombie left
 }
 
+TEST(Task, DetachedProgramsAreReapedWhenTheyEnd)
+{
+    EXPECT_FALSE(LaunchDetachedProcess("/nonexistent/program", {}).has_value());
+    const auto pid = LaunchDetachedProcess("/bin/true", {});
+    ASSERT_TRUE(pid.has_value());
+    // A zombie keeps its /proc entry; a reaped child has none.
+    const std::string entry = "/proc/" + std::to_string(*pid);
+    for (int i = 0; i < 200 && ::access(entry.c_str(), F_OK) == 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(::access(entry.c_str(), F_OK), 0);
+}
+
 TEST(Task, FindsProgramsOnThePathAndWaitsForTheirStatus)
 {
     const std::string sh = FindExecutableOnPath("sh");
