@@ -44,6 +44,8 @@ private:
 // The imageable page bounds (points, origin at the paper's bottom left, y up) of the
 // current page set-up; a zero rectangle when there is none.
 QorPlatform::Graphics::RectF PageRectWithoutMargins();
+// The same bounds shrunk once more by the set-up's margins, each cut to whole points.
+QorPlatform::Graphics::RectF PageRectWithMargins();
 
 // A new drawing context, owned by the caller, drawing into the thread's current
 // graphics context (measuring only while there is none).
