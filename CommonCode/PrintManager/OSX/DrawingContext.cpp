@@ -493,6 +493,23 @@ G::RectF PageRectWithMargins()
 
 CDC* MakeDC() { return new CDrawingContext(); }
 
+std::mutex& TheCSLookup() { return Strings::TableLock(); }
+
+const Str::Map& Str::Map::instance()
+{
+    static const Map map(Strings::TranslatedTexts(Table::Worksheet));
+    return map;
+}
+
+bool Str::Map::find(const Strings::Identifier& id, std::wstring& text) const
+{
+    const auto found = m_texts.find(id);
+    if (found == m_texts.end())
+        return false;
+    text = found->second;
+    return true;
+}
+
 PdfPrintResult PrintToPdf(CPrintManager& manager, const PageSetup& setup)
 {
     PdfPrintResult result;

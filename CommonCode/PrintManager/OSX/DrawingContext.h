@@ -8,7 +8,9 @@
 #include "Platform/Graphics/ImageRep.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,9 +73,24 @@ private:
     RectI m_area;
 };
 
-// The formatter of the worksheet print views.
+// The lock under which the print texts' table is made, once per process.
+std::mutex& TheCSLookup();
+
+// The formatter of the worksheet print views: the print texts in the language in force
+// when the first one was looked up, numbers in the process's numeric locale.
 class Str final : public Strings::CTableFormatter {
 public:
+    // The process's table of print texts.
+    class Map {
+    public:
+        static const Map& instance();
+        bool find(const Strings::Identifier& id, std::wstring& text) const;
+
+    private:
+        explicit Map(const std::map<Strings::Identifier, std::wstring>& texts) : m_texts(texts) {}
+        const std::map<Strings::Identifier, std::wstring>& m_texts;
+    };
+
     Str() : CTableFormatter(Table::Worksheet) {}
     IFormatter* Clone() const override { return new Str(); }
 };
