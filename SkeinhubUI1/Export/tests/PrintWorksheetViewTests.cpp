@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Export/Printing/PrintAccessoryVC.h"
 #include "SkeinhubUI1/Export/Printing/WorksheetPrinting.h"
+#include "SkeinhubUI1/Export/tests/WorksheetScene.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +32,10 @@ using QorSoftware::Qh4::CEmbStitch;
 using QorSoftware::Qh4::CEmbSubDesign;
 using QorSoftware::Qh4::EmbStitchType;
 using QorSoftware::Qh4::EmbSubDesignType;
+using QorTest::kHoops;
+using QorTest::Zigzag;
 namespace PM = QorSoftware::PrintManager;
 namespace fs = std::filesystem;
-
-// "Wide" lies on its side, in two parts; "Square" is one field.
-const char* const kHoops = R"({
- "Square": {"nameMm": "100 x 100 mm", "nameInch": "4 x 4 in", "type": "Standard", "naturalWidth": "1000", "naturalHeight": "1000"},
- "Wide": {"nameMm": "260 x 150 mm", "nameInch": "10 x 6 in", "type": "Multipart",
-          "naturalWidth": "2600", "naturalHeight": "1500",
-          "multiparts": "-1300,-750,1400,1500;#123456;-100,-750,1400,1500;#0000FF;"}
-})";
-
-// A zig-zag of stitches over the square of the given half side around the centre.
-std::shared_ptr<CEmbSubDesign> Zigzag(int half, EmbSubDesignType type = EmbSubDesignType::Embroidery, PointI centre = {})
-{
-    auto d = std::make_shared<CEmbSubDesign>();
-    d->SetType(type);
-    d->AddColourStitch(QorSoftware::Qh4::MakeEmbThread(200, 0, 0, 40, QorSoftware::Qh4::MaterialType::Rayon, "M", "1", "Red"),
-                       PointI{centre.x - half, centre.y - half});
-    for (int i = 0; i <= 20; ++i)
-        d->AddStitch(CEmbStitch(PointI{centre.x + (i % 2 ? half : -half), centre.y - half + i * half / 10},
-                                EmbStitchType::Stitch, false, true));
-    return d;
-}
 
 // The view's insides, for the tests.
 class TestView : public PrintWorksheetView {
