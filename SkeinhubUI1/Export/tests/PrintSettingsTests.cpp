@@ -129,3 +129,57 @@ TEST_F(PrintSettingsTest, OwnersOnSeveralThreadsEachGetTheirOwnStore)
 }
 
 } // namespace
+
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/PrintInfo.h"
+#include "SkeinhubUI1/Export/Printing/PrintAccessoryVC.h"
+
+namespace {
+
+using PrintAccessory = QorPlatform::AppKit::Headless::HeadlessTest;
+
+TEST_F(PrintAccessory, EveryOptionOfTheJobRedoesThePreviewAndEachVariantHasItsControls)
+{
+    auto plain = QorPlatform::Foundation::Make<PrintAccessoryVC>();
+    const auto paths = plain->KeyPathsForValuesAffectingPreview();
+    EXPECT_EQ(paths.size(), 24u);
+    EXPECT_EQ(paths.count("representedObject.dictionary.qorPrintingScaleDesign"), 1u);
+    EXPECT_EQ(paths.count("representedObject.dictionary.qorPrintingGridSize"), 1u);
+    EXPECT_TRUE(plain->LocalizedSummaryItems().empty());
+    EXPECT_FALSE(plain->disableExportOptions());
+
+    struct Case {
+        std::shared_ptr<PrintAccessoryVC> vc;
+        bool overview, allDesigns;
+    };
+    const Case cases[] = {{plain, false, false},
+                          {PrintAccessoryVC::initWithOverview(), true, false},
+                          {PrintAccessoryVC::initWithAllDesigns(), false, true}};
+    for (const Case& c : cases) {
+        auto view = c.vc->GetView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->ViewWithIdentifier("qorPrintingGridDesign"), nullptr);
+        EXPECT_EQ(view->ViewWithIdentifier("qorPrintingOverview") != nullptr, c.overview);
+        EXPECT_EQ(view->ViewWithIdentifier("qorPrintingAllDesigns") != nullptr, c.allDesigns);
+    }
+
+    // A control's change reaches the job's dictionary and its observers; a key path on the
+    // accessory itself is set plainly.
+    auto info = QorPlatform::Foundation::Make<QorPlatform::AppKit::PrintInfo>();
+    plain->SetRepresentedObject(Value(std::static_pointer_cast<QorPlatform::Foundation::Object>(info)));
+    int dictionaryChanges = 0;
+    auto token = QorPlatform::Foundation::Observe(info, "dictionary", QorPlatform::Foundation::kObserveNew,
+                                                  [&](const QorPlatform::Foundation::ObservedChange&) { ++dictionaryChanges; });
+    plain->SetValueForKeyPath(Value(false), "representedObject.dictionary.qorPrintingGridDesign");
+    EXPECT_FALSE(info->Dictionary().at("qorPrintingGridDesign").AsBool());
+    EXPECT_EQ(dictionaryChanges, 1);
+    plain->SetValueForKeyPath(Value(true), "disableExportOptions");
+    EXPECT_TRUE(plain->disableExportOptions());
+    EXPECT_EQ(dictionaryChanges, 1);
+    // The export-options control follows it.
+    auto exportBox = plain->GetView()->ViewWithIdentifier("qorPrintingExportOptions");
+    ASSERT_NE(exportBox, nullptr);
+    EXPECT_FALSE(exportBox->ValueForKey("enabled").AsBool());
+}
+
+} // namespace

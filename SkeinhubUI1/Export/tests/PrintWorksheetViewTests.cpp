@@ -269,6 +269,31 @@ TEST_F(Worksheets, OverviewsComeFirstOnlyWhenAllowed)
     EXPECT_EQ(pages(1, true, false, true), one);      // switched off
 }
 
+TEST_F(Worksheets, OddInputStillLaysOutPages)
+{
+    std::wstring title(10000, L'R');
+    for (size_t i = 0; i < title.size(); i += 97)
+        title[i] = wchar_t(i % 32); // control characters among the letters
+    Graphics::Image tiny;
+    const uint32_t pixel = 0xFF0000FFu;
+    ASSERT_TRUE(QorSoftware::Graphics::NSImageFromABGR(tiny, 1, 1, &pixel, true, QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                       QorSoftware::Graphics::eNSImageNotFlipped));
+    // A hoop without a catalogue, a 1 x 1 picture, an empty record and a huge title.
+    const auto noDatabase = QORHoopIdentifier::hoopWithIdentifier("Square", true, nullptr);
+    auto view = Foundation::Make<TestView>();
+    view->initWithDesigns({PrintDesign(Zigzag(100), nullptr, {}, {}, {}), PrintDesign()}, title, noDatabase.get(), &tiny,
+                          0.f, RectI{-100, -100, 100, 100}, true);
+    EXPECT_EQ(view->_hoop, nullptr);
+    const int64_t pages = Paginate(view);
+    EXPECT_GT(pages, 0);
+    EXPECT_LE(pages, 999);
+    const fs::path pdf = fs::temp_directory_path() / ("qor-odd-worksheets-" + std::to_string(getpid()) + ".pdf");
+    auto op = AppKit::PrintOperation::PdfOperationWithView(view, pdf.string());
+    EXPECT_TRUE(op->RunOperation()) << op->Message();
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    fs::remove(pdf);
+}
+
 TEST_F(Worksheets, APrintedJobIsLaidOutAgainOnEachOptionAndKeepsItsOwnerOptions)
 {
     const fs::path folder = fs::temp_directory_path() / ("qor-worksheet-" + std::to_string(getpid()));
