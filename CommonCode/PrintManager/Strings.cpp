@@ -110,14 +110,16 @@ const std::map<Identifier, std::string>& SplitOverviewTexts()
     return table;
 }
 
-namespace {
-
-// The translated wide texts of one table, made once per process under a lock.
-const std::map<Identifier, std::wstring>& TranslatedTable(CTableFormatter::Table which)
+std::mutex& TableLock()
 {
     static std::mutex lock;
+    return lock;
+}
+
+const std::map<Identifier, std::wstring>& TranslatedTexts(CTableFormatter::Table which)
+{
     static std::map<CTableFormatter::Table, std::map<Identifier, std::wstring>> tables;
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::mutex> guard(TableLock());
     auto found = tables.find(which);
     if (found != tables.end())
         return found->second;
@@ -129,6 +131,8 @@ const std::map<Identifier, std::wstring>& TranslatedTable(CTableFormatter::Table
         table.emplace(id, Utf8ToUtf16(Localization::TranslateEnglishText(text).value_or(text)));
     return tables.emplace(which, std::move(table)).first->second;
 }
+
+namespace {
 
 std::wstring Printed(const char* format, auto value)
 {
@@ -157,7 +161,7 @@ size_t CTableFormatter::StrLen(const wchar_t* text)
 
 bool CTableFormatter::FindIdentifier(const Identifier& id, std::wstring& text)
 {
-    const auto& table = TranslatedTable(m_table);
+    const auto& table = TranslatedTexts(m_table);
     const auto found = table.find(id);
     text = found != table.end() ? found->second : Utf8ToUtf16(id);
     return true;

@@ -2,6 +2,7 @@
 // The text source of printed pages: every printed text is read by an identifier such as
 // "IDS_COLINFO"; numbers are formatted in the user's number format.
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace QorSoftware::PrintManager::Strings {
@@ -48,6 +49,12 @@ private:
 const std::map<Identifier, std::string>& WorksheetTexts();
 const std::map<Identifier, std::string>& SplitTemplateTexts();
 const std::map<Identifier, std::string>& SplitOverviewTexts();
+
+// The translated wide texts of a table, made once per process (under TableLock) in the
+// language in force at first use.
+const std::map<Identifier, std::wstring>& TranslatedTexts(CTableFormatter::Table table);
+// The process-wide lock under which the translated tables are made.
+std::mutex& TableLock();
 
 // The formatters of the split-design template and overview prints.
 IFormatter* MakeSplitTemplateFormatter();

@@ -14,6 +14,8 @@ namespace {
 
 struct BindingRecord {
     BindingInfo info;
+    // Set instead of info.observedObject when the binding holds its model weakly.
+    std::weak_ptr<Object> weakObserved;
     std::shared_ptr<Foundation::ValueTransformer> transformer;
     Foundation::ObservationToken token;
     bool updating = false;
@@ -75,6 +77,12 @@ std::vector<std::string> ExposedBindings(const Object& object) { return object.C
 void Bind(const std::shared_ptr<Object>& object, const std::string& binding, const std::shared_ptr<Object>& observable,
           const std::string& keyPath, const BindingOptions& options)
 {
+    Bind(object, binding, observable, keyPath, options, ObservedHold::Strong);
+}
+
+void Bind(const std::shared_ptr<Object>& object, const std::string& binding, const std::shared_ptr<Object>& observable,
+          const std::string& keyPath, const BindingOptions& options, ObservedHold hold)
+{
     if (!object || !observable)
         throw ObjectError("binding '" + binding + "' needs an object and an observed object");
     const auto exposed = ExposedBindings(*object);
@@ -82,7 +90,9 @@ void Bind(const std::shared_ptr<Object>& object, const std::string& binding, con
         throw ObjectError("class " + object->Class().Name() + " exposes no binding '" + binding + "'");
     Unbind(object, binding);
     auto record = std::make_shared<BindingRecord>();
-    record->info = BindingInfo{observable, keyPath, options};
+    record->info = BindingInfo{hold == ObservedHold::Strong ? observable : nullptr, keyPath, options};
+    if (hold == ObservedHold::Weak)
+        record->weakObserved = observable;
     record->transformer = options.transformer;
     if (!record->transformer && !options.transformerName.empty())
         record->transformer = Foundation::ValueTransformer::ForName(options.transformerName);
@@ -123,8 +133,12 @@ std::optional<BindingInfo> InfoForBinding(const std::shared_ptr<Object>& object,
 {
     if (!object)
         return std::nullopt;
-    if (const BindingRecord* r = Find(*object, binding))
-        return r->info;
+    if (const BindingRecord* r = Find(*object, binding)) {
+        BindingInfo info = r->info;
+        if (!info.observedObject)
+            info.observedObject = r->weakObserved.lock();
+        return info;
+    }
     return std::nullopt;
 }
 
@@ -142,10 +156,13 @@ bool PushBindingValue(Object& object, const std::string& binding, const Value& v
         }
         v = r->transformer->ReverseTransform(v);
     }
+    const std::shared_ptr<Object> model = r->info.observedObject ? r->info.observedObject : r->weakObserved.lock();
+    if (!model)
+        return false;
     r->updating = true;
     try {
         // Nil into a number goes through the model's SetNilValueForKey.
-        r->info.observedObject->SetValueForKeyPath(v, r->info.keyPath);
+        model->SetValueForKeyPath(v, r->info.keyPath);
     } catch (...) {
         r->updating = false;
         throw;

@@ -39,6 +39,12 @@ struct BindingInfo {
 // transformer name.
 void Bind(const std::shared_ptr<Foundation::Object>& object, const std::string& binding,
           const std::shared_ptr<Foundation::Object>& observable, const std::string& keyPath, const BindingOptions& options = {});
+// A layout's controls bound to the layout's owner hold it weakly: the owner holds its
+// view and so its controls, and a strong hold back would keep all of them forever.
+enum class ObservedHold { Strong, Weak };
+void Bind(const std::shared_ptr<Foundation::Object>& object, const std::string& binding,
+          const std::shared_ptr<Foundation::Object>& observable, const std::string& keyPath, const BindingOptions& options,
+          ObservedHold hold);
 void Unbind(const std::shared_ptr<Foundation::Object>& object, const std::string& binding);
 std::optional<BindingInfo> InfoForBinding(const std::shared_ptr<Foundation::Object>& object, const std::string& binding);
 std::vector<std::string> ExposedBindings(const Foundation::Object& object);

@@ -49,7 +49,8 @@ void LayoutContext::SetAction(const std::shared_ptr<Object>& sender, const std::
 void LayoutContext::Bind(const std::shared_ptr<Object>& object, const std::string& binding, const std::shared_ptr<Object>& observable,
                          const std::string& keyPath, const BindingOptions& options)
 {
-    AppKit::Bind(object, binding, observable, keyPath, options);
+    AppKit::Bind(object, binding, observable, keyPath, options,
+                 observable == m_owner ? ObservedHold::Weak : ObservedHold::Strong);
 }
 
 void RegisterLayout(const std::string& name, LayoutBuilder builder) { Registry()[name] = std::move(builder); }

@@ -157,6 +157,8 @@ std::vector<Rect> PrintOperation::Paginate()
     std::vector<Rect> pages;
     if (!m_view)
         return pages;
+    // A preview laid out while the panel is up reads this job's options, as printing does.
+    CurrentScope scope(this);
     int64_t first = 1, count = 0;
     if (m_view->KnowsPageRange(first, count)) {
         if (count <= 0) {

@@ -3,6 +3,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Graphics/PlatformImageBridge.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/PdfPageDocument.h"
@@ -162,7 +163,15 @@ public:
         Context().Stroke(path, ColourOf(pen.colour));
     }
 
-    void DrawEllipse(int, int, int, int, Pen) override {}
+    // The print modules' ellipses are stroked like their frames (an empty body here would
+    // drop every one of them from the page).
+    void DrawEllipse(int x1, int y1, int x2, int y2, Pen pen) override
+    {
+        const G::RectF f = Frame(RectI{x1, y1, x2, y2});
+        G::BezierPath path = G::BezierPath::WithOval(f.x, f.y, f.width, f.height);
+        path.SetLineWidth(pen.width);
+        Context().Stroke(path, ColourOf(pen.colour));
+    }
     bool IsPrinting() override { return true; }
 
     int SaveDC() override
@@ -199,7 +208,7 @@ public:
 
     void PrepareDCForImagePrinting(float angle, PointI centre) override
     {
-        const double radians = double(angle) * std::numbers::pi / 180.0;
+        const double radians = double(angle) * 3.141592654 / 180.0;
         Context().ConcatTransform(G::AffineMatrix::Translation(-centre.x, -centre.y)
                                       .Then(G::AffineMatrix::Rotation(radians))
                                       .Then(G::AffineMatrix::Translation(centre.x, centre.y)));
@@ -222,6 +231,12 @@ public:
 
     void ModifyDCForTrueCoordinatesPrinting(RectI a, RectI b, bool rotate, double s, bool mirror) override
     {
+        // The transformation divides by the scale: a zero or broken one would fill the page
+        // with infinities. Nothing is appended, and the caller's own fallback applies.
+        if (!(s > 0) || !std::isfinite(s)) {
+            QorPlatform::Foundation::Log("PrintManager - refused the design scale %g\n", s);
+            return;
+        }
         const double ax = double((int64_t(a.left) + a.right) / 2), ay = double((int64_t(a.top) + a.bottom) / 2);
         const double bx = double((int64_t(b.left) + b.right) / 2), by = double((int64_t(b.top) + b.bottom) / 2);
         G::AffineMatrix m;
@@ -459,7 +474,41 @@ G::RectF PageRectWithoutMargins()
     return G::RectF{s.marginLeft, s.marginBottom, w, h};
 }
 
+G::RectF PageRectWithMargins()
+{
+    G::RectF r = PageRectWithoutMargins();
+    const PageSetupScope* scope = PageSetupScope::Current();
+    if (!scope || !(r.width > 0))
+        return r;
+    // Whole points, as the print info's margins are given.
+    const PageSetup& s = scope->Setup();
+    const double left = std::trunc(s.marginLeft), right = std::trunc(s.marginRight);
+    const double top = std::trunc(s.marginTop), bottom = std::trunc(s.marginBottom);
+    r.x += left;
+    r.width -= left + right;
+    r.y += top;
+    r.height -= top + bottom;
+    return r;
+}
+
 CDC* MakeDC() { return new CDrawingContext(); }
+
+std::mutex& TheCSLookup() { return Strings::TableLock(); }
+
+const Str::Map& Str::Map::instance()
+{
+    static const Map map(Strings::TranslatedTexts(Table::Worksheet));
+    return map;
+}
+
+bool Str::Map::find(const Strings::Identifier& id, std::wstring& text) const
+{
+    const auto found = m_texts.find(id);
+    if (found == m_texts.end())
+        return false;
+    text = found->second;
+    return true;
+}
 
 PdfPrintResult PrintToPdf(CPrintManager& manager, const PageSetup& setup)
 {

@@ -8,7 +8,9 @@
 #include "Platform/Graphics/ImageRep.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,8 @@ private:
 // The imageable page bounds (points, origin at the paper's bottom left, y up) of the
 // current page set-up; a zero rectangle when there is none.
 QorPlatform::Graphics::RectF PageRectWithoutMargins();
+// The same bounds shrunk once more by the set-up's margins, each cut to whole points.
+QorPlatform::Graphics::RectF PageRectWithMargins();
 
 // A new drawing context, owned by the caller, drawing into the thread's current
 // graphics context (measuring only while there is none).
@@ -69,9 +73,24 @@ private:
     RectI m_area;
 };
 
-// The formatter of the worksheet print views.
+// The lock under which the print texts' table is made, once per process.
+std::mutex& TheCSLookup();
+
+// The formatter of the worksheet print views: the print texts in the language in force
+// when the first one was looked up, numbers in the process's numeric locale.
 class Str final : public Strings::CTableFormatter {
 public:
+    // The process's table of print texts.
+    class Map {
+    public:
+        static const Map& instance();
+        bool find(const Strings::Identifier& id, std::wstring& text) const;
+
+    private:
+        explicit Map(const std::map<Strings::Identifier, std::wstring>& texts) : m_texts(texts) {}
+        const std::map<Strings::Identifier, std::wstring>& m_texts;
+    };
+
     Str() : CTableFormatter(Table::Worksheet) {}
     IFormatter* Clone() const override { return new Str(); }
 };

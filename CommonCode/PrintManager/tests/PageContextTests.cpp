@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace QorSoftware::PrintManager;
 namespace G = QorPlatform::Graphics;
 using QorSoftware::Qh4::CEmbStitch;
@@ -84,7 +86,13 @@ TEST_F(PageContext, LinesAndFramesAreStrokedWithThePen)
     EXPECT_TRUE(Inked(50, 40));
     EXPECT_TRUE(Inked(150, 40));
     EXPECT_FALSE(Inked(100, 40));
-    m_dc->DrawEllipse(0, 0, 254, 254, Pen{});
+
+    std::fill(m_pixels.begin(), m_pixels.end(), 0u);
+    m_dc->DrawEllipse(20, 234, 234, 20, Pen{4.0f, 0x0000FF});
+    EXPECT_EQ(At(20, 127), kRed);  // the outline at its ends
+    EXPECT_EQ(At(127, 234), kRed);
+    EXPECT_FALSE(Inked(127, 127)); // stroked, not filled
+    EXPECT_FALSE(Inked(30, 30));   // the box's corner lies outside
 }
 
 TEST_F(PageContext, TurnsAndTrueSizeTransformsPlaceDrawing)
@@ -112,6 +120,39 @@ TEST_F(PageContext, TurnsAndTrueSizeTransformsPlaceDrawing)
         EXPECT_EQ(At(c.page.x, c.page.y), kRed) << c.rotate << c.mirror;
         EXPECT_LT(InkedCount(), 40);
     }
+}
+
+TEST_F(PageContext, ABrokenTrueSizeScaleAppendsNothing)
+{
+    for (const double scale : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+        std::fill(m_pixels.begin(), m_pixels.end(), 0u);
+        m_dc->SaveDC();
+        m_dc->ModifyDCForTrueCoordinatesPrinting(RectI{-50, -50, 50, 50}, RectI{0, 254, 254, 0}, false, scale, false);
+        m_dc->FillSolidRect(RectI{38, 18, 42, 22}, 0x0000FF);
+        m_dc->RestoreDC(-1);
+        EXPECT_EQ(At(40, 20), kRed) << scale; // drawn in page units, untransformed
+    }
+}
+
+TEST(PageRects, MarginsShrinkTheImageableBoundsOnceMore)
+{
+    EXPECT_EQ(OSX::PageRectWithMargins().width, 0);
+    OSX::PageSetup setup;
+    setup.paperWidth = 612;
+    setup.paperHeight = 792;
+    setup.marginLeft = 18.9;
+    setup.marginRight = 18;
+    setup.marginTop = 36;
+    setup.marginBottom = 36.5;
+    const OSX::PageSetupScope scope(setup);
+    const G::RectF without = OSX::PageRectWithoutMargins();
+    EXPECT_DOUBLE_EQ(without.x, 18.9);
+    EXPECT_DOUBLE_EQ(without.width, 612 - 36.9);
+    const G::RectF with = OSX::PageRectWithMargins();
+    EXPECT_DOUBLE_EQ(with.x, without.x + 18);
+    EXPECT_DOUBLE_EQ(with.width, without.width - 36);
+    EXPECT_DOUBLE_EQ(with.y, without.y + 36);
+    EXPECT_DOUBLE_EQ(with.height, without.height - 72);
 }
 
 TEST_F(PageContext, PicturesAndSatinBarsFillTheirRectangles)

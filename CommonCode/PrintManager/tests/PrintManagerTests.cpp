@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <clocale>
+
 #include <climits>
 
 using namespace QorSoftware::PrintManager;
@@ -418,6 +422,40 @@ TEST(PrintStrings, FormattersAnswerTheirTablesAndIdentifiersOtherwise)
     EXPECT_EQ(split->ReadString("IDS_COMPANY_TITLE"), L"Skeinhub\u2122 Embroidery System");
     EXPECT_EQ(split->ReadString("IDS_SCALE"), L"IDS_SCALE");
     EXPECT_EQ(Strings::WorksheetTexts().size(), 56u);
+}
+
+TEST(PrintStrings, OneTableOfPrintTextsServesEveryThread)
+{
+    std::wstring text;
+    EXPECT_TRUE(OSX::Str::Map::instance().find("IDS_RIBBONINFO_WIDTH", text));
+    EXPECT_EQ(text, L"Size");
+    EXPECT_FALSE(OSX::Str::Map::instance().find("IDS_NOT_THERE", text));
+    const OSX::Str::Map* seen[2] = {};
+    std::wstring read[2];
+    std::thread first([&] { seen[0] = &OSX::Str::Map::instance(), read[0] = OSX::Str().ReadString("IDS_NOTES"); });
+    std::thread second([&] { seen[1] = &OSX::Str::Map::instance(), read[1] = OSX::Str().ReadString("IDS_NOTES"); });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], &OSX::Str::Map::instance());
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(read[0], L"Notes");
+    EXPECT_EQ(read[1], L"Notes");
+    // The lock is free again once the table stands.
+    EXPECT_TRUE(OSX::TheCSLookup().try_lock());
+    OSX::TheCSLookup().unlock();
+}
+
+TEST(PrintStrings, NumbersFollowTheNumericLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale";
+    OSX::Str worksheet;
+    const std::wstring decimal = worksheet.FormatFloat(1.5f, 2), whole = worksheet.FormatInteger(1234567);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(decimal, L"1,50");
+    EXPECT_EQ(whole, L"1234567");
+    EXPECT_EQ(worksheet.FormatFloat(1.5f, 2), L"1.50");
 }
 
 TEST(PrintStrings, ReadStringIsEmptyWhenTheFormatterFindsNothing)

@@ -11,8 +11,11 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace QorPlatform::AppKit::QtBackend {
 
@@ -36,11 +39,24 @@ void ToPrinter(const PrintInfo& info, QPrinter& printer)
         printer.setOutputFileName(QString::fromStdString(info.SavePath()));
 }
 
+// The paper in points from the size it was defined in: the toolkit's own point sizes are
+// whole points, so A4 would come back 595 x 842 and every page laid out on it would move.
+QSizeF PointsOf(const QPageSize& page)
+{
+    const QSizeF d = page.definitionSize();
+    switch (page.definitionUnits()) {
+    case QPageSize::Millimeter: return d * (72.0 / 25.4);
+    case QPageSize::Inch: return d * 72.0;
+    case QPageSize::Point: return d;
+    default: return page.size(QPageSize::Point);
+    }
+}
+
 // The print info's own checks decide what is kept of the dialog's choices.
 void FromPageLayout(const QPrinter& printer, PrintInfo& info)
 {
     const QPageLayout layout = printer.pageLayout();
-    const QSizeF size = layout.pageSize().size(QPageSize::Point);
+    const QSizeF size = PointsOf(layout.pageSize());
     info.SetPaperSize(Size{std::min(size.width(), size.height()), std::max(size.width(), size.height())});
     info.SetOrientation(layout.orientation() == QPageLayout::Portrait ? PaperOrientation::Portrait : PaperOrientation::Landscape);
     const QMarginsF m = layout.margins(QPageLayout::Point);
@@ -65,7 +81,15 @@ void FromPrinter(const QPrinter& printer, PrintInfo& info)
     }
 }
 
+std::optional<std::string>& NextPrintDialogAnswer()
+{
+    static std::optional<std::string> answer;
+    return answer;
+}
+
 } // namespace
+
+void AnswerNextPrintDialog(std::string pdfPath) { NextPrintDialogAnswer() = std::move(pdfPath); }
 
 void DesktopBackend::RunPrintDialog(ModalRequest& request, WindowSurface* parent, std::function<void(long)> done)
 {
@@ -118,6 +142,13 @@ void DesktopBackend::RunPrintDialog(ModalRequest& request, WindowSurface* parent
     });
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
+    if (auto answer = std::exchange(NextPrintDialogAnswer(), std::nullopt)) {
+        QTimer::singleShot(0, dialog, [dialog, printer, path = *answer] {
+            if (!path.empty())
+                printer->setOutputFileName(QString::fromStdString(path));
+            dialog->done(path.empty() ? QDialog::Rejected : QDialog::Accepted);
+        });
+    }
 }
 
 } // namespace QorPlatform::AppKit::QtBackend

@@ -87,6 +87,10 @@ void SetDesktopClipboard(const std::vector<std::pair<std::string, std::vector<ui
 
 // Qt on its offscreen platform in this process, for tests and benchmarks: made once,
 // kept until the process ends. The model's application gets the desktop backend.
+// Tests: the next print dialog, once open, is accepted with its output going to this PDF
+// file (an empty path cancels it instead).
+void AnswerNextPrintDialog(std::string pdfPath);
+
 class OffscreenSession {
 public:
     OffscreenSession();

@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 
 using namespace QorPlatform;
@@ -170,6 +171,31 @@ TEST_F(ViewControllers, LoadLazilyByClassNameAndPresent)
     EXPECT_FALSE(own->IsVisible());
     pane->RemoveFromParentViewController();
     EXPECT_TRUE(host->ChildViewControllers().empty());
+}
+
+TEST_F(ViewControllers, ControlsBoundToTheirLayoutsOwnerLetItGo)
+{
+    RegisterLayout("BoundPane", [](LayoutContext& ctx) {
+        auto view = ctx.Make<View>(Foundation::MakeRect(0, 0, 120, 80));
+        auto field = ctx.Make<TextField>(Foundation::MakeRect(0, 0, 100, 22));
+        view->AddSubview(field);
+        ctx.Bind(field, "value", ctx.Owner(), "title");
+        ctx.Connect("view", view);
+    });
+    auto pane = Make<ViewController>("BoundPane");
+    std::weak_ptr<ViewController> weak = pane;
+    auto field = std::dynamic_pointer_cast<TextField>(pane->GetView()->Subviews().front());
+    ASSERT_NE(field, nullptr);
+    pane->SetTitle("Grid");
+    EXPECT_EQ(field->StringValue(), "Grid");
+    field->SetObjectValueFromUser(Value("Hoop"));
+    EXPECT_EQ(pane->Title(), "Hoop");
+    EXPECT_EQ(InfoForBinding(field, "value")->observedObject, pane);
+    pane.reset();
+    EXPECT_TRUE(weak.expired());
+    // The binding outlives its model quietly.
+    field->SetObjectValueFromUser(Value("gone"));
+    EXPECT_FALSE(InfoForBinding(field, "value")->observedObject);
 }
 
 TEST_F(ViewControllers, WindowUndoManagerComesFromTheDelegateOrTheDocument)

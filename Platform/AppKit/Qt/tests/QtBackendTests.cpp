@@ -1042,6 +1042,9 @@ TEST_F(QtBackendTest, ThePrintPanelIsTheToolkitsPrintDialogWithTheAccessoryTab)
     EXPECT_TRUE(sawCanvas);
     EXPECT_EQ(info->Disposition(), JobDisposition::Save);
     EXPECT_EQ(info->SavePath(), pdf);
+    // The paper comes back as it went in, not in whole points.
+    EXPECT_NEAR(info->PaperSize().width, 595.2756, 1e-3);
+    EXPECT_NEAR(info->PaperSize().height, 841.8898, 1e-3);
     std::filesystem::remove_all(folder);
 }
 
