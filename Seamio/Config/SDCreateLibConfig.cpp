@@ -1,6 +1,7 @@
 #include "Seamio/Config/SDCreateLibConfig.h"
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
+#include "Seamio/DesignElements/SDE_BastingDesignFactory.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
 #include "Seamio/DesignElements/SDE_PatternDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
@@ -33,7 +34,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_normalFactory = std::make_unique<SDS_NormalPatternFactory>();
     m_outlineFactory = std::make_unique<SDS_OutlinePatternFactory>();
     m_sewButtonFactory = std::make_unique<SDS_SewButtonPatternFactory>();
-    m_bastingDesignFactory = std::make_unique<SDComponentStandIn>("SDE_BastingDesignFactory");
+    m_bastingDesignFactory = std::make_unique<SDE_BastingDesignFactory>();
     m_spxSave = std::make_unique<SDF_SPxSave>();
     m_spxLoad = std::make_unique<SDF_SPxLoad>();
     m_containerFactory = std::make_unique<SDC_StitchDataContainerFactory>();

@@ -19,6 +19,7 @@ class SDS_DarningPatternFactory;
 class SDS_NormalPatternFactory;
 class SDS_OutlinePatternFactory;
 class SDS_SewButtonPatternFactory;
+class SDE_BastingDesignFactory;
 class SDE_CompositeDesignFactory;
 class SDE_PatternDesignFactory;
 class SDF_SPxSave;
@@ -53,7 +54,7 @@ private:
     std::unique_ptr<SDS_NormalPatternFactory> m_normalFactory;
     std::unique_ptr<SDS_OutlinePatternFactory> m_outlineFactory;
     std::unique_ptr<SDS_SewButtonPatternFactory> m_sewButtonFactory;
-    std::unique_ptr<SDComponentStandIn> m_bastingDesignFactory;
+    std::unique_ptr<SDE_BastingDesignFactory> m_bastingDesignFactory;
     std::unique_ptr<SDF_SPxSave> m_spxSave;
     std::unique_ptr<SDF_SPxLoad> m_spxLoad;
     std::unique_ptr<SDC_StitchDataContainerFactory> m_containerFactory;
