@@ -7,7 +7,8 @@
 // move between layers and composites merge into one another. Designs are found
 // again by node id through the registry, so a deleted one is never touched.
 // Pattern designs take normal patterns made of raw chunks and generate their
-// stitches from them.
+// stitches from them. Composites make basting from fuzzed polylines at fuzzed
+// indices and lay their children along such shapes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/tests/DesignTestSupport.h"
+#include "Seamio/tests/ShapeTestSupport.h"
 
 using namespace designtest;
 
@@ -113,6 +115,20 @@ ifcSDPattern* RawPattern(QorFuzz::Reader& in)
     SD_STITCH_DATA chunk = RawChunk(in);
     if (!pattern->AddStitchdata(chunk)) delete[] chunk.data;
     return pattern;
+}
+
+// A polyline of up to 8 points, some sharp, some ending a piece, within and
+// beyond the fixed-point range.
+shapetest::PolylineShape FuzzedShape(QorFuzz::Reader& in)
+{
+    std::vector<shapetest::ControlPoint> points;
+    const int scale = 1 << (in.byte() % 12);
+    for (int i = 0, n = in.byte() % 9; i < n; ++i) {
+        const std::uint8_t flags = in.byte();
+        points.push_back(shapetest::Point(static_cast<std::int8_t>(in.byte()) * scale,
+            static_cast<std::int8_t>(in.byte()) * scale, flags & 1, (flags & 2) == 0, (flags & 4) != 0));
+    }
+    return shapetest::PolylineShape(points, 200 + 100 * (in.byte() % 40));
 }
 
 // Pattern designs made, given patterns, changed, mirrored and walked.
@@ -450,6 +466,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     composite->DeleteBasting(b % 3);
                 else
                     composite->DeleteBasting();
+                break;
+            }
+            if (composite && a % 8 == 2) {
+                shapetest::PolylineShape shape = FuzzedShape(in);
+                AffineTransform t;
+                t.Rotate(static_cast<int>(in.byte()));
+                t.Translate(static_cast<float>(static_cast<std::int8_t>(in.byte()) * 100), 0.0f);
+                const unsigned int index = b < 0xF0 ? b % 4 : 0xFFFFFFF0u + b;
+                composite->CreateBasting(b % 16 == 15 ? nullptr : &shape, t, index);
+                break;
+            }
+            if (composite && a % 8 == 6) {
+                // children laid along a fuzzed shape
+                auto* shape = new shapetest::PolylineShape(FuzzedShape(in));
+                shape->SetAlignment(static_cast<SD_ALIGNMENT_WIDTH>(b % 5), static_cast<SD_ALIGNMENT_HEIGHT>(b / 5 % 3),
+                    static_cast<std::int8_t>(in.byte()) * 10);
+                shape->SetAlignmentFixAngle(b & 0x80, static_cast<short>(in.byte()));
+                static_cast<TestComposite*>(composite)->takeShape(shape);
+                composite->SetAutoPosition(b & 0x40);
+                composite->AlignToShape();
                 break;
             }
             // stitches arriving in a leaf
