@@ -2,8 +2,11 @@
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/DesignElements/SDE_BastingDesignFactory.h"
+#include "Seamio/DesignElements/SDE_CharacterDesignFactory.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
+#include "Seamio/DesignElements/SDE_NormalDesignFactory.h"
 #include "Seamio/DesignElements/SDE_PatternDesignFactory.h"
+#include "Seamio/DesignElements/SDE_TextDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
@@ -44,11 +47,11 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_sewFontSave = std::make_unique<SDF_StandInSave>(".sfx");
     m_sewFontFactory = std::make_unique<SDComponentStandIn>("SDF_QORSewFontFactory");
     m_fontCharacterFactory = std::make_unique<SDS_FontCharacterPatternFactory>();
-    m_characterDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CharacterDesignFactory");
+    m_characterDesignFactory = std::make_unique<SDE_CharacterDesignFactory>();
     m_compositeDesignFactory = std::make_unique<SDE_CompositeDesignFactory>();
-    m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
+    m_normalDesignFactory = std::make_unique<SDE_NormalDesignFactory>();
     m_patternDesignFactory = std::make_unique<SDE_PatternDesignFactory>();
-    m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");
+    m_textDesignFactory = std::make_unique<SDE_TextDesignFactory>();
     m_threadFactory = std::make_unique<SDE_ThreadFactory>();
     m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
     m_vp3Load = std::make_unique<SDF_StandInLoad>(".vp3");
