@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ColourBlockTestSupport.h"
+#include "FontTestSupport.h"
 #include "ShapeTestSupport.h"
 #include "Seamio/DesignElements/SDE_CharacterDesign.h"
 #include "Seamio/DesignElements/SDE_TextDesign.h"
 #include "Seamio/DesignElements/SDE_TextDesignFactory.h"
-#include "Seamio/Interfaces/ifcSDFont.h"
 
 using namespace colourblocktest;
 
@@ -15,36 +15,14 @@ namespace {
 
 // A font of the letters A to E: a character is one block of (letter - 'A' + 1)
 // moves of 100 µm along x.
-class TestFont : public ifcSDFont {
-public:
-    explicit TestFont(RCPtr<SharedMutex> mutex) : m_mutex(mutex) {}
-    int requests = 0;
-    int GetAllCharactersInFont(std::vector<unsigned short>&) override { return 0; }
-    int GetCharSet(OMString&) override { return 0; }
-    int GetFontChar(unsigned short, ifcSDPattern*&) override { return 0; }
-    int GetFontChar(unsigned short unicode, ifcSDDesign*& design) override
-    {
-        ++requests;
-        if (unicode < 'A' || unicode > 'E') return 0;
-        auto* c = new SDE_CharacterDesign(m_mutex);
-        ifcSDColourBlock* block = c->CreateColourBlock();
-        block->AddStitchData(Chunk(Steps(unicode - 'A' + 1, 100, 0)), SD_STITCH_DATA_DESIGN);
-        c->AddColourBlock(block);
-        design = c;
-        return 1;
-    }
-    int GetFontName(std::vector<unsigned short>&) override { return 0; }
-    int GetFontStyle(unsigned char&) override { return 0; }
-    int GetFontUniqueValue(ifcSDFontUniqueVal&) override { return 0; }
-    int GetMaxHeight(unsigned short&) override { return 0; }
-    int GetMaxWidth(unsigned short&) override { return 0; }
-    int GetSize(unsigned short&) override { return 0; }
-    int IsInFont(unsigned short) override { return 1; }
-    int LoadFont() override { return 1; }
-
-private:
-    RCPtr<SharedMutex> m_mutex;
-};
+bool Letter(unsigned short unicode, SDE_CharacterDesign& c)
+{
+    if (unicode < 'A' || unicode > 'E') return false;
+    ifcSDColourBlock* block = c.CreateColourBlock();
+    block->AddStitchData(Chunk(Steps(unicode - 'A' + 1, 100, 0)), SD_STITCH_DATA_DESIGN);
+    c.AddColourBlock(block);
+    return true;
+}
 
 class TextDesign : public ::testing::Test {
 protected:
@@ -82,7 +60,7 @@ protected:
     SeamioTestLibrary library;
     shapetest::PolylineShapeFactory shapes;
     RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex();
-    TestFont font {mutex};
+    fonttest::CharacterFont font {mutex, Letter};
     std::unique_ptr<SDE_TextDesign> text = std::make_unique<SDE_TextDesign>(mutex);
 };
 } // namespace
