@@ -150,8 +150,9 @@ TEST(BastingHelper, SquareReachesEveryCornerAndClosesOnTheStart)
                 EXPECT_NEAR(std::hypot(double(s[i - 1].x), double(s[i - 1].y)) / 4096, 3250, 0.1) << "corner " << found;
             }
             // the first stitch after a corner is 1500
-            if (found < 3)
+            if (found < 3) {
                 EXPECT_NEAR(std::hypot(double(s[i].x), double(s[i].y)) / 4096, 1500, 0.01) << "corner " << found;
+            }
             ++found;
         }
     }

@@ -217,6 +217,7 @@ TEST_F(NormalDesignFactory, AppliqueBlocksFollowPlacementAttachmentAndCover)
         std::size_t blocks;
     } cases[] = {
         {true, 1, false, 2}, {false, 3, false, 0}, {true, 0, true, 3}, {false, 2, true, 2}, {true, 9, false, 1},
+        {true, 1, true, 3},
     };
     for (Case const& c : cases) {
         const auto kind = static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(c.kind);
@@ -234,7 +235,18 @@ TEST_F(NormalDesignFactory, AppliqueBlocksFollowPlacementAttachmentAndCover)
         EXPECT_EQ(got, kind);
         EXPECT_EQ(cover, c.withPattern) << c.kind;
         auto* normal = static_cast<SDE_NormalDesign*>(SDE_Design::FromInterface(d.get()));
-        if (c.placement) EXPECT_EQ(normal->getItsColourBlockAt(0)->GetOffset(), Coordinate_T<int>(1000, 500));
+        if (c.placement) {
+            EXPECT_EQ(normal->getItsColourBlockAt(0)->GetOffset(), Coordinate_T<int>(1000, 500));
+        }
+        // placement line, then attachment, then cover: a triple attachment has
+        // three times the line's main stitches, the cover stands last
+        if (c.placement && c.kind == 1) {
+            EXPECT_GT(normal->getItsColourBlockAt(1)->GetProperties().NumberOfStitches,
+                2 * normal->getItsColourBlockAt(0)->GetProperties().NumberOfStitches);
+        }
+        if (c.withPattern) {
+            EXPECT_NE(normal->getItsColourBlockAt(normal->GetNumColourBlocks() - 1)->GetOffset(), Coordinate_T<int>(1000, 500));
+        }
     }
     // the caller's shape is never changed, so a second call makes the same
     AffineTransform move;
