@@ -1,8 +1,12 @@
 #include "Seamio/Config/SDCreateLibConfig.h"
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
+#include "Seamio/DesignElements/SDE_BastingDesignFactory.h"
+#include "Seamio/DesignElements/SDE_CharacterDesignFactory.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
+#include "Seamio/DesignElements/SDE_NormalDesignFactory.h"
 #include "Seamio/DesignElements/SDE_PatternDesignFactory.h"
+#include "Seamio/DesignElements/SDE_TextDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
@@ -33,7 +37,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_normalFactory = std::make_unique<SDS_NormalPatternFactory>();
     m_outlineFactory = std::make_unique<SDS_OutlinePatternFactory>();
     m_sewButtonFactory = std::make_unique<SDS_SewButtonPatternFactory>();
-    m_bastingDesignFactory = std::make_unique<SDComponentStandIn>("SDE_BastingDesignFactory");
+    m_bastingDesignFactory = std::make_unique<SDE_BastingDesignFactory>();
     m_spxSave = std::make_unique<SDF_SPxSave>();
     m_spxLoad = std::make_unique<SDF_SPxLoad>();
     m_containerFactory = std::make_unique<SDC_StitchDataContainerFactory>();
@@ -43,11 +47,11 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_sewFontSave = std::make_unique<SDF_StandInSave>(".sfx");
     m_sewFontFactory = std::make_unique<SDComponentStandIn>("SDF_QORSewFontFactory");
     m_fontCharacterFactory = std::make_unique<SDS_FontCharacterPatternFactory>();
-    m_characterDesignFactory = std::make_unique<SDComponentStandIn>("SDE_CharacterDesignFactory");
+    m_characterDesignFactory = std::make_unique<SDE_CharacterDesignFactory>();
     m_compositeDesignFactory = std::make_unique<SDE_CompositeDesignFactory>();
-    m_normalDesignFactory = std::make_unique<SDComponentStandIn>("SDE_NormalDesignFactory");
+    m_normalDesignFactory = std::make_unique<SDE_NormalDesignFactory>();
     m_patternDesignFactory = std::make_unique<SDE_PatternDesignFactory>();
-    m_textDesignFactory = std::make_unique<SDComponentStandIn>("SDE_TextDesignFactory");
+    m_textDesignFactory = std::make_unique<SDE_TextDesignFactory>();
     m_threadFactory = std::make_unique<SDE_ThreadFactory>();
     m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
     m_vp3Load = std::make_unique<SDF_StandInLoad>(".vp3");

@@ -1,6 +1,7 @@
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
 #include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
@@ -10,16 +11,29 @@
 #include "Seamio/Interfaces/ifcSDColourBlock.h"
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
-#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
+#include "Seamio/DesignElements/SDE_BastingHelper.h"
+#include "Seamio/Interfaces/ifcSDBastingDesign.h"
+#include "Seamio/Interfaces/ifcSDBastingDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDColourBlockCreate.h"
+#include "Seamio/Interfaces/ifcSDEmbroideryShapeFactory.h"
+#include "Seamio/Interfaces/ifcSDThread.h"
+#include "Seamio/Interfaces/ifcSDThreadColour.h"
+#include "Seamio/Interfaces/ifcSDThreadFactory.h"
+#include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Shapes/QORDeleteObject.h"
 
 namespace {
 const char* const kUnit = "SDE_CompositeDesign";
 } // namespace
 
-SDE_CompositeDesign::SDE_CompositeDesign(RCPtr<SharedMutex> mutex) : SDE_Design(mutex) {}
+SDE_CompositeDesign::SDE_CompositeDesign(RCPtr<SharedMutex> mutex) : SDE_Design(mutex)
+{
+    if (ifcSDEmbroideryShapeFactory* factory = ifcSDEmbroideryShapeFactory::Instance())
+        itsSDE_IfcEmbroideryShape = factory->Create();
+}
 
 SDE_CompositeDesign::SDE_CompositeDesign(SDE_CompositeDesign const* source)
     : SDE_Design(*source), SDE_IfcCompositeDesign(*source)
@@ -606,13 +620,185 @@ void SDE_CompositeDesign::DeleteBasting(unsigned int index)
     notifyPropertyStatusChanged(kChildDesignRemoved, GetNodeId(), kNotifyPublic);
 }
 
+namespace {
+// The colour of every basting thread.
+constexpr unsigned char kBastingRed = 255;
+
+// Segments of a shape: a jump ends one, and the last point ends the last.
+std::size_t segmentsOf(std::list<ifcSDEmbroideryShape::ControlPoint_T> const& points)
+{
+    if (points.empty()) return 0;
+    std::size_t segments = 1;
+    for (auto it = points.begin(); std::next(it) != points.end(); ++it)
+        if (!it->connected) ++segments;
+    return segments;
+}
+
+SDE_BastingHelper::Configuration_T bastingConfiguration()
+{
+    SDE_BastingHelper::Configuration_T c;
+    c.stitchLength = VFIXED(6000);
+    c.startStitchLength = VFIXED(1500);
+    c.cornerMergeLength = VFIXED(3000);
+    c.tieOffLength = VFIXED(1000);
+    c.minSharpDistance = VFIXED(3000);
+    c.zigZagWidth = VFIXED(0);
+    c.startStitchCount = 3;
+    c.startStitchRepeat = 2;
+    c.bastingCut = true;
+    c.tripleStitch = false;
+    c.cutAtEnd = true;
+    return c;
+}
+} // namespace
+
+SDE_IfcDesignIterator* SDE_CompositeDesign::CreateBastingDesignIterator(SD_ITERATOR_MODE)
+{
+    if (itsBasting.empty()) return nullptr;
+    SDE_SingleDesignIteratorMaker make = SDE_GetIteratorMakers().singleDesignIterator;
+    return make ? make(itsBasting.front(), m_mutex) : nullptr;
+}
+
+void SDE_CompositeDesign::CreateBasting(ifcSDEmbroideryShape const* shape, AffineTransform const& transform,
+    unsigned int index)
+{
+    ifcSDBastingDesignFactory* factory = ifcSDBastingDesignFactory::Instance();
+    ifcSDThreadFactory* threads = ifcSDThreadFactory::Instance();
+    SDE_BastingHelper* helper = SDE_BastingHelper::Instance();
+    if (!shape || !factory || !threads || !helper) return;
+    {
+        // Basting follows the shape's segments: none beyond them, none without points.
+        std::list<ifcSDEmbroideryShape::ControlPoint_T> points;
+        shape->GetControlPoints(points);
+        if (index >= segmentsOf(points)) return;
+    }
+    std::unique_ptr<ifcSDEmbroideryShape> clone(shape->Clone());
+    if (!clone) return;
+    clone->SetLineFragments(10);
+    while (itsBasting.size() <= index) {
+        SDE_Design* made = SDE_Design::FromInterface(factory->Create());
+        if (!made) return;
+        made->SetParent(this);
+        itsBasting.push_back(made);
+        numInTreeDirty = true;
+    }
+    SDE_Design* basting = itsBasting[index];
+    ifcSDBastingDesign* face = basting->GetBastingDesignIfc();
+    if (!face) return;
+
+    // The stitches are made relative to the transform's origin; its turn and
+    // scale become the basting design's set-up while it has none of its own.
+    float m00, m01, m10, m11, tx, ty;
+    transform.GetTransform(m00, m01, m10, m11, tx, ty);
+    AffineTransform back;
+    back.SetTransform(1.0f, 0.0f, 0.0f, 1.0f, -tx, -ty);
+    clone->Transform(back);
+    AffineTransform current;
+    basting->GetTransform(current);
+    if (current.IsIdentity()) {
+        AffineTransform linear, inverse;
+        linear.SetTransform(m00, m01, m10, m11, 0.0f, 0.0f);
+        linear.CreateInverse(inverse);
+        basting->SetSetUp(basting->GetSettings(), inverse);
+    }
+
+    ifcSDColourBlock* block = face->CreateColourBlock();
+    if (!block) return;
+    const unsigned short blockId = block->GetNodeId();
+    std::list<ifcSDEmbroideryShape::ControlPoint_T> points;
+    clone->GetControlPoints(points);
+    block->SetOffset(Coordinate_T<int>(points.front().x, points.front().y));
+    face->AddColourBlock(block);
+
+    std::unique_ptr<ifcSDThread> thread(threads->Create());
+    if (!thread) return;
+    thread->DeleteAllThreadColours();
+    thread->AddThreadColour();
+    if (ifcSDThreadColour* colour = thread->GetThreadColour(0)) colour->SetColour(RGB_T {kBastingRed, 0, 0});
+    block->SetThread(thread.get());
+
+    SD_STITCH_DATA data;
+    if (!helper->CreateStitchData(clone.get(), bastingConfiguration(), data)) return;
+    block->AddStitchData(data, SD_STITCH_DATA_COMMON);
+
+    if (blockId != 0) {
+        m_staticWindowDirty = true;
+        numInTreeDirty = true;
+        m_propertiesDirty = 1;
+        notifyPropertyStatusChanged(kChildDesignsAdded, blockId, kNotifyInternal);
+        notifyPropertyStatusChanged(kChildDesignsAdded, GetNodeId(), kNotifyPublic);
+    }
+}
+
 unsigned char SDE_CompositeDesign::GetShape(SD_SHAPE&) const { return 13; }
 
-unsigned char SDE_CompositeDesign::GetShape(ifcSDEmbroideryShape*&) const { return 13; }
+unsigned char SDE_CompositeDesign::GetShape(ifcSDEmbroideryShape*& shape) const
+{
+    // Assigned into the caller's shape, which must be one of the library's own.
+    auto* into = dynamic_cast<SDE_IfcEmbroideryShape*>(shape);
+    if (!into || !itsSDE_IfcEmbroideryShape) return 13;
+    *into = static_cast<ifcSDEmbroideryShape const&>(*itsSDE_IfcEmbroideryShape);
+    return 0;
+}
 
 unsigned char SDE_CompositeDesign::SetShape(SD_SHAPE const&) { return 13; }
 
-unsigned char SDE_CompositeDesign::SetShape(ifcSDEmbroideryShape const*) { return 13; }
+unsigned char SDE_CompositeDesign::SetShape(ifcSDEmbroideryShape const* shape)
+{
+    if (!shape || !itsSDE_IfcEmbroideryShape) return 13;
+    if (shape != itsSDE_IfcEmbroideryShape) *itsSDE_IfcEmbroideryShape = *shape;
+    shapeSizeSufficient = 0;
+    return 0;
+}
+
+void SDE_CompositeDesign::AlignToShape()
+{
+    QORGuard guard(modelMutex());
+    if (!itsSDE_IfcEmbroideryShape) return;
+    if (itsChildDesign.empty()) {
+        shapeSizeSufficient = 1;
+        return;
+    }
+    SD_ALIGNMENT_SIDE side = SD_ALIGNMENT_SIDE_0;
+    bool fixAngle = false;
+    short fixedAngle = 0;
+    itsSDE_IfcEmbroideryShape->GetAlignmentSide(side);
+    itsSDE_IfcEmbroideryShape->GetAlignmentFixAngle(fixAngle, fixedAngle);
+    // Changes made while the children move must not reposition the composite half-way.
+    const int keptAutoPosition = autoPosition;
+    autoPosition = 0;
+    std::list<Window_T<float>> windows;
+    for (SDE_Design* child : itsChildDesign) {
+        Window_T<float> window;
+        child->GetAlignWindow(window, side);
+        windows.push_back(window);
+    }
+    const int placed = itsSDE_IfcEmbroideryShape->Align(false, windows);
+    if (placed != SDE_IfcEmbroideryShape::kAlignFits && placed != SDE_IfcEmbroideryShape::kAlignLineTooShort) {
+        shapeSizeSufficient = 0;
+        autoPosition = keptAutoPosition;
+        return;
+    }
+    shapeSizeSufficient = placed == SDE_IfcEmbroideryShape::kAlignFits ? 1 : 0;
+    {
+        SDE_DesignNotificationSilencer silencer(this);
+        auto window = windows.begin();
+        // The list is copied: a child may leave while it takes on its window.
+        std::vector<SDE_Design*> children(itsChildDesign);
+        for (SDE_Design* child : children) {
+            if (window == windows.end()) break;
+            if (fixAngle) window->Angle = fixedAngle;
+            child->SetAlignWindow(*window, side);
+            ++window;
+        }
+    }
+    autoPosition = keptAutoPosition;
+    if (autoPosition) {
+        SDE_DesignCollectionHelper helper(this);
+        helper.GetNewPosition(m_setting.Position);
+    }
+    SetPropertiesDirty(kShapeOrPatternStatusChanged, GetNodeId(), kNotifyAll);
+}
 
 unsigned char SDE_CompositeDesign::GetShapeAlignment(SD_ALIGNMENT_WIDTH& alignment) const
 {

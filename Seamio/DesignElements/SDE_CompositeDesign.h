@@ -8,6 +8,8 @@
 #include "Seamio/DesignElements/SDE_Design.h"
 #include "Seamio/Shapes/SDE_IfcCompositeDesign.h"
 
+class SDE_IfcEmbroideryShape;
+
 class SDE_CompositeDesign : public SDE_Design, public SDE_IfcCompositeDesign {
 public:
     explicit SDE_CompositeDesign(RCPtr<SharedMutex> mutex);
@@ -59,6 +61,9 @@ public:
     void GetColourBlocks(std::vector<unsigned short>& ids) override;
     // True when no child has anything; basting designs take no part.
     bool IsEmpty() override;
+    bool HasBasting() const override { return !itsBasting.empty(); }
+    // Over the first basting design alone; null without basting.
+    SDE_IfcDesignIterator* CreateBastingDesignIterator(SD_ITERATOR_MODE mode) override;
 
     // The children's user options, in walk order; basting designs take no part.
     unsigned char SetUserOptionsContainer(std::list<SD_DESIGN_OPTIONS>& options) override;
@@ -102,10 +107,12 @@ public:
     int IsShapeSizeSufficient() override { return shapeSizeSufficient; }
     SDE_IfcColourBlock* GetChildColourBlock(unsigned short nodeId, SD_ITERATOR_MODE mode) override;
 
-    // The shape children may follow. Only a kept shape is moved with the
-    // composite; laying children along it, the shape records and basting made
-    // from it come with the shape alignment and basting lists.
-    void AlignToShape() override {}
+    // The shape children are laid along (the composite's own, made by the
+    // registered shape factory) and the realignment that moves the children
+    // into the windows the shape gives their boxes.
+    void AlignToShape() override;
+    // The shape records come with the curves of the shapes: without them there
+    // is nothing to copy in or out.
     unsigned char GetShape(SD_SHAPE& shape) const override;
     unsigned char GetShape(ifcSDEmbroideryShape*& shape) const override;
     unsigned char GetShapeAlignment(SD_ALIGNMENT_WIDTH& alignment) const override;
@@ -114,13 +121,14 @@ public:
     unsigned char SetShape(ifcSDEmbroideryShape const* shape) override;
     unsigned char SetShapeAlignment(SD_ALIGNMENT_WIDTH const& alignment) override;
     unsigned char SetShapeGap(int gap) override;
-    ifcSDEmbroideryShape* getItsSDE_IfcEmbroideryShape() const { return itsSDE_IfcEmbroideryShape; }
+    SDE_IfcEmbroideryShape* getItsSDE_IfcEmbroideryShape() const { return itsSDE_IfcEmbroideryShape; }
     // Stores the pointer only: the callers delete the shape held before.
-    void setItsSDE_IfcEmbroideryShape(ifcSDEmbroideryShape* shape) { itsSDE_IfcEmbroideryShape = shape; }
+    void setItsSDE_IfcEmbroideryShape(SDE_IfcEmbroideryShape* shape) { itsSDE_IfcEmbroideryShape = shape; }
 
-    // Basting designs: no basting generator exists yet, so none is created; the
-    // list is emptied and its entries deleted as the basting list will do it.
-    void CreateBasting(ifcSDEmbroideryShape const*, AffineTransform const&, unsigned int) override {}
+    // Basting made along a shape into the basting design at the index, which
+    // is made (with those before it) when missing. An index beyond the shape's
+    // segments or a shape without points makes none.
+    void CreateBasting(ifcSDEmbroideryShape const* shape, AffineTransform const& transform, unsigned int index) override;
     void DeleteBasting() override;
     void DeleteBasting(unsigned int index) override;
     // Layer moves: each chosen child changes place with its neighbour in the
@@ -183,5 +191,5 @@ protected:
     // Owned, in stitching order.
     std::vector<SDE_Design*> itsChildDesign;
     // Owned; null while no shape factory is installed.
-    ifcSDEmbroideryShape* itsSDE_IfcEmbroideryShape = nullptr;
+    SDE_IfcEmbroideryShape* itsSDE_IfcEmbroideryShape = nullptr;
 };

@@ -154,6 +154,8 @@ public:
     bool GetValidStaticWindow(Rect_T<int>& window);
     bool ArePropertiesDirty() const { return m_propertiesDirty != 0; }
     RCPtr<SharedMutex> const& GetSharedMutex() const { return m_mutex; }
+    // The set-up transform about the element's own origin, without the position.
+    AffineTransform const& GetSetUpTransform() const { return m_setUpTransform; }
 
 protected:
     // The memento protocol of the kinds: a snapshot of this design's set-up of

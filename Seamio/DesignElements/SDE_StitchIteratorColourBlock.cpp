@@ -109,6 +109,10 @@ void SDE_StitchIteratorColourBlock::First(SD_DIRECTION direction)
     }
     m_stitchIndex = 1;
     m_position.set(0, 0);
+    if (isTPCEnabled()) {
+        TPCPreFetch(direction);
+        TPCCalculate(true, m_stitchIndex);
+    }
 }
 
 bool SDE_StitchIteratorColourBlock::IsDone(SD_DIRECTION direction)
@@ -145,9 +149,13 @@ bool SDE_StitchIteratorColourBlock::NextStitch(SD_DIRECTION direction)
             const bool failed = backward ? data->GetNextStitch(m_pCurrentStitch, direction, m_stitchUm)
                                          : data->GetNextStitchForward(m_pCurrentStitch, m_stitchUm);
             const int dx = static_cast<int>(m_stitchUm.x), dy = static_cast<int>(m_stitchUm.y);
-            if (!failed)
-                step(m_stitchUm.command, backward ? SeamioDetail::sub32(0, dx) : dx, backward ? SeamioDetail::sub32(0, dy) : dy,
-                    backward);
+            if (failed) return !data->IsDone(m_pCurrentStitch, direction);
+            step(m_stitchUm.command, backward ? SeamioDetail::sub32(0, dx) : dx, backward ? SeamioDetail::sub32(0, dy) : dy,
+                backward);
+        }
+        if (isTPCEnabled()) {
+            TPCNext(direction);
+            TPCCalculate(false, m_stitchIndex);
         }
     }
     return !data->IsDone(m_pCurrentStitch, direction);
@@ -168,7 +176,49 @@ unsigned int SDE_StitchIteratorColourBlock::GoToStitch(unsigned int index)
     m_pCurrentStitch = m_stitchData->GoToStitch(IsACommandToSkipInGoTo, target, m_stitchUm);
     m_stitchIndex = static_cast<int>(target);
     m_position.set(static_cast<int>(m_stitchUm.x), static_cast<int>(m_stitchUm.y));
+    if (isTPCEnabled()) {
+        TPCPreFetch(SD_DIRECTION_FORWARD);
+        TPCCalculate(true, m_stitchIndex);
+    }
     return static_cast<unsigned int>(m_stitchIndex);
+}
+
+void SDE_StitchIteratorColourBlock::pushUserVector(SD_STITCH_UM const& record)
+{
+    m_stitchVector.set(static_cast<int>(record.x), static_cast<int>(record.y));
+    m_transform.TransformVector(m_stitchVector, m_userVector);
+    itsThreadPortionCalculatorInputParams->AddStitch(static_cast<int>(m_userVector.x), static_cast<int>(m_userVector.y));
+}
+
+void SDE_StitchIteratorColourBlock::TPCPreFetch(SD_DIRECTION direction)
+{
+    m_pPrefetch = m_pCurrentStitch;
+    SDC_StitchDataContainer* data = m_stitchData.get();
+    if (!data || !m_pPrefetch) return;
+    SD_STITCH_UM record;
+    for (int i = 0; i < 3 && !data->IsDone(m_pPrefetch, direction); ++i) {
+        if (data->GetNextStitch(m_pPrefetch, direction, record)) {
+            LogError(kUnit, 516, "prefetch error: get current error");
+            return;
+        }
+        pushUserVector(record);
+    }
+}
+
+void SDE_StitchIteratorColourBlock::TPCNext(SD_DIRECTION direction)
+{
+    SDC_StitchDataContainer* data = m_stitchData.get();
+    // Never decoded through a window that was not filled.
+    if (data && m_pPrefetch && !data->IsDone(m_pPrefetch, direction)) {
+        SD_STITCH_UM record;
+        if (data->GetNextStitch(m_pPrefetch, direction, record)) {
+            LogError(kUnit, 475, "prefetch error: get current error");
+            return;
+        }
+        pushUserVector(record);
+        return;
+    }
+    itsThreadPortionCalculatorInputParams->AddStitch(0, 0);
 }
 
 bool SDE_StitchIteratorColourBlock::decodeCurrent()
@@ -227,9 +277,11 @@ void SDE_StitchIteratorColourBlock::GetCurrentStitch(SD_STITCH_UM& stitch)
     stitch.command = m_decoded.command;
 }
 
-void SDE_StitchIteratorColourBlock::GetCurrentStitch(ifcSDStitchXy&, SD_STITCH_INFO&)
+void SDE_StitchIteratorColourBlock::GetCurrentStitch(ifcSDStitchXy& stitch, SD_STITCH_INFO& info)
 {
-    // Delivers only with the thread-portion calculation active, which it never is yet.
+    if (!isTPCEnabled()) return;
+    GetCurrentStitch(stitch);
+    info = m_stitchInfo;
 }
 
 Coordinate_T<int> SDE_StitchIteratorColourBlock::GetCurrentStitchPosition(int inUserSpace)

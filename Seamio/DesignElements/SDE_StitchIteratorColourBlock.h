@@ -54,6 +54,12 @@ private:
     // Notes whether the transform maps moves onto themselves (a placement by
     // translation alone), so each move need not go through it.
     void noteTransform();
+    // The thread-portion window: filled from the current record on, or moved
+    // on by one record (a zero vector past the end).
+    void TPCPreFetch(SD_DIRECTION direction);
+    void TPCNext(SD_DIRECTION direction);
+    // The record's move in user space, as the window takes it.
+    void pushUserVector(SD_STITCH_UM const& record);
     // Puts the iterator on the new container where it stood on the old one.
     void reanchor(SDC_StitchDataContainer const* old);
 

@@ -6,12 +6,29 @@
 #include "Seamio/Framework/OMString.h"
 #include "Seamio/Interfaces/SDTypes.h"
 #include "Seamio/Services/AffineTransform.h"
+#include "Seamio/Services/VFIXED.h"
 
 class ifcSDEmbroideryShape {
 public:
+    // A point the shape's line is made from, in design units. endPoint marks
+    // the first point of a segment and the last point of every part; connected
+    // is 0 on the last point of a segment (a jump follows).
+    struct ControlPoint_T {
+        int x = 0;
+        int y = 0;
+        VFIXED parameter;
+        unsigned char endPoint = 0;
+        unsigned char connected = 0;
+        unsigned char closed = 0;
+    };
+    // A point of the computed line; connected is false where the line is
+    // interrupted after the point.
+    struct LinePoint_T {
+        int x = 0;
+        int y = 0;
+        bool connected = true;
+    };
     // Defined with the shape classes.
-    struct ControlPoint_T;
-    struct LinePoint_T;
     enum Shape_T : int;
 
     virtual ~ifcSDEmbroideryShape() = default;
@@ -42,3 +59,18 @@ public:
     virtual void Transform(AffineTransform const& transform) = 0;
     virtual int operator==(ifcSDEmbroideryShape const& other) const = 0;
 };
+
+// Placement of windows along a shape's line.
+enum SD_ALIGNMENT_WIDTH : int {
+    // spread over the whole line
+    SD_ALIGNMENT_WIDTH_SPREAD = 0,
+    // from the start forward
+    SD_ALIGNMENT_WIDTH_START = 1,
+    // no placement
+    SD_ALIGNMENT_WIDTH_NONE = 2,
+    // from the end backward
+    SD_ALIGNMENT_WIDTH_END = 3
+};
+
+// Which edge of a window lies on the line.
+enum SD_ALIGNMENT_HEIGHT : int { SD_ALIGNMENT_HEIGHT_BOTTOM = 0, SD_ALIGNMENT_HEIGHT_CENTRE = 1, SD_ALIGNMENT_HEIGHT_TOP = 2 };

@@ -6,6 +6,12 @@
 #include "Seamio/Framework/OMString.h"
 #include "Seamio/Interfaces/SDTypes.h"
 
+// Which child shows which character of a text; node id 0 asks a font for a new one.
+struct SD_DESIGN_CHARACTER {
+    unsigned short nodeId = 0;
+    unsigned short unicode = 0;
+};
+
 class ifcSDFont;
 class ifcSDFontUniqueVal;
 

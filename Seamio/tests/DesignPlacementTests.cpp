@@ -56,10 +56,13 @@ struct Observed {
 };
 
 // Records what reaches a composite's shape.
-class RecordingShape : public ifcSDEmbroideryShape {
+class RecordingShape : public SDE_IfcEmbroideryShape {
 public:
     explicit RecordingShape(std::vector<std::vector<float>>& seen) : m_seen(seen) {}
-    ifcSDEmbroideryShape* Clone() const override { return new RecordingShape(m_seen); }
+    SDE_IfcEmbroideryShape* Clone() const override { return new RecordingShape(m_seen); }
+    int Align(bool, std::list<Window_T<float>>&) override { return kAlignInvalid; }
+    SDE_IfcEmbroideryShape& operator=(ifcSDEmbroideryShape const&) override { return *this; }
+    void SetType(Shape_T) override {}
     void GetAlignment(SD_ALIGNMENT_WIDTH&, SD_ALIGNMENT_HEIGHT&, int&) const override {}
     void GetAlignmentFixAngle(bool&, short&) const override {}
     void GetAlignmentGap(int& gap) const override { gap = m_gap; }

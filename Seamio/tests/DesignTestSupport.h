@@ -14,7 +14,7 @@
 #include "Seamio/DesignElements/SDE_PatternDesignMemento.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
 // The test composite deletes the shape it is given.
-#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
+#include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcDesignObserver.h"
 
 namespace designtest {
@@ -223,7 +223,7 @@ public:
     }
     ifcSDDesign* Clone() override { return SDE_Factory::Complete(new TestComposite(*this)); }
     // Lets a test give the composite a shape.
-    void takeShape(ifcSDEmbroideryShape* shape)
+    void takeShape(SDE_IfcEmbroideryShape* shape)
     {
         delete getItsSDE_IfcEmbroideryShape();
         setItsSDE_IfcEmbroideryShape(shape);

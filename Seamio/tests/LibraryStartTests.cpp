@@ -12,6 +12,10 @@
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
+#include "Seamio/Interfaces/ifcSDBastingDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDCharacterDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDTextDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
@@ -88,9 +92,18 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
     ASSERT_NE(ifcSDThreadFactory::Instance(), nullptr);
     std::unique_ptr<ifcSDThread> thread(ifcSDThreadFactory::Instance()->Create());
     EXPECT_EQ(thread->GetNumberOfColours(), 0);
+    // the design factories of basting, characters, texts and normal designs
+    EXPECT_NE(ifcSDBastingDesignFactory::Instance(), nullptr);
+    EXPECT_NE(ifcSDCharacterDesignFactory::Instance(), nullptr);
+    EXPECT_NE(ifcSDTextDesignFactory::Instance(), nullptr);
+    EXPECT_NE(ifcSDNormalDesignFactory::Instance(), nullptr);
     pattern.reset();
     TearDownSDLibrary();
     EXPECT_EQ(ifcSDThreadFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDBastingDesignFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDCharacterDesignFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDTextDesignFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDNormalDesignFactory::Instance(), nullptr);
 }
 
 TEST(LibraryStart, StopsAndStartsAgainHandingOutNoDestroyedObject)

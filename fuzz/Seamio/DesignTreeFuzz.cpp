@@ -7,7 +7,10 @@
 // move between layers and composites merge into one another. Designs are found
 // again by node id through the registry, so a deleted one is never touched.
 // Pattern designs take normal patterns made of raw chunks and generate their
-// stitches from them.
+// stitches from them. Composites make basting from fuzzed polylines at fuzzed
+// indices and lay their children along such shapes. Text designs take their
+// characters from a font of raw chunks and change their text by fuzzed lists;
+// the normal design factory makes appliqué designs on fuzzed shapes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +31,10 @@
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/tests/DesignTestSupport.h"
+#include "Seamio/tests/FontTestSupport.h"
+#include "Seamio/tests/ShapeTestSupport.h"
+#include "Seamio/DesignElements/SDE_TextDesign.h"
+#include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
 
 using namespace designtest;
 
@@ -113,6 +120,20 @@ ifcSDPattern* RawPattern(QorFuzz::Reader& in)
     SD_STITCH_DATA chunk = RawChunk(in);
     if (!pattern->AddStitchdata(chunk)) delete[] chunk.data;
     return pattern;
+}
+
+// A polyline of up to 8 points, some sharp, some ending a piece, within and
+// beyond the fixed-point range.
+shapetest::PolylineShape FuzzedShape(QorFuzz::Reader& in)
+{
+    std::vector<shapetest::ControlPoint> points;
+    const int scale = 1 << (in.byte() % 12);
+    for (int i = 0, n = in.byte() % 9; i < n; ++i) {
+        const std::uint8_t flags = in.byte();
+        points.push_back(shapetest::Point(static_cast<std::int8_t>(in.byte()) * scale,
+            static_cast<std::int8_t>(in.byte()) * scale, flags & 1, (flags & 2) == 0, (flags & 4) != 0));
+    }
+    return shapetest::PolylineShape(points, 200 + 100 * (in.byte() % 40));
 }
 
 // Pattern designs made, given patterns, changed, mirrored and walked.
@@ -439,9 +460,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 17:
             // basting designs come and go
             if (composite && a % 4 == 0) {
-                if (design && !design->GetSDE_IfcCompositeDesign() && !design->getItsParentDesign()) {
+                auto* test = dynamic_cast<TestComposite*>(composite);
+                if (test && design && !design->GetSDE_IfcCompositeDesign() && !design->getItsParentDesign()) {
                     s.taken(design);
-                    static_cast<TestComposite*>(composite)->addBasting(design);
+                    test->addBasting(design);
                 }
                 break;
             }
@@ -450,6 +472,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     composite->DeleteBasting(b % 3);
                 else
                     composite->DeleteBasting();
+                break;
+            }
+            if (composite && a % 8 == 2) {
+                shapetest::PolylineShape shape = FuzzedShape(in);
+                AffineTransform t;
+                t.Rotate(static_cast<int>(in.byte()));
+                t.Translate(static_cast<float>(static_cast<std::int8_t>(in.byte()) * 100), 0.0f);
+                const unsigned int index = b < 0xF0 ? b % 4 : 0xFFFFFFF0u + b;
+                composite->CreateBasting(b % 16 == 15 ? nullptr : &shape, t, index);
+                break;
+            }
+            if (a % 8 == 3) {
+                // text designs: made, and their text changed with or without a font
+                auto* text = dynamic_cast<SDE_TextDesign*>(composite);
+                if (!text) {
+                    if (s.known.size() < kMaxKnown) s.keep(new SDE_TextDesign(s.mutex));
+                    break;
+                }
+                fonttest::CharacterFont font(s.mutex, [&](unsigned short unicode, SDE_CharacterDesign& c) {
+                    if (unicode % 5 == 0) return false;
+                    ifcSDColourBlock* block = c.CreateColourBlock();
+                    GiveChunk(block, in);
+                    c.AddColourBlock(block);
+                    c.SetBaseLine({Coordinate_T<int>(unicode % 7, 0), Coordinate_T<int>(unicode % 11, 3)});
+                    return true;
+                });
+                std::vector<SD_DESIGN_CHARACTER> list;
+                text->GetText(list);
+                for (int i = 0, n = in.byte() % 6; i < n; ++i) {
+                    const std::uint8_t e = in.byte();
+                    SD_DESIGN_CHARACTER c {0, static_cast<unsigned short>(e)};
+                    if (e % 3 == 1 && !list.empty()) c.nodeId = list[e % list.size()].nodeId;
+                    if (e % 3 == 2) c.nodeId = static_cast<unsigned short>(in.byte());
+                    list.insert(list.begin() + static_cast<std::ptrdiff_t>(e % (list.size() + 1)), c);
+                }
+                if (b % 4 == 0) list.resize(list.size() / 2);
+                text->SetText(list, b % 3 ? &font : nullptr);
+                break;
+            }
+            if (a % 8 == 7) {
+                // appliqué designs on a fuzzed shape
+                ifcSDNormalDesignFactory* factory = ifcSDNormalDesignFactory::Instance();
+                if (!factory || s.known.size() >= kMaxKnown) break;
+                shapetest::PolylineShape shape = FuzzedShape(in);
+                AffineTransform t;
+                t.Scale(1.0f + (b % 4), 1.0f);
+                s.keep(factory->Create(&shape, t, nullptr, AffineTransform(), b & 1,
+                    static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(b % 5)));
+                break;
+            }
+            if (composite && a % 8 == 6) {
+                // children laid along a fuzzed shape
+                auto* shape = new shapetest::PolylineShape(FuzzedShape(in));
+                shape->SetAlignment(static_cast<SD_ALIGNMENT_WIDTH>(b % 5), static_cast<SD_ALIGNMENT_HEIGHT>(b / 5 % 3),
+                    static_cast<std::int8_t>(in.byte()) * 10);
+                shape->SetAlignmentFixAngle(b & 0x80, static_cast<short>(in.byte()));
+                delete composite->getItsSDE_IfcEmbroideryShape();
+                composite->setItsSDE_IfcEmbroideryShape(shape);
+                composite->SetAutoPosition(b & 0x40);
+                composite->AlignToShape();
                 break;
             }
             // stitches arriving in a leaf

@@ -1,0 +1,5 @@
+#include "Seamio/DesignElements/SDE_TextDesignFactory.h"
+
+#include "Seamio/DesignElements/SDE_TextDesign.h"
+
+ifcSDDesign* SDE_TextDesignFactory::Create() { return SDE_Factory::Complete(new SDE_TextDesign(m_theSharedMutex)); }

@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDCharacterDesignFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDCharacterDesignFactory)

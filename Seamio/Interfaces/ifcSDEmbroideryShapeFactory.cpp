@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDEmbroideryShapeFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDEmbroideryShapeFactory)

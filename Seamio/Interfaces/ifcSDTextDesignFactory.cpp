@@ -1,0 +1,3 @@
+#include "Seamio/Interfaces/ifcSDTextDesignFactory.h"
+
+SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDTextDesignFactory)
