@@ -6,10 +6,6 @@
 #include "EmbroideryEditing/DesignElements.h"
 #include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
-#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
-#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
@@ -33,9 +29,7 @@ namespace {
 constexpr int kZoomBoxTool = 8;
 constexpr int kBoxSelectTool = 11;
 constexpr int kFreehandSelectTool = 12;
-constexpr int kPolygonSelectTool = 13;
 constexpr int kSelectionFrameTool = 14;
-constexpr int kMeasureLengthTool = 17;
 constexpr int kInsertColourChangeTool = 18;
 constexpr int kInsertStopTool = 19;
 constexpr int kInsertTrimTool = 20;
@@ -68,15 +62,6 @@ std::shared_ptr<Tool> CEmbroideryStitchEditView::GetToolByToolId(int id)
 {
     using C = StitchCommandTool;
     switch (id) {
-    case kZoomBoxTool:
-    case kBoxSelectTool:
-        return std::make_shared<BoxSelectTool>(this);
-    case kFreehandSelectTool:
-        return std::make_shared<FreehandSelectTool>(this);
-    case kPolygonSelectTool:
-        return std::make_shared<PolygonSelectTool>(this);
-    case kMeasureLengthTool:
-        return std::make_shared<CMeasureLengthTool>(this);
     case kInsertColourChangeTool:
         return std::make_shared<C>(this, C::eInsertColourChange);
     case kInsertStopTool:
@@ -94,7 +79,7 @@ std::shared_ptr<Tool> CEmbroideryStitchEditView::GetToolByToolId(int id)
     case kStitchSelectTool:
         return std::make_shared<StitchPointSelectTool>(this);
     default:
-        return nullptr;
+        return MakeAreaTool(this, id);
     }
 }
 
