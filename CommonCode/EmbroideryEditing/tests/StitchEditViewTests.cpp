@@ -2,6 +2,7 @@
 // history, its editing operations, the selection frame and the stitch tools.
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "EmbroideryEditing/tests/support/DecorationTestSupport.h"
@@ -187,6 +188,54 @@ TEST(StitchEditView, SavingStopsWithAStatusWhenTheEditsCannotBeWrittenBack)
     EXPECT_EQ(s.doc.Save(bytes), optional<int32_t>(kEditedDesignNotWritten));
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(s.view().StitchDesign());
+}
+
+TEST(StitchEditView, AWriteBackThatFailsOnTheCopyLeavesTheListAndKeepsTheEdits)
+{
+    StitchEditScene s;
+    ASSERT_TRUE(s.view().InsertTrimCommand({120, 0}));
+    ASSERT_EQ(s.view().Stitches(), 11u);
+    // The selection becomes a group of two ribbons, from which merging makes no plain
+    // design: the write-back fails after converting the copy of the list.
+    auto list = s.doc.GetDesignList();
+    list->SetAllDesignsSelected(false);
+    for (int i = 0; i < 2; ++i) {
+        auto ribbon = std::make_shared<CRibbonElement>();
+        ribbon->SetSelected(true);
+        list->Add(ribbon);
+    }
+    list->GroupSelectedDesigns();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CGroupElement>(list->GetFirstSelectedDesign()));
+    const auto elements = [&] {
+        std::vector<const IBaseElement*> all;
+        list->EnumerateElements(true, CElementsContainer::ConstElementFn([&](const std::shared_ptr<IBaseElement>& e) {
+            all.push_back(e.get());
+            return true;
+        }));
+        return all;
+    };
+    const std::vector<const IBaseElement*> before = elements();
+    const size_t documentSteps = s.doc.History().Count();
+
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(s.doc.Save(bytes), optional<int32_t>(kEditedDesignNotWritten));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(s.view().ReplaceEditedDesign());
+    // The same list, holding the same elements, the group unmerged.
+    EXPECT_EQ(s.doc.GetDesignList(), list);
+    EXPECT_EQ(elements(), before);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CGroupElement>(list->GetFirstSelectedDesign()));
+    EXPECT_EQ(s.doc.History().Count(), documentSteps);
+    // The edits are still there to be written once a design is selected again.
+    ASSERT_TRUE(s.view().StitchDesign());
+    EXPECT_EQ(s.view().UndoString(), L"Insert trim command");
+    EXPECT_EQ(s.view().Stitches(), 11u);
+    list->SetAllDesignsSelected(false);
+    s.design->SetSelected(true);
+    EXPECT_TRUE(s.view().ReplaceEditedDesign());
+    auto written = std::dynamic_pointer_cast<CEmbroidery>(s.doc.GetDesignList()->GetFirstSelectedDesign());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->GetTemporaryFinishedDesign()->GetStitchCount(), 11u);
 }
 
 // Operations.
