@@ -8,6 +8,7 @@
 #include "EmbroideryEditing/tests/support/DecorationTestSupport.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 #include "EmbroideryEditing/tests/support/StitchEditScene.h"
+#include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -236,6 +237,49 @@ TEST(StitchEditView, AWriteBackThatFailsOnTheCopyLeavesTheListAndKeepsTheEdits)
     auto written = std::dynamic_pointer_cast<CEmbroidery>(s.doc.GetDesignList()->GetFirstSelectedDesign());
     ASSERT_TRUE(written);
     EXPECT_EQ(written->GetTemporaryFinishedDesign()->GetStitchCount(), 11u);
+}
+
+TEST(StitchEditView, ACopyInResizeModeCarriesTheRecordToMakeItAgain)
+{
+    using Qh4::RecreationParams::CEmbTransformationParam;
+    auto element = QorTest::LineEmbroidery();
+    element->SetSizeMode(IResizableDesignElement::Resize);
+    element->SetColour(1, QorTest::TestThread(0, 90, 0));
+    element->Offset(12.5f, -3.5f, false);
+    StitchEditScene s(element);
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.view().GetResizeRescale());
+    s.view().SelectAllVisibleStitches();
+    const std::unique_ptr<Qh4::IEmbSubDesign> copy = s.view().MakeDesignFromSelection();
+    ASSERT_TRUE(copy);
+    const auto record = std::dynamic_pointer_cast<const CEmbTransformationParam>(copy->GetRecreationParams());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsResize);
+    EXPECT_FALSE(record->IsFlipLeftToRight);
+    EXPECT_FALSE(record->IsFlipTopToBottom);
+    EXPECT_EQ(record->ScaleX, 1.0f);
+    EXPECT_EQ(record->ScaleY, 1.0f);
+    EXPECT_EQ(record->Rotation, 0);
+    // The element's translation: the line's centre (90, 0) and the offset.
+    ASSERT_EQ(element->GetPosition(), (CommonTypes::PointF{102.5f, -3.5f}));
+    EXPECT_EQ(record->Translation.x, 102.5f);
+    EXPECT_EQ(record->Translation.y, -3.5f);
+    // The source stands where the untranslated element would: moved back by (103, -4),
+    // the translation rounded half away from zero.
+    ASSERT_TRUE(record->design);
+    ASSERT_EQ(record->design->GetStitchCount(), copy->GetStitchCount());
+    for (unsigned i = 0; i < copy->GetStitchCount(); ++i)
+        EXPECT_EQ(record->design->GetStitchAt(i).pt,
+                  (CommonTypes::PointI{copy->GetStitchAt(i).pt.x - 103, copy->GetStitchAt(i).pt.y + 4}));
+    ASSERT_EQ(record->replacements.size(), 1u);
+    EXPECT_EQ(record->replacements[0].ColourIndex, 1);
+    EXPECT_EQ(record->replacements[0].thread.colours, QorTest::TestThread(0, 90, 0).colours);
+
+    // Rescaling copies carry nothing.
+    s.view().ToggleResizeRescaleForSelection();
+    const auto rescaled = s.view().MakeDesignFromSelection();
+    ASSERT_TRUE(rescaled);
+    EXPECT_FALSE(rescaled->GetRecreationParams());
 }
 
 // Operations.
