@@ -206,3 +206,18 @@ TEST_F(StitchEditScenarioTest, TheSecondPressOfADoubleClickReachesTheTool)
     EXPECT_FALSE(scene->stitchView->IsStitchesSelected());
     EXPECT_EQ(scene->stitchView->GetCurrentToolID(), 11);
 }
+
+TEST_F(StitchEditScenarioTest, TheDeleteKeyDeletesTheSelectedStitches)
+{
+    ASSERT_TRUE(scene->Enter());
+    const auto view = scene->w.view;
+    const size_t stitches = Edited().GetStitchCount();
+    const RectI block = QorTest::FirstColourBlock(Edited());
+    harness.Drag(view, At({block.left - 1, block.top - 1}), At({block.right + 1, block.bottom + 1}), 4);
+    ASSERT_TRUE(scene->stitchView->IsStitchesSelected());
+    harness.PressKey(KeyCode::kDelete);
+    EXPECT_LT(Edited().GetStitchCount(), stitches);
+    EXPECT_EQ(UndoTitle(), "Undo Delete stitches");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete stitches"));
+    EXPECT_EQ(Edited().GetStitchCount(), stitches);
+}
