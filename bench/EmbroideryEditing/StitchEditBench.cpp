@@ -1,10 +1,14 @@
 // Stitch-edit mode on a design of 100,000 stitches: a history step and an undo, the
-// command markers drawn, and one frame drag step over 20,000 selected stitches.
+// command markers drawn, one frame drag step over 20,000 selected stitches, and the
+// editing window's redraw in the mode.
 #include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/Window/StitchEditWindow.h"
+#include "Platform/AppKit/Headless/Harness.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
 #include <benchmark/benchmark.h>
@@ -108,5 +112,39 @@ void BM_StitchEditFrameDragStep(benchmark::State& state)
     frame.OnLButtonUp({}, {x, 100});
 }
 BENCHMARK(BM_StitchEditFrameDragStep)->Unit(benchmark::kMicrosecond);
+
+// A full redraw of a 1920 x 1080 window in the mode: the design's picture (made once),
+// the frame round 20,000 selected stitches and the delete-commands tool's markers.
+void BM_StitchEditWindowRedraw(benchmark::State& state)
+{
+    namespace AppKit = QorPlatform::AppKit;
+    AppKit::Headless::Harness harness(AppKit::Headless::Harness::Options{{1920, 1080}, 1});
+    auto document = std::make_shared<CEditingWindowDocument>();
+    document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
+    auto element = std::make_shared<CEmbroidery>();
+    element->SetSourceDesign(std::shared_ptr<Qh4::IEmbSubDesign>(BigDesign()));
+    element->SetSelected(true);
+    document->GetDesignList()->Add(element);
+    auto w = MakeEditingWindow(document, QorPlatform::Foundation::MakeRect(0, 0, 1920, 1080));
+    w.window->MakeKeyAndOrderFront();
+    auto view = std::make_shared<CEmbroideryStEditViewOSX>(document, w.view);
+    if (!EnterStitchEditMode(*document, view)) {
+        state.SkipWithError("stitch-edit mode did not start");
+        return;
+    }
+    const CommonTypes::RectI all = element->GetDisplayRectangle();
+    view->SelectWithRectangle(CommonTypes::RectI{all.left, all.top, all.right, all.top + (all.bottom - all.top) / 5});
+    view->SetCurrentTool(23);
+    harness.RunUntilIdle();
+    for (auto _ : state) {
+        w.view->SetNeedsDisplay(true);
+        w.window->Display();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pictures"] = double(view->PicturesMade());
+    state.SetItemsProcessed(state.iterations() * kStitches);
+    w.window->Close();
+}
+BENCHMARK(BM_StitchEditWindowRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -112,15 +112,14 @@ int CEmbroideryStEditViewOSX::AddUndo(const std::wstring& text)
 
 namespace {
 
-// FNV-1a over what the picture of the design under edit shows.
+// A hash of what the picture of the design under edit shows, a word at a time.
 class PictureKey {
 public:
     template <class T>
     void Add(T value)
     {
-        const auto bits = uint64_t(value);
-        for (int i = 0; i < 8; ++i)
-            m_hash = (m_hash ^ ((bits >> (8 * i)) & 0xFF)) * 1099511628211ull;
+        m_hash = (m_hash ^ uint64_t(value)) * 0x9E3779B97F4A7C15ull;
+        m_hash ^= m_hash >> 29;
     }
     uint64_t Value() const { return m_hash; }
 
@@ -135,7 +134,7 @@ uint64_t ShownStitchesKey(const StitchEditing::CZudizoRuzodeDesign& design, floa
     key.Add(d.GetStitchCount());
     d.VisitStitches([&](const Qh4::CEmbStitch& stitch, unsigned, unsigned) {
         key.Add(uint32_t(stitch.pt.x) | uint64_t(uint32_t(stitch.pt.y)) << 32);
-        key.Add(uint32_t(stitch.stitchType));
+        key.Add(uint64_t(stitch.stitchType) | uint64_t(stitch.visible) << 32);
         return Qh4::IEmbSubDesign::VisitContinuation::Continue;
     });
     for (size_t c = 0; c < d.GetColourCount(); ++c)
