@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         edit = QorTest::InstallEditMenu();
-        scene = std::make_unique<QorTest::StitchEditWindowScene>();
+        scene = std::make_unique<QorTest::StitchEditWindowScene>(false);
         harness.RunUntilIdle();
     }
     void TearDown() override { scene.reset(); }
@@ -68,6 +68,10 @@ TEST_F(StitchEditScenarioTest, TheSampleIsEditedStitchByStitchAndLeavesOneDocume
     const std::vector<PointI> original = QorTest::StitchPoints(*scene->SampleDesign());
     const int documentLevel = document.History().Level();
 
+    // A click on the design selects it in the design view; then the mode starts on it.
+    const RectI shown = list->CShDesignAt(0)->GetDisplayRectangle();
+    harness.ClickAt(view, {(shown.left + shown.right) / 2.0, (shown.top + shown.bottom) / 2.0});
+    ASSERT_TRUE(list->CShDesignAt(0)->IsSelected(AnySelected));
     ASSERT_TRUE(scene->Enter());
     ASSERT_EQ(view->StitchEdit(), scene->stitchView);
     EXPECT_EQ(UndoTitle(), ""); // the initial state cannot be undone
@@ -196,6 +200,7 @@ TEST_F(StitchEditScenarioTest, TheSampleIsEditedStitchByStitchAndLeavesOneDocume
 
 TEST_F(StitchEditScenarioTest, TheSecondPressOfADoubleClickReachesTheTool)
 {
+    scene->document->GetDesignList()->CShDesignAt(0)->SetSelected(true);
     ASSERT_TRUE(scene->Enter());
     const auto view = scene->w.view;
     const RectI block = QorTest::FirstColourBlock(Edited());
@@ -209,6 +214,7 @@ TEST_F(StitchEditScenarioTest, TheSecondPressOfADoubleClickReachesTheTool)
 
 TEST_F(StitchEditScenarioTest, TheDeleteKeyDeletesTheSelectedStitches)
 {
+    scene->document->GetDesignList()->CShDesignAt(0)->SetSelected(true);
     ASSERT_TRUE(scene->Enter());
     const auto view = scene->w.view;
     const size_t stitches = Edited().GetStitchCount();

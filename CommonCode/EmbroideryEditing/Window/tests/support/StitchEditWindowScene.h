@@ -76,7 +76,8 @@ inline QorSoftware::CommonTypes::RectI FirstColourBlock(const QorSoftware::Qh4::
 }
 
 struct StitchEditWindowScene {
-    StitchEditWindowScene()
+    // selectDesign: the design is selected already, as if clicked.
+    explicit StitchEditWindowScene(bool selectDesign = true)
     {
         using namespace QorSoftware::EmbroideryEditing;
         using namespace QorPlatform;
@@ -90,7 +91,7 @@ struct StitchEditWindowScene {
         document->AddUndo(L"Open", true);
         w = MakeEditingWindow(document, Foundation::MakeRect(0, 0, 900, 500));
         w.window->MakeKeyAndOrderFront();
-        list->CShDesignAt(0)->SetSelected(true);
+        list->CShDesignAt(0)->SetSelected(selectDesign);
         stitchView = std::make_shared<CEmbroideryStEditViewOSX>(document, w.view);
         delegate = std::make_shared<TestCommandDelegate>();
         stitchView->SetDelegate(delegate);
