@@ -413,7 +413,7 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
     CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
     if (m_stitchEdit) {
         // The other designs behind, the design under edit, then the frame and the tool.
-        m_stitchEdit->OnDrawGhostDesigns(draw);
+        m_stitchEdit->DrawGhostDesigns(draw, context);
         m_stitchEdit->DrawEditedDesign(draw);
         m_stitchEdit->OnDraw(draw);
         return;

@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 
+#include "EmbroideryEditing/DesignElements.h"
 #include "EmbroideryEditing/Window/DrawContext.h"
 #include "Platform/AppKit/Application.h"
 
@@ -175,6 +176,25 @@ void CEmbroideryStEditViewOSX::DrawEditedDesign(CDrawContext& draw)
     }
     if (m_picture)
         draw.DrawDesignBitmap(Maths::AffineTransform{}, *m_picture);
+}
+
+void CEmbroideryStEditViewOSX::DrawGhostDesigns(CDrawContext& draw, QorPlatform::Graphics::GraphicsContext& context)
+{
+    // The pictures the view makes of them are opaque; the layer dims them, and only
+    // when there is one, so that a lone design costs no layer.
+    const std::shared_ptr<CEmbroideryDocument> document = GetDocument();
+    const std::shared_ptr<CDesignElementList> list = document ? document->GetDesignList() : nullptr;
+    bool others = false;
+    if (list)
+        list->EnumerateElements(true, CElementsContainer::ConstElementFn([&](const std::shared_ptr<IBaseElement>& e) {
+            others = dynamic_cast<IDesignElement*>(e.get()) && !e->IsSelected(AnySelected);
+            return !others;
+        }));
+    if (!others)
+        return;
+    context.BeginTransparencyLayer(kGhostDesignOpacity);
+    OnDrawGhostDesigns(draw);
+    context.EndTransparencyLayer();
 }
 
 bool EnterStitchEditMode(CEditingWindowDocument& document, const std::shared_ptr<CEmbroideryStEditViewOSX>& view)

@@ -56,6 +56,8 @@ public:
     // The design under edit as the screen shows it: the stitches of the draw range in
     // visible colour blocks. The picture is made again only when they or the zoom changed.
     void DrawEditedDesign(CDrawContext& draw);
+    // The document's other designs, dimmed behind the design under edit.
+    void DrawGhostDesigns(CDrawContext& draw, QorPlatform::Graphics::GraphicsContext& context);
     // How many pictures of the design under edit were made (for tests).
     size_t PicturesMade() const { return m_picturesMade; }
 
@@ -77,6 +79,9 @@ private:
     uint64_t m_pictureKey = 0;
     size_t m_picturesMade = 0;
 };
+
+// How strongly the other designs show through in the mode.
+inline constexpr double kGhostDesignOpacity = 0.2;
 
 // The undo name of the document step that leaving the mode records.
 inline constexpr const wchar_t* kStitchEditStepName = L"Edit Stitches";

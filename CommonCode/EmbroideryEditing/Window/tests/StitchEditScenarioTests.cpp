@@ -9,11 +9,14 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -226,4 +229,53 @@ TEST_F(StitchEditScenarioTest, TheDeleteKeyDeletesTheSelectedStitches)
     EXPECT_EQ(UndoTitle(), "Undo Delete stitches");
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete stitches"));
     EXPECT_EQ(Edited().GetStitchCount(), stitches);
+}
+
+namespace {
+
+struct PixelCounts {
+    size_t dark = 0;     // what a thread colour at full strength gives
+    size_t coloured = 0; // anything but the white ground
+};
+
+PixelCounts CountPixels(Headless::Harness& harness, Window& window)
+{
+    const std::string png =
+        (std::filesystem::temp_directory_path() / ("qor-stitch-edit-ghost-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    PixelCounts counts;
+    if (!harness.WriteSnapshotPng(window, png))
+        return counts;
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> samples = QorTest::PngSamples(png, width, height);
+    std::filesystem::remove(png);
+    for (size_t i = 0; i + 4 <= samples.size(); i += 4) {
+        const int sum = samples[i] + samples[i + 1] + samples[i + 2];
+        counts.dark += sum < 3 * 160;
+        counts.coloured += sum < 3 * 250;
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST_F(StitchEditScenarioTest, TheOtherDesignsShowDimmedBehindTheEditedOne)
+{
+    auto list = scene->document->GetDesignList();
+    list->CShDesignAt(0)->SetSelected(true);
+    ASSERT_TRUE(scene->Enter());
+    const RectI edited = list->CShDesignAt(0)->GetDisplayRectangle();
+    const int width = edited.right - edited.left;
+    scene->w.view->ShowDesignRectangle({edited.left, edited.top, edited.right + 2 * width, edited.bottom});
+    const PixelCounts alone = CountPixels(harness, *scene->w.window);
+    ASSERT_GT(alone.dark, 0u);
+
+    // A copy beside it, not selected: drawn, but no pixel of it as dark as a thread.
+    auto copy = std::shared_ptr<IBaseElement>(list->CShDesignAt(0)->Clone(true));
+    copy->SetSelected(false);
+    dynamic_cast<IMovableDesignElement&>(*copy).Offset(float(width + width / 2), 0, false);
+    list->Add(copy);
+    const PixelCounts withCopy = CountPixels(harness, *scene->w.window);
+    EXPECT_GT(withCopy.coloured, alone.coloured + alone.coloured / 2);
+    EXPECT_EQ(withCopy.dark, alone.dark);
 }
