@@ -2,11 +2,8 @@
 // drag tools the trackers start and the undo names of finished drags.
 #include "EmbroideryEditing/EmbroideryView.h"
 
-#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
-#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/SelectionTool.h"
+#include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
 #include "EmbroideryEditing/InterfaceTools/TransformTools.h"
 
 namespace QorSoftware::EmbroideryEditing {
@@ -17,11 +14,6 @@ constexpr int kSelectTool = 0;
 constexpr int kMoveTool = 1;
 constexpr int kRotateTool = 4;
 constexpr int kRotatePointTool = 5;
-constexpr int kZoomBoxTool = 8;
-constexpr int kBoxSelectTool = 11;
-constexpr int kFreehandSelectTool = 12;
-constexpr int kPolygonSelectTool = 13;
-constexpr int kMeasureLengthTool = 17;
 
 } // namespace
 
@@ -32,17 +24,8 @@ std::shared_ptr<Tool> CEmbroideryView::GetToolByToolId(int id)
         return std::make_shared<SelectionTool>(this);
     case kRotateTool:
         return std::make_shared<RotateTool>(this);
-    case kZoomBoxTool:
-    case kBoxSelectTool:
-        return std::make_shared<BoxSelectTool>(this);
-    case kFreehandSelectTool:
-        return std::make_shared<FreehandSelectTool>(this);
-    case kPolygonSelectTool:
-        return std::make_shared<PolygonSelectTool>(this);
-    case kMeasureLengthTool:
-        return std::make_shared<CMeasureLengthTool>(this);
     default:
-        return nullptr;
+        return MakeAreaTool(this, id);
     }
 }
 

@@ -4,16 +4,16 @@
 
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
-#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
-#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
-#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
 #include "Fundamentals/TextConversions.h"
+#include "Maths/Rounding.h"
+#include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "StEdCommon/ModifyDesign/ColourBlocks.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/SelectionTransforms.h"
@@ -33,9 +33,7 @@ namespace {
 constexpr int kZoomBoxTool = 8;
 constexpr int kBoxSelectTool = 11;
 constexpr int kFreehandSelectTool = 12;
-constexpr int kPolygonSelectTool = 13;
 constexpr int kSelectionFrameTool = 14;
-constexpr int kMeasureLengthTool = 17;
 constexpr int kInsertColourChangeTool = 18;
 constexpr int kInsertStopTool = 19;
 constexpr int kInsertTrimTool = 20;
@@ -68,15 +66,6 @@ std::shared_ptr<Tool> CEmbroideryStitchEditView::GetToolByToolId(int id)
 {
     using C = StitchCommandTool;
     switch (id) {
-    case kZoomBoxTool:
-    case kBoxSelectTool:
-        return std::make_shared<BoxSelectTool>(this);
-    case kFreehandSelectTool:
-        return std::make_shared<FreehandSelectTool>(this);
-    case kPolygonSelectTool:
-        return std::make_shared<PolygonSelectTool>(this);
-    case kMeasureLengthTool:
-        return std::make_shared<CMeasureLengthTool>(this);
     case kInsertColourChangeTool:
         return std::make_shared<C>(this, C::eInsertColourChange);
     case kInsertStopTool:
@@ -94,7 +83,7 @@ std::shared_ptr<Tool> CEmbroideryStitchEditView::GetToolByToolId(int id)
     case kStitchSelectTool:
         return std::make_shared<StitchPointSelectTool>(this);
     default:
-        return nullptr;
+        return MakeAreaTool(this, id);
     }
 }
 
@@ -138,9 +127,39 @@ bool CEmbroideryStitchEditView::ReplaceEditedDesign()
 
 std::unique_ptr<Qh4::IEmbSubDesign> CEmbroideryStitchEditView::MakeDesignFromSelection()
 {
+    using Qh4::RecreationParams::CEmbTransformationParam;
     if (!m_stitchDesign)
         return nullptr;
-    return SE::MakeDesignFromSelection(*m_stitchDesign);
+    std::unique_ptr<Qh4::IEmbSubDesign> copy = SE::MakeDesignFromSelection(*m_stitchDesign);
+    if (!copy || !m_resizeMode)
+        return copy;
+    // In resize mode the copy keeps what it needs to be made again at another size.
+    const auto record = copy->GetRecreationParams();
+    if (const auto* transformation = dynamic_cast<const CEmbTransformationParam*>(record.get())) {
+        auto resized = std::make_shared<CEmbTransformationParam>(*transformation);
+        resized->IsResize = true;
+        copy->SetRecreationParams(std::move(resized));
+        return copy;
+    }
+    const std::shared_ptr<CEmbroideryDocument> document = GetDocument();
+    const std::shared_ptr<CDesignElementList> list = document ? document->GetDesignList() : nullptr;
+    const auto element = std::dynamic_pointer_cast<CEmbroidery>(list ? list->GetFirstSelectedDesign() : nullptr);
+    if (record || !element)
+        return copy;
+    // The source is the copy where the element would stand untranslated.
+    const CommonTypes::PointF at = element->GetPosition();
+    std::shared_ptr<Qh4::IEmbSubDesign> source(copy->Clone());
+    Qh4::StitchAlgorithms::Transform(*source, Maths::AffineTransform{1, 0, 0, 1,
+                                                                     -float(Maths::RoundHalfAwayFromZero(at.x)),
+                                                                     -float(Maths::RoundHalfAwayFromZero(at.y))});
+    auto added = std::make_shared<CEmbTransformationParam>();
+    added->design = std::move(source);
+    added->Translation = libQh4::Qh4PointF{at.x, at.y};
+    added->IsResize = true;
+    if (const auto own = std::dynamic_pointer_cast<const CEmbTransformationParam>(element->GetRecreationParameters()))
+        added->replacements = own->replacements;
+    copy->SetRecreationParams(std::move(added));
+    return copy;
 }
 
 // The history.

@@ -1,10 +1,14 @@
 // Stitch-edit mode on a design of 100,000 stitches: a history step and an undo, the
-// command markers drawn, and one frame drag step over 20,000 selected stitches.
+// command markers drawn, one frame drag step over 20,000 selected stitches, and the
+// editing window's redraw in the mode.
 #include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/Window/StitchEditWindow.h"
+#include "Platform/AppKit/Headless/Harness.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
 #include <benchmark/benchmark.h>
@@ -108,5 +112,79 @@ void BM_StitchEditFrameDragStep(benchmark::State& state)
     frame.OnLButtonUp({}, {x, 100});
 }
 BENCHMARK(BM_StitchEditFrameDragStep)->Unit(benchmark::kMicrosecond);
+
+// A 1920 x 1080 editing window in the mode on the big design, its top fifth (20,000
+// stitches) selected.
+struct BenchWindow {
+    explicit BenchWindow(benchmark::State& state)
+        : harness(QorPlatform::AppKit::Headless::Harness::Options{{1920, 1080}, 1})
+    {
+        document = std::make_shared<CEditingWindowDocument>();
+        document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
+        auto element = std::make_shared<CEmbroidery>();
+        element->SetSourceDesign(std::shared_ptr<Qh4::IEmbSubDesign>(BigDesign()));
+        element->SetSelected(true);
+        document->GetDesignList()->Add(element);
+        w = MakeEditingWindow(document, QorPlatform::Foundation::MakeRect(0, 0, 1920, 1080));
+        w.window->MakeKeyAndOrderFront();
+        view = std::make_shared<CEmbroideryStEditViewOSX>(document, w.view);
+        if (!EnterStitchEditMode(*document, view)) {
+            state.SkipWithError("stitch-edit mode did not start");
+            return;
+        }
+        all = element->GetDisplayRectangle();
+        view->SelectWithRectangle(CommonTypes::RectI{all.left, all.top, all.right, all.top + (all.bottom - all.top) / 5});
+        harness.RunUntilIdle();
+    }
+    ~BenchWindow() { w.window->Close(); }
+    QorPlatform::AppKit::Event Mouse(QorPlatform::AppKit::EventType type, CommonTypes::PointI p) const
+    {
+        QorPlatform::AppKit::Event e;
+        e.type = type;
+        e.clickCount = 1;
+        e.locationInWindow = w.view->ConvertPointToView({double(p.x), double(p.y)}, nullptr);
+        return e;
+    }
+
+    QorPlatform::AppKit::Headless::Harness harness;
+    std::shared_ptr<CEditingWindowDocument> document;
+    EditingWindow w;
+    std::shared_ptr<CEmbroideryStEditViewOSX> view;
+    CommonTypes::RectI all{};
+};
+
+// A full redraw: the design's picture (made once), the frame and the delete-commands
+// tool's markers.
+void BM_StitchEditWindowRedraw(benchmark::State& state)
+{
+    BenchWindow b(state);
+    b.view->SetCurrentTool(23);
+    b.harness.RunUntilIdle();
+    for (auto _ : state) {
+        b.w.view->SetNeedsDisplay(true);
+        b.w.window->Display();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pictures"] = double(b.view->PicturesMade());
+    state.SetItemsProcessed(state.iterations() * kStitches);
+}
+BENCHMARK(BM_StitchEditWindowRedraw)->Unit(benchmark::kMillisecond);
+
+// One step of dragging the frame in the window: the drag event and the redraw it asks for.
+void BM_StitchEditWindowFrameDragStep(benchmark::State& state)
+{
+    using QorPlatform::AppKit::EventType;
+    BenchWindow b(state);
+    const CommonTypes::PointI press{(b.all.left + b.all.right) / 2, b.all.top + (b.all.bottom - b.all.top) / 10};
+    b.w.view->MouseDown(b.Mouse(EventType::LeftMouseDown, press));
+    int dx = 0;
+    for (auto _ : state) {
+        b.w.view->MouseDragged(b.Mouse(EventType::LeftMouseDragged, {press.x + (++dx % 50), press.y}));
+        b.w.window->DisplayIfNeeded();
+    }
+    b.w.view->MouseUp(b.Mouse(EventType::LeftMouseUp, {press.x + dx % 50, press.y}));
+    state.counters["pictures"] = double(b.view->PicturesMade());
+}
+BENCHMARK(BM_StitchEditWindowFrameDragStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
 
 #include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
+#include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
+#include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
@@ -48,6 +52,12 @@ std::vector<CommonTypes::PointF> ToPointsF(const std::vector<CommonTypes::PointI
 
 namespace {
 
+constexpr int kZoomBoxTool = 8;
+constexpr int kBoxSelectTool = 11;
+constexpr int kFreehandSelectTool = 12;
+constexpr int kPolygonSelectTool = 13;
+constexpr int kMeasureLengthTool = 17;
+
 int32_t Saturated(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 } // namespace
@@ -60,6 +70,23 @@ CommonTypes::PointI SaturatingAdd(CommonTypes::PointI a, CommonTypes::PointI b)
 CommonTypes::PointI SaturatingSubtract(CommonTypes::PointI a, CommonTypes::PointI b)
 {
     return {Saturated(int64_t(a.x) - b.x), Saturated(int64_t(a.y) - b.y)};
+}
+
+std::shared_ptr<Tool> MakeAreaTool(CEmbroideryViewBase* view, int id)
+{
+    switch (id) {
+    case kZoomBoxTool:
+    case kBoxSelectTool:
+        return std::make_shared<BoxSelectTool>(view);
+    case kFreehandSelectTool:
+        return std::make_shared<FreehandSelectTool>(view);
+    case kPolygonSelectTool:
+        return std::make_shared<PolygonSelectTool>(view);
+    case kMeasureLengthTool:
+        return std::make_shared<CMeasureLengthTool>(view);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers shared by the tools: the zoom they may divide by, cursor setting that
-// never sets the cursor shown already, and point conversions.
+// never sets the cursor shown already, point conversions, and the area tools every
+// editing view offers.
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "Fundamentals/CommonTypes.h"
 
+#include <memory>
 #include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -27,5 +29,9 @@ inline CommonTypes::PointF ToPointF(CommonTypes::PointI p) { return {float(p.x),
 // The sum and the difference a - b with each coordinate saturated to the int range.
 CommonTypes::PointI SaturatingAdd(CommonTypes::PointI a, CommonTypes::PointI b);
 CommonTypes::PointI SaturatingSubtract(CommonTypes::PointI a, CommonTypes::PointI b);
+
+// The tools the design view and the stitch-edit view make alike: box (and zoom box),
+// freehand and polygon selection, and length measuring. Empty for another identifier.
+std::shared_ptr<Tool> MakeAreaTool(CEmbroideryViewBase* view, int id);
 
 } // namespace QorSoftware::EmbroideryEditing

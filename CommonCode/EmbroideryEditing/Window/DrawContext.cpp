@@ -196,6 +196,19 @@ void CDrawContext::DrawHandle(const BezierPath& shape, float zoom, dcRGBA line, 
 std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float,
                                                                  const AffineTransform& scale)
 {
+    return DesignPicture(design, scale, {});
+}
+
+std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Qh4::IEmbSubDesign& design,
+                                                                 Qh4::Drawing::StitchFilter filter)
+{
+    return DesignPicture(design, AffineTransform{}, std::move(filter));
+}
+
+std::unique_ptr<ICachedImage> CDrawContext::DesignPicture(const Qh4::IEmbSubDesign& design,
+                                                          const AffineTransform& scale,
+                                                          Qh4::Drawing::StitchFilter filter)
+{
     const RectI bounds = Qh4::GetBoundsIncludingOtherDrawables(design, 0);
     const double w = double(bounds.right) - bounds.left, h = double(bounds.bottom) - bounds.top;
     if (!(w > 0) || !(h > 0))
@@ -207,6 +220,7 @@ std::unique_ptr<ICachedImage> CDrawContext::GenerateDesignBitmap(const Qh4::IEmb
     auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill{}, -1.0f,
                                                                Qh4::Drawing::NoFlags, {});
     params.boundsOverride = bounds;
+    params.stitchFilter = std::move(filter);
     std::vector<uint32_t> pixels;
     SizeI size;
     Qh4::BitmapFromDesignTransform mapping;

@@ -4,6 +4,7 @@
 // with y down; sizes of handles and lines are screen units divided by the zoom.
 #include "EmbroideryEditing/DrawContext.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Qh4/Drawing/EmbStitchDrawingParams.h"
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Qh4::IEmbSubDesign& design, float angleDegrees,
                                                        const Maths::AffineTransform& scale) override;
     std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Graphics::CColourMap32bit& picture) override;
+    // Only the stitches the filter takes, on a picture of the whole design, so that it
+    // lies where the whole picture would.
+    std::unique_ptr<ICachedImage> GenerateDesignBitmap(const Qh4::IEmbSubDesign& design,
+                                                       Qh4::Drawing::StitchFilter filter);
     void DrawDesignBitmap(const Maths::AffineTransform& transform, const ICachedImage& image) override;
     void DrawBitmap(const std::vector<uint32_t>& pixels, CommonTypes::SizeI size,
                     const CommonTypes::RectF& rect) override;
@@ -107,7 +112,7 @@ public:
                   optional<dcRGBA> underneath) override;
 
     // Stitch types 1 colour change, 2 stop, 3 trim; others draw nothing.
-    void DrawStitchCommand(int32_t stitchType, const CommonTypes::RectF& rect);
+    void DrawStitchCommand(int32_t stitchType, const CommonTypes::RectF& rect) override;
     void DrawTiltingHandler(CommonTypes::PointF centre, float angle, float zoom, dcRGBA lineColour, dcRGBA fillColour);
     // length in design units; the text follows the suite's metric preference.
     void DrawMeasurementLine(CommonTypes::PointI from, CommonTypes::PointI to, float scale,
@@ -118,6 +123,8 @@ public:
     optional<dcRGBA> getUnderneathColor(TrackerParamsType kind, bool active) override;
 
 private:
+    std::unique_ptr<ICachedImage> DesignPicture(const Qh4::IEmbSubDesign& design, const Maths::AffineTransform& scale,
+                                                Qh4::Drawing::StitchFilter filter);
     void Stroke(QorPlatform::Graphics::BezierPath& path, dcRGBA colour, double width);
     void Fill(const QorPlatform::Graphics::BezierPath& path, dcRGBA colour);
     // Underneath, fill, line, each outline 1 / zoom wide.

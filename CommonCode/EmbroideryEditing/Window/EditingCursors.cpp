@@ -250,4 +250,16 @@ std::shared_ptr<AppKit::Cursor> EditingCursorCache::Get(int type)
     return cursor;
 }
 
+void EditingCursorCache::Show(int type)
+{
+    if (auto cursor = Get(type))
+        cursor->Set();
+}
+
+bool EditingCursorCache::IsShown(int type)
+{
+    auto cursor = Get(type);
+    return cursor && AppKit::Cursor::Current() == cursor;
+}
+
 } // namespace QorSoftware::EmbroideryEditing

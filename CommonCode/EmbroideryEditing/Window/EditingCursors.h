@@ -29,6 +29,9 @@ std::shared_ptr<QorPlatform::AppKit::Cursor> MakeEditingCursor(int type);
 class EditingCursorCache {
 public:
     std::shared_ptr<QorPlatform::AppKit::Cursor> Get(int type);
+    // Sets the type's cursor; nothing for a type without one.
+    void Show(int type);
+    bool IsShown(int type);
 
 private:
     std::map<int, std::shared_ptr<QorPlatform::AppKit::Cursor>> m_cursors;

@@ -4,6 +4,7 @@
 #include "EmbroideryEditing/InterfaceTools/RibbonLimit.h"
 #include "EmbroideryEditing/PearlsCollisions.h"
 #include "EmbroideryEditing/Window/DrawContext.h"
+#include "EmbroideryEditing/Window/StitchEditWindow.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Window.h"
@@ -52,17 +53,9 @@ CEmbroideryViewWindow::CEmbroideryViewWindow(std::weak_ptr<CEmbroideryDocument> 
         SetEmbroiderySettings(doc->GetEmbroiderySettings());
 }
 
-void CEmbroideryViewWindow::SetCursor(cursorType type)
-{
-    if (auto cursor = m_cursors.Get(type))
-        cursor->Set();
-}
+void CEmbroideryViewWindow::SetCursor(cursorType type) { m_cursors.Show(type); }
 
-bool CEmbroideryViewWindow::IsCursorSet(cursorType type)
-{
-    auto cursor = m_cursors.Get(type);
-    return cursor && AppKit::Cursor::Current() == cursor;
-}
+bool CEmbroideryViewWindow::IsCursorSet(cursorType type) { return m_cursors.IsShown(type); }
 
 void CEmbroideryViewWindow::ZoomInToRectangle(RectI r)
 {
@@ -248,8 +241,8 @@ void EmbroideryEditingView::Refresh(bool inHoop)
 void EmbroideryEditingView::MouseDown(const AppKit::Event& e)
 {
     m_buttonDown = true;
-    // The second press of a double click reaches no tool.
-    if (e.clickCount == 2)
+    // The second press of a double click reaches no tool of the design view.
+    if (e.clickCount == 2 && !m_stitchEdit)
         return;
     const auto p = DesignPoint(e.locationInWindow);
     if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p))
@@ -276,8 +269,9 @@ void EmbroideryEditingView::MouseUp(const AppKit::Event& e)
     const auto p = DesignPoint(e.locationInWindow);
     if (!p)
         return;
-    const bool changed = e.clickCount == 2 ? CurrentView().OnLButtonDblClick(ModifiersOf(e), *p)
-                                           : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
+    const bool doubleClick = e.clickCount == 2 && !m_stitchEdit;
+    const bool changed = doubleClick ? CurrentView().OnLButtonDblClick(ModifiersOf(e), *p)
+                                     : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
     if (changed)
         Refresh(true);
 }
@@ -346,7 +340,10 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
     optional<ContextMenuCommand> command;
     const bool launched = CurrentView().LaunchCommand(builder, int(itemId), command);
     bool changed = launched && !command;
-    if (command)
+    // A command handed back in stitch-edit mode is not the document's to run.
+    if (command && m_stitchEdit)
+        changed = true;
+    else if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
     if (changed)
@@ -414,6 +411,13 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
     CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
+    if (m_stitchEdit) {
+        // The other designs behind, the design under edit, then the frame and the tool.
+        m_stitchEdit->DrawGhostDesigns(draw, context);
+        m_stitchEdit->DrawEditedDesign(draw);
+        m_stitchEdit->OnDraw(draw);
+        return;
+    }
     CurrentView().OnDraw(draw);
     // The marks of the design view's own tools; the Direve view draws its own preview.
     if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
@@ -460,9 +464,17 @@ void EmbroideryEditingView::DrawRibbonLimit(IDrawContext& draw, float zoom)
 
 CEmbroideryViewBase& EmbroideryEditingView::CurrentView() const
 {
+    if (m_stitchEdit)
+        return *m_stitchEdit;
     if (m_direve)
         return *m_direve;
     return *m_design;
+}
+
+void EmbroideryEditingView::SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view)
+{
+    m_stitchEdit = std::move(view);
+    SetNeedsDisplay(true);
 }
 
 bool EmbroideryEditingView::DirevePreview(const DireveProperties& properties)

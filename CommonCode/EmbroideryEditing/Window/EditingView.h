@@ -16,6 +16,7 @@
 namespace QorSoftware::EmbroideryEditing {
 
 class EmbroideryEditingView;
+class CEmbroideryStEditViewOSX;
 
 // Points of the window become design coordinates within this range; a point that is
 // not a number reaches no tool.
@@ -128,7 +129,12 @@ public:
     bool DireveFinish(const DireveProperties& properties);
     void DireveCancel();
     const std::shared_ptr<CDireveViewWindow>& Direve() const { return m_direve; }
-    // The Direve view while it exists, else the design view.
+    // Stitch-edit mode: while set, the stitch-edit view draws the design under edit and
+    // takes the events; a press is a press whatever its click count.
+    void SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view);
+    const std::shared_ptr<CEmbroideryStEditViewOSX>& StitchEdit() const { return m_stitchEdit; }
+    // The stitch-edit view while set, else the Direve view while it exists, else the
+    // design view.
     CEmbroideryViewBase& CurrentView() const;
 
     // Whether a check is waiting (for tests).
@@ -141,6 +147,7 @@ private:
 
     std::shared_ptr<CEmbroideryViewWindow> m_design;
     std::shared_ptr<CDireveViewWindow> m_direve;
+    std::shared_ptr<CEmbroideryStEditViewOSX> m_stitchEdit;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
     bool m_buttonDown = false;

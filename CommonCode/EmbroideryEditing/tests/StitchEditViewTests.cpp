@@ -2,11 +2,13 @@
 // history, its editing operations, the selection frame and the stitch tools.
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/GroupElement.h"
+#include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/InterfaceTools/StitchCommandTool.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "EmbroideryEditing/tests/support/DecorationTestSupport.h"
 #include "EmbroideryEditing/tests/support/RecordingDrawContext.h"
 #include "EmbroideryEditing/tests/support/StitchEditScene.h"
+#include "Qh4/Emb/RecreationParams/EmbTransformationParam.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -187,6 +189,97 @@ TEST(StitchEditView, SavingStopsWithAStatusWhenTheEditsCannotBeWrittenBack)
     EXPECT_EQ(s.doc.Save(bytes), optional<int32_t>(kEditedDesignNotWritten));
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(s.view().StitchDesign());
+}
+
+TEST(StitchEditView, AWriteBackThatFailsOnTheCopyLeavesTheListAndKeepsTheEdits)
+{
+    StitchEditScene s;
+    ASSERT_TRUE(s.view().InsertTrimCommand({120, 0}));
+    ASSERT_EQ(s.view().Stitches(), 11u);
+    // The selection becomes a group of two ribbons, from which merging makes no plain
+    // design: the write-back fails after converting the copy of the list.
+    auto list = s.doc.GetDesignList();
+    list->SetAllDesignsSelected(false);
+    for (int i = 0; i < 2; ++i) {
+        auto ribbon = std::make_shared<CRibbonElement>();
+        ribbon->SetSelected(true);
+        list->Add(ribbon);
+    }
+    list->GroupSelectedDesigns();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CGroupElement>(list->GetFirstSelectedDesign()));
+    const auto elements = [&] {
+        std::vector<const IBaseElement*> all;
+        list->EnumerateElements(true, CElementsContainer::ConstElementFn([&](const std::shared_ptr<IBaseElement>& e) {
+            all.push_back(e.get());
+            return true;
+        }));
+        return all;
+    };
+    const std::vector<const IBaseElement*> before = elements();
+    const size_t documentSteps = s.doc.History().Count();
+
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(s.doc.Save(bytes), optional<int32_t>(kEditedDesignNotWritten));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(s.view().ReplaceEditedDesign());
+    // The same list, holding the same elements, the group unmerged.
+    EXPECT_EQ(s.doc.GetDesignList(), list);
+    EXPECT_EQ(elements(), before);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CGroupElement>(list->GetFirstSelectedDesign()));
+    EXPECT_EQ(s.doc.History().Count(), documentSteps);
+    // The edits are still there to be written once a design is selected again.
+    ASSERT_TRUE(s.view().StitchDesign());
+    EXPECT_EQ(s.view().UndoString(), L"Insert trim command");
+    EXPECT_EQ(s.view().Stitches(), 11u);
+    list->SetAllDesignsSelected(false);
+    s.design->SetSelected(true);
+    EXPECT_TRUE(s.view().ReplaceEditedDesign());
+    auto written = std::dynamic_pointer_cast<CEmbroidery>(s.doc.GetDesignList()->GetFirstSelectedDesign());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->GetTemporaryFinishedDesign()->GetStitchCount(), 11u);
+}
+
+TEST(StitchEditView, ACopyInResizeModeCarriesTheRecordToMakeItAgain)
+{
+    using Qh4::RecreationParams::CEmbTransformationParam;
+    auto element = QorTest::LineEmbroidery();
+    element->SetSizeMode(IResizableDesignElement::Resize);
+    element->SetColour(1, QorTest::TestThread(0, 90, 0));
+    element->Offset(12.5f, -3.5f, false);
+    StitchEditScene s(element);
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(s.view().GetResizeRescale());
+    s.view().SelectAllVisibleStitches();
+    const std::unique_ptr<Qh4::IEmbSubDesign> copy = s.view().MakeDesignFromSelection();
+    ASSERT_TRUE(copy);
+    const auto record = std::dynamic_pointer_cast<const CEmbTransformationParam>(copy->GetRecreationParams());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsResize);
+    EXPECT_FALSE(record->IsFlipLeftToRight);
+    EXPECT_FALSE(record->IsFlipTopToBottom);
+    EXPECT_EQ(record->ScaleX, 1.0f);
+    EXPECT_EQ(record->ScaleY, 1.0f);
+    EXPECT_EQ(record->Rotation, 0);
+    // The element's translation: the line's centre (90, 0) and the offset.
+    ASSERT_EQ(element->GetPosition(), (CommonTypes::PointF{102.5f, -3.5f}));
+    EXPECT_EQ(record->Translation.x, 102.5f);
+    EXPECT_EQ(record->Translation.y, -3.5f);
+    // The source stands where the untranslated element would: moved back by (103, -4),
+    // the translation rounded half away from zero.
+    ASSERT_TRUE(record->design);
+    ASSERT_EQ(record->design->GetStitchCount(), copy->GetStitchCount());
+    for (unsigned i = 0; i < copy->GetStitchCount(); ++i)
+        EXPECT_EQ(record->design->GetStitchAt(i).pt,
+                  (CommonTypes::PointI{copy->GetStitchAt(i).pt.x - 103, copy->GetStitchAt(i).pt.y + 4}));
+    ASSERT_EQ(record->replacements.size(), 1u);
+    EXPECT_EQ(record->replacements[0].ColourIndex, 1);
+    EXPECT_EQ(record->replacements[0].thread.colours, QorTest::TestThread(0, 90, 0).colours);
+
+    // Rescaling copies carry nothing.
+    s.view().ToggleResizeRescaleForSelection();
+    const auto rescaled = s.view().MakeDesignFromSelection();
+    ASSERT_TRUE(rescaled);
+    EXPECT_FALSE(rescaled->GetRecreationParams());
 }
 
 // Operations.

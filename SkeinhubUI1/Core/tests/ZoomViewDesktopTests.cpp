@@ -1,7 +1,7 @@
 // The zoom views of the scroll-view scene under the desktop backend on Qt's offscreen
 // platform: magnified, panned and fitted as under the headless backend, the window's
 // grab equals the headless picture pixel for pixel.
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "SkeinhubUI1/Core/tests/ZoomViewScene.h"
 
 #include "Platform/AppKit/Application.h"

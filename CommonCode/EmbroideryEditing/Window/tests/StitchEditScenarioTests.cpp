@@ -1,19 +1,22 @@
-// The sample design edited stitch by stitch in an editing window: selection, frame
-// drags, command sheets answered by the test, the Edit menu's undo and redo inside the
-// mode, and the one document step that leaving the mode records.
+// The sample design edited stitch by stitch in an editing window, driven through the
+// window's screen view with the mouse: box selection, frame drags, command sheets
+// answered by the test, the Edit menu's undo and redo inside the mode, and the one
+// document step that leaving the mode records.
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
+#include "EmbroideryEditing/Window/tests/support/EditMenu.h"
+#include "EmbroideryEditing/Window/tests/support/StitchEditWindowScene.h"
 
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
-#include "Platform/AppKit/Application.h"
-#include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
-#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -24,172 +27,148 @@ using QorSoftware::CommonTypes::RectI;
 
 namespace {
 
-// The editor windows' sheets stood in for: each sheet is a modal request the harness
-// answers; the thread and the text are fixed.
-class TestCommandDelegate : public IStitchCommandDelegate {
-public:
-    std::shared_ptr<Window> MakeThreadSheet() override { return Sheet(); }
-    optional<Qh4::CEmbThread> ChosenThread(Window&) override
-    {
-        return Qh4::MakeEmbThread(200, 10, 10, 40, Qh4::MaterialType::Rayon, "Test", "200", "t");
-    }
-    std::shared_ptr<Window> MakeStopSheet() override { return Sheet(); }
-    optional<std::wstring> ChosenText(Window&) override { return std::wstring(L"Change the fabric"); }
-    int sheets = 0;
-
-private:
-    std::shared_ptr<Window> Sheet()
-    {
-        ++sheets;
-        auto sheet = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 200, 100));
-        request.kind = ModalRequest::Kind::Window;
-        request.window = sheet;
-        request.asSheet = true;
-        sheet->SetRequest(&request);
-        return sheet;
-    }
-    ModalRequest request;
-};
-
-std::vector<PointI> Points(const Qh4::IEmbSubDesign& d)
-{
-    std::vector<PointI> points;
-    for (unsigned i = 0; i < d.GetStitchCount(); ++i)
-        points.push_back(d.GetStitchAt(i).pt);
-    return points;
-}
+Point At(PointI p) { return {double(p.x), double(p.y)}; }
 
 class StitchEditScenarioTest : public Headless::HeadlessTest {
 protected:
     void SetUp() override
     {
-        auto main = Foundation::Make<Menu>("Main");
-        edit = Foundation::Make<Menu>("Edit");
-        edit->AddItem("Undo", Foundation::Sel("undo:"), "z");
-        edit->AddItem("Redo", Foundation::Sel("redo:"), "Z");
-        main->AddItem("Edit", Foundation::Selector())->SetSubmenu(edit);
-        Application::Shared()->SetMainMenu(main);
-
-        document = std::make_shared<CEditingWindowDocument>();
-        document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
-        ASSERT_TRUE(document->Open(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring()).Succeeded());
-        document->GetDesignList()->SetAllDesignsSelected(false);
-        document->AddUndo(L"Open", true);
-        w = MakeEditingWindow(document, Foundation::MakeRect(0, 0, 900, 500));
-        w.window->MakeKeyAndOrderFront();
+        edit = QorTest::InstallEditMenu();
+        scene = std::make_unique<QorTest::StitchEditWindowScene>(false);
         harness.RunUntilIdle();
     }
-    std::string UndoTitle()
+    void TearDown() override { scene.reset(); }
+    std::string UndoTitle() { return QorTest::UndoTitle(*edit); }
+    // A redraw renews the view's tracking area, whose first move only takes the pointer
+    // in: a move beside the point first.
+    void Hover(Point p)
     {
-        edit->Update();
-        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
+        harness.MoveMouseTo(scene->w.view, {p.x + 1, p.y});
+        harness.MoveMouseTo(scene->w.view, p);
     }
-    void Click(PointI p)
+    Qh4::IEmbSubDesign& Edited() { return *scene->stitchView->StitchDesign()->subDesign; }
+    RectI Frame() { return StitchEditing::GetSelectionRectangle(*scene->stitchView->StitchDesign()); }
+    // The first stitch of the type; 0 when there is none.
+    unsigned First(Qh4::EmbStitchType type)
     {
-        stitchView->OnLButtonDown({}, p);
-        stitchView->OnLButtonUp({}, p);
-        harness.RunUntilIdle();
+        for (unsigned i = 1; i < Edited().GetStitchCount(); ++i)
+            if (Edited().GetStitchAt(i).stitchType == type)
+                return i;
+        return 0;
     }
-    void Drag(PointI from, PointI to)
-    {
-        stitchView->OnLButtonDown({}, from);
-        stitchView->OnMouseMove({}, to);
-        stitchView->OnLButtonUp({}, to);
-        harness.RunUntilIdle();
-    }
-    Qh4::IEmbSubDesign& Edited() { return *stitchView->StitchDesign()->subDesign; }
 
     std::shared_ptr<Menu> edit;
-    std::shared_ptr<CEditingWindowDocument> document;
-    EditingWindow w;
-    std::shared_ptr<CEmbroideryStEditViewOSX> stitchView;
+    std::unique_ptr<QorTest::StitchEditWindowScene> scene;
 };
 
 } // namespace
 
 TEST_F(StitchEditScenarioTest, TheSampleIsEditedStitchByStitchAndLeavesOneDocumentStep)
 {
-    auto list = document->GetDesignList();
-    ASSERT_EQ(list->DesignCount(), 1u);
-    list->CShDesignAt(0)->SetSelected(true);
-    const std::vector<PointI> original = Points(*dynamic_cast<IDesignElement&>(*list->CShDesignAt(0)).GetTemporaryFinishedDesign());
-    const int documentLevel = document->History().Level();
+    auto& document = *scene->document;
+    auto list = document.GetDesignList();
+    const auto view = scene->w.view;
+    const std::vector<PointI> original = QorTest::StitchPoints(*scene->SampleDesign());
+    const int documentLevel = document.History().Level();
 
-    stitchView = std::make_shared<CEmbroideryStEditViewOSX>(document, w.window);
-    auto delegate = std::make_shared<TestCommandDelegate>();
-    stitchView->SetDelegate(delegate);
-    ASSERT_TRUE(EnterStitchEditMode(*document, stitchView));
+    // A click on the design selects it in the design view; then the mode starts on it.
+    const RectI shown = list->CShDesignAt(0)->GetDisplayRectangle();
+    harness.ClickAt(view, {(shown.left + shown.right) / 2.0, (shown.top + shown.bottom) / 2.0});
+    ASSERT_TRUE(list->CShDesignAt(0)->IsSelected(AnySelected));
+    ASSERT_TRUE(scene->Enter());
+    ASSERT_EQ(view->StitchEdit(), scene->stitchView);
     EXPECT_EQ(UndoTitle(), ""); // the initial state cannot be undone
+    harness.RunUntilIdle();
+    EXPECT_EQ(scene->stitchView->PicturesMade(), 1u);
 
-    // Box-select the first colour block.
-    RectI block{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (unsigned i = 0; i < Edited().GetStitchCount(); ++i) {
-        const auto s = Edited().GetStitchAt(i);
-        if (i > 0 && s.stitchType == Qh4::EmbStitchType::ColourChange)
-            break;
-        block = RectI{std::min(block.left, s.pt.x), std::min(block.top, s.pt.y), std::max(block.right, s.pt.x),
-                      std::max(block.bottom, s.pt.y)};
-    }
-    Drag({block.left - 1, block.top - 1}, {block.right + 1, block.bottom + 1});
-    ASSERT_TRUE(stitchView->IsStitchesSelected());
+    // The box tool is there from the start: its cursor, then a box round the first colour block.
+    const RectI block = QorTest::FirstColourBlock(Edited());
+    Hover(At({block.left - 20, block.top - 20}));
+    EXPECT_EQ(harness.CurrentCursorName(), "Cursor_BoxSelect");
+    harness.Drag(view, At({block.left - 1, block.top - 1}), At({block.right + 1, block.bottom + 1}), 4);
+    ASSERT_TRUE(scene->stitchView->IsStitchesSelected());
     EXPECT_TRUE(Edited().GetStitchAt(1).selected);
+    EXPECT_EQ(scene->stitchView->GetCurrentToolID(), 11); // made anew for the next box
+    EXPECT_EQ(UndoTitle(), ""); // selecting is no step
+    harness.RunUntilIdle();
+    EXPECT_EQ(scene->stitchView->PicturesMade(), 1u); // the stitches did not change
 
-    // Move by (10, -11) with the frame.
-    const RectI frame = StitchEditing::GetSelectionRectangle(*stitchView->StitchDesign());
+    // Dragging the frame's body by (10, -11) moves the stitches once, on release.
+    const RectI frame = Frame();
     const PointI inside{frame.left + (frame.right - frame.left) / 3, frame.top + (frame.bottom - frame.top) / 3};
+    Hover(At(inside));
+    EXPECT_EQ(harness.CurrentCursorName(), "Cursor_Move_(8-8)");
     const PointI before = Edited().GetStitchAt(1).pt;
-    Drag(inside, {inside.x + 10, inside.y - 11});
+    harness.Drag(view, At(inside), At({inside.x + 10, inside.y - 11}), 5);
     EXPECT_EQ(Edited().GetStitchAt(1).pt, (PointI{before.x + 10, before.y - 11}));
     EXPECT_EQ(UndoTitle(), "Undo Move stitches");
-    const std::vector<PointI> moved = Points(Edited());
+    harness.RunUntilIdle();
+    EXPECT_EQ(scene->stitchView->PicturesMade(), 2u);
+    const std::vector<PointI> moved = QorTest::StitchPoints(Edited());
 
-    // Rotate with the frame's rotate handle, shown once the frame is drawn large.
-    stitchView->GetSelectedStitches()->SetCornerHandlesOnly(false);
-    const RectI movedFrame = StitchEditing::GetSelectionRectangle(*stitchView->StitchDesign());
+    // The drawn frame is large enough on screen for its rotate handle, on the right edge
+    // half-way down: a quarter turn round the frame's centre.
+    const RectI movedFrame = Frame();
     const PointI handle{movedFrame.right, (movedFrame.top + movedFrame.bottom) / 2};
-    const PointI centre{(movedFrame.left + movedFrame.right) / 2, (movedFrame.top + movedFrame.bottom) / 2};
-    Drag(handle, {centre.x, centre.y + (movedFrame.right - movedFrame.left) / 2});
+    const float zoom = scene->stitchView->GetCurrentZoom();
+    ASSERT_EQ(scene->stitchView->GetSelectedStitches()->GetTrackerPoints(handle, zoom), StitchSelectionTool::kRotate);
+    Hover(At(handle));
+    EXPECT_EQ(harness.CurrentCursorName(), "Cursor_Rotate_(1-8)");
+    const double cx = (movedFrame.left + movedFrame.right) / 2.0, cy = (movedFrame.top + movedFrame.bottom) / 2.0;
+    const double radius = handle.x - cx;
+    harness.MouseDownAt(view, At(handle));
+    for (int i = 1; i <= 6; ++i) {
+        const double angle = M_PI / 2 * i / 6;
+        harness.MouseDragTo(view, {cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    harness.MouseUpAt(view, {cx, cy + radius});
     EXPECT_EQ(UndoTitle(), "Undo Rotate stitches");
-    const std::vector<PointI> rotated = Points(Edited());
+    const std::vector<PointI> rotated = QorTest::StitchPoints(Edited());
     EXPECT_NE(rotated, moved);
 
-    // A colour change and a stop, each through its sheet, with nothing selected so that
-    // the clicks reach the tools.
-    stitchView->ClearSelection();
+    // A click away from the frame clears the selection, so that the next clicks reach the tools.
+    harness.ClickAt(view, At({movedFrame.left - 300, movedFrame.top - 300}));
+    EXPECT_FALSE(scene->stitchView->IsStitchesSelected());
+
+    // A colour change and a stop, each through its sheet; a cancelled sheet inserts nothing.
     const size_t stitches = Edited().GetStitchCount();
-    stitchView->SetCurrentTool(18);
+    scene->stitchView->SetCurrentTool(18);
+    const PointI half = Edited().GetStitchAt(unsigned(stitches / 2)).pt;
+    Hover(At(half));
+    EXPECT_EQ(harness.CurrentCursorName(), "Cursor_AddColourCommand");
     harness.AnswerModal(kModalResponseOK);
-    Click(Edited().GetStitchAt(unsigned(stitches / 2)).pt);
+    harness.ClickAt(view, At(half));
     EXPECT_EQ(UndoTitle(), "Undo Insert colour command");
     const size_t colours = Edited().GetColourCount();
-    stitchView->SetCurrentTool(19);
+    scene->stitchView->SetCurrentTool(19);
+    const PointI third = Edited().GetStitchAt(unsigned(stitches / 3)).pt;
     harness.AnswerModal(kModalResponseCancel);
-    Click(Edited().GetStitchAt(unsigned(stitches / 3)).pt);
+    harness.ClickAt(view, At(third));
     EXPECT_EQ(UndoTitle(), "Undo Insert colour command"); // cancelled: nothing
     harness.AnswerModal(kModalResponseOK);
-    Click(Edited().GetStitchAt(unsigned(stitches / 3)).pt);
+    harness.ClickAt(view, At(third));
     EXPECT_EQ(UndoTitle(), "Undo Insert stop command");
-    EXPECT_EQ(delegate->sheets, 3);
+    EXPECT_EQ(scene->delegate->sheets, 3);
+    ASSERT_NE(First(Qh4::EmbStitchType::Stop), 0u);
 
-    // Delete a trim.
-    unsigned trim = 0;
-    for (unsigned i = 0; i < Edited().GetStitchCount() && !trim; ++i)
-        if (Edited().GetStitchAt(i).stitchType == Qh4::EmbStitchType::Trim)
-            trim = i;
-    if (trim == 0) {
-        stitchView->InsertTrimCommand(Edited().GetStitchAt(unsigned(stitches / 4)).pt);
-        for (unsigned i = 0; i < Edited().GetStitchCount() && !trim; ++i)
-            if (Edited().GetStitchAt(i).stitchType == Qh4::EmbStitchType::Trim)
-                trim = i;
+    // Delete a trim with the delete-commands tool; the sample's own, or one the trim tool puts in.
+    if (First(Qh4::EmbStitchType::Trim) == 0) {
+        scene->stitchView->SetCurrentTool(20);
+        harness.ClickAt(view, At(Edited().GetStitchAt(unsigned(stitches / 4)).pt));
+        EXPECT_EQ(UndoTitle(), "Undo Insert trim command");
     }
+    const unsigned trim = First(Qh4::EmbStitchType::Trim);
     ASSERT_NE(trim, 0u);
-    stitchView->SetCurrentTool(23);
-    const std::string beforeDelete = UndoTitle();
-    Click(Edited().GetStitchAt(trim).pt);
+    const size_t withTrim = Edited().GetStitchCount();
+    scene->stitchView->SetCurrentTool(23);
+    harness.ClickAt(view, At(Edited().GetStitchAt(trim).pt));
     EXPECT_EQ(UndoTitle(), "Undo Delete stitch command");
-    EXPECT_NE(beforeDelete, UndoTitle());
+    EXPECT_EQ(Edited().GetStitchCount(), withTrim - 1);
+    // The delete-commands tool shows the markers of the commands left.
+    harness.RunUntilIdle();
+    EXPECT_GE(scene->DrawnPictures(harness), 3u);
 
-    // Three undos and one redo from the Edit menu: back to the colour change.
+    // Three undos and one redo from the Edit menu: back to the colour change and the stop.
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(harness.ChooseMenuItem("Edit/" + UndoTitle()));
         harness.RunUntilIdle();
@@ -197,26 +176,106 @@ TEST_F(StitchEditScenarioTest, TheSampleIsEditedStitchByStitchAndLeavesOneDocume
     edit->Update();
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/" + edit->Items()[1]->Title()));
     harness.RunUntilIdle();
-    EXPECT_EQ(document->UndoString(), L"Insert colour command");
+    EXPECT_EQ(document.UndoString(), L"Insert stop command");
     EXPECT_EQ(Edited().GetColourCount(), colours);
-    const std::vector<PointI> kept = Points(Edited());
+    const std::vector<PointI> kept = QorTest::StitchPoints(Edited());
 
-    // Leaving the mode: the list holds the edits and one new document step.
-    ASSERT_TRUE(LeaveStitchEditMode(*document));
-    EXPECT_FALSE(document->IsStitchEditMode());
-    ASSERT_EQ(list, document->GetDesignList());
+    // Leaving the mode: the screen view shows the designs again, the list holds the edits
+    // and one new document step.
+    ASSERT_TRUE(LeaveStitchEditMode(document));
+    EXPECT_FALSE(document.IsStitchEditMode());
+    EXPECT_EQ(view->StitchEdit(), nullptr);
+    ASSERT_EQ(list, document.GetDesignList());
     ASSERT_EQ(list->DesignCount(), 1u);
     auto element = std::dynamic_pointer_cast<CEmbroidery>(list->CShDesignAt(0));
     ASSERT_TRUE(element);
-    EXPECT_EQ(Points(*element->GetTemporaryFinishedDesign()), kept);
-    EXPECT_EQ(document->History().Level(), documentLevel + 1);
+    EXPECT_EQ(QorTest::StitchPoints(*element->GetTemporaryFinishedDesign()), kept);
+    EXPECT_EQ(document.History().Level(), documentLevel + 1);
     EXPECT_EQ(UndoTitle(), "Undo Edit Stitches");
 
     // Its undo restores the design as it was, and no stitch step is left to undo.
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Edit Stitches"));
     harness.RunUntilIdle();
-    auto restored = document->GetDesignList()->CShDesignAt(0);
-    EXPECT_EQ(Points(*dynamic_cast<IDesignElement&>(*restored).GetTemporaryFinishedDesign()), original);
+    EXPECT_EQ(QorTest::StitchPoints(*scene->SampleDesign()), original);
     EXPECT_EQ(UndoTitle(), "");
     EXPECT_EQ(harness.Failures().size(), 0u);
+}
+
+TEST_F(StitchEditScenarioTest, TheSecondPressOfADoubleClickReachesTheTool)
+{
+    scene->document->GetDesignList()->CShDesignAt(0)->SetSelected(true);
+    ASSERT_TRUE(scene->Enter());
+    const auto view = scene->w.view;
+    const RectI block = QorTest::FirstColourBlock(Edited());
+    harness.Drag(view, At({block.left - 1, block.top - 1}), At({block.right + 1, block.bottom + 1}), 4);
+    ASSERT_TRUE(scene->stitchView->IsStitchesSelected());
+    // Only the press and release counted two: the box tool clears the selection as for one.
+    harness.ClickAt(view, At({block.left - 300, block.top - 300}), 2);
+    EXPECT_FALSE(scene->stitchView->IsStitchesSelected());
+    EXPECT_EQ(scene->stitchView->GetCurrentToolID(), 11);
+}
+
+TEST_F(StitchEditScenarioTest, TheDeleteKeyDeletesTheSelectedStitches)
+{
+    scene->document->GetDesignList()->CShDesignAt(0)->SetSelected(true);
+    ASSERT_TRUE(scene->Enter());
+    const auto view = scene->w.view;
+    const size_t stitches = Edited().GetStitchCount();
+    const RectI block = QorTest::FirstColourBlock(Edited());
+    harness.Drag(view, At({block.left - 1, block.top - 1}), At({block.right + 1, block.bottom + 1}), 4);
+    ASSERT_TRUE(scene->stitchView->IsStitchesSelected());
+    harness.PressKey(KeyCode::kDelete);
+    EXPECT_LT(Edited().GetStitchCount(), stitches);
+    EXPECT_EQ(UndoTitle(), "Undo Delete stitches");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete stitches"));
+    EXPECT_EQ(Edited().GetStitchCount(), stitches);
+}
+
+namespace {
+
+struct PixelCounts {
+    size_t dark = 0;     // what a thread colour at full strength gives
+    size_t coloured = 0; // anything but the white ground
+};
+
+PixelCounts CountPixels(Headless::Harness& harness, Window& window)
+{
+    const std::string png =
+        (std::filesystem::temp_directory_path() / ("qor-stitch-edit-ghost-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    PixelCounts counts;
+    if (!harness.WriteSnapshotPng(window, png))
+        return counts;
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> samples = QorTest::PngSamples(png, width, height);
+    std::filesystem::remove(png);
+    for (size_t i = 0; i + 4 <= samples.size(); i += 4) {
+        const int sum = samples[i] + samples[i + 1] + samples[i + 2];
+        counts.dark += sum < 3 * 160;
+        counts.coloured += sum < 3 * 250;
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST_F(StitchEditScenarioTest, TheOtherDesignsShowDimmedBehindTheEditedOne)
+{
+    auto list = scene->document->GetDesignList();
+    list->CShDesignAt(0)->SetSelected(true);
+    ASSERT_TRUE(scene->Enter());
+    const RectI edited = list->CShDesignAt(0)->GetDisplayRectangle();
+    const int width = edited.right - edited.left;
+    scene->w.view->ShowDesignRectangle({edited.left, edited.top, edited.right + 2 * width, edited.bottom});
+    const PixelCounts alone = CountPixels(harness, *scene->w.window);
+    ASSERT_GT(alone.dark, 0u);
+
+    // A copy beside it, not selected: drawn, but no pixel of it as dark as a thread.
+    auto copy = std::shared_ptr<IBaseElement>(list->CShDesignAt(0)->Clone(true));
+    copy->SetSelected(false);
+    dynamic_cast<IMovableDesignElement&>(*copy).Offset(float(width + width / 2), 0, false);
+    list->Add(copy);
+    const PixelCounts withCopy = CountPixels(harness, *scene->w.window);
+    EXPECT_GT(withCopy.coloured, alone.coloured + alone.coloured / 2);
+    EXPECT_EQ(withCopy.dark, alone.dark);
 }
