@@ -51,18 +51,6 @@ bool UsableSize(const Value* v)
 
 uint32_t RoundedUnsigned(double v) { return v > 0 && v <= kMaxHoopSize ? static_cast<uint32_t>(std::lround(v)) : 0u; }
 
-std::shared_ptr<const IDatabase> ProcessCatalogue()
-{
-    if (auto db = MockHoopDatabaseForPlatform::Get())
-        return db;
-    try {
-        return HoopDatabaseOSXSingleton();
-    } catch (const std::exception& e) {
-        QorPlatform::Foundation::Log("QORHoopIdentifier: no hoop catalogue: %s\n", e.what());
-        return nullptr;
-    }
-}
-
 // Numbers hash by value, as they compare.
 std::size_t HashOf(const Value& v)
 {
@@ -141,7 +129,7 @@ std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::hoopWithIdentifier(const c
 std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::enterSizeHoopWithWidth(int width, int height)
 {
     // The process-wide catalogue lives for the process, so the pointer stays good.
-    const auto db = ProcessCatalogue();
+    const auto db = QorSoftware::Hoops::UserInterfaceHoopCatalogue();
     return hoopWithIdentifier(kEnterSizeHoopId, true, height, width, "", db.get());
 }
 
@@ -350,7 +338,7 @@ HoopRef QORHoopIdentifier::getHoopRef() const
     const uint32_t w = RoundedUnsigned(s.width), h = RoundedUnsigned(s.height);
     const Value* hint = Find(m_dictionary, kHoopUIHintKey);
     const std::string uiHint = hint && hint->String() ? *hint->String() : std::string();
-    const auto db = ProcessCatalogue();
+    const auto db = QorSoftware::Hoops::UserInterfaceHoopCatalogue();
     const std::string id = hoopId();
     if (id == kEnterSizeHoopId)
         return HoopRef::MakeEnterSizeHoop(w, h, uiHint, db);
@@ -468,6 +456,19 @@ bool QORHoopIdentifier::IsUsable(const Dictionary& d)
 }
 
 namespace QorSoftware::Hoops {
+
+std::shared_ptr<const IDatabase> UserInterfaceHoopCatalogue()
+{
+    if (auto db = MockHoopDatabaseForPlatform::Get())
+        return db;
+    try {
+        return HoopDatabaseOSXSingleton();
+    } catch (const std::exception& e) {
+        QorPlatform::Foundation::Log("QORHoopIdentifier: no hoop catalogue: %s\n", e.what());
+        return nullptr;
+    }
+}
+
 
 std::string MakeHoopName(const QORHoopIdentifier* identifier, signed char metric)
 {

@@ -133,6 +133,9 @@ private:
 };
 
 namespace QorSoftware::Hoops {
+// The catalogue the user-interface code reads: a test catalogue when one is installed,
+// else the process-wide one; null (with a log line) when that cannot be made.
+__attribute__((visibility("default"))) std::shared_ptr<const IDatabase> UserInterfaceHoopCatalogue();
 
 // The catalogue's name of the hoop in millimetres or inches; empty when unknown.
 __attribute__((visibility("default"))) std::string MakeHoopName(const QORHoopIdentifier* identifier,
