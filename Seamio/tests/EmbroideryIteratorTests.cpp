@@ -6,6 +6,8 @@
 
 #include "DesignIterationTestSupport.h"
 #include "Seamio/DesignIteration/SDE_EmbroideryIterator.h"
+#include "Seamio/DesignIteration/SDE_IfcColourBlockIterator.h"
+#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
 
 using namespace iterationtest;
 using designtest::TestComposite;
@@ -280,4 +282,99 @@ TEST_F(EmbroideryIterator, LeafRootWalksItsOwnBlocks)
     EXPECT_EQ(it->GetCurrentStitchInColourBlockIndex(), 1u);
     it->FirstColourBlock(SD_DIRECTION_FORWARD);
     EXPECT_EQ(it->IsDoneStitch(SD_DIRECTION_FORWARD), 1);
+}
+
+TEST_F(EmbroideryIterator, BastingDesignsComeFirstAtEveryLevel)
+{
+    SDE_NormalDesign* basting = Normal(mutex, {3});
+    root->addBasting(basting);
+    Embroidery it = iterator();
+    EXPECT_EQ(it->GetCurrentDesign()->GetNodeId(), basting->GetNodeId());
+    EXPECT_EQ(it->GoToStitchInEmbroidery(4), 4);
+    EXPECT_EQ(it->GetCurrentDesign()->GetNodeId(), a->GetNodeId());
+    EXPECT_EQ(it->GetCurrentStitchInDesignIndex(), 1u);
+    EXPECT_EQ(it->GoToStitchInEmbroidery(2), 2);
+    EXPECT_EQ(it->GetCurrentDesign()->GetNodeId(), basting->GetNodeId());
+    EXPECT_EQ(it->GoToStitchInEmbroidery(33), 33);
+    EXPECT_EQ(it->GetCurrentDesign()->GetNodeId(), b->GetNodeId());
+    EXPECT_EQ(it->GetCurrentStitchInColourBlockIndex(), 15u);
+    // the composite's colour blocks: the basting design's block first
+    std::unique_ptr<SDE_IfcColourBlockIterator> blocks(root->CreateColourBlockIterator());
+    blocks->First(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(blocks->GetCurrentColourBlock(), basting->GetColourBlockAt(0));
+    blocks->Next(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(blocks->GetCurrentColourBlock(), a->GetColourBlockAt(0));
+    EXPECT_EQ(blocks->GetStitchesBeforeCurrent(), 3);
+}
+
+TEST_F(EmbroideryIterator, DesignDeletedThroughAnotherIteratorsFacadeUnderTheWalk)
+{
+    for (SD_ITERATOR_MODE mode : {SD_ITERATOR_MODE_FLAT, SD_ITERATOR_MODE_DEEP}) {
+        root = std::make_unique<TestComposite>(mutex);
+        auto* group = new TestComposite(mutex);
+        SDE_NormalDesign* doomed = Normal(mutex, {4, 4});
+        group->AddChildDesign(doomed);
+        group->AddChildDesign(Normal(mutex, {2}));
+        root->AddChildDesign(Normal(mutex, {3}));
+        root->AddChildDesign(group);
+        root->AddChildDesign(Normal(mutex, {5}));
+        Embroidery walker = iterator(mode);
+        // kept where it stands: no restart on the root's notice
+        walker->SetAutoReset(0);
+        const unsigned short doomedBlock = doomed->GetColourBlockAt(1)->GetNodeId();
+        ASSERT_EQ(walker->GoToNodeId(doomedBlock), 0);
+        walker->NextStitch(SD_DIRECTION_FORWARD);
+
+        std::unique_ptr<SDE_IfcDesignIterator> other(root->CreateChildDesignIterator(SD_ITERATOR_MODE_FLAT));
+        other->First(SD_DIRECTION_FORWARD);
+        other->Next(SD_DIRECTION_FORWARD);
+        ifcSDCompositeDesign* composite = other->GetDesignIfc()->GetCompositeDesignIfc();
+        ASSERT_NE(composite, nullptr);
+        const unsigned short doomedId = doomed->GetNodeId();
+        EXPECT_EQ(composite->DeleteChildDesign(doomedId), 1);
+
+        // the walk stands on nothing that was freed and goes on
+        ifcSDColourBlock* block = walker->GetCurrentColourBlock();
+        EXPECT_NE(block ? block->GetNodeId() : 0, doomedBlock);
+        walker->GetCurrentStitchInEmbroideryIndex();
+        while (walker->NextColourBlock(SD_DIRECTION_FORWARD)) walker->GetCurrentStitchInDesignIndex();
+        int designs = 0;
+        while (walker->NextDesign(SD_DIRECTION_FORWARD)) ++designs;
+        EXPECT_GE(designs, 1);
+        EXPECT_EQ(walker->GoToNodeId(doomedId), 1);
+        EXPECT_EQ(walker->GoToStitchInEmbroidery(1000), 10);
+        // and the composite goes as a whole
+        other->First(SD_DIRECTION_FORWARD);
+        other->Next(SD_DIRECTION_FORWARD);
+        EXPECT_EQ(root->DeleteChildDesign(group->GetNodeId()), 1);
+        walker->FirstDesign(SD_DIRECTION_FORWARD);
+        int left = 0;
+        for (; !walker->IsDoneDesign(SD_DIRECTION_FORWARD); walker->NextDesign(SD_DIRECTION_FORWARD)) ++left;
+        EXPECT_EQ(left, 2);
+        EXPECT_EQ(other->GetDesignIfc()->GetNodeId(), root->GetDesignAt(2)->GetNodeId());
+    }
+}
+
+TEST_F(EmbroideryIterator, JumpStitchInformationWithACalculator)
+{
+    colourblocktest::OwningCalculatorFactory factory;
+    root = std::make_unique<TestComposite>(mutex);
+    root->AddChildDesign(Normal(mutex, {10}, {{0, 50}}));
+    root->AddChildDesign(Normal(mutex, {3}, {{130, 20}}));
+    Embroidery it = iterator();
+    it->SetThreadPortionCalculation(1);
+    it->NextDesign(SD_DIRECTION_FORWARD);
+    ifcSDStitchXy stitch;
+    SD_STITCH_INFO info;
+    it->GetJumpStitch(stitch, info);
+    EXPECT_EQ(stitch.GetCommand(), 128);
+    EXPECT_GT(info.stitch_length, 0);
+    EXPECT_EQ(info.thread_length, info.thread_portion);
+    // without the calculation the information stays as it was
+    SD_STITCH_INFO before = info;
+    it->SetThreadPortionCalculation(0);
+    it->FirstDesign(SD_DIRECTION_FORWARD);
+    it->NextDesign(SD_DIRECTION_FORWARD);
+    it->GetJumpStitch(stitch, info);
+    EXPECT_EQ(info, before);
 }
