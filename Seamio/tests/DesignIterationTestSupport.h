@@ -56,7 +56,8 @@ protected:
         return false;
     }
 
-    SeamioTestLibrary library;
+    // with the pattern factories: pattern designs take part in the walks
+    SeamioTestLibrary library {true};
     RecordingErrorLog errors;
     RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex();
 

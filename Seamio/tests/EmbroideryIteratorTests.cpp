@@ -5,6 +5,11 @@
 #include <memory>
 
 #include "DesignIterationTestSupport.h"
+#include "StitchDataTestSupport.h"
+#include "Seamio/DesignElements/SDE_PatternDesign.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
 #include "Seamio/DesignIteration/SDE_EmbroideryIterator.h"
 #include "Seamio/DesignIteration/SDE_IfcColourBlockIterator.h"
 #include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
@@ -377,4 +382,30 @@ TEST_F(EmbroideryIterator, JumpStitchInformationWithACalculator)
     it->NextDesign(SD_DIRECTION_FORWARD);
     it->GetJumpStitch(stitch, info);
     EXPECT_EQ(info, before);
+}
+
+TEST_F(EmbroideryIterator, PatternDesignsAreWalkedWithTheirOneBlock)
+{
+    SDS_InstallIterators();
+    {
+        auto* design = new SDE_PatternDesign(mutex);
+        ifcSDNormalPatternCreate* pattern = ifcSDNormalPatternFactory::Instance()->Create();
+        pattern->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, {0x0A, 0x02, 0xEC, 0x03, 0x0A, 0x05}));
+        design->SetPattern(pattern);
+        root->AddChildDesign(design);
+        const unsigned int stitches = design->GetProperties().NumberOfStitches;
+        ASSERT_GT(stitches, 0u);
+        Embroidery it = iterator();
+        EXPECT_EQ(it->GoToStitchInEmbroidery(31), 31);
+        EXPECT_EQ(it->GetCurrentDesign()->GetNodeId(), design->GetNodeId());
+        EXPECT_EQ(it->IsCurrentColourBlockPartOfPattern(), 1);
+        EXPECT_EQ(it->GetCurrentColourBlock()->GetNodeId(), design->GetColourBlockAt(0)->GetNodeId());
+        EXPECT_EQ(it->GetCurrentDesign()->GetNormalDesignIfc(), nullptr);
+        EXPECT_EQ(it->GetCurrentDesign()->GetCompositeDesignIfc(), nullptr);
+        EXPECT_EQ(it->GoToStitchInEmbroidery(1000), static_cast<int>(30 + stitches));
+        EXPECT_EQ(it->NextColourBlock(SD_DIRECTION_FORWARD), 0);
+        EXPECT_EQ(it->NextDesign(SD_DIRECTION_FORWARD), 0);
+    }
+    root.reset();
+    SDS_UninstallIterators();
 }
