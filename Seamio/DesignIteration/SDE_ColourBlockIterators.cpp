@@ -5,6 +5,7 @@
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_IfcColourBlock.h"
 #include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 
 namespace {
@@ -65,6 +66,8 @@ unsigned char SDE_ColourBlockIteratorBase::copyTo(SDE_ColourBlockIteratorBase* t
 
 void SDE_ColourBlockIteratorBase::stitchesOfCurrent(int sign)
 {
+    // the block's properties are updated on reading
+    QORGuard guard(ModelMutexOf(m_mutex));
     SDE_IfcColourBlock* block = GetCurrentColourBlock();
     if (!block) return;
     const unsigned int stitches = block->GetProperties().NumberOfStitches;
@@ -112,7 +115,7 @@ int SDE_ColourBlockIteratorSingle::numberOfBlocks()
 
 void SDE_ColourBlockIteratorSingle::First(SD_DIRECTION direction)
 {
-    QORGuard guard(m_mutex.get() ? m_mutex->GetTheMutex() : nullptr);
+    QORGuard guard(ModelMutexOf(m_mutex));
     m_stitchesBeforeCurrent = 0;
     if (itsSDE_Design) m_index = direction == SD_DIRECTION_BACKWARD ? numberOfBlocks() - 1 : 0;
     markStaticWindowDirty();
@@ -120,7 +123,7 @@ void SDE_ColourBlockIteratorSingle::First(SD_DIRECTION direction)
 
 int SDE_ColourBlockIteratorSingle::IsDone(SD_DIRECTION direction)
 {
-    QORGuard guard(m_mutex.get() ? m_mutex->GetTheMutex() : nullptr);
+    QORGuard guard(ModelMutexOf(m_mutex));
     if (!itsSDE_Design) return 1;
     if (direction == SD_DIRECTION_BACKWARD) return m_index < 0;
     return m_index >= numberOfBlocks();
@@ -269,6 +272,7 @@ SDE_IfcColourBlock* SDE_ColourBlockIteratorComposite::GetCurrentColourBlock()
 unsigned short SDE_ColourBlockIteratorComposite::GetCurrentColourBlockInDesignIndex()
 {
     if (!itsSDE_IfcDesignIterator || !itsSDE_CompositeDesign) return 0;
+    QORGuard guard(ModelMutexOf(m_mutex));
     unsigned short number = 0;
     const unsigned short current = itsSDE_IfcDesignIterator->GetCurrentDesignIndex();
     std::unique_ptr<SDE_IfcDesignIterator> counter(itsSDE_CompositeDesign->CreateDesignIterator(SD_ITERATOR_MODE_FLAT));

@@ -1,6 +1,7 @@
 #include "Seamio/DesignIteration/SDE_DesignIterators.h"
 
 #include "Seamio/DesignElements/SDE_Design.h"
+#include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Shapes/SDE_IfcCompositeDesign.h"
 
@@ -57,6 +58,9 @@ unsigned char SDE_DesignIteratorBase::copyTo(SDE_DesignIteratorBase* target) con
 
 void SDE_DesignIteratorBase::stitchesOfCurrent(int sign)
 {
+    // Reading the properties may update the design's cached record, which a
+    // facade on another thread may be changing.
+    QORGuard guard(ModelMutexOf(m_mutex));
     SDE_Design* design = GetCurrentDesign();
     if (!design) return;
     const int stitches = static_cast<int>(design->GetProperties().NumberOfStitches);

@@ -8,6 +8,7 @@
 // level above moves. It observes its root and survives the root's deletion.
 #include "Seamio/Containers/SDS_ThreadPortionCalculator.h"
 #include "Seamio/Containers/ThreadPortionCalculator.h"
+#include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
 #include "Seamio/Interfaces/ifcSDDesignObserver.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/Interfaces/ifcSDStitchXy.h"
@@ -81,7 +82,7 @@ public:
     AffineTransform const& getItsUserSpace() const { return m_userSpace; }
 
 private:
-    OMOSMutex* modelMutex() const { return m_mutex.get() ? m_mutex->GetTheMutex() : nullptr; }
+    OMOSMutex* modelMutex() const { return ModelMutexOf(m_mutex); }
     bool isTPCEnabled() const { return m_threadPortionCalculation != 0 && itsThreadPortionCalculatorEmb != nullptr; }
     void deleteOldColourBlockIterator();
     void deleteOldStitchIterator();

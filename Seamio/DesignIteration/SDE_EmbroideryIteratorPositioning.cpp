@@ -71,6 +71,9 @@ int SDE_EmbroideryIterator::GoToStitchInEmbroidery(unsigned int index)
         return 0;
     }
     if (index == 0) return 0;
+    // The sizes read on the way update the designs' cached properties: the
+    // model stays locked for the whole move.
+    QORGuard guard(modelMutex());
     if (itsSDE_IfcIteratorRoot) index = std::min(index, itsSDE_IfcIteratorRoot->GetNumberOfStitches());
     if (index == 0) return 0;
 
@@ -99,6 +102,7 @@ int SDE_EmbroideryIterator::GoToStitchInEmbroidery(unsigned int index)
 int SDE_EmbroideryIterator::GoToStitchInDesign(unsigned int index)
 {
     if (index == 0) return 0;
+    QORGuard guard(modelMutex());
     if (ifcSDDesign* design = GetCurrentDesign()) index = std::min(index, design->GetProperties().NumberOfStitches);
     if (index == 0) return 0;
 

@@ -4,10 +4,13 @@
 // the fixed default when there is nothing. Nothing is kept between calls.
 #include "Seamio/Services/RCObject.h"
 
+// The framework mutex behind a model's shared mutex, or none.
+inline OMOSMutex* ModelMutexOf(RCPtr<SharedMutex> const& mutex) { return mutex.get() ? mutex->GetTheMutex() : nullptr; }
+
 template <class Lookup, class Result, class Call>
 Result ForwardToCurrent(RCPtr<SharedMutex> const& mutex, Lookup&& lookup, Result fallback, Call&& call)
 {
-    QORGuard guard(mutex.get() ? mutex->GetTheMutex() : nullptr);
+    QORGuard guard(ModelMutexOf(mutex));
     auto* current = lookup();
     if (!current) return fallback;
     return call(current);
@@ -17,7 +20,7 @@ Result ForwardToCurrent(RCPtr<SharedMutex> const& mutex, Lookup&& lookup, Result
 template <class Lookup, class Call>
 void ForwardToCurrent(RCPtr<SharedMutex> const& mutex, Lookup&& lookup, Call&& call)
 {
-    QORGuard guard(mutex.get() ? mutex->GetTheMutex() : nullptr);
+    QORGuard guard(ModelMutexOf(mutex));
     if (auto* current = lookup()) call(current);
 }
 
