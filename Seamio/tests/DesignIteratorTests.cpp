@@ -236,3 +236,13 @@ TEST_F(DesignIterators, CompositeDeletedUnderADeepWalkIsLeftBehind)
     EXPECT_EQ(it->Next(SD_DIRECTION_FORWARD), 0);
     EXPECT_EQ(it->IsDone(SD_DIRECTION_FORWARD), 1);
 }
+
+TEST_F(DesignIterators, FlatWalkOverALeafYieldsItOnce)
+{
+    std::unique_ptr<SDE_NormalDesign> leaf(Normal(mutex, {2}));
+    SDE_DesignIteratorFlat it(leaf.get(), mutex);
+    EXPECT_EQ(walk(it, SD_DIRECTION_FORWARD), (std::vector<unsigned short> {leaf->GetNodeId()}));
+    // a leaf is itself at every index, also past the walk's end
+    EXPECT_EQ(it.IsDone(SD_DIRECTION_FORWARD), 1);
+    EXPECT_EQ(it.GetCurrentDesign(), leaf.get());
+}
