@@ -8,6 +8,7 @@
 #include "Seamio/DesignElements/SDE_PatternDesignFactory.h"
 #include "Seamio/DesignElements/SDE_TextDesignFactory.h"
 #include "Seamio/DesignElements/SDE_ThreadFactory.h"
+#include "Seamio/DesignIteration/SDE_DesignIterationMakers.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
@@ -25,6 +26,8 @@
 
 SDCreateLibConfig::SDCreateLibConfig()
 {
+    // Designs make their iterators through the makers installed here.
+    SDE_InstallDesignIteration();
     m_storage = std::make_unique<SDF_Storage>();
     m_machineSettings = std::make_unique<SDS_MachineSettings>();
     m_fourDirFactory = std::make_unique<SDS_4DirPatternFactory>();

@@ -8,6 +8,7 @@
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_Factory.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
+#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
 #include "Seamio/Interfaces/ifcSDColourBlock.h"
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
@@ -241,16 +242,27 @@ int SDE_CompositeDesign::Concatenate(ifcSDCompositeDesign* source, ifcSDEditSele
         LogError(kUnit, __LINE__, "concatenate not possible, composite belongs to a tree");
         return 0;
     }
-    // The check pass walks the source's entries as the flat walk does, basting
-    // designs first; a refusal leaves both composites untouched.
-    std::vector<SDE_Design*> entries(composite->itsBasting);
-    entries.insert(entries.end(), composite->itsChildDesign.begin(), composite->itsChildDesign.end());
-    for (SDE_Design* entry : entries)
-        if (Contains(entry->GetNodeId(), SD_ITERATOR_MODE_FLAT)) return 0;
-    std::vector<SDE_Design*> moving(composite->itsChildDesign);
-    for (SDE_Design* entry : moving) {
-        ifcSDDesign* detached = composite->DetachChildDesign(entry->GetNodeId());
-        if (!detached) continue;
+    std::unique_ptr<SDE_IfcDesignIterator> walk(composite->CreateDesignIterator(SD_ITERATOR_MODE_FLAT));
+    if (!walk) {
+        LogError(kUnit, __LINE__, "concatenate not possible, iterator == NULL");
+        return 0;
+    }
+    // The check pass walks the source as the flat walk does, basting designs
+    // first; a refusal leaves both composites untouched.
+    for (walk->First(SD_DIRECTION_FORWARD); !walk->IsDone(SD_DIRECTION_FORWARD); walk->Next(SD_DIRECTION_FORWARD)) {
+        SDE_Design* entry = walk->GetCurrentDesign();
+        if (entry && Contains(entry->GetNodeId(), SD_ITERATOR_MODE_FLAT)) return 0;
+    }
+    // A detachment closes the gap, so the walk stays in place after one; the
+    // basting designs, which cannot be detached, are stepped over.
+    walk->First(SD_DIRECTION_FORWARD);
+    while (!walk->IsDone(SD_DIRECTION_FORWARD)) {
+        SDE_Design* entry = walk->GetCurrentDesign();
+        ifcSDDesign* detached = entry ? composite->DetachChildDesign(entry->GetNodeId()) : nullptr;
+        if (!detached) {
+            walk->Next(SD_DIRECTION_FORWARD);
+            continue;
+        }
         if (entry->IsEmpty()) {
             delete detached;
             continue;
@@ -263,6 +275,7 @@ int SDE_CompositeDesign::Concatenate(ifcSDCompositeDesign* source, ifcSDEditSele
         }
         if (selection) selection->SelectNodeId(id);
     }
+    walk.reset();
     delete composite;
     notifyPropertyStatusChanged(kChildDesignsAdded, 0, kNotifyPublic);
     return 1;

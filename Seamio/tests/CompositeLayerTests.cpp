@@ -6,6 +6,8 @@
 #include <string>
 
 #include "DesignTestSupport.h"
+#include "Seamio/DesignElements/SDE_IteratorMakers.h"
+#include "Seamio/DesignIteration/SDE_DesignIterationMakers.h"
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
@@ -76,6 +78,9 @@ class CompositeLayers : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // the merge walks its source with a design iterator
+        m_savedMakers = SDE_GetIteratorMakers();
+        SDE_InstallDesignIteration();
         for (int i = 0; i < 4; ++i) {
             auto* child = new LeafDesign(root->GetSharedMutex());
             child->blocks = {1};
@@ -87,6 +92,7 @@ protected:
     {
         root.reset();
         EXPECT_EQ(SDE_UniqueIDGenerator::IdsOut(), 0u);
+        SDE_InstallIteratorMakers(m_savedMakers);
     }
     unsigned short id(char name) { return children[static_cast<std::size_t>(name - 'A')]->GetNodeId(); }
     std::vector<unsigned short> ids(std::string const& names)
@@ -107,6 +113,7 @@ protected:
 
     std::unique_ptr<TestComposite> root = std::make_unique<TestComposite>();
     std::vector<LeafDesign*> children;
+    SDE_IteratorMakers m_savedMakers;
 };
 } // namespace
 
@@ -238,4 +245,18 @@ TEST_F(CompositeLayers, RefusedConcatenationLeavesBothCompositesAsTheyWere)
     EXPECT_EQ(kept->getItsParentDesign(), &source);
     EXPECT_EQ(root->GetNumChildren(), 5u);
     EXPECT_EQ(order(), "ABCD");
+}
+
+TEST_F(CompositeLayers, ConcatenationWithoutADesignIteratorIsRefused)
+{
+    SDE_InstallIteratorMakers(SDE_IteratorMakers());
+    RecordingErrorLog errors;
+    TestComposite source(root->GetSharedMutex());
+    auto* kept = new LeafDesign(root->GetSharedMutex());
+    kept->blocks = {1};
+    source.AddChildDesign(kept);
+    EXPECT_EQ(root->Concatenate(&source, nullptr), 0);
+    EXPECT_EQ(errors.messages, (std::vector<std::string> {"concatenate not possible, iterator == NULL"}));
+    EXPECT_EQ(kept->getItsParentDesign(), &source);
+    EXPECT_EQ(root->GetNumChildren(), 4u);
 }

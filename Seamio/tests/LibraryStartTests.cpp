@@ -8,6 +8,7 @@
 #include "MemoryFile.h"
 #include "Seamio/Config/QORSDLibCfg.h"
 #include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
@@ -97,6 +98,13 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
     EXPECT_NE(ifcSDCharacterDesignFactory::Instance(), nullptr);
     EXPECT_NE(ifcSDTextDesignFactory::Instance(), nullptr);
     EXPECT_NE(ifcSDNormalDesignFactory::Instance(), nullptr);
+    // designs make their iterators
+    SDE_IteratorMakers const& makers = SDE_GetIteratorMakers();
+    EXPECT_NE(makers.designIterator, nullptr);
+    EXPECT_NE(makers.colourBlockIterator, nullptr);
+    EXPECT_NE(makers.embroideryIterator, nullptr);
+    EXPECT_NE(makers.singleDesignIterator, nullptr);
+    EXPECT_NE(makers.singleColourBlockIterator, nullptr);
     pattern.reset();
     TearDownSDLibrary();
     EXPECT_EQ(ifcSDThreadFactory::Instance(), nullptr);
