@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/PasteboardTypes.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
@@ -78,7 +79,10 @@ std::string Extension(const std::string& path)
 void ReportCouldNotSave(const std::string& path, const std::string& reason)
 {
     const std::string format = QorSoftware::Localization::ProgramLocalizedString(kSharePictureCouldNotSave);
-    RunAlertPanel_Critical(Foundation::LocalizedStringWithFormat(format, {Foundation::Value(LastComponent(path))}), reason);
+    // A name that is not UTF-8 is still written, and shown with replacement characters.
+    const std::string name = LastComponent(path);
+    const std::string shown = AppKit::SanitisedUtf8({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
+    RunAlertPanel_Critical(Foundation::LocalizedStringWithFormat(format, {Foundation::Value(shown)}), reason);
 }
 
 } // namespace
