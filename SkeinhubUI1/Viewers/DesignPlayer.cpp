@@ -141,6 +141,7 @@ void BuildPlayerController(AppKit::LayoutContext& ctx)
     auto backwards = MakeButton(ctx, Foundation::MakeRect(68, 60, 44, 28), "<<");
     auto play = ctx.Make<AppKit::Button>(Foundation::MakeRect(116, 60, 44, 28));
     play->SetImagePosition(AppKit::ImagePosition::ImageOnly);
+    play->SetIdentifier("play");
     auto faster = MakeButton(ctx, Foundation::MakeRect(164, 60, 44, 28), ">>");
     auto toEnd = MakeButton(ctx, Foundation::MakeRect(212, 60, 44, 28), ">|");
     auto speed = AppKit::TextField::Label("1x", Foundation::MakeRect(264, 64, 60, 20));
