@@ -37,6 +37,15 @@ std::shared_ptr<const CEmbBeadParam> CombineBeadDecorations(const std::vector<st
     return combined;
 }
 
+Export::Settings PrepareDPLVExportSettings(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                           const std::shared_ptr<QORHoopIdentifier>& hoop, const PrepareDPLVFlags& flags)
+{
+    Export::Settings settings = SetupExportSettings(hoop.get(), HasFeltingNeedle(designs));
+    if (std::find(flags.begin(), flags.end(), EPrepareDPLVFlags::NoFeltingFlip) != flags.end())
+        settings.processing.autoFlipForFelting = false;
+    return settings;
+}
+
 std::pair<std::shared_ptr<Qh4::IEmbSubDesign>, std::shared_ptr<const CEmbBeadParam>>
 PrepareDPLVDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
                    const std::shared_ptr<QORHoopIdentifier>& hoop, const PrepareDPLVFlags& flags)
@@ -45,9 +54,7 @@ PrepareDPLVDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& desig
     std::copy_if(designs.begin(), designs.end(), std::back_inserter(present), [](const auto& d) { return d != nullptr; });
     auto decorations = CombineBeadDecorations(present);
 
-    Export::Settings settings = SetupExportSettings(hoop.get(), HasFeltingNeedle(present));
-    if (std::find(flags.begin(), flags.end(), EPrepareDPLVFlags::NoFeltingFlip) != flags.end())
-        settings.processing.autoFlipForFelting = false;
+    const Export::Settings settings = PrepareDPLVExportSettings(present, hoop, flags);
 
     StitchFormats::SubDesignList prepared;
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> merged;

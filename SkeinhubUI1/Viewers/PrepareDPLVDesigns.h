@@ -10,6 +10,10 @@
 
 class QORHoopIdentifier;
 
+namespace QorSoftware::Export {
+struct Settings;
+}
+
 namespace QorSoftware::Qh4 {
 class IEmbSubDesign;
 }
@@ -32,6 +36,13 @@ using PrepareDPLVFlags = std::array<EPrepareDPLVFlags, kPrepareDPLVFlagCount>;
 std::pair<std::shared_ptr<Qh4::IEmbSubDesign>, std::shared_ptr<const Qh4::RecreationParams::CEmbBeadParam>>
 PrepareDPLVDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
                    const std::shared_ptr<QORHoopIdentifier>& hoop, const PrepareDPLVFlags& flags);
+
+// The export settings the designs are sewn with: the suite's for the hoop, the felting
+// flip on only when the suite asks for it, a design has a felting needle and no flag
+// says otherwise.
+Export::Settings PrepareDPLVExportSettings(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                           const std::shared_ptr<QORHoopIdentifier>& hoop,
+                                           const PrepareDPLVFlags& flags);
 
 // The bead records of the designs, in design order, as one: a copy of the first with the
 // elements of the later ones appended. Null when none has beads.
