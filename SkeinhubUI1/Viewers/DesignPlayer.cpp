@@ -184,24 +184,6 @@ std::string TitleWithoutExtension(const std::string& title)
     return title.substr(0, dot);
 }
 
-std::optional<std::string> FindVideoMaker()
-{
-    using namespace QorSoftware::FindBinary;
-    std::vector<Candidate> candidates;
-    // The copy installed with the suite wins over one registered elsewhere.
-    if (const std::string folder = SuiteProgramFolder(); !folder.empty())
-        candidates.push_back(Location_AbsolutePath(folder + "/" + kDesignPlayerVideoProgram));
-    candidates.push_back([] { return BundleByBundleId(kDesignPlayerVideoDesktopId); });
-    candidates.push_back([]() -> std::optional<std::string> {
-        std::string path = Foundation::FindExecutableOnPath(kDesignPlayerVideoProgram);
-        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
-    });
-    auto found = Find(candidates, false).first;
-    if (found && ::access(found->c_str(), X_OK) != 0)
-        return std::nullopt;
-    return found;
-}
-
 } // namespace
 
 void RegisterDesignPlayerLayouts()
@@ -759,7 +741,7 @@ void DesignPlayerController::clipcast(const std::shared_ptr<Foundation::Object>&
     const std::string path = archive ? QorSoftware::Clipcast::StoreHandOverArchive(*archive) : std::string();
     if (path.empty())
         return fail();
-    const auto program = FindVideoMaker();
+    const auto program = QorSoftware::FindBinary::FindSuiteProgram(kDesignPlayerVideoProgram, kDesignPlayerVideoDesktopId);
     const auto pid = program ? Foundation::LaunchProcess(*program, {path}) : std::nullopt;
     if (!pid) {
         // Nobody will read it: the hand-over goes with the failed start.
