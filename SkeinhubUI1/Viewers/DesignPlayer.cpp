@@ -207,6 +207,11 @@ void LaunchDesignPlayerDocModal(const std::shared_ptr<AppKit::Window>& parent,
     auto settings = Foundation::Make<QORConfigureSettingsBase>();
     auto controller = DesignPlayerController::initWithDesign(&design, {0, 0}, settings->TextureName(),
                                                              !settings->IsMetricAsBool(), hoop);
+    if (controller) {
+        // Before the window loads, so that its first frames show the decorations too.
+        controller->setDesignTitle(shownTitle);
+        controller->setAllDecorations(std::move(decorations));
+    }
     std::shared_ptr<AppKit::Window> window = controller ? controller->GetWindow() : nullptr;
     if (!controller || !window || !parent) {
         // Nothing to play: a sheet without a window would never end.
@@ -215,8 +220,6 @@ void LaunchDesignPlayerDocModal(const std::shared_ptr<AppKit::Window>& parent,
             onEnd(0);
         return;
     }
-    controller->setDesignTitle(shownTitle);
-    controller->setAllDecorations(std::move(decorations));
     parent->BeginSheet(window, [controller, onEnd](long response) {
         if (onEnd)
             onEnd(response);
@@ -291,9 +294,7 @@ DesignPlayerController::initWithDesign(const std::shared_ptr<QorSoftware::Qh4::I
 {
     if (!design || !*design)
         return nullptr;
-    auto controller = Foundation::Make<DesignPlayerController>(*design, usingInches, hoopID);
-    controller->GetWindow();
-    return controller;
+    return Foundation::Make<DesignPlayerController>(*design, usingInches, hoopID);
 }
 
 DesignPlayerController::DesignPlayerController(std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> design, bool usingInches,
@@ -338,6 +339,8 @@ void DesignPlayerController::WindowDidLoad()
     setSliderIncrement(kSliderFramesStep);
     if (auto v = dpView())
         v->delegate = std::static_pointer_cast<DesignPlayerController>(shared_from_this());
+    if (window && !m_designTitle.empty())
+        window->SetTitle(m_designTitle);
     UpdateControls();
     drawNextFrameAsync();
 }

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "SkeinhubUI1/Viewers/DesignPlayerFrameGenerator.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "SkeinhubUI1/Viewers/tests/PlayerScene.h"
 
 #include <gtest/gtest.h>
@@ -255,4 +256,19 @@ TEST_F(DesignPlayer, PlayDoesNothingForADesignWithoutStitches)
     EXPECT_TRUE(p->isPaused());
     EXPECT_EQ(p->ScheduledTickCount(), 0);
     EXPECT_EQ(p->lastTimePoint(), 0.0f);
+}
+
+TEST_F(DesignPlayer, TheSheetShowsTheBeadDecorationsOfAllDesigns)
+{
+    PlayerScene plain;
+    PlayerScene beaded({ZigZag(60), QorPlayerTest::Beads(2, "round")});
+    ASSERT_TRUE(plain.player && beaded.player);
+    EXPECT_FALSE(plain.player->allDecorations());
+    ASSERT_TRUE(beaded.player->allDecorations());
+    EXPECT_EQ(beaded.player->allDecorations()->elements.size(), 2u);
+    // Each bead takes its time in the stitch-out.
+    EXPECT_GT(beaded.player->lastTimePoint(), plain.player->lastTimePoint() + 3);
+    plain.player->clickClose(nullptr);
+    beaded.player->clickClose(nullptr);
+    harness.RunUntilIdle();
 }

@@ -2,6 +2,7 @@
 // Small designs for the design player's tests and benchmarks: rows of zig-zag stitches
 // in a few colours over a known extent.
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "Qh4Values/EmbThread.h"
 
 #include <cstdint>
@@ -32,6 +33,25 @@ inline std::shared_ptr<QorSoftware::Qh4::CEmbSubDesign> ZigZag(int stitches, int
         const int32_t x = i % 2 == 0 ? width : 0;
         d->AddStitch(CEmbStitch({x, y}, EmbStitchType::Stitch, false, true));
     }
+    return d;
+}
+
+// A sub-design of beads: one colour stitch carrying a record of `count` single beads.
+inline std::shared_ptr<QorSoftware::Qh4::CEmbSubDesign> Beads(int count, const std::string& kind)
+{
+    using namespace QorSoftware::Qh4;
+    auto record = std::make_shared<RecreationParams::CEmbBeadParam>();
+    for (int i = 0; i < count; ++i) {
+        RecreationParams::BeadsElement e;
+        e.PtIndividual = {float(10 * i), 0};
+        e.BeadType = kind;
+        e.Size = 30;
+        record->elements.push_back(e);
+    }
+    auto d = std::make_shared<CEmbSubDesign>();
+    d->AddColourStitch(MakeEmbThread(0, 0, 0, 40, MaterialType::Rayon, "", "", ""), {0, 0});
+    d->SetType(EmbSubDesignType::Beads);
+    d->SetRecreationParams(record);
     return d;
 }
 

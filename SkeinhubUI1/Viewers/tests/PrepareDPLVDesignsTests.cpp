@@ -11,26 +11,7 @@
 namespace {
 
 using namespace QorSoftware;
-using Qh4::RecreationParams::BeadsElement;
 using Qh4::RecreationParams::CEmbBeadParam;
-
-// A sub-design of beads: one colour stitch carrying a record of `count` single beads.
-std::shared_ptr<Qh4::CEmbSubDesign> Beads(int count, const std::string& kind)
-{
-    auto record = std::make_shared<CEmbBeadParam>();
-    for (int i = 0; i < count; ++i) {
-        BeadsElement e;
-        e.PtIndividual = {float(10 * i), 0};
-        e.BeadType = kind;
-        e.Size = 30;
-        record->elements.push_back(e);
-    }
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    d->AddColourStitch(Qh4::MakeEmbThread(0, 0, 0, 40, Qh4::MaterialType::Rayon, "", "", ""), {0, 0});
-    d->SetType(Qh4::EmbSubDesignType::Beads);
-    d->SetRecreationParams(record);
-    return d;
-}
 
 class PrepareDPLV : public QorPlatform::AppKit::Headless::HeadlessTest {};
 
@@ -38,7 +19,7 @@ class PrepareDPLV : public QorPlatform::AppKit::Headless::HeadlessTest {};
 
 TEST_F(PrepareDPLV, TheBeadsOfAllDesignsAreCombinedInDesignOrderIntoACopy)
 {
-    const auto a = Beads(1, "round"), b = Beads(2, "bugle");
+    const auto a = QorPlayerTest::Beads(1, "round"), b = QorPlayerTest::Beads(2, "bugle");
     const auto combined = CombineBeadDecorations({QorPlayerTest::ZigZag(10), a, nullptr, b});
     ASSERT_TRUE(combined);
     ASSERT_EQ(combined->elements.size(), 3u);
@@ -65,7 +46,7 @@ TEST_F(PrepareDPLV, DesignsAreMergedIntoOneAndNothingLeftGivesNone)
         EXPECT_FALSE(design);
         EXPECT_FALSE(decorations);
     }
-    auto [withBeads, decorations] = PrepareDPLVDesigns({QorPlayerTest::ZigZag(20), Beads(2, "round")}, nullptr, none);
+    auto [withBeads, decorations] = PrepareDPLVDesigns({QorPlayerTest::ZigZag(20), QorPlayerTest::Beads(2, "round")}, nullptr, none);
     EXPECT_TRUE(withBeads);
     ASSERT_TRUE(decorations);
     EXPECT_EQ(decorations->elements.size(), 2u);
