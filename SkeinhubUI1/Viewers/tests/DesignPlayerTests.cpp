@@ -272,3 +272,31 @@ TEST_F(DesignPlayer, TheSheetShowsTheBeadDecorationsOfAllDesigns)
     beaded.player->clickClose(nullptr);
     harness.RunUntilIdle();
 }
+
+TEST_F(DesignPlayer, OneStitchPlaysThroughToTheEndAndBeadsAloneLeaveNothingToPlay)
+{
+    {
+        PlayerScene s({ZigZag(1, 1)});
+        ASSERT_TRUE(s.player);
+        auto& p = *s.player;
+        Settle(p);
+        p.clickMoveToBeginning(nullptr);
+        p.clickPlay(nullptr);
+        for (int i = 0; i < 2000 && p.isPlaying(); ++i)
+            Tick(p, kDesignPlayerTickSeconds);
+        EXPECT_TRUE(p.isPaused());
+        EXPECT_EQ(p.sliderPosition(), 1.0f);
+        EXPECT_TRUE(p.lastFrame());
+        p.clickClose(nullptr);
+        harness.RunUntilIdle();
+    }
+    // The export sews beads as markers of their own: no stitches are left to play.
+    std::string shown;
+    harness.AnswerModal([&](AppKit::ModalRequest& r) {
+        shown = r.alert ? r.alert->MessageText() : "";
+        return long(AppKit::kAlertFirstButtonReturn);
+    });
+    PlayerScene beads({QorPlayerTest::Beads(2, "round")});
+    EXPECT_FALSE(beads.player);
+    EXPECT_EQ(shown, kDesignPlayerNothingToPlay);
+}
