@@ -436,6 +436,8 @@ void DesignPlayerController::setSliderIncrement(int n)
 {
     const double frames = std::max(1.0, std::ceil(double(m_lastTimePoint) * kDesignPlayerFramesPerSecond));
     m_sliderIncrement = n / frames;
+    if (auto s = slider())
+        s->SetAltIncrementValue(m_sliderIncrement);
 }
 
 double DesignPlayerController::timeForScrollPosition() const

@@ -151,7 +151,7 @@ public:
         return m_allDecorations;
     }
     const std::shared_ptr<QorSoftware::IDesignPlayerFrameGenerator>& frameGenerator() const { return m_dpfg; }
-    // The slider's step for n frames (what the arrow keys would move), from setSliderIncrement.
+    // The slider's arrow-key step: n frames of the animation.
     double sliderIncrement() const { return m_sliderIncrement; }
     void setSliderIncrement(int frames);
 

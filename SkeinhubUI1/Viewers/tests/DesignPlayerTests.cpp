@@ -300,3 +300,25 @@ TEST_F(DesignPlayer, OneStitchPlaysThroughToTheEndAndBeadsAloneLeaveNothingToPla
     EXPECT_FALSE(beads.player);
     EXPECT_EQ(shown, kDesignPlayerNothingToPlay);
 }
+
+TEST_F(DesignPlayer, TheArrowKeysStepTheSliderByFiftyFramesAndShowThatMoment)
+{
+    PlayerScene s;
+    auto& p = *s.player;
+    Settle(p);
+    p.clickMoveToBeginning(nullptr);
+    Settle(p);
+    s.window->MakeKeyWindow();
+    ASSERT_EQ(s.window->FirstResponder(), p.slider());
+    const double frames = std::ceil(p.lastTimePoint() * kDesignPlayerFramesPerSecond);
+    const uint64_t before = p.FramesRendered();
+    harness.PressKey(AppKit::KeyCode::kRightArrow);
+    Settle(p);
+    EXPECT_NEAR(p.sliderPosition(), 50 / frames, 1e-6);
+    EXPECT_EQ(p.FramesRendered(), before + 1);
+    // With Option held the slider's step becomes three frames.
+    harness.PressKey(AppKit::KeyCode::kRightArrow, AppKit::kAlternateKeyMask);
+    harness.PressKey(AppKit::KeyCode::kRightArrow);
+    Settle(p);
+    EXPECT_NEAR(p.sliderIncrement(), 3 / frames, 1e-9);
+}
