@@ -13,7 +13,6 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SerialQueue.h"
-#include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/StringFormat.h"
 #include "Platform/Foundation/Task.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -447,7 +446,10 @@ double DesignPlayerController::timeForScrollPosition() const
 
 double DesignPlayerController::scrollIncrementForTimeDelta(double dt) const
 {
-    return m_lastTimePoint > 0 ? double(m_speed) * dt / double(m_lastTimePoint) : 1.0 * (m_speed < 0 ? -1 : 1);
+    // An animation of one frame is crossed in one tick.
+    if (!(m_lastTimePoint > 0))
+        return m_speed < 0 ? -1.0 : 1.0;
+    return double(m_speed) * dt / double(m_lastTimePoint);
 }
 
 void DesignPlayerController::RefreshSpeedText()
