@@ -108,8 +108,7 @@ bool DebuggingOn()
         if (!app || app->DefaultsDomain().empty())
             return false;
         const Foundation::UserDefaults defaults(app->DefaultsDomain());
-        const auto v = defaults.ObjectForKey(kDesignPlayerDebuggingKey);
-        return v.GetKind() == Foundation::Value::Kind::String && v.AsString() == "1";
+        return QorSoftware::DesignPlayerDebuggingFromDefault(defaults.ObjectForKey(kDesignPlayerDebuggingKey));
     }();
     return on;
 }
@@ -194,6 +193,11 @@ void RegisterDesignPlayerLayouts()
 // --- Launch -------------------------------------------------------------------------------
 
 namespace QorSoftware {
+
+bool DesignPlayerDebuggingFromDefault(const Foundation::Value& value)
+{
+    return value.GetKind() == Foundation::Value::Kind::String && value.AsString() == "1";
+}
 
 void LaunchDesignPlayerDocModal(const std::shared_ptr<AppKit::Window>& parent,
                                 const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,

@@ -4,6 +4,7 @@
 // start and end, still pictures and the hand-over to the stitch-out video maker.
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/Foundation/Value.h"
 #include "StitchAlgorithms/EmbroideryVideo/VideoFrameCreators.h"
 
 #include <atomic>
@@ -53,6 +54,9 @@ inline constexpr const char* kDesignPlayerVideoProgram = "qor-video";
 inline constexpr const char* kDesignPlayerVideoDesktopId = "qor-video";
 
 namespace QorSoftware {
+
+// The frame-rate display is on only when the default holds the string "1".
+bool DesignPlayerDebuggingFromDefault(const QorPlatform::Foundation::Value& value);
 
 // Shows the player as a sheet on the parent and returns at once; the callback gets the
 // sheet's response when the player closes. Designs that leave nothing to play show an

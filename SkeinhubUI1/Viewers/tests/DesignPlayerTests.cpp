@@ -322,3 +322,15 @@ TEST_F(DesignPlayer, TheArrowKeysStepTheSliderByFiftyFramesAndShowThatMoment)
     Settle(p);
     EXPECT_NEAR(p.sliderIncrement(), 3 / frames, 1e-9);
 }
+
+TEST(DesignPlayerDebugging, IsOnOnlyForTheString1)
+{
+    using Foundation::Value;
+    const struct {
+        Value value;
+        bool on;
+    } cases[] = {{Value("1"), true}, {Value("0"), false}, {Value("yes"), false}, {Value(1), false},
+                 {Value(true), false}, {Value(), false}, {Value(" 1"), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QorSoftware::DesignPlayerDebuggingFromDefault(c.value), c.on) << c.value.AsString();
+}
