@@ -99,7 +99,7 @@ void Slider::TrackEnded(Point local, bool) { SetObjectValueFromUser(Value(ValueA
 
 void Slider::KeyDown(const Event& e)
 {
-    double step = (MaxValue() - MinValue()) / kKeySteps;
+    double step = m_altIncrement > 0 ? m_altIncrement : (MaxValue() - MinValue()) / kKeySteps;
     if (m_ticksOnly && m_ticks > 1)
         step = (MaxValue() - MinValue()) / (m_ticks - 1);
     switch (e.keyCode) {

@@ -4,6 +4,8 @@
 // held on the clock). Both keep their value inside their limits.
 #include "Platform/AppKit/Control.h"
 
+#include <cmath>
+
 namespace QorPlatform::Foundation {
 class Timer;
 }
@@ -23,6 +25,10 @@ public:
     bool AllowsTickMarkValuesOnly() const { return m_ticksOnly; }
     void SetAllowsTickMarkValuesOnly(bool on);
     double TickMarkValueAtIndex(int index) const;
+    // The arrow keys' step; 0 (the default, also for a step that is not above 0) is a
+    // twentieth of the range. Ticks that allow only their values step by one tick.
+    double AltIncrementValue() const { return m_altIncrement; }
+    void SetAltIncrementValue(double step) { m_altIncrement = step > 0 && std::isfinite(step) ? step : 0; }
     double ClosestTickMarkValueToValue(double v) const;
     // The value at a point of the bounds, snapped to ticks when asked.
     double ValueAtPoint(Point local) const;
@@ -43,6 +49,7 @@ private:
     int m_vertical = -1;
     int m_ticks = 0;
     bool m_ticksOnly = false;
+    double m_altIncrement = 0;
 };
 
 class Stepper : public Control {

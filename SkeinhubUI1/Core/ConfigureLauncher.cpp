@@ -1,7 +1,6 @@
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
 
 #include "Localization/ProgramStrings.h"
-#include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/Task.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
 #include "SkeinhubUI1/Core/FindBinary.h"
@@ -13,18 +12,7 @@ void QorConfigureLauncher::Describe(QorPlatform::Foundation::ClassBuilder<QorCon
 
 void QorConfigureLauncher::launchConfigure(const std::shared_ptr<QorPlatform::Foundation::Object>&)
 {
-    using namespace QorSoftware::FindBinary;
-    std::vector<Candidate> candidates;
-    // The suite's own program folder comes first, as a copy installed with the suite
-    // wins over one registered elsewhere.
-    if (const std::string folder = SuiteProgramFolder(); !folder.empty())
-        candidates.push_back(Location_AbsolutePath(folder + "/" + kQorConfigureProgramName));
-    candidates.push_back([] { return BundleByBundleId(kQorConfigureDesktopId); });
-    candidates.push_back([]() -> std::optional<std::string> {
-        std::string path = QorPlatform::Foundation::FindExecutableOnPath(kQorConfigureProgramName);
-        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
-    });
-    if (const auto found = Find(candidates, false).first)
+    if (const auto found = QorSoftware::FindBinary::FindSuiteProgram(kQorConfigureProgramName, kQorConfigureDesktopId))
         if (QorPlatform::Foundation::LaunchDetachedProcess(*found, {}))
             return;
     RunAlertPanel_Warning(QorSoftware::Localization::ProgramLocalizedString(kQorConfigureLaunchFailed));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace QorSoftware::FindBinary {
 
@@ -133,6 +134,22 @@ std::string SuiteProgramFolder()
 {
     const std::string share = QorPlatform::Foundation::InstallDataFolder();
     return share.empty() ? std::string() : (fs::path(share).parent_path() / "bin").string();
+}
+
+std::optional<std::string> FindSuiteProgram(const std::string& programName, const std::string& desktopId)
+{
+    std::vector<Candidate> candidates;
+    if (const std::string folder = SuiteProgramFolder(); !folder.empty())
+        candidates.push_back(Location_AbsolutePath(folder + "/" + programName));
+    candidates.push_back([desktopId] { return BundleByBundleId(desktopId); });
+    candidates.push_back([programName]() -> std::optional<std::string> {
+        std::string path = QorPlatform::Foundation::FindExecutableOnPath(programName);
+        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
+    });
+    auto found = Find(candidates, false).first;
+    if (found && ::access(found->c_str(), X_OK) != 0)
+        return std::nullopt;
+    return found;
 }
 
 } // namespace QorSoftware::FindBinary

@@ -31,4 +31,11 @@ __attribute__((visibility("default"))) Candidate Location_AbsolutePath(std::stri
 // running program is).
 std::string SuiteProgramFolder();
 
+// Another program of the suite: the copy in the suite's program folder (installed with
+// the suite, it wins over one registered elsewhere), else the program of the desktop
+// id's entry, else the name on PATH. Nothing when none is found or the first found may
+// not be run.
+__attribute__((visibility("default"))) std::optional<std::string> FindSuiteProgram(const std::string& programName,
+                                                                                   const std::string& desktopId);
+
 } // namespace QorSoftware::FindBinary

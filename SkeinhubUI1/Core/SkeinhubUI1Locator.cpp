@@ -2,9 +2,12 @@
 
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/StandardFolders.h"
+#include "Platform/Graphics/Image.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 std::string SkeinhubUI1Locator::BundlePath()
@@ -45,4 +48,15 @@ std::vector<std::string> SkeinhubUI1Locator::ResourceNamesOfType(const std::stri
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> SkeinhubUI1Locator::ImageForResource(const std::string& name,
+                                                                                 const std::string& extension)
+{
+    const std::string path = PathForResource(name, extension);
+    if (path.empty())
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.empty() ? nullptr : QorPlatform::Graphics::Image::WithData(bytes.data(), bytes.size());
 }

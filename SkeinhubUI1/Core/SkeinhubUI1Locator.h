@@ -3,8 +3,13 @@
 // share/Skeinhub/Dirozarida1/SkeinhubUI1 beside the program's bin folder, or else the
 // resource folder of the tree the library was built from, so programs and tests find
 // the same files installed and in the build tree.
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace QorPlatform::Graphics {
+class Image;
+}
 
 class __attribute__((visibility("default"))) SkeinhubUI1Locator {
 public:
@@ -19,4 +24,8 @@ public:
     // The names (without the extension) of the files with that extension at the top of
     // the folder, in the order of their names.
     static std::vector<std::string> ResourceNamesOfType(const std::string& extension);
+    // The picture name.extension of the folder, read anew each call; null when it is not
+    // there or does not decode.
+    static std::shared_ptr<QorPlatform::Graphics::Image> ImageForResource(const std::string& name,
+                                                                          const std::string& extension);
 };

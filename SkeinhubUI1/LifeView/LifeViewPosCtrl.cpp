@@ -6,28 +6,11 @@
 #include "Platform/AppKit/Theme.h"
 #include "Platform/Graphics/Image.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 using QorPlatform::Foundation::Point;
 using QorPlatform::Foundation::Rect;
 
-namespace {
-
-std::shared_ptr<QorPlatform::Graphics::Image> LoadMarker()
-{
-    const std::string path = SkeinhubUI1Locator::PathForResource("HandleTwoWay", "png");
-    if (path.empty())
-        return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes.empty() ? nullptr : QorPlatform::Graphics::Image::WithData(bytes.data(), bytes.size());
-}
-
-} // namespace
-
-LifeViewPosCtrl::LifeViewPosCtrl(Rect frame) : View(frame), m_markerImg(LoadMarker())
+LifeViewPosCtrl::LifeViewPosCtrl(Rect frame)
+    : View(frame), m_markerImg(SkeinhubUI1Locator::ImageForResource("HandleTwoWay", "png"))
 {
     SetPosition({0, 0});
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,15 @@ struct CircularBuffer {
             ++count;
         slots[head] = std::move(entry);
     }
+    // The slot of the oldest entry; std::out_of_range when there is none.
+    size_t pos_oldest() const
+    {
+        if (count == 0)
+            throw std::out_of_range("Cannot access the element - CircularBuffer.size()==0");
+        return (head + N + 1 - count) % N;
+    }
+    const T& newest() const { return slots[head]; }
+    const T& oldest() const { return slots[pos_oldest()]; }
 };
 
 enum class EEmbStitchDrawOpData : uint32_t { DrawOp = 1, DrawingDone = 2 };

@@ -524,3 +524,23 @@ TEST(EmbroideryVideoFrameMaker, SmallVideoEndToEnd)
     EXPECT_EQ(maker->NextFrame({}).status, EVideoFrameStatus::Finished);
     Qh4::CullBeadImageCache(0);
 }
+
+TEST(CircularBuffer, TheOldestEntryTrailsTheNewestAndAnEmptyBufferHasNone)
+{
+    QorSoftware::StitchAlgorithms::CircularBuffer<float, 20> times;
+    EXPECT_THROW(times.pos_oldest(), std::out_of_range);
+    const struct {
+        int pushes;
+        size_t newest, oldest, count;
+    } cases[] = {{1, 1, 1, 1}, {5, 5, 1, 5}, {19, 19, 1, 19}, {20, 0, 1, 20}, {21, 1, 2, 20}, {45, 5, 6, 20}};
+    int pushed = 0;
+    for (const auto& c : cases) {
+        while (pushed < c.pushes)
+            times.push(float(++pushed));
+        EXPECT_EQ(times.head, c.newest) << c.pushes;
+        EXPECT_EQ(times.pos_oldest(), c.oldest) << c.pushes;
+        EXPECT_EQ(times.count, c.count) << c.pushes;
+        EXPECT_EQ(times.newest(), float(c.pushes));
+        EXPECT_EQ(times.oldest(), float(c.pushes - int(c.count) + 1));
+    }
+}

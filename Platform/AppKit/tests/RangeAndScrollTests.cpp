@@ -97,6 +97,13 @@ TEST_F(RangeTest, SliderClicksDragsAndKeysSetValuesInsideItsLimits)
     EXPECT_DOUBLE_EQ(slider->DoubleValue(), 100);
     harness.PressKey(KeyCode::kUpArrow);
     EXPECT_DOUBLE_EQ(slider->DoubleValue(), 100);
+    // An alternate increment steps the arrow keys by itself.
+    slider->SetAltIncrementValue(2);
+    harness.PressKey(KeyCode::kLeftArrow);
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), 98);
+    slider->SetAltIncrementValue(-1);
+    harness.PressKey(KeyCode::kLeftArrow);
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), 93);
     // Vertical by shape: the value follows y.
     auto vertical = Add<Slider>(Foundation::MakeRect(300, 10, 22, 216));
     EXPECT_TRUE(vertical->IsVertical());
