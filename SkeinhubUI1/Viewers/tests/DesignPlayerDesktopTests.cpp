@@ -7,7 +7,7 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/tests/TempFolder.h"
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 #include "SkeinhubUI1/Viewers/tests/PlayerScene.h"
 

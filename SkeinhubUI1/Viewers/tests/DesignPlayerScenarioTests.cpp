@@ -10,7 +10,7 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Platform/Graphics/BitmapImageRep.h"
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 #include "SkeinhubUI1/Viewers/tests/PlayerScene.h"
 

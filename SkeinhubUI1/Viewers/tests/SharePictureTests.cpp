@@ -9,7 +9,7 @@
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
