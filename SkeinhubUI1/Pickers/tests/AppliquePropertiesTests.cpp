@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
 
 namespace {
 
@@ -117,6 +118,10 @@ TEST_F(AppliquePropertiesSheet, OKWritesTheCopyInTenthsAndLeavesTheOriginal)
     EXPECT_EQ(wc->appliqueMethodMatrix.lock()->SelectedTag(), AppliquePropertiesWC::kTagMethod1);
     EXPECT_EQ(wc->satinLineWidthTF.lock()->StringValue(), "4 mm");
     EXPECT_EQ(wc->ctrlHelpBtn.lock()->Identifier(), "AppliqueProperties");
+    // Drawn once, written beside its recording.
+    const std::string folder = ::testing::TempDir();
+    std::ofstream(folder + "/AppliquePropertiesWC.txt") << harness.RecordingText(*wc->GetWindow());
+    ASSERT_TRUE(harness.WriteSnapshotPng(*wc->GetWindow(), folder + "/AppliquePropertiesWC.png"));
 
     Enter(wc, wc->satinLineWidthTF.lock(), "4.25"); // committed by OK
     harness.Click(wc->satinLineUnderlayCB.lock());
