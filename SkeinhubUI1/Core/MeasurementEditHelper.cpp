@@ -35,6 +35,14 @@ void RegisterMeasurementTransformers()
 
 // Reading typed lengths
 
+namespace {
+std::string NotUnderstood(const std::string& text)
+{
+    return QorPlatform::Foundation::LocalizedStringWithFormat(
+        QorSoftware::Localization::ProgramLocalizedString("Could not understand the string '%@'"), {Value(text)});
+}
+} // namespace
+
 wchar_t NSNumberFormatterWithInchConversion::GetDecimalPoint() const
 {
     const std::wstring separator = QorSoftware::Utf8ToUtf16(DecimalSeparator());
@@ -45,15 +53,22 @@ bool NSNumberFormatterWithInchConversion::GetObjectValue(const std::string& text
 {
     error.clear();
     const bool inches = IsInchFormatter(m_type);
-    if (m_emptyIsNil && text.find_first_not_of(" \t") == std::string::npos) {
-        value = m_defaultForNull ? Value(inches ? *m_defaultForNull / kMmPerInch : *m_defaultForNull) : Value();
-        return true;
+    if (m_strictText) {
+        if (text.find_first_not_of(" \t") == std::string::npos) {
+            value = m_defaultForNull ? Value(inches ? *m_defaultForNull / kMmPerInch : *m_defaultForNull) : Value();
+            return true;
+        }
+        const char otherSeparator = GetDecimalPoint() == L'.' ? ',' : '.';
+        const bool hasDigit = text.find_first_of("0123456789") != std::string::npos;
+        if (!hasDigit || text.find(otherSeparator) != std::string::npos) {
+            error = NotUnderstood(text);
+            return false;
+        }
     }
     const std::wstring wide = QorSoftware::Utf8ToUtf16(text);
     const double parsed = QorSoftware::ParseMeasurementTextAsMm(wide.c_str(), !inches, GetDecimalPoint());
     if (std::isinf(parsed)) {
-        error = QorPlatform::Foundation::LocalizedStringWithFormat(
-            QorSoftware::Localization::ProgramLocalizedString("Could not understand the string '%@'"), {Value(text)});
+        error = NotUnderstood(text);
         return false;
     }
     const float minimum = float(Minimum().value_or(0)), maximum = float(Maximum().value_or(0));

@@ -48,10 +48,12 @@ public:
     // Given for an empty text that the limits would refuse, in millimetres.
     const std::optional<float>& DefaultValueForNullMm() const { return m_defaultForNull; }
     void SetDefaultValueForNullMm(std::optional<float> mm) { m_defaultForNull = mm; }
-    // A blank text gives the default above when there is one, else nil, which the bound
-    // model's SetNilValueForKey handles (instead of reading as 0).
-    bool EmptyIsNil() const { return m_emptyIsNil; }
-    void SetEmptyIsNil(bool on) { m_emptyIsNil = on; }
+    // Strict reading, for fields whose model handles nil: a blank text gives the default
+    // above when there is one, else nil (the bound model's SetNilValueForKey decides),
+    // instead of reading as 0; a text without a digit, or with the other decimal
+    // separator ("4,5" where the point is '.'), is refused instead of read in part.
+    bool StrictText() const { return m_strictText; }
+    void SetStrictText(bool on) { m_strictText = on; }
     // The locale's decimal separator when it is one character, else '.'.
     wchar_t GetDecimalPoint() const;
 
@@ -66,7 +68,7 @@ public:
 private:
     int32_t m_type = 0;
     std::optional<float> m_defaultForNull;
-    bool m_emptyIsNil = false;
+    bool m_strictText = false;
 };
 
 // Model millimetres shown as millimetres; back, rounded to the class's step.

@@ -110,7 +110,7 @@ BaseCanVC::BindLength(bool highPrecision, const FieldPtr& field, const StepperPt
     auto formatter =
         QorMeasurementEditHelper::SetFormatterByType(type, self, field, stepper, key, minMm, maxMm, GetUnbinder());
     if (formatter) {
-        formatter->SetEmptyIsNil(true);
+        formatter->SetStrictText(true);
         formatter->SetDefaultValueForNullMm(valueForEmptyMm);
     }
     return formatter;

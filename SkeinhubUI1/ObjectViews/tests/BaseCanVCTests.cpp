@@ -153,7 +153,12 @@ TEST_F(BaseCanVCTest, TextsThatAreNoLengthInRangeAreRefusedAndNothingIsStored)
     auto view = QorPlatform::Foundation::Make<DoubleStitchVC>();
     view->SetStitchLength(3.0f);
     auto window = Show(view);
-    for (const char* text : {"abc", "1e40", "-0", "nan", "-inf", "12.5"}) {
+    // Read whole: a length with its unit, or a bare number in the field's unit.
+    EXPECT_EQ(Enter(window, view->stitchLengthTF.lock(), "4.5 mm"), "");
+    EXPECT_FLOAT_EQ(view->StitchLength(), 4.5f);
+    EXPECT_EQ(Enter(window, view->stitchLengthTF.lock(), "3"), "");
+    EXPECT_FLOAT_EQ(view->StitchLength(), 3.0f);
+    for (const char* text : {"abc", "1e40", "-0", "nan", "-inf", "12.5", "4,5", "4,5 mm", ".", "mm"}) {
         EXPECT_NE(Enter(window, view->stitchLengthTF.lock(), text), "") << text;
         EXPECT_FLOAT_EQ(view->StitchLength(), 3.0f) << text;
     }
