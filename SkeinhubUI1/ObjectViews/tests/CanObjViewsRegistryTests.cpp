@@ -160,6 +160,16 @@ TEST_F(CanObjViewsRegistry, TheBoxIsAlwaysMadeAndOnlyALiveBoxOfTheRightTypeIsWri
 
     EXPECT_EQ(ChangeCanObject(&doubled, box, 0), &doubled);
     EXPECT_EQ(doubled.stitchLength, 30u);
+    // Nor is a double stitch written by a triple stitch's view, a subclass of its view.
+    CanObjViewsData* tripleBox = nullptr;
+    auto tripleView = MakeFromCanObject(&triple, true, 260, nullptr, {}, &tripleBox);
+    ASSERT_NE(std::dynamic_pointer_cast<DoubleStitchVC>(tripleView), nullptr);
+    EXPECT_EQ(ChangeCanObject(&doubled, tripleBox, 0), nullptr);
+    EXPECT_EQ(ChangeCanObject(&triple, tripleBox, 0), &triple);
+    // Done with before its fields were ever bound: nothing to remove.
+    SetViewIsDoneWith(tripleView);
+    EXPECT_FALSE(std::dynamic_pointer_cast<BaseCanVC>(tripleView)->HasUnbinder());
+    FreeCanObjViewsData(tripleBox);
 
     // A freed box is not used again.
     FreeCanObjViewsData(box);
