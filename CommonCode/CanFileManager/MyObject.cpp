@@ -132,10 +132,8 @@ const PointI* GetOnePoint(const PointI& point, std::string* pathOut, const char*
 }
 } // namespace Helpers
 
-ObjectTypes ObjectType(const MyObject& object, EObjectType kind)
+const MyObject* EffectiveObject(const MyObject& object)
 {
-    if (kind != EObjectType::SubType)
-        return object.ObjectName();
     const MyObject* current = &object;
     // Wrappers and areas stand for one part; the chain ends at a plain object. The
     // bound guards against a part structure that refers back to itself.
@@ -149,22 +147,39 @@ ObjectTypes ObjectType(const MyObject& object, EObjectType kind)
         if (id == ObjectTypes::Area) {
             const auto* area = dynamic_cast<const IAreaPartsView*>(current);
             if (!area)
-                return ObjectTypes::NoObject;
+                return nullptr;
             if (area->HasFill())
                 current = area->GetFillObject();
             else if (area->HasLine())
                 current = area->GetLineObject();
             else
-                return ObjectTypes::NoObject;
+                return nullptr;
             continue;
         }
-        if (id == ObjectTypes::SpecialityFill) {
-            if (const auto* fill = dynamic_cast<const ISpecialityFillView*>(current))
-                return fill->ObjectNameWithSpecialitySubType();
-        }
-        return id;
+        return current;
     }
-    return ObjectTypes::NoObject;
+    return nullptr;
+}
+
+MyObject* EffectiveObject(MyObject& object)
+{
+    // The parts belong to the object, so they are as writable as it is.
+    return const_cast<MyObject*>(EffectiveObject(static_cast<const MyObject&>(object)));
+}
+
+ObjectTypes ObjectType(const MyObject& object, EObjectType kind)
+{
+    if (kind != EObjectType::SubType)
+        return object.ObjectName();
+    const MyObject* current = EffectiveObject(object);
+    if (!current)
+        return ObjectTypes::NoObject;
+    const ObjectTypes id = current->ObjectName();
+    if (id == ObjectTypes::SpecialityFill) {
+        if (const auto* fill = dynamic_cast<const ISpecialityFillView*>(current))
+            return fill->ObjectNameWithSpecialitySubType();
+    }
+    return id;
 }
 
 uint32_t GetCategory(const MyObject& object, bool deep)

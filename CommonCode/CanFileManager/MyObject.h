@@ -243,6 +243,11 @@ const PointI* GetOnePoint(const PointI& point, std::string* pathOut, const char*
 } // namespace Helpers
 
 ObjectTypes ObjectType(const MyObject& object, EObjectType kind);
+// The object that ObjectType's SubType describes: the wrapped object of a wrapper, the
+// used fill (else line) part of an area, else the object itself; null for an area that
+// uses neither part.
+const MyObject* EffectiveObject(const MyObject& object);
+MyObject* EffectiveObject(MyObject& object);
 uint32_t GetCategory(const MyObject& object, bool deep);
 // Splits normal stitches longer than twice the length into steps of that length;
 // nothing for a length of 0 or less.

@@ -9,6 +9,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/StringFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -34,6 +35,14 @@ void RegisterMeasurementTransformers()
 
 // Reading typed lengths
 
+namespace {
+std::string NotUnderstood(const std::string& text)
+{
+    return QorPlatform::Foundation::LocalizedStringWithFormat(
+        QorSoftware::Localization::ProgramLocalizedString("Could not understand the string '%@'"), {Value(text)});
+}
+} // namespace
+
 wchar_t NSNumberFormatterWithInchConversion::GetDecimalPoint() const
 {
     const std::wstring separator = QorSoftware::Utf8ToUtf16(DecimalSeparator());
@@ -44,11 +53,22 @@ bool NSNumberFormatterWithInchConversion::GetObjectValue(const std::string& text
 {
     error.clear();
     const bool inches = IsInchFormatter(m_type);
+    if (m_strictText) {
+        if (text.find_first_not_of(" \t") == std::string::npos) {
+            value = m_defaultForNull ? Value(inches ? *m_defaultForNull / kMmPerInch : *m_defaultForNull) : Value();
+            return true;
+        }
+        const char otherSeparator = GetDecimalPoint() == L'.' ? ',' : '.';
+        const bool hasDigit = text.find_first_of("0123456789") != std::string::npos;
+        if (!hasDigit || text.find(otherSeparator) != std::string::npos) {
+            error = NotUnderstood(text);
+            return false;
+        }
+    }
     const std::wstring wide = QorSoftware::Utf8ToUtf16(text);
     const double parsed = QorSoftware::ParseMeasurementTextAsMm(wide.c_str(), !inches, GetDecimalPoint());
     if (std::isinf(parsed)) {
-        error = QorPlatform::Foundation::LocalizedStringWithFormat(
-            QorSoftware::Localization::ProgramLocalizedString("Could not understand the string '%@'"), {Value(text)});
+        error = NotUnderstood(text);
         return false;
     }
     const float minimum = float(Minimum().value_or(0)), maximum = float(Maximum().value_or(0));
@@ -331,4 +351,52 @@ QorMeasurementEditHelper::SetFormatterByType(int32_t type, const ObjectPtr& bind
     limits->SetValueForKey(Value(maxValue), "maxValue");
     return SetFormatterByType(type, bindTo, limits, textField, stepper, valueBindKeyPath, "minValue", "maxValue",
                               unbinder, continuouslyUpdatesValue);
+}
+
+// Tenths of millimetres
+
+namespace QorSoftware::MeasurementTenths {
+
+int64_t TenthsFromMmWide(double mm)
+{
+    if (std::isnan(mm))
+        return 0;
+    const double tenths = mm * 10.0;
+    constexpr double kWideLimit = 9.0e18;
+    const double magnitude = std::min(std::floor(std::fabs(tenths) + 0.5 + kRoundingTolerance), kWideLimit);
+    return tenths < 0 ? -int64_t(magnitude) : int64_t(magnitude);
+}
+
+float MmFromTenths(int64_t tenths)
+{
+    return std::clamp(float(double(tenths) * 0.1), -kMaxShownLengthMm, kMaxShownLengthMm);
+}
+
+} // namespace QorSoftware::MeasurementTenths
+
+float QorLengthsShown::Show(const std::string& key, int64_t storedTenths)
+{
+    const float shown = QorSoftware::MeasurementTenths::MmFromTenths(storedTenths);
+    for (auto& [k, read] : m_read)
+        if (k == key) {
+            read = Read{storedTenths, shown};
+            return shown;
+        }
+    m_read.emplace_back(key, Read{storedTenths, shown});
+    return shown;
+}
+
+void QorLengthsShown::Reshown(const std::string& key, float before, float after)
+{
+    for (auto& [k, read] : m_read)
+        if (k == key && float(read.shown) == before)
+            read.shown = after;
+}
+
+std::optional<int64_t> QorLengthsShown::Untouched(const std::string& key, double mm) const
+{
+    for (const auto& [k, read] : m_read)
+        if (k == key)
+            return float(read.shown) == float(mm) ? std::optional<int64_t>(read.stored) : std::nullopt;
+    return std::nullopt;
 }

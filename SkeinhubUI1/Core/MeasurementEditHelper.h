@@ -7,6 +7,8 @@
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/Foundation/ValueTransformer.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +48,12 @@ public:
     // Given for an empty text that the limits would refuse, in millimetres.
     const std::optional<float>& DefaultValueForNullMm() const { return m_defaultForNull; }
     void SetDefaultValueForNullMm(std::optional<float> mm) { m_defaultForNull = mm; }
+    // Strict reading, for fields whose model handles nil: a blank text gives the default
+    // above when there is one, else nil (the bound model's SetNilValueForKey decides),
+    // instead of reading as 0; a text without a digit, or with the other decimal
+    // separator ("4,5" where the point is '.'), is refused instead of read in part.
+    bool StrictText() const { return m_strictText; }
+    void SetStrictText(bool on) { m_strictText = on; }
     // The locale's decimal separator when it is one character, else '.'.
     wchar_t GetDecimalPoint() const;
 
@@ -60,6 +68,7 @@ public:
 private:
     int32_t m_type = 0;
     std::optional<float> m_defaultForNull;
+    bool m_strictText = false;
 };
 
 // Model millimetres shown as millimetres; back, rounded to the class's step.
@@ -181,4 +190,49 @@ public:
     static const std::string& FormatPattern(int32_t type);
     static const char* TransformerName(int32_t type);
     static double StepperIncrement(int32_t type);
+};
+
+// Lengths between objects (whole 0.1 mm) and fields (float millimetres).
+namespace QorSoftware::MeasurementTenths {
+// Lengths are shown within this many millimetres either side of zero.
+inline constexpr float kMaxShownLengthMm = 100000.0f;
+// Tenths are rounded as the field shows them: within this of a half counts as the half.
+inline constexpr double kRoundingTolerance = 1e-6;
+
+// Millimetres to whole tenths, halves away from zero (4.05 typed gives 41, although the
+// float holds 4.0499999); NaN gives 0.
+int64_t TenthsFromMmWide(double mm);
+template <class T> T TenthsFromMm(double mm)
+{
+    const int64_t v = TenthsFromMmWide(mm);
+    const int64_t lo = int64_t(std::numeric_limits<T>::min()), hi = int64_t(std::numeric_limits<T>::max());
+    return T(v < lo ? lo : v > hi ? hi : v);
+}
+// Tenths to millimetres, clamped to the shown range.
+float MmFromTenths(int64_t tenths);
+} // namespace QorSoftware::MeasurementTenths
+
+// The lengths a view or sheet read from its object, by key: a length whose shown value
+// the user did not change goes back exactly as it was read, so a value the field could
+// not show (negative, huge, beyond its limits) survives an edit of other fields.
+class QorLengthsShown {
+public:
+    float Show(const std::string& key, int64_t storedTenths);
+    // The shown value moved (clamped into a field's limits) without the user.
+    void Reshown(const std::string& key, float before, float after);
+    template <class T> T Store(const std::string& key, double mm) const
+    {
+        if (const auto stored = Untouched(key, mm))
+            return T(*stored);
+        return QorSoftware::MeasurementTenths::TenthsFromMm<T>(mm);
+    }
+    // The tenths read for the key while the shown value is still the one read.
+    std::optional<int64_t> Untouched(const std::string& key, double mm) const;
+
+private:
+    struct Read {
+        int64_t stored = 0;
+        double shown = 0;
+    };
+    std::vector<std::pair<std::string, Read>> m_read;
 };

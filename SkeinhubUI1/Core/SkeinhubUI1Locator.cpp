@@ -29,9 +29,16 @@ std::string SkeinhubUI1Locator::PathForResource(const std::string& name, const s
     const std::string folder = BundlePath();
     if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
         return {};
-    const std::string path = folder + "/" + name + (extension.empty() ? "" : "." + extension);
-    return QorPlatform::Foundation::IsReadable(path) && !QorPlatform::Foundation::IsDirectory(path) ? path
-                                                                                                  : std::string();
+    const std::string file = "/" + name + (extension.empty() ? "" : "." + extension);
+    auto usable = [](const std::string& path) {
+        return QorPlatform::Foundation::IsReadable(path) && !QorPlatform::Foundation::IsDirectory(path);
+    };
+    if (usable(folder + file))
+        return folder + file;
+    // In the build tree the files the build makes stand in a folder of their own.
+    if (folder == QOR_UI_CORE_RESOURCES && usable(QOR_UI_BUILT_RESOURCES + file))
+        return QOR_UI_BUILT_RESOURCES + file;
+    return {};
 }
 
 std::vector<std::string> SkeinhubUI1Locator::ResourceNamesOfType(const std::string& extension)

@@ -108,6 +108,33 @@ TEST_F(MeasurementEditing, TypedLengthsInTheCLocale)
         Check(*inch, c);
 }
 
+TEST_F(MeasurementEditing, StrictTextIsReadWholeAndABlankGivesNilOrTheDefault)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    const auto mm = Formatter(1, -1000, 1000);
+    mm->SetStrictText(true);
+    for (const Typed& c : {
+             Typed{"1.5", true, 1.5f, ""},
+             Typed{"12 mm", true, 12, ""},
+             Typed{"1/2\"", true, 12.7f, ""},
+             Typed{"-0", true, -0.0f, ""},
+             Typed{"abc", false, 0, "Could not understand the string 'abc'"},
+             Typed{"NaN", false, 0, "Could not understand the string 'NaN'"},
+             Typed{"1,5", false, 0, "Could not understand the string '1,5'"},
+         })
+        Check(*mm, c);
+    Value v(-1);
+    std::string error;
+    ASSERT_TRUE(mm->GetObjectValue("  ", v, error));
+    EXPECT_TRUE(v.IsNil());
+    // With a value for an emptied field: that value, in the field's unit.
+    const auto inch = Formatter(3, -10, 10);
+    inch->SetStrictText(true);
+    inch->SetDefaultValueForNullMm(25.4f);
+    ASSERT_TRUE(inch->GetObjectValue("", v, error));
+    EXPECT_FLOAT_EQ(float(v.AsDouble()), 1.0f);
+}
+
 TEST_F(MeasurementEditing, TypedLengthsInTheGermanLocale)
 {
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
