@@ -167,17 +167,14 @@ std::shared_ptr<Object> QorFolderTreeItem::childAtIndex(uint64_t index)
 
 // ---- design thumbnails ------------------------------------------------------
 
-namespace {
-
-// The file's bytes, or nothing for one that cannot be read or is too long.
-std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string& path)
+std::optional<std::vector<uint8_t>> QorReadFileBytes(const std::string& path, std::uintmax_t maxBytes)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec)
         return std::nullopt;
-    if (size > kMaxDesignFileBytes) {
-        Foundation::Log("file viewer: %s is too long for a design (%ju bytes)\n", path.c_str(), std::uintmax_t(size));
+    if (size > maxBytes) {
+        Foundation::Log("file viewer: %s is too long (%ju bytes)\n", QorDisplayName(path).c_str(), std::uintmax_t(size));
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -188,6 +185,8 @@ std::optional<std::vector<uint8_t>> ReadDesignFile(const std::string& path)
         return std::nullopt;
     return bytes;
 }
+
+namespace {
 
 // The name the loader is given: the ending of the format its bytes are signed with, else
 // the file's own name.
@@ -203,7 +202,7 @@ std::wstring NameForLoad(const std::string& path, const std::vector<uint8_t>& by
 
 QorFileViewerImage QorDesignThumbnail(const std::string& path, Size size)
 {
-    const auto bytes = ReadDesignFile(path);
+    const auto bytes = QorReadFileBytes(path, kMaxDesignFileBytes);
     if (!bytes)
         return nullptr;
     QorSoftware::Qh4::Qh4DesignData design;

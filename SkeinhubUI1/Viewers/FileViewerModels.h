@@ -156,6 +156,10 @@ private:
     std::optional<std::vector<std::shared_ptr<QorFolderTreeItem>>> m_childrens;
 };
 
+// A file's bytes; nothing for one that cannot be read or is longer than `maxBytes`
+// (with a log line).
+std::optional<std::vector<uint8_t>> QorReadFileBytes(const std::string& path, std::uintmax_t maxBytes);
+
 // The thumbnail of a design file of any kind the design files read, the kind found by
 // its content first, then its name; files longer than kMaxDesignFileBytes are not read.
 inline constexpr std::uintmax_t kMaxDesignFileBytes = 64u << 20;
