@@ -186,19 +186,13 @@ std::optional<std::vector<uint8_t>> QorReadFileBytes(const std::string& path, st
     return bytes;
 }
 
-namespace {
-
-// The name the loader is given: the ending of the format its bytes are signed with, else
-// the file's own name.
-std::wstring NameForLoad(const std::string& path, const std::vector<uint8_t>& bytes)
+std::wstring QorDesignLoadName(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     const std::size_t lead = std::min(bytes.size(), QorSoftware::StitchFormats::LongestSignature());
     if (const auto* row = QorSoftware::StitchFormats::FindFormatRowOfSignature({bytes.data(), lead}))
         return L"design." + QorSoftware::StitchFormats::FormatEndingOf(row->id);
     return QorSoftware::makeWString(LastComponent(path));
 }
-
-} // namespace
 
 QorFileViewerImage QorDesignThumbnail(const std::string& path, Size size)
 {
@@ -207,7 +201,7 @@ QorFileViewerImage QorDesignThumbnail(const std::string& path, Size size)
         return nullptr;
     QorSoftware::Qh4::Qh4DesignData design;
     const auto status =
-        QorSoftware::StitchFormats::Load(*bytes, NameForLoad(path, *bytes), design, 0, false, nullptr);
+        QorSoftware::StitchFormats::Load(*bytes, QorDesignLoadName(path, *bytes), design, 0, false, nullptr);
     if (!status.Succeeded() || design.subDesigns.empty()) {
         Foundation::Log("file viewer: no thumbnail of %s (not a design that can be read)\n", QorDisplayName(path).c_str());
         return nullptr;

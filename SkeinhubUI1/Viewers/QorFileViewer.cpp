@@ -96,23 +96,29 @@ void RegisterQorFileViewerLayouts()
 
 // ---- cells ------------------------------------------------------------------
 
+void AddQorFileViewerCellSubviews(AppKit::View& view, Size size, bool withTitle)
+{
+    const double pictureHeight = withTitle ? std::max(1.0, size.height - kTitleHeight) : size.height;
+    auto picture = Foundation::Make<AppKit::ImageView>(Foundation::MakeRect(4, 4, size.width - 8, pictureHeight - 8));
+    picture->SetTag(kQorFileViewerImageTag);
+    view.AddSubview(picture);
+    if (withTitle) {
+        auto title = AppKit::TextField::Label("", Foundation::MakeRect(2, pictureHeight, size.width - 4, kTitleHeight));
+        title->SetTag(kQorFileViewerTitleTag);
+        title->SetAlignment(AppKit::TextAlignment::Center);
+        view.AddSubview(title);
+    }
+}
+
 AppKit::CollectionView::ItemFactory QorFileViewerCollectionItem::Prototype(Size size, bool withTitle)
 {
     return [size, withTitle] {
         auto item = Foundation::Make<QorFileViewerCollectionItem>();
         auto view = Foundation::Make<QorFileViewerCellView>(Foundation::MakeRect(0, 0, size.width, size.height));
         view->owner = item;
-        const double pictureHeight = withTitle ? std::max(1.0, size.height - kTitleHeight) : size.height;
-        auto picture = Foundation::Make<AppKit::ImageView>(Foundation::MakeRect(4, 4, size.width - 8, pictureHeight - 8));
-        picture->SetTag(kQorFileViewerImageTag);
-        view->AddSubview(picture);
-        std::shared_ptr<AppKit::TextField> title;
-        if (withTitle) {
-            title = AppKit::TextField::Label("", Foundation::MakeRect(2, pictureHeight, size.width - 4, kTitleHeight));
-            title->SetTag(kQorFileViewerTitleTag);
-            title->SetAlignment(AppKit::TextAlignment::Center);
-            view->AddSubview(title);
-        }
+        AddQorFileViewerCellSubviews(*view, size, withTitle);
+        auto picture = std::dynamic_pointer_cast<AppKit::ImageView>(view->ViewWithTag(kQorFileViewerImageTag));
+        auto title = std::dynamic_pointer_cast<AppKit::TextField>(view->ViewWithTag(kQorFileViewerTitleTag));
         item->SetView(view);
         std::weak_ptr<AppKit::ImageView> weakPicture = picture;
         std::weak_ptr<AppKit::TextField> weakTitle = title;

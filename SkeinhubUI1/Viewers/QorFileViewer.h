@@ -18,6 +18,10 @@ inline constexpr const char* kQorFileViewerTitleColumn = "title";
 inline constexpr int64_t kQorFileViewerImageTag = 1000;
 inline constexpr int64_t kQorFileViewerTitleTag = 1001;
 
+// The picture (tag 1000) and, when asked, the title (tag 1001) of a cell of the size,
+// added to its view; the title is under the picture.
+void AddQorFileViewerCellSubviews(QorPlatform::AppKit::View& view, QorPlatform::Foundation::Size size, bool withTitle);
+
 // A cell of the grid: it shows its list item's picture and title, and a highlight while
 // it is selected.
 class QorFileViewerCollectionItem : public QorPlatform::AppKit::CollectionViewItem {
