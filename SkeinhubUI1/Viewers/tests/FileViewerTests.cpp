@@ -7,7 +7,12 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
+#include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 #include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +322,81 @@ TEST_F(FileViewerTest, ViewModesGiveTheirCellSizesAndAskTheModelWithThem)
     // Other modes are ignored.
     viewer->setFileViewMode(7);
     EXPECT_EQ(viewer->fileViewMode(), 4u);
+}
+
+namespace {
+
+namespace Recreation = QorSoftware::Qh4::RecreationParams;
+
+// A sub-design of the kind carrying the record.
+std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> Decoration(QorSoftware::Qh4::EmbSubDesignType type,
+                                                            std::shared_ptr<const QorSoftware::libQh4::RecreationParameters> record)
+{
+    auto sub = std::make_shared<QorSoftware::Qh4::CEmbSubDesign>();
+    sub->SetType(type);
+    sub->SetRecreationParams(std::move(record));
+    return sub;
+}
+
+std::shared_ptr<Recreation::CEmbRibbonParam> Ribbon(float x0, float y0, float x1, float y1)
+{
+    auto record = std::make_shared<Recreation::CEmbRibbonParam>();
+    Recreation::RibbonObject ribbon;
+    ribbon.Colour = {200, 30, 30};
+    ribbon.Width = 40;
+    ribbon.points = {{{x0, y0}, 0}, {{(x0 + x1) / 2, (y0 + y1) / 2 + 50}, 0}, {{x1, y1}, 0}};
+    record->ribbons.push_back(ribbon);
+    return record;
+}
+
+// The picture drawn into pixels of its size; the count of pixels that are not blank.
+std::size_t InkedPixels(const Graphics::Image& image)
+{
+    const auto rep = Graphics::BitmapImageRep::ImageRepWithData(image.TIFFRepresentation().data(), image.TIFFRepresentation().size());
+    if (!rep)
+        return 0;
+    std::size_t inked = 0;
+    for (int32_t y = 0; y < rep->PixelsHigh(); ++y)
+        for (int32_t x = 0; x < rep->PixelsWide(); ++x) {
+            uint8_t s[4];
+            rep->GetSamples8(x, y, s);
+            inked += s[3] != 0;
+        }
+    return inked;
+}
+
+} // namespace
+
+TEST(DecorationThumbnails, RibbonDesignsAreDrawnAsRibbonsAtTheSizeAskedFor)
+{
+    using Type = QorSoftware::Qh4::EmbSubDesignType;
+    QorSoftware::Qh4::Qh4DesignData two;
+    two.subDesigns = {Decoration(Type::Ribbon, Ribbon(0, 0, 600, 0)), Decoration(Type::Ribbon, Ribbon(0, 300, 600, 300))};
+    const auto image = QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(two, {130, 100});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Size().width, 130);
+    EXPECT_EQ(image->Size().height, 100);
+    // The recording replays into the picture whenever it is drawn.
+    EXPECT_GT(InkedPixels(*image), 100u);
+    EXPECT_EQ(InkedPixels(*image), InkedPixels(*image));
+
+    // A ribbon beside plain stitches, a yarn design and no design at all are no ribbon designs.
+    QorSoftware::Qh4::Qh4DesignData mixed;
+    mixed.subDesigns = {Decoration(Type::Ribbon, Ribbon(0, 0, 600, 0)), Decoration(Type::Embroidery, nullptr)};
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(mixed, {130, 130}));
+    QorSoftware::Qh4::Qh4DesignData yarn;
+    yarn.subDesigns = {Decoration(Type::Yarn, std::make_shared<Recreation::CEmbYarnParam>())};
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(yarn, {130, 130}));
+    // A yarn record without objects has no bounds: no picture.
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeYarnOnlyDesignImageWithQh4dd(yarn, {130, 130}));
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakePearlsOnlyDesignImageWithQh4dd(yarn, {130, 130}));
+    QorSoftware::Qh4::Qh4DesignData empty;
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(empty, {130, 130}));
+    // A ribbon record on a sub-design of another kind, and a sub-design that is missing.
+    QorSoftware::Qh4::Qh4DesignData wrongRecord;
+    wrongRecord.subDesigns = {Decoration(Type::Ribbon, std::make_shared<Recreation::CEmbYarnParam>())};
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(wrongRecord, {130, 130}));
+    QorSoftware::Qh4::Qh4DesignData missing;
+    missing.subDesigns = {nullptr};
+    EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(missing, {130, 130}));
 }

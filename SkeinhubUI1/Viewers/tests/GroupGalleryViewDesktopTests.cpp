@@ -2,28 +2,19 @@
 // grab equals the headless snapshot pixel for pixel.
 #include "SkeinhubUI1/Viewers/GroupGalleryView.h"
 
-#include "Platform/AppKit/Application.h"
-#include "Platform/AppKit/Headless/Harness.h"
-#include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Window.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GraphicsContext.h"
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "SkeinhubUI1/Core/tests/DesktopGrab.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-#include <vector>
+#include <memory>
 
 namespace AppKit = QorPlatform::AppKit;
 namespace Foundation = QorPlatform::Foundation;
 using Foundation::Value;
 
 namespace {
-
-constexpr double kWait = 10; // seconds
 
 // An item that fills its square with a colour of its own.
 class SwatchView : public AppKit::View {
@@ -71,33 +62,7 @@ struct GroupGalleryScene {
 
 TEST(GroupGalleryViewDesktop, TheOffscreenGrabEqualsTheHeadlessSnapshot)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("qor-groupgallery-qt-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string headlessPng = (folder / "headless.png").string(), grabPng = (folder / "grab.png").string();
-    {
-        AppKit::Headless::Harness harness;
-        GroupGalleryScene scene;
-        for (int i = 0; i < 40 && !scene.Settled(); ++i) {
-            harness.RunUntilIdle();
-            harness.Advance(0.25);
-        }
-        harness.RunUntilIdle();
-        ASSERT_TRUE(scene.Settled());
-        ASSERT_TRUE(harness.WriteSnapshotPng(*scene.window, headlessPng));
-        scene.window->Close();
-    }
-    AppKit::Application::ResetForTesting();
-    {
-        AppKit::QtBackend::OffscreenSession session;
-        GroupGalleryScene scene;
-        ASSERT_TRUE(session.ProcessUntil([&] { return scene.Settled() && AppKit::QtBackend::IsWindowSettled(*scene.window); }, kWait));
-        ASSERT_TRUE(AppKit::QtBackend::WriteWindowGrabPng(*scene.window, grabPng));
-        scene.window->Close();
-        Foundation::RunLoop::Main().InvalidateAllTimers();
-    }
-    AppKit::Application::ResetForTesting();
-
-    EXPECT_TRUE(QorTest::SamePngPictures(headlessPng, grabPng));
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    EXPECT_TRUE(QorTest::GrabEqualsHeadlessSnapshot<GroupGalleryScene>(
+        "groupgallery", [] { return std::make_unique<GroupGalleryScene>(); },
+        [](GroupGalleryScene& scene) { return scene.Settled(); }));
 }
