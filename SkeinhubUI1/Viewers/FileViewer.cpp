@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
@@ -352,7 +353,8 @@ void BuildFileViewer(AppKit::LayoutContext& ctx)
     constexpr double kWidth = 640, kHeight = 460, kPath = 28;
     auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, kWidth, kHeight));
     auto content = window->ContentView();
-    auto path = ctx.Make<AppKit::PathControl>(Foundation::MakeRect(8, kHeight - kPath, kWidth - 16, kPath - 4));
+    constexpr double kStyles = 140;
+    auto path = ctx.Make<AppKit::PathControl>(Foundation::MakeRect(8, kHeight - kPath, kWidth - 24 - kStyles, kPath - 4));
     path->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewMinYMargin);
     auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(0, 0, kWidth, kHeight - kPath));
     scroll->SetHasVerticalScroller(true);
@@ -360,12 +362,19 @@ void BuildFileViewer(AppKit::LayoutContext& ctx)
     auto grid = ctx.Make<AppKit::CollectionView>(Foundation::MakeRect(0, 0, kWidth, kHeight - kPath));
     grid->SetItemPrototype(ItemFromView(kDefaultItem, true));
     scroll->SetDocumentView(grid);
+    auto styles = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(kWidth - 8 - kStyles, kHeight - kPath, kStyles, kPath - 4));
+    for (const char* title : {"Icons and names", "Small", "Icons only"})
+        styles->AddItemWithTitle(title);
+    styles->SetAutoresizingMask(AppKit::kViewMinXMargin | AppKit::kViewMinYMargin);
     content->AddSubview(path);
+    content->AddSubview(styles);
     content->AddSubview(scroll);
     ctx.Connect("window", window);
     ctx.Connect("pathControl", path);
     ctx.Connect("collectionView", grid);
+    ctx.Connect("displayStylePopUp", styles);
     ctx.SetAction(path, "clickedPathControlCell:", ctx.Owner());
+    ctx.SetAction(styles, "btnDisplayStyle:", ctx.Owner());
 }
 
 // The item views of styles 1 and 2 as layouts of their own.
@@ -397,7 +406,10 @@ void FileViewer::Describe(Foundation::ClassBuilder<FileViewer>& c)
 {
     c.Outlet("pathControl", &FileViewer::m_pathControl)
         .Outlet("collectionView", &FileViewer::m_collectionView)
+        .Outlet("displayStylePopUp", &FileViewer::m_displayStylePopUp)
         .Action("clickedPathControlCell:", &FileViewer::clickedPathControlCell)
+        .Action("clickedPathControl:", &FileViewer::clickedPathControl)
+        .Action("btnDisplayStyle:", &FileViewer::btnDisplayStyle)
         .Action("FVSelectViewCollectionItemSelected:", &FileViewer::FVSelectViewCollectionItemSelected);
 }
 
@@ -420,6 +432,8 @@ void FileViewer::WindowDidLoad()
 {
     if (auto path = pathControl())
         path->SetPath(m_folder);
+    if (auto styles = m_displayStylePopUp.lock())
+        styles->SelectItemAtIndex(long(m_displayStyleIndex));
     selectDisplayStyle(m_displayStyleIndex);
     if (auto window = GetWindow(); window && !m_windowTitle.empty())
         window->SetTitle(m_windowTitle);
@@ -499,6 +513,21 @@ void FileViewer::selectDisplayStyle(uint64_t index)
     grid->SetCollectionViewLayout(layout);
     grid->ReloadData();
     grid->SetSelectionIndexes(selection);
+}
+
+void FileViewer::btnDisplayStyle(const std::shared_ptr<Object>& sender)
+{
+    auto popUp = std::dynamic_pointer_cast<AppKit::PopUpButton>(sender);
+    if (!popUp || popUp->IndexOfSelectedItem() < 0)
+        return;
+    m_displayStyleIndex = uint64_t(popUp->IndexOfSelectedItem());
+    selectDisplayStyle(m_displayStyleIndex);
+}
+
+void FileViewer::clickedPathControl(const std::shared_ptr<Object>&)
+{
+    if (auto path = pathControl(); path && !path->Path().empty() && path->Path() != m_folder)
+        setFolder(path->Path());
 }
 
 void FileViewer::clickedPathControlCell(const std::shared_ptr<Object>&)

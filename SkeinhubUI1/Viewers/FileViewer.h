@@ -18,6 +18,9 @@
 namespace QorSoftware {
 class CSimpleDesign;
 }
+namespace QorPlatform::AppKit {
+class PopUpButton;
+}
 
 // The machine-file loader of the VOD object list, until that list is built: the bytes
 // read into a legacy design, the kind found by the bytes' content first, then the
@@ -145,8 +148,12 @@ public:
     void setDelegate(const std::shared_ptr<FileViewerDelegate>& d) { m_delegate = d; }
     std::shared_ptr<QorPlatform::AppKit::PathControl> pathControl() const { return m_pathControl.lock(); }
     std::shared_ptr<QorPlatform::AppKit::CollectionView> collectionView() const { return m_collectionView.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::PopUpButton> displayStylePopUp() const { return m_displayStylePopUp.lock(); }
 
-    // Actions.
+    // Actions: the display style from its pop-up, the folder from the path control's
+    // clicked component or from its path.
+    void btnDisplayStyle(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void clickedPathControl(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void clickedPathControlCell(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void FVSelectViewCollectionItemSelected(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
@@ -156,6 +163,7 @@ private:
     std::vector<std::shared_ptr<QorPlatform::Foundation::Object>> m_shownItems;
     std::weak_ptr<QorPlatform::AppKit::PathControl> m_pathControl;
     std::weak_ptr<QorPlatform::AppKit::CollectionView> m_collectionView;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_displayStylePopUp;
     std::string m_folder, m_windowTitle;
     ItemMaker m_itemsClass;
     bool m_allowsMultipleSelection = false;

@@ -400,3 +400,14 @@ TEST(DecorationThumbnails, RibbonDesignsAreDrawnAsRibbonsAtTheSizeAskedFor)
     missing.subDesigns = {nullptr};
     EXPECT_FALSE(QorEmbroideryBrowserModel::maybeMakeRibbonOnlyDesignImageWithQh4dd(missing, {130, 130}));
 }
+
+TEST(DesignBrowserModel, FilesLongerThanADesignCanBeAreNotRead)
+{
+    Testing::TempFolder folder;
+    // Sparse: the length without the bytes.
+    { std::ofstream(folder / "huge.dst", std::ios::binary); }
+    std::filesystem::resize_file(folder / "huge.dst", kMaxDesignFileBytes + 1);
+    EXPECT_FALSE(QorReadFileBytes(folder / "huge.dst", kMaxDesignFileBytes));
+    EXPECT_FALSE(QorDesignThumbnail(folder / "huge.dst", {130, 130}));
+    EXPECT_FALSE(QorDesignThumbnail(folder / "missing.dst", {130, 130}));
+}

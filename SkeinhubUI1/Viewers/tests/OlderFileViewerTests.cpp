@@ -3,6 +3,7 @@
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -157,8 +158,13 @@ TEST_F(OlderFileViewer, ThePathControlChangesTheFolderAndClicksTellTheDelegate)
     harness.ClickAt(grid, {cell.origin.x + 30, cell.origin.y + 30});
     harness.ClickAt(grid, {cell.origin.x + 30, cell.origin.y + 30});
     EXPECT_EQ(told->paths, (std::vector<std::string>{folder / "top.exp", folder / "top.exp"}));
-    // A new display style restores the selection without telling the delegate.
-    viewer->selectDisplayStyle(1);
+    // A new display style (from the pop-up) restores the selection without telling the delegate.
+    auto styles = viewer->displayStylePopUp();
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->IndexOfSelectedItem(), 2);
+    styles->SelectItemAtIndex(1);
+    viewer->btnDisplayStyle(styles);
+    EXPECT_EQ(viewer->displayStyleIndex(), 1u);
     EXPECT_EQ(grid->CollectionViewLayout().itemSize.width, 90);
     EXPECT_EQ(told->paths.size(), 2u);
     viewer->selectDisplayStyle(9);
