@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ValueTransformer.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 
 #include <mutex>
@@ -24,24 +25,13 @@ namespace {
 
 constexpr double kTitleHeight = 18;
 
-// The cell's view: a highlight behind the picture and title while its item is selected.
+// The cell's view: the clicks it gets select in the grid.
 class QorFileViewerCellView : public AppKit::View {
     QOR_OBJECT(QorFileViewerCellView, AppKit::View)
 public:
     using View::View;
     bool IsFlipped() const override { return true; }
-    // Clicks select in the grid, whatever part of the cell they land on.
     std::shared_ptr<AppKit::View> HitTest(AppKit::Point) override { return nullptr; }
-    void DrawRect(const Rect&, Graphics::GraphicsContext& ctx) override
-    {
-        if (auto item = owner.lock(); item && item->IsSelected())
-            {
-            const Rect b = Bounds();
-            AppKit::Theme::FillRounded(ctx, Foundation::MakeRect(b.origin.x + 2, b.origin.y + 2, b.size.width - 4, b.size.height - 4), 5,
-                                       AppKit::Theme::SelectionBackground(true));
-        }
-    }
-    std::weak_ptr<AppKit::CollectionViewItem> owner;
 };
 
 // The tree on the left, the grid on the right, Cancel and OK along the bottom.
@@ -115,7 +105,17 @@ AppKit::CollectionView::ItemFactory QorFileViewerCollectionItem::Prototype(Size 
     return [size, withTitle] {
         auto item = Foundation::Make<QorFileViewerCollectionItem>();
         auto view = Foundation::Make<QorFileViewerCellView>(Foundation::MakeRect(0, 0, size.width, size.height));
-        view->owner = item;
+        // The selection highlight: a box shown while the cell is selected.
+        auto highlight = Foundation::Make<AppKit::Box>(Foundation::MakeRect(2, 2, size.width - 4, size.height - 4));
+        highlight->SetBoxType(AppKit::BoxType::Custom);
+        highlight->SetTitlePosition(AppKit::TitlePosition::NoTitle);
+        highlight->SetBorderWidth(0);
+        highlight->SetCornerRadius(5);
+        highlight->SetFillColor(AppKit::Theme::SelectionBackground(true));
+        view->AddSubview(highlight);
+        AppKit::BindingOptions negate;
+        negate.transformerName = Foundation::kNegateBooleanTransformerName;
+        AppKit::Bind(highlight, "hidden", item, "selected", negate);
         AddQorFileViewerCellSubviews(*view, size, withTitle);
         auto picture = std::dynamic_pointer_cast<AppKit::ImageView>(view->ViewWithTag(kQorFileViewerImageTag));
         auto title = std::dynamic_pointer_cast<AppKit::TextField>(view->ViewWithTag(kQorFileViewerTitleTag));
@@ -138,6 +138,11 @@ AppKit::CollectionView::ItemFactory QorFileViewerCollectionItem::Prototype(Size 
 }
 
 // ---- window -----------------------------------------------------------------
+
+void QorFileViewerCollectionItem::Describe(Foundation::ClassBuilder<QorFileViewerCollectionItem>& c)
+{
+    c.Property("selected", [](const QorFileViewerCollectionItem& i) { return i.IsSelected(); });
+}
 
 void QorFileViewer::Describe(Foundation::ClassBuilder<QorFileViewer>& c)
 {

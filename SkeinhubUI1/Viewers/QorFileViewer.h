@@ -22,11 +22,12 @@ inline constexpr int64_t kQorFileViewerTitleTag = 1001;
 // added to its view; the title is under the picture.
 void AddQorFileViewerCellSubviews(QorPlatform::AppKit::View& view, QorPlatform::Foundation::Size size, bool withTitle);
 
-// A cell of the grid: it shows its list item's picture and title, and a highlight while
-// it is selected.
+// A cell of the grid: it shows its list item's picture and title, and a box that the
+// negated "selected" hides while it is not selected.
 class QorFileViewerCollectionItem : public QorPlatform::AppKit::CollectionViewItem {
     QOR_OBJECT(QorFileViewerCollectionItem, QorPlatform::AppKit::CollectionViewItem)
 public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<QorFileViewerCollectionItem>& c);
     // The prototype of a view mode: a cell of that size, with or without its title.
     static QorPlatform::AppKit::CollectionView::ItemFactory Prototype(QorPlatform::Foundation::Size size, bool withTitle);
 

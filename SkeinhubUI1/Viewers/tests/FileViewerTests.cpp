@@ -265,6 +265,15 @@ TEST_F(FileViewerTest, ChoosingADesignInTheSheetLeavesItsPathInTheModel)
     harness.ClickAt(grid, {second.origin.x + 20, second.origin.y + 20});
     EXPECT_TRUE(model->hasSelection());
     EXPECT_TRUE(viewer->okButton()->IsEnabled());
+    // The selected cell shows its highlight box, the others hide theirs.
+    const auto highlight = [&](uint64_t i) {
+        for (const auto& v : grid->ItemAt(Foundation::IndexPath::ForItem(i, 0))->GetView()->Subviews())
+            if (auto box = std::dynamic_pointer_cast<AppKit::Box>(v))
+                return !box->IsHidden();
+        return false;
+    };
+    EXPECT_TRUE(highlight(1));
+    EXPECT_FALSE(highlight(0));
     harness.Click(viewer->okButton());
     Settle();
     EXPECT_EQ(returned, 1);
