@@ -12,6 +12,9 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
@@ -227,6 +230,41 @@ void EmbroideryFVItem::DetailsArrived(EmbroideryFileDetails details)
         m_fileDetails = std::move(details);
     }
     setIsProcessing(false);
+}
+
+void FileViewerTestItem::Describe(Foundation::ClassBuilder<FileViewerTestItem>& c)
+{
+    c.Property("path", [](const FileViewerTestItem& i) { return i.path(); })
+        .Property("name", [](const FileViewerTestItem& i) { return i.name(); })
+        .Property("toolTip", [](const FileViewerTestItem& i) { return i.toolTip(); })
+        .Property("image", [](const FileViewerTestItem& i) { return Value(Foundation::Make<AppKit::ImageValue>(i.image())); });
+}
+
+std::shared_ptr<FileViewerTestItem> FileViewerTestItem::fileItemFromPath(const std::string& path)
+{
+    auto item = Foundation::Make<FileViewerTestItem>();
+    item->m_path = path;
+    return item;
+}
+
+std::string FileViewerTestItem::name() const
+{
+    const auto slash = m_path.rfind('/');
+    return QorDisplayName(slash == std::string::npos ? m_path : m_path.substr(slash + 1));
+}
+
+QorFileViewerImage FileViewerTestItem::image() const
+{
+    if (!m_image)
+        m_image = Graphics::DrawingHandlerImageRep::ImageWithSize(Graphics::SizeF{100, 100}, false, [](Graphics::RectF rect) {
+            auto ctx = Graphics::GraphicsContext::CurrentContext();
+            if (!ctx)
+                return false;
+            ctx->FillRect(rect, Graphics::Color{0, 0, 1, 0.1}, Graphics::CompositingOperation::SourceOver);
+            ctx->FillRect(Graphics::RectF{25, 25, 50, 50}, Graphics::Color{0, 0, 1, 1}, Graphics::CompositingOperation::SourceOver);
+            return true;
+        });
+    return m_image;
 }
 
 // ---- cell background ----------------------------------------------------------

@@ -92,6 +92,23 @@ private:
     bool m_isProcessing = false;
 };
 
+// An item for trying the viewer out: any file, with a plain blue square as its picture.
+class FileViewerTestItem : public QorPlatform::Foundation::Object {
+    QOR_OBJECT(FileViewerTestItem, QorPlatform::Foundation::Object)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<FileViewerTestItem>& c);
+    static std::shared_ptr<FileViewerTestItem> fileItemFromPath(const std::string& path);
+    const std::string& path() const { return m_path; }
+    std::string name() const;
+    std::string toolTip() const { return name(); }
+    // 100 x 100: blue at alpha 0.1 with a solid blue 50 x 50 square at (25, 25).
+    QorFileViewerImage image() const;
+
+private:
+    std::string m_path;
+    mutable QorFileViewerImage m_image;
+};
+
 // The cell background: a rounded highlight while selected; becoming selected, or a click
 // while selected, sends FVSelectViewCollectionItemSelected: up the responder chain.
 class FVSelectView : public QorPlatform::AppKit::View {

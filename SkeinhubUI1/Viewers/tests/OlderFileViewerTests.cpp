@@ -180,5 +180,15 @@ TEST_F(OlderFileViewer, ThePathControlChangesTheFolderAndClicksTellTheDelegate)
     auto picture = std::dynamic_pointer_cast<AppKit::ImageView>(shown->GetView()->ViewWithTag(kQorFileViewerImageTag));
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->Image());
+    // Test items take every regular file and show their own picture.
+    viewer->setItemsClass([](const std::string& p) -> std::shared_ptr<Object> { return FileViewerTestItem::fileItemFromPath(p); });
+    viewer->setFolder(folder / "inner");
+    ASSERT_EQ(grid->NumberOfItemsInSection(0), 4u);
+    harness.RunUntilIdle();
+    auto first = grid->ItemAt(Foundation::IndexPath::ForItem(0, 0));
+    ASSERT_TRUE(first);
+    auto testPicture = std::dynamic_pointer_cast<AppKit::ImageView>(first->GetView()->ViewWithTag(kQorFileViewerImageTag));
+    ASSERT_TRUE(testPicture && testPicture->Image());
+    EXPECT_EQ(testPicture->Image()->Size().width, 100);
     viewer->Close();
 }
