@@ -629,7 +629,6 @@ void QorGroupGalleryView::selectionTimerFunc()
 {
     m_selectionTimer.reset();
     double above = 0;
-    bool done = false;
     QorGalleryIterateItems(
         AsSections(arrangedGroups()),
         [&](uint32_t s, uint32_t i, const QorGalleryItem& item) {
@@ -640,11 +639,9 @@ void QorGroupGalleryView::selectionTimerFunc()
                 if (auto cell = groups[r]->cachedCell())
                     above += double(cell->maxCellHeight());
             ShowItem(s, *groups[s], i, above);
-            done = true;
             return false;
         },
         EQorGalleryIterateFilter::ArrangedObjects);
-    (void)done;
 }
 
 void QorGroupGalleryView::selectDeselect()
