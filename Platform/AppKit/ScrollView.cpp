@@ -459,6 +459,26 @@ void ScrollView::KeyDown(const Event& e)
     }
 }
 
+bool ScrollRectToVisible(View& document, Rect rect)
+{
+    auto clip = std::dynamic_pointer_cast<ClipView>(document.Superview());
+    if (!clip)
+        return false;
+    const Rect visible = clip->DocumentVisibleRect();
+    const auto along = [](double start, double length, double from, double size) {
+        if (from < start)
+            return from;
+        if (from + size > start + length)
+            return from + size - length;
+        return start;
+    };
+    clip->ScrollToPoint({along(visible.origin.x, visible.size.width, rect.origin.x, rect.size.width),
+                         along(visible.origin.y, visible.size.height, rect.origin.y, rect.size.height)});
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(clip->Superview()))
+        scroll->ReflectScrolledClipView(*clip);
+    return true;
+}
+
 Foundation::NotificationCenter::Token ObserveDocumentScrolling(const View& document, std::function<void()> scrolled)
 {
     auto clip = std::dynamic_pointer_cast<ClipView>(document.Superview());

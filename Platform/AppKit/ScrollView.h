@@ -175,6 +175,10 @@ private:
 
 // Calls `scrolled` each time the clip view holding `document` scrolls it, for documents
 // that make views only for what shows; an inactive token when it is in no clip view.
+// Scrolls the clip view holding `document` as little as brings `rect` (document
+// coordinates) into sight; false when it is in none.
+bool ScrollRectToVisible(View& document, Rect rect);
+
 [[nodiscard]] Foundation::NotificationCenter::Token ObserveDocumentScrolling(const View& document, std::function<void()> scrolled);
 
 } // namespace QorPlatform::AppKit

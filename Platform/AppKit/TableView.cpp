@@ -825,15 +825,9 @@ void TableView::ScrollRowToVisible(uint64_t row)
     auto clip = std::dynamic_pointer_cast<ClipView>(Superview());
     if (!clip)
         return;
-    const Rect visible = clip->DocumentVisibleRect(), rect = RectOfRow(row);
-    double y = visible.origin.y;
-    if (rect.origin.y < y)
-        y = rect.origin.y;
-    else if (rect.origin.y + rect.size.height > y + visible.size.height)
-        y = rect.origin.y + rect.size.height - visible.size.height;
-    clip->ScrollToPoint({visible.origin.x, y});
-    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(clip->Superview()))
-        scroll->ReflectScrolledClipView(*clip);
+    // Rows scroll vertically only.
+    const Rect rect = RectOfRow(row);
+    ScrollRectToVisible(*this, Foundation::MakeRect(clip->DocumentVisibleRect().origin.x, rect.origin.y, 0, rect.size.height));
 }
 
 void TableView::SetSelectionHighlightStyle(SelectionHighlightStyle s)

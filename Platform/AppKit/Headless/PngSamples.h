@@ -3,6 +3,8 @@
 // pictures of the headless and the desktop backends pixel for pixel.
 #include "Platform/Graphics/BitmapImageRep.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -43,6 +45,22 @@ inline std::size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vec
     for (std::size_t i = 0; i + 4 <= std::min(a.size(), b.size()); i += 4)
         differing += !std::equal(a.begin() + long(i), a.begin() + long(i) + 4, b.begin() + long(i));
     return differing;
+}
+
+// Whether two PNG files (a headless snapshot and a window grab) hold the same picture,
+// pixel for pixel; the first must be a picture.
+inline ::testing::AssertionResult SamePngPictures(const std::string& expectedPath, const std::string& actualPath)
+{
+    int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const auto expected = PngSamples(expectedPath, w1, h1);
+    const auto actual = PngSamples(actualPath, w2, h2);
+    if (expected.empty())
+        return ::testing::AssertionFailure() << expectedPath << " holds no picture";
+    if (w1 != w2 || h1 != h2)
+        return ::testing::AssertionFailure() << "sizes " << w1 << " x " << h1 << " and " << w2 << " x " << h2;
+    if (const std::size_t differing = DifferingPixels(expected, actual))
+        return ::testing::AssertionFailure() << differing << " pixels differ";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace QorTest

@@ -71,13 +71,7 @@ TEST(ZoomViewDesktop, TheOffscreenGrabEqualsTheHeadlessPicture)
     }
     QorPlatform::AppKit::Application::ResetForTesting();
 
-    int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    const auto headless = QorTest::PngSamples(headlessPng, w1, h1);
-    const auto grab = QorTest::PngSamples(grabPng, w2, h2);
-    ASSERT_FALSE(headless.empty());
-    EXPECT_EQ(w1, w2);
-    EXPECT_EQ(h1, h2);
-    EXPECT_EQ(QorTest::DifferingPixels(headless, grab), 0u);
+    EXPECT_TRUE(QorTest::SamePngPictures(headlessPng, grabPng));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -2,19 +2,14 @@
 // grab equals the headless snapshot pixel for pixel.
 #include "SkeinhubUI1/Viewers/ColorTableView.h"
 
-#include "Platform/AppKit/Application.h"
-#include "Platform/AppKit/Headless/Harness.h"
-#include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Window.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Qh4Values/ColourEffect.h"
-#include "Platform/AppKit/Headless/PngSamples.h"
+#include "SkeinhubUI1/Core/tests/DesktopGrab.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace AppKit = QorPlatform::AppKit;
@@ -22,8 +17,6 @@ namespace Foundation = QorPlatform::Foundation;
 using QorSoftware::Qh4::CEmbThread;
 
 namespace {
-
-constexpr double kWait = 10; // seconds
 
 struct ColorTableScene {
     ColorTableScene()
@@ -49,34 +42,5 @@ struct ColorTableScene {
 
 TEST(ColorTableViewDesktop, TheOffscreenGrabEqualsTheHeadlessSnapshot)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("qor-colortable-qt-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string headlessPng = (folder / "headless.png").string(), grabPng = (folder / "grab.png").string();
-    {
-        AppKit::Headless::Harness harness;
-        ColorTableScene scene;
-        harness.RunUntilIdle();
-        ASSERT_TRUE(harness.WriteSnapshotPng(*scene.window, headlessPng));
-        scene.window->Close();
-    }
-    AppKit::Application::ResetForTesting();
-    {
-        AppKit::QtBackend::OffscreenSession session;
-        ColorTableScene scene;
-        ASSERT_TRUE(session.ProcessUntil([&] { return AppKit::QtBackend::IsWindowSettled(*scene.window); }, kWait));
-        ASSERT_TRUE(AppKit::QtBackend::WriteWindowGrabPng(*scene.window, grabPng));
-        scene.window->Close();
-        Foundation::RunLoop::Main().InvalidateAllTimers();
-    }
-    AppKit::Application::ResetForTesting();
-
-    int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    const auto headless = QorTest::PngSamples(headlessPng, w1, h1);
-    const auto grab = QorTest::PngSamples(grabPng, w2, h2);
-    ASSERT_FALSE(headless.empty());
-    EXPECT_EQ(w1, w2);
-    EXPECT_EQ(h1, h2);
-    EXPECT_EQ(QorTest::DifferingPixels(headless, grab), 0u);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    EXPECT_TRUE(QorTest::GrabEqualsHeadlessSnapshot<ColorTableScene>("colortable", [] { return std::make_unique<ColorTableScene>(); }));
 }
