@@ -2,6 +2,8 @@
 // drag tools the trackers start and the undo names of finished drags.
 #include "EmbroideryEditing/EmbroideryView.h"
 
+#include "EmbroideryEditing/InterfaceTools/AppliqueTools.h"
+#include "EmbroideryEditing/InterfaceTools/BackgroundMoveTool.h"
 #include "EmbroideryEditing/InterfaceTools/BoxSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/MeasureLengthTool.h"
@@ -22,6 +24,7 @@ constexpr int kBoxSelectTool = 11;
 constexpr int kFreehandSelectTool = 12;
 constexpr int kPolygonSelectTool = 13;
 constexpr int kMeasureLengthTool = 17;
+constexpr int kBackgroundMoveTool = 14;
 
 } // namespace
 
@@ -41,6 +44,8 @@ std::shared_ptr<Tool> CEmbroideryView::GetToolByToolId(int id)
         return std::make_shared<PolygonSelectTool>(this);
     case kMeasureLengthTool:
         return std::make_shared<CMeasureLengthTool>(this);
+    case kBackgroundMoveTool:
+        return std::make_shared<BackgroundMoveTool>(this);
     default:
         return nullptr;
     }
@@ -91,8 +96,16 @@ void CEmbroideryView::FixScaledMonogram(const std::shared_ptr<Tool>& tool)
         list->FixMonogramDesignsAsStitches(scale->GetSelectedDesign());
 }
 
-// No appliqué tool is made by this view yet.
-bool CEmbroideryView::IsFinishedApplique(const std::shared_ptr<Tool>&) const { return false; }
+bool CEmbroideryView::IsFinishedApplique(const std::shared_ptr<Tool>& tool) const
+{
+    const auto* applique = dynamic_cast<const CAppliqueBaseTool*>(tool.get());
+    return applique && applique->GetMode() == CAppliqueBaseTool::eFinished;
+}
+
+std::shared_ptr<IAppliquePieceHolder> CEmbroideryView::GetAppliquePieceHolder()
+{
+    return std::dynamic_pointer_cast<IAppliquePieceHolder>(TopTool());
+}
 
 std::shared_ptr<IBaseElement> CEmbroideryView::SelectionToolElement()
 {
