@@ -150,15 +150,11 @@ bool CAppliqueOutlineBaseTool::OnSetActive(Tool*)
     CollectCommands();
     if (commands.empty())
         return false;
-    list->SetAllDesignsEnabled(false);
+    disabled.Enable(list, false);
     return true;
 }
 
-void CAppliqueOutlineBaseTool::OnKillActive()
-{
-    if (auto list = GetDesignList())
-        list->SetAllDesignsEnabled(true);
-}
+void CAppliqueOutlineBaseTool::OnKillActive() { disabled.Enable(GetDesignList(), true); }
 
 bool CAppliqueOutlineBaseTool::CreateApplique(const std::vector<PointI>& points, const std::vector<int>& flags)
 {

@@ -69,6 +69,7 @@ private:
     std::vector<StitchCCmdInfo> commands;
     int highlighted = -1;
     optional<StitchCCmdInfo> chosen;
+    CDisabledDesigns disabled;
 };
 
 class CAppliqueOutlinePointTool : public PolygonSelectToolBase, public CAppliqueOutlineBaseTool, public IContextMenuSupport {

@@ -102,11 +102,7 @@ std::shared_ptr<CEmbroidery> CAppliqueSelectionTool::GetDesign() const
     return list ? std::dynamic_pointer_cast<CEmbroidery>(list->GetDesignAtIndex(elementIndex)) : nullptr;
 }
 
-void CAppliqueSelectionTool::EnableSelectedDesigns(bool enable)
-{
-    if (auto list = DesignList())
-        list->SetAllDesignsEnabled(enable);
-}
+void CAppliqueSelectionTool::EnableSelectedDesigns(bool enable) { disabled.Enable(DesignList(), enable); }
 
 bool CAppliqueSelectionTool::StoreWorkingCopy()
 {

@@ -5,6 +5,7 @@
 // copy of the piece's record in design coordinates and hand it back to the document,
 // which records the undo step.
 #include "EmbroideryEditing/AppliquePieceHolder.h"
+#include "EmbroideryEditing/InterfaceTools/DisabledDesigns.h"
 #include "EmbroideryEditing/InterfaceTools/EmbroideryTool.h"
 #include "Qh4/Emb/AppliqueData.h"
 
@@ -86,6 +87,7 @@ protected:
 
 private:
     Tool& owner;
+    CDisabledDesigns disabled;
 };
 
 // Selects pieces and edits them: outline points are moved, inserted and deleted, the

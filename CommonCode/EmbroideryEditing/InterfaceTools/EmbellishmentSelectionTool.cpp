@@ -195,11 +195,7 @@ EmbellishmentSelectionTool::~EmbellishmentSelectionTool()
         UnselectAllLines(*list);
 }
 
-void EmbellishmentSelectionTool::EnableSelectedDesigns(bool enable)
-{
-    if (auto list = GetDesignList())
-        list->SetAllDesignsEnabled(enable);
-}
+void EmbellishmentSelectionTool::EnableSelectedDesigns(bool enable) { disabled.Enable(GetDesignList(), enable); }
 
 void EmbellishmentSelectionTool::ThingHasBeenModified(EChanged changed)
 {
@@ -241,7 +237,7 @@ bool EmbellishmentSelectionTool::OnSetActive(Tool*)
         mode = eSelect;
     if (mode == eDeletePoints && beadLines == 0 && ribbons == 0 && pearls == 0 && yarns == 0)
         mode = eSelect;
-    list->SetAllDesignsEnabled(false);
+    EnableSelectedDesigns(false);
     return list->HasBeads() || list->HasRibbons() || list->HasYarns() || list->HasPearls();
 }
 

@@ -6,6 +6,7 @@
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/InterfaceTools/BeadTools.h"
+#include "EmbroideryEditing/InterfaceTools/DisabledDesigns.h"
 #include "EmbroideryEditing/InterfaceTools/SelectionTool.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
@@ -135,6 +136,7 @@ private:
     CommonTypes::PointI grabOffset{0, 0};
     bool snapped = false;
     EChanged pendingKeyChange = eNothing;
+    CDisabledDesigns disabled;
 };
 
 } // namespace QorSoftware::EmbroideryEditing

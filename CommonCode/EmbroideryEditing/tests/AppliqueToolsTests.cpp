@@ -574,3 +574,124 @@ TEST(AppliqueHoleTools, FreehandHolesAndStrokesThatThinTooFar)
     ASSERT_TRUE(edit) << "the piece tool is back";
     EXPECT_EQ(edit->WorkingCopy()->shapes.size(), 2u);
 }
+
+// ---- the panel's set-up and stepping
+
+TEST(AppliqueSetUp, EachButtonMakesItsToolCurrentAndTheActiveTests)
+{
+    using V = CEmbroideryView;
+    Appliques a;
+    const auto active = [&] {
+        std::vector<int> kinds;
+        for (int kind = -1; kind <= 7; ++kind)
+            if (a.view->IsAppliqueToolActive(V::AppliqueTool(kind)))
+                kinds.push_back(kind);
+        return kinds;
+    };
+    a.view->SetAppliqueTool(V::eAppliqueOutlineTablet);
+    EXPECT_EQ(a.view->GetCurrentToolID(), V::kAppliqueToolId);
+    EXPECT_EQ(active(), std::vector<int>{0});
+    a.view->SetAppliqueTool(V::eAppliqueOutlinePoints);
+    EXPECT_EQ(active(), std::vector<int>{1});
+    // No hole tool over an outline tool, nor for values outside the table.
+    const auto before = a.view->GetCurrentTool();
+    for (int kind : {2, 3, 5, 6, 9, -1})
+        a.view->SetAppliqueTool(V::AppliqueTool(kind));
+    EXPECT_EQ(a.view->GetCurrentTool(), before);
+
+    a.view->SetAppliqueTool(V::eAppliqueEditPiece);
+    EXPECT_EQ(active(), std::vector<int>{4});
+    EXPECT_FALSE(a.view->IsAppliqueSelected());
+    // Without a piece no hole tool.
+    a.view->SetAppliqueTool(V::eAppliqueHolePoints);
+    EXPECT_EQ(a.view->ToolStackSize(), 1u);
+    a.Current<CAppliqueEditPieceTool>()->SetSelected(0, kPiece);
+    EXPECT_TRUE(a.view->IsAppliqueSelected());
+    a.Current<CAppliqueEditPieceTool>()->SetMode(CAppliqueBaseTool::eInsertPoints);
+    EXPECT_EQ(active(), (std::vector<int>{4, 5}));
+    a.Current<CAppliqueEditPieceTool>()->SetMode(CAppliqueBaseTool::eEditPiece);
+    a.view->SetAppliqueTool(V::eAppliqueHolePoints);
+    EXPECT_EQ(a.view->ToolStackSize(), 2u) << "pushed over the piece tool";
+    EXPECT_EQ(active(), std::vector<int>{3});
+    a.view->ResetToolToPreviousOrSelection(false);
+    a.view->SetAppliqueTool(V::eAppliqueHoleTablet);
+    EXPECT_EQ(active(), std::vector<int>{2});
+}
+
+TEST(AppliqueSetUp, SteppingThroughPieces)
+{
+    Appliques a;
+    a.List()->Add(QorTest::ThreePieces());
+    // With no appliqué tool current the walk starts afresh and makes the piece tool.
+    EXPECT_TRUE(a.view->AppliqueSelectNext());
+    auto* edit = a.Current<CAppliqueEditPieceTool>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->GetElementIndex(), 0);
+    EXPECT_EQ(edit->GetSelectedPieceIndex(), kPiece);
+    EXPECT_TRUE(a.view->AppliqueSelectNext());
+    EXPECT_EQ(a.Current<CAppliqueEditPieceTool>(), edit) << "the same tool takes the next piece";
+    EXPECT_EQ(edit->GetElementIndex(), 1);
+    EXPECT_EQ(edit->GetSelectedPieceIndex(), 2);
+    EXPECT_TRUE(a.view->AppliqueSelectPrevious());
+    EXPECT_EQ(edit->GetElementIndex(), 0);
+
+    QorTest::Editing bare;
+    bare.List()->Add(QorTest::TestEmbroidery());
+    EXPECT_FALSE(bare.view->AppliqueSelectNext());
+    EXPECT_NE(bare.view->GetCurrentToolID(), CEmbroideryView::kAppliqueToolId);
+}
+
+namespace {
+
+class CQuickView : public QorTest::CFakeDesignView {
+public:
+    void UI_CreateQuickApplique(std::vector<std::pair<unsigned long, unsigned long>> p, std::vector<PointI> points,
+                                std::vector<int>, std::vector<int> counts,
+                                UIAnswer<std::shared_ptr<AppliqueData>> answer) override
+    {
+        pieces = p;
+        pointCount = points.size();
+        pointCounts = counts;
+        if (answer)
+            answer(std::make_shared<AppliqueData>());
+    }
+    std::vector<std::pair<unsigned long, unsigned long>> pieces;
+    size_t pointCount = 0;
+    std::vector<int> pointCounts;
+};
+
+} // namespace
+
+TEST(AppliqueSetUp, QuickAppliqueOffersThePiecesOfTheSelection)
+{
+    QorTest::Editing e;
+    auto view = std::make_shared<CQuickView>();
+    e.view = view;
+    view->document = e.document;
+    e.document->view = view;
+    auto design = std::make_shared<CEmbroidery>();
+    design->SetSourceDesign(QorTest::QuickPieceDesign());
+    design->SetSelected(true);
+    e.List()->Add(design);
+    StitchCreation::SetAppliqueDrawingMaker([] { return std::make_unique<PieceDrawing>(); });
+    view->CreateQuickAppliquePieces();
+    StitchCreation::SetAppliqueDrawingMaker({});
+    ASSERT_EQ(view->pieces.size(), 1u);
+    EXPECT_EQ(view->pointCounts.size(), 1u);
+    EXPECT_GT(view->pointCount, 0u);
+    EXPECT_EQ(e.document->undoNames, std::vector<std::wstring>{L"Express Appliqué"});
+}
+
+TEST(AppliqueSetUp, DesignsAreEnabledAgainWhenTheViewGoes)
+{
+    auto a = std::make_unique<Appliques>();
+    a->view->SetAppliqueTool(CEmbroideryView::eAppliqueOutlinePoints);
+    auto design = a->design;
+    EXPECT_FALSE(design->IsEnabled());
+    auto keep = a->view->GetCurrentTool();
+    a->view.reset();
+    a->appliqueView.reset();
+    a->document->view.reset();
+    keep.reset();
+    EXPECT_TRUE(design->IsEnabled());
+}

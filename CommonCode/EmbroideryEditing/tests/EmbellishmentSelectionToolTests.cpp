@@ -322,3 +322,71 @@ TEST(EmbellishmentSelectionTool, DrawsTheSelectedLinesOverTheTrackers)
     const auto drawn = l.ToolDrawing();
     EXPECT_FALSE(drawn.empty());
 }
+
+TEST(EmbellishmentSelectionTool, ThePanelsSelectionButtonAndTheActiveTests)
+{
+    Lines l;
+    l.view->SetCurrentTool(0);
+    l.view->SetDecorationTool(CEmbroideryView::eDecorationSelection, {}, {}, {});
+    ASSERT_TRUE(l.Current());
+    EXPECT_EQ(l.view->GetCurrentToolID(), CEmbroideryView::kEmbellishmentToolId);
+    const auto active = [&] {
+        std::vector<int> kinds;
+        for (int kind = 0; kind <= 7; ++kind)
+            if (l.view->IsDecorationToolActive(CEmbroideryView::DecorationTool(kind)))
+                kinds.push_back(kind);
+        return kinds;
+    };
+    EXPECT_EQ(active(), std::vector<int>{4});
+    l.Current()->SetMode(ESTool::eInsertPoints);
+    EXPECT_EQ(active(), (std::vector<int>{4, 5}));
+    l.Current()->SetMode(ESTool::eDeletePoints);
+    EXPECT_EQ(active(), (std::vector<int>{4, 6}));
+}
+
+TEST(EmbellishmentSelectionTool, AnEditedDecorationLineIsOneStepAndNoBeadsEndTheTool)
+{
+    Lines l;
+    l.view->DecorationLineHasBeenModified();
+    EXPECT_EQ(l.document->undoNames, std::vector<std::wstring>{L"Modify decoration line"});
+    EXPECT_TRUE(l.Current()) << "beads remain";
+    l.List()->DeleteSubdesign(l.beads.get());
+    l.view->DecorationLineHasBeenModified();
+    EXPECT_FALSE(l.Current());
+    EXPECT_EQ(l.document->undoNames.size(), 2u);
+}
+
+TEST(EmbellishmentSelectionTool, ElementsAreEnabledAgainEveryWayOut)
+{
+    {
+        // Another tool pushed over it.
+        Lines l;
+        EXPECT_FALSE(l.beads->IsEnabled());
+        l.view->AddCurrentTool(11);
+        EXPECT_TRUE(l.beads->IsEnabled());
+    }
+    {
+        // Undo puts another list in place of the one disabled.
+        Lines l;
+        l.document->AddUndo(L"step", false);
+        const auto disabled = l.List();
+        l.document->UndoAction();
+        l.view->SetCurrentTool(0);
+        bool allEnabled = true;
+        disabled->EnumerateLeafNodes([&](std::shared_ptr<IBaseElement> e) {
+            allEnabled = allEnabled && e->IsEnabled();
+            return true;
+        });
+        EXPECT_TRUE(allEnabled);
+    }
+    {
+        // The view goes while the tool is current.
+        auto l = std::make_unique<Lines>();
+        auto beads = l->beads;
+        auto keep = l->view->GetCurrentTool();
+        l->view.reset();
+        l->document->view.reset();
+        keep.reset();
+        EXPECT_TRUE(beads->IsEnabled());
+    }
+}
