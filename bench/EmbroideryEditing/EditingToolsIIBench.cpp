@@ -21,14 +21,16 @@ using CommonTypes::PointI;
 namespace {
 
 // One drag step of a middle handle of a selected bead line of 2,000 handles, through
-// the view (cursor, move), then the tool's drawing.
+// the view (cursor, move), then the view's drawing: the designs and the tool's handles.
 void BeadHandleDragStep2000Handles(benchmark::State& state)
 {
     QorTest::Editing e;
     auto beads = std::shared_ptr<CBeads>(CBeads::CreateElement());
+    // A wave across a large hoop (400 mm), about 0.8 m of beads: every step places the
+    // beads of the whole line again.
     std::vector<PointI> points;
     for (int i = 0; i < 2000; ++i)
-        points.push_back({i * 20, i % 2 ? 60 : 0});
+        points.push_back({i * 2 - 2000, int(std::lround(300.0 * std::sin(i * 0.02)))});
     beads->AddBeadsLine(QorTest::TestBeadSettings(), points, std::vector<int>(points.size(), 1));
     e.List()->Add(std::shared_ptr<IBaseElement>(beads));
     e.view->SetCurrentTool(CEmbroideryView::kEmbellishmentToolId, std::make_shared<EmbellishmentSelectionTool>(e.view.get()));
@@ -48,7 +50,7 @@ void BeadHandleDragStep2000Handles(benchmark::State& state)
         ++step;
         e.view->OnMouseMove(none, {handle.x + step % 40, handle.y + step % 30});
         context.calls.clear();
-        tool->Draw(context);
+        e.view->OnDraw(context);
         benchmark::DoNotOptimize(context.calls.size());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 2000);
@@ -89,7 +91,7 @@ void HoverOver50SelectedLines500Handles(benchmark::State& state)
 BENCHMARK(HoverOver50SelectedLines500Handles)->Unit(benchmark::kMillisecond);
 
 // One drag step of an outline point of a piece whose outline has 5,000 points, with the
-// tool's drawing.
+// view's drawing.
 void AppliqueOutlineDragStep5000Points(benchmark::State& state)
 {
     std::vector<Qh4::AppliqueData::Point_Corner> outline;
@@ -116,7 +118,7 @@ void AppliqueOutlineDragStep5000Points(benchmark::State& state)
         ++step;
         e.view->OnMouseMove(none, {at.x + step % 40, at.y + step % 30});
         context.calls.clear();
-        tool->Draw(context);
+        e.view->OnDraw(context);
         benchmark::DoNotOptimize(context.calls.size());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 5000);
