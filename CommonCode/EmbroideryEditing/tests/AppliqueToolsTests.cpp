@@ -244,8 +244,9 @@ TEST(AppliqueEditPieceTool, EventScriptsPerMode)
         a.view->cursors.clear();
         a.Run(s.events);
         EXPECT_EQ(a.document->undoNames, s.undo) << s.what;
-        if (!s.cursors.empty())
+        if (!s.cursors.empty()) {
             EXPECT_EQ(a.view->cursors, s.cursors) << s.what;
+        }
         if (s.check)
             s.check(a);
     }

@@ -177,8 +177,9 @@ TEST(EmbellishmentSelectionTool, EventScriptsPerMode)
         l.view->cursors.clear();
         l.Run(s.events);
         EXPECT_EQ(l.document->undoNames, s.undo) << s.what;
-        if (!s.cursors.empty())
+        if (!s.cursors.empty()) {
             EXPECT_EQ(l.view->cursors, s.cursors) << s.what;
+        }
         if (s.check)
             s.check(l);
     }
