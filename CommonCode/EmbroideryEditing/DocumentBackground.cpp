@@ -1,5 +1,6 @@
 #include "EmbroideryEditing/DocumentBackground.h"
 
+#include "EmbroideryEditing/DrawContext.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
@@ -258,6 +259,16 @@ bool CDocumentBackground::SetBackgroundAlph(float alpha)
 std::shared_ptr<libQh4::Background> CDocumentBackground::CloneBackground() const
 {
     return m_record ? std::make_shared<libQh4::Background>(*m_record) : nullptr;
+}
+
+CommonTypes::PointF GetTiltingRotateHandlerPosition(const CommonTypes::PointF& centre, float angle, float zoom)
+{
+    // The degree factor the handle has always been placed with.
+    constexpr double kDegreesToRadians = 0.017453292522222223;
+    const float unit = 2.0f / zoom;
+    const float r = unit * 15.0f;
+    const double theta = double(angle) * kDegreesToRadians;
+    return {centre.x + r * float(std::cos(theta)), centre.y + r * float(std::sin(theta))};
 }
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -116,6 +116,12 @@ public:
     // The marker of a machine command (1 colour change, 2 stop, 3 trim) over the
     // rectangle, in design units. A context that cannot draw it draws nothing.
     virtual void DrawStitchCommand(int32_t /*type*/, const CommonTypes::RectF& /*rect*/) {}
+    // The round move-and-turn handle of a picture turned by angle degrees about the
+    // centre (design units). A context that cannot draw it draws nothing.
+    virtual void DrawTiltingHandler(CommonTypes::PointF /*centre*/, float /*angle*/, float /*zoom*/,
+                                    dcRGBA /*lineColour*/, dcRGBA /*fillColour*/)
+    {
+    }
     // The placed outline of a library shape and its handles, drawn by the shape tools.
     // A context that cannot draw them draws nothing.
     virtual void DrawDashCurveShape(const std::vector<CommonTypes::PointI>& /*points*/,
@@ -141,5 +147,9 @@ public:
     virtual dcRGBA getFillColor(TrackerParamsType kind, bool active) = 0;
     virtual optional<dcRGBA> getUnderneathColor(TrackerParamsType kind, bool active) = 0;
 };
+
+// Where the knob of the tilt handle lies: 30 screen pixels from the centre in the
+// direction of the angle (degrees).
+CommonTypes::PointF GetTiltingRotateHandlerPosition(const CommonTypes::PointF& centre, float angle, float zoom);
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -231,9 +231,10 @@ public:
     // The piece the current tool of the editing view holds.
     bool DeleteSelectedAppliquePiece();
     // The context-menu commands that no element or tool carries out itself and that the
-    // editing window hands on: grouping, ungrouping, editing group members one by one
-    // and leaving the current tool. False, with nothing changed, for any other command
-    // and without what the command needs.
+    // editing window and the panels hand on: combining, fixing, grouping, the point
+    // modes of the embellishment and appliqué tools, leaving the current tool, the line
+    // commands and the appliqué piece's. False, with nothing changed, for any other
+    // command and without what the command needs.
     virtual bool HandleMenuCommand(ContextMenuCommand command);
 
     optional<bool> GetResizeRescaleFromSelection();
@@ -292,6 +293,10 @@ private:
     Hoops::HoopRef m_hoop;
     CDocumentBackground m_background;
 };
+
+// Greys a menu entry the document cannot carry out (Combine Selected); every other
+// entry is left as it is.
+void AdjustMenuItemEnableState(CContextMenuBuilder::_Item& item, const std::shared_ptr<CEmbroideryDocument>& document);
 
 // Makes a document with no selection and no view.
 using WindowlessDocumentFactory = std::function<std::unique_ptr<CEmbroideryDocument>()>;

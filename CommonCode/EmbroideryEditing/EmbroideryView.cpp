@@ -203,8 +203,9 @@ bool CEmbroideryView::OnLButtonUp(ModifiersFlag flags, PointI point)
     }
     if ((now >= 10 && now <= 13) || now == 17 || now == 16)
         return true;
+    // The tool now current: one that ended itself has handed over already.
     if (now == 15)
-        return IsFinishedApplique(tool) ? finish() : true;
+        return IsFinishedApplique(GetCurrentTool()) ? finish() : true;
     if (now >= kFirstScaleHandle && now <= kLastScaleHandle)
         FixScaledMonogram(tool);
     if (auto name = GetUndoStringForTool(GetCurrentTool()); name && document)
@@ -218,7 +219,7 @@ bool CEmbroideryView::OnRButtonUp(ModifiersFlag flags, PointI point)
     if (!tool || !tool->OnRButtonUp(flags, point))
         return false;
     const int id = m_currentToolId;
-    const bool finishedApplique = id == 15 && IsFinishedApplique(tool);
+    const bool finishedApplique = id == 15 && IsFinishedApplique(GetCurrentTool());
     if (id == 13 || id == 14 || id == 17 || finishedApplique) {
         ResetToolToPreviousOrSelection(false);
         if (m_currentToolId == 13)

@@ -237,7 +237,7 @@ public:
     // The background picture was moved, turned or faded.
     virtual void OnBackgroundChanged() {}
     // The current tool, when it holds an appliqué piece; empty otherwise.
-    virtual std::shared_ptr<IAppliquePieceHolder> GetAppliquePieceHolder() { return nullptr; }
+    virtual std::shared_ptr<IAppliquePieceHolder> GetAppliquePieceHolder();
     virtual void showLetteringHandlesMenu(CLettering&) {}
     // Dialogs: each returns at once and answers later through its continuation. Without
     // a window each answers at once that the user cancelled.
@@ -298,6 +298,34 @@ public:
     // The fitting itself; a null hoop gives empty lists.
     static optional<LibraryShape> FitShapeToHoop(const std::vector<CommonTypes::PointI>& points,
                                                  const std::vector<int>& kinds, const Hoops::HoopRef* hoop);
+
+    // ---- The appliqué tools the panel starts and steps through (EmbroideryViewAppliques.cpp).
+    // Each becomes current under the appliqué tool identifier; the hole tools are pushed
+    // over the tool that holds a piece.
+    enum AppliqueTool : int {
+        eAppliqueOutlineTablet = 0,
+        eAppliqueOutlinePoints = 1,
+        eAppliqueHoleTablet = 2,
+        eAppliqueHolePoints = 3,
+        eAppliqueEditPiece = 4,
+        eAppliqueEditPieceInsert = 5,
+        eAppliqueEditPieceDelete = 6,
+    };
+    static constexpr int kAppliqueToolId = 15;
+    void SetAppliqueTool(AppliqueTool kind);
+    bool IsAppliqueToolActive(AppliqueTool kind);
+    // The next or previous piece of the project in the piece tool, made current when it
+    // was not; false when there is no piece.
+    bool AppliqueSelectNextPrev(bool next);
+    bool AppliqueSelectNext() { return AppliqueSelectNextPrev(true); }
+    bool AppliqueSelectPrevious() { return AppliqueSelectNextPrev(false); }
+    bool IsAppliqueSelected();
+    // The pieces found in the selection, offered in the quick appliqué dialog; the
+    // document makes the chosen ones.
+    void CreateQuickAppliquePieces();
+    // The step of a decoration line edited through a panel; an embellishment selection
+    // tool left without beads ends.
+    void DecorationLineHasBeenModified();
 
 private:
     bool DescendsIntoGroups() const { return IsIndividualEditMode(); }

@@ -6,6 +6,7 @@
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "EmbroideryEditing/InterfaceTools/BeadTools.h"
+#include "EmbroideryEditing/InterfaceTools/EmbellishmentSelectionTool.h"
 #include "EmbroideryEditing/InterfaceTools/RibbonTools.h"
 #include "EmbroideryEditing/InterfaceTools/YarnPearlTools.h"
 #include "Maths/PolygonMeasures.h"
@@ -140,8 +141,12 @@ void CEmbroideryView::SetDecorationTool(DecorationTool kind, Qh4::RecreationPara
             tool = std::make_shared<CAddBeadsShapeTool>(this, std::move(bead), nullptr, std::move(shape->points),
                                                         std::move(shape->kinds));
         break;
+    case eDecorationSelection:
+        tool = std::make_shared<EmbellishmentSelectionTool>(this);
+        break;
     default:
-        // The selection modes belong to the embellishment selection tool, not built here.
+        // The insert and delete buttons switch the selection tool's mode through the
+        // document's commands instead.
         break;
     }
     if (tool)
@@ -164,8 +169,31 @@ bool CEmbroideryView::IsDecorationToolActive(DecorationTool kind)
     case eDecorationShape:
         return dynamic_cast<const CAddBeadsShapeTool*>(tool.get()) != nullptr;
     default:
+        break;
+    }
+    const auto* selection = dynamic_cast<const EmbellishmentSelectionTool*>(tool.get());
+    switch (kind) {
+    case eDecorationSelection:
+        return selection != nullptr;
+    case eDecorationInsertPoints:
+        return selection && selection->GetMode() == EmbellishmentSelectionTool::eInsertPoints;
+    case eDecorationDeletePoints:
+        return selection && selection->GetMode() == EmbellishmentSelectionTool::eDeletePoints;
+    default:
         return false;
     }
+}
+
+void CEmbroideryView::DecorationLineHasBeenModified()
+{
+    auto document = GetDocument();
+    auto list = GetDesignList();
+    if (!document || !list)
+        return;
+    document->AddUndo(L"Modify decoration line", false);
+    // A selection tool left without beads to work on ends.
+    if (dynamic_cast<const EmbellishmentSelectionTool*>(TopTool().get()) && !list->HasBeads())
+        ResetToolToPreviousOrSelection(false);
 }
 
 } // namespace QorSoftware::EmbroideryEditing

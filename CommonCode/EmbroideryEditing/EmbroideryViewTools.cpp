@@ -2,6 +2,8 @@
 // drag tools the trackers start and the undo names of finished drags.
 #include "EmbroideryEditing/EmbroideryView.h"
 
+#include "EmbroideryEditing/InterfaceTools/AppliqueTools.h"
+#include "EmbroideryEditing/InterfaceTools/BackgroundMoveTool.h"
 #include "EmbroideryEditing/InterfaceTools/SelectionTool.h"
 #include "EmbroideryEditing/InterfaceTools/ToolSupport.h"
 #include "EmbroideryEditing/InterfaceTools/TransformTools.h"
@@ -14,6 +16,7 @@ constexpr int kSelectTool = 0;
 constexpr int kMoveTool = 1;
 constexpr int kRotateTool = 4;
 constexpr int kRotatePointTool = 5;
+constexpr int kBackgroundMoveTool = 14;
 
 } // namespace
 
@@ -24,6 +27,8 @@ std::shared_ptr<Tool> CEmbroideryView::GetToolByToolId(int id)
         return std::make_shared<SelectionTool>(this);
     case kRotateTool:
         return std::make_shared<RotateTool>(this);
+    case kBackgroundMoveTool:
+        return std::make_shared<BackgroundMoveTool>(this);
     default:
         return MakeAreaTool(this, id);
     }
@@ -74,8 +79,16 @@ void CEmbroideryView::FixScaledMonogram(const std::shared_ptr<Tool>& tool)
         list->FixMonogramDesignsAsStitches(scale->GetSelectedDesign());
 }
 
-// No appliqué tool is made by this view yet.
-bool CEmbroideryView::IsFinishedApplique(const std::shared_ptr<Tool>&) const { return false; }
+bool CEmbroideryView::IsFinishedApplique(const std::shared_ptr<Tool>& tool) const
+{
+    const auto* applique = dynamic_cast<const CAppliqueBaseTool*>(tool.get());
+    return applique && applique->GetMode() == CAppliqueBaseTool::eFinished;
+}
+
+std::shared_ptr<IAppliquePieceHolder> CEmbroideryView::GetAppliquePieceHolder()
+{
+    return std::dynamic_pointer_cast<IAppliquePieceHolder>(TopTool());
+}
 
 std::shared_ptr<IBaseElement> CEmbroideryView::SelectionToolElement()
 {

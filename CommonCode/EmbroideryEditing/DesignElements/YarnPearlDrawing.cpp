@@ -48,13 +48,29 @@ std::vector<PointF> Mapped(const AffineTransform& m, const CYarnPearlElementBase
 }
 
 // The distance from p to the flattened curve through the points: its vertices and the
-// segments between them.
-double DistanceToCurve(const std::vector<PointF>& points, const CYarnPearlElementBase::Line& line, PointI p)
+// segments between them; infinity when the curve lies at least reach away.
+double DistanceToCurve(const std::vector<PointF>& points, const CYarnPearlElementBase::Line& line, PointI p,
+                       double reach)
 {
     const auto& source = line.points;
     const auto chain = Maths::QorCurveToPolyCubicBezier([&](uint32_t i) { return points[i]; },
                                                         [&](uint32_t i) { return source[i].corner != 0; },
                                                         uint32_t(points.size()), kCurveTension);
+    // The curve lies inside the box of its Bezier points, and the flattened points are
+    // rounded by at most one unit: a box farther than that is not worth flattening.
+    if (!chain.empty()) {
+        double left = chain[0].x, right = left, top = chain[0].y, bottom = top;
+        for (const auto& c : chain) {
+            left = std::min(left, double(c.x));
+            right = std::max(right, double(c.x));
+            top = std::min(top, double(c.y));
+            bottom = std::max(bottom, double(c.y));
+        }
+        const double dx = std::max({left - p.x, 0.0, p.x - right});
+        const double dy = std::max({top - p.y, 0.0, p.y - bottom});
+        if (std::hypot(dx, dy) > reach + 1.0)
+            return std::numeric_limits<double>::infinity();
+    }
     const auto polyline = Maths::PolyBezierToPolyline(chain, false, false);
     double best = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < polyline.size(); ++i) {
@@ -174,7 +190,8 @@ bool CYarnPearlElementBase::LineHitTest(PointI point, int& line, int& pointIndex
         }
         if (points.size() < 2)
             continue;
-        if (DistanceToCurve(points, candidate, point) < double(candidate.size) * 0.5 / zoom) {
+        const double reach = double(candidate.size) * 0.5 / zoom;
+        if (DistanceToCurve(points, candidate, point, reach) < reach) {
             line = int(k);
             pointIndex = -1;
             return true;

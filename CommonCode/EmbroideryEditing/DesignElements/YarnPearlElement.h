@@ -199,6 +199,10 @@ public:
     // corner point).
     void AddLine(const CYarnPearlProperties& properties, const std::vector<CommonTypes::PointI>& points,
                  const std::vector<int>& corners);
+    // Handle editing of the selection tool: points move by design units. An index
+    // outside the lines changes nothing, as does an element without a selected line.
+    void OffsetHandle(int line, int handle, float dx, float dy, bool corner);
+    void OffsetSelectedLines(float dx, float dy);
 
     // ---- drawing, trackers and hit tests --------------------------------------------
     bool Draw(IDrawContext& context) override;

@@ -288,4 +288,52 @@ void CYarnPearlElementBase::AddLine(const CYarnPearlProperties& properties, cons
     ResetRotationPoint(true);
 }
 
+namespace {
+
+// Shifts the points fn picks by a design offset: each mapped out, moved, mapped back.
+// Nothing for a transform without an inverse.
+template <class Fn>
+void ShiftLocalPoints(CYarnPearlElementBase& e, float dx, float dy, Fn fn)
+{
+    const AffineTransform m = e.GetTransform();
+    const auto back = Maths::Inverse(m);
+    if (!back)
+        return;
+    auto [s, lines] = e.MutatedStateWithEditableObjects();
+    fn(*lines, [&](Qh4::RecreationParams::YarnOrPearlPoint& p) {
+        const PointF q = m.Apply(PointF{p.x, p.y});
+        const PointF r = back->Apply(PointF{q.x + dx, q.y + dy});
+        p.x = r.x;
+        p.y = r.y;
+    });
+    s->finishedDesign.reset();
+}
+
+} // namespace
+
+void CYarnPearlElementBase::OffsetHandle(int line, int handle, float dx, float dy, bool corner)
+{
+    const auto& current = GetLines();
+    if (line < 0 || size_t(line) >= current.size() || handle < 0 ||
+        size_t(handle) >= current[size_t(line)].points.size())
+        return;
+    ShiftLocalPoints(*this, dx, dy, [&](Lines& lines, const auto& shift) {
+        auto& p = lines[size_t(line)].points[size_t(handle)];
+        p.corner = corner ? 1 : 0;
+        shift(p);
+    });
+}
+
+void CYarnPearlElementBase::OffsetSelectedLines(float dx, float dy)
+{
+    if (GetSelectedLineCount().selectedCount == 0)
+        return;
+    ShiftLocalPoints(*this, dx, dy, [](Lines& lines, const auto& shift) {
+        for (auto& l : lines)
+            if (l.selected)
+                for (auto& p : l.points)
+                    shift(p);
+    });
+}
+
 } // namespace QorSoftware::EmbroideryEditing

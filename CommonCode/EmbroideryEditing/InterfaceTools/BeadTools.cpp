@@ -52,29 +52,11 @@ CAddBeadsBaseTool::CAddBeadsBaseTool(Tool& owner, Qh4::RecreationParams::BeadsEl
 {
 }
 
-CAddBeadsBaseTool::~CAddBeadsBaseTool()
-{
-    // A tool that goes without being ended (its view closed) still gives the elements back.
-    if (auto list = disabledList.lock())
-        list->SetAllDesignsEnabled(true);
-}
+CAddBeadsBaseTool::~CAddBeadsBaseTool() = default;
 
 CEmbroideryView* CAddBeadsBaseTool::DesignView() const { return dynamic_cast<CEmbroideryView*>(owner.GetView()); }
 
-void CAddBeadsBaseTool::EnableSelectedDesigns(bool enable)
-{
-    auto list = owner.GetDesignList();
-    if (list)
-        list->SetAllDesignsEnabled(enable);
-    if (enable) {
-        // Undo may have put another list in place of the one disabled.
-        if (auto disabled = disabledList.lock(); disabled && disabled != list)
-            disabled->SetAllDesignsEnabled(true);
-        disabledList.reset();
-    } else if (list) {
-        disabledList = list;
-    }
-}
+void CAddBeadsBaseTool::EnableSelectedDesigns(bool enable) { disabled.Enable(owner.GetDesignList(), enable); }
 
 bool CAddBeadsBaseTool::ActivateAddTool(Tool* previous)
 {

@@ -3,6 +3,7 @@
 // library shape. The bead tools are the family's bases; the yarn, pearl and ribbon
 // tools only change what a finished line becomes and their menu texts.
 #include "EmbroideryEditing/DesignElements/ElementInterfaces.h"
+#include "EmbroideryEditing/InterfaceTools/DisabledDesigns.h"
 #include "EmbroideryEditing/InterfaceTools/FreehandSelectTool.h"
 #include "EmbroideryEditing/InterfaceTools/PolygonSelectTool.h"
 #include "Maths/AffineTransform.h"
@@ -58,7 +59,7 @@ protected:
 
 private:
     Tool& owner;
-    std::weak_ptr<CDesignElementList> disabledList;
+    CDisabledDesigns disabled;
 };
 
 class CAddBeadsPointTool : public PolygonSelectTool, public CAddBeadsBaseTool {

@@ -142,14 +142,6 @@ const std::vector<uint32_t>& CommandMarkerPicture(int32_t stitchType)
     return stitchType >= 1 && stitchType <= 3 ? markers[size_t(stitchType - 1)] : none;
 }
 
-PointF GetTiltingRotateHandlerPosition(const PointF& centre, float angle, float zoom)
-{
-    const float unit = 2.0f / zoom;
-    const float r = unit * 15.0f;
-    const double theta = double(angle) * kDegreesToRadians;
-    return PointF{centre.x + r * float(std::cos(theta)), centre.y + r * float(std::sin(theta))};
-}
-
 CDrawContext::CDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context, float zoom)
     : m_context(std::move(context)), m_zoom(zoom > 0 ? zoom : 1.0f)
 {

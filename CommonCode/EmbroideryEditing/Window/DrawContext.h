@@ -113,7 +113,8 @@ public:
 
     // Stitch types 1 colour change, 2 stop, 3 trim; others draw nothing.
     void DrawStitchCommand(int32_t stitchType, const CommonTypes::RectF& rect) override;
-    void DrawTiltingHandler(CommonTypes::PointF centre, float angle, float zoom, dcRGBA lineColour, dcRGBA fillColour);
+    void DrawTiltingHandler(CommonTypes::PointF centre, float angle, float zoom, dcRGBA lineColour,
+                            dcRGBA fillColour) override;
     // length in design units; the text follows the suite's metric preference.
     void DrawMeasurementLine(CommonTypes::PointI from, CommonTypes::PointI to, float scale,
                              int32_t length) override;
@@ -137,8 +138,6 @@ private:
     float m_zoom;
 };
 
-// Where the knob of the tilt handle lies.
-CommonTypes::PointF GetTiltingRotateHandlerPosition(const CommonTypes::PointF& centre, float angle, float zoom);
 // No resolution correction on this platform.
 inline CommonTypes::SizeF DpiCorrect(const CommonTypes::SizeF& size) { return size; }
 

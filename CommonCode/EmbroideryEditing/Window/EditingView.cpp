@@ -6,9 +6,11 @@
 #include "EmbroideryEditing/Window/DrawContext.h"
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Qh4/Emb/AppliqueData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,77 @@ void CEmbroideryViewWindow::OnSelectionChanged() { Redraw(); }
 
 void CEmbroideryViewWindow::OnCurrentToolChanged() { Redraw(); }
 
+void CEmbroideryViewWindow::AskForFabric(const Qh4::AppliqueData* current,
+                                         UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
+{
+    auto view = GetEditingView();
+    auto window = view ? view->GetWindow() : nullptr;
+    auto sheet = m_fabric && window ? m_fabric->MakeFabricSheet(current) : nullptr;
+    if (!sheet) {
+        if (answer)
+            answer({});
+        return;
+    }
+    std::weak_ptr<IAppliqueFabricDelegate> delegate = m_fabric;
+    window->BeginSheet(sheet, [delegate, sheet, answer](long code) {
+        auto d = delegate.lock();
+        std::shared_ptr<Qh4::AppliqueData> chosen =
+            d && code == AppKit::kModalResponseOK ? d->ChosenFabric(*sheet) : nullptr;
+        if (answer)
+            answer(chosen ? optional<std::shared_ptr<Qh4::AppliqueData>>(chosen)
+                          : optional<std::shared_ptr<Qh4::AppliqueData>>());
+    });
+}
+
+void CEmbroideryViewWindow::UI_CreateApplique(std::vector<PointI>, std::vector<int>, std::shared_ptr<CEmbroidery>, int,
+                                              UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
+{
+    AskForFabric(nullptr, std::move(answer));
+}
+
+void CEmbroideryViewWindow::UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> applique, std::shared_ptr<CEmbroidery>,
+                                            int, UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
+{
+    if (!applique) {
+        if (answer)
+            answer({});
+        return;
+    }
+    AskForFabric(applique.get(), [applique, answer](optional<std::shared_ptr<Qh4::AppliqueData>> fabric) {
+        if (!answer)
+            return;
+        if (!fabric || !*fabric)
+            return answer({});
+        auto piece = std::make_shared<Qh4::AppliqueData>(*applique);
+        const Qh4::AppliqueData& f = **fabric;
+        piece->type = f.type;
+        piece->imageType = f.imageType;
+        piece->imageData = f.imageData;
+        piece->renderingSize = f.renderingSize;
+        piece->fabricUUID = f.fabricUUID;
+        piece->quickAppliqueColor = f.quickAppliqueColor;
+        piece->quickAppliqueTexture = f.quickAppliqueTexture;
+        piece->opacity = f.opacity;
+        answer(piece);
+    });
+}
+
+void CEmbroideryViewWindow::DesignColourHighLightOn(std::shared_ptr<IDesignColourHighlight> highlight, int colourIndex)
+{
+    if (!highlight)
+        return;
+    // The lit picture is made at the view's zoom, as the design is drawn.
+    CDrawContext context(nullptr, GetCurrentZoom());
+    if (highlight->DesignColourHighLightOn(context, colourIndex))
+        Redraw();
+}
+
+void CEmbroideryViewWindow::DesignColourHighLightOff(std::shared_ptr<IDesignColourHighlight> highlight)
+{
+    if (highlight && highlight->DesignColourHighLightOff())
+        Redraw();
+}
+
 // CContextMenuBuilderWindow
 
 std::wstring CContextMenuBuilderWindow::GetNameForMyObjectType(unsigned) { return {}; }
@@ -122,7 +195,8 @@ bool CContextMenuBuilderWindow::LaunchCommand(CEmbroideryViewBase* view, int32_t
 }
 
 std::shared_ptr<AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
-                                              const std::shared_ptr<Foundation::Object>& target)
+                                              const std::shared_ptr<Foundation::Object>& target,
+                                              const std::shared_ptr<CEmbroideryDocument>& document)
 {
     auto menu = Foundation::Make<AppKit::Menu>("Context");
     menu->SetAutoenablesItems(false);
@@ -147,7 +221,9 @@ std::shared_ptr<AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder
                 entry->SetTag(item.itemId);
                 entry->SetTarget(target);
                 entry->SetState(item.checked ? 1 : 0);
-                entry->SetEnabled(item.enabled);
+                auto shown = item;
+                AdjustMenuItemEnableState(shown, document);
+                entry->SetEnabled(shown.enabled);
             }
         };
     fill(*menu, builder.TopMostItems());
@@ -328,7 +404,7 @@ std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::
     if (!CurrentView().BuildContextMenu(builder))
         return nullptr;
     builder.AddSeparator(false);
-    auto menu = MakeContextMenu(builder, shared_from_this());
+    auto menu = MakeContextMenu(builder, shared_from_this(), m_design->GetDocument());
     return menu->Items().empty() ? nullptr : menu;
 }
 
@@ -336,6 +412,17 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
 {
     if (itemId <= 0 || itemId > INT32_MAX)
         return;
+    // A greyed entry does nothing, however it was chosen.
+    {
+        CContextMenuBuilderWindow shown;
+        CurrentView().BuildContextMenu(shown);
+        if (const auto* item = shown.FindItem(int32_t(itemId))) {
+            auto adjusted = *item;
+            AdjustMenuItemEnableState(adjusted, m_design->GetDocument());
+            if (!adjusted.enabled)
+                return;
+        }
+    }
     CContextMenuBuilderWindow builder;
     optional<ContextMenuCommand> command;
     const bool launched = CurrentView().LaunchCommand(builder, int(itemId), command);

@@ -26,6 +26,17 @@ inline constexpr double kAutoScrollDelay = 0.2;
 // The design view's area of a new window: 100 mm square around the origin.
 inline constexpr int32_t kDefaultEditingHalfSide = 500;
 
+// The editor windows' appliqué fabric picker, shown as a sheet without the piece-margin
+// controls. The answer is read only after the sheet ended with OK; any other end is a
+// cancel and changes nothing.
+class IAppliqueFabricDelegate {
+public:
+    virtual ~IAppliqueFabricDelegate() = default;
+    // current: the piece whose fabric is chosen again; null for a new piece.
+    virtual std::shared_ptr<QorPlatform::AppKit::Window> MakeFabricSheet(const Qh4::AppliqueData* current) = 0;
+    virtual std::shared_ptr<Qh4::AppliqueData> ChosenFabric(QorPlatform::AppKit::Window& sheet) = 0;
+};
+
 // The window's side of the design view: cursor, zoom and document.
 class CEmbroideryViewWindow : public CEmbroideryView {
 public:
@@ -42,12 +53,30 @@ public:
     void OnSelectionChanged() override;
     void OnCurrentToolChanged() override;
 
+    // ---- appliqué: the fabric sheet over the window, and the colour of a hovered
+    // colour-change marker lit in its design.
+    void SetAppliqueFabricDelegate(std::shared_ptr<IAppliqueFabricDelegate> delegate)
+    {
+        m_fabric = std::move(delegate);
+    }
+    void UI_CreateApplique(std::vector<CommonTypes::PointI> points, std::vector<int> pointKinds,
+                           std::shared_ptr<CEmbroidery> element, int stitchIndex,
+                           UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer) override;
+    // The chosen fabric goes into a copy of the piece, whose outline and holes stay.
+    void UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> applique, std::shared_ptr<CEmbroidery> element,
+                         int stitchIndex, UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer) override;
+    void DesignColourHighLightOn(std::shared_ptr<IDesignColourHighlight> highlight, int colourIndex) override;
+    void DesignColourHighLightOff(std::shared_ptr<IDesignColourHighlight> highlight) override;
+
 private:
     void Redraw();
+    // The fabric sheet; answers at once that the user cancelled when it cannot be shown.
+    void AskForFabric(const Qh4::AppliqueData* current, UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer);
 
     std::weak_ptr<CEmbroideryDocument> m_document;
     std::weak_ptr<EmbroideryEditingView> m_view;
     EditingCursorCache m_cursors;
+    std::shared_ptr<IAppliqueFabricDelegate> m_fabric;
 };
 
 // The window's side of the Direve view: cursor, zoom and document are the design view's.
@@ -78,8 +107,10 @@ public:
 // The user-interface model's menu for a built context menu: the top-most entries, then
 // the others, each item tagged with its entry's number and sent to the target's
 // "contextMenuAction:".
+// Entries the document cannot carry out are greyed.
 std::shared_ptr<QorPlatform::AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
-                                                           const std::shared_ptr<QorPlatform::Foundation::Object>& target);
+                                                           const std::shared_ptr<QorPlatform::Foundation::Object>& target,
+                                                           const std::shared_ptr<CEmbroideryDocument>& document = nullptr);
 
 class EmbroideryEditingView : public QorPlatform::AppKit::View {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)

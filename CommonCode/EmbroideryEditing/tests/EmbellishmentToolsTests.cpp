@@ -199,8 +199,8 @@ TEST(EmbellishmentSetUp, ValuesOutsideTheTablesAndUnfitShapesLeaveTheCurrentTool
     e.document->SetHoop(Hoop(1000, 1000));
     e.view->SetDecorationTool(View::eDecorationDrawPoints, {}, {}, {});
     const auto before = e.view->GetCurrentTool();
-    e.view->SetDecorationTool(View::eDecorationSelection, {}, {}, {});
     e.view->SetDecorationTool(View::eDecorationInsertPoints, {}, {}, {});
+    e.view->SetDecorationTool(View::eDecorationDeletePoints, {}, {}, {});
     e.view->SetDecorationTool(View::DecorationTool(9), {}, {}, {});
     e.view->SetRibbonTool(View::EmbellishmentAddToolType(3), {}, {}, {});
     e.view->SetYarnOrPearlTool(View::EmbellishmentAddToolType(-1), true, {}, {}, {});

@@ -53,6 +53,8 @@ std::vector<uint8_t> FrameFont()
     }
     q.lists[0].push_back(std::unique_ptr<ShapeListObjects::MyObject>(LetteringFonts::Box(-120, -70, 120, 70)));
     db.SaveGlyph(q.quad, 'A');
+    // The last shape of the set.
+    db.SaveGlyph(q.quad, 'I');
     return FontFixtures::BytesOf(db.Detach());
 }
 
@@ -452,6 +454,22 @@ TEST_F(DocumentCreation, FrameIsAddedAloneOrFittedRoundTheSelection)
 
 // The cut-line fit makes the selection one plain design before it knows whether the
 // frame fits; a frame that does not fit must leave the designs as they were.
+TEST_F(DocumentCreation, TheLastFrameShapeIsTheLetterI)
+{
+    FrameProperties p;
+    p.resourceUUID = L"FR";
+    p.stitchProperties = &frameObjects;
+    p.shapeIndex = 8;
+    ASSERT_TRUE(doc->CreateFrame(p));
+    auto leaves = Leaves(List());
+    ASSERT_EQ(leaves.size(), 1u);
+    auto* frame = dynamic_cast<CLettering*>(leaves[0].get());
+    ASSERT_TRUE(frame);
+    LetteringProperties properties;
+    frame->GetLetterProperties(properties);
+    EXPECT_EQ(properties.letters, L"I");
+}
+
 TEST_F(DocumentCreation, FailedCutLineFitLeavesTheSelectionUnconverted)
 {
     List().Add(Design({0, 0, 100, 100}));

@@ -55,6 +55,14 @@ public:
         c.rect = rect;
         calls.push_back(c);
     }
+    void DrawTiltingHandler(PointF centre, float angle, float zoom, dcRGBA line, dcRGBA fill) override
+    {
+        Call c = Named("DrawTiltingHandler");
+        c.point = centre;
+        c.numbers = {angle, zoom};
+        c.colours = {line, fill};
+        calls.push_back(c);
+    }
     std::unique_ptr<ICachedImage> GenerateDesignBitmap(const QorSoftware::Qh4::IEmbSubDesign& design,
                                                        float angleDegrees, const AffineTransform& scale) override
     {

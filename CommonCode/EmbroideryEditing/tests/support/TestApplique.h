@@ -1,5 +1,6 @@
 #pragma once
-// Embroidery elements with appliqué pieces, for the element's and the list's tests.
+// Embroidery elements with appliqué pieces, for the element's, the list's and the
+// appliqué tools' tests.
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Qh4/Emb/AppliqueData.h"
@@ -62,6 +63,36 @@ inline std::shared_ptr<Qh4::CEmbSubDesign> QuickPieceDesign()
     points.push_back({300, 300});
     points.push_back({320, 300});
     return TestDesign(points, {0, stop});
+}
+
+// A closed square outline (-40, -40) to (40, 40), corners, first point repeated last.
+inline std::vector<AppliqueData::Point_Corner> Square(float h = 40)
+{
+    return {{{-h, -h}, true}, {{h, -h}, true}, {{h, h}, true}, {{-h, h}, true}, {{-h, -h}, true}};
+}
+
+// One design, symmetric about the origin so that its placement is the identity:
+// 0 colour (-200, -100), 1 stitch, 2 colour (0, 50), 3 stop (100, -50), 4 the piece,
+// 5 stitch (200, 100).
+inline std::shared_ptr<CEmbroidery> PieceDesign(std::vector<std::vector<AppliqueData::Point_Corner>> shapes,
+                                               Qh4::AppliqueType type, bool commands = true)
+{
+    auto d = commands ? QorTest::TestDesign({{-200, -100}, {-150, 0}, {0, 50}}, {0, 2})
+                      : QorTest::TestDesign({{-200, -100}, {-150, 0}, {0, 50}}, {});
+    d->AddStitch(Qh4::CEmbStitch({100, -50}, commands ? Qh4::EmbStitchType::Stop : Qh4::EmbStitchType::Stitch, true,
+                                 true));
+    Qh4::CEmbStitch piece({0, 0}, Qh4::EmbStitchType::Applique, true, true);
+    auto data = std::make_unique<AppliqueData>();
+    data->shapes = std::move(shapes);
+    data->type = type;
+    data->position = {0, 0};
+    piece.stitchData = std::move(data);
+    d->AddStitch(std::move(piece));
+    d->AddStitch(Qh4::CEmbStitch({200, 100}, Qh4::EmbStitchType::Stitch, true, true));
+    auto e = std::make_shared<CEmbroidery>();
+    e->SetSourceDesign(d);
+    e->SetPosition(0, 0);
+    return e;
 }
 
 } // namespace QorTest
