@@ -13,20 +13,8 @@ void QorConfigureLauncher::Describe(QorPlatform::Foundation::ClassBuilder<QorCon
 
 void QorConfigureLauncher::launchConfigure(const std::shared_ptr<QorPlatform::Foundation::Object>&)
 {
-    using namespace QorSoftware::FindBinary;
-    std::vector<Candidate> candidates;
-    // The suite's own program folder comes first, as a copy installed with the suite
-    // wins over one registered elsewhere.
-    if (const std::string folder = SuiteProgramFolder(); !folder.empty())
-        candidates.push_back(Location_AbsolutePath(folder + "/" + kQorConfigureProgramName));
-    candidates.push_back([] { return BundleByBundleId(kQorConfigureDesktopId); });
-    candidates.push_back([]() -> std::optional<std::string> {
-        std::string path = QorPlatform::Foundation::FindExecutableOnPath(kQorConfigureProgramName);
-        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
-    });
-    if (const auto found = Find(candidates, false).first)
-        if (QorPlatform::Foundation::LaunchProcess(*found, {}))
-            return;
+    if (QorSoftware::FindBinary::LaunchSuiteProgram(kQorConfigureProgramName, kQorConfigureDesktopId))
+        return;
     RunAlertPanel_Warning(QorSoftware::Localization::ProgramLocalizedString(kQorConfigureLaunchFailed));
 }
 

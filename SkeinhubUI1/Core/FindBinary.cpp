@@ -135,4 +135,20 @@ std::string SuiteProgramFolder()
     return share.empty() ? std::string() : (fs::path(share).parent_path() / "bin").string();
 }
 
+bool LaunchSuiteProgram(const std::string& programName, const std::string& desktopId)
+{
+    std::vector<Candidate> candidates;
+    // The suite's own program folder comes first, as a copy installed with the suite
+    // wins over one registered elsewhere.
+    if (const std::string folder = SuiteProgramFolder(); !folder.empty())
+        candidates.push_back(Location_AbsolutePath(folder + "/" + programName));
+    candidates.push_back([desktopId] { return BundleByBundleId(desktopId); });
+    candidates.push_back([programName]() -> std::optional<std::string> {
+        std::string path = QorPlatform::Foundation::FindExecutableOnPath(programName);
+        return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
+    });
+    const auto found = Find(candidates, false).first;
+    return found && QorPlatform::Foundation::LaunchProcess(*found, {});
+}
+
 } // namespace QorSoftware::FindBinary

@@ -31,4 +31,10 @@ __attribute__((visibility("default"))) Candidate Location_AbsolutePath(std::stri
 // running program is).
 std::string SuiteProgramFolder();
 
+// Starts another program of the suite without a shell: the copy in the suite's program
+// folder, else the one its desktop id names, else the name on PATH. False when none is
+// found or it cannot start.
+__attribute__((visibility("default"))) bool LaunchSuiteProgram(const std::string& programName,
+                                                              const std::string& desktopId);
+
 } // namespace QorSoftware::FindBinary
