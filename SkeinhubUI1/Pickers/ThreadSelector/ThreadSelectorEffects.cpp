@@ -94,7 +94,12 @@ void ThreadSelectorViewController::updateEffectControls()
 
 void ThreadSelectorViewController::SwitchEffect(ColourEffectType type)
 {
-    setSelectedManufacturerByName(m_strLastSelectedManufacturer);
+    // Back from a needle range to the last ordinary one. On that range already, the
+    // thread the user chose stays chosen: choosing the range again would put the
+    // initial thread back and sew the effect's second thread in it instead.
+    const auto shown = selectedManufacturer();
+    if (!shown || shown->description() != m_strLastSelectedManufacturer)
+        setSelectedManufacturerByName(m_strLastSelectedManufacturer);
     if (m_threadEffect && m_threadEffect->Type() == type) {
         m_threadEffect.reset();
     } else {

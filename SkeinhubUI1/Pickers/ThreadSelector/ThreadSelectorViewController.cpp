@@ -111,12 +111,12 @@ void ThreadSelectorViewController::Describe(Foundation::ClassBuilder<ThreadSelec
         .Property("strThreadName", &T::strThreadName)
         .Property("strThreadMaterial", &T::strThreadMaterial)
         .Property("strThreadWeight", &T::strThreadWeight)
-        .Property("isPuffyFoam", &T::isPuffyFoam)
-        .Property("isTwinNeedle", &T::isTwinNeedle)
-        .Property("isDualThread", &T::isDualThread)
-        .Property("isWingNeedle", &T::isWingNeedle)
-        .Property("isFeltingNeedle", &T::isFeltingNeedle)
-        .Property("isCutworkNeedle", &T::isCutworkNeedle)
+        .Property("isPuffyFoam", &T::isPuffyFoam, [](T& t, bool on) { t.SetFlag(0, on); })
+        .Property("isTwinNeedle", &T::isTwinNeedle, [](T& t, bool on) { t.SetFlag(1, on); })
+        .Property("isDualThread", &T::isDualThread, [](T& t, bool on) { t.SetFlag(2, on); })
+        .Property("isWingNeedle", &T::isWingNeedle, [](T& t, bool on) { t.SetFlag(3, on); })
+        .Property("isFeltingNeedle", &T::isFeltingNeedle, [](T& t, bool on) { t.SetFlag(4, on); })
+        .Property("isCutworkNeedle", &T::isCutworkNeedle, [](T& t, bool on) { t.SetFlag(5, on); })
         .Property("cutworkNeedleType", [](const T& t) { return int64_t(t.cutworkNeedleType()); },
                   [](T& t, int64_t v) { t.setCutworkNeedleType(uint64_t(std::max<int64_t>(v, 0))); })
         .Property("threadsArrayController", &T::threadsArrayController)
@@ -216,7 +216,8 @@ std::shared_ptr<AppKit::Window> ThreadSelectorViewController::makeSheetWindow()
 void ThreadSelectorViewController::ViewDidLoad()
 {
     ObserveColorPanel();
-    m_isMyThreadRangesAvailable = !m_collections->getManufacturerNamesMyThreadRanges().empty();
+    Foundation::SetObserved(*this, "isMyThreadRangesAvailable", m_isMyThreadRangesAvailable,
+                            !m_collections->getManufacturerNamesMyThreadRanges().empty());
     m_manufacturersController->SetPreservesSelection(true);
     m_manufacturersController->SetContent(Value(ToValues(threadManufacturers())));
     ReloadManufacturerPopup();
