@@ -43,6 +43,7 @@ TEST(Manufacturer, EntryStringsReadBackTheirParts)
         {"0;5;Three Parts", -1, -1, ""},
         {"", -1, -1, ""},
         {"x;y;0;Name", 0, 0, "Name"},
+        {"-1;-5;0;Negative", -1, -5, "Negative"},
         {"0;99999999999999999999;0;Big", 0, INT32_MAX, "Big"},
     };
     for (const Case& c : cases) {
