@@ -65,6 +65,9 @@ void HSB(double r, double g, double b, double& h, double& s, double& v)
 
 std::string ThreadDisplayText(const std::string& text)
 {
+    // Most texts are plain ASCII and pass as they are.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7F; }))
+        return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -215,9 +218,24 @@ void ThreadItem::setImageSize(Foundation::Size size)
     m_size = size;
 }
 
-std::string ThreadItem::serialNumber() const { return ThreadDisplayText(embThread().serialNumber); }
-std::string ThreadItem::manufacturer() const { return ThreadDisplayText(embThread().manufacturerName); }
-std::string ThreadItem::nickname() const { return ThreadDisplayText(embThread().nickName); }
+// Searches and sorts read these for every thread of a range: only the text is copied.
+std::string ThreadItem::serialNumber() const
+{
+    std::lock_guard lock(m_lock);
+    return ThreadDisplayText(m_thread.serialNumber);
+}
+
+std::string ThreadItem::manufacturer() const
+{
+    std::lock_guard lock(m_lock);
+    return ThreadDisplayText(m_thread.manufacturerName);
+}
+
+std::string ThreadItem::nickname() const
+{
+    std::lock_guard lock(m_lock);
+    return ThreadDisplayText(m_thread.nickName);
+}
 
 std::string ThreadItem::tooltip() const { return manufacturer() + "\u2028" + serialNumber() + " " + nickname(); }
 

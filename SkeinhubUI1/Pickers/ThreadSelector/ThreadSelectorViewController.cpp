@@ -46,6 +46,13 @@ ValueArray ToValues(const ThreadCollections::ManufacturerList& list)
     return values;
 }
 
+// The list's item without taking a reference: the scans run over every thread of a range.
+const ThreadItem* ItemAt(const Value& v)
+{
+    const auto* object = v.Get<std::shared_ptr<Foundation::Object>>();
+    return object ? dynamic_cast<const ThreadItem*>(object->get()) : nullptr;
+}
+
 // The colour's distance as the thread charts measure it; empty colour lists are black.
 uint32_t FirstColour(const CEmbThread& thread) { return thread.colours.empty() ? 0 : thread.colours.front().rgb; }
 
@@ -492,7 +499,7 @@ void ThreadSelectorViewController::setThreadIndexFromColourData(const CEmbThread
     double best = kNoDistance;
     std::size_t bestIndex = arranged.size();
     for (std::size_t i = 0; i < arranged.size(); ++i) {
-        const auto item = arranged[i].As<ThreadItem>();
+        const ThreadItem* item = ItemAt(arranged[i]);
         if (!item)
             continue;
         const double distance = item->distanceTo(*wanted, wantedColour);
@@ -516,7 +523,7 @@ void ThreadSelectorViewController::setThreadIndexBySerialNumber(const std::strin
 {
     const auto& arranged = m_threadsController->ArrangedObjects();
     for (std::size_t i = 0; i < arranged.size(); ++i)
-        if (const auto item = arranged[i].As<ThreadItem>(); item && item->serialNumber() == serialNumber) {
+        if (const ThreadItem* item = ItemAt(arranged[i]); item && item->serialNumber() == serialNumber) {
             SelectThreadRow(i);
             return;
         }
