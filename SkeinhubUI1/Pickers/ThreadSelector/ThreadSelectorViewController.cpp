@@ -401,7 +401,8 @@ void ThreadSelectorViewController::ReloadManufacturerPopup()
     std::size_t i = 0;
     for (const Value& v : m_manufacturersController->ArrangedObjects())
         if (const auto m = v.As<Manufacturer>())
-            menu->insertItemWithTitle(m->description(), Foundation::Sel("chooseManufacturer:"), {}, i++);
+            // No action of their own: the pop-up sends its action with itself as the sender.
+            menu->insertItemWithTitle(m->description(), Foundation::Selector(), {}, i++);
     popup->SetMenu(menu);
     popup->SelectItemAtIndex(m_selectedManufacturerIndex);
 }

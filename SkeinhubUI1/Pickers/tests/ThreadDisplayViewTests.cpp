@@ -242,8 +242,10 @@ TEST_F(DisplayViewTest, ScenarioTwinNeedleWithASecondThreadInTheSecondSheet)
         if (ranges->ItemAtIndex(i)->Title() == "Rayon 40")
             rayon = long(i);
     ASSERT_GE(rayon, 0);
-    ranges->SelectItemAtIndex(rayon);
-    s->chooseManufacturer(ranges);
+    harness.AnswerContextMenu("Rayon 40");
+    harness.Click(ranges);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ranges->IndexOfSelectedItem(), rayon);
     EXPECT_EQ(s->selectedThread()->manufacturerName, "Rayon 40");
     EXPECT_EQ(s->selectedThread()->serialNumber, "1203");
 
