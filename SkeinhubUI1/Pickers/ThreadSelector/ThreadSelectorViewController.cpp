@@ -429,7 +429,7 @@ void ThreadSelectorViewController::setManufacturerFilterText(const std::string& 
             "description LIKE[cd] %@ OR description == %@",
             {Value("*" + text + "*"), Value(remembered ? remembered->description() : std::string())}));
     }
-    m_manufacturersController->RearrangeObjects();
+    // Setting the filter rearranges the list.
     ArrangeManufacturers(remembered);
 }
 
@@ -472,7 +472,6 @@ void ThreadSelectorViewController::setThreadFilterText(const std::string& text)
                                                          {Value("*" + text + "*"), Value(selected->serialNumber())})
                      : Foundation::Predicate::WithFormat("serialNumber LIKE[cd] %@", {Value("*" + text + "*")}));
     }
-    m_threadsController->RearrangeObjects();
 }
 
 // ---- threads
@@ -487,7 +486,13 @@ void ThreadSelectorViewController::SelectThreadRow(uint64_t arrangedIndex)
 {
     if (const auto table = tableView())
         table->ScrollRowToVisible(int64_t(arrangedIndex));
-    m_threadsController->SetSelectionIndex(arrangedIndex);
+    {
+        // The table hears of it through its binding; the choice is applied once, here.
+        const bool outer = m_selectingRow;
+        m_selectingRow = true;
+        m_threadsController->SetSelectionIndex(arrangedIndex);
+        m_selectingRow = outer;
+    }
     doTableViewSelectionDidChange();
 }
 
@@ -555,6 +560,8 @@ void ThreadSelectorViewController::doTableViewSelectionDidChange()
 
 void ThreadSelectorViewController::SelectionDidChange(AppKit::TableView& table, const Foundation::IndexSet& selection)
 {
+    if (m_selectingRow)
+        return;
     // A click in the table: the controller follows the table first.
     if (selection != m_threadsController->SelectionIndexes())
         m_threadsController->SetSelectionIndexes(selection);

@@ -206,6 +206,7 @@ private:
     std::shared_ptr<ThreadSelectorViewController> m_secondSelector;
     std::shared_ptr<QorPlatform::AppKit::Window> m_secondSheet;
     int64_t m_toolTipTag = -1;
+    bool m_selectingRow = false;
 };
 
 // The library's selector in the colour table and the effect icons beside its rows.
