@@ -7,6 +7,7 @@
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ToolTip.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ColorDataView.h"
 
@@ -533,4 +534,44 @@ TEST_F(SelectorTest, WithoutADatabaseTheListsAreEmpty)
     s->clickTwinNeedle(nullptr);
     EXPECT_TRUE(s->isTwinNeedle());
     EXPECT_EQ(Selected(*s), "none");
+}
+
+TEST_F(SelectorTest, AnInitialThreadsEffectIsHeldAndASelectorCanBeOpenedAgain)
+{
+    CEmbThread initial = Thread("Rayon 40", "1001", Bgr(200, 0, 0));
+    auto twin = std::make_shared<CE_TwinNeedle>();
+    twin->width = 30;
+    twin->SetSecondThread(Thread("Aurora", "A1", Bgr(10, 10, 10)));
+    initial.colourEffect = twin;
+    auto s = Open(true, initial);
+    EXPECT_TRUE(s->isTwinNeedle());
+    EXPECT_NE(s->threadEffect().get(), twin.get()) << "a clone";
+    const auto* held = dynamic_cast<const CE_TwinNeedle*>(s->selectedThread()->colourEffect.get());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->width, 30);
+    EXPECT_EQ(held->secondThread.serialNumber, "A1");
+    EXPECT_EQ(s->ctrlTwinNeedlePopup()->SelectedTag(), 30);
+
+    // Reused with a plain thread: the effect goes, the new thread is chosen.
+    s->setInitialThread(Thread("Rayon 40", "1003", Bgr(0, 0, 200)));
+    EXPECT_FALSE(s->threadEffect());
+    EXPECT_FALSE(s->isTwinNeedle());
+    EXPECT_EQ(Selected(*s), "Rayon 40/1003");
+    EXPECT_FALSE(s->selectedThread()->colourEffect);
+}
+
+TEST_F(SelectorTest, TheThreadListShowsEachRowsToolTip)
+{
+    auto s = Open(false, Thread("Rayon 40", "1002", Bgr(0, 200, 0)));
+    auto window = s->makeSheetWindow();
+    window->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+    window->Display();
+    const auto table = s->tableView();
+    ASSERT_TRUE(table);
+    const auto r = table->RectOfRow(2);
+    harness.MoveMouseTo(table, {100, r.origin.y + r.size.height / 2});
+    harness.Advance(1.1);
+    EXPECT_EQ(AppKit::VisibleToolTip(), "Rayon 40\u20281003 Blue");
+    AppKit::HideToolTip();
 }
