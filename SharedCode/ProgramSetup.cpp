@@ -4,6 +4,7 @@
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "MotifManager/MotifManager.h"
 #include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "Skeinhub/CloudRequest.h"
 #include "StitchAlgorithms/JumpStitchRemoverQh4.h"
 #include "StitchCreation/Beads/BeadStitches.h"
@@ -61,6 +62,9 @@ void InstallProgramServices()
     Skeinhub::InstallSkeinhubUrlRequest();
     // Project-in-the-hoop results open and save designs through a document without a window.
     EmbroideryEditing::InstallWindowlessEmbroideryDocument();
+    // The colour tables of the shared interface open the thread selector and show the
+    // effect icons.
+    InstallThreadSelector();
 }
 
 bool MakeFolders(const std::string& path)

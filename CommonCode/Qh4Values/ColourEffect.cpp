@@ -20,9 +20,12 @@ bool CE_PuffyFoam::Equals(const IColourEffect& other, const ThreadsEqualFn&) con
 bool CE_TwinNeedle::Equals(const IColourEffect& other, const ThreadsEqualFn& threadsEqual) const
 {
     auto o = dynamic_cast<const CE_TwinNeedle*>(&other);
-    if (!o || o->width != width)
-        return false;
-    return threadsEqual(secondThread, o->secondThread);
+    return o && Equals(*this, *o, threadsEqual);
+}
+
+bool CE_TwinNeedle::Equals(const CE_TwinNeedle& a, const CE_TwinNeedle& b, const ThreadsEqualFn& threadsEqual)
+{
+    return a.width == b.width && threadsEqual(a.secondThread, b.secondThread);
 }
 
 bool CE_DualNeedle::Equals(const IColourEffect& other, const ThreadsEqualFn& threadsEqual) const

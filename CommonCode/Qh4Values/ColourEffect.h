@@ -42,6 +42,9 @@ public:
     ColourEffectType Type() const override { return ColourEffectType::TwinNeedle; }
     std::unique_ptr<IColourEffect> Clone() const override;
     bool Equals(const IColourEffect& other, const ThreadsEqualFn& threadsEqual) const override;
+    // The same gap and second threads the function accepts; an empty function raises
+    // std::bad_function_call.
+    static bool Equals(const CE_TwinNeedle& a, const CE_TwinNeedle& b, const ThreadsEqualFn& threadsEqual);
     // The second thread never carries an effect of its own.
     void SetSecondThread(CEmbThread thread);
     uint16_t width = 0;

@@ -105,16 +105,23 @@ bool HasThreadCutworkNeedle(const CEmbThread& thread, unsigned char* needleType)
     }
     if (thread.manufacturerName.find("Cutwork") == std::string::npos)
         return false;
-    if (needleType) {
-        // A code that is not a number must not abort whoever asks: it names no
-        // valid needle, so the type is 0.
-        const char* begin = thread.serialNumber.c_str();
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(begin, &end, 10);
-        *needleType = end == begin ? 0 : static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
-    }
+    if (needleType)
+        *needleType = CutworkNeedleTypeFromCode(thread.serialNumber);
     return true;
+}
+
+unsigned char CutworkNeedleTypeFromCode(const std::string& code)
+{
+    // A code that is not a number must not abort whoever asks: it names no valid
+    // needle, so the type is 0; so does a number too long to read, rather than the
+    // low bits of the clamped value.
+    const char* begin = code.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE)
+        return 0;
+    return static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
 }
 
 } // namespace QorSoftware::Qh4

@@ -70,5 +70,9 @@ CEmbThread CombineThreads(const CEmbThread& previous, const CEmbThread& chosen);
 // Whether the thread stands for a cutwork needle, by effect or by manufacturer text.
 // A code that holds no number gives needle type 0 rather than an error.
 bool HasThreadCutworkNeedle(const CEmbThread& thread, unsigned char* needleType);
+// The needle type a cutwork thread's code names: the code read as the C conversion reads
+// a decimal integer (leading blanks and a sign allowed), kept to its low 8 bits; 0 for
+// no digits or a number past the range of a long.
+unsigned char CutworkNeedleTypeFromCode(const std::string& code);
 
 } // namespace QorSoftware::Qh4

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/ColorWell.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ void ColorPanel::SetColorFromUser(Colour c, bool final)
     m_colour = Clamped(c);
     if (!final && !m_continuous)
         return;
+    Foundation::NotificationCenter::Default().Post(kColorPanelColorDidChangeNotification, shared_from_this());
     if (auto well = ActiveWell()) {
         well->SetObjectValueFromUser(Value(m_colour), final);
         return;

@@ -9,6 +9,9 @@ namespace QorPlatform::AppKit {
 
 class ColorWell;
 
+// Posted (object: the panel) whenever the user changes the panel's colour.
+inline constexpr const char* kColorPanelColorDidChangeNotification = "NSColorPanelColorDidChangeNotification";
+
 class ColorPanel : public Object {
     QOR_OBJECT(ColorPanel, Object)
 public:

@@ -9,7 +9,33 @@
 
 namespace QorPlatform::Foundation {
 
+namespace {
+
+// Plain ASCII folds to itself with A-Z lowered and has no marks: the same text ICU gives,
+// without the conversions that searches over thousands of list entries would pay.
+bool FoldedAscii(std::string_view utf8, bool caseInsensitive, std::u32string& out)
+{
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    out.resize(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char32_t c = char32_t(static_cast<unsigned char>(utf8[i]));
+        out[i] = caseInsensitive && c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    }
+    return true;
+}
+
+} // namespace
+
 std::u32string FoldedText(std::string_view utf8, bool caseInsensitive, bool diacriticInsensitive)
+{
+    if (std::u32string ascii; FoldedAscii(utf8, caseInsensitive, ascii))
+        return ascii;
+    return FoldedTextByIcu(utf8, caseInsensitive, diacriticInsensitive);
+}
+
+std::u32string FoldedTextByIcu(std::string_view utf8, bool caseInsensitive, bool diacriticInsensitive)
 {
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())));
     if (caseInsensitive)

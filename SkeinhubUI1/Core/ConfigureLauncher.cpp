@@ -12,9 +12,8 @@ void QorConfigureLauncher::Describe(QorPlatform::Foundation::ClassBuilder<QorCon
 
 void QorConfigureLauncher::launchConfigure(const std::shared_ptr<QorPlatform::Foundation::Object>&)
 {
-    if (const auto found = QorSoftware::FindBinary::FindSuiteProgram(kQorConfigureProgramName, kQorConfigureDesktopId))
-        if (QorPlatform::Foundation::LaunchDetachedProcess(*found, {}))
-            return;
+    if (QorSoftware::FindBinary::LaunchSuiteProgram(kQorConfigureProgramName, kQorConfigureDesktopId))
+        return;
     RunAlertPanel_Warning(QorSoftware::Localization::ProgramLocalizedString(kQorConfigureLaunchFailed));
 }
 

@@ -152,4 +152,10 @@ std::optional<std::string> FindSuiteProgram(const std::string& programName, cons
     return found;
 }
 
+bool LaunchSuiteProgram(const std::string& programName, const std::string& desktopId)
+{
+    const auto found = FindSuiteProgram(programName, desktopId);
+    return found && QorPlatform::Foundation::LaunchDetachedProcess(*found, {});
+}
+
 } // namespace QorSoftware::FindBinary

@@ -37,5 +37,9 @@ std::string SuiteProgramFolder();
 // not be run.
 __attribute__((visibility("default"))) std::optional<std::string> FindSuiteProgram(const std::string& programName,
                                                                                    const std::string& desktopId);
+// Starts that program without a shell and leaves it to run (it is reaped when it
+// ends). False when none is found or it cannot start.
+__attribute__((visibility("default"))) bool LaunchSuiteProgram(const std::string& programName,
+                                                              const std::string& desktopId);
 
 } // namespace QorSoftware::FindBinary

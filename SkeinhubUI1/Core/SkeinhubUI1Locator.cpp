@@ -24,20 +24,28 @@ std::string SkeinhubUI1Locator::BundlePath()
     return QorPlatform::Foundation::IsDirectory(built) ? built : std::string();
 }
 
+namespace {
+
+std::string FileIn(const std::string& folder, const std::string& name, const std::string& extension)
+{
+    const std::string path = folder + "/" + name + (extension.empty() ? "" : "." + extension);
+    return QorPlatform::Foundation::IsReadable(path) && !QorPlatform::Foundation::IsDirectory(path) ? path
+                                                                                                  : std::string();
+}
+
+} // namespace
+
 std::string SkeinhubUI1Locator::PathForResource(const std::string& name, const std::string& extension)
 {
     const std::string folder = BundlePath();
     if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
         return {};
-    const std::string file = "/" + name + (extension.empty() ? "" : "." + extension);
-    auto usable = [](const std::string& path) {
-        return QorPlatform::Foundation::IsReadable(path) && !QorPlatform::Foundation::IsDirectory(path);
-    };
-    if (usable(folder + file))
-        return folder + file;
-    // In the build tree the files the build makes stand in a folder of their own.
-    if (folder == QOR_UI_CORE_RESOURCES && usable(QOR_UI_BUILT_RESOURCES + file))
-        return QOR_UI_BUILT_RESOURCES + file;
+    if (std::string path = FileIn(folder, name, extension); !path.empty())
+        return path;
+    // In the build tree, the files written at build time stand in a folder of the build;
+    // installed, they are beside the others.
+    if (folder == QOR_UI_CORE_RESOURCES)
+        return FileIn(QOR_UI_BUILT_RESOURCES, name, extension);
     return {};
 }
 

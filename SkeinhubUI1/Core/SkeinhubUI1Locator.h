@@ -2,7 +2,8 @@
 // The library's own data folder (its pictures and fabric textures): the installed one,
 // share/Skeinhub/Dirozarida1/SkeinhubUI1 beside the program's bin folder, or else the
 // resource folder of the tree the library was built from, so programs and tests find
-// the same files installed and in the build tree.
+// the same files installed and in the build tree (where the files written at build time,
+// such as the sample design, come from a folder of the build).
 #include <memory>
 #include <string>
 #include <vector>

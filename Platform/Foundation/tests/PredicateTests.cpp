@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Predicate.h"
 #include "Platform/Foundation/SortDescriptor.h"
+#include "Platform/Foundation/TextComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -182,3 +183,15 @@ TEST(SortDescriptor, MixedKindsFormAStrictWeakOrder)
 }
 
 } // namespace
+
+TEST(TextComparison, AsciiFoldsAsIcuFoldsIt)
+{
+    std::string every;
+    for (int c = 1; c < 0x80; ++c)
+        every.push_back(char(c));
+    for (const std::string& text : {every, std::string(), std::string("Rayon 40 ABC xyz"), std::string("caf\xC3\xA9 \xC3\x89")})
+        for (const bool c : {false, true})
+            for (const bool d : {false, true})
+                EXPECT_EQ(QorPlatform::Foundation::FoldedText(text, c, d), QorPlatform::Foundation::FoldedTextByIcu(text, c, d))
+                    << text << " " << c << d;
+}
