@@ -8,7 +8,7 @@
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "SkeinhubUI1/Core/tests/PngSamples.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 
 #include <gtest/gtest.h>
 
