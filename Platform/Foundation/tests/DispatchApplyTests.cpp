@@ -78,3 +78,21 @@ TEST(DispatchAsyncGlobal, RunsOnAWorkerWithoutWaitingAndSurvivesAThrow)
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return ran; }));
     EXPECT_NE(worker, std::this_thread::get_id());
 }
+
+TEST(DispatchSyncMain, RunsInlineOnTheMainThreadAndWaitsFromAWorker)
+{
+    int ran = 0;
+    DispatchSyncMain([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+
+    std::atomic<bool> workerDone{false};
+    bool ranOnMain = false;
+    std::thread worker([&] {
+        DispatchSyncMain([&] { ranOnMain = IsMainThread(); });
+        EXPECT_THROW(DispatchSyncMain([] { throw std::runtime_error("inside"); }), std::runtime_error);
+        workerDone = true;
+    });
+    EXPECT_TRUE(RunMainLoopUntil([&] { return workerDone.load(); }, std::chrono::seconds(20)));
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+}
