@@ -502,6 +502,64 @@ TEST_F(ExportDialog, AnShvSaveRunsInTheBackgroundAndReportsLaterAsUntitled)
     EXPECT_TRUE(drives->remounted.empty());
 }
 
+TEST_F(ExportDialog, AnShvSaveIntoAFolderWritesUnderItsProgressSheet)
+{
+    auto drives = std::make_shared<RecordingDrives>();
+    InstallRemovableDrives(drives);
+    auto dialog = Open();
+    Choose(eShv);
+    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+    harness.RunUntilIdle();
+    dialog->ee2stgs()->shvOutputType = floppyToFolder;
+    dialog->ee2stgs()->shvFloppySaveToFolder = out.path().string();
+    std::optional<Export::EExportResult> result;
+    handle = ExportLogic::finishExportWithHandler(*dialog, [&](Export::EExportResult r) { result = r; }, document);
+    EXPECT_EQ(result, Export::kExportResultNotWritten); // the outcome is still open
+    ASSERT_TRUE(document->AttachedSheet()); // the progress sheet
+    ASSERT_TRUE(QorPlatform::Foundation::RunMainLoopUntil([&] { return !document->AttachedSheet(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(fs::is_empty(out.path()));
+    EXPECT_TRUE(drives->remounted.empty()); // a folder is not remounted
+}
+
+TEST_F(ExportDialog, BadDesignsAndNamesGiveNoCrashAndNothingOutsideTheFolder)
+{
+    auto dialog = Open();
+    Choose(eDst);
+    const fs::path base = fs::path(out.path()) / "Rose";
+    // No designs, or only null ones: an error of the pipeline, nothing written.
+    EXPECT_NE(ExportLogic::saveDesigns(*dialog, {}, base.string(), "dst", {}, {}, false), 0);
+    EXPECT_NE(ExportLogic::saveDesigns(*dialog, {nullptr, nullptr}, base.string(), "dst", {}, {}, false), 0);
+    EXPECT_TRUE(fs::is_empty(out.path()));
+
+    // A name longer than the file system allows: the alert names it.
+    const std::string longName(1000, 'r');
+    harness.AnswerModal([&](ModalRequest& r) {
+        r.panel->SetURLs({(fs::path(out.path()) / longName).string()});
+        return 1L;
+    });
+    std::string message;
+    harness.AnswerModal([&](ModalRequest& r) {
+        message = r.alert ? r.alert->MessageText() : "";
+        return 1000L;
+    });
+    std::optional<Export::EExportResult> result;
+    handle = ExportLogic::finishExportWithHandler(*dialog, [&](Export::EExportResult r) { result = r; }, document);
+    EXPECT_EQ(result, Export::kExportResultNotWritten);
+    EXPECT_EQ(message, "Exporting to “" + longName + ".dst” failed.");
+    EXPECT_TRUE(fs::is_empty(out.path()));
+
+    // A file name with a slash and a newline names a file in the chosen folder only.
+    dialog->ee2stgs()->setFilename("Ro/se\nBud");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.panel->NameFieldStringValue(), "se\nBud Exported");
+        r.panel->SetURLs({(fs::path(out.path()) / "se\nBud").string()});
+        return 1L;
+    });
+    handle = ExportLogic::finishExportWithHandler(*dialog, [&](Export::EExportResult r) { result = r; }, document);
+    EXPECT_EQ(result, Export::kExportResultWritten);
+    EXPECT_TRUE(fs::exists(fs::path(out.path()) / "se\nBud.dst"));
+}
+
 TEST_F(ExportDialog, SnapshotsOfTheDialogAndItsSheets)
 {
     auto dialog = Open();
