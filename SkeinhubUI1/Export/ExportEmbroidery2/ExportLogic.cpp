@@ -201,9 +201,10 @@ Export::Settings MakeExportSettings(const ExportEmbroidery2Settings& o, const st
     shv.stepProgress = std::move(step);
     shv.addProgressRange = std::move(addRange);
     p.flipDesign = o.hoopOrntFlipForFelting.value_or(false);
-    const std::string own = fs::path(path).extension().string();
-    const bool hasExtension = !own.empty() && EqualsIgnoringCase(own.substr(1), ext);
-    s.filePath = makeWString(hasExtension ? path : path + "." + ext);
+    std::string own = fs::path(path).extension().string();
+    if (!own.empty())
+        own.erase(0, 1);
+    s.filePath = makeWString(EqualsIgnoringCase(own, ext) ? path : path + "." + ext);
     s.AssignQh4Background(o.exportInputSource().optBackground);
     return s;
 }

@@ -233,9 +233,12 @@ TEST_F(ExportDialog, AFolderThatCannotBeWrittenShowsTheAlertNamingTheFile)
 
 TEST_F(ExportDialog, CancelledPanelsAndAnswersThatAreNoFiles)
 {
+    StorePreference("QorExportFileNameText", Value(""));
     auto dialog = Open();
     Choose(eDst);
-    EXPECT_EQ(ContinueAndSave(dialog, std::nullopt), Export::kExportResultNotWritten);
+    std::string proposed;
+    EXPECT_EQ(ContinueAndSave(dialog, std::nullopt, &proposed), Export::kExportResultNotWritten);
+    EXPECT_EQ(proposed, "Rose"); // nothing to append
     EXPECT_EQ(ProgramDefaults().ObjectForKey(kQorExportLastFormat).AsInteger(), eDst); // stored before the panel
     EXPECT_TRUE(ProgramDefaults().ObjectForKey(kLastExportDirectoryURL).IsNil());
     EXPECT_TRUE(fs::is_directory(fs::path(home.path()) / "Skeinhub" / "My Designs"));

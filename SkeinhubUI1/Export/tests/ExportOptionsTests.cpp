@@ -194,6 +194,7 @@ TEST_F(ExportOptions, TheMappingOfTheOptions)
     EXPECT_EQ(s.filePath, L"/d/Rose.dst");
     EXPECT_EQ(MakeExportSettings(*o, "/d/Rose.DST", "dst").filePath, L"/d/Rose.DST");
     EXPECT_EQ(MakeExportSettings(*o, "/d/Rose.pes", "dst").filePath, L"/d/Rose.pes.dst");
+    EXPECT_TRUE(MakeExportSettings(*o, "", "").filePath.empty()); // as the convert service starts it
     o->setSelectedFormat(eVp3);
     EXPECT_FALSE(MakeExportSettings(*o, "/d/Rose", "vp3").processing.combine);
 
