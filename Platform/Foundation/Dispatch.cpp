@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -114,6 +115,97 @@ std::size_t RunMainLoopOnce(std::chrono::milliseconds timeout)
         ++ran;
     }
     return ran;
+}
+
+namespace {
+
+// One synchronous hand-over; the caller may leave (torn-down loop) before the queued
+// item runs, so both hold it.
+struct SyncHandOver {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false, abandoned = false;
+    std::exception_ptr error;
+};
+
+struct SyncState {
+    std::mutex mutex;
+    bool tornDown = false;
+    std::vector<std::weak_ptr<SyncHandOver>> pending;
+};
+
+SyncState* g_syncState = nullptr;
+
+// Exit handlers run before the global queue's workers are joined: a worker waiting for
+// the main thread is released then.
+void TearDownSyncHandOvers()
+{
+    std::vector<std::shared_ptr<SyncHandOver>> waiting;
+    {
+        std::lock_guard<std::mutex> guard(g_syncState->mutex);
+        g_syncState->tornDown = true;
+        for (auto& w : g_syncState->pending)
+            if (auto h = w.lock())
+                waiting.push_back(std::move(h));
+        g_syncState->pending.clear();
+    }
+    for (auto& h : waiting) {
+        std::lock_guard<std::mutex> guard(h->mutex);
+        h->abandoned = true;
+        h->done.notify_all();
+    }
+}
+
+SyncState& syncState()
+{
+    static SyncState* instance = [] {
+        g_syncState = new SyncState;
+        std::atexit(TearDownSyncHandOvers);
+        return g_syncState;
+    }();
+    return *instance;
+}
+
+} // namespace
+
+void DispatchSyncMain(const std::function<void()>& work)
+{
+    if (IsMainThread()) {
+        work();
+        return;
+    }
+    SyncState& state = syncState();
+    auto handOver = std::make_shared<SyncHandOver>();
+    {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        if (state.tornDown)
+            throw MainLoopGone();
+        std::erase_if(state.pending, [](const auto& w) { return w.expired(); });
+        state.pending.push_back(handOver);
+    }
+    DispatchAsyncMain([handOver, &work] {
+        std::unique_lock<std::mutex> lock(handOver->mutex);
+        if (handOver->abandoned)
+            return; // the caller has gone, and so has its work
+        lock.unlock();
+        // The caller waits, so its work lives until finished is set.
+        try {
+            work();
+        } catch (...) {
+            handOver->error = std::current_exception();
+        }
+        lock.lock();
+        handOver->finished = true;
+        handOver->done.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(handOver->mutex);
+    handOver->done.wait(lock, [&] { return handOver->finished || handOver->abandoned; });
+    if (!handOver->finished) {
+        handOver->abandoned = true;
+        throw MainLoopGone();
+    }
+    if (handOver->error)
+        std::rethrow_exception(handOver->error);
 }
 
 bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 namespace QorPlatform::Foundation {
 
@@ -14,6 +15,17 @@ bool IsMainThread();
 
 // Queues work for the main thread; callable from any thread.
 void DispatchAsyncMain(std::function<void()> work);
+
+// Runs the work on the main thread and waits until it has run: at once when called
+// there, else through the main queue (modal loops pump it, so a hand-over is served
+// while an alert runs). An exception of the work is rethrown to the caller. Throws
+// MainLoopGone, without running the work, once the main loop is torn down (the process
+// is ending), so a worker never waits for a main thread that no longer pumps.
+void DispatchSyncMain(const std::function<void()>& work);
+
+struct MainLoopGone : std::runtime_error {
+    MainLoopGone() : std::runtime_error("the main loop is torn down") {}
+};
 
 // Runs queued work and the callbacks of ready descriptors once, first waiting up to
 // timeout for something to do. Returns the number of items run. Main thread only.

@@ -106,6 +106,20 @@ void InitExportSettingsFromDictionary(const QorPlatform::Foundation::UserDefault
     InitExportSettingsFromDictionary([&](const std::string& key) { return source.ObjectForKey(key); }, settings);
 }
 
+ExportSettings ReadSharedExportPreferences()
+{
+    QorPlatform::Foundation::UserDefaults defaults(kQorConfigureDesktopId);
+    ExportSettings preferences;
+    InitExportSettingsFromDictionary(defaults, preferences);
+    return preferences;
+}
+
+int32_t IntelligentToleranceFromMillimetres(int64_t millimetres)
+{
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max() / 10;
+    return int32_t(std::clamp<int64_t>(millimetres, -kMax, kMax) * 10);
+}
+
 std::string ExportSettings::log() const
 {
     const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
@@ -158,7 +172,8 @@ QorSoftware::Export::Settings SetupExportSettings(const QORHoopIdentifier* hoop,
     }
     p.optimizerOptions.minLength = e.optimizeParams.minStitchLength;
     p.splitMethod = e.splitParams.method == P::splitMethodStraightLine ? P::splitMethodStraightLine : P::splitMethodIntelligent;
-    p.splitOptions.intelligentTolerance = e.splitParams.intelligentTolerance;
+    // The same tenths of a millimetre as the export dialog writes.
+    p.splitOptions.intelligentTolerance = QorSoftware::ObjC::IntelligentToleranceFromMillimetres(e.splitParams.intelligentTolerance);
     const int32_t compensation = e.splitParams.straightLineCompensation;
     p.splitOptions.straightLineCompensation = compensation >= 0 && compensation <= 2
                                                   ? P::SplitOptions::StraightLineCompensation(compensation)
@@ -186,10 +201,7 @@ QorSoftware::Export::Settings SetupExportSettings(const QORHoopIdentifier* hoop,
 
 QorSoftware::Export::Settings SetupExportSettings(const QORHoopIdentifier* hoop, bool hasFeltingNeedle)
 {
-    QorPlatform::Foundation::UserDefaults defaults(kQorConfigureDesktopId);
-    QorSoftware::ObjC::ExportSettings preferences;
-    QorSoftware::ObjC::InitExportSettingsFromDictionary(defaults, preferences);
-    return SetupExportSettings(hoop, hasFeltingNeedle, preferences);
+    return SetupExportSettings(hoop, hasFeltingNeedle, QorSoftware::ObjC::ReadSharedExportPreferences());
 }
 
 bool HasFeltingNeedle(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs)

@@ -64,6 +64,13 @@ __attribute__((visibility("default"))) void InitExportSettingsFromDictionary(con
 __attribute__((visibility("default"))) void InitExportSettingsFromDictionary(const QorPlatform::Foundation::UserDefaults& source,
                                                                             ExportSettings& settings);
 
+// The preferences as stored now in the suite's configure domain.
+__attribute__((visibility("default"))) ExportSettings ReadSharedExportPreferences();
+
+// The split tolerance is kept in whole millimetres and exported in tenths; what lies
+// beyond the engine's range is held at its end.
+__attribute__((visibility("default"))) int32_t IntelligentToleranceFromMillimetres(int64_t millimetres);
+
 } // namespace QorSoftware::ObjC
 
 // The export settings for a document on this hoop, from the suite's shared defaults:

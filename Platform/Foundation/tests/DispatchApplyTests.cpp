@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -77,4 +79,43 @@ TEST(DispatchAsyncGlobal, RunsOnAWorkerWithoutWaitingAndSurvivesAThrow)
     changed.notify_all();
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return ran; }));
     EXPECT_NE(worker, std::this_thread::get_id());
+}
+
+TEST(DispatchSyncMain, RunsInlineOnTheMainThreadAndWaitsFromAWorker)
+{
+    int ran = 0;
+    DispatchSyncMain([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+
+    std::atomic<bool> workerDone{false};
+    bool ranOnMain = false;
+    std::thread worker([&] {
+        DispatchSyncMain([&] { ranOnMain = IsMainThread(); });
+        EXPECT_THROW(DispatchSyncMain([] { throw std::runtime_error("inside"); }), std::runtime_error);
+        workerDone = true;
+    });
+    EXPECT_TRUE(RunMainLoopUntil([&] { return workerDone.load(); }, std::chrono::seconds(20)));
+    worker.join();
+    EXPECT_TRUE(ranOnMain);
+}
+
+// A worker waiting for the main thread when the program ends is let go with an error,
+// so the end of the program does not wait for it forever.
+TEST(DispatchSyncMainDeathTest, AWaitingWorkerIsReleasedWhenTheProgramEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> waiting{false};
+            DispatchAsyncGlobal([&] {
+                try {
+                    DispatchSyncMain([&] { waiting = true; }); // never served: main does not pump
+                } catch (const MainLoopGone&) {
+                    std::fputs("released\n", stderr);
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released");
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What the export asks of a removable machine medium after writing it: remount the
+// stick so the system sees the new files, or reformat it. Until the machine-media code
+// installs its implementation the default does nothing and says so in the log.
+#include <memory>
+#include <string>
+
+namespace QorSoftware::ExportEmbroideryOSX {
+
+enum class RemovableDriveResult { Done, Failed, NotAvailable };
+
+class IRemovableDrives {
+public:
+    virtual ~IRemovableDrives() = default;
+    // The volume mounted at the path; neither call waits for the system to finish.
+    virtual RemovableDriveResult Remount(const std::string& mountPath) = 0;
+    virtual RemovableDriveResult Reformat(const std::string& mountPath) = 0;
+};
+
+// Never null: the installed drives, else the default.
+std::shared_ptr<IRemovableDrives> RemovableDrives();
+// Null brings the default back.
+void InstallRemovableDrives(std::shared_ptr<IRemovableDrives> drives);
+
+} // namespace QorSoftware::ExportEmbroideryOSX
