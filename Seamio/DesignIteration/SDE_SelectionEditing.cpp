@@ -5,10 +5,12 @@
 #include <charconv>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
+#include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignElements/SDE_IfcColourBlock.h"
 #include "Seamio/DesignIteration/SDE_Selection.h"
 #include "Seamio/DesignIteration/SDE_SelectionDesignFacade.h"
@@ -130,6 +132,8 @@ unsigned char SDE_Selection::Group()
         if (Contains(id) && std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
     }
     walk.reset();
+    // one notice from the parent for the whole move
+    std::optional<SDE_DesignNotificationSilencer> silencer(std::in_place, itsSDE_CompositeDesign);
     std::vector<ifcSDDesign*> moved;
     bool failed = order.size() != m_selectedNodes.size();
     for (std::size_t i = 0; i < order.size() && !failed; ++i) {
@@ -147,6 +151,7 @@ unsigned char SDE_Selection::Group()
         const unsigned short groupId = group->GetNodeId();
         if (itsSDE_CompositeDesign->AddChildDesign(group.get())) {
             group.release();
+            silencer.reset();
             DeselectAll();
             SelectNodeId(groupId);
             return 0;

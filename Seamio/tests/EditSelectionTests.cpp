@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DesignIterationTestSupport.h"
+#include "TempHome.h"
 #include "DesignTestSupport.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignFactory.h"
 #include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
@@ -18,7 +19,10 @@
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/Interfaces/ifcSDResizeParameters.h"
 #include "Seamio/Shapes/SDE_IfcResize.h"
+#include "Seamio/PatternModel/SDC_Thread.h"
+#include "Seamio/Services/TraceFile.h"
 #include "Seamio/Shapes/SDE_IfcResizeFactory.h"
+#include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 
 using namespace iterationtest;
 using designtest::Event;
@@ -780,4 +784,80 @@ TEST_F(EditSelection, ThreadLengthNeedsACalculatorAndColourBlocks)
     root.reset();
     s->GetThreadLength(lengths, 0);
     EXPECT_EQ(lengths, (std::list<int>{0, 0}));
+}
+
+TEST_F(EditSelection, ThreadLengthTracesColoursAndJumpsWithoutTheLocale)
+{
+    colourblocktest::OwningCalculatorFactory calculators;
+    // a thread with a colour on the first block; the second has none
+    SDC_Thread thread;
+    thread.AddThreadColour();
+    thread.SetColour(0, RGB_T{200, 10, 7});
+    c->GetColourBlockAt(0)->SetThread(&thread);
+    b->SetPosition(Coordinate_T<int>(2500, -1250));
+    Selection s = select(SD_ITERATOR_MODE_SINGLE);
+    Ids ids{block(c, 0), block(b, 0)};
+    ASSERT_EQ(s->SelectNodes(ids), 0);
+
+    QorTest::TempFolder folder{"seamio_home"};
+    VFile_MacOS_FileDevice::SetHomeFolder(folder.path().string().c_str());
+    auto files = std::make_unique<VFile_MacOS_Factory>();
+    ASSERT_EQ(theVFileSystem()->Mount('x', "MacOS:/x"), 0);
+    OMThread writer; // not started: the test dispatches
+    auto trace = std::make_unique<TraceFileImpl>(&writer);
+    trace->startBehavior();
+    ASSERT_EQ(trace->Open("/x/trace.log", 1), 1);
+    // a locale with a decimal comma changes nothing
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string before = saved ? saved : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    std::list<int> lengths;
+    s->GetThreadLength(lengths, 1);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    writer.dispatchPending();
+    trace->Close("");
+    std::ifstream in(folder.path() / "trace.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lengths.size(), 2u);
+    ASSERT_EQ(text.rfind("New colour = 200, 10, 7\r\n", 0), 0u) << text;
+    // the jump in front of the second block, in millimetres
+    ifcSDStitchXy jump;
+    {
+        std::unique_ptr<ifcSDEmbroideryIterator> it(s->CreateEmbroideryIterator(SD_ITERATOR_MODE_SINGLE));
+        it->FirstDesign(SD_DIRECTION_FORWARD);
+        it->FirstColourBlock(SD_DIRECTION_FORWARD);
+        it->NextColourBlock(SD_DIRECTION_FORWARD);
+        it->GetJumpStitch(jump);
+    }
+    ASSERT_EQ(jump.GetCommand(), 128);
+    {
+        char x[32], y[32];
+        std::snprintf(x, sizeof x, "x = %.2f\r\n", static_cast<float>(jump.GetX()) / 1000.0f);
+        std::snprintf(y, sizeof y, "y = %.2f\r\n", static_cast<float>(jump.GetY()) / 1000.0f);
+        EXPECT_NE(text.find(std::string(x) + y), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find(','), text.find(", 10")) << text;
+    trace.reset();
+    files.reset();
+    VFile_MacOS_FileDevice::SetHomeFolder(nullptr);
+}
+
+TEST_F(EditSelection, DuplicatesEndWithWhatWasMadeWhenNodeIdsRunOut)
+{
+    Selection s = select(SD_ITERATOR_MODE_FLAT);
+    ASSERT_EQ(s->SelectNodeId(c->GetNodeId()), 0);
+    std::vector<unsigned short> taken;
+    while (unsigned short id = SDE_UniqueIDGenerator::Take()) taken.push_back(id);
+    // room for one copy of the design and its block
+    for (int i = 0; i < 2; ++i) {
+        SDE_UniqueIDGenerator::Return(taken.back());
+        taken.pop_back();
+    }
+    EXPECT_EQ(s->Duplicate(3, Coordinate_T<int>(10, 0)), 1);
+    EXPECT_TRUE(said("Duplicate(): no node id left for a copy"));
+    EXPECT_EQ(s->GetNumSelected(), 1u);
+    EXPECT_EQ(children().size(), 5u);
+    const Ids copy = selected(*s);
+    EXPECT_EQ(root->GetChildDesign(copy.front(), SD_ITERATOR_MODE_FLAT)->GetPosition().x, c->GetPosition().x + 10);
+    for (unsigned short id : taken) SDE_UniqueIDGenerator::Return(id);
 }
