@@ -13,6 +13,7 @@
 #include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignIteration/SDE_ColourBlockIteratorSelection.h"
+#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
 #include "Seamio/DesignIteration/SDE_Selection.h"
 #include "Seamio/DesignIteration/SDE_SelectionDesignFacade.h"
 #include "Seamio/Interfaces/ifcSDColourEffectFactory.h"
@@ -504,6 +505,52 @@ TEST_F(EditSelection, FacadePropertiesMergeTheSelection)
     Rect_T<int> wa = a->GetProperties().StaticWindow, wd = d->GetProperties().StaticWindow;
     EXPECT_EQ(corners(frame->GetProperties().StaticWindow),
         (std::vector<int>{std::min(wa.x1, wd.x1), std::min(wa.y1, wd.y1), std::max(wa.x2, wd.x2), std::max(wa.y2, wd.y2)}));
+}
+
+TEST_F(EditSelection, FacadeForwardsChecksAndAreasToTheSelectedDesigns)
+{
+    Selection s = select(SD_ITERATOR_MODE_FLAT);
+    ifcSDDesign* frame = s->GetDesignIfc();
+    Rect_T<int> untouched(1, 2, 3, 4);
+    frame->GetCoveredArea(AffineTransform(), untouched);
+    EXPECT_EQ(corners(untouched), (std::vector<int>{1, 2, 3, 4}));
+    Ids ids{a->GetNodeId(), c->GetNodeId()};
+    ASSERT_EQ(s->SelectNodes(ids), 0);
+    EXPECT_EQ(frame->CheckScale(1.1f, 1.1f), 0);
+    EXPECT_EQ(frame->CheckScale(1000.0f, 1.0f), 4);
+    EXPECT_EQ(frame->CheckScale(1000.0f, 1.0f), a->CheckScale(1000.0f, 1.0f));
+    Rect_T<int> area, ra, rc;
+    frame->GetCoveredArea(AffineTransform(), area);
+    a->GetCoveredArea(AffineTransform(), ra);
+    c->GetCoveredArea(AffineTransform(), rc);
+    EXPECT_EQ(corners(area),
+        (std::vector<int>{std::min(ra.x1, rc.x1), std::min(ra.y1, rc.y1), std::max(ra.x2, rc.x2), std::max(ra.y2, rc.y2)}));
+    std::list<SD_DESIGN_OPTIONS> options;
+    frame->GetUserOptionsContainer(options);
+    std::list<SD_DESIGN_OPTIONS> wanted;
+    a->GetUserOptionsContainer(wanted);
+    c->GetUserOptionsContainer(wanted);
+    EXPECT_EQ(options.size(), wanted.size());
+    EXPECT_EQ(frame->Clone(), nullptr);
+    EXPECT_EQ(frame->CreateMemento(), nullptr);
+}
+
+TEST_F(EditSelection, AsksTheParentForBastingAndColourBlocksOfSelectedDesigns)
+{
+    Selection s = select(SD_ITERATOR_MODE_DEEP);
+    EXPECT_FALSE(s->HasBasting());
+    EXPECT_EQ(s->CreateBastingDesignIterator(SD_ITERATOR_MODE_FLAT), nullptr);
+    std::list<unsigned short> blocks{99};
+    s->GetNodeIdColourBlocks(a->GetNodeId(), blocks);
+    EXPECT_TRUE(blocks.empty()); // not selected
+    ASSERT_EQ(s->SelectNodeId(a->GetNodeId()), 0);
+    s->GetNodeIdColourBlocks(a->GetNodeId(), blocks);
+    EXPECT_EQ(blocks, (Ids{block(a, 0), block(a, 1)}));
+    EXPECT_EQ(s->GetRootNumberInTree(), root->GetNumInTree());
+    root->addBasting(Normal(mutex, {3}));
+    EXPECT_TRUE(s->HasBasting());
+    std::unique_ptr<SDE_IfcDesignIterator> basting(s->CreateBastingDesignIterator(SD_ITERATOR_MODE_FLAT));
+    EXPECT_NE(basting, nullptr);
 }
 
 // The colour-block iterator over a selection.
