@@ -159,10 +159,15 @@ unsigned char SDE_Selection::Group()
     }
     // nothing is left stranded in a group that the tree does not hold
     LogError(kUnit, __LINE__, "Group(): designs could not be moved into the group");
-    auto* groupComposite = dynamic_cast<SDE_CompositeDesign*>(composite);
-    for (ifcSDDesign* design : moved)
-        if (groupComposite) groupComposite->DetachChildDesign(design->GetNodeId());
-    giveBack(moved);
+    std::vector<ifcSDDesign*> back;
+    for (ifcSDDesign* design : moved) {
+        const unsigned short id = design->GetNodeId();
+        // one the group took must leave it first; one it refused is still ours
+        if (composite->Contains(id) && !composite->DetachChildDesign(id)) continue;
+        back.push_back(design);
+    }
+    silencer.reset();
+    giveBack(back);
     return 1;
 }
 

@@ -908,3 +908,18 @@ TEST_F(EditSelection, DuplicatesEndWithWhatWasMadeWhenNodeIdsRunOut)
     EXPECT_EQ(root->GetChildDesign(copy.front(), SD_ITERATOR_MODE_FLAT)->GetPosition().x, c->GetPosition().x + 10);
     for (unsigned short id : taken) SDE_UniqueIDGenerator::Return(id);
 }
+
+TEST_F(EditSelection, GroupWithoutANodeIdForTheGroupMovesNothing)
+{
+    Selection s = select(SD_ITERATOR_MODE_FLAT);
+    Ids ids{a->GetNodeId(), c->GetNodeId()};
+    ASSERT_EQ(s->SelectNodes(ids), 0);
+    const std::vector<unsigned short> before = children();
+    std::vector<unsigned short> taken;
+    while (unsigned short id = SDE_UniqueIDGenerator::Take()) taken.push_back(id);
+    EXPECT_EQ(s->Group(), 1);
+    for (unsigned short id : taken) SDE_UniqueIDGenerator::Return(id);
+    EXPECT_TRUE(said("Group(): group composite not created"));
+    EXPECT_EQ(children(), before);
+    EXPECT_EQ(selected(*s), ids);
+}
