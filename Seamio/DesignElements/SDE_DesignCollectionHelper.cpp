@@ -2,6 +2,7 @@
 
 #include "Seamio/DesignElements/SDE_Design.h"
 #include "Seamio/DesignElements/SDE_DesignProperties.h"
+#include "Seamio/OutlinePatterns/LogError.h"
 
 void SDE_DesignCollectionHelper::GetNewPosition(Coordinate_T<int>& position)
 {
@@ -27,4 +28,28 @@ void SDE_DesignCollectionHelper::GetNewPosition(Coordinate_T<int>& position)
     const Rect_T<int> w = merged.GetProperties().BoundaryWindow;
     position.set(static_cast<int>(w.x1 + (static_cast<long long>(w.x2) - w.x1) / 2),
                  static_cast<int>(w.y1 + (static_cast<long long>(w.y2) - w.y1) / 2));
+}
+
+void SDE_DesignCollectionHelper::GetNewSetUp(SD_DESIGN_SETTING& setting, AffineTransform& transform)
+{
+    if (!itsSDE_IfcIteratorRoot) {
+        LogError("SDE_DesignCollectionHelper", 106, "iterator root NULL");
+        return;
+    }
+    if (itsSDE_IfcIteratorRoot->GetNumberOfDesigns() == 1) {
+        if (SDE_Design* only = itsSDE_IfcIteratorRoot->GetDesignAt(1)) {
+            setting = only->GetSettings();
+            only->GetTransform(transform);
+        }
+        return;
+    }
+    setting.ScaleX = 1.0f;
+    setting.ScaleY = 1.0f;
+    setting.ResizeScale = 1.0f;
+    setting.Angle = 0;
+    setting.LengthMirrored = 0;
+    setting.WidthMirrored = 0;
+    setting.Reserved = 0;
+    GetNewPosition(setting.Position);
+    transform.SetToIdentity();
 }

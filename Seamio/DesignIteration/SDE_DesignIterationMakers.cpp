@@ -5,6 +5,8 @@
 #include "Seamio/DesignIteration/SDE_ColourBlockIterators.h"
 #include "Seamio/DesignIteration/SDE_DesignIterators.h"
 #include "Seamio/DesignIteration/SDE_EmbroideryIterator.h"
+// edit selections
+#include "Seamio/DesignIteration/SDE_Selection.h"
 
 namespace {
 SDE_IfcDesignIterator* MakeDesignIterator(SDE_CompositeDesign* root, RCPtr<SharedMutex> const& mutex, SD_ITERATOR_MODE mode)
@@ -39,6 +41,15 @@ SDE_IfcColourBlockIterator* MakeSingleColourBlockIterator(SDE_Design* design, RC
 {
     return new SDE_ColourBlockIteratorSingle(design, mutex);
 }
+
+// Edit selections: the composite attaches what the maker hands back as observer.
+ifcSDEditSelection* MakeEditSelection(SDE_CompositeDesign* root, RCPtr<SharedMutex> const& mutex, SD_ITERATOR_MODE mode,
+    SDE_IfcDesignObserver*& observer)
+{
+    auto* selection = new SDE_Selection(mutex, root, mode);
+    observer = selection;
+    return selection;
+}
 } // namespace
 
 void SDE_InstallDesignIteration()
@@ -49,5 +60,7 @@ void SDE_InstallDesignIteration()
     makers.embroideryIterator = MakeEmbroideryIterator;
     makers.singleDesignIterator = MakeSingleDesignIterator;
     makers.singleColourBlockIterator = MakeSingleColourBlockIterator;
+    // edit selections
+    makers.editSelection = MakeEditSelection;
     SDE_InstallIteratorMakers(makers);
 }

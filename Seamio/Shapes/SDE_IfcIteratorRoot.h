@@ -18,7 +18,7 @@ public:
     virtual void Detach(ifcSDDesignObserver* observer) = 0;
     virtual SDE_Design* GetBaseDesign() = 0;
     virtual unsigned short GetBaseNodeId() = 0;
-    // 0-based; null outside the range.
+    // 0-based for a design, a 1-based position for an edit selection; null outside the range.
     virtual SDE_IfcColourBlock* GetColourBlockAt(int index) = 0;
     // 1-based, child designs before basting designs; a leaf design is itself at every index.
     virtual SDE_Design* GetDesignAt(unsigned int index) = 0;

@@ -15,11 +15,13 @@
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Interfaces/ifcSDBastingDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDCharacterDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDColourEffectFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDTextDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
+#include "Seamio/Shapes/SDE_IfcResizeFactory.h"
 #include "Seamio/Storage/SDF_ExtensionLoad.h"
 #include "Seamio/Storage/SDF_ExtensionSave.h"
 #include "Seamio/Storage/SDF_Storage.h"
@@ -105,6 +107,10 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
     EXPECT_NE(makers.embroideryIterator, nullptr);
     EXPECT_NE(makers.singleDesignIterator, nullptr);
     EXPECT_NE(makers.singleColourBlockIterator, nullptr);
+    // and their edit selections; no resize handlers or colour effects are made here
+    EXPECT_NE(makers.editSelection, nullptr);
+    EXPECT_EQ(SDE_IfcResizeFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDColourEffectFactory::Instance(), nullptr);
     pattern.reset();
     TearDownSDLibrary();
     EXPECT_EQ(ifcSDThreadFactory::Instance(), nullptr);
