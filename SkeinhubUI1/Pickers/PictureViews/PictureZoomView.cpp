@@ -1,0 +1,98 @@
+#include "SkeinhubUI1/Pickers/PictureViews/PictureZoomView.h"
+
+#include "Graphics/PlatformImageBridge.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace QorPlatform;
+
+QorPictureZoomView::Rect QorPictureZoomView::pictureRect() const
+{
+    const Size d = DocumentSize();
+    return Foundation::MakeRect(-d.width / 2, -d.height / 2, d.width, d.height);
+}
+
+bool QorPictureZoomView::SetPicture(const std::shared_ptr<Image>& picture, int32_t minimumSide, int32_t maximumSide)
+{
+    m_photo = picture;
+    auto image = std::make_unique<QorSoftware::Graphics::CColourMap32bit>();
+    const bool converted = picture && QorSoftware::Graphics::NSImageToCM32LimitSize(*picture, *image, minimumSide, maximumSide);
+    m_image = std::move(image);
+    m_shown.reset();
+    if (converted) {
+        auto shown = std::make_shared<Image>();
+        if (QorSoftware::Graphics::NSImageFromCM32(*shown, *m_image, QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                   QorSoftware::Graphics::eNSImageNotFlipped))
+            m_shown = std::move(shown);
+        const auto pixels = m_image->GetSize();
+        SetDocumentSize(Size{double(pixels.width), double(pixels.height)}, false);
+        ZoomFit();
+    }
+    // Mouse movement while the window is key, over what is visible.
+    if (m_tracking)
+        RemoveTrackingArea(m_tracking);
+    m_tracking = Foundation::Make<AppKit::TrackingArea>(
+        Bounds(), AppKit::kTrackingMouseMoved | AppKit::kTrackingActiveInKeyWindow | AppKit::kTrackingInVisibleRect,
+        std::static_pointer_cast<AppKit::Responder>(shared_from_this()));
+    AddTrackingArea(m_tracking);
+    return converted;
+}
+
+QorPictureZoomView::Point QorPictureZoomView::PicturePoint(const AppKit::Event& e) const
+{
+    Point p = ConvertPointFromView(e.locationInWindow, nullptr);
+    const Size d = DocumentSize(), b = Bounds().size;
+    p.x -= d.width / 2;
+    p.y -= d.height / 2;
+    if (b.width > d.width)
+        p.x -= (b.width - d.width) / 2;
+    if (b.height > d.height)
+        p.y -= (b.height - d.height) / 2;
+    return p;
+}
+
+QorPictureZoomView::Point QorPictureZoomView::ClampToPicture(Point p) const
+{
+    const Size d = DocumentSize();
+    // A location that is no number lands on the picture's centre line.
+    const auto clamp = [](double v, double half) { return std::isnan(v) ? 0.0 : std::clamp(v, -half, half); };
+    return Point{clamp(p.x, d.width / 2), clamp(p.y, d.height / 2)};
+}
+
+void QorPictureZoomView::DrawPicture(Graphics::GraphicsContext& context) const
+{
+    CorrectDrawForZooming(context);
+    ContextToHoop00(context);
+    if (m_shown) {
+        const Rect r = pictureRect();
+        context.DrawImage(*m_shown, Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height},
+                          Graphics::CompositingOperation::SourceOver, 1.0);
+    }
+}
+
+void QorPictureZoomView::SetMainCursor(std::shared_ptr<AppKit::Cursor> cursor)
+{
+    m_mainCursor = std::move(cursor);
+    if (auto window = GetWindow())
+        window->InvalidateCursorRects();
+}
+
+void QorPictureZoomView::ResetCursorRects()
+{
+    if (!m_mainCursor)
+        return;
+    AddCursorRect(VisibleRect(), m_mainCursor);
+    m_mainCursor->Set();
+}
+
+std::shared_ptr<AppKit::Cursor> QorLibraryCursor(const std::string& name, Foundation::Point hotSpot)
+{
+    auto image = SkeinhubUI1Locator::ImageForResource(name, "png");
+    if (!image)
+        return AppKit::Cursor::Arrow();
+    return std::make_shared<AppKit::Cursor>(name, std::move(image), hotSpot);
+}

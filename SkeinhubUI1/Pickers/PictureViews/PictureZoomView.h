@@ -1,0 +1,60 @@
+#pragma once
+// What the picture views of the assistants share: a zoom view showing one picture
+// (converted once into a 32-bit image within size limits) in document units with the
+// origin at the picture's centre, a tracking area reporting mouse movement, and the
+// conversion of mouse locations into picture points.
+#include "Graphics/ColourMap32bit.h"
+#include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Event.h"
+#include "SkeinhubUI1/Core/ZoomView.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace QorPlatform::Graphics {
+class Image;
+}
+
+class QorPictureZoomView : public QORZoomView {
+    QOR_OBJECT(QorPictureZoomView, QORZoomView)
+public:
+    using QORZoomView::QORZoomView;
+    using Image = QorPlatform::Graphics::Image;
+    using Point = QorPlatform::Foundation::Point;
+
+    std::shared_ptr<Image> photoInput() const { return m_photo.lock(); }
+    // The picture rectangle (-w/2, -h/2, w, h) of the document size.
+    Rect pictureRect() const;
+
+    bool AcceptsFirstResponder() const override { return true; }
+    // The frame follows the zoom alone.
+    void ResizeWithOldSuperviewSize(Size) override {}
+    void ResetCursorRects() override;
+
+    const std::shared_ptr<QorPlatform::AppKit::Cursor>& mainCursor() const { return m_mainCursor; }
+
+protected:
+    // Keeps a weak reference, converts the picture within the limits (sides) and, when
+    // that succeeds, takes its pixel size as the document size and fits the zoom; then
+    // renews the tracking area. False when the picture could not be converted.
+    bool SetPicture(const std::shared_ptr<Image>& picture, int32_t minimumSide, int32_t maximumSide);
+    // The window location in picture points: document centred, the surplus of wider or
+    // taller bounds taken off.
+    Point PicturePoint(const QorPlatform::AppKit::Event& e) const;
+    // Into [-W/2, W/2] x [-H/2, H/2].
+    Point ClampToPicture(Point p) const;
+    // Zoom correction, origin at the picture centre, the picture drawn into its rectangle.
+    void DrawPicture(QorPlatform::Graphics::GraphicsContext& context) const;
+    void SetMainCursor(std::shared_ptr<QorPlatform::AppKit::Cursor> cursor);
+
+private:
+    std::weak_ptr<Image> m_photo;
+    std::unique_ptr<QorSoftware::Graphics::CColourMap32bit> m_image;
+    std::shared_ptr<Image> m_shown;
+    std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
+    std::shared_ptr<QorPlatform::AppKit::Cursor> m_mainCursor;
+};
+
+// The library's cursor of a picture resource, with its hot spot; the arrow when the
+// picture is missing.
+std::shared_ptr<QorPlatform::AppKit::Cursor> QorLibraryCursor(const std::string& name, QorPlatform::Foundation::Point hotSpot);
