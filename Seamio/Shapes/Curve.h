@@ -149,7 +149,6 @@ private:
     bool bezierDegreesFit() const;
     void generateBezier(int points);
     void generateBezierSegment(int first, int last, int points, Coordinates& out) const;
-    static float calculateBernsteinBasis(int degree, int k, float t);
     static float calculateNi(int degree, int k);
     static float factrl(int n);
     void generateBSpline(int lastIndex, int order, int points);

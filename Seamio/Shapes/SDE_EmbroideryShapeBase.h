@@ -3,9 +3,12 @@
 // user id, the alignment settings that travel with it, and the flag that has
 // its computed line made again before it is read.
 #include "Seamio/Framework/OMString.h"
+#include "Seamio/Shapes/Curve.h"
 #include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcNode.h"
 #include "Seamio/Shapes/SDE_NodeDB.h"
+
+class ifcSDEmbroideryShapeSegment;
 
 enum ifcSDEmbroideryShape::Shape_T : int {
     SHAPE_TYPE_BEZIER = 1,
@@ -46,6 +49,18 @@ public:
     void SetAlignmentWidth(SD_ALIGNMENT_WIDTH width) override { alignmentWidth = width; }
     virtual void SetName(OMString const& text) { name = text; }
     void SetUserId(unsigned int id) override { userId = id; }
+
+    // Building and editing, which only the curve shape offers.
+    virtual void AddSegment(ifcSDEmbroideryShapeSegment* segment) = 0;
+    virtual ifcSDEmbroideryShapeSegment* CreateSegment() = 0;
+    virtual void Recentre() = 0;
+    virtual void GetCurve(Curve<float>& curve) const = 0;
+    virtual Curve<float> const* GetCurve() const = 0;
+    virtual void Mirror(int mirrorY, int mirrorX, float const& cx, float const& cy) = 0;
+    virtual void Rotate(short degrees, float const& cx, float const& cy) = 0;
+    virtual void Scale(float const& sx, float const& sy, float const& cx, float const& cy) = 0;
+    virtual void SetCurve(Curve<float> const& curve) = 0;
+    virtual void Translate(float const& dx, float const& dy) = 0;
 
     // False when every node id was out.
     bool HasNodeId() const { return m_registration.HasId(); }

@@ -19,28 +19,28 @@ public:
 
     // Appends the segment's points (weight 0, connected but for the last
     // point of all) and takes it over; no segment changes nothing.
-    void AddSegment(ifcSDEmbroideryShapeSegment* segment);
-    ifcSDEmbroideryShapeSegment* CreateSegment();
-    void Recentre();
+    void AddSegment(ifcSDEmbroideryShapeSegment* segment) override;
+    ifcSDEmbroideryShapeSegment* CreateSegment() override;
+    void Recentre() override;
 
     int Align(bool wrapAround, std::list<Window_T<float>>& windows) override;
     int Align(bool wrapAround, std::vector<Window_T<float>>& windows);
     SDE_EmbroideryShapeCurve* Clone() const override;
     int GetControlPointAt(int index, ControlPoint_T& point) const override;
     void GetControlPoints(std::list<ControlPoint_T>& points) const override;
-    void GetCurve(Curve<float>& curve) const { curve = m_curve; }
-    Curve<float> const* GetCurve() const { return &m_curve; }
+    void GetCurve(Curve<float>& curve) const override { curve = m_curve; }
+    Curve<float> const* GetCurve() const override { return &m_curve; }
     void GetLine(std::list<LinePoint_T>& line) const override;
     void GetType(Shape_T& type) const override { type = m_type; }
-    void Mirror(int mirrorY, int mirrorX, float const& cx, float const& cy);
-    void Rotate(short degrees, float const& cx, float const& cy);
-    void Scale(float const& sx, float const& sy, float const& cx, float const& cy);
+    void Mirror(int mirrorY, int mirrorX, float const& cx, float const& cy) override;
+    void Rotate(short degrees, float const& cx, float const& cy) override;
+    void Scale(float const& sx, float const& sy, float const& cx, float const& cy) override;
     void SetControlPoints(std::list<ControlPoint_T> const& points) override;
-    void SetCurve(Curve<float> const& curve) { m_curve = curve; }
+    void SetCurve(Curve<float> const& curve) override { m_curve = curve; }
     void SetLineFragments(int fragments) override;
     void SetType(Shape_T type) override { m_type = type; }
     void Transform(AffineTransform const& transform) override;
-    void Translate(float const& dx, float const& dy);
+    void Translate(float const& dx, float const& dy) override;
     // Another kind of shape is refused and nothing changes.
     SDE_IfcEmbroideryShape& operator=(ifcSDEmbroideryShape const& other) override;
     SDE_EmbroideryShapeCurve& operator=(SDE_EmbroideryShapeCurve const& other)

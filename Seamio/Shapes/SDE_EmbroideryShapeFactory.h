@@ -1,10 +1,13 @@
 #pragma once
-// The library's shape factory: new curve shapes, empty, of 130 fragments.
+// The library's shape factory: empty curve shapes of 130 fragments,
+// spirograph figures and fill lines from their settings.
 #include "Seamio/Interfaces/ifcSDEmbroideryShapeFactory.h"
 
 class SDE_EmbroideryShapeFactory : public ifcSDEmbroideryShapeFactory {
 public:
     SDE_EmbroideryShapeFactory() = default;
-    // Null when every node id is out.
+    // Each null when every node id is out.
     SDE_IfcEmbroideryShape* Create() override;
+    SDE_IfcEmbroideryShape* Create(SDE_SPIRO_SETTINGS settings) override;
+    SDE_IfcEmbroideryShape* Create(SDE_AREA_FILL_SETTINGS settings) override;
 };

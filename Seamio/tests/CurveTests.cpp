@@ -67,6 +67,40 @@ TEST(Curve, CubicBezierPieceMatchesBernsteinSumsAndMeasuresItsShare)
     EXPECT_FALSE(c.isClosed());
 }
 
+TEST(Curve, BezierPiecesOfEveryDegreeMatchThePlainBernsteinForm)
+{
+    // The plain form: every power through pow in double, as float.
+    for (int degree = 1; degree <= C::kMaxBezierDegree; degree += 3) {
+        std::vector<CP> cps;
+        for (int i = 0; i <= degree; ++i) {
+            cps.push_back(Cp(float(i * 37 % 101) - 50.0f, float(i * 53 % 89) * 2.0f, i == 0 || i == degree));
+        }
+        C c;
+        c.SetControlPointVector(cps, C::CURVE_CALCULATION_BEZIER);
+        ASSERT_EQ(c.ComputeCurve(17), 0);
+        ASSERT_EQ(c.Coords().size(), 17u);
+        float fact[C::kMaxBezierDegree + 1] = {1.0f};
+        for (int k = 1; k <= C::kMaxBezierDegree; ++k) fact[k] = fact[k - 1] * float(k);
+        float t = 0.0f;
+        for (int p = 0; p < 17; ++p) {
+            float x = 0.0f, y = 0.0f, scale = 0.0f;
+            for (int k = 0; k <= degree; ++k) {
+                const float tk = t == 0.0f && k == 0 ? 1.0f : float(std::pow(double(t), double(k)));
+                const float rest = degree == k && t == 1.0f ? 1.0f : float(std::pow(double(1.0f - t), double(degree - k)));
+                const float b = fact[degree] / (fact[k] * fact[degree - k]) * tk * rest;
+                x += b * cps[k].x;
+                y += b * cps[k].y;
+                scale += std::fabs(b * cps[k].x) + std::fabs(b * cps[k].y);
+            }
+            // A last-place difference of a term, summed over the terms.
+            const float tolerance = scale * 4e-7f + 1e-30f;
+            EXPECT_NEAR(c.Coords()[p].x, x, tolerance) << degree << " " << p;
+            EXPECT_NEAR(c.Coords()[p].y, y, tolerance) << degree << " " << p;
+            t += 1.0f / 16.0f;
+        }
+    }
+}
+
 TEST(Curve, UndrawnPieceBecomesAJumpBetweenTwoSegments)
 {
     std::vector<CP> cps;
