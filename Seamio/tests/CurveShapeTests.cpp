@@ -6,7 +6,9 @@
 
 #include "ColourBlockTestSupport.h"
 #include "DesignTestSupport.h"
+#include "CurveTestSupport.h"
 #include "SeamioTestLibrary.h"
+#include "Seamio/Interfaces/SDShape.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"
@@ -16,6 +18,7 @@
 using namespace colourblocktest;
 using CP = ifcSDEmbroideryShape::ControlPoint_T;
 using LP = ifcSDEmbroideryShape::LinePoint_T;
+using C = Curve<float>;
 
 namespace {
 
@@ -345,6 +348,117 @@ TEST_F(CurveShape, CompositesLayTheirChildrenAlongARealShape)
         EXPECT_NEAR(w.CentreX, k.lastCentre, 1.0) << k.length;
         EXPECT_NEAR(w.CentreY, 0, 1.0) << k.length;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CurveShape, ReplacementShapesAreClonesOfTheRegistrysOwn)
+{
+    SDE_NodeDB* db = SDE_NodeDB::Instance();
+    EXPECT_EQ(db->GetReplacementEmbroideryShapeClone(7), nullptr);
+    const unsigned int before = db->GetNodes();
+    {
+        auto shape = StraightShape(100);
+        shape->SetUserId(7);
+        unsigned int id = 0;
+        shape->GetNodeId(id);
+        db->SetEmbroideryShapeReplacement(7, static_cast<unsigned short>(id));
+        // Its owner still deletes the shape it registered.
+    }
+    std::unique_ptr<SDE_IfcEmbroideryShape> a(db->GetReplacementEmbroideryShapeClone(7));
+    std::unique_ptr<SDE_IfcEmbroideryShape> b(db->GetReplacementEmbroideryShapeClone(7));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a.get(), b.get());
+    unsigned int length = 0;
+    a->GetLineLength(length);
+    EXPECT_EQ(length, 100u);
+    // A design's id or an unregistered id change nothing.
+    auto root = std::make_unique<designtest::TestComposite>();
+    db->SetEmbroideryShapeReplacement(7, root->GetNodeId());
+    db->SetEmbroideryShapeReplacement(7, 65000);
+    std::unique_ptr<SDE_IfcEmbroideryShape> c(db->GetReplacementEmbroideryShapeClone(7));
+    c->GetLineLength(length);
+    EXPECT_EQ(length, 100u);
+    // A second shape for the id replaces the first, which leaves the registry.
+    const unsigned int withFirst = db->GetNodes();
+    {
+        auto other = StraightShape(50);
+        unsigned int id = 0;
+        other->GetNodeId(id);
+        db->SetEmbroideryShapeReplacement(7, static_cast<unsigned short>(id));
+    }
+    EXPECT_EQ(db->GetNodes(), withFirst);
+    std::unique_ptr<SDE_IfcEmbroideryShape> d(db->GetReplacementEmbroideryShapeClone(7));
+    d->GetLineLength(length);
+    EXPECT_EQ(length, 50u);
+    a.reset();
+    b.reset();
+    c.reset();
+    d.reset();
+    root.reset();
+    EXPECT_EQ(db->GetNodes(), before + 1);
+    // The library's tear-down takes the registry's own clones with it.
+    SDE_NodeDB::TearDown();
+    EXPECT_EQ(SDE_NodeDB::Instance()->GetNodes(), 0u);
+}
+
+TEST_F(CurveShape, CompositeShapeRecordsCarryTheCurveAndTheReplacement)
+{
+    auto root = std::make_unique<designtest::TestComposite>();
+    SD_SHAPE record;
+    record.UserId = 9;
+    EXPECT_EQ(root->GetShape(record), 13);
+    EXPECT_EQ(record.UserId, 0u);
+    // No shape and no replacement: nothing stored, but 0.
+    record.UserId = 3;
+    EXPECT_EQ(root->SetShape(record), 0);
+    EXPECT_EQ(root->GetShape(record), 13);
+
+    root->takeShape(StraightShape(100).release());
+    SD_SHAPE line;
+    line.UserId = 4;
+    line.Curve.SetControlPointVector({curvetest::Cp(0, 0, 1), curvetest::Cp(300, 0, 1)},
+                                     Curve<float>::CURVE_CALCULATION_BEZIER);
+    EXPECT_EQ(root->SetShape(line), 0);
+    SD_SHAPE out;
+    EXPECT_EQ(root->GetShape(out), 0);
+    EXPECT_EQ(out.UserId, 4u);
+    Curve<float>::ControlPoints cps;
+    out.Curve.GetControlPointVector(cps);
+    ASSERT_EQ(cps.size(), 2u);
+    EXPECT_EQ(cps[1].x, 300.0f);
+
+    // A registered replacement for the user id is taken instead, with the full user id.
+    {
+        auto replacement = StraightShape(70);
+        unsigned int id = 0;
+        replacement->GetNodeId(id);
+        SDE_NodeDB::Instance()->SetEmbroideryShapeReplacement(5, static_cast<unsigned short>(id));
+    }
+    SD_SHAPE five;
+    five.UserId = 0x10005;
+    EXPECT_EQ(root->SetShape(five), 0);
+    EXPECT_EQ(root->GetShape(out), 0);
+    EXPECT_EQ(out.UserId, 0x10005u);
+    out.Curve.GetControlPointVector(cps);
+    ASSERT_EQ(cps.size(), 2u);
+    EXPECT_EQ(cps[1].x, 70.0f);
+    C::Coordinates coords;
+    EXPECT_EQ(out.Curve.GetCurveCoordinates(coords), 0);
+    EXPECT_EQ(coords.size(), 200u);
+    // The pointer form consults it too.
+    auto given = StraightShape(10);
+    given->SetUserId(5);
+    EXPECT_EQ(root->SetShape(given.get()), 0);
+    root->GetShape(out);
+    out.Curve.GetControlPointVector(cps);
+    EXPECT_EQ(cps[1].x, 70.0f);
+    root.reset();
+    given.reset();
+    SDE_NodeDB::TearDown();
 }
 
 } // namespace
