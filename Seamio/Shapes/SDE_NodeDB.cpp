@@ -18,6 +18,8 @@ OMOSMutex* registryMutex()
 
 SDE_NodeDB* SDE_NodeDB::s_theInstance = nullptr;
 
+OMOSMutex* SDE_NodeDB::registryLock() { return registryMutex(); }
+
 SDE_NodeDB* SDE_NodeDB::Instance()
 {
     QORGuard guard(registryMutex());

@@ -7,6 +7,7 @@
 #include <vector>
 
 class OMOSMutex;
+class OMString;
 class SDE_Design;
 class SDE_IfcNode;
 class SDE_IfcEmbroideryShape;
@@ -36,8 +37,16 @@ public:
     // A new clone the caller owns, or null.
     SDE_IfcEmbroideryShape* GetReplacementEmbroideryShapeClone(unsigned short userId) const;
 
+    // The text command entry point of a diagnostic console: the command word
+    // first, then its arguments; the answer in the output. 1 when the call is
+    // refused before a command runs, else 0 whatever the command reported.
+    int CallNodeFunction(unsigned short const& nodeId, std::list<OMString> const& arguments, OMString& output);
+    void GetNodeTypeAsString(unsigned short const& nodeId, OMString& text) const;
+
 private:
     SDE_NodeDB();
+    // The registry's recursive mutex, for the commands.
+    static OMOSMutex* registryLock();
     // Destroyed at the tear-down, before the registry waits for the other nodes.
     std::map<unsigned short, SDE_IfcEmbroideryShape*> m_replacementShapes;
     // Indexed by node id: registering and leaving cost no allocation.
