@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "PatternTestSupport.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Seamio/Services/MathUtil.h"
 #include "SeamioTestLibrary.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFillArea.h"
@@ -91,6 +95,42 @@ TEST_F(GeneratedShape, SpirographOfOneTurn)
     unsigned int length = 0;
     shape.GetLineLength(length);
     EXPECT_GT(length, 0u);
+}
+
+TEST_F(GeneratedShape, SpirographMatchesAPortOnRawFixedPoint)
+{
+    struct Case {
+        unsigned int stator, rotor, pen;
+    };
+    for (Case k : {Case {100, 30, 50}, Case {5000, 1700, 2300}, Case {800, 799, 10}}) {
+        SDE_EmbroideryShapeSpiro shape(Spiro(k.stator, k.rotor, k.pen, 1));
+        std::list<LP> line;
+        shape.GetLine(line);
+        std::ostringstream args;
+        args << k.stator << ' ' << k.rotor << ' ' << k.pen << " 1";
+        for (short d = 0; d <= 90; ++d) {
+            VFIXED s, c;
+            SinCosCalculator::GetSinCos(d, &s, &c);
+            args << ' ' << s.raw();
+        }
+        const QorTest::Python::Result r =
+            QorTest::Python::RunFile(SEAMIO_SPIRO_REFERENCE, args.str(), QorTest::Python::Errors::Shown);
+        ASSERT_EQ(r.status, 0);
+        std::istringstream in(r.output);
+        std::size_t same = 0;
+        for (LP const& p : line) {
+            int x = 0, y = 0;
+            in >> x >> y;
+            same += x == p.x && y == p.y;
+        }
+        EXPECT_EQ(same, 1300u) << k.stator << " " << k.rotor;
+        std::string word;
+        int ratio = 0, step = 0;
+        in >> word >> ratio >> word >> step;
+        SpiroCurve<VFIXED> const* curve = shape.GetGraph().GetCurrentCurve();
+        EXPECT_EQ(curve->rotor->GetSpinRatio().raw(), ratio);
+        EXPECT_EQ(curve->rotor->GetSpinStep().raw(), step);
+    }
 }
 
 TEST_F(GeneratedShape, SpirographEdgeSettings)
