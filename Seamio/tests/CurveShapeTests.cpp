@@ -8,6 +8,8 @@
 #include "DesignTestSupport.h"
 #include "CurveTestSupport.h"
 #include "SeamioTestLibrary.h"
+#include "ShapeTestSupport.h"
+#include "Seamio/DesignElements/SDE_BastingHelper.h"
 #include "Seamio/Interfaces/SDShape.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
@@ -459,6 +461,61 @@ TEST_F(CurveShape, CompositeShapeRecordsCarryTheCurveAndTheReplacement)
     root.reset();
     given.reset();
     SDE_NodeDB::TearDown();
+}
+
+} // namespace
+
+// The basting goldens, checked again over real curve shapes: straight Bezier
+// pieces between the corners give the stitches the test shape of straight
+// segments gives, a line point every millimetre against 130 a piece.
+namespace {
+
+TEST_F(CurveShape, BastingAlongARealShapeMatchesTheTestShape)
+{
+    SDE_BastingHelper::Configuration_T c;
+    c.stitchLength = VFIXED(6000);
+    c.startStitchLength = VFIXED(1500);
+    c.cornerMergeLength = VFIXED(3000);
+    c.tieOffLength = VFIXED(1000);
+    c.minSharpDistance = VFIXED(3000);
+    c.startStitchCount = 3;
+    c.startStitchRepeat = 2;
+    c.bastingCut = true;
+    c.cutAtEnd = true;
+    const std::vector<std::vector<std::pair<int, int>>> outlines = {
+        {{0, 0}, {40000, 0}},
+        {{0, 0}, {30000, 0}, {30000, 20000}},
+        {{-5000, 0}, {20000, 0}, {20000, 20000}, {-5000, 20000}},
+    };
+    for (auto const& outline : outlines) {
+        std::vector<shapetest::ControlPoint> test;
+        std::list<CP> real;
+        for (auto [x, y] : outline) {
+            test.push_back(shapetest::Point(x, y));
+            real.push_back(Point(x, y, true, true, false, 0));
+        }
+        real.back().connected = 0;
+        // A line point every millimetre on both.
+        shapetest::PolylineShape polyline(test, 1000);
+        SDE_EmbroideryShapeCurve shape;
+        shape.SetType(ifcSDEmbroideryShape::SHAPE_TYPE_BEZIER);
+        shape.SetControlPoints(real);
+        std::list<LP> line;
+        shape.GetLine(line);
+        ASSERT_FALSE(line.empty());
+        SDE_BastingHelper::StitchList a, b;
+        ASSERT_TRUE(SDE_BastingHelper::Instance()->createBastingStitchListFromShape(&polyline, c, a));
+        ASSERT_TRUE(SDE_BastingHelper::Instance()->createBastingStitchListFromShape(&shape, c, b));
+        ASSERT_EQ(a.size(), b.size()) << outline.size();
+        auto s = b.begin();
+        for (SD_STITCH_UM const& t : a) {
+            EXPECT_EQ(t.command, s->command);
+            // Within 3 um: the two lines have their points at other spacings.
+            EXPECT_NEAR(t.x.raw(), s->x.raw(), 3 * 4096) << outline.size();
+            EXPECT_NEAR(t.y.raw(), s->y.raw(), 3 * 4096) << outline.size();
+            ++s;
+        }
+    }
 }
 
 } // namespace
