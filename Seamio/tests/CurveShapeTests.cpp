@@ -8,8 +8,8 @@
 #include "DesignTestSupport.h"
 #include "CurveTestSupport.h"
 #include "SeamioTestLibrary.h"
+#include "BastingTestSupport.h"
 #include "ShapeTestSupport.h"
-#include "Seamio/DesignElements/SDE_BastingHelper.h"
 #include "Seamio/Interfaces/SDShape.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
@@ -472,16 +472,7 @@ namespace {
 
 TEST_F(CurveShape, BastingAlongARealShapeMatchesTheTestShape)
 {
-    SDE_BastingHelper::Configuration_T c;
-    c.stitchLength = VFIXED(6000);
-    c.startStitchLength = VFIXED(1500);
-    c.cornerMergeLength = VFIXED(3000);
-    c.tieOffLength = VFIXED(1000);
-    c.minSharpDistance = VFIXED(3000);
-    c.startStitchCount = 3;
-    c.startStitchRepeat = 2;
-    c.bastingCut = true;
-    c.cutAtEnd = true;
+    const SDE_BastingHelper::Configuration_T c = bastingtest::Basting();
     const std::vector<std::vector<std::pair<int, int>>> outlines = {
         {{0, 0}, {40000, 0}},
         {{0, 0}, {30000, 0}, {30000, 20000}},
