@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ColourBlockTestSupport.h"
 #include "DesignTestSupport.h"
@@ -243,6 +244,40 @@ TEST_F(NodeCommands, ShapeAlignmentAndGeneratedDesigns)
     EXPECT_TRUE(root->HasBasting());
     Call(root->GetNodeId(), {"gbd", "false"});
     EXPECT_FALSE(root->HasBasting());
+
+    // A basting design is deleted from its composite's basting list.
+    Call(root->GetNodeId(), {"gbd", "true"});
+    ASSERT_TRUE(root->HasBasting());
+    const unsigned short bastingId = (*root->getItsBasting())->GetNodeId();
+    EXPECT_EQ(Call(bastingId, {"Delete"}), 0);
+    EXPECT_EQ(Out(), "Delete: OK\n");
+    EXPECT_FALSE(root->HasBasting());
+    EXPECT_EQ(SDE_NodeDB::Instance()->GetNode(bastingId), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Commands take the model lock before the registry lock, as a design's
+// destructor does: one thread driving commands and one destroying designs of
+// the same model finish.
+TEST_F(NodeCommands, CommandsAndDesignDestructionOnTwoThreadsFinish)
+{
+    auto root = std::make_unique<designtest::TestComposite>();
+    SDE_NormalDesign* normal = Normal(root->GetSharedMutex());
+    root->AddChildDesign(normal);
+    const unsigned short id = normal->GetNodeId();
+    RCPtr<SharedMutex> mutex = root->GetSharedMutex();
+    std::thread destroyer([mutex] {
+        for (int i = 0; i < 300; ++i) delete new SDE_NormalDesign(mutex);
+    });
+    for (int i = 0; i < 300; ++i) {
+        OMString out;
+        SDE_NodeDB::Instance()->CallNodeFunction(id, {"nid"}, out);
+    }
+    destroyer.join();
+    SUCCEED();
 }
 
 } // namespace
