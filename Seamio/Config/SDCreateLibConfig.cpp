@@ -18,6 +18,7 @@
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Shapes/SDE_NodeDB.h"
+#include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"
 #include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Spx/SDF_SPxLoad.h"
@@ -64,7 +65,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_embroideryFontFactory = std::make_unique<SDComponentStandIn>("SDF_QOREmbFontFactory");
     m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
     m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");
-    m_embroideryShapeFactory = std::make_unique<SDComponentStandIn>("SDE_EmbroideryShapeFactory");
+    m_embroideryShapeFactory = std::make_unique<SDE_EmbroideryShapeFactory>();
 }
 
 // The design-node registry and id pool first (each ends with its last node),

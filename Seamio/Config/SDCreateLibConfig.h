@@ -20,6 +20,7 @@ class SDS_NormalPatternFactory;
 class SDS_OutlinePatternFactory;
 class SDS_SewButtonPatternFactory;
 class SDE_BastingDesignFactory;
+class SDE_EmbroideryShapeFactory;
 class SDE_CharacterDesignFactory;
 class SDE_CompositeDesignFactory;
 class SDE_NormalDesignFactory;
@@ -81,5 +82,5 @@ private:
     std::unique_ptr<SDComponentStandIn> m_embroideryFontFactory;
     std::unique_ptr<SDF_StandInSave> m_xmlSave;
     std::unique_ptr<SDF_StandInLoad> m_xmlLoad;
-    std::unique_ptr<SDComponentStandIn> m_embroideryShapeFactory;
+    std::unique_ptr<SDE_EmbroideryShapeFactory> m_embroideryShapeFactory;
 };

@@ -20,7 +20,10 @@
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Interfaces/ifcSDThreadColour.h"
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
+#include "Seamio/Interfaces/SDShape.h"
+#include "Seamio/Shapes/SDE_EmbroideryShapeBase.h"
 #include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
+#include "Seamio/Shapes/SDE_NodeDB.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 #include "Seamio/OutlinePatterns/LogError.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
@@ -28,6 +31,8 @@
 
 namespace {
 const char* const kUnit = "SDE_CompositeDesign";
+// A replacement shape's line is made again with these points when it is set.
+constexpr int kReplacementCurvePoints = 200;
 } // namespace
 
 SDE_CompositeDesign::SDE_CompositeDesign(RCPtr<SharedMutex> mutex) : SDE_Design(mutex)
@@ -743,7 +748,17 @@ void SDE_CompositeDesign::CreateBasting(ifcSDEmbroideryShape const* shape, Affin
     }
 }
 
-unsigned char SDE_CompositeDesign::GetShape(SD_SHAPE&) const { return 13; }
+unsigned char SDE_CompositeDesign::GetShape(SD_SHAPE& shape) const
+{
+    auto const* own = dynamic_cast<SDE_EmbroideryShapeBase const*>(itsSDE_IfcEmbroideryShape);
+    if (!itsSDE_IfcEmbroideryShape) {
+        shape.UserId = 0;
+        return 13;
+    }
+    itsSDE_IfcEmbroideryShape->GetUserId(shape.UserId);
+    if (own) own->GetCurve(shape.Curve);
+    return 0;
+}
 
 unsigned char SDE_CompositeDesign::GetShape(ifcSDEmbroideryShape*& shape) const
 {
@@ -754,12 +769,41 @@ unsigned char SDE_CompositeDesign::GetShape(ifcSDEmbroideryShape*& shape) const
     return 0;
 }
 
-unsigned char SDE_CompositeDesign::SetShape(SD_SHAPE const&) { return 13; }
+unsigned char SDE_CompositeDesign::SetShape(SD_SHAPE const& shape)
+{
+    SDE_IfcEmbroideryShape* replacement =
+        SDE_NodeDB::Instance()->GetReplacementEmbroideryShapeClone(static_cast<unsigned short>(shape.UserId));
+    if (replacement) {
+        delete itsSDE_IfcEmbroideryShape;
+        itsSDE_IfcEmbroideryShape = replacement;
+        if (auto* own = dynamic_cast<SDE_EmbroideryShapeBase*>(replacement)) {
+            if (Curve<float> const* curve = own->GetCurve()) {
+                Curve<float> computed(*curve);
+                computed.ComputeCurve(kReplacementCurvePoints);
+                own->SetCurve(computed);
+            }
+        }
+        replacement->SetUserId(shape.UserId);
+    } else if (itsSDE_IfcEmbroideryShape) {
+        if (auto* own = dynamic_cast<SDE_EmbroideryShapeBase*>(itsSDE_IfcEmbroideryShape)) own->SetCurve(shape.Curve);
+        itsSDE_IfcEmbroideryShape->SetUserId(shape.UserId);
+    }
+    shapeSizeSufficient = 0;
+    return 0;
+}
 
 unsigned char SDE_CompositeDesign::SetShape(ifcSDEmbroideryShape const* shape)
 {
     if (!shape || !itsSDE_IfcEmbroideryShape) return 13;
-    if (shape != itsSDE_IfcEmbroideryShape) *itsSDE_IfcEmbroideryShape = *shape;
+    unsigned int userId = 0;
+    shape->GetUserId(userId);
+    if (SDE_IfcEmbroideryShape* replacement =
+            SDE_NodeDB::Instance()->GetReplacementEmbroideryShapeClone(static_cast<unsigned short>(userId))) {
+        delete itsSDE_IfcEmbroideryShape;
+        itsSDE_IfcEmbroideryShape = replacement;
+    } else if (shape != itsSDE_IfcEmbroideryShape) {
+        *itsSDE_IfcEmbroideryShape = *shape;
+    }
     shapeSizeSufficient = 0;
     return 0;
 }

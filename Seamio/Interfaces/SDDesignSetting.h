@@ -40,6 +40,15 @@ public:
     Window_T& operator=(const Window_T&) = default;
     virtual ~Window_T() = default;
 
+    // Curve alignment: windows of the same size within a tenth of a unit are
+    // identical, wherever they lie.
+    bool operator==(Window_T const& other) const
+    {
+        if (this == &other) return true;
+        return near(Height, other.Height) && near(Width, other.Width);
+    }
+    bool operator!=(Window_T const& other) const { return !(*this == other); }
+
     std::int16_t Angle = 0;
     T CentreX = T();
     T CentreY = T();
@@ -47,4 +56,11 @@ public:
     std::uint8_t Flags = 0;
     T Height = T();
     T Width = T();
+
+private:
+    static bool near(T a, T b)
+    {
+        const T d = a - b;
+        return (d < T() ? -d : d) <= static_cast<T>(0.1);
+    }
 };

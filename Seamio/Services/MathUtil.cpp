@@ -339,12 +339,17 @@ namespace {
 template <class T>
 void sinCosFromTable(short degrees, const T* table, T one, T zero, T* sine, T* cosine)
 {
+    // The table index brought into 1 .. 90 from above and 0 .. 89 from below,
+    // the angle into 0 .. 359, by remainders rather than a step a turn (a
+    // spirograph's angles run to tens of thousands of degrees).
     int i = degrees;
-    while (i > 90) i -= 90;
-    while (i < 0) i += 90;
-    int a = degrees;
-    while (a < 0) a += 360;
-    while (a > 359) a -= 360;
+    if (i > 90) i = (i - 1) % 90 + 1;
+    if (i < 0) {
+        i %= 90;
+        if (i < 0) i += 90;
+    }
+    int a = degrees % 360;
+    if (a < 0) a += 360;
     T s;
     T c;
     if (a == 0) {

@@ -2,6 +2,7 @@
 
 #include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/Services/RCObject.h"
+#include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcNode.h"
 #include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 
@@ -17,6 +18,8 @@ OMOSMutex* registryMutex()
 
 SDE_NodeDB* SDE_NodeDB::s_theInstance = nullptr;
 
+OMOSMutex* SDE_NodeDB::registryLock() { return registryMutex(); }
+
 SDE_NodeDB* SDE_NodeDB::Instance()
 {
     QORGuard guard(registryMutex());
@@ -28,6 +31,10 @@ void SDE_NodeDB::TearDown()
 {
     QORGuard guard(registryMutex());
     if (!s_theInstance) return;
+    // The registry's own replacement clones are nodes too: they go first.
+    std::map<unsigned short, SDE_IfcEmbroideryShape*> replacements;
+    replacements.swap(s_theInstance->m_replacementShapes);
+    for (auto& [userId, shape] : replacements) delete shape;
     if (s_theInstance->m_count != 0) {
         s_theInstance->m_ending = true;
         return;
@@ -115,4 +122,28 @@ void SDE_NodeRegistration::Unregister()
     }
     SDE_UniqueIDGenerator::Return(m_id);
     m_id = 0;
+}
+
+void SDE_NodeDB::SetEmbroideryShapeReplacement(unsigned short userId, unsigned short shapeNodeId)
+{
+    QORGuard guard(registryMutex());
+    SDE_IfcNode* node = m_nodes[shapeNodeId];
+    SDE_IfcEmbroideryShape* shape = node ? node->GetNodeEmbroideryShapeIfc() : nullptr;
+    if (!shape) return;
+    SDE_IfcEmbroideryShape* own = shape->Clone();
+    if (!own) return;
+    auto [entry, inserted] = m_replacementShapes.emplace(userId, own);
+    if (!inserted) {
+        SDE_IfcEmbroideryShape* replaced = entry->second;
+        entry->second = own;
+        delete replaced;
+    }
+}
+
+SDE_IfcEmbroideryShape* SDE_NodeDB::GetReplacementEmbroideryShapeClone(unsigned short userId) const
+{
+    QORGuard guard(registryMutex());
+    auto entry = m_replacementShapes.find(userId);
+    if (entry == m_replacementShapes.end() || !entry->second) return nullptr;
+    return entry->second->Clone();
 }

@@ -3,11 +3,14 @@
 // A tear-down asked for while nodes are registered ends the registry when the
 // last one leaves, so a node never unregisters from a registry that others use.
 #include <list>
+#include <map>
 #include <vector>
 
 class OMOSMutex;
+class OMString;
 class SDE_Design;
 class SDE_IfcNode;
+class SDE_IfcEmbroideryShape;
 
 class SDE_NodeDB {
 public:
@@ -27,8 +30,25 @@ public:
     SDE_IfcNode* GetNode(unsigned short id) const;
     SDE_Design* getDesignFromNodeID(unsigned short id) const;
 
+    // Replacement shapes by user id: the registry keeps a clone of its own of
+    // the registered shape node, so the node's owner may still delete it; a
+    // node that is not a shape, or is not registered, changes nothing.
+    void SetEmbroideryShapeReplacement(unsigned short userId, unsigned short shapeNodeId);
+    // A new clone the caller owns, or null.
+    SDE_IfcEmbroideryShape* GetReplacementEmbroideryShapeClone(unsigned short userId) const;
+
+    // The text command entry point of a diagnostic console: the command word
+    // first, then its arguments; the answer in the output. 1 when the call is
+    // refused before a command runs, else 0 whatever the command reported.
+    int CallNodeFunction(unsigned short const& nodeId, std::list<OMString> const& arguments, OMString& output);
+    void GetNodeTypeAsString(unsigned short const& nodeId, OMString& text) const;
+
 private:
     SDE_NodeDB();
+    // The registry's recursive mutex, for the commands.
+    static OMOSMutex* registryLock();
+    // Destroyed at the tear-down, before the registry waits for the other nodes.
+    std::map<unsigned short, SDE_IfcEmbroideryShape*> m_replacementShapes;
     // Indexed by node id: registering and leaving cost no allocation.
     std::vector<SDE_IfcNode*> m_nodes;
     unsigned int m_count = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BastingTestSupport.h"
 #include "ShapeTestSupport.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Seamio/DesignElements/SDE_BastingHelper.h"
@@ -19,22 +20,7 @@ using shapetest::PolylineShape;
 using shapetest::Square;
 using Config = SDE_BastingHelper::Configuration_T;
 
-Config Basting()
-{
-    Config c;
-    c.stitchLength = VFIXED(6000);
-    c.startStitchLength = VFIXED(1500);
-    c.cornerMergeLength = VFIXED(3000);
-    c.tieOffLength = VFIXED(1000);
-    c.minSharpDistance = VFIXED(3000);
-    c.zigZagWidth = VFIXED(0);
-    c.startStitchCount = 3;
-    c.startStitchRepeat = 2;
-    c.bastingCut = true;
-    c.tripleStitch = false;
-    c.cutAtEnd = true;
-    return c;
-}
+using bastingtest::Basting;
 
 // A stitch as raw fixed-point x and y and its command.
 struct Raw {

@@ -18,6 +18,7 @@
 #include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/Services/ifcImageGenerator.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
 
 using namespace colourblocktest;
 using shapetest::Point;
@@ -312,4 +313,46 @@ TEST_F(NormalDesignFactory, WindowsWithTheTrimFlagEndInATrim)
     long long x = 0;
     for (std::size_t i = 0; i < 6; ++i) x += static_cast<int>(out[i].x);
     EXPECT_EQ(x, 9000);
+}
+
+// The appliqué goldens, checked again over a real curve shape: a straight
+// Bezier piece gives the blocks, offsets, extents and cover of the test shape.
+TEST_F(NormalDesignFactory, AppliqueOverARealShapeMatchesTheTestShape)
+{
+    PolylineShape line({Point(1000, 500), Point(41000, 500)});
+    SDE_EmbroideryShapeCurve real;
+    real.SetType(ifcSDEmbroideryShape::SHAPE_TYPE_BEZIER);
+    ifcSDEmbroideryShape::ControlPoint_T a = Point(1000, 500), b = Point(41000, 500, true, false);
+    a.parameter = b.parameter = VFIXED(0);
+    real.SetControlPoints({a, b});
+    std::unique_ptr<ifcSDPattern> p = pattern(1);
+    AffineTransform scale;
+    scale.Scale(1.0f, 10000.0f / float(p->GetGeometricProperties().endY));
+    for (int kind : {0, 1, 2, 3}) {
+        for (bool withPattern : {false, true}) {
+            const auto k = static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(kind);
+            ifcSDPattern const* cover = withPattern ? p.get() : nullptr;
+            std::unique_ptr<ifcSDDesign> x(factory.Create(&line, AffineTransform(), cover, scale, true, k));
+            std::unique_ptr<ifcSDDesign> y(factory.Create(&real, AffineTransform(), cover, scale, true, k));
+            ASSERT_NE(x, nullptr);
+            ASSERT_NE(y, nullptr);
+            auto* nx = static_cast<SDE_NormalDesign*>(SDE_Design::FromInterface(x.get()));
+            auto* ny = static_cast<SDE_NormalDesign*>(SDE_Design::FromInterface(y.get()));
+            ASSERT_EQ(nx->GetNumColourBlocks(), ny->GetNumColourBlocks()) << kind << withPattern;
+            const int count = nx->GetNumColourBlocks();
+            for (int i = 0; i < count; ++i) {
+                SD_DESIGN_PROPERTIES px = nx->getItsColourBlockAt(i)->GetProperties();
+                SD_DESIGN_PROPERTIES py = ny->getItsColourBlockAt(i)->GetProperties();
+                // The lines along the shape stitch its line points, which lie
+                // closer on the curve (130 a piece in the copy the factory
+                // makes): they cover the same stretch. The cover is the same.
+                if (withPattern && i == count - 1) EXPECT_EQ(px.NumberOfStitches, py.NumberOfStitches) << kind;
+                EXPECT_NEAR(px.BoundaryWindow.x1, py.BoundaryWindow.x1, 1000) << kind << withPattern << i;
+                EXPECT_NEAR(px.BoundaryWindow.x2, py.BoundaryWindow.x2, 1000) << kind << withPattern << i;
+                EXPECT_NEAR(px.BoundaryWindow.y1, py.BoundaryWindow.y1, 1000) << kind << withPattern << i;
+                EXPECT_NEAR(px.BoundaryWindow.y2, py.BoundaryWindow.y2, 1000) << kind << withPattern << i;
+                EXPECT_EQ(nx->getItsColourBlockAt(i)->GetOffset(), ny->getItsColourBlockAt(i)->GetOffset());
+            }
+        }
+    }
 }
