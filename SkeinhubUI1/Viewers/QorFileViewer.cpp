@@ -115,7 +115,8 @@ AppKit::CollectionView::ItemFactory QorFileViewerCollectionItem::Prototype(Size 
         view->AddSubview(highlight);
         AppKit::BindingOptions negate;
         negate.transformerName = Foundation::kNegateBooleanTransformerName;
-        AppKit::Bind(highlight, "hidden", item, "selected", negate);
+        // The item holds the view and so the box: the box holds the item weakly.
+        AppKit::Bind(highlight, "hidden", item, "selected", negate, AppKit::ObservedHold::Weak);
         AddQorFileViewerCellSubviews(*view, size, withTitle);
         auto picture = std::dynamic_pointer_cast<AppKit::ImageView>(view->ViewWithTag(kQorFileViewerImageTag));
         auto title = std::dynamic_pointer_cast<AppKit::TextField>(view->ViewWithTag(kQorFileViewerTitleTag));
