@@ -792,7 +792,8 @@ bool UsableFrameSize(AppKit::Size s)
     return s.width >= 1 && s.height >= 1 && s.width <= kLifeViewMaxFrameSide && s.height <= kLifeViewMaxFrameSide;
 }
 
-void MakeHidden(const std::shared_ptr<QorLifeViewWC>& controller, AppKit::Size size,
+// A view of the frame size in a window far off the screen, never shown.
+void MakeHidden(AppKit::Size size,
                 const std::function<void(const std::shared_ptr<QorLVOpenGLView>&, const std::shared_ptr<AppKit::Window>&)>& attach)
 {
     auto view = Foundation::Make<QorLVOpenGLView>(Foundation::MakeRect(10, 10, size.width, size.height),
@@ -802,7 +803,6 @@ void MakeHidden(const std::shared_ptr<QorLifeViewWC>& controller, AppKit::Size s
     window->ContentView()->AddSubview(view);
     view->setDisableDrawRect(true);
     attach(view, window);
-    (void)controller;
 }
 
 } // namespace
@@ -815,7 +815,7 @@ std::shared_ptr<QorLifeViewWC> QorLifeViewWC::createHiddenWithMainDesign(const D
         return nullptr;
     }
     auto controller = initWithPreparedMainDesign(design, decorations, hoopIsInNatural);
-    MakeHidden(controller, size, [&](const auto& view, const auto& window) {
+    MakeHidden(size, [&](const auto& view, const auto& window) {
         controller->m_retainingLifeViewOGL = view;
         controller->m_lifeViewOGL = view;
         controller->SetWindow(window);
@@ -831,7 +831,7 @@ std::shared_ptr<QorLifeViewWC> QorLifeViewWC::createHiddenWithDesigns(const std:
         return nullptr;
     }
     auto controller = initWithDesigns(designs, hoop, std::string(kLifeViewSharePictureTitle));
-    MakeHidden(controller, size, [&](const auto& view, const auto& window) {
+    MakeHidden(size, [&](const auto& view, const auto& window) {
         controller->m_retainingLifeViewOGL = view;
         controller->m_lifeViewOGL = view;
         controller->SetWindow(window);

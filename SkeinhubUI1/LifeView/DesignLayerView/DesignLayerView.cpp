@@ -122,13 +122,13 @@ std::unique_ptr<Qh4::IDesignLayerViewSlicer> MakeColourBlockSlicer(const Qh4::IE
     return std::make_unique<ColourBlockSlicer>(design ? design->Clone() : nullptr);
 }
 
-SizeI DesignLayerPictureSize(const RectI& frame, int32_t maxSide)
+SizeI DesignLayerPictureSize(const RectI& frame, int32_t maxSide, double budget)
 {
     if (frame.right <= frame.left || frame.bottom <= frame.top)
         return {0, 0};
     double w = double(int64_t(frame.right) - frame.left), h = double(int64_t(frame.bottom) - frame.top);
-    if (w * h > kDesignLayerPixelBudget) {
-        const double k = std::sqrt(kDesignLayerPixelBudget / (w * h));
+    if (w * h > budget) {
+        const double k = std::sqrt(budget / (w * h));
         w = std::round(w * k);
         h = std::round(h * k);
     }
@@ -155,7 +155,8 @@ std::vector<DesignLayerPicture> MakeDesignLayerPictures(const std::vector<std::s
                     : b;
         any = true;
     }
-    const SizeI size = any ? DesignLayerPictureSize(frame) : SizeI{0, 0};
+    const double budget = std::min(kDesignLayerPixelBudget, kDesignLayerTotalPixelBudget / double(std::max<std::size_t>(slices.size(), 1)));
+    const SizeI size = any ? DesignLayerPictureSize(frame, 16384, budget) : SizeI{0, 0};
     if (size.width <= 0 || size.height <= 0)
         return pictures;
     const auto frameDesign = FrameDesign(frame);

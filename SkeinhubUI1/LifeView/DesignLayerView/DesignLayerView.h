@@ -41,6 +41,9 @@ namespace QorSoftware {
 
 // Each layer picture holds at most this many pixels.
 inline constexpr double kDesignLayerPixelBudget = 2'000'000;
+// All pictures of a design together hold at most this many: thousands of colour blocks
+// share it rather than each taking the whole budget.
+inline constexpr double kDesignLayerTotalPixelBudget = 64'000'000;
 inline constexpr float kDesignLayerPlaneSide = 10, kDesignLayerSpacing = 5, kDesignLayerDepth = -20;
 inline constexpr uint32_t kDesignLayerBackground = 0x05000000;
 inline constexpr double kDesignLayerFlashSeconds = 0.5;
@@ -52,7 +55,8 @@ struct DesignLayerPicture {
 
 // One pixel per 0.1 mm of the frame, scaled down to the budget (halves away from zero)
 // and to the largest side a texture may have.
-CommonTypes::SizeI DesignLayerPictureSize(const CommonTypes::RectI& frame, int32_t maxSide = 16384);
+CommonTypes::SizeI DesignLayerPictureSize(const CommonTypes::RectI& frame, int32_t maxSide = 16384,
+                                          double budget = kDesignLayerPixelBudget);
 // The slices drawn over their common frame, one task each on the global queue.
 std::vector<DesignLayerPicture> MakeDesignLayerPictures(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& slices);
 // The pictures as TIFF files "DLV_000.tif", ... in a new folder of the user's alone

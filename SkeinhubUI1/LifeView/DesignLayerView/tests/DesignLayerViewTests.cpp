@@ -53,6 +53,9 @@ TEST(DesignLayerPictures, StayWithinTheBudgetAndTheTextureSide)
         EXPECT_EQ(s.width, c.w) << c.frame.right;
         EXPECT_EQ(s.height, c.h) << c.frame.right;
     }
+    // Thousands of blocks share the total budget.
+    const auto small = DesignLayerPictureSize({0, 0, 3000, 2000}, 16384, kDesignLayerTotalPixelBudget / 4000);
+    EXPECT_LE(double(small.width) * small.height, kDesignLayerTotalPixelBudget / 4000 * 1.01);
 }
 
 TEST(DesignLayerScene, PlanesStandFiveApartWithTheirLabels)
