@@ -368,3 +368,35 @@ TEST_F(LifeViewOnTheDesktop, AHandOverWhoseVideoMakerDoesNotStartIsRemoved)
     std::error_code ec;
     EXPECT_TRUE(fs::is_empty(t.path() / "run/qorclipcast", ec) || !fs::exists(t.path() / "run/qorclipcast"));
 }
+
+TEST(MacImageLoader, DecodesIntoPowerOfTwoSidesAndRefusesWhatIsNoPicture)
+{
+    QorTest::TempFolder t("qor-lv-loader");
+    auto rep = BitmapImageRep::Create(3, 5, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 12, 32);
+    std::fill(rep->BitmapData(), rep->BitmapData() + 60, uint8_t(255));
+    const auto png = rep->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {});
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string p = (t.path() / name).string();
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p;
+    };
+    MacImageLoader loader;
+    QorSoftware::LoadedImage out;
+    ASSERT_TRUE(loader.Load(write("good.png", png), out));
+    EXPECT_EQ(out.width, 4);
+    EXPECT_EQ(out.height, 8);
+    EXPECT_EQ(out.bitsPerPixel, 32);
+    EXPECT_EQ(out.bytesPerRow, 16);
+    EXPECT_EQ(out.pixels.size(), 4u * 8 * 4);
+    const struct { const char* name; std::vector<uint8_t> bytes; } bad[] = {
+        {"empty.png", {}},
+        {"garbage.png", std::vector<uint8_t>(300, 0x5A)},
+        {"truncated.png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2))},
+    };
+    for (const auto& b : bad)
+        EXPECT_FALSE(loader.Load(write(b.name, b.bytes), out)) << b.name;
+    EXPECT_FALSE(loader.Load((t.path() / "missing.png").string(), out));
+    // One pixel wide: no side of a power of two, so nothing.
+    auto thin = BitmapImageRep::Create(1, 4, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 4, 32);
+    EXPECT_FALSE(loader.Load(write("thin.png", thin->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {})), out));
+}
