@@ -400,3 +400,34 @@ TEST(MacImageLoader, DecodesIntoPowerOfTwoSidesAndRefusesWhatIsNoPicture)
     auto thin = BitmapImageRep::Create(1, 4, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 4, 32);
     EXPECT_FALSE(loader.Load(write("thin.png", thin->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {})), out));
 }
+
+TEST_F(LifeViewOnTheDesktop, InputDuringTheDemoDoesNothingAndSmallScrollsCountAsZero)
+{
+    auto wc = Open({Design()});
+    auto* lv = wc->lifeView();
+    ASSERT_NE(lv, nullptr);
+    auto view = wc->lifeViewOGL();
+    wc->clickDemo(nullptr);
+    ASSERT_TRUE(lv->IsDemoMode());
+    const float pct = lv->GetRealsizePct();
+    const float spin = lv->Scene().SpinX();
+    harness.Scroll(view, 0, -40);
+    harness.Magnify(view, 0.5);
+    harness.Drag(view, {100, 100}, {200, 150});
+    EXPECT_FLOAT_EQ(lv->GetRealsizePct(), pct);
+    EXPECT_FLOAT_EQ(lv->Scene().SpinX(), spin);
+    // While the demo runs the timer keeps asking for frames.
+    harness.Advance(0.002);
+    EXPECT_TRUE(view->doFinalUpdate());
+    wc->clickDemo(nullptr);
+    harness.Advance(0.002);
+    harness.Advance(0.002);
+    EXPECT_FALSE(view->doFinalUpdate()) << "one last redraw, then none";
+
+    lv->SetRealsizePct(100);
+    harness.Scroll(view, 0, -0.7);
+    EXPECT_NEAR(lv->GetRealsizePct(), 100 / 0.99f, 0.01f) << "a delta below one reaches the renderer as 0: in";
+    lv->SetRealsizePct(100);
+    harness.Scroll(view, 0, -1.5);
+    EXPECT_NEAR(lv->GetRealsizePct(), 99.0f, 0.01f);
+}
