@@ -11,6 +11,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -114,6 +115,28 @@ public:
 private:
     std::unique_ptr<Qh4::IEmbSubDesign> m_design;
 };
+
+constexpr int32_t kLabelWidth = 128, kLabelHeight = 48;
+constexpr float kLabelSide = 4, kLabelHigh = 1.5f;
+
+// The label's words in green on a clear picture, RGBA bytes.
+std::vector<uint8_t> LabelPixels(const std::string& text)
+{
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(kLabelWidth, kLabelHeight, 8, 4, true, false,
+                                                             QorPlatform::Graphics::ColorSpaceName::SRGB, 0, kLabelWidth * 4, 32);
+    auto context = rep ? QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return {};
+    QorPlatform::Graphics::TextRun run;
+    run.text = text;
+    run.size = 30;
+    run.bold = true;
+    run.colour = {0.2, 0.6, 0.1, 1};
+    context->DrawText({run}, QorPlatform::Graphics::RectF{4, 2, double(kLabelWidth - 8), double(kLabelHeight - 4)});
+    context->Flush();
+    const uint8_t* data = rep->BitmapData();
+    return std::vector<uint8_t>(data, data + std::size_t(kLabelWidth) * kLabelHeight * 4);
+}
 
 } // namespace
 
@@ -228,13 +251,19 @@ void CDesignLayerScene::Init(const std::vector<DesignLayerPicture>& pictures)
         if (p.width > 0 && p.height > 0)
             m_planes[i].texture.Init({p.width, p.height, 32, p.width * 4}, p.pixels.data(), kOpenGLTextureSRGB);
     }
+    for (Plane& plane : m_planes)
+        if (!plane.label.empty())
+            if (const auto pixels = LabelPixels(plane.label); !pixels.empty())
+                plane.labelTexture.Init({kLabelWidth, kLabelHeight, 32, kLabelWidth * 4}, pixels.data(), kOpenGLTextureSRGB);
     m_ready = true;
 }
 
 void CDesignLayerScene::Done()
 {
-    for (auto& p : m_planes)
+    for (auto& p : m_planes) {
         p.texture.Done();
+        p.labelTexture.Done();
+    }
     m_quad.Done();
     m_program.Done();
     m_ready = false;
@@ -244,6 +273,12 @@ glm::mat4 CDesignLayerScene::PlaneWorld(const Plane& plane) const
 {
     return glm::translate(glm::mat4(1), glm::vec3(plane.x, 0, kDesignLayerDepth)) *
            glm::rotate(glm::mat4(1), 1.5707963f, glm::vec3(0, 1, 0)) * glm::scale(glm::mat4(1), glm::vec3(kDesignLayerPlaneSide));
+}
+
+glm::mat4 CDesignLayerScene::LabelWorld(const Plane& plane) const
+{
+    return glm::translate(glm::mat4(1), glm::vec3(plane.x, kDesignLayerPlaneSide / 2 + kLabelHigh / 2, kDesignLayerDepth)) *
+           glm::rotate(glm::mat4(1), 4.71238898f, glm::vec3(0, 1, 0)) * glm::scale(glm::mat4(1), glm::vec3(kLabelSide, kLabelHigh, 1));
 }
 
 void CDesignLayerScene::Turn(float yawDegrees, float pitchDegrees)
@@ -327,6 +362,18 @@ void CDesignLayerScene::Draw(int32_t width, int32_t height)
         m_program.UpdateBuffer(0);
         glActiveTexture(GL_TEXTURE0);
         plane.texture.Bind();
+        m_quad.BeginDraw();
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        m_quad.EndDraw();
+    }
+    for (const Plane& plane : m_planes) {
+        if (plane.labelTexture.Name() == 0)
+            continue;
+        m_wvp = vp * LabelWorld(plane);
+        m_emission = {0, 0, 0, 0};
+        m_program.UpdateBuffer(0);
+        glActiveTexture(GL_TEXTURE0);
+        plane.labelTexture.Bind();
         m_quad.BeginDraw();
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         m_quad.EndDraw();

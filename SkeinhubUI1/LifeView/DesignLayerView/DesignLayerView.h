@@ -70,6 +70,7 @@ public:
         float x = 0;
         std::string label; // "Back", "Front" or empty
         COpenGLTexture texture;
+        COpenGLTexture labelTexture;
         float emission = 0; // red, 0 to 1
     };
     CDesignLayerScene() = default;
@@ -94,6 +95,8 @@ public:
     // Where a point of the scene shows in the view (x right, y up, pixels).
     glm::vec2 Project(const glm::vec3& p, int32_t width, int32_t height) const;
     glm::mat4 PlaneWorld(const Plane& plane) const;
+    // The label above the plane, turned the other way, so that it reads from the front.
+    glm::mat4 LabelWorld(const Plane& plane) const;
 
 private:
     std::vector<Plane> m_planes;

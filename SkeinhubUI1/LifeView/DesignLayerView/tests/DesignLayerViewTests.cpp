@@ -111,6 +111,9 @@ TEST_F(LayerViewSheet, ThreeColourBlocksShowAsThreePlanesAndAClickHitsTheMiddleO
     for (const auto& p : scene.Planes())
         EXPECT_EQ(p.texture.Width(), 600);
     EXPECT_GT(dl->FramesShown(), 0u);
+    EXPECT_GT(scene.Planes()[0].labelTexture.Width(), 0) << "Back";
+    EXPECT_EQ(scene.Planes()[1].labelTexture.Width(), 0);
+    EXPECT_GT(scene.Planes()[2].labelTexture.Width(), 0) << "Front";
 
     // The pictures: in a new folder of the user's alone.
     const fs::path folder = controller->pictureFolder();
