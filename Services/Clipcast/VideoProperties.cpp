@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/UserDefaults.h"
 #include "Services/Clipcast/PersistentSettings.h"
+#include "SkeinhubUI1/LifeView/LifeViewWC.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "StitchAlgorithms/EmbroideryVideo/MakeEmbroideryVideoTimeline.h"
 
@@ -22,9 +23,6 @@ constexpr EncodingRates kBuiltInRates{3000, 4500, 6000, 1500, 2500, 4000, 500, 1
 constexpr int32_t kBitsPerKilobit = 1000;
 constexpr double kBytesPerMegabyte = 1e6;
 constexpr int kSecondsPerMinute = 60;
-constexpr const char kLifeviewDurationKey[] = "QorLifeviewDemoDuration";
-constexpr const char kLifeviewMyDemoDurationKey[] = "QorLifeviewMyDemoDuration";
-constexpr float kBuiltInLifeviewDemoSeconds = 20.0f;
 
 } // namespace
 
@@ -176,14 +174,8 @@ std::string EstimatedFileSizeText(float seconds, int32_t bitrate)
 
 float LifeviewDemoDuration(bool myDemo)
 {
-    const QorPlatform::Foundation::UserDefaults defaults(kQorUiFrameworkDomain);
-    const auto v = defaults.ObjectForKey(myDemo ? kLifeviewMyDemoDurationKey : kLifeviewDurationKey);
-    if (v.IsNumber()) {
-        const double d = v.AsDouble();
-        if (std::isfinite(d) && d > 0)
-            return float(d);
-    }
-    return kBuiltInLifeviewDemoSeconds;
+    // The flight the 3D view will play: the user's recording when there is a usable one.
+    return QorLifeViewWC::getLifeviewDemoDuration(myDemo);
 }
 
 } // namespace QorSoftware::Clipcast

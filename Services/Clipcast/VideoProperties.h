@@ -79,8 +79,8 @@ std::string TotalDurationText(float seconds);
 // "%.1fMB" of seconds x bit rate / 8 bytes, the bytes truncated first.
 std::string EstimatedFileSizeText(float seconds, int32_t bitrate);
 
-// The 3D demo's length in seconds until the 3D view supplies it: the user-interface
-// library's preference, else the built-in length.
+// The 3D demo's length in seconds, as the 3D view will play it: the user's recording
+// when asked for and usable, else the built-in flight.
 float LifeviewDemoDuration(bool myDemo);
 
 } // namespace QorSoftware::Clipcast

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/Value.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
@@ -61,6 +62,28 @@ std::optional<std::vector<uint8_t>> ArchiveDesignPlayerJob(const SharedVideoData
         if (!bytes)
             return std::nullopt;
         d["decoDesign"] = Value(std::move(*bytes));
+    }
+    // The 3D view's backgrounds, as its window recorded them.
+    if (job.isLifeviewNotDesignPlayer) {
+        const auto picture = [](const Picture& p) {
+            return p ? p->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Tiff, {}) : std::vector<uint8_t>();
+        };
+        const auto point = [](const SharedVideoDataPoint& p) { return Value(QorPlatform::Foundation::Point{p.x, p.y}); };
+        if (job.backgroundQuad) {
+            QorPlatform::Foundation::ValueArray corners;
+            for (const auto& c : job.backgroundQuad->quad)
+                corners.push_back(point(c));
+            d["backgroundQuad"] = Value(ValueDictionary{{"appliqueImageData", Value(picture(job.backgroundQuad->appliqueImage))},
+                                                        {"quadPoints", Value(std::move(corners))}});
+        }
+        if (job.backgroundTiled) {
+            const auto& t = *job.backgroundTiled;
+            d["backgroundTiled"] = Value(ValueDictionary{{"appliqueImageData", Value(picture(t.appliqueImage))},
+                                                         {"topLeft", point(t.topLeft)},
+                                                         {"width", Value(t.width)},
+                                                         {"height", Value(t.height)},
+                                                         {"rotationDegrees", Value(t.rotationDegrees)}});
+        }
     }
     return QorPlatform::Foundation::ArchivedDataWithRootObject(ValueDictionary{{kHandOverRootKey, Value(std::move(d))}});
 }

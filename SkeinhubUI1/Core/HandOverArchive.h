@@ -56,8 +56,9 @@ struct SharedVideoData {
 
 constexpr const char kHandOverRootKey[] = "qorclipcastv1";
 
-// The archive a design player writes for a job: title, design, decorations and the
-// slider position. Nothing when the design cannot be saved.
+// The archive a design player or the 3D view writes for a job: title, design,
+// decorations and the slider position, or the 3D view's demo and backgrounds. Nothing
+// when the design cannot be saved.
 __attribute__((visibility("default"))) std::optional<std::vector<uint8_t>> ArchiveDesignPlayerJob(const SharedVideoData& job);
 
 // $XDG_RUNTIME_DIR/qorclipcast, made private to the user when missing; empty when the

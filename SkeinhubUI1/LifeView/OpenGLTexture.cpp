@@ -23,8 +23,7 @@ std::string CheckDesc(const COpenGLTexture::CDesc& d, const void* pixels)
         return "texture rows of " + std::to_string(d.bytesPerRow) + " bytes are not whole pixels";
     if (!pixels)
         return "a texture without pixels";
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    const GLint maxSide = COpenGLTexture::MaxSide();
     if (d.width > maxSide || d.height > maxSide)
         return "a texture of " + std::to_string(d.width) + " x " + std::to_string(d.height) +
                " pixels, larger than the largest of " + std::to_string(maxSide);
@@ -94,6 +93,13 @@ void COpenGLTexture::Done()
     if (m_textureName != 0)
         glDeleteTextures(1, &m_textureName);
     m_textureName = 0;
+}
+
+int32_t COpenGLTexture::MaxSide()
+{
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    return maxSide;
 }
 
 } // namespace QorSoftware

@@ -24,6 +24,8 @@ public:
     // or larger than the context's maximum side raises LifeViewException, nothing made.
     void Init(const CDesc& desc, const void* pixels, int colourspace);
     void SetSamplerState(int state);
+    // The largest side the current context takes.
+    static int32_t MaxSide();
     void Bind() const;
     void Done();
 

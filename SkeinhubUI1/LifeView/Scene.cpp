@@ -17,6 +17,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <fstream>
 #include <random>
 
@@ -59,13 +61,13 @@ constexpr float kReliefDepth = 0.006f;
 constexpr uint32_t kJitterSeed = 201409;
 constexpr std::size_t kMaxDemoLine = 199;
 
-// A line of five numbers; a value that is not finite leaves the keyframe out, so a
-// damaged track cannot throw the camera off.
+// A line of five numbers; a missing or non-finite value leaves the keyframe out, so a
+// damaged track cannot throw the camera off (to the origin, as zeros would).
 bool ParseKeyframe(const char* line, CScene::Keyframe& k)
 {
     k = {};
-    std::sscanf(line, "%f %f %f %f %f", &k.spinX, &k.spinY, &k.offsetX, &k.offsetY, &k.realsizePct);
-    return std::isfinite(k.spinX) && std::isfinite(k.spinY) && std::isfinite(k.offsetX) && std::isfinite(k.offsetY) &&
+    return std::sscanf(line, "%f %f %f %f %f", &k.spinX, &k.spinY, &k.offsetX, &k.offsetY, &k.realsizePct) == 5 &&
+           std::isfinite(k.spinX) && std::isfinite(k.spinY) && std::isfinite(k.offsetX) && std::isfinite(k.offsetY) &&
            std::isfinite(k.realsizePct);
 }
 
@@ -312,21 +314,50 @@ std::vector<std::string> CScene::CreateBeadsFinal()
     return reasons;
 }
 
-bool CScene::LoadDemo(const std::optional<std::string>& path)
+bool CScene::LoadDemo(const std::optional<std::string>& path, std::string* message)
 {
     m_keyframes.clear();
     m_keyframes.reserve(8);
     Keyframe k;
     if (path) {
-        std::ifstream in(*path);
-        if (!in)
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path->c_str(), "r"), &std::fclose);
+        if (!in) {
+            if (message)
+                *message = "The demo recording " + *path + " cannot be opened.";
             return false;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() > kMaxDemoLine)
-                line.resize(kMaxDemoLine);
-            if (ParseKeyframe(line.c_str(), k))
+        }
+        // Lines are read in pieces of a fixed size, so a file without line ends costs no memory.
+        char buffer[kMaxDemoLine + 2];
+        std::size_t skipped = 0;
+        bool capped = false, inLongLine = false;
+        while (std::fgets(buffer, sizeof buffer, in.get())) {
+            const std::size_t length = std::strlen(buffer);
+            const bool ended = length > 0 && buffer[length - 1] == '\n';
+            const bool continuation = inLongLine;
+            inLongLine = !ended;
+            if (continuation)
+                continue;
+            if (m_keyframes.size() == kMaxDemoKeyframes) {
+                capped = true;
+                break;
+            }
+            if (ParseKeyframe(buffer, k))
                 m_keyframes.push_back(k);
+            else if (std::strspn(buffer, " \t\r\n") != length)
+                ++skipped;
+        }
+        if (message) {
+            message->clear();
+            if (skipped)
+                *message = std::to_string(skipped) + " damaged lines of the demo recording were skipped.";
+            if (capped)
+                *message += (message->empty() ? "" : " ") + std::string("The demo recording was cut after ") +
+                            std::to_string(kMaxDemoKeyframes) + " points.";
+        }
+        if (m_keyframes.empty()) {
+            if (message)
+                *message = "The demo recording " + *path + " holds no points.";
+            return false;
         }
         return true;
     }

@@ -76,6 +76,7 @@ public:
     static constexpr float kMinDistance = 0.01f, kMaxDistance = 10.0f;
     static constexpr float kMinFieldOfView = 0.0175f, kMaxFieldOfView = 2.0f;
     static constexpr float kKeyframeRate = 0.25f;
+    static constexpr std::size_t kMaxDemoKeyframes = 10000;
     static constexpr std::size_t kJitterEntries = 256;
 
     explicit CScene(IOwner* owner);
@@ -93,6 +94,8 @@ public:
     void OnResize(int32_t width, int32_t height) { m_render.OnResize(width, height); }
 
     void ResetSpinXY() { m_spinX = m_spinY = 0; }
+    // Unlimited, unlike the adjusters: the pads may turn further than the mouse.
+    void SetSpin(float x, float y) { m_spinX = x; m_spinY = y; }
     void AdjustSpinX(float d);
     void AdjustSpinY(float d);
     void AdjustOffsetX(float d);
@@ -114,8 +117,10 @@ public:
     std::vector<std::string> CreateBeadsFinal();
     const std::vector<std::unique_ptr<CBead>>& Beads() const { return m_beads; }
 
-    // Without a path the built-in flight. False only when a given file cannot be opened.
-    bool LoadDemo(const std::optional<std::string>& path = std::nullopt);
+    // Without a path the built-in flight. A recording keeps its first kMaxDemoKeyframes
+    // good lines (five numbers); other lines are skipped and counted in the message.
+    // False, with the reason, when the file cannot be opened or has no good line.
+    bool LoadDemo(const std::optional<std::string>& path = std::nullopt, std::string* message = nullptr);
     double GetDemoDuration() const { return double(m_keyframes.size()) / kKeyframeRate; }
     void ComputeDemoAt(double seconds);
     const std::vector<Keyframe>& Keyframes() const { return m_keyframes; }

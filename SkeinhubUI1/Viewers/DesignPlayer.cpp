@@ -173,15 +173,6 @@ void BuildPlayerController(AppKit::LayoutContext& ctx)
     ctx.SetAction(close, "clickClose:", ctx.Owner());
 }
 
-std::string TitleWithoutExtension(const std::string& title)
-{
-    const auto slash = title.rfind('/');
-    const auto dot = title.rfind('.');
-    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash + 2))
-        return title;
-    return title.substr(0, dot);
-}
-
 } // namespace
 
 void RegisterDesignPlayerLayouts()
@@ -204,7 +195,7 @@ void LaunchDesignPlayerDocModal(const std::shared_ptr<AppKit::Window>& parent,
                                 const std::shared_ptr<QORHoopIdentifier>& hoop, const std::string& title,
                                 std::function<void(long)> onEnd)
 {
-    const std::string shownTitle = TitleWithoutExtension(title);
+    const std::string shownTitle = DPLVTitleWithoutExtension(title);
     const PrepareDPLVFlags flags{};
     auto [design, decorations] = PrepareDPLVDesigns(designs, hoop, flags);
     auto settings = Foundation::Make<QORConfigureSettingsBase>();

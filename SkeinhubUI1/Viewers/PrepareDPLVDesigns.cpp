@@ -69,4 +69,13 @@ PrepareDPLVDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& desig
     return {merged.empty() ? nullptr : merged.front(), std::move(decorations)};
 }
 
+std::string DPLVTitleWithoutExtension(const std::string& title)
+{
+    const auto slash = title.rfind('/');
+    const auto dot = title.rfind('.');
+    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash + 2))
+        return title;
+    return title.substr(0, dot);
+}
+
 } // namespace QorSoftware

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,5 +49,9 @@ Export::Settings PrepareDPLVExportSettings(const std::vector<std::shared_ptr<Qh4
 // elements of the later ones appended. Null when none has beads.
 std::shared_ptr<const Qh4::RecreationParams::CEmbBeadParam>
 CombineBeadDecorations(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+
+// The title the player and the 3D view show and hand over: a document's name without
+// its ending ("Rose.qh4" gives "Rose"); a name without one is kept.
+std::string DPLVTitleWithoutExtension(const std::string& title);
 
 } // namespace QorSoftware

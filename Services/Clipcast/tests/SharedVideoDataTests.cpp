@@ -2,6 +2,7 @@
 #include "Services/Clipcast/SharedVideoData.h"
 
 #include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -175,6 +177,41 @@ TEST(HandOverArchive, ADesignPlayerJobRoundTrips)
     ASSERT_TRUE(back.decorations);
     EXPECT_EQ(back.decorations->elements.size(), 1u);
     EXPECT_EQ(back.designPlayerSliderPosition, optional<float>(0.25f));
+}
+
+TEST(HandOverArchive, ALifeViewJobRoundTripsWithItsDemoAndBackgrounds)
+{
+    SharedVideoData job;
+    job.isLifeviewNotDesignPlayer = true;
+    job.isLifeviewMyDemo = true;
+    job.videoTitle = "Rose";
+    job.design = Blocks(2);
+    auto picture = QorPlatform::Graphics::BitmapImageRep::Create(4, 2, 8, 4, true, false,
+                                                                 QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 16, 32);
+    std::fill(picture->BitmapData(), picture->BitmapData() + 32, uint8_t(200));
+    job.backgroundQuad = SharedVideoDataBackgroundQuad{picture, {{{0, 0}, {10, 0}, {10, 5}, {0, 5}}}};
+    job.backgroundTiled = SharedVideoDataBackgroundTiled{picture, {-3, 4}, 20, 30, 45};
+    const auto bytes = ArchiveDesignPlayerJob(job);
+    ASSERT_TRUE(bytes);
+    SharedVideoData back;
+    ASSERT_TRUE(ReadSharedVideoData(*bytes, back));
+    EXPECT_TRUE(back.isLifeviewNotDesignPlayer);
+    EXPECT_TRUE(back.isLifeviewMyDemo);
+    EXPECT_FALSE(back.decorations) << "no decorations, no decoDesign";
+    ASSERT_TRUE(back.backgroundQuad);
+    EXPECT_EQ(back.backgroundQuad->quad[2], (SharedVideoDataPoint{10, 5}));
+    ASSERT_TRUE(back.backgroundQuad->appliqueImage);
+    EXPECT_EQ(back.backgroundQuad->appliqueImage->PixelsWide(), 4);
+    ASSERT_TRUE(back.backgroundTiled);
+    EXPECT_EQ(back.backgroundTiled->topLeft, (SharedVideoDataPoint{-3, 4}));
+    EXPECT_EQ(back.backgroundTiled->height, 30.0f);
+    EXPECT_EQ(back.backgroundTiled->rotationDegrees, 45.0f);
+    // A design player's job carries no backgrounds.
+    job.isLifeviewNotDesignPlayer = false;
+    SharedVideoData player;
+    ASSERT_TRUE(ReadSharedVideoData(*ArchiveDesignPlayerJob(job), player));
+    EXPECT_FALSE(player.backgroundQuad);
+    EXPECT_FALSE(player.backgroundTiled);
 }
 
 TEST(HandOverFolder, ArchivesArePrivateAndOnlyFilesInTheFolderCountAsHandOvers)
