@@ -255,3 +255,59 @@ TEST_F(HoopPickerSheet, SaveHoopKeepsTheRecentList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HoopPickerSheet, TypedSizesOutsideTheLimitsAreNotTaken)
+{
+    for (const char* typed : {"0", "-5", "100000", "abc"}) {
+        SCOPED_TRACE(typed);
+        auto sized = QORHoopIdentifier::hoopWithIdentifier(QorSoftware::Hoops::kEnterSizeHoopId, true, Value(1500),
+                                                           Value(1200), Value(), db.get());
+        auto picker = Begin(sized);
+        ASSERT_TRUE(picker->GetWindow()->MakeFirstResponder(picker->heightTF.lock()));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(typed);
+        // The field refuses with an alert and keeps the sheet open; nothing is stored.
+        // (the second when the sheet ends on Cancel with the text still there).
+        harness.AnswerModal(0);
+        harness.AnswerModal(0);
+        harness.Click(Named(picker, "OK"));
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(picker->hoopHeight(), 150);
+        picker->clickCancel(nullptr);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(picker->hoopHeight(), 150);
+        code = -1;
+    }
+}
+
+TEST_F(HoopPickerSheet, OddCataloguesOpenWithoutHarm)
+{
+    const std::string longName(1000, 'n');
+    const std::string machines = R"({
+ "odd": {"displayName": ")" + longName + R"(", "hoopList": ";;H100;;H100;Unknown;", "manufacturer": "alpha"},
+ "bare": {"displayName": "Bare", "hoopList": "", "manufacturer": "beta"}})";
+    db = HoopPickerFixture::MakeCatalogue(machines.c_str());
+    QorSoftware::Data::MyHoops_AddId("Unknown");
+    QorSoftware::Data::MyHoops_AddId("H130");
+    auto picker = Begin(Hoop("H100", true, "odd"));
+    EXPECT_EQ(Where(*picker), "alpha/odd/H100");
+    EXPECT_EQ(picker->machineGroupPopUp.lock()->TitleOfSelectedItem(), longName);
+    EXPECT_EQ(picker->hoopTableView.lock()->NumberOfRows(), picker->hoops().size());
+    Choose(picker->brandPopUp.lock(), 2); // Beta: a machine without hoops
+    EXPECT_EQ(Where(*picker), "beta/bare/-");
+    EXPECT_FALSE(picker->isOkEnabled());
+    Choose(picker->brandPopUp.lock(), 0); // favourites naming an unknown id
+    EXPECT_EQ(Where(*picker), "myFavoriteHoops/myFavoriteHoops/H130");
+
+    // No catalogue: no lists, no OK.
+    auto none = QorPlatform::Foundation::Make<HoopPicker>();
+    none->setHoopId(Hoop("H100", true));
+    parent->BeginSheet(none->GetWindow(), [this](long c) { code = c; });
+    EXPECT_TRUE(none->brands().empty());
+    EXPECT_EQ(none->currentHoop(), nullptr);
+    EXPECT_FALSE(Named(none, "OK")->IsEnabled());
+}
+
+} // namespace
