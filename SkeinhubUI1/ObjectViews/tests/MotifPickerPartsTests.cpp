@@ -1,6 +1,7 @@
 // The motif picker's groups (whole ranges of 500 ids) and the thumbnail holder: made
 // once on the background queue, stored on the main queue, never for a holder done with.
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifGroups.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifSizeLock.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/QorCachedImage.h"
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -50,6 +51,51 @@ TEST(MotifGroups, MyMotifsIsListedOnlyWithAUserCategoryAndAloneWhenManaging)
     EXPECT_EQ(BestMotifGroupIndex(listed, 5499), 3u);
     EXPECT_EQ(BestMotifGroupIndex(listed, 3000), 0u);
     EXPECT_EQ(BestMotifGroupIndex(listed, -1), 0u);
+}
+
+TEST(MotifSizeLock, TheProportionLockCouplesWithinTheLimits)
+{
+    const struct {
+        const char* what;
+        bool locked;
+        float ratio;
+        bool typeWidth;
+        float typed, expectedWidth, expectedHeight;
+    } cases[] = {
+        {"width sets height", true, 0.5f, true, 10, 10, 5},
+        {"height sets width", true, 0.5f, false, 3, 6, 3},
+        {"height clamped to its maximum", true, 2.0f, true, 10, 10, 12},
+        {"width clamped to its minimum", true, 2.0f, false, 1.5f, 1, 1.5f},
+        {"ratio 0 couples nothing", true, 0.0f, true, 7, 7, 4},
+        {"ratio 0.005: a typed height changes no width", true, 0.005f, false, 9, 8, 9},
+        {"ratio 0.005: a typed width still sets the height", true, 0.005f, true, 10, 10, 1},
+        {"ratio 1e30: height at its maximum", true, 1e30f, true, 2, 2, 12},
+        {"ratio 1e30: width at its minimum", true, 1e30f, false, 5, 1, 5},
+        {"unlocked: nothing coupled", false, 0.5f, true, 10, 10, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MotifSizeLock size;
+        size.locked = false;
+        size.SetWidth(8);
+        size.SetHeight(4);
+        size.locked = c.locked;
+        size.ratio = c.ratio;
+        if (c.typeWidth)
+            size.SetWidth(c.typed);
+        else
+            size.SetHeight(c.typed);
+        EXPECT_FLOAT_EQ(size.width, c.expectedWidth);
+        EXPECT_FLOAT_EQ(size.height, c.expectedHeight);
+    }
+    // Unlocked changes store the ratio the lock then keeps.
+    MotifSizeLock size;
+    size.locked = false;
+    size.SetWidth(4);
+    size.SetHeight(6);
+    EXPECT_FLOAT_EQ(*size.ratio, 1.5f);
+    size.SetRatioFrom(0.01f, 5);
+    EXPECT_FLOAT_EQ(*size.ratio, -1.0f);
 }
 
 class CountingMaker : public QorCachedImageMake {
