@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
@@ -308,6 +309,27 @@ TEST_F(HoopPickerSheet, OddCataloguesOpenWithoutHarm)
     EXPECT_TRUE(none->brands().empty());
     EXPECT_EQ(none->currentHoop(), nullptr);
     EXPECT_FALSE(Named(none, "OK")->IsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HoopPickerSheet, AMenuItemOfARecentHoopReopensTheListsOnIt)
+{
+    auto picker = Begin(Hoop("H100", true, "alpha_one"));
+    auto recent = Hoop("H200", false, "beta_zed");
+    auto item = QorPlatform::Foundation::Make<MenuItem>();
+    item->SetRepresentedObject(Value(recent->data()));
+    picker->hoopByMenuItem(item);
+    EXPECT_EQ(Where(*picker), "beta/beta_zed/H200");
+    EXPECT_EQ(picker->orientation(), 1);
+
+    // Bytes that name no hoop change nothing.
+    item->SetRepresentedObject(Value(std::vector<uint8_t>{0, 1, 2}));
+    picker->hoopByMenuItem(item);
+    EXPECT_EQ(Where(*picker), "beta/beta_zed/H200");
+    harness.Click(Named(picker, "Cancel"));
 }
 
 } // namespace
