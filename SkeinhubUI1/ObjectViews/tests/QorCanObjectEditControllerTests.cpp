@@ -105,8 +105,7 @@ TEST_F(ObjectEditSheet, CancelAndOKWithoutEditsKeepTheSettings)
         auto result = std::dynamic_pointer_cast<const SNormalStitch>(sheet->ResultObject());
         ASSERT_NE(result, nullptr);
         EXPECT_NE(result.get(), &original);
-        if (codes[0] == kQorCanObjectEditOK)
-            EXPECT_EQ(result->stitchLength, 33);
+        EXPECT_EQ(result->stitchLength, 33); // a typed length is not kept by Cancel
         EXPECT_EQ(original.stitchLength, 33);
         EXPECT_FALSE(sheet->RequestedConversion());
     }
