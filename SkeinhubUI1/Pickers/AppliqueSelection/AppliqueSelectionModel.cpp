@@ -188,3 +188,16 @@ void AppliqueSelectionModel::CopyPropertiesFrom(const AppliqueSelectionModel& ot
         m_fabricPicture = other.m_fabricPicture;
     m_picture = other.m_picture;
 }
+
+AppliqueSelectionModel::Swatches AppliqueSelectionModel::SwatchesAfterChoosing(const AppliqueSelectionModel& chosen,
+                                                                               const Swatches& older)
+{
+    Swatches swatches{std::make_shared<AppliqueSelectionModel>(chosen.GetAppliqueData())};
+    for (const auto& swatch : older) {
+        if (swatches.size() == kSwatchCount)
+            break;
+        if (swatch && !swatch->PropertiesAreEqual(*swatches.front()))
+            swatches.push_back(swatch);
+    }
+    return swatches;
+}

@@ -59,6 +59,13 @@ public:
     bool PropertiesAreEqual(const AppliqueSelectionModel& other) const;
     void CopyPropertiesFrom(const AppliqueSelectionModel& other);
 
+    // The recent choices after `chosen` was confirmed, newest first: a new model of its
+    // record, then the older ones (empty ones skipped) that are not the same choice, at
+    // most kSwatchCount in all.
+    static constexpr size_t kSwatchCount = 10;
+    using Swatches = std::vector<std::shared_ptr<AppliqueSelectionModel>>;
+    static Swatches SwatchesAfterChoosing(const AppliqueSelectionModel& chosen, const Swatches& older);
+
 private:
     QorSoftware::Qh4::AppliqueData m_data;
     std::optional<QorSoftware::CommonTypes::SizeF> m_override;

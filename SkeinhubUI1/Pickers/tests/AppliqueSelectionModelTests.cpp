@@ -159,4 +159,40 @@ TEST(AppliqueSelectionModel, EqualityKeepsOneSwatchPerFabricButNotPerPicture)
     EXPECT_EQ(quick.GetAppliqueData().rotation, 100);
 }
 
+TEST(AppliqueSelectionModel, SwatchesKeepOneFabricTwoPicturesAndTheNewestTen)
+{
+    using Swatches = AppliqueSelectionModel::Swatches;
+    AppliqueData fabric;
+    fabric.type = AppliqueType::FabricApplique;
+    fabric.fabricUUID = "F-3";
+    Swatches swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(fabric), {});
+    swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(fabric), swatches);
+    EXPECT_EQ(swatches.size(), 1u);
+
+    AppliqueData picture;
+    picture.type = AppliqueType::PictureApplique;
+    picture.imageData = Png(2, 2);
+    swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(picture), swatches);
+    swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(picture), swatches);
+    ASSERT_EQ(swatches.size(), 3u);
+    EXPECT_EQ(swatches[2]->FabricUUID(), "F-3");
+
+    // Empty places are skipped; the eleventh choice drops the oldest.
+    swatches.insert(swatches.begin() + 1, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        AppliqueData quick = AppliqueSelectionModel::NewAppliqueData();
+        quick.quickAppliqueColor = {uint8_t(i), 0, 0};
+        swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(quick), swatches);
+    }
+    ASSERT_EQ(swatches.size(), 10u);
+    EXPECT_EQ(swatches[0]->SelectedQuickColor().red, 6);
+    EXPECT_EQ(swatches[9]->FabricUUID(), "F-3");
+    AppliqueData last = AppliqueSelectionModel::NewAppliqueData();
+    last.quickAppliqueColor = {99, 0, 0};
+    swatches = AppliqueSelectionModel::SwatchesAfterChoosing(AppliqueSelectionModel(last), swatches);
+    ASSERT_EQ(swatches.size(), 10u);
+    EXPECT_EQ(swatches[0]->SelectedQuickColor().red, 99);
+    EXPECT_EQ(swatches[9]->SelectedAppliqueType(), AppliqueSelectionModel::kPicture); // the fabric went
+}
+
 } // namespace
