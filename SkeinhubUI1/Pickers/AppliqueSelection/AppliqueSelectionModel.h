@@ -1,0 +1,78 @@
+#pragma once
+// The current material choice of an appliqué piece (quick colour with a texture,
+// fabric with its rotation, picture, cut-out), read from and written back into the
+// design model's appliqué record, and the real size of one tile of its material.
+#include "Fundamentals/CommonTypes.h"
+#include "Qh4/Emb/AppliqueData.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppliqueSelectionModel {
+public:
+    // The kinds as the sheet numbers them; 0 for a record of an unknown kind.
+    enum Kind : int64_t { kNone = 0, kQuickColor = 1, kFabric = 2, kPicture = 3, kCutout = 4 };
+    static constexpr int64_t kTextureCount = 8;
+    // Tiles are sized at this many points per inch of their picture.
+    static constexpr float kPointsPerInch = 72.0f, kTenthsPerInch = 254.0f;
+    // A tile smaller than this (0.1 mm) on a side is drawn at it.
+    static constexpr float kMinTileTenths = 100.0f;
+
+    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+    // The record a new appliqué starts from.
+    static QorSoftware::Qh4::AppliqueData NewAppliqueData();
+
+    explicit AppliqueSelectionModel(const QorSoftware::Qh4::AppliqueData& data,
+                                    std::optional<QorSoftware::CommonTypes::SizeF> imageRenderingSizeOverride = {});
+
+    int64_t SelectedAppliqueType() const { return m_kind; }
+    void SetSelectedAppliqueType(int64_t kind) { m_kind = kind; }
+    const QorSoftware::Qh4::AppliqueData::RGB& SelectedQuickColor() const { return m_color; }
+    void SetSelectedQuickColor(QorSoftware::Qh4::AppliqueData::RGB c) { m_color = c; }
+    // Any stored value; a texture outside 0 to 7 is drawn as the first one.
+    int64_t SelectedQuickTexture() const { return m_texture; }
+    void SetSelectedQuickTexture(int64_t t) { m_texture = t; }
+    // Whole degrees shown; the record's tenths are kept until the angle is set.
+    int64_t FabricAngle() const { return m_angle; }
+    void SetFabricAngle(int64_t degrees);
+    const std::string& FabricUUID() const { return m_uuid; }
+    void SetFabricUUID(std::string uuid);
+    // The picture of the picture kind, as image file bytes.
+    const Bytes& AppliquePicture() const { return m_picture; }
+    void SetAppliquePicture(Bytes bytes) { m_picture = std::move(bytes); }
+    bool PrintSheetControlsAreDisabled() const { return m_kind != kQuickColor && m_kind != kFabric; }
+
+    // The material picture of the current kind as PNG bytes (or the fabric's own bytes);
+    // null for a cut-out or a kind without a picture.
+    Bytes GetAppliqueImage() const;
+    // The real size of one tile of the material (0.1 mm): the override when present,
+    // else the picture's size at 72 points per inch; never under 10 mm a side.
+    std::optional<QorSoftware::CommonTypes::SizeF> TileRenderingSize() const;
+    // The choice written into a copy of the record.
+    QorSoftware::Qh4::AppliqueData GetAppliqueData() const;
+
+    // Same kind and the same material; pictures are never the same choice.
+    bool PropertiesAreEqual(const AppliqueSelectionModel& other) const;
+    void CopyPropertiesFrom(const AppliqueSelectionModel& other);
+
+    // The recent choices after `chosen` was confirmed, newest first: a new model of its
+    // record, then the older ones (empty ones skipped) that are not the same choice, at
+    // most kSwatchCount in all.
+    static constexpr size_t kSwatchCount = 10;
+    using Swatches = std::vector<std::shared_ptr<AppliqueSelectionModel>>;
+    static Swatches SwatchesAfterChoosing(const AppliqueSelectionModel& chosen, const Swatches& older);
+
+private:
+    QorSoftware::Qh4::AppliqueData m_data;
+    std::optional<QorSoftware::CommonTypes::SizeF> m_override;
+    int64_t m_kind = kNone, m_texture = 0, m_angle = 0;
+    QorSoftware::Qh4::AppliqueData::RGB m_color{250, 250, 240};
+    std::string m_uuid;
+    Bytes m_picture, m_fabricPicture;
+    // The record's rotation in tenths while the user has not moved the angle.
+    std::optional<uint16_t> m_recordRotation;
+};
