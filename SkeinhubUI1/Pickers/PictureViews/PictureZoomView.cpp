@@ -67,8 +67,12 @@ void QorPictureZoomView::DrawPicture(Graphics::GraphicsContext& context) const
 {
     CorrectDrawForZooming(context);
     ContextToHoop00(context);
+    DrawPictureInRect(context, pictureRect());
+}
+
+void QorPictureZoomView::DrawPictureInRect(Graphics::GraphicsContext& context, Rect r) const
+{
     if (m_shown) {
-        const Rect r = pictureRect();
         context.DrawImage(*m_shown, Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height},
                           Graphics::CompositingOperation::SourceOver, 1.0);
     }

@@ -45,6 +45,10 @@ protected:
     Point ClampToPicture(Point p) const;
     // Zoom correction, origin at the picture centre, the picture drawn into its rectangle.
     void DrawPicture(QorPlatform::Graphics::GraphicsContext& context) const;
+    // The converted picture alone, into the rectangle.
+    void DrawPictureInRect(QorPlatform::Graphics::GraphicsContext& context, Rect rect) const;
+    // Empty (width 0) before a picture was converted.
+    const QorSoftware::Graphics::CColourMap32bit* convertedImage() const { return m_image.get(); }
     void SetMainCursor(std::shared_ptr<QorPlatform::AppKit::Cursor> cursor);
 
 private:
