@@ -265,16 +265,5 @@ void QorViewPhoto::drawBackgroundInRect(Graphics::GraphicsContext& context, Rect
     }
     if (m_texturePixels.empty())
         return;
-    // The whole view in device space, so the texture keeps its screen size.
-    const Size b = Bounds().size;
-    context.SaveState();
-    context.ConcatTransform(ctm.Inverted());
-    const auto corner = [&](double x, double y) {
-        return Point{ctm.a * x + ctm.c * y + ctm.tx, ctm.b * x + ctm.d * y + ctm.ty};
-    };
-    const Point p0 = corner(-b.width / 2, -b.height / 2), p1 = corner(b.width / 2, b.height / 2);
-    const double x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
-    context.FillWithDeviceTile(Graphics::BezierPath::WithRect(x, y, std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)),
-                               m_texturePixels, m_textureWidth, m_textureHeight);
-    context.RestoreState();
+    FillCentredBoundsWithDeviceTile(context, Bounds().size, m_texturePixels, m_textureWidth, m_textureHeight);
 }
