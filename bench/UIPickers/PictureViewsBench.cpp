@@ -40,6 +40,7 @@ void BM_ToolViewDesignPicture(benchmark::State& state)
         auto drawing = QorToolView::makeImageOfDesign(designs, {});
         benchmark::DoNotOptimize(drawing.first);
     }
+    state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_ToolViewDesignPicture)->Unit(benchmark::kMillisecond);
 
@@ -61,6 +62,7 @@ void BM_PhotoViewRedrawAtZoom4(benchmark::State& state)
         view->DrawRect(view->Bounds(), *context);
         context->Flush();
     }
+    state.SetItemsProcessed(state.iterations() * 800 * 600);
 }
 BENCHMARK(BM_PhotoViewRedrawAtZoom4)->Unit(benchmark::kMillisecond);
 
