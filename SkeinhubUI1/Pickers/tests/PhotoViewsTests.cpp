@@ -286,6 +286,15 @@ TEST_F(PhotoViews, TheCheckerboardAndTheTextureAreOneTileOperationEach)
     EXPECT_NEAR(ops[0].deviceBounds.height, kH, 1);
     EXPECT_NE(view->textureImage, nullptr);
 
+    // An engaged target rectangle takes the place of the picture rectangle in photo mode.
+    view->hasStitch = view->isPreview = false;
+    const auto whole = Draw(*view);
+    view->targetRectForPhotoInput = Foundation::MakeRect(-50, -50, 100, 100);
+    const auto target = Draw(*view);
+    ASSERT_EQ(target.size(), 2u);
+    EXPECT_LT(target[1].deviceBounds.width, whole[1].deviceBounds.width / 2);
+    view->targetRectForPhotoInput.reset();
+
     // A background colour in photo mode comes first.
     view->hasStitch = view->isPreview = false;
     view->backgroundColor = Graphics::Color{0, 0, 1, 1};
