@@ -281,6 +281,16 @@ void DrawTiledInRect(const Image& image, RectF rect, float rotationAngle, SizeF 
     context->RestoreState();
 }
 
+std::vector<uint32_t> TilePixelsOfImage(const Image& image, int32_t& width, int32_t& height)
+{
+    width = Pixels(image.Size().width);
+    height = Pixels(image.Size().height);
+    std::vector<uint32_t> tile = Render(image, width, height);
+    if (tile.empty())
+        width = height = 0;
+    return tile;
+}
+
 std::shared_ptr<Image> ImageProportionallyScaledToSize(const Image& image, SizeF size)
 {
     const SizeF own = image.Size();

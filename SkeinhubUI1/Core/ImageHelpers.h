@@ -67,6 +67,10 @@ void DrawTiledInRect(const Image& image, QorPlatform::Graphics::RectF rect, floa
 void DrawTiledInRect(const Image& image, QorPlatform::Graphics::RectF rect, float rotationAngle,
                      QorPlatform::Graphics::SizeF renderingSize, QorPlatform::Graphics::PointD offset, float fraction);
 
+// The picture drawn a pixel a point into premultiplied ARGB32 pixels, as a device tile
+// takes them; empty (sides 0) when it cannot be drawn.
+std::vector<uint32_t> TilePixelsOfImage(const Image& image, int32_t& width, int32_t& height);
+
 // A picture of the size with the image drawn in it, aspect kept and centred; null for
 // an image without size or representation.
 std::shared_ptr<Image> ImageProportionallyScaledToSize(const Image& image, QorPlatform::Graphics::SizeF size);

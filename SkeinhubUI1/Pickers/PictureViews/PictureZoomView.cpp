@@ -2,6 +2,7 @@
 
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 
@@ -67,8 +68,12 @@ void QorPictureZoomView::DrawPicture(Graphics::GraphicsContext& context) const
 {
     CorrectDrawForZooming(context);
     ContextToHoop00(context);
+    DrawPictureInRect(context, pictureRect());
+}
+
+void QorPictureZoomView::DrawPictureInRect(Graphics::GraphicsContext& context, Rect r) const
+{
     if (m_shown) {
-        const Rect r = pictureRect();
         context.DrawImage(*m_shown, Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height},
                           Graphics::CompositingOperation::SourceOver, 1.0);
     }
@@ -95,4 +100,21 @@ std::shared_ptr<AppKit::Cursor> QorLibraryCursor(const std::string& name, Founda
     if (!image)
         return AppKit::Cursor::Arrow();
     return std::make_shared<AppKit::Cursor>(name, std::move(image), hotSpot);
+}
+
+void FillCentredBoundsWithDeviceTile(Graphics::GraphicsContext& context, Foundation::Size bounds,
+                                     const std::vector<uint32_t>& tile, int32_t width, int32_t height)
+{
+    if (tile.empty() || width <= 0 || height <= 0)
+        return;
+    const Graphics::AffineMatrix ctm = context.CurrentTransform();
+    // Back in device space, so the tile keeps its pixel size at any zoom.
+    context.SaveState();
+    context.ConcatTransform(ctm.Inverted());
+    const Graphics::PointD p0 = ctm.Apply({-bounds.width / 2, -bounds.height / 2});
+    const Graphics::PointD p1 = ctm.Apply({bounds.width / 2, bounds.height / 2});
+    context.FillWithDeviceTile(Graphics::BezierPath::WithRect(std::min(p0.x, p1.x), std::min(p0.y, p1.y),
+                                                              std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)),
+                               tile, width, height);
+    context.RestoreState();
 }

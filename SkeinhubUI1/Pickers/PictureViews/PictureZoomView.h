@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace QorPlatform::Graphics {
 class Image;
@@ -45,6 +46,10 @@ protected:
     Point ClampToPicture(Point p) const;
     // Zoom correction, origin at the picture centre, the picture drawn into its rectangle.
     void DrawPicture(QorPlatform::Graphics::GraphicsContext& context) const;
+    // The converted picture alone, into the rectangle.
+    void DrawPictureInRect(QorPlatform::Graphics::GraphicsContext& context, Rect rect) const;
+    // Empty (width 0) before a picture was converted.
+    const QorSoftware::Graphics::CColourMap32bit* convertedImage() const { return m_image.get(); }
     void SetMainCursor(std::shared_ptr<QorPlatform::AppKit::Cursor> cursor);
 
 private:
@@ -58,3 +63,8 @@ private:
 // The library's cursor of a picture resource, with its hot spot; the arrow when the
 // picture is missing.
 std::shared_ptr<QorPlatform::AppKit::Cursor> QorLibraryCursor(const std::string& name, QorPlatform::Foundation::Point hotSpot);
+
+// The view's bounds, centred on the current origin, filled with the tile in device space
+// (a texture keeping its screen size at every zoom); one tile operation.
+void FillCentredBoundsWithDeviceTile(QorPlatform::Graphics::GraphicsContext& context, QorPlatform::Foundation::Size bounds,
+                                     const std::vector<uint32_t>& tile, int32_t width, int32_t height);
