@@ -2,7 +2,10 @@
 
 #include "CommonCode/CanFileManager/FillPatternCatalogue.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <algorithm>
@@ -333,9 +336,34 @@ void QORGradientFillView::clickReset()
 
 void QORGradientFillView::clickEditThread()
 {
-    if (!m_colorMode || !selectedMarker() || !m_chooseThread)
+    if (!m_colorMode || !selectedMarker())
         return;
     std::weak_ptr<QORGradientFillView> weak = std::static_pointer_cast<QORGradientFillView>(shared_from_this());
+    if (!m_chooseThread) {
+        const auto window = GetWindow();
+        if (!window || m_threadSheet)
+            return;
+        const bool existed = m_tsvc != nullptr;
+        if (!m_tsvc)
+            m_tsvc = Foundation::Make<ThreadSelectorViewController>();
+        if (const auto thread = selectedThreadColourData())
+            m_tsvc->setInitialThread(ThreadSelectorViewController::OptionalThread(*thread));
+        if (existed)
+            m_tsvc->setupForInitialThread();
+        m_threadSheet = m_tsvc->makeSheetWindow();
+        window->BeginSheet(m_threadSheet, [weak](long code) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (const auto sheet = std::move(self->m_threadSheet))
+                sheet->OrderOut();
+            if (code != 1 || !self->m_tsvc)
+                return;
+            const auto chosen = self->m_tsvc->selectedThread();
+            self->threadClickApply(chosen.has_value() ? std::optional<CEmbThread>(*chosen) : std::nullopt);
+        });
+        return;
+    }
     m_chooseThread(selectedThreadColourData(), [weak](const std::optional<CEmbThread>& chosen) {
         if (auto self = weak.lock())
             self->threadClickApply(chosen);
@@ -350,6 +378,26 @@ void QORGradientFillView::threadClickApply(const std::optional<CEmbThread>& chos
     GradientMarkers list = densityMarkers();
     list[*sel].embThread = chosen;
     StoreMarkers(std::move(list));
+}
+
+std::shared_ptr<Graphics::Image> QORGradientFillView::imageOfGradient(Foundation::Size size) const
+{
+    const double w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
+    const double h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
+    std::shared_ptr<Graphics::BitmapImageRep> bitmap;
+    if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384)
+        bitmap = Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false,
+                                                  Graphics::ColorSpaceName::CalibratedRGB, 0, 4 * int32_t(w), 32);
+    auto context = bitmap ? Graphics::GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
+    if (!context)
+        return std::make_shared<Graphics::Image>(Graphics::SizeF{1, 1});
+    context->SaveState();
+    drawRectSimple({{0, 0}, {w, h}}, *context);
+    context->RestoreState();
+    context->Flush();
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
+    image->AddRepresentation(bitmap);
+    return image;
 }
 
 uint32_t QORGradientFillView::PreviewLineColour(uint32_t bgr)

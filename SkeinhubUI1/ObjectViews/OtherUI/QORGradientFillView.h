@@ -22,6 +22,14 @@ struct GradientMarker {
 bool operator==(const GradientMarker& a, const GradientMarker& b);
 using GradientMarkers = std::vector<GradientMarker>;
 
+namespace QorPlatform::Graphics {
+class Image;
+}
+class ThreadSelectorViewController;
+namespace QorPlatform::AppKit {
+class Window;
+}
+
 class QORGradientFillView : public QorPlatform::AppKit::View {
     QOR_OBJECT(QORGradientFillView, QorPlatform::AppKit::View)
 public:
@@ -71,7 +79,8 @@ public:
     void clickAdd();
     void clickRemove();
     void clickReset();
-    // Colour mode only; opens the thread chooser through the hook when one is installed.
+    // Colour mode only: the thread selector as a sheet on the view's window, or the
+    // chooser the owner installed instead.
     void clickEditThread();
     void threadClickApply(const std::optional<QorSoftware::Qh4::CEmbThread>& chosen);
     // Installed by the owner: shows a thread selector for the given thread and calls back
@@ -95,6 +104,9 @@ public:
     void MouseDragged(const QorPlatform::AppKit::Event& e) override;
     void MouseUp(const QorPlatform::AppKit::Event& e) override;
 
+    // The band alone at that size; an empty 1 x 1 picture for a size that cannot be drawn.
+    std::shared_ptr<QorPlatform::Graphics::Image> imageOfGradient(QorPlatform::Foundation::Size size) const;
+
     // A light thread is drawn darker so that its lines show on the band.
     static uint32_t PreviewLineColour(uint32_t bgr);
 
@@ -117,4 +129,6 @@ private:
     bool m_enabled = true;
     Point m_ptLastAction{};
     ThreadChooser m_chooseThread;
+    std::shared_ptr<ThreadSelectorViewController> m_tsvc;
+    std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
 };

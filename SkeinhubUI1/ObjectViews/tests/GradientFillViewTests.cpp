@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,43 @@ TEST_F(GradientFillViewTest, GradientTypeZeroDisablesTheView)
     v->setGradientType(2);
     EXPECT_TRUE(v->enabled());
     EXPECT_TRUE(v->isColorModeBool());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GradientFillViewTest, ImageOfGradientHasTheAskedSize)
+{
+    auto v = Foundation::Make<QORGradientFillView>();
+    const auto image = v->imageOfGradient({120.7, 30.2});
+    ASSERT_TRUE(image);
+    EXPECT_DOUBLE_EQ(image->Size().width, 120);
+    EXPECT_DOUBLE_EQ(image->Size().height, 30);
+    for (const QorPlatform::Foundation::Size bad : {QorPlatform::Foundation::Size{0, 10},
+                                                    QorPlatform::Foundation::Size{-5, 10},
+                                                    QorPlatform::Foundation::Size{1e12, 1e12}}) {
+        const auto empty = v->imageOfGradient(bad);
+        ASSERT_TRUE(empty);
+        EXPECT_DOUBLE_EQ(empty->Size().width, 1);
+    }
+}
+
+TEST_F(GradientFillViewTest, DoubleClickWithoutAChooserOpensTheThreadSelectorSheet)
+{
+    auto v = Hosted();
+    v->setGradientType(2);
+    v->setDensityMarkers(Markers({{0.2f, 4}, {0.8f, 8}}));
+    const auto p = MarkerPoint(*v, 0.2f);
+    harness.MouseDownAt(v, p, 2);
+    harness.MouseUpAt(v, p, 2);
+    harness.RunUntilIdle();
+    const auto sheet = window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    window->EndSheet(sheet, 0);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(v->densityMarkers()[0].embThread->colours.front().rgb, Thread(10, 20, 30).colours.front().rgb);
 }
 
 } // namespace
