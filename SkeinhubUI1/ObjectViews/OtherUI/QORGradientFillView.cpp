@@ -117,6 +117,12 @@ void QORGradientFillView::Describe(Foundation::ClassBuilder<QORGradientFillView>
     c.Property(
         "gradientType", [](const QORGradientFillView& v) { return v.enabled() ? (v.isColorModeBool() ? 2 : 1) : 0; },
         [](QORGradientFillView& v, const Foundation::Value& x) { v.setGradientType(int32_t(x.AsInteger())); });
+    // Observers are told of every new list; its value is the number of markers, the list
+    // itself is read through densityMarkers().
+    c.Property("densityMarkers", [](const QORGradientFillView& v) { return int64_t(v.densityMarkers().size()); });
+    c.Action("clickAdd:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickAdd(); });
+    c.Action("clickRemove:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickRemove(); });
+    c.Action("clickReset:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickReset(); });
     c.Property("canRemoveSelectedMarker", [](const QORGradientFillView& v) { return v.canRemoveSelectedMarker(); });
     c.Property("enabled", [](const QORGradientFillView& v) { return v.enabled(); },
                [](QORGradientFillView& v, const Foundation::Value& x) { v.setEnabled(x.AsBool()); });
