@@ -100,17 +100,28 @@ std::shared_ptr<Graphics::Image> QorFillNumberToImageTransformer::pictureForPatt
     return picture;
 }
 
+std::unique_ptr<QorSoftware::Qh4::CEmbSubDesign>
+MakeFillPreviewDesign(const std::vector<std::pair<int32_t, int32_t>>& points)
+{
+    using namespace QorSoftware::Qh4;
+    auto design = std::make_unique<CEmbSubDesign>();
+    if (points.empty())
+        return design;
+    const CEmbThread thread = MakeEmbThread(255, 173, 47, 40, MaterialType::Rayon, "", "", "");
+    design->AddColourStitch(thread, PointI{points.front().first, points.front().second}, false, true);
+    for (const auto& [x, y] : points)
+        design->AddStitch(CEmbStitch(PointI{x, y}, EmbStitchType::Stitch, true, true));
+    return design;
+}
+
 std::shared_ptr<Graphics::Image>
 QorFillNumberToImageTransformer::pictureForPoints(const std::vector<std::pair<int32_t, int32_t>>& points)
 {
     if (points.empty())
         return Empty();
     using namespace QorSoftware::Qh4;
-    CEmbSubDesign design;
-    const CEmbThread thread = MakeEmbThread(255, 173, 47, 40, MaterialType::Rayon, "", "", "");
-    design.AddColourStitch(thread, PointI{points.front().first, points.front().second}, false, true);
-    for (const auto& [x, y] : points)
-        design.AddStitch(CEmbStitch(PointI{x, y}, EmbStitchType::Stitch, true, true));
+    const auto made = MakeFillPreviewDesign(points);
+    const CEmbSubDesign& design = *made;
     const auto bounds = GetBounds(design, EGetBounds::Stitches);
     // A pattern of no width or height still gets a finite picture of what it has.
     const int64_t w = std::max<int64_t>(int64_t(bounds.right) - bounds.left, 1);

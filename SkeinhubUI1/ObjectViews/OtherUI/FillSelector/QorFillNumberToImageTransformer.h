@@ -32,3 +32,11 @@ public:
     static std::shared_ptr<QorPlatform::Graphics::Image>
     pictureForPoints(const std::vector<std::pair<int32_t, int32_t>>& points);
 };
+
+namespace QorSoftware::Qh4 {
+class CEmbSubDesign;
+}
+// The one-colour sub-design the pattern pictures are sewn from: a colour change at the
+// first point, then a visible stitch at every point.
+std::unique_ptr<QorSoftware::Qh4::CEmbSubDesign>
+MakeFillPreviewDesign(const std::vector<std::pair<int32_t, int32_t>>& points);
