@@ -8,6 +8,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,10 @@ TEST_F(GradientSelectorSheet, EditsReachTheCallerOnlyThroughOK)
     const std::string folder = ::testing::TempDir();
     std::ofstream(folder + "/GradientSelectorWC.txt") << harness.RecordingText(*wc->GetWindow());
     ASSERT_TRUE(harness.WriteSnapshotPng(*wc->GetWindow(), folder + "/GradientSelectorWC.png"));
+    if (QorTest::HaveTool("pngcheck")) {
+        const auto check = QorTest::RunCommand("pngcheck '" + folder + "/GradientSelectorWC.png' 2>&1");
+        EXPECT_TRUE(check.ok()) << check.output;
+    }
 
     harness.Click(Button(wc, "Add"));
     EXPECT_EQ(wc->densityMarkers().size(), 4u); // mirrored
