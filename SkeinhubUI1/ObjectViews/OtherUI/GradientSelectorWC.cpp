@@ -147,19 +147,32 @@ void GradientSelectorWC::WindowDidLoad()
     m_observeColor = Foundation::Observe(view, "isColorMode", Foundation::kObserveNew,
                                          mirror([](GradientSelectorWC& s, QORGradientFillView& v) {
                                              s.setIsColorMode(v.isColorModeBool());
+                                             s.ShowThreadImage();
                                          }));
     m_observeMarkers = Foundation::Observe(view, "densityMarkers", Foundation::kObserveNew,
                                            mirror([](GradientSelectorWC& s, QORGradientFillView& v) {
                                                s.m_densityMarkers = v.densityMarkers();
+                                               s.ShowThreadImage();
                                            }));
+    m_observeSelection = Foundation::Observe(view, "hitTestV", Foundation::kObserveNew,
+                                             mirror([](GradientSelectorWC& s, QORGradientFillView&) { s.ShowThreadImage(); }));
+    ShowThreadImage();
     m_observeDensity = Foundation::Observe(view, "multiColorDensity", Foundation::kObserveNew,
                                            mirror([](GradientSelectorWC& s, QORGradientFillView& v) {
                                                s.setMultiColorDensity(v.multiColorDensity());
                                            }));
 }
 
+void GradientSelectorWC::ShowThreadImage()
+{
+    const auto view = gradientFillView.lock();
+    if (const auto imageView = threadImageView.lock(); imageView && view)
+        imageView->SetImage(view->selectedThreadImage());
+}
+
 void GradientSelectorWC::unobserveAll()
 {
+    m_observeSelection.Cancel();
     m_observeColor.Cancel();
     m_observeMarkers.Cancel();
     m_observeDensity.Cancel();

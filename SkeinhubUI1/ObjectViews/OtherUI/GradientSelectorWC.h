@@ -60,5 +60,6 @@ private:
     int32_t m_multiColorDensity = 0;
     bool m_colorMode = false;
     GradientMarkers m_resetMarkers, m_densityMarkers;
-    QorPlatform::Foundation::ObservationToken m_observeColor, m_observeMarkers, m_observeDensity;
+    void ShowThreadImage();
+    QorPlatform::Foundation::ObservationToken m_observeColor, m_observeMarkers, m_observeDensity, m_observeSelection;
 };

@@ -5,6 +5,7 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "Platform/Graphics/TextLayout.h"
 
@@ -123,6 +124,7 @@ void QORGradientFillView::Describe(Foundation::ClassBuilder<QORGradientFillView>
     c.Action("clickAdd:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickAdd(); });
     c.Action("clickRemove:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickRemove(); });
     c.Action("clickReset:", [](QORGradientFillView& v, const std::shared_ptr<Foundation::Object>&) { v.clickReset(); });
+    c.Property("hitTestV", [](const QORGradientFillView& v) { return v.hitTestV(); });
     c.Property("canRemoveSelectedMarker", [](const QORGradientFillView& v) { return v.canRemoveSelectedMarker(); });
     c.Property("enabled", [](const QORGradientFillView& v) { return v.enabled(); },
                [](QORGradientFillView& v, const Foundation::Value& x) { v.setEnabled(x.AsBool()); });
@@ -384,6 +386,15 @@ void QORGradientFillView::threadClickApply(const std::optional<CEmbThread>& chos
     GradientMarkers list = densityMarkers();
     list[*sel].embThread = chosen;
     StoreMarkers(std::move(list));
+}
+
+std::shared_ptr<Graphics::Image> QORGradientFillView::selectedThreadImage() const
+{
+    const auto thread = selectedThreadColourData();
+    if (m_colorMode && thread)
+        if (auto image = QorHelpers::ImageFromEmbThread(&*thread, Graphics::SizeF{100, 25}))
+            return image;
+    return std::make_shared<Graphics::Image>(Graphics::SizeF{1, 1});
 }
 
 std::shared_ptr<Graphics::Image> QORGradientFillView::imageOfGradient(Foundation::Size size) const

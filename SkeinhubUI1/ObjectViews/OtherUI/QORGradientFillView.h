@@ -104,6 +104,9 @@ public:
     void MouseDragged(const QorPlatform::AppKit::Event& e) override;
     void MouseUp(const QorPlatform::AppKit::Event& e) override;
 
+    // Colour mode with a selected marker that has a thread: a satin swatch of it at
+    // 100 x 25 points; otherwise an empty 1 x 1 picture.
+    std::shared_ptr<QorPlatform::Graphics::Image> selectedThreadImage() const;
     // The band alone at that size; an empty 1 x 1 picture for a size that cannot be drawn.
     std::shared_ptr<QorPlatform::Graphics::Image> imageOfGradient(QorPlatform::Foundation::Size size) const;
 

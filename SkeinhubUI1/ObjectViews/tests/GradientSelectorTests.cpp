@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -149,6 +150,11 @@ TEST_F(GradientSelectorSheet, TheColourChoiceIsMirrored)
     wc->gradientTypeChanged(nullptr);
     EXPECT_TRUE(wc->isColorMode());
     EXPECT_TRUE(wc->gradientFillView.lock()->isColorModeBool());
+    // The selected marker's thread shows as a swatch in colour mode.
+    ASSERT_TRUE(wc->threadImageView.lock()->Image());
+    EXPECT_DOUBLE_EQ(wc->threadImageView.lock()->Image()->Size().width, 100);
+    wc->gradientFillView.lock()->setHitTestV(7 | QORGradientFillView::kMarkerBit); // past the end
+    EXPECT_DOUBLE_EQ(wc->threadImageView.lock()->Image()->Size().width, 1);
     wc->gradientFillView.lock()->setMultiColorDensity(9);
     EXPECT_EQ(wc->multiColorDensity(), 9);
     harness.Click(Button(wc, "OK"));
