@@ -9,6 +9,8 @@
 #include "Qh4/Emb/ColourDataConversion.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace ShapeListObjects {
 
@@ -99,10 +101,42 @@ void GetFillsInformation(FillsInformation& system, FillsInformation& user)
     user.fillNumbers = UserFills(services, userLock)->GetUserFillNumbers(true, kUserFillBase);
 }
 
+namespace {
+std::mutex& BumpListenersLock()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::function<void()>>& BumpListeners()
+{
+    static std::map<std::string, std::function<void()>> listeners;
+    return listeners;
+}
+} // namespace
+
+void SetUserFillsBumpListener(const std::string& name, std::function<void()> listener)
+{
+    std::lock_guard guard(BumpListenersLock());
+    if (listener)
+        BumpListeners()[name] = std::move(listener);
+    else
+        BumpListeners().erase(name);
+}
+
 void BumpUserFillsDB()
 {
-    IUserFills::Lock lock;
-    UserFills(Services(), lock)->BumpForPossibleFillDbChange();
+    {
+        IUserFills::Lock lock;
+        UserFills(Services(), lock)->BumpForPossibleFillDbChange();
+    }
+    std::vector<std::function<void()>> listeners;
+    {
+        std::lock_guard guard(BumpListenersLock());
+        for (const auto& [name, listener] : BumpListeners())
+            listeners.push_back(listener);
+    }
+    for (const auto& listener : listeners)
+        listener();
 }
 
 void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bool multiColoured,

@@ -80,6 +80,9 @@ void GetUserFillNumbers(uint32_t counts[2], int32_t* numbers, int32_t* categoryV
 // Appends to the system record; replaces the user record's numbers.
 void GetFillsInformation(FillsInformation& system, FillsInformation& user);
 void BumpUserFillsDB();
+// Called after every BumpUserFillsDB: user fill numbers are places in ID order, so
+// anything kept by number (pictures) must be dropped. One listener per name.
+void SetUserFillsBumpListener(const std::string& name, std::function<void()> listener);
 
 void DrawPreview(IFillStitchDraw& drawer, float a, float b, float c, float d, bool multiColoured,
                  int32_t overallDensity, const float* positions, const float* densities,
