@@ -3,6 +3,7 @@
 #include "Seamio/Containers/SDS_PatternProperties.h"
 #include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
 #include "Seamio/DesignIteration/SDE_PatternButtonHoleWrapper.h"
+#include "Seamio/DesignIteration/SDE_PatternSequenceWrapper.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 #include "Seamio/Shapes/SDE_IfcPatternDesign.h"
 
@@ -34,10 +35,17 @@ void SDE_PatternWrapper::initRelations()
 {
     itsSDE_PatternButtonHoleWrapper = new SDE_PatternButtonHoleWrapper(m_mutex);
     itsSDE_PatternButtonHoleWrapper->__setItsSDE_PatternWrapper(this);
+    itsSDE_PatternSequenceWrapper = new SDE_PatternSequenceWrapper(m_mutex);
+    itsSDE_PatternSequenceWrapper->__setItsSDE_PatternWrapper(this);
 }
 
 void SDE_PatternWrapper::cleanUpRelations()
 {
+    if (itsSDE_PatternSequenceWrapper) {
+        itsSDE_PatternSequenceWrapper->_clearItsSDE_PatternWrapper();
+        delete itsSDE_PatternSequenceWrapper;
+        itsSDE_PatternSequenceWrapper = nullptr;
+    }
     if (itsSDE_PatternButtonHoleWrapper) {
         itsSDE_PatternButtonHoleWrapper->_clearItsSDE_PatternWrapper();
         delete itsSDE_PatternButtonHoleWrapper;
@@ -50,6 +58,7 @@ void SDE_PatternWrapper::SetMutex(RCPtr<SharedMutex> mutex)
 {
     m_mutex = mutex;
     if (itsSDE_PatternButtonHoleWrapper) itsSDE_PatternButtonHoleWrapper->SetMutex(mutex);
+    if (itsSDE_PatternSequenceWrapper) itsSDE_PatternSequenceWrapper->SetMutex(mutex);
 }
 
 SD_SETTING SDE_PatternWrapper::DefaultSetting()
@@ -309,9 +318,12 @@ ifcSDProgrammablePattern* SDE_PatternWrapper::GetProgrammablePatternIfc()
     });
 }
 
-// The sequence face is not wrapped yet: none is offered, so no change can
-// bypass the design.
-ifcSDPatternSequence* SDE_PatternWrapper::GetPatternSequenceIfc() { return nullptr; }
+ifcSDPatternSequence* SDE_PatternWrapper::GetPatternSequenceIfc()
+{
+    return forward(static_cast<ifcSDPatternSequence*>(nullptr), [this](ifcSDPattern* p) -> ifcSDPatternSequence* {
+        return p->GetPatternSequenceIfc() ? itsSDE_PatternSequenceWrapper : nullptr;
+    });
+}
 
 SD_SEW_RECOMMENDATIONS SDE_PatternWrapper::GetRecommendations() const
 {
@@ -335,13 +347,18 @@ SD_SETTING SDE_PatternWrapper::GetSettings() const
     return forward(DefaultSetting(), [](ifcSDPattern* p) { return p->GetSettings(); });
 }
 
-SD_PATTERN_STATIC_PARAMETERS SDE_PatternWrapper::GetStaticParameters() const
+SD_PATTERN_STATIC_PARAMETERS SDE_PatternWrapper::ZeroStaticParameters()
 {
     SD_PATTERN_STATIC_PARAMETERS zero;
     zero.sdType = 0;
     zero.maxSpeed = 0;
     zero.trailing = 0;
-    return forward(zero, [](ifcSDPattern* p) { return p->GetStaticParameters(); });
+    return zero;
+}
+
+SD_PATTERN_STATIC_PARAMETERS SDE_PatternWrapper::GetStaticParameters() const
+{
+    return forward(ZeroStaticParameters(), [](ifcSDPattern* p) { return p->GetStaticParameters(); });
 }
 
 ifcSDThread* SDE_PatternWrapper::GetThread()

@@ -9,6 +9,7 @@
 
 class SDE_IfcPatternDesign;
 class SDE_PatternButtonHoleWrapper;
+class SDE_PatternSequenceWrapper;
 
 class SDE_PatternWrapper : public ifcSDPattern {
 public:
@@ -94,6 +95,7 @@ public:
     SDE_IfcPatternDesign* getItsSDE_IfcPatternDesign() const { return itsSDE_IfcPatternDesign; }
     void setItsSDE_IfcPatternDesign(SDE_IfcPatternDesign* design) { itsSDE_IfcPatternDesign = design; }
     SDE_PatternButtonHoleWrapper* getItsSDE_PatternButtonHoleWrapper() const { return itsSDE_PatternButtonHoleWrapper; }
+    SDE_PatternSequenceWrapper* getItsSDE_PatternSequenceWrapper() const { return itsSDE_PatternSequenceWrapper; }
     void HelperButtonHoleStatusChanged(unsigned int flags);
     void HelperSequenceStatusChanged(unsigned int flags);
     // The mutex the wrapper and its sub-wrappers lock from now on.
@@ -101,6 +103,8 @@ public:
 
     // The setting record given without a pattern.
     static SD_SETTING DefaultSetting();
+    // The static parameters given without a pattern: every field zero.
+    static SD_PATTERN_STATIC_PARAMETERS ZeroStaticParameters();
 
 private:
     void initRelations();
@@ -116,4 +120,5 @@ private:
     RCPtr<SharedMutex> m_mutex;
     SDE_IfcPatternDesign* itsSDE_IfcPatternDesign = nullptr;
     SDE_PatternButtonHoleWrapper* itsSDE_PatternButtonHoleWrapper = nullptr;
+    SDE_PatternSequenceWrapper* itsSDE_PatternSequenceWrapper = nullptr;
 };

@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "DesignIterationTestSupport.h"
 #include "PatternTestSupport.h"
 #include "SeamioTestLibrary.h"
 #include "StitchDataTestSupport.h"
 #include "Seamio/Containers/SDS_PatternProperties.h"
 #include "Seamio/DesignElements/SDE_PatternDesign.h"
 #include "Seamio/DesignIteration/SDE_DI_PatternDesignFacade.h"
+#include "Seamio/DesignIteration/SDE_DesignIterators.h"
 #include "Seamio/DesignIteration/SDE_PatternButtonHoleWrapper.h"
 #include "Seamio/DesignIteration/SDE_PatternWrapper.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
@@ -22,6 +24,11 @@
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternWorkSet.h"
+#include "Seamio/DesignIteration/SDE_PatternItemWrappers.h"
+#include "Seamio/DesignIteration/SDE_PatternIteratorWrapper.h"
+#include "Seamio/DesignIteration/SDE_PatternSequenceWrapper.h"
+#include "Seamio/Interfaces/ifcSDPatternSequence.h"
+#include "Seamio/Sequences/SDS_PatternSequence.h"
 
 namespace {
 // A design that records what the wrapper tells it.
@@ -54,7 +61,20 @@ protected:
     }
 
     SeamioTestLibrary library {true};
+    // A sequence of two patterns around a cut.
+    ifcSDPatternSequence* sequence()
+    {
+        ifcSDPattern* p = sequences.Create();
+        design.SetPattern(p);
+        ifcSDPatternSequence* s = p->GetPatternSequenceIfc();
+        s->PushBack(normal());
+        s->PushBack(SD_CMD_CUT);
+        s->PushBack(normal());
+        return s;
+    }
+
     SDS_NormalPatternFactory normals;
+    SDS_PatternSequenceFactory sequences;
     SDC_StitchDataContainerFactory containers;
     RCPtr<SharedMutex> mutex = SharedMutex::CreateModelMutex();
     RecordingDesign design;
@@ -226,4 +246,157 @@ TEST_F(PatternWrapperTest, TheFacadeWithoutACurrentDesignGivesDefaultsAndKeepsIt
     facade.SetMutex(other);
     EXPECT_EQ(facade.GetPatternIfc(), face);
     EXPECT_EQ(face->LengthInc(), 0);
+}
+
+TEST_F(PatternWrapperTest, SequenceChangesAreReportedWhateverTheSequenceAnswered)
+{
+    design.SetPattern(normal());
+    EXPECT_EQ(wrapper.GetPatternSequenceIfc(), nullptr);
+    SDE_PatternSequenceWrapper* seq = wrapper.getItsSDE_PatternSequenceWrapper();
+    EXPECT_EQ(seq->GetNumberOfItems(), 0u);
+    EXPECT_EQ(seq->Delete(nullptr), 1);
+    seq->PushBack(SD_CMD_CUT);
+    EXPECT_EQ(seq->CreatePatternIterator(0), nullptr);
+    EXPECT_TRUE(design.flags.empty());
+
+    ifcSDPatternSequence* own = sequence();
+    ASSERT_EQ(wrapper.GetPatternSequenceIfc(), static_cast<ifcSDPatternSequence*>(seq));
+    EXPECT_EQ(wrapper.GetPatternSequenceIfc(), wrapper.GetPatternSequenceIfc());
+    EXPECT_EQ(seq->GetNumberOfItems(), 3u);
+    EXPECT_EQ(seq->CreatePatternSelection(), nullptr);
+    EXPECT_EQ(seq->InsertPattern(normal(), 1u), 0);
+    EXPECT_EQ(own->GetNumberOfItems(), 4u);
+    seq->PushBack(SD_CMD_FIX);
+    EXPECT_EQ(seq->GetNumberOfItems(), 5u);
+    std::unique_ptr<ifcSDPatternIterator> last(seq->CreatePatternIterator(0));
+    last->First(SD_DIRECTION_BACKWARD);
+    seq->Delete(last.get());
+    EXPECT_EQ(seq->GetNumberOfItems(), 4u);
+    seq->Clear();
+    EXPECT_EQ(seq->Delete(last.get()), 1);
+    EXPECT_EQ(design.flags, (std::vector<unsigned int> {0x800, 0x800, 0x1000, 0x1000, 0x1000}));
+}
+
+TEST_F(PatternWrapperTest, TheIteratorWrapperIsTheCurrentItemsPattern)
+{
+    ifcSDPatternSequence* seq = sequence();
+    (void)seq;
+    ifcSDPatternSequence* face = wrapper.GetPatternSequenceIfc();
+    std::unique_ptr<ifcSDPatternIterator> a(face->CreatePatternIterator(0));
+    std::unique_ptr<ifcSDPatternIterator> b(face->CreatePatternIterator(0));
+    auto* listed = wrapper.getItsSDE_PatternSequenceWrapper();
+    EXPECT_EQ(std::distance(listed->getItsSDE_PatternIteratorWrapper(), listed->getItsSDE_PatternIteratorWrapperEnd()), 2);
+    b.reset();
+    EXPECT_EQ(std::distance(listed->getItsSDE_PatternIteratorWrapper(), listed->getItsSDE_PatternIteratorWrapperEnd()), 1);
+
+    auto* it = static_cast<SDE_PatternIteratorWrapper*>(a.get());
+    it->First(SD_DIRECTION_FORWARD);
+    ASSERT_EQ(it->GetPatternIfc(), static_cast<ifcSDPattern*>(it));
+    EXPECT_EQ(it->GetCommandIfc(), nullptr);
+    ifcSDNormalPattern* normalFace = it->GetNormalPatternIfc();
+    ASSERT_EQ(normalFace, static_cast<ifcSDNormalPattern*>(it->getItsSDE_PI_NormalPatternWrapper()));
+    EXPECT_EQ(normalFace->GetStitchdata().size, it->getItsIfcSDPatternIterator()->GetPatternIfc()->GetNormalPatternIfc()->GetStitchdata().size);
+    EXPECT_EQ(it->GetFontCharacterPatternIfc(), nullptr);
+    SD_FONT_CHARACTER_PARAMETERS none = it->getItsSDE_PI_FontCharacterPatternWrapper()->GetFontCharParameters();
+    EXPECT_EQ(none.uniqueFontId.getUnique1() + none.uniqueFontId.getUnique4() + none.unicode, 0u);
+    EXPECT_EQ(it->CreateSewingIterator(), nullptr);
+    it->WidthInc();
+    EXPECT_EQ(design.flags.back(), 0x40u);
+
+    it->Next(SD_DIRECTION_FORWARD);
+    design.flags.clear();
+    EXPECT_EQ(it->IsCurrentCommand(), 1);
+    EXPECT_EQ(it->GetPatternIfc(), nullptr);
+    ifcSDCommand* command = it->GetCommandIfc();
+    ASSERT_EQ(command, static_cast<ifcSDCommand*>(it->getItsSDE_PI_CommandWrapper()));
+    EXPECT_EQ(command->GetCommandType(), SD_CMD_CUT);
+    EXPECT_EQ(it->GetNodeId(), it->GetCurrentNodeId());
+    EXPECT_EQ(command->CreateSewingIterator(), nullptr);
+    EXPECT_EQ(it->WidthInc(), 0);
+    int lo = 4, hi = 9;
+    it->WidthLimit(lo, hi);
+    EXPECT_EQ(lo + hi, 13);
+    EXPECT_EQ(static_cast<int>(it->GetRecommendations().presserFoot), 0xFF);
+    EXPECT_EQ(normalFace->GetStitchdata().containerType, 0u);
+    EXPECT_TRUE(design.flags.empty());
+
+    it->Next(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(command->GetNodeId(), 0);
+    EXPECT_NE(normalFace->GetStitchdata().size, 0u);
+}
+
+// Once the design goes the wrapper lets go of the sequence's iterator: it
+// answers as done and changes nothing.
+TEST_F(PatternWrapperTest, AnIteratorWrapperThatOutlivesItsDesignAnswersDone)
+{
+    auto owner = std::make_unique<SDE_PatternWrapper>(&design, mutex);
+    sequence();
+    std::unique_ptr<ifcSDPatternIterator> it(owner->GetPatternSequenceIfc()->CreatePatternIterator(0));
+    it->First(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(it->IsDone(SD_DIRECTION_FORWARD), 0);
+    owner.reset();
+    design.flags.clear();
+    auto* wrapped = static_cast<SDE_PatternIteratorWrapper*>(it.get());
+    EXPECT_EQ(wrapped->getItsSDE_PatternSequenceWrapper(), nullptr);
+    EXPECT_EQ(it->IsDone(SD_DIRECTION_FORWARD), 1);
+    EXPECT_EQ(it->GetPatternIfc(), nullptr);
+    EXPECT_EQ(wrapped->LengthInc(), 0);
+    EXPECT_EQ(wrapped->GetThread(), nullptr);
+    it->Next(SD_DIRECTION_FORWARD);
+    EXPECT_TRUE(design.flags.empty());
+}
+
+namespace {
+class PatternDesignFacadeTest : public iterationtest::IterationTest {
+protected:
+    ifcSDPattern* normal()
+    {
+        ifcSDNormalPatternCreate* p = normals.Create();
+        p->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, {0x0A, 0x02, 0xEC, 0x03, 0x0A, 0x05}));
+        return p;
+    }
+    SDS_NormalPatternFactory normals;
+    SDC_StitchDataContainerFactory containers;
+};
+} // namespace
+
+TEST_F(PatternDesignFacadeTest, TheFacadeAndItsWrapperReachWhicheverPatternDesignIsCurrent)
+{
+    designtest::TestComposite root(mutex);
+    auto* first = new SDE_PatternDesign(mutex);
+    first->SetPattern(normal());
+    root.AddChildDesign(first);
+    root.AddChildDesign(iterationtest::Normal(mutex, {3}));
+    auto* second = new SDE_PatternDesign(mutex);
+    second->SetPattern(normal());
+    root.AddChildDesign(second);
+    std::unique_ptr<SDE_IfcDesignIterator> it(root.CreateChildDesignIterator(SD_ITERATOR_MODE_FLAT));
+    ifcSDDesign* facade = it->GetDesignIfc();
+    auto* own = static_cast<SDE_DesignIteratorBase*>(it.get())->getItsSDE_DI_PatternDesignFacade();
+    ifcSDPattern* face = own->GetPatternIfc();
+
+    it->First(SD_DIRECTION_FORWARD);
+    ASSERT_EQ(facade->GetPatternDesignIfc(), static_cast<ifcSDPatternDesign*>(own));
+    EXPECT_EQ(own->GetPatternIfc(), face);
+    EXPECT_EQ(own->GetPattern(), first->GetPattern());
+    EXPECT_EQ(face->GetNodeId(), first->GetPattern()->GetNodeId());
+    EXPECT_EQ(face->LengthMirror(), 1);
+    EXPECT_EQ(first->GetPatternMirrorLength(), 1);
+
+    it->Next(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(facade->GetPatternDesignIfc(), nullptr);
+    EXPECT_EQ(own->GetPattern(), nullptr);
+    EXPECT_EQ(own->GetPatternMirrorLength(), 0);
+    EXPECT_EQ(face->WidthInc(), 0);
+
+    it->Next(SD_DIRECTION_FORWARD);
+    EXPECT_EQ(face->GetNodeId(), second->GetPattern()->GetNodeId());
+    EXPECT_EQ(second->GetPatternMirrorLength(), 0);
+
+    // A copy's facade and wrapper lock the copied iterator's mutex.
+    std::unique_ptr<SDE_IfcDesignIterator> copy(it->Clone());
+    auto* copied = static_cast<SDE_DesignIteratorBase*>(copy.get())->getItsSDE_DI_PatternDesignFacade();
+    EXPECT_NE(copied->GetPatternIfc(), face);
+    copied->GetPatternIfc()->WidthInc();
+    EXPECT_EQ(copied->GetPattern(), second->GetPattern());
 }
