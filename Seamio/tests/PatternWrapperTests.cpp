@@ -400,3 +400,23 @@ TEST_F(PatternDesignFacadeTest, TheFacadeAndItsWrapperReachWhicheverPatternDesig
     copied->GetPatternIfc()->WidthInc();
     EXPECT_EQ(copied->GetPattern(), second->GetPattern());
 }
+
+TEST_F(PatternWrapperTest, AnIteratorOverARealDesignsSequenceAnswersDoneOnceTheDesignIsDeleted)
+{
+    auto* real = new SDE_PatternDesign(mutex);
+    ifcSDPattern* own = sequences.Create();
+    real->SetPattern(own);
+    own->GetPatternSequenceIfc()->PushBack(normal());
+    own->GetPatternSequenceIfc()->PushBack(SD_CMD_STOP);
+    ifcSDPatternSequence* face = real->GetPatternIfc()->GetPatternSequenceIfc();
+    ASSERT_NE(face, nullptr);
+    std::unique_ptr<ifcSDPatternIterator> it(face->CreatePatternIterator(0));
+    it->First(SD_DIRECTION_FORWARD);
+    ASSERT_NE(it->GetPatternIfc(), nullptr);
+    static_cast<SDE_PatternIteratorWrapper*>(it.get())->WidthInc();
+    delete real;
+    EXPECT_EQ(it->IsDone(SD_DIRECTION_FORWARD), 1);
+    EXPECT_EQ(it->GetPatternIfc(), nullptr);
+    EXPECT_EQ(it->GetCommandIfc(), nullptr);
+    it->Next(SD_DIRECTION_FORWARD);
+}
