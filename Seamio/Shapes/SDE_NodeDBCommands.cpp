@@ -23,6 +23,10 @@
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryShapeFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
+// The file manager the appliqué command loads through.
+#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
+#include "Seamio/Interfaces/ifcSDPattern.h"
+#include "Seamio/Storage/ifcSDFileManager.h"
 #include "Seamio/Services/RCObject.h"
 #include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcNode.h"
@@ -78,6 +82,19 @@ int readInt(std::string const& text)
     if (negative) value = -value;
     if (value > 2147483647LL) value = 2147483647LL;
     return static_cast<int>(value);
+}
+
+// As atof reads a number, without the locale: leading blanks, then the
+// longest number; 0 when there is none.
+float readFloat(std::string const& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0.0f;
 }
 
 // "%.4u" and "%.4i": at least four digits.
@@ -500,6 +517,33 @@ std::vector<Command> const& commands()
                              AffineTransform identity;
                              ifcSDDesignCreate* made = designs->Create(shape.get(), identity, nullptr, identity, true,
                                                                        static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(3));
+                             if (made && composite->AddChildDesign(made) == 0) delete made;
+                         }
+                         c.output += kOK;
+                     }});
+        t.push_back({"GenerateAppliqueDesign", "gad", 7,
+                     help("GenerateAppliqueDesign", "<shape> <ssx> <ssy> <pattern> <psx> <psy>",
+                          "Generates a new applique design from a shape, and adds it to a composite design.", kDesignKind,
+                          {"The <shape> will be \"scaled\" with the <ssx> and <ssy> values.",
+                           "The \"template\" <pattern> will be \"scaled\" with the <psx> and <psy> values."}),
+                     [](Call& c) {
+                         if (!c.design) {
+                             c.output += kInvalidDesign;
+                             return;
+                         }
+                         SDE_CompositeDesign* composite = compositeOf(c);
+                         if (!composite) return;
+                         AffineTransform shapeScale;
+                         shapeScale.Scale(readFloat(c.arg(2)), readFloat(c.arg(3)));
+                         AffineTransform patternScale;
+                         patternScale.Scale(readFloat(c.arg(5)), readFloat(c.arg(6)));
+                         ifcSDFileManager* files = ifcSDFileManager::Instance();
+                         ifcSDNormalDesignFactory* designs = ifcSDNormalDesignFactory::Instance();
+                         std::unique_ptr<ifcSDEmbroideryShape> shape(files ? files->LoadEmbroideryShape(c.arg(1).c_str()) : nullptr);
+                         std::unique_ptr<ifcSDPattern> pattern(files ? files->LoadPattern(c.arg(4).c_str()) : nullptr);
+                         if (designs) {
+                             ifcSDDesignCreate* made = designs->Create(shape.get(), shapeScale, pattern.get(), patternScale, true,
+                                                                       static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(0));
                              if (made && composite->AddChildDesign(made) == 0) delete made;
                          }
                          c.output += kOK;
