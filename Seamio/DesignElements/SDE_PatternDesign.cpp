@@ -7,6 +7,8 @@
 #include "Seamio/DesignElements/SDE_Factory.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/DesignElements/SDE_PatternDesignMemento.h"
+// The pattern wrapper the design hands out.
+#include "Seamio/DesignIteration/SDE_PatternWrapper.h"
 #include "Seamio/Interfaces/ifcSDPattern.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Services/FloatingPointUtility.h"
@@ -51,7 +53,11 @@ SDE_PatternDesign::~SDE_PatternDesign()
     cleanUpRelations();
 }
 
-void SDE_PatternDesign::initRelations() { itsSDE_ColourBlockPattern = new SDE_ColourBlockPattern(this, m_mutex); }
+void SDE_PatternDesign::initRelations()
+{
+    itsSDE_ColourBlockPattern = new SDE_ColourBlockPattern(this, m_mutex);
+    itsSDE_PatternWrapper = new SDE_PatternWrapper(this, m_mutex);
+}
 
 void SDE_PatternDesign::initialize()
 {
@@ -62,6 +68,8 @@ void SDE_PatternDesign::initialize()
 
 void SDE_PatternDesign::cleanUpRelations()
 {
+    delete itsSDE_PatternWrapper;
+    itsSDE_PatternWrapper = nullptr;
     delete itsSDE_ColourBlockPattern;
     itsSDE_ColourBlockPattern = nullptr;
     itsIfcSDPattern = nullptr;
@@ -237,3 +245,5 @@ int SDE_PatternDesign::SetMemento(ifcSDDesignMemento const* memento)
     restoreSetUp(*memento->getPatternDesignMementoIfc(), kNotifyPublic);
     return 1;
 }
+
+ifcSDPattern* SDE_PatternDesign::GetPatternIfc() { return itsSDE_PatternWrapper; }

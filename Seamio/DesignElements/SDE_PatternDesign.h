@@ -7,6 +7,8 @@
 #include "Seamio/Shapes/SDE_IfcPatternDesign.h"
 
 class SDE_ColourBlockPattern;
+// The wrapper handed out as the pattern.
+class SDE_PatternWrapper;
 
 class SDE_PatternDesign : public SDE_Design, public SDE_IfcPatternDesign {
 public:
@@ -42,8 +44,9 @@ public:
     // The pattern. The design owns what it is given; null leaves it empty.
     void SetPattern(ifcSDPattern* pattern) override;
     ifcSDPattern* GetPattern() const override { return itsIfcSDPattern; }
-    // The pattern's public face: null until the pattern wrapper exists.
-    ifcSDPattern* GetPatternIfc() override { return nullptr; }
+    // The pattern's public face: one wrapper for the design's life, reaching
+    // whatever pattern the design holds at each call.
+    ifcSDPattern* GetPatternIfc() override;
     int GetPatternMirrorLength() override { return static_cast<int>(m_patternMirrorLength); }
     int PatternMirrorLength() override;
     // Recentres the pattern's extent on the design's origin and tells the
@@ -77,4 +80,6 @@ private:
     ifcSDPattern* itsIfcSDPattern = nullptr;
     // Owned; lives as long as the design.
     SDE_ColourBlockPattern* itsSDE_ColourBlockPattern = nullptr;
+    // Owned; lives as long as the design.
+    SDE_PatternWrapper* itsSDE_PatternWrapper = nullptr;
 };

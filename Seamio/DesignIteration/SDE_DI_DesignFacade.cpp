@@ -153,7 +153,12 @@ ifcSDNormalDesign* SDE_DI_DesignFacade::GetNormalDesignIfc()
     });
 }
 
-ifcSDPatternDesign* SDE_DI_DesignFacade::GetPatternDesignIfc() { return nullptr; }
+ifcSDPatternDesign* SDE_DI_DesignFacade::GetPatternDesignIfc()
+{
+    return forward(static_cast<ifcSDPatternDesign*>(nullptr), [this](ifcSDDesign* d) -> ifcSDPatternDesign* {
+        return d->GetPatternDesignIfc() ? m_iterator->getItsSDE_DI_PatternDesignFacade() : nullptr;
+    });
+}
 
 Coordinate_T<int> SDE_DI_DesignFacade::GetPosition()
 {

@@ -17,7 +17,8 @@ SDE_DesignIteratorBase::SDE_DesignIteratorBase(SDE_IfcIteratorRoot* root, RCPtr<
     : m_mutex(mutex),
       itsSDE_DI_CompositeDesignFacade(mutex),
       itsSDE_DI_DesignFacade(mutex),
-      itsSDE_DI_NormalDesignFacade(mutex)
+      itsSDE_DI_NormalDesignFacade(mutex),
+      itsSDE_DI_PatternDesignFacade(mutex)
 {
     initRelations();
     itsSDE_IfcIteratorRoot = root;
@@ -26,7 +27,8 @@ SDE_DesignIteratorBase::SDE_DesignIteratorBase(SDE_IfcIteratorRoot* root, RCPtr<
 SDE_DesignIteratorBase::SDE_DesignIteratorBase(SDE_DesignIteratorBase const* source)
     : itsSDE_DI_CompositeDesignFacade(RCPtr<SharedMutex>()),
       itsSDE_DI_DesignFacade(RCPtr<SharedMutex>()),
-      itsSDE_DI_NormalDesignFacade(RCPtr<SharedMutex>())
+      itsSDE_DI_NormalDesignFacade(RCPtr<SharedMutex>()),
+      itsSDE_DI_PatternDesignFacade(RCPtr<SharedMutex>())
 {
     initRelations();
     if (!source) return;
@@ -37,6 +39,7 @@ SDE_DesignIteratorBase::SDE_DesignIteratorBase(SDE_DesignIteratorBase const* sou
     itsSDE_DI_CompositeDesignFacade.SetMutex(m_mutex);
     itsSDE_DI_DesignFacade.SetMutex(m_mutex);
     itsSDE_DI_NormalDesignFacade.SetMutex(m_mutex);
+    itsSDE_DI_PatternDesignFacade.SetMutex(m_mutex);
 }
 
 SDE_DesignIteratorBase::~SDE_DesignIteratorBase() { cleanUpRelations(); }
@@ -46,6 +49,7 @@ void SDE_DesignIteratorBase::initRelations()
     itsSDE_DI_CompositeDesignFacade.setItsSDE_DesignIterator(this);
     itsSDE_DI_DesignFacade.setItsSDE_DesignIterator(this);
     itsSDE_DI_NormalDesignFacade.setItsSDE_DesignIterator(this);
+    itsSDE_DI_PatternDesignFacade.setItsSDE_DesignIterator(this);
 }
 
 unsigned char SDE_DesignIteratorBase::copyTo(SDE_DesignIteratorBase* target) const

@@ -6,6 +6,8 @@
 #include "Seamio/DesignIteration/SDE_DI_CompositeDesignFacade.h"
 #include "Seamio/DesignIteration/SDE_DI_DesignFacade.h"
 #include "Seamio/DesignIteration/SDE_DI_NormalDesignFacade.h"
+// The pattern design facade.
+#include "Seamio/DesignIteration/SDE_DI_PatternDesignFacade.h"
 #include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
 
 class SDE_DesignIteratorBase : public SDE_IfcDesignIterator {
@@ -32,6 +34,8 @@ public:
     SDE_DI_CompositeDesignFacade* getItsSDE_DI_CompositeDesignFacade() { return &itsSDE_DI_CompositeDesignFacade; }
     SDE_DI_DesignFacade* getItsSDE_DI_DesignFacade() { return &itsSDE_DI_DesignFacade; }
     SDE_DI_NormalDesignFacade* getItsSDE_DI_NormalDesignFacade() { return &itsSDE_DI_NormalDesignFacade; }
+    // The pattern design facade.
+    SDE_DI_PatternDesignFacade* getItsSDE_DI_PatternDesignFacade() { return &itsSDE_DI_PatternDesignFacade; }
     RCPtr<SharedMutex> const& getMutex() const { return m_mutex; }
 
 protected:
@@ -49,6 +53,8 @@ protected:
     SDE_DI_CompositeDesignFacade itsSDE_DI_CompositeDesignFacade;
     SDE_DI_DesignFacade itsSDE_DI_DesignFacade;
     SDE_DI_NormalDesignFacade itsSDE_DI_NormalDesignFacade;
+    // The pattern design facade.
+    SDE_DI_PatternDesignFacade itsSDE_DI_PatternDesignFacade;
     SDE_IfcIteratorRoot* itsSDE_IfcIteratorRoot = nullptr;
 };
 

@@ -14,6 +14,8 @@ public:
     virtual unsigned int Write(unsigned char* buffer, unsigned int size) const = 0;
 };
 
+class QORColourEffect;
+
 class ifcSDColourEffect {
 public:
     virtual ~ifcSDColourEffect() = default;
@@ -22,4 +24,6 @@ public:
     // A new serialised form, owned by the caller; null when there is none.
     virtual ifcSDColourEffectSerialization* CreateSerialization() const = 0;
     virtual unsigned char GetMaterialType() const = 0;
+    // The native effect behind this one, not owned; null when there is none.
+    virtual QORColourEffect* GetNativeColourEffect() { return nullptr; }
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,17 @@
 #include "Seamio/Interfaces/SDDesignOptions.h"
 #include "Seamio/Interfaces/SDDesignProperties.h"
 #include "Seamio/Interfaces/ifcSDCuttingNeedleTechniqueColourBlock.h"
+// The colour-effect commands.
+#include "Seamio/Interfaces/QORColourEffect.h"
+#include "Seamio/Interfaces/ifcSDColourEffect.h"
+#include "Seamio/Interfaces/ifcSDColourEffectFactory.h"
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryShapeFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
+// The file manager the appliqué command loads through.
+#include "Seamio/Interfaces/ifcSDEmbroideryShape.h"
+#include "Seamio/Interfaces/ifcSDPattern.h"
+#include "Seamio/Storage/ifcSDFileManager.h"
 #include "Seamio/Services/RCObject.h"
 #include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcNode.h"
@@ -73,6 +82,19 @@ int readInt(std::string const& text)
     if (negative) value = -value;
     if (value > 2147483647LL) value = 2147483647LL;
     return static_cast<int>(value);
+}
+
+// As atof reads a number, without the locale: leading blanks, then the
+// longest number; 0 when there is none.
+float readFloat(std::string const& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    (void)end;
+    return error == std::errc() ? value : 0.0f;
 }
 
 // "%.4u" and "%.4i": at least four digits.
@@ -276,6 +298,176 @@ void userOption(Call& c, bool visible)
     c.output += kOK;
 }
 
+
+// The colour-effect commands work on a clone of the block's effect, given back
+// to the block only when the change succeeded.
+const char* const kNoEffectClone = "colour effect: clone NULL\n";
+const char* const kNoEffect = "colour effect: NULL\n";
+const char* const kNoNativeEffect = "native colour effect: NULL\n";
+const char* const kNoScheme = "colour scheme: not able to obtain container\n";
+const char* const kSchemeNotSet = "colour scheme: not able to set container\n";
+const char* const kPointOutside = "colour scheme: point outside range\n";
+const char* const kNoFactory = "colour effect: factory NULL\n";
+using SchemePoints = std::vector<QORColourEffect::COLOUR_SCHEME_CP>;
+
+std::string padded3(long long value)
+{
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
+}
+
+void onEffectClone(Call& c, std::function<bool(QORColourEffect&)> const& change)
+{
+    if (!c.colourBlock) {
+        c.output += kInvalidColourBlock;
+        return;
+    }
+    std::unique_ptr<ifcSDColourEffect> clone(c.colourBlock->CreateColourEffectClone());
+    if (!clone) {
+        c.output += kNoEffectClone;
+        return;
+    }
+    QORColourEffect* native = clone->GetNativeColourEffect();
+    if (!native) {
+        c.output += kNoNativeEffect;
+        return;
+    }
+    if (change(*native)) c.colourBlock->SetColourEffect(clone.get());
+}
+
+void printSchemes(Call& c)
+{
+    onEffectClone(c, [&](QORColourEffect& native) {
+        SchemePoints points;
+        unsigned int count = 0;
+        // A bound on the count keeps an effect that never fails from looping.
+        while (count < 10000 && native.GetColourScheme(count, points) == 0) ++count;
+        c.output += "schemes [" + padded(count) + "]\n";
+        for (unsigned int i = 0; i < count; ++i) c.output += "[" + padded(i) + "][Scheme: ---]\n";
+        c.output += kOK;
+        return false;
+    });
+}
+
+void controlPoints(Call& c)
+{
+    onEffectClone(c, [&](QORColourEffect& native) {
+        if (c.arguments.size() < 3) {
+            c.output += kNotEnoughArguments;
+            return false;
+        }
+        const unsigned int scheme = static_cast<unsigned int>(readInt(c.arg(1)));
+        SchemePoints points;
+        if (native.GetColourScheme(scheme, points) != 0) {
+            c.output += kNoScheme;
+            return false;
+        }
+        std::string const& sub = c.arg(2);
+        if (same(sub, "getcp")) {
+            c.output += "ControlPoints [" + padded(static_cast<long long>(points.size())) + "]\n";
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                QORColourEffect::COLOUR_SCHEME_CP const& p = points[i];
+                c.output += "[" + padded(static_cast<long long>(i)) + "][ControlPoint: " + padded3(p.position) + " " +
+                            padded3(p.c1) + " " + padded3(p.c2) + " " + padded3(p.c3) + "]\n";
+            }
+            c.output += kOK;
+            return false;
+        }
+        if (same(sub, "nocp")) {
+            if (c.arguments.size() < 4) {
+                c.output += kNotEnoughArguments;
+                return false;
+            }
+            // A count outside 0 .. size, or growing an empty scheme, has no
+            // sound meaning: refused.
+            const int count = readInt(c.arg(3));
+            if (count < 0 || (points.empty() && count > 0)) {
+                c.output += kNotEnoughArguments;
+                return false;
+            }
+            if (static_cast<std::size_t>(count) > points.size() + 10000) {
+                c.output += kNotEnoughArguments;
+                return false;
+            }
+            points.resize(static_cast<std::size_t>(count), points.empty() ? QORColourEffect::COLOUR_SCHEME_CP() : points.back());
+        } else if (same(sub, "item")) {
+            if (c.arguments.size() < 8) {
+                c.output += kNotEnoughArguments;
+                return false;
+            }
+            const int index = readInt(c.arg(3));
+            if (index < 0 || static_cast<std::size_t>(index) >= points.size()) {
+                c.output += kPointOutside;
+                return false;
+            }
+            QORColourEffect::COLOUR_SCHEME_CP& p = points[static_cast<std::size_t>(index)];
+            p.position = readInt(c.arg(4));
+            p.c1 = static_cast<unsigned char>(readInt(c.arg(5)));
+            p.c2 = static_cast<unsigned char>(readInt(c.arg(6)));
+            p.c3 = static_cast<unsigned char>(readInt(c.arg(7)));
+        } else {
+            c.output += kInvalidSubCommand;
+            return false;
+        }
+        if (native.SetColourScheme(scheme, points) != 0) {
+            c.output += kSchemeNotSet;
+            return false;
+        }
+        c.output += kOK;
+        return true;
+    });
+}
+
+const char* const kNoKindSettings = "native colour effect: does not support extended ifc\n";
+
+// The settings of one kind of effect, changed on the clone.
+template <class Settings>
+void effectSettings(Call& c, Settings* (QORColourEffect::*reach)(), std::function<void(Settings&)> const& set)
+{
+    onEffectClone(c, [&](QORColourEffect& native) {
+        Settings* settings = (native.*reach)();
+        if (!settings) {
+            c.output += kNoKindSettings;
+            return false;
+        }
+        set(*settings);
+        c.output += kOK;
+        return true;
+    });
+}
+
+unsigned char byteArg(Call& c, std::size_t i) { return static_cast<unsigned char>(readInt(c.arg(i))); }
+
+// The block's effect replaced by one the registered factory makes.
+void createEffect(Call& c, std::function<ifcSDColourEffect*(ifcSDColourEffectFactory&)> const& make, bool variegated = false)
+{
+    if (!c.colourBlock) {
+        c.output += kInvalidColourBlock;
+        return;
+    }
+    ifcSDColourEffectFactory* factory = ifcSDColourEffectFactory::Instance();
+    if (!factory) {
+        c.output += kNoFactory;
+        return;
+    }
+    std::unique_ptr<ifcSDColourEffect> effect(make(*factory));
+    if (variegated) {
+        if (!effect) {
+            c.output += kNoEffect;
+            return;
+        }
+        QORColourEffect* native = effect->GetNativeColourEffect();
+        if (!native) {
+            c.output += kNoNativeEffect;
+            return;
+        }
+        native->SetColourScheme(0, {{0, 40, 40, 40}, {50, 233, 238, 126}, {100, 210, 210, 210}});
+    }
+    c.colourBlock->SetColourEffect(effect.get());
+    c.output += kOK;
+}
+
 std::vector<Command> const& commands()
 {
     static const std::vector<Command> table = [] {
@@ -325,6 +517,33 @@ std::vector<Command> const& commands()
                              AffineTransform identity;
                              ifcSDDesignCreate* made = designs->Create(shape.get(), identity, nullptr, identity, true,
                                                                        static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(3));
+                             if (made && composite->AddChildDesign(made) == 0) delete made;
+                         }
+                         c.output += kOK;
+                     }});
+        t.push_back({"GenerateAppliqueDesign", "gad", 7,
+                     help("GenerateAppliqueDesign", "<shape> <ssx> <ssy> <pattern> <psx> <psy>",
+                          "Generates a new applique design from a shape, and adds it to a composite design.", kDesignKind,
+                          {"The <shape> will be \"scaled\" with the <ssx> and <ssy> values.",
+                           "The \"template\" <pattern> will be \"scaled\" with the <psx> and <psy> values."}),
+                     [](Call& c) {
+                         if (!c.design) {
+                             c.output += kInvalidDesign;
+                             return;
+                         }
+                         SDE_CompositeDesign* composite = compositeOf(c);
+                         if (!composite) return;
+                         AffineTransform shapeScale;
+                         shapeScale.Scale(readFloat(c.arg(2)), readFloat(c.arg(3)));
+                         AffineTransform patternScale;
+                         patternScale.Scale(readFloat(c.arg(5)), readFloat(c.arg(6)));
+                         ifcSDFileManager* files = ifcSDFileManager::Instance();
+                         ifcSDNormalDesignFactory* designs = ifcSDNormalDesignFactory::Instance();
+                         std::unique_ptr<ifcSDEmbroideryShape> shape(files ? files->LoadEmbroideryShape(c.arg(1).c_str()) : nullptr);
+                         std::unique_ptr<ifcSDPattern> pattern(files ? files->LoadPattern(c.arg(4).c_str()) : nullptr);
+                         if (designs) {
+                             ifcSDDesignCreate* made = designs->Create(shape.get(), shapeScale, pattern.get(), patternScale, true,
+                                                                       static_cast<SD_APPLIQUE_ATTACHEMENT_TYPE>(0));
                              if (made && composite->AddChildDesign(made) == 0) delete made;
                          }
                          c.output += kOK;
@@ -578,6 +797,66 @@ std::vector<Command> const& commands()
                          const bool on = same(c.arg(1), "true");
                          const short angle = static_cast<short>(readInt(c.arg(2)));
                          setAlignment(c, [on, angle](SDE_IfcEmbroideryShape& s) { s.SetAlignmentFixAngle(on, angle); });
+                     }});
+        // The colour-effect commands.
+        t.push_back({"PrintSchemes", "ps", 1, "", printSchemes});
+        t.push_back({"ColourEffectControlPoint", "cecp", 1, "", controlPoints});
+        using F = ifcSDColourEffectFactory;
+        t.push_back({"CreateSimpleGradient", "csg", 1, "",
+                     [](Call& c) { createEffect(c, [](F& f) { return f.CreateSimple(f.CreateGradientScheme()); }); }});
+        t.push_back({"CreateSimpleSolid", "css", 1, "",
+                     [](Call& c) { createEffect(c, [](F& f) { return f.CreateSimple(f.CreateSolidScheme()); }); }});
+        t.push_back({"CreateSimpleVariegated", "csv", 1, "",
+                     [](Call& c) { createEffect(c, [](F& f) { return f.CreateSimple(f.CreateVariegatedScheme()); }, true); }});
+        t.push_back({"CreateRNDSwapperChoice", "crsc", 1, "", [](Call& c) {
+                         createEffect(c, [](F& f) { return f.CreateRNDSwapperChoice(f.CreateGradientScheme(), f.CreateGradientScheme()); });
+                     }});
+        t.push_back({"CreateRNDSwapperLength", "crsl", 1, "", [](Call& c) {
+                         createEffect(c, [](F& f) { return f.CreateRNDSwapperLength(f.CreateGradientScheme(), f.CreateGradientScheme()); });
+                     }});
+        t.push_back({"CreateRNDNoise", "crn", 1, "",
+                     [](Call& c) { createEffect(c, [](F& f) { return f.CreateRNDNoise(f.CreateSolidScheme()); }); }});
+        t.push_back({"CreatePrintPattern", "cpp", 1, "", [](Call& c) { createEffect(c, [](F& f) { return f.CreatePrintPattern(); }); }});
+        t.push_back({"CreateDontCare", "cdc", 1, "", [](Call& c) { createEffect(c, [](F& f) { return f.CreateDontCare(); }); }});
+        t.push_back({"RNDSwapperChoiceSettings", "rndscs", 3,
+                     help("RNDSwapperChoiceSettings", "<weight> <atom>",
+                          "Updates setting for a colour effect of \"RND Swapper Choice\" type.", kColourBlockKind),
+                     [](Call& c) {
+                         effectSettings<QORRNDSwapperChoiceSettings>(c, &QORColourEffect::GetRNDSwapperChoiceSettings,
+                             [&](QORRNDSwapperChoiceSettings& s) { s.SetSettings(byteArg(c, 1), readInt(c.arg(2))); });
+                     }});
+        t.push_back({"RNDSwapperLengthSettings", "rndsls", 4,
+                     help("RNDSwapperLengthSettings", "<diffusion> <primaryNominal> <secondaryNominal>",
+                          "Updates setting for a colour effect of \"RND Swapper Length\" type.", kColourBlockKind),
+                     [](Call& c) {
+                         effectSettings<QORRNDSwapperLengthSettings>(c, &QORColourEffect::GetRNDSwapperLengthSettings,
+                             [&](QORRNDSwapperLengthSettings& s) { s.SetSettings(byteArg(c, 1), readInt(c.arg(2)), readInt(c.arg(3))); });
+                     }});
+        t.push_back({"RNDNoiseSettings", "rndns", 5,
+                     help("RNDNoiseSettings", "<dimension> <arithmetic> <diffusion> <length>",
+                          "Updates setting for a colour effect of \"RND Noise\" type.", kColourBlockKind),
+                     [](Call& c) {
+                         effectSettings<QORRNDNoiseSettings>(c, &QORColourEffect::GetRNDNoiseSettings, [&](QORRNDNoiseSettings& s) {
+                             s.SetSettings(readInt(c.arg(1)), readInt(c.arg(2)), byteArg(c, 3), readInt(c.arg(4)));
+                         });
+                     }});
+        t.push_back({"PrintPatternSettings", "pps", 6,
+                     help("PrintPatternSettings", "<nozzleMask> <density> <Rgb> <rGb> <rgB>",
+                          "Updates setting for a colour effect of \"Print Pattern\" type.", kColourBlockKind),
+                     [](Call& c) {
+                         effectSettings<QORPrintPatternSettings>(c, &QORColourEffect::GetPrintPatternSettings, [&](QORPrintPatternSettings& s) {
+                             const unsigned char colour[3] = {byteArg(c, 3), byteArg(c, 4), byteArg(c, 5)};
+                             s.SetSettings(readInt(c.arg(1)), readInt(c.arg(2)), colour);
+                         });
+                     }});
+        t.push_back({"DontCareSettings", "dcs", 4,
+                     help("DontCareSettings", "<Rgb> <rGb> <rgB>",
+                          "Updates setting for a colour effect of \"Dont Care\" type.", kColourBlockKind),
+                     [](Call& c) {
+                         effectSettings<QORDontCareSettings>(c, &QORColourEffect::GetDontCareSettings, [&](QORDontCareSettings& s) {
+                             const unsigned char colour[3] = {byteArg(c, 1), byteArg(c, 2), byteArg(c, 3)};
+                             s.SetSettings(colour);
+                         });
                      }});
         return t;
     }();

@@ -281,3 +281,27 @@ TEST_F(NodeCommands, CommandsAndDesignDestructionOnTwoThreadsFinish)
 }
 
 } // namespace
+
+TEST_F(NodeCommands, AppliqueDesignsFromFilesThatCannotBeLoaded)
+{
+    auto root = std::make_unique<designtest::TestComposite>();
+    EXPECT_EQ(Call(root->GetNodeId(), {"gad", "shape"}), 0);
+    EXPECT_EQ(Out(), "gad: invalid argument(s)\n"
+                     "\n"
+                     "Generates a new applique design from a shape, and adds it to a composite design.\n"
+                     "Design Function (i.e. <nodeID> should be a Design).\n"
+                     "Supports:\n"
+                     "                       +------------------------+\n"
+                     "[ sdendb nf <nodeID> ] | GenerateAppliqueDesign | <shape> <ssx> <ssy> <pattern> <psx> <psy>\n"
+                     "                       +------------------------+\n"
+                     "The <shape> will be \"scaled\" with the <ssx> and <ssy> values.\n"
+                     "The \"template\" <pattern> will be \"scaled\" with the <psx> and <psy> values.\n"
+                     "The actual command (i.e. the \"boxed\" word) may be abbreviated.\n");
+    // Missing files give no shape and no pattern, passed on as they are.
+    EXPECT_EQ(Call(root->GetNodeId(), {"GenerateAppliqueDesign", "/nonexistent/s.shp", "1,5", "2", "/nonexistent/p.spx", "x", "1e40"}), 0);
+    EXPECT_EQ(Out(), "GenerateAppliqueDesign: OK\n");
+    SDE_NormalDesign* normal = Normal(root->GetSharedMutex());
+    root->AddChildDesign(normal);
+    EXPECT_EQ(Call(normal->GetNodeId(), {"gad", "a", "1", "1", "b", "1", "1"}), 0);
+    EXPECT_EQ(Out(), "gad: design: extended IFC NULL\n");
+}
