@@ -15,6 +15,7 @@
 #include "Platform/Foundation/ValueTransformer.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportOptionsListing.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
 #include <array>
@@ -218,7 +219,17 @@ void ExportEmbViewsBase::Describe(Foundation::ClassBuilder<ExportEmbViewsBase>& 
                [](ExportEmbViewsBase& p, const std::string& m) { p.setFormatSpecificMessage(m); })
         .Property("helpID", &ExportEmbViewsBase::helpID)
         .Property("removeOverlapIsAvailable", &ExportEmbViewsBase::removeOverlapIsAvailable,
-                  [](ExportEmbViewsBase& p, bool on) { p.setRemoveOverlapIsAvailable(on); });
+                  [](ExportEmbViewsBase& p, bool on) { p.setRemoveOverlapIsAvailable(on); })
+        .Property("combineIsAvailable", &ExportEmbViewsBase::combineIsAvailable)
+        .Property("splittingOptionsIsEnabled", &ExportEmbViewsBase::splittingOptionsIsEnabled)
+        .Property("rotateToFitNaturalHoopIsEnabled", &ExportEmbViewsBase::rotateToFitNaturalHoopIsEnabled)
+        .Property("showDecorationsOptions", [](const ExportEmbViewsBase& p) { return int64_t(p.showDecorationsOptions()); })
+        .Property("ee2stgs", [](const ExportEmbViewsBase& p) { return p.ee2stgs(); })
+        .Action("decorationsDidChange:", &ExportEmbViewsBase::decorationsDidChange)
+        .Action("flipDesignForFeltingDidChange:", &ExportEmbViewsBase::flipDesignForFeltingDidChange)
+        .Action("onHelpPressed:", &ExportEmbViewsBase::onHelpPressed)
+        .Action("optimizeStitchLengthOptions:", &ExportEmbViewsBase::optimizeStitchLengthOptions)
+        .Action("splittingOptions:", &ExportEmbViewsBase::splittingOptions);
 }
 
 void ExportEmbViewsBase::LoadView()
@@ -239,6 +250,7 @@ void ExportEmbroidery2::Describe(Foundation::ClassBuilder<ExportEmbroidery2>& c)
 ExportEmbroidery2::ExportEmbroidery2()
     : ViewController(kExportEmbroidery2Layout), m_settings(Foundation::Make<ExportEmbroidery2Settings>())
 {
+    RegisterOtherHoopFormatPages();
 }
 
 void ExportEmbroidery2::LoadView()
