@@ -206,9 +206,36 @@ void ExportEmbViewsBase::setupImagePreview_OHL()
                                                           catalogue.get());
         }
     }
-    m_preview = imageForPreview(shown.get(), false, m_rotate == 1, flip);
+    setImageForPreview(imageForPreview(shown.get(), false, m_rotate == 1, flip));
+}
+
+void ExportEmbViewsBase::setImageForPreview(std::shared_ptr<QorPlatform::Graphics::Image> image)
+{
     WillChangeValueForKey("imageForPreview");
+    m_preview = std::move(image);
     DidChangeValueForKey("imageForPreview");
+}
+
+void ExportEmbViewsBase::bumpRemoveOverlapAvailabilityWithoutCombine()
+{
+    switch (m_settings ? m_settings->removeOverlapAvailability : 0) {
+    case 0: setRemoveOverlapIsAvailable(m_settings && m_settings->designs().size() >= 2 && m_haveApplique == 0); break;
+    case 1: setRemoveOverlapIsAvailable(false); break;
+    case 2: setRemoveOverlapIsAvailable(true); break;
+    default: break;
+    }
+}
+
+RectI ExportEmbViewsBase::designRectOrUnit()
+{
+    if (const auto box = getDesignBBox())
+        return *box;
+    RectI unit;
+    unit.left = -1;
+    unit.top = -1;
+    unit.right = 1;
+    unit.bottom = 1;
+    return unit;
 }
 
 std::shared_ptr<QorPlatform::Graphics::Image> ExportEmbViewsBase::imageForPreview(const QORHoopIdentifier* hoop, bool outsideRect,

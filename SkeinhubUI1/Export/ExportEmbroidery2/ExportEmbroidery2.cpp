@@ -15,6 +15,7 @@
 #include "Platform/Foundation/ValueTransformer.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportOptionsListing.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
@@ -251,6 +252,7 @@ ExportEmbroidery2::ExportEmbroidery2()
     : ViewController(kExportEmbroidery2Layout), m_settings(Foundation::Make<ExportEmbroidery2Settings>())
 {
     RegisterOtherHoopFormatPages();
+    RegisterBrandFormatPages();
 }
 
 void ExportEmbroidery2::LoadView()

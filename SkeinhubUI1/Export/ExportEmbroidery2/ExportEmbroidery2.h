@@ -96,6 +96,13 @@ public:
     void optimizeStitchLengthOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void splittingOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
+protected:
+    void setImageForPreview(std::shared_ptr<QorPlatform::Graphics::Image> image);
+    // Modes 1 and 2 as forced; mode 0: two designs or more without appliqué.
+    void bumpRemoveOverlapAvailabilityWithoutCombine();
+    // The box, or (-1, -1, 1, 1) without one.
+    QorSoftware::CommonTypes::RectI designRectOrUnit();
+
 private:
     void setupImagePreview_OHL();
 

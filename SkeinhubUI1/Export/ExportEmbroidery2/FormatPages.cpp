@@ -40,12 +40,7 @@ void QorExpEmb2_OtherExt::activateView()
     setupImagePreview();
 }
 
-void QorExpEmb2_OtherExt::bumpRemoveOverlapAvailability()
-{
-    bool on = false;
-    if (ee2stgs() && AllowedByMode(ee2stgs()->removeOverlapAvailability, DesignCount(*this) >= 2 && designsHaveApplique() == 0, on))
-        setRemoveOverlapIsAvailable(on);
-}
+void QorExpEmb2_OtherExt::bumpRemoveOverlapAvailability() { bumpRemoveOverlapAvailabilityWithoutCombine(); }
 
 void QorExpEmb2_OtherExt::rotateToFitNaturalHoopPosition(const std::shared_ptr<Foundation::Object>&) { setupImageAndHoopStates(); }
 void QorExpEmb2_OtherExt::flipDesignForFeltingDidChange(const std::shared_ptr<Foundation::Object>&) { setupImagePreview(); }
