@@ -3,6 +3,10 @@
 #include "Localization/ProgramStrings.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPicker.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
 #include "StitchFormats/JanomeHoops.h"
 
 #include <cmath>
@@ -51,7 +55,32 @@ std::optional<Hoops::Hoop> OneRecord(const std::string& id)
     return records.front();
 }
 
+std::shared_ptr<AppKit::Window> WindowOf(ExportEmbViewsBase& page)
+{
+    auto view = page.GetView();
+    return view ? view->GetWindow() : nullptr;
+}
+
+// Option held as the sheet opens: the rows show their PES/JEF details.
+void VerboseWithOptionKey()
+{
+    if (AppKit::Application::Shared()->CurrentModifierFlags() & AppKit::kAlternateKeyMask)
+        ExportHoopPickerWCHelperObject::setVerboseDescription(true);
+}
+
 } // namespace
+
+HoopPickerChoice ChoiceOf(const ExportHoopPickerWC& p)
+{
+    HoopPickerChoice c;
+    c.enterHoopSize = p.enterHoopSize;
+    c.automatic = p.automatic;
+    c.hoopWidth = p.hoopWidth;
+    c.hoopHeight = p.hoopHeight;
+    c.chosenMachineId = p.chosenMachineId;
+    c.chosenHoopId = p.chosenHoopId;
+    return c;
+}
 
 // ---- PES ----
 
@@ -59,7 +88,8 @@ void QorExpEmb2_PES::Describe(Foundation::ClassBuilder<QorExpEmb2_PES>& c)
 {
     c.Property("brotherHoopName", &QorExpEmb2_PES::brotherHoopName)
         .Property("brotherHoopMachineCategory", &QorExpEmb2_PES::brotherHoopMachineCategory)
-        .Action("pesVersionDidChange:", &QorExpEmb2_PES::pesVersionDidChange);
+        .Action("pesVersionDidChange:", &QorExpEmb2_PES::pesVersionDidChange)
+        .Action("changeHoop:", &QorExpEmb2_PES::changeHoop);
 }
 
 std::shared_ptr<const ExportHoopPickerWCHelper> QorExpEmb2_PES::helper()
@@ -230,6 +260,34 @@ void QorExpEmb2_PES::setupImagePreview()
 void QorExpEmb2_PES::flipDesignForFeltingDidChange(const std::shared_ptr<Foundation::Object>&) { setupImagePreview(); }
 void QorExpEmb2_PES::pesVersionDidChange(const std::shared_ptr<Foundation::Object>&) { updateLastGoodHoop(); }
 
+void QorExpEmb2_PES::changeHoop(const std::shared_ptr<Foundation::Object>&)
+{
+    VerboseWithOptionKey();
+    const auto list = helper();
+    auto window = WindowOf(*this);
+    if (!list || !window)
+        return;
+    auto picker = std::make_shared<ExportHoopPickerWC>(*list);
+    if (auto d = ee2())
+        picker->isMetric = d->isMetric() != 0;
+    if (m_result.pesHoopId)
+        picker->chosenHoopId = *m_result.pesHoopId;
+    else if (m_result.catalogueHoopId)
+        picker->chosenHoopId = *m_result.catalogueHoopId;
+    picker->chosenMachineId = m_result.machineId;
+    picker->enterHoopSize = m_result.userHoopSize && !m_result.pesHoopId && !m_result.catalogueHoopId;
+    if (picker->enterHoopSize) {
+        picker->hoopWidth = float(m_result.userHoopSize->first * 0.1);
+        picker->hoopHeight = float(m_result.userHoopSize->second * 0.1);
+    }
+    const RectI rect = designRectOrUnit();
+    std::weak_ptr<QorExpEmb2_PES> self = std::static_pointer_cast<QorExpEmb2_PES>(shared_from_this());
+    window->BeginSheet(picker->GetWindow(), [self, picker, rect](long code) {
+        if (auto page = self.lock(); page && code == 1)
+            page->applyHoopPickerChoice(ChoiceOf(*picker), rect);
+    });
+}
+
 void QorExpEmb2_PES::applyHoopPickerChoice(const HoopPickerChoice& p, const RectI& rect)
 {
     const auto& s = ee2stgs();
@@ -252,7 +310,8 @@ void QorExpEmb2_PES::applyHoopPickerChoice(const HoopPickerChoice& p, const Rect
 void QorExpEmb2_JEF::Describe(Foundation::ClassBuilder<QorExpEmb2_JEF>& c)
 {
     c.Property("janomeHoopName", &QorExpEmb2_JEF::janomeHoopName)
-        .Property("janomeHoopMachineCategory", &QorExpEmb2_JEF::janomeHoopMachineCategory);
+        .Property("janomeHoopMachineCategory", &QorExpEmb2_JEF::janomeHoopMachineCategory)
+        .Action("changeHoop:", &QorExpEmb2_JEF::changeHoop);
 }
 
 std::shared_ptr<const ExportHoopPickerWCHelper> QorExpEmb2_JEF::helper()
@@ -350,6 +409,29 @@ void QorExpEmb2_JEF::applyChangeHoopWithHoopPicker(const HoopPickerChoice& p)
 {
     apply(JefHoopInformation(p.automatic, p.chosenHoopId, p.chosenMachineId, EJanomeHoopOrientation::Natural, false, false), true);
     setupImagePreview();
+}
+
+void QorExpEmb2_JEF::changeHoop(const std::shared_ptr<Foundation::Object>&)
+{
+    VerboseWithOptionKey();
+    const auto list = helper();
+    auto window = WindowOf(*this);
+    const auto& s = ee2stgs();
+    if (!list || !window || !s)
+        return;
+    auto picker = std::make_shared<ExportHoopPickerWC>(*list);
+    if (auto d = ee2())
+        picker->isMetric = d->isMetric() != 0;
+    if (s->jefHoopId)
+        picker->chosenHoopId = *s->jefHoopId;
+    if (s->jefMachineId)
+        picker->chosenMachineId = *s->jefMachineId;
+    picker->automatic = s->jefHoopAutomatic;
+    std::weak_ptr<QorExpEmb2_JEF> self = std::static_pointer_cast<QorExpEmb2_JEF>(shared_from_this());
+    window->BeginSheet(picker->GetWindow(), [self, picker](long code) {
+        if (auto page = self.lock(); page && code == 1)
+            page->applyChangeHoopWithHoopPicker(ChoiceOf(*picker));
+    });
 }
 
 void QorExpEmb2_JEF::setupJefHoopNameMachineCategory()

@@ -24,6 +24,8 @@ struct HoopPickerChoice {
     float hoopWidth = 100, hoopHeight = 100; // millimetres
     std::string chosenMachineId, chosenHoopId;
 };
+class ExportHoopPickerWC;
+HoopPickerChoice ChoiceOf(const ExportHoopPickerWC& picker);
 
 class QorExpEmb2_PES : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_PES, ExportEmbViewsBase)
@@ -37,6 +39,8 @@ public:
     void setupImagePreview() override;
     void flipDesignForFeltingDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) override;
     void pesVersionDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // Opens the hoop picker as a sheet on the page's window.
+    void changeHoop(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     void setupLastValues();
     void setupEE2Stgs();
@@ -72,6 +76,7 @@ public:
     void activateView() override;
     void setupImagePreview() override;
     void flipDesignForFeltingDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) override;
+    void changeHoop(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     void setupLastValues();
     void setupEE2Stgs();

@@ -245,3 +245,70 @@ TEST_F(BrandPages, JanomeMachineTypes)
 }
 
 } // namespace
+
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPicker.h"
+
+namespace {
+
+TEST_F(BrandPages, PickerOpensOnTheChosenBabyLockMachineAndHoop)
+{
+    auto picker = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, PesOrJef::Pes));
+    picker->chosenMachineId = "babylockEllisimo";
+    picker->chosenHoopId = "Brother_130x180";
+    ASSERT_TRUE(picker->GetWindow());
+    EXPECT_EQ(picker->selectedManufacturer(), "Baby Lock");
+    ASSERT_EQ(picker->hoopGroups().size(), 1u);
+    EXPECT_EQ(picker->chosenMachineId, "babylockEllisimo");
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    EXPECT_EQ(picker->chosenHoopFileVersion, 5);
+    // An unknown machine falls back to the manufacturer's first machine and its first hoop.
+    auto other = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, PesOrJef::Pes));
+    other->chosenMachineId = "nothing";
+    ASSERT_TRUE(other->GetWindow());
+    EXPECT_EQ(other->selectedManufacturer(), "Brother");
+    EXPECT_EQ(other->chosenMachineId, "brotherQuattro2NV6700D_Quattro6000D_Innov-isI");
+    EXPECT_EQ(other->chosenHoopId, "BrotherInnov_100x100");
+}
+
+// A 130 x 180 mm design exported as PES: the user opens the picker, chooses Baby Lock, a
+// machine and a hoop, confirms, and the hoop and version land in the export settings.
+TEST_F(BrandPages, PesPageHoopPickerSheetScenario)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1300, 1800)}});
+    auto page = std::make_shared<QorExpEmb2_PES>();
+    page->setEe2(dialog);
+    page->setEe2stgs(dialog->ee2stgs());
+    auto window = std::make_shared<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 300),
+                                                               QorPlatform::AppKit::kTitledWindowMask);
+    window->ContentView()->AddSubview(page->GetView());
+    page->activateView();
+    page->changeHoop(nullptr);
+    const auto sheet = window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    auto picker = std::dynamic_pointer_cast<ExportHoopPickerWC>(sheet->GetWindowController());
+    ASSERT_TRUE(picker);
+    picker->setSelectedManufacturer("Baby Lock");
+    picker->manufacturerDidChange(nullptr);
+    picker->setSelectedHoopGroupIndex(0);
+    picker->setSelectedHoopSizes(0);
+    // The first decision was a size-only hoop; the user takes a hoop row instead.
+    EXPECT_TRUE(picker->enterHoopSize);
+    picker->enterHoopSize = false;
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    picker->clickedOK(nullptr);
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(page->pesHoopResult().machineId, "babylockEllisimo");
+    EXPECT_EQ(page->pesHoopResult().pesHoopId.value_or("none"), "Brother_130x180");
+    EXPECT_FALSE(page->pesHoopResult().userHoopSize);
+    EXPECT_EQ(Model().pesHoopId, "Brother_130x180");
+    EXPECT_EQ(page->brotherHoopMachineCategory(), "Ellisimo");
+    Model().pesVersionChosen = 10;
+    Model().setSelectedFormat(ePes);
+    const auto s = MakeExportSettings(Model(), "/tmp/x", "pes");
+    EXPECT_EQ(s.hoop.pesJefHoopID, 2);
+    EXPECT_EQ(s.hoop.pesVersion, 10);
+}
+
+} // namespace
