@@ -31,7 +31,7 @@ class QorExpEmb2_PES : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_PES, ExportEmbViewsBase)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<QorExpEmb2_PES>& c);
-    QorExpEmb2_PES() : ExportEmbViewsBase(kExportEmbPlainPageLayout) {}
+    QorExpEmb2_PES() : ExportEmbViewsBase(kQorExpEmb2PESLayout) {}
     bool IsSimpleFormatPage() const override { return false; }
     void ViewDidLoad() override;
     void ViewDidDisappear() override;
@@ -69,7 +69,7 @@ class QorExpEmb2_JEF : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_JEF, ExportEmbViewsBase)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<QorExpEmb2_JEF>& c);
-    QorExpEmb2_JEF() : ExportEmbViewsBase(kExportEmbPlainPageLayout) {}
+    QorExpEmb2_JEF() : ExportEmbViewsBase(kQorExpEmb2JEFLayout) {}
     bool IsSimpleFormatPage() const override { return false; }
     void ViewDidLoad() override;
     void ViewDidDisappear() override;

@@ -6,6 +6,7 @@
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
@@ -214,6 +215,8 @@ void ExportEmbViewsBase::setImageForPreview(std::shared_ptr<QorPlatform::Graphic
     WillChangeValueForKey("imageForPreview");
     m_preview = std::move(image);
     DidChangeValueForKey("imageForPreview");
+    if (auto view = m_imagePreviewView.lock())
+        view->SetImage(m_preview);
 }
 
 void ExportEmbViewsBase::bumpRemoveOverlapAvailabilityWithoutCombine()

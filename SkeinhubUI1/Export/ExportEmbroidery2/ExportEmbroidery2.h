@@ -19,6 +19,7 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class ImageView;
 class Window;
 }
 
@@ -117,7 +118,14 @@ private:
     int32_t m_bboxState = 0;
     std::optional<QorSoftware::CommonTypes::RectI> m_bbox;
     std::shared_ptr<QorPlatform::Graphics::Image> m_preview;
+    std::weak_ptr<QorPlatform::AppKit::ImageView> m_imagePreviewView;
 };
+
+// The format pages' layouts.
+inline constexpr const char* kQorExpEmb2OtherExtLayout = "QorExpEmb2_OtherExt";
+inline constexpr const char* kQorExpEmb2VP3_4Layout = "QorExpEmb2_VP3_4";
+inline constexpr const char* kQorExpEmb2PESLayout = "QorExpEmb2_PES";
+inline constexpr const char* kQorExpEmb2JEFLayout = "QorExpEmb2_JEF";
 
 // The catalogue type of the maker's hoop whose design always turns with the hoop.
 inline constexpr const char* kQorSpecialHoopType = "QorTurnSpecial";

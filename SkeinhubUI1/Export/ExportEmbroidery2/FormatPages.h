@@ -7,7 +7,7 @@
 class QorExpEmb2_OtherExt : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_OtherExt, ExportEmbViewsBase)
 public:
-    QorExpEmb2_OtherExt() : ExportEmbViewsBase(kExportEmbPlainPageLayout) {}
+    QorExpEmb2_OtherExt() : ExportEmbViewsBase(kQorExpEmb2OtherExtLayout) {}
     void ViewDidLoad() override;
     void activateView() override;
     void rotateToFitNaturalHoopPosition(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
@@ -19,7 +19,7 @@ public:
 class QorExpEmb2_VP3_4 : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_VP3_4, ExportEmbViewsBase)
 public:
-    QorExpEmb2_VP3_4() : ExportEmbViewsBase(kExportEmbPlainPageLayout) {}
+    QorExpEmb2_VP3_4() : ExportEmbViewsBase(kQorExpEmb2VP3_4Layout) {}
     bool IsSimpleFormatPage() const override { return false; }
     void ViewDidLoad() override;
     void activateView() override;
