@@ -208,3 +208,22 @@ TEST_F(FormatPages, DialogMakesThePagesOfTheTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormatPages, PreviewHasATwentiethRoundTheDesignAndTakesInTheHoop)
+{
+    for (const auto& [w, size] : std::vector<std::pair<int, double>>{{1000, 1100}, {19, 19}}) {
+        auto page = Open<QorExpEmb2_OtherExt>(Model({Block(w, w)}));
+        const auto image = page->imageForPreview(nullptr, true, false, false);
+        ASSERT_TRUE(image);
+        EXPECT_DOUBLE_EQ(image->Size().width, size) << w;
+    }
+    auto page = Open<QorExpEmb2_OtherExt>(Model({}));
+    EXPECT_DOUBLE_EQ(page->imageForPreview(nullptr, false, false, false)->Size().width, 0);
+    const auto hoop = Hoop("Plain_1300x1800", true);
+    const auto r = hoop->hoopGraphicRect();
+    EXPECT_DOUBLE_EQ(page->imageForPreview(hoop.get(), false, false, false)->Size().width, double(r.right) - r.left);
+}
+
+} // namespace
