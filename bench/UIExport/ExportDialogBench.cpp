@@ -116,3 +116,36 @@ static void BM_FormatSwitchBetweenCachedPages(benchmark::State& state)
     document->EndSheet(sheet, 0);
 }
 BENCHMARK(BM_FormatSwitchBetweenCachedPages)->Unit(benchmark::kMillisecond);
+
+// The format pages: the picker's hoop list over the large catalogue, and the bounding box
+// of a 500,000-stitch design.
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPickerHelper.h"
+
+static void BM_PickerHoopListOverTheCatalogue(benchmark::State& state)
+{
+    InstallLargeCatalogue();
+    for (auto _ : state) {
+        ExportHoopPickerWCHelper list(true, PesOrJef::Pes);
+        benchmark::DoNotOptimize(list.Hoops().size());
+    }
+    Hoops::MockHoopDatabaseForPlatform::Set(nullptr);
+}
+BENCHMARK(BM_PickerHoopListOverTheCatalogue)->Unit(benchmark::kMillisecond);
+
+static void BM_DesignBBoxOf500000Stitches(benchmark::State& state)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    auto design = std::make_shared<Qh4::CEmbSubDesign>();
+    design->AddColourStitch(Qh4::MakeEmbThread(1, 2, 3, 40, Qh4::MaterialType::Rayon, "M", "1", "N"), {0, 0});
+    for (int i = 1; i < 500000; ++i)
+        design->AddStitch(Qh4::CEmbStitch({i % 1000, i / 1000}, Qh4::EmbStitchType::Stitch, true, true));
+    auto model = Foundation::Make<ExportEmbroidery2Settings>();
+    model->setExportInputSource({nullptr, {design}});
+    for (auto _ : state) {
+        auto page = std::make_shared<QorExpEmb2_OtherExt>();
+        page->setEe2stgs(model);
+        benchmark::DoNotOptimize(page->getDesignBBox());
+    }
+}
+BENCHMARK(BM_DesignBBoxOf500000Stitches)->Unit(benchmark::kMillisecond);

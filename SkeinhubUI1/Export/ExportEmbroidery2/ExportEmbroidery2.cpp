@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -15,6 +16,8 @@
 #include "Platform/Foundation/ValueTransformer.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportOptionsListing.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
 #include <array>
@@ -196,6 +199,55 @@ void BuildPlainPage(AppKit::LayoutContext& ctx)
     ctx.Connect("view", view);
 }
 
+// A format page: the preview on the left; on the right the page's texts and buttons.
+struct PageParts {
+    const char* text1 = nullptr; // key of a shown text
+    const char* text2 = nullptr;
+    bool hoopButton = false, optionButtons = false;
+};
+
+void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
+{
+    auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kDialogWidth, kPageHeight));
+    view->SetAutoresizesSubviews(true);
+    auto preview = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(kMargin, 10, 260, kPageHeight - 20));
+    preview->SetIdentifier("imagePreviewView");
+    preview->SetImageScaling(AppKit::ImageScaling::ProportionallyDown);
+    view->AddSubview(preview);
+    ctx.Connect("imagePreviewView", preview);
+    double y = kPageHeight - 40;
+    for (const char* key : {parts.text1, parts.text2}) {
+        if (!key)
+            continue;
+        auto text = ctx.Make<AppKit::TextField>(Foundation::MakeRect(300, y - (key == std::string("formatSpecificMessage") ? 100 : 0), 380,
+                                                                     key == std::string("formatSpecificMessage") ? 120 : 20));
+        text->SetIdentifier(key);
+        text->SetEditable(false);
+        text->SetBezeled(false);
+        text->SetDrawsBackground(false);
+        view->AddSubview(text);
+        ctx.Bind(text, "value", ctx.Owner(), key);
+        y -= 28;
+    }
+    const auto button = [&](double x, double by, const char* id, const char* title, const char* action, const char* enabledKey) {
+        auto b = ctx.Make<AppKit::Button>(Foundation::MakeRect(x, by, 180, 28));
+        b->SetIdentifier(id);
+        b->SetTitle(ProgramLocalizedString(title));
+        ctx.SetAction(b, action, ctx.Owner());
+        if (enabledKey)
+            ctx.Bind(b, "enabled", ctx.Owner(), enabledKey);
+        view->AddSubview(b);
+    };
+    if (parts.hoopButton)
+        button(300, 60, "changeHoop", "Change Hoop…", "changeHoop:", nullptr);
+    if (parts.optionButtons) {
+        button(300, 60, "optimizeStitchLengthOptions", "Stitch Length…", "optimizeStitchLengthOptions:", nullptr);
+        button(490, 60, "splittingOptions", "Splitting…", "splittingOptions:", "splittingOptionsIsEnabled");
+    }
+    button(300, 20, "help", "Help", "onHelpPressed:", nullptr);
+    ctx.Connect("view", view);
+}
+
 } // namespace
 
 void RegisterExportEmbroidery2Layouts()
@@ -203,6 +255,13 @@ void RegisterExportEmbroidery2Layouts()
     static std::once_flag once;
     std::call_once(once, [] {
         AddQorUIFrameworkLayouts({{kExportEmbroidery2Layout, BuildDialog}, {kExportEmbPlainPageLayout, BuildPlainPage}});
+        AddQorUIFrameworkLayouts(
+            {{kQorExpEmb2OtherExtLayout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"formatSpecificMessage", nullptr, false, false}); }},
+             {kQorExpEmb2VP3_4Layout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {nullptr, nullptr, false, true}); }},
+             {kQorExpEmb2PESLayout,
+              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"brotherHoopName", "brotherHoopMachineCategory", true, false}); }},
+             {kQorExpEmb2JEFLayout,
+              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"janomeHoopName", "janomeHoopMachineCategory", true, false}); }}});
     });
 }
 
@@ -218,7 +277,18 @@ void ExportEmbViewsBase::Describe(Foundation::ClassBuilder<ExportEmbViewsBase>& 
                [](ExportEmbViewsBase& p, const std::string& m) { p.setFormatSpecificMessage(m); })
         .Property("helpID", &ExportEmbViewsBase::helpID)
         .Property("removeOverlapIsAvailable", &ExportEmbViewsBase::removeOverlapIsAvailable,
-                  [](ExportEmbViewsBase& p, bool on) { p.setRemoveOverlapIsAvailable(on); });
+                  [](ExportEmbViewsBase& p, bool on) { p.setRemoveOverlapIsAvailable(on); })
+        .Property("combineIsAvailable", &ExportEmbViewsBase::combineIsAvailable)
+        .Property("splittingOptionsIsEnabled", &ExportEmbViewsBase::splittingOptionsIsEnabled)
+        .Property("rotateToFitNaturalHoopIsEnabled", &ExportEmbViewsBase::rotateToFitNaturalHoopIsEnabled)
+        .Property("showDecorationsOptions", [](const ExportEmbViewsBase& p) { return int64_t(p.showDecorationsOptions()); })
+        .Property("ee2stgs", [](const ExportEmbViewsBase& p) { return p.ee2stgs(); })
+        .Outlet("imagePreviewView", &ExportEmbViewsBase::m_imagePreviewView)
+        .Action("decorationsDidChange:", &ExportEmbViewsBase::decorationsDidChange)
+        .Action("flipDesignForFeltingDidChange:", &ExportEmbViewsBase::flipDesignForFeltingDidChange)
+        .Action("onHelpPressed:", &ExportEmbViewsBase::onHelpPressed)
+        .Action("optimizeStitchLengthOptions:", &ExportEmbViewsBase::optimizeStitchLengthOptions)
+        .Action("splittingOptions:", &ExportEmbViewsBase::splittingOptions);
 }
 
 void ExportEmbViewsBase::LoadView()
@@ -239,6 +309,8 @@ void ExportEmbroidery2::Describe(Foundation::ClassBuilder<ExportEmbroidery2>& c)
 ExportEmbroidery2::ExportEmbroidery2()
     : ViewController(kExportEmbroidery2Layout), m_settings(Foundation::Make<ExportEmbroidery2Settings>())
 {
+    RegisterOtherHoopFormatPages();
+    RegisterBrandFormatPages();
 }
 
 void ExportEmbroidery2::LoadView()

@@ -7,6 +7,8 @@
 #include "SkeinhubUI1/Core/PersistentSettings.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2Settings.h"
 #include "StitchFormatsExport/ExportSettings.h"
+#include "Databases/HoopCatalogue.h"
+#include "Platform/Graphics/Image.h"
 
 #include <functional>
 #include <initializer_list>
@@ -17,6 +19,7 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class ImageView;
 class Window;
 }
 
@@ -50,15 +53,91 @@ public:
     void setFormatSpecificMessage(std::string m) { QorPlatform::Foundation::SetObserved(*this, "formatSpecificMessage", m_message, std::move(m)); }
     bool removeOverlapIsAvailable() const { return m_removeOverlapAvailable; }
     void setRemoveOverlapIsAvailable(bool on) { QorPlatform::Foundation::SetObserved(*this, "removeOverlapIsAvailable", m_removeOverlapAvailable, on); }
-    // Sent by the dialog each time the page is shown.
-    virtual void activateView() {}
+    // Sent by the dialog each time the page is shown: combine, appliqué and decoration
+    // availability, then the preview.
+    virtual void activateView();
+    // The felting flag from the designs' threads when the model asks for it.
+    void ViewDidLoad() override;
+
+    bool combineIsAvailable() const { return m_combineAvailable; }
+    void setCombineIsAvailable(bool on) { QorPlatform::Foundation::SetObserved(*this, "combineIsAvailable", m_combineAvailable, on); }
+    bool splittingOptionsIsEnabled() const { return m_splittingEnabled; }
+    void setSplittingOptionsIsEnabled(bool on) { QorPlatform::Foundation::SetObserved(*this, "splittingOptionsIsEnabled", m_splittingEnabled, on); }
+    bool rotateToFitNaturalHoopIsEnabled() const { return m_rotateEnabled; }
+    void setRotateToFitNaturalHoopIsEnabled(bool on) { QorPlatform::Foundation::SetObserved(*this, "rotateToFitNaturalHoopIsEnabled", m_rotateEnabled, on); }
+    // 0 no, 1 yes, 2 not yet decided.
+    int8_t showDecorationsOptions() const { return m_showDecorations; }
+    void setShowDecorationsOptions(int8_t v) { QorPlatform::Foundation::SetObserved(*this, "showDecorationsOptions", m_showDecorations, v); }
+    int8_t designsHaveApplique() const { return m_haveApplique; }
+
+    // The stitch points' box of all designs, cached; (0,0,0,0) without designs, none when
+    // the designs hold no stitch. Safe from any thread.
+    std::optional<QorSoftware::CommonTypes::RectI> getDesignBBox();
+
+    // The rule of the formats without a hoop choice of their own (SHV, Qh4/VP3, simple).
+    std::optional<QorSoftware::Hoops::HoopRef> getHoopRef() const;
+    // 0 not offered, 1 ticked, 2 offered and not ticked.
+    int rotateCheckboxState() const;
+    bool isNoHoop() const { return m_useHoop == 0; }
+    bool rotatesDesign() const { return m_rotate == 1; }
+    // The hoop's catalogue type is the one whose design always turns with the hoop.
+    bool hoopIsOfSpecialType() const;
+    void viewDidLoad_OtherHoopLogic();
+    void setupImageAndHoopStates();
+
+    // The preview as the export writes the designs, over the hoop when given.
+    std::shared_ptr<QorPlatform::Graphics::Image> imageForPreview(const QORHoopIdentifier* hoop, bool showOutsideHoopRectangle,
+                                                                  bool rotate90Clockwise, bool flipForFelting);
+    const std::shared_ptr<QorPlatform::Graphics::Image>& imageForPreview() const { return m_preview; }
+    virtual void setupImagePreview();
+
+    void decorationsDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    virtual void flipDesignForFeltingDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void onHelpPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void optimizeStitchLengthOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void splittingOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+
+protected:
+    void setImageForPreview(std::shared_ptr<QorPlatform::Graphics::Image> image);
+    // Modes 1 and 2 as forced; mode 0: two designs or more without appliqué.
+    void bumpRemoveOverlapAvailabilityWithoutCombine();
+    // The box, or (-1, -1, 1, 1) without one.
+    QorSoftware::CommonTypes::RectI designRectOrUnit();
 
 private:
+    void setupImagePreview_OHL();
+
     std::weak_ptr<ExportEmbroidery2> m_ee2;
     std::shared_ptr<ExportEmbroidery2Settings> m_settings;
     std::string m_helpID, m_message;
     bool m_removeOverlapAvailable = true;
+    bool m_combineAvailable = false, m_splittingEnabled = false, m_rotateEnabled = false;
+    int8_t m_showDecorations = 2, m_haveApplique = 2;
+    int32_t m_useHoop = 0, m_rotate = 0;
+    std::mutex m_bboxLock;
+    int32_t m_bboxState = 0;
+    std::optional<QorSoftware::CommonTypes::RectI> m_bbox;
+    std::shared_ptr<QorPlatform::Graphics::Image> m_preview;
+    std::weak_ptr<QorPlatform::AppKit::ImageView> m_imagePreviewView;
 };
+
+// The format pages' layouts.
+inline constexpr const char* kQorExpEmb2OtherExtLayout = "QorExpEmb2_OtherExt";
+inline constexpr const char* kQorExpEmb2VP3_4Layout = "QorExpEmb2_VP3_4";
+inline constexpr const char* kQorExpEmb2PESLayout = "QorExpEmb2_PES";
+inline constexpr const char* kQorExpEmb2JEFLayout = "QorExpEmb2_JEF";
+
+// The catalogue type of the maker's hoop whose design always turns with the hoop.
+inline constexpr const char* kQorSpecialHoopType = "QorTurnSpecial";
+
+namespace QorSoftware::ExportEmbroideryOSX {
+// The value tables of the option sheets and the preview (fallbacks as the sheets need).
+int32_t SensitivityToSheetIndex(int32_t sensitivity);
+int32_t SheetIndexToSensitivity(int32_t index);
+int32_t MinLengthToSheetIndex(int32_t length);
+int32_t SheetIndexToMinLength(int32_t index);
+Export::ProcessingSettings::Decoration DecorationFromOptions(int32_t option);
+} // namespace QorSoftware::ExportEmbroideryOSX
 
 using ExportEmbPageMaker = std::function<std::shared_ptr<ExportEmbViewsBase>()>;
 // The seam for the format pages: the page class of a format, made on its first

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QORHoopIdentifier;
+class ExportHoopPickerWCHelper;
 
 namespace QorSoftware::libQh4 {
 struct Background;
@@ -113,7 +115,13 @@ public:
     int8_t inputDesignIsInNaturalOrientation();
     int8_t rawInputDesignIsInNaturalOrientation() const { return m_natural; }
 
+    // The hoop lists by kind and units (PES inch, PES metric, JEF inch, JEF metric).
+    std::array<std::shared_ptr<const ExportHoopPickerWCHelper>, 4>& hoopPickerHelpers() { return m_hoopLists; }
+    std::mutex& hoopPickerHelperLock() { return m_hoopListLock; }
+
 private:
+    std::array<std::shared_ptr<const ExportHoopPickerWCHelper>, 4> m_hoopLists;
+    std::mutex m_hoopListLock;
     int32_t m_selectedFormat = 0;
     std::string m_filename;
     std::array<bool, QorSoftware::ExportEmbroideryOSX::kEE2FormatCount> m_disabled{};

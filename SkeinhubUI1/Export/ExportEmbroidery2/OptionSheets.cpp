@@ -104,13 +104,13 @@ void BuildSplittingOptions(AppKit::LayoutContext& ctx)
     ctx.Connect("window", window);
 }
 
+} // namespace
+
 void EndSheetOf(const std::shared_ptr<AppKit::Window>& window, long code)
 {
     if (auto parent = window ? window->SheetParent() : nullptr)
         parent->EndSheet(window, code);
 }
-
-} // namespace
 
 void RegisterOptionSheetLayouts()
 {

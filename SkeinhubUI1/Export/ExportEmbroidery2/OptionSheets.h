@@ -13,6 +13,7 @@ class Button;
 class PopUpButton;
 class Stepper;
 class TextField;
+class Window;
 } // namespace QorPlatform::AppKit
 class QorMeasurementEditUnbinder;
 
@@ -79,3 +80,5 @@ private:
 };
 
 void RegisterOptionSheetLayouts();
+// Ends the sheet on the window it is attached to; nothing for a window that is no sheet.
+void EndSheetOf(const std::shared_ptr<QorPlatform::AppKit::Window>& window, long code);

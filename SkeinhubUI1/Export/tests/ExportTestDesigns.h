@@ -15,10 +15,11 @@ namespace Qh4 = QorSoftware::Qh4;
 
 inline const char* const kHoops = R"({
  "Plain_1300x1800": {"nameMm": "130 x 180", "nameInch": "5 x 7", "naturalWidth": "1300", "naturalHeight": "1800"},
- "Split_200x300": {"nameMm": "Split", "nameInch": "Split", "naturalWidth": "2000", "naturalHeight": "3000",
+ "Split_200x300": {"nameMm": "Split", "nameInch": "Split", "type": "Multipart", "naturalWidth": "2000", "naturalHeight": "3000",
                    "multiparts": "-1000,-1500,2000,1600;#FF0000;-1000,-100,2000,1600;#0000FF;"},
  "Single_Part": {"nameMm": "One", "nameInch": "One", "naturalWidth": "1000", "naturalHeight": "1000",
-                 "multiparts": "-500,-500,1000,1000;#FF0000;"}
+                 "multiparts": "-500,-500,1000,1000;#FF0000;"},
+ "Turn_Special": {"nameMm": "Turn", "nameInch": "Turn", "type": "QorTurnSpecial", "naturalWidth": "1000", "naturalHeight": "2000"}
 })";
 
 inline void InstallCatalogue()

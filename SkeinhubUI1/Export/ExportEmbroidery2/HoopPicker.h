@@ -1,0 +1,64 @@
+#pragma once
+// The sheet in which the PES and JEF pages let the user pick the machine and the hoop the
+// file names: a manufacturer (PES), a machine and one of its hoops.
+#include "Platform/AppKit/Controllers.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPickerHelper.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kBrotherHoopLayout = "BrotherHoop";
+inline constexpr const char* kJanomeHoopLayout = "JanomeHoop";
+
+namespace QorPlatform::AppKit {
+class PopUpButton;
+}
+
+class ExportHoopPickerWC : public QorPlatform::AppKit::WindowController {
+    QOR_OBJECT(ExportHoopPickerWC, QorPlatform::AppKit::WindowController)
+public:
+    using Row = ExportHoopPickerWCHelperObject;
+    static void Describe(QorPlatform::Foundation::ClassBuilder<ExportHoopPickerWC>& c);
+    explicit ExportHoopPickerWC(const ExportHoopPickerWCHelper& list);
+    void WindowDidLoad() override;
+
+    const std::vector<std::string>& manufacturers() const { return m_manufacturers; }
+    const std::string& selectedManufacturer() const { return m_manufacturer; }
+    void setSelectedManufacturer(const std::string& m) { m_manufacturer = m; }
+    const std::vector<Row>& hoopGroups() const { return m_groups; }
+    int64_t selectedHoopGroupIndex() const { return m_groupIndex; }
+    void setSelectedHoopGroupIndex(int64_t index);
+    const std::vector<Row>& hoopSizesArray() const { return m_sizes; }
+    // The hoops of the chosen machine, as the table shows them.
+    const std::vector<Row>& shownHoopSizes() const { return m_shown; }
+    int64_t selectedHoopSize() const { return m_sizeIndex; }
+    void setSelectedHoopSizes(int64_t index);
+
+    void setupManufacturerPopup();
+    void manufacturerDidChange(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void updateHoopSizesAfterGroupChange();
+    void chooseHoopSize();
+    void clickedOK(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void clickedCancel(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+
+    std::string chosenMachineId, chosenHoopId;
+    std::optional<int32_t> chosenHoopFileVersion;
+    float hoopWidth = 100, hoopHeight = 100; // millimetres
+    bool isMetric = true, enterHoopSize = false, automatic = false;
+
+    // The sheet's popups.
+    void manufacturerPopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void machinePopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void hoopPopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+
+private:
+    void refreshPopups();
+
+    ExportHoopPickerWCHelper m_list;
+    std::vector<std::string> m_manufacturers{"Brother", "Baby Lock"};
+    std::string m_manufacturer;
+    std::vector<Row> m_groups, m_sizes, m_shown;
+    int64_t m_groupIndex = 0, m_sizeIndex = -1;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_manufacturerPopup, m_machinePopup, m_hoopPopup;
+};

@@ -1,0 +1,314 @@
+// The PES and JEF pages over the catalogue of Brother, Baby Lock, Janome and Daltro hoops:
+// the first decision, the stored last hoop, the picker's answer, and the hoop written.
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
+#include "SkeinhubUI1/Export/tests/BrandHoopCatalogue.h"
+#include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace QorSoftware::ExportEmbroideryOSX;
+namespace Export = QorSoftware::Export;
+namespace Qh4 = QorSoftware::Qh4;
+using QorSoftware::CommonTypes::PointI;
+
+namespace {
+
+class MemoryStore : public IPersistentSettings {
+public:
+    void SetI(const std::string& k, int64_t v) const override { ints[k] = v; }
+    void SetS(const std::string& k, const std::string& v) const override { texts[k] = v; }
+    std::optional<int64_t> GetI(const std::string& k) const override
+    {
+        auto it = ints.find(k);
+        return it == ints.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    }
+    std::optional<std::string> GetS(const std::string& k) const override
+    {
+        auto it = texts.find(k);
+        return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    mutable std::map<std::string, int64_t> ints;
+    mutable std::map<std::string, std::string> texts;
+};
+
+class BrandPages : public ExportDialogTest::Fixture {
+protected:
+    BrandPages()
+    {
+        ExportHoopTest::InstallBrandCatalogue();
+        dialog->setPersistentSettings(store);
+        dialog->setIsMetric(1);
+    }
+    static std::shared_ptr<Qh4::IEmbSubDesign> Block(int w, int h)
+    {
+        auto d = std::make_shared<Qh4::CEmbSubDesign>();
+        d->AddColourStitch(Qh4::MakeEmbThread(1, 2, 3, 40, Qh4::MaterialType::Rayon, "M", "1", "N"), PointI{-w / 2, -h / 2});
+        d->AddStitch(Qh4::CEmbStitch(PointI{w - w / 2, h - h / 2}, Qh4::EmbStitchType::Stitch, true, true));
+        return d;
+    }
+    template <class Page> std::shared_ptr<Page> Open(int w, int h)
+    {
+        dialog->ee2stgs()->setExportInputSource({nullptr, {Block(w, h)}});
+        auto p = std::make_shared<Page>();
+        p->setEe2(dialog);
+        p->setEe2stgs(dialog->ee2stgs());
+        p->ViewDidLoad();
+        p->activateView();
+        return p;
+    }
+    ExportEmbroidery2Settings& Model() { return *dialog->ee2stgs(); }
+    void StorePesLast(bool all)
+    {
+        store->SetI(kQorEE2PesLastGoodHoop_Version, 10);
+        store->SetS(kQorEE2PesLastGoodHoop_HoopID, "Brother_130x180");
+        store->SetS(kQorEE2PesLastGoodHoop_MachineID, "brotherPR1000");
+        store->SetI(kQorEE2PesLastGoodHoop_UserHoopWidth, 1200);
+        store->SetI(kQorEE2PesLastGoodHoop_UserHoopHeight, 1100);
+        if (all)
+            store->SetI(kQorEE2PesLastGoodHoop_IsUserHoop, 1);
+    }
+
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<ExportEmbroidery2> dialog = std::make_shared<ExportEmbroidery2>();
+};
+
+TEST_F(BrandPages, PesFirstRunWithoutHoopIsTheLastSizeOnlyHoop)
+{
+    Model().pesVersionChosen = 4;
+    auto page = Open<QorExpEmb2_PES>(300, 300);
+    ASSERT_TRUE(page->pesHoopResult().userHoopSize);
+    EXPECT_EQ(*page->pesHoopResult().userHoopSize, std::make_pair(1000, 1000));
+    EXPECT_EQ(page->brotherPesVersions(), (std::vector<int64_t>{11, 10, 9}));
+    EXPECT_EQ(Model().pesVersionChosen, 9);
+    EXPECT_EQ(page->brotherHoopMachineCategory(), "Quattro");
+    EXPECT_EQ(page->brotherHoopName(), "Enter Size");
+    EXPECT_TRUE(Model().pesHoopEnterSize);
+}
+
+TEST_F(BrandPages, PesStoredHoopIsUsedOnlyWhenComplete)
+{
+    StorePesLast(false);
+    EXPECT_EQ(Open<QorExpEmb2_PES>(300, 300)->lastGoodHoop().version, 2);
+}
+
+TEST_F(BrandPages, PesFreeSizeWritesTheChosenLaterVersion)
+{
+    StorePesLast(true);
+    auto page = Open<QorExpEmb2_PES>(300, 300);
+    EXPECT_EQ(page->lastGoodHoop().userHoopWidth, 1200);
+    EXPECT_EQ(Model().pesVersionChosen, 10);
+    Export::Settings s;
+    PrepareSettingsForFormat_PES(Model(), s);
+    EXPECT_EQ(s.hoop.pesVersion, 10);
+    // The stored machine is industrial.
+    EXPECT_EQ(s.hoop.pesJefHoopID, 255);
+    EXPECT_EQ(s.hoop.pesUserWidth, 1200);
+    EXPECT_EQ(s.hoop.pesUserHeight, 1100);
+    EXPECT_EQ(s.hoop.brand, Export::Settings::Hoop::brandPes);
+}
+
+TEST_F(BrandPages, PesPickerChoiceIsWrittenWithItsCodeAndVersion)
+{
+    auto page = Open<QorExpEmb2_PES>(1200, 1700);
+    HoopPickerChoice choice;
+    choice.chosenMachineId = "babylockEllisimo";
+    choice.chosenHoopId = "Brother_130x180";
+    page->applyHoopPickerChoice(choice, *page->getDesignBBox());
+    EXPECT_EQ(Model().pesHoopId, "Brother_130x180");
+    EXPECT_EQ(page->brotherHoopMachineCategory(), "Ellisimo");
+    EXPECT_EQ(page->brotherHoopName(), "130 x 180");
+    Model().pesVersionChosen = 10;
+    page->pesVersionDidChange(nullptr);
+    EXPECT_EQ(page->lastGoodHoop().version, 10);
+    EXPECT_EQ(page->lastGoodHoop().hoopId, "Brother_130x180");
+    Export::Settings s;
+    PrepareSettingsForFormat_PES(Model(), s);
+    EXPECT_EQ(s.hoop.pesJefHoopID, 2);
+    EXPECT_EQ(s.hoop.pesVersion, 10);
+    EXPECT_EQ(s.hoop.width, 1300);
+    EXPECT_EQ(s.hoop.height, 1800);
+    EXPECT_TRUE(s.processing.combine);
+
+    page->ViewDidDisappear();
+    EXPECT_EQ(store->GetS(kQorEE2PesLastGoodHoop_HoopID), "Brother_130x180");
+    EXPECT_EQ(store->GetI(kQorEE2PesLastGoodHoop_IsUserHoop), 0);
+}
+
+TEST_F(BrandPages, PesPickerSizesRoundToTenthsAndKeepTheLastMachine)
+{
+    auto page = Open<QorExpEmb2_PES>(300, 300);
+    for (const auto& [mm, tenths] : std::vector<std::pair<float, int32_t>>{{130.04f, 1300}, {130.05f, 1301}}) {
+        HoopPickerChoice choice;
+        choice.enterHoopSize = true;
+        choice.hoopWidth = mm;
+        choice.hoopHeight = 100;
+        page->applyHoopPickerChoice(choice, *page->getDesignBBox());
+        EXPECT_EQ(Model().pesHoopWidth, tenths) << mm;
+        EXPECT_EQ(page->pesHoopResult().machineId, "brotherQuattro2NV6700D_Quattro6000D_Innov-isI");
+    }
+}
+
+TEST_F(BrandPages, PickerListsByKindAndLiveWhileHeld)
+{
+    auto pes = GetHoopPickerHelper(Model(), true, PesOrJef::Pes);
+    const auto again = GetHoopPickerHelper(Model(), true, PesOrJef::Pes);
+    EXPECT_NE(pes, again);
+    EXPECT_EQ(GetHoopPickerHelper(Model(), std::nullopt, PesOrJef::Pes), again);
+    // The replaced list stays readable for whoever still holds it.
+    EXPECT_EQ(pes->MachineNameFromID("babylockEllisimo", "???"), "Ellisimo");
+    EXPECT_EQ(pes->MachineNameFromID("nothing", "???"), "???");
+    EXPECT_EQ(pes->Machines(std::string("Brother")).size(), pes->Machines(std::string("Other")).size());
+    EXPECT_EQ(pes->Machines(std::string("Baby Lock")).size(), 1u);
+    // The machine without hoops is left out.
+    EXPECT_EQ(pes->Machines(std::nullopt).size(), 3u);
+
+    auto jef = GetHoopPickerHelper(Model(), true, PesOrJef::Jef);
+    for (const auto& row : jef->Hoops())
+        EXPECT_TRUE(row.hoopId == "Janome_SQ14" || row.hoopId == "Janome_MC15000_180x140") << *row.hoopId;
+    const auto* sq = jef->FindHoop("Janome_SQ14", "daltroS10");
+    ASSERT_TRUE(sq);
+    EXPECT_EQ(sq->description(), "140 x 140");
+    ExportHoopPickerWCHelperObject::setVerboseDescription(true);
+    EXPECT_EQ(sq->description(), "140 x 140 (v=1, h=1)");
+    ExportHoopPickerWCHelperObject::setVerboseDescription(false);
+    EXPECT_FALSE(pes->FindHoop("Plain_1001x400")->hoopId_PesJef);
+    EXPECT_EQ(*pes->DefaultHoop(0u, std::string("brotherPR1000"))->hoopId, "Brother_NoVersion");
+    // Nothing of Ellisimo's within version 1: the first of any machine.
+    EXPECT_EQ(*pes->DefaultHoop(1u, std::string("babylockEllisimo"))->hoopId, "BrotherInnov_100x100");
+}
+
+TEST_F(BrandPages, JefFirstRunStartsFromTheBuiltInChoice)
+{
+    auto page = Open<QorExpEmb2_JEF>(300, 300);
+    EXPECT_EQ(page->lastJefHoopId, "JanomeMB4_240x200_M1");
+    EXPECT_EQ(page->lastJefMachineId, "janomeMB4");
+    EXPECT_TRUE(page->lastJefHoopWasNatural);
+    EXPECT_FALSE(Model().jefHoopAutomatic);
+    // Unknown to this catalogue: the picker list's first hoop is shown instead.
+    EXPECT_EQ(Model().jefHoopId, "Janome_SQ14");
+    EXPECT_EQ(page->janomeHoopMachineCategory(), "MC500");
+}
+
+TEST_F(BrandPages, JefHoopUsedTurnedWritesTheTurnedDesign)
+{
+    auto page = Open<QorExpEmb2_JEF>(1300, 1700);
+    HoopPickerChoice choice;
+    choice.chosenHoopId = "Janome_MC15000_180x140";
+    choice.chosenMachineId = "janomeMC15000";
+    page->applyChangeHoopWithHoopPicker(choice);
+    EXPECT_FALSE(Model().jefHoopIsInNatural);
+    EXPECT_TRUE(page->lastJefHoopWasNatural);
+    Export::Settings s;
+    PrepareSettingsForFormat_JEF(Model(), s);
+    EXPECT_EQ(s.hoop.brand, Export::Settings::Hoop::brandJef);
+    EXPECT_EQ(s.hoop.pesJefHoopID, 9);
+    EXPECT_TRUE(s.hoop.rotateDesign90);
+    EXPECT_EQ(s.hoop.width, 1800);
+    EXPECT_EQ(s.hoop.height, 1400);
+
+    page->ViewDidDisappear();
+    EXPECT_EQ(store->GetS(kQorEE2JefLastHoopId), "Janome_MC15000_180x140");
+    EXPECT_EQ(store->GetI(kQorEE2JefLastHoopWasAutomatic), 0);
+}
+
+TEST_F(BrandPages, JefAutomaticWritesCode51AndGigaEnablesSplitting)
+{
+    auto page = Open<QorExpEmb2_JEF>(300, 300);
+    HoopPickerChoice automatic;
+    automatic.automatic = true;
+    automatic.chosenHoopId = "Janome_SQ14";
+    automatic.chosenMachineId = "janomeMC500";
+    page->applyChangeHoopWithHoopPicker(automatic);
+    EXPECT_EQ(page->janomeHoopName(), "Automatic");
+    EXPECT_FALSE(page->splittingOptionsIsEnabled());
+    Export::Settings s;
+    PrepareSettingsForFormat_JEF(Model(), s);
+    EXPECT_EQ(s.hoop.pesJefHoopID, 51);
+    EXPECT_FALSE(s.hoop.rotateDesign90);
+
+    Model().jefHoopAutomatic = false;
+    Model().jefHoopId = "Janome_Giga_Hoop_220";
+    page->bumpSplittingOptionsAvailability();
+    EXPECT_TRUE(page->splittingOptionsIsEnabled());
+}
+
+TEST_F(BrandPages, JanomeMachineTypes)
+{
+    EXPECT_EQ(JanomeMachineTypeFromText("jmtMC15000"), 0);
+    EXPECT_EQ(JanomeMachineTypeFromText("jmtMB4"), 9);
+    EXPECT_EQ(JanomeMachineTypeFromText("daltroS10"), 8);
+    EXPECT_EQ(JanomeMachineTypeFromText("jmtMC200E"), 8);
+    EXPECT_EQ(JanomeMachineTypeFromText("unknown"), 10);
+}
+
+} // namespace
+
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPicker.h"
+
+namespace {
+
+TEST_F(BrandPages, PickerOpensOnTheChosenBabyLockMachineAndHoop)
+{
+    auto picker = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, PesOrJef::Pes));
+    picker->chosenMachineId = "babylockEllisimo";
+    picker->chosenHoopId = "Brother_130x180";
+    ASSERT_TRUE(picker->GetWindow());
+    EXPECT_EQ(picker->selectedManufacturer(), "Baby Lock");
+    ASSERT_EQ(picker->hoopGroups().size(), 1u);
+    EXPECT_EQ(picker->chosenMachineId, "babylockEllisimo");
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    EXPECT_EQ(picker->chosenHoopFileVersion, 5);
+    // An unknown machine falls back to the manufacturer's first machine and its first hoop.
+    auto other = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, PesOrJef::Pes));
+    other->chosenMachineId = "nothing";
+    ASSERT_TRUE(other->GetWindow());
+    EXPECT_EQ(other->selectedManufacturer(), "Brother");
+    EXPECT_EQ(other->chosenMachineId, "brotherQuattro2NV6700D_Quattro6000D_Innov-isI");
+    EXPECT_EQ(other->chosenHoopId, "BrotherInnov_100x100");
+}
+
+// A 130 x 180 mm design exported as PES: the user opens the picker, chooses Baby Lock, a
+// machine and a hoop, confirms, and the hoop and version land in the export settings.
+TEST_F(BrandPages, PesPageHoopPickerSheetScenario)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1300, 1800)}});
+    auto page = std::make_shared<QorExpEmb2_PES>();
+    page->setEe2(dialog);
+    page->setEe2stgs(dialog->ee2stgs());
+    auto window = std::make_shared<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 300),
+                                                               QorPlatform::AppKit::kTitledWindowMask);
+    window->ContentView()->AddSubview(page->GetView());
+    page->activateView();
+    page->changeHoop(nullptr);
+    const auto sheet = window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    auto picker = std::dynamic_pointer_cast<ExportHoopPickerWC>(sheet->GetWindowController());
+    ASSERT_TRUE(picker);
+    picker->setSelectedManufacturer("Baby Lock");
+    picker->manufacturerDidChange(nullptr);
+    picker->setSelectedHoopGroupIndex(0);
+    picker->setSelectedHoopSizes(0);
+    // The first decision was a size-only hoop; the user takes a hoop row instead.
+    EXPECT_TRUE(picker->enterHoopSize);
+    picker->enterHoopSize = false;
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    picker->clickedOK(nullptr);
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(page->pesHoopResult().machineId, "babylockEllisimo");
+    EXPECT_EQ(page->pesHoopResult().pesHoopId.value_or("none"), "Brother_130x180");
+    EXPECT_FALSE(page->pesHoopResult().userHoopSize);
+    EXPECT_EQ(Model().pesHoopId, "Brother_130x180");
+    EXPECT_EQ(page->brotherHoopMachineCategory(), "Ellisimo");
+    Model().pesVersionChosen = 10;
+    Model().setSelectedFormat(ePes);
+    const auto s = MakeExportSettings(Model(), "/tmp/x", "pes");
+    EXPECT_EQ(s.hoop.pesJefHoopID, 2);
+    EXPECT_EQ(s.hoop.pesVersion, 10);
+}
+
+} // namespace
