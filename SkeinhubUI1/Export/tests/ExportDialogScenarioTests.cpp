@@ -1,5 +1,7 @@
+#include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/OptionSheets.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ProgressController.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/RemovableDrives.h"
@@ -259,7 +261,14 @@ TEST_F(ExportDialog, CancelledPanelsAndAnswersThatAreNoFiles)
 
 TEST_F(ExportDialog, QorAndVp3ShareOnePageAndTallerPagesGrowTheWindowFromTheTop)
 {
+    // The dialog registers the built-in pages once; the tall page stands in for JEF after
+    // that, and the JEF page comes back when the test ends.
+    RegisterOtherHoopFormatPages();
+    RegisterBrandFormatPages();
     RegisterExportEmbPage(eJef, [] { return Make<TallPage>(); });
+    struct RestoreJef {
+        ~RestoreJef() { RegisterExportEmbPage(eJef, [] { return std::make_shared<QorExpEmb2_JEF>(); }); }
+    } restore;
     auto dialog = Open();
     auto qh4Page = dialog->currentVC();
     ASSERT_TRUE(qh4Page);
