@@ -148,13 +148,17 @@ void SDE_Design::notifyPropertyStatusChanged(unsigned int flags, unsigned short 
         m_heldFlags |= flags;
         return;
     }
-    QORGuard guard(modelMutex());
-    if (scope.Mask & kScopeInternal)
-        for (SDE_IfcDesignObserver* o : itsSDE_IfcDesignObserver) o->NotifyPropertyStatusChanged(flags, nodeId);
-    if (scope.Mask & kScopePublic)
-        for (ifcSDDesignObserver* o : itsIfcSDDesignObserver) o->NotifyPropertyStatusChanged(flags, nodeId);
+    {
+        QORGuard guard(modelMutex());
+        if (scope.Mask & kScopeInternal)
+            for (SDE_IfcDesignObserver* o : itsSDE_IfcDesignObserver) o->NotifyPropertyStatusChanged(flags, nodeId);
+        if (scope.Mask & kScopePublic)
+            for (ifcSDDesignObserver* o : itsIfcSDDesignObserver) o->NotifyPropertyStatusChanged(flags, nodeId);
+        m_heldFlags = 0;
+    }
+    // The parent takes its own lock: holding this design's while it does would order a
+    // child's lock before its parent's, against the walks that go down the tree.
     if (itsParentDesign) itsParentDesign->SetPropertiesDirty(flags, nodeId, scope);
-    m_heldFlags = 0;
 }
 
 void SDE_Design::SetPropertiesDirty(unsigned int flags, unsigned short, SDE_NOTIFICATION_SCOPE const& scope)

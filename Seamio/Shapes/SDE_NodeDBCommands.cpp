@@ -901,11 +901,16 @@ int SDE_NodeDB::CallNodeFunction(unsigned short const& nodeId, std::list<OMStrin
         model = modelMutexOf(node);
     }
     QORGuard modelGuard(model.get() ? model->GetTheMutex() : nullptr);
-    QORGuard guard(registryLock());
-    SDE_IfcNode* node = m_nodes[nodeId];
-    if (!node || modelMutexOf(node).get() != model.get()) {
-        output = kInvalidNodeId;
-        return 1;
+    // The node is looked up again under both locks; the command then runs under the
+    // model's lock alone, as design destructors take the model's lock before the registry's.
+    SDE_IfcNode* node = nullptr;
+    {
+        QORGuard guard(registryLock());
+        node = m_nodes[nodeId];
+        if (!node || modelMutexOf(node).get() != model.get()) {
+            output = kInvalidNodeId;
+            return 1;
+        }
     }
     std::vector<std::string> words;
     for (OMString const& a : arguments) words.emplace_back(a.GetBuffer());
