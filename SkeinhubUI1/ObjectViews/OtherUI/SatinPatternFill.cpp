@@ -3,6 +3,7 @@
 #include "CanFileManager/FillPatternCatalogue.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Graphics/PlatformImageBridge.h"
+#include "Localization/ProgramStrings.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
@@ -26,6 +27,12 @@ bool IsValidPattern(int32_t pattern, FillSatin kind)
         return std::find(list.begin(), list.end(), pattern) != list.end();
     };
     return has(system.fillNumbers) || has(user.fillNumbers);
+}
+
+InvalidPatternError ErrorForInvalidPattern(FillSatin)
+{
+    using QorSoftware::Localization::ProgramLocalizedString;
+    return {"blah", 1, ProgramLocalizedString("Invalid Pattern"), ProgramLocalizedString("Please type a valid pattern.")};
 }
 
 std::shared_ptr<Graphics::Image> CreateFillPreviewWith3D(const std::vector<std::pair<int32_t, int32_t>>& points)
