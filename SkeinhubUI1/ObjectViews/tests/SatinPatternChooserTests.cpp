@@ -12,6 +12,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/SatinFillViewController.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/SatinPatternFill.h"
@@ -302,6 +303,27 @@ TEST_F(SatinPatternChooserTest, PlainSatinAndPatternPictures)
         EXPECT_DOUBLE_EQ(image->Size().width, 200) << pattern;
         EXPECT_GE(image->Size().height, 1) << pattern;
     }
+}
+
+TEST(SatinFillRoundedBox, FillsThenStrokesInTheHighlightColours)
+{
+    auto box = Foundation::Make<SatinFillViewControllerRoundedBox>(Foundation::MakeRect(0, 0, 54, 54));
+    std::vector<uint32_t> pixels(54 * 54);
+    auto ctx = Graphics::GraphicsContext::WithPixels(pixels.data(), 54, 54, 1);
+    ctx->SetRecording(true);
+    box->DrawRect(box->Bounds(), *ctx);
+    const auto& ops = ctx->Recording();
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, Graphics::DrawOperation::Kind::FillPath);
+    EXPECT_DOUBLE_EQ(ops[0].colour.red, 245 / 255.0);
+    EXPECT_DOUBLE_EQ(ops[0].colour.green, 175 / 255.0);
+    EXPECT_DOUBLE_EQ(ops[0].colour.blue, 90 / 255.0);
+    EXPECT_DOUBLE_EQ(ops[0].colour.alpha, 0.8);
+    EXPECT_EQ(ops[1].kind, Graphics::DrawOperation::Kind::StrokePath);
+    EXPECT_DOUBLE_EQ(ops[1].colour.green, 155 / 255.0);
+    EXPECT_DOUBLE_EQ(ops[1].colour.blue, 45 / 255.0);
+    EXPECT_DOUBLE_EQ(ops[1].colour.alpha, 1);
+    EXPECT_DOUBLE_EQ(ops[1].lineWidth, 1);
 }
 
 TEST_F(SatinPatternChooserTest, HostOpensTheGalleryPicksAPatternAndGetsItsNumber)
