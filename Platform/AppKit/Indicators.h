@@ -32,6 +32,11 @@ public:
     // Where the image lands in the bounds; empty without an image of positive size.
     Rect ImageRect() const;
     bool AcceptsFirstResponder() const override { return false; }
+    // A picture that cannot be edited leaves clicks to the views behind it, as a cell's
+    // picture must for its collection to select the cell.
+    void MouseDown(const Event& e) override { Responder::MouseDown(e); }
+    void MouseDragged(const Event& e) override { Responder::MouseDragged(e); }
+    void MouseUp(const Event& e) override { Responder::MouseUp(e); }
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
 private:

@@ -2,6 +2,7 @@
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/Foundation/Log.h"
 
@@ -195,6 +196,26 @@ TEST_F(CollectionTest, SelectionUnderFlagsAndVetoes)
     EXPECT_FALSE(collection->ItemAt(b)->IsSelected());
     EXPECT_FALSE(source->selected.empty());
     EXPECT_FALSE(source->deselected.empty());
+}
+
+// A cell's picture covers the cell: a click on it still selects the cell.
+TEST_F(CollectionTest, AClickOnACellsPictureSelectsTheCell)
+{
+    collection->RegisterItem("thumb", [] {
+        auto item = Make<Thumb>();
+        auto view = Make<View>(MakeRect(0, 0, 80, 60));
+        auto picture = Make<AppKit::ImageView>(MakeRect(0, 0, 80, 60));
+        picture->SetAutoresizingMask(kViewWidthSizable | kViewHeightSizable);
+        view->AddSubview(picture);
+        item->SetView(view);
+        return std::shared_ptr<CollectionViewItem>(item);
+    });
+    collection->ReloadData();
+    const IndexPath b = IndexPath::ForItem(1, 0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<AppKit::ImageView>(window->ContentView()->HitTest(
+        collection->ConvertPointToView(Centre(b), nullptr))));
+    harness.ClickAt(collection, Centre(b));
+    EXPECT_EQ(collection->SelectionIndexPaths(), (IndexPathSet{b}));
 }
 
 TEST_F(CollectionTest, OnlyItemsThatShowAreMade)

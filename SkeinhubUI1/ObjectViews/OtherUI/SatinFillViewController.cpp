@@ -67,14 +67,6 @@ void BuildSatinFillViewController(AppKit::LayoutContext& ctx)
     ctx.Connect("galView", gallery);
 }
 
-// The picture leaves clicks to the gallery, which selects the cell.
-class SatinFillCVIImageView : public AppKit::ImageView {
-    QOR_OBJECT(SatinFillCVIImageView, AppKit::ImageView)
-public:
-    using ImageView::ImageView;
-    std::shared_ptr<AppKit::View> HitTest(AppKit::Point) override { return nullptr; }
-};
-
 // The box fills the cell behind the picture.
 void BuildSatinFillCVI(AppKit::LayoutContext& ctx)
 {
@@ -82,7 +74,7 @@ void BuildSatinFillCVI(AppKit::LayoutContext& ctx)
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, side, side));
     auto box = ctx.Make<SatinFillViewControllerRoundedBox>(Foundation::MakeRect(1, 1, side - 2, side - 2));
     box->SetHidden(true);
-    auto image = ctx.Make<SatinFillCVIImageView>(Foundation::MakeRect(4, 4, side - 8, side - 8));
+    auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(4, 4, side - 8, side - 8));
     view->AddSubview(box);
     view->AddSubview(image);
     ctx.Connect("view", view);
