@@ -1,6 +1,7 @@
 // The density section: the derived constant-density key, the preview redrawn only for a
 // colour gradient's density, markers added from an object and read back, and a scenario
-// that edits a colour gradient in the sheet and ends with OK or Cancel.
+// that edits a colour gradient in the sheet and ends with OK or Cancel, then picks a fill
+// pattern in the selector's sheet.
 #include "SkeinhubUI1/ObjectViews/Registry/WithGradientVC.h"
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -9,6 +10,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/FillPatternSelector.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/GradientSelectorWC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
 
@@ -26,6 +28,28 @@ using QorSoftware::Qh4::CEmbThread;
 CEmbThread Thread(unsigned char r, unsigned char g, unsigned char b)
 {
     return QorSoftware::Qh4::MakeEmbThread(r, g, b, 40, QorSoftware::Qh4::MaterialType::Rayon, "", "", "");
+}
+
+// 24 built-in patterns in two named pages and 13 fills of the user's.
+void ScenarioSystemFills(uint32_t counts[2], int32_t* numbers, int32_t* keys, const char** names)
+{
+    counts[0] = 24;
+    counts[1] = 2;
+    for (int32_t i = 0; numbers && i < 24; ++i)
+        numbers[i] = i + 1;
+    if (keys && names) {
+        keys[0] = 1;
+        names[0] = "Basic";
+        keys[1] = 13;
+        names[1] = "Curves";
+    }
+}
+void ScenarioUserFills(uint32_t counts[2], int32_t* numbers, int32_t*, const char**)
+{
+    counts[0] = 13;
+    counts[1] = 0;
+    for (int32_t i = 0; numbers && i < 13; ++i)
+        numbers[i] = 501 + i;
 }
 
 class TestGradientVC : public WithGradientVC {
@@ -212,6 +236,28 @@ TEST_F(WithGradientVCTest, ScenarioColourGradientEditedAndTakenWithOK)
     EXPECT_NE(after, before);
     EXPECT_DOUBLE_EQ(after->Size().width, vc->gradientPreview.lock()->Bounds().size.width);
     EXPECT_EQ(vc->densityType(), 1); // never changed by the sheet
+
+    // The fill pattern selector as a sheet on the same window: a swipe to the next page,
+    // 503 typed, OK.
+    auto selector = Foundation::Make<FillPatternSelector>();
+    selector->setFillPattern(3);
+    selector->fnSystemGetter = ScenarioSystemFills;
+    selector->fnUserGetter = ScenarioUserFills;
+    long code = -1;
+    window->BeginSheet(selector->GetWindow(), [&code](long c) { code = c; });
+    harness.RunUntilIdle();
+    auto pages = selector->categoriesPopup.lock();
+    ASSERT_EQ(pages->TitleOfSelectedItem(), "Basic");
+    harness.Scroll(harness.ViewWithIdentifier(*selector->GetWindow(), "fillPatternGrid"), -80, 0, true);
+    EXPECT_EQ(pages->TitleOfSelectedItem(), "Curves");
+    EXPECT_EQ(selector->selectedPattern(), 15); // the same place on the page
+    ASSERT_TRUE(selector->GetWindow()->MakeFirstResponder(harness.ViewWithIdentifier(*selector->GetWindow(), "searchField")));
+    harness.Type("503");
+    EXPECT_EQ(pages->TitleOfSelectedItem(), "My Patterns 1");
+    harness.Click(harness.ControlWithTitle(*selector->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(selector->fillPattern(), 503);
 }
 
 TEST_F(WithGradientVCTest, PreviewRedrawnOnlyForAColourGradientsDensity)
