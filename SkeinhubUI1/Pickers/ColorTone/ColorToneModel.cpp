@@ -178,7 +178,7 @@ std::shared_ptr<Graphics::Image> ColorToneModel::designPicture(const Designs& de
     std::vector<uint32_t> bitmap;
     CommonTypes::SizeI size;
     const float zoom = EmbroideryDrawing::ScaleWithinPictureLimit(params.CalculateBoundsRect3D(designs), scale);
-    if (zoom > 0)
+    if (zoom > 0 && pointsWide <= kMaximumRenderedExtent && pointsHigh <= kMaximumRenderedExtent)
         Make3dBitmapFromDesigns(many, params, zoom, bitmap, size, 0, nullptr);
     // The rendering centred in the picture (cut to it where the renderer's margin is wider).
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);

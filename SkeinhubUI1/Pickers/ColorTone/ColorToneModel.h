@@ -34,6 +34,9 @@ public:
     static constexpr double kPreviewDelay = 0.5;
     // Design pictures are made at one pixel per design unit, no side above this.
     static constexpr int32_t kMaximumPictureSide = 2000;
+    // Designs wider or taller than this (design units) are not rendered: the stitch
+    // renderer works in 32-bit coordinates.
+    static constexpr int64_t kMaximumRenderedExtent = INT32_MAX / 2;
     // Design units of margin around the designs in their pictures.
     static constexpr int32_t kPictureMargin = 100;
 

@@ -248,6 +248,28 @@ TEST(ColorToneModelPictures, AreMadeWithinTheLimitAndTheSourceOnce)
         ASSERT_TRUE(model->imagePreview());
         EXPECT_LE(model->imagePreview()->BestRepresentation()->PixelsWide(), ColorToneModel::kMaximumPictureSide);
     }
+
+    // A design without stitches and one spanning almost the whole coordinate range (not
+    // rendered: an empty picture of its size).
+    auto far = std::make_shared<CEmbSubDesign>();
+    far->AddColourStitch(Thread("Rayon 40", "3", Bgr(200, 20, 20)), PointI{-2000000000, -2000000000}, false, true);
+    far->AddStitch(CEmbStitch(PointI{2000000000, 2000000000}, EmbStitchType::Stitch, true, true));
+    const struct {
+        std::shared_ptr<CEmbSubDesign> design;
+        double pointsWide;
+    } odd[] = {{std::make_shared<CEmbSubDesign>(), 100}, {far, 4000000100.0}};
+    for (const auto& c : odd) {
+        const Designs designs = {c.design};
+        auto model = Foundation::Make<ColorToneModel>(&designs);
+        EXPECT_EQ(model->imageSource()->Size().width, c.pointsWide);
+        for (const auto& picture : {model->imageSource(), model->imagePreview()}) {
+            ASSERT_TRUE(picture);
+            if (const auto* rep = picture->BestRepresentation()) {
+                EXPECT_LE(rep->PixelsWide(), ColorToneModel::kMaximumPictureSide);
+                EXPECT_LE(rep->PixelsHigh(), ColorToneModel::kMaximumPictureSide);
+            }
+        }
+    }
 }
 
 TEST(ColorToneWithoutDatabase, OffersOnlyTheThreadsOwnRanges)
