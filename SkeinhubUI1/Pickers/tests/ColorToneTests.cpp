@@ -218,6 +218,24 @@ TEST_F(ColorToneSheet, ABeadDesignWithoutBeadsIsTonedByItsThreadsAndCancelEndsWi
     EXPECT_EQ(code, 0);
 }
 
+// The zoom field zooms the originals (the preview follows as their buddy), and a zoom of
+// the view comes back into the field.
+TEST_F(ColorToneSheet, TheZoomFieldAndTheViewsKeepInStep)
+{
+    const Designs designs = {Design({Thread("Rayon 40", "3", Bgr(200, 20, 20))}, 400)};
+    auto wc = Foundation::Make<ColorTone>(&designs);
+    auto window = wc->GetWindow();
+    window->MakeKeyAndOrderFront();
+    auto source = wc->ctrlSource.lock(), preview = wc->ctrlPreview.lock();
+    ASSERT_TRUE(source && preview);
+    wc->setZoomPercentage(200);
+    EXPECT_NEAR(source->CurrentPercentOfRealSize(), 200, 0.5);
+    EXPECT_NEAR(preview->CurrentZoom(), source->CurrentZoom(), 1e-4);
+    source->ZoomBy(0.5f, false);
+    EXPECT_NEAR(wc->zoomPercentage(), source->CurrentPercentOfRealSize(), 1e-3);
+    EXPECT_NEAR(wc->zoomPercentage(), 100, 0.5);
+}
+
 TEST(ColorToneModelPictures, AreMadeWithinTheLimitAndTheSourceOnce)
 {
     AppKit::Headless::Harness harness;
