@@ -621,7 +621,8 @@ void GraphicsContext::RestoreState()
     m_saved.pop_back();
     m_shadow = m_savedShadows.back();
     m_savedShadows.pop_back();
-    SetImageInterpolation(m_savedInterpolations.back());
+    if (m_savedInterpolations.back() != m_interpolation)
+        SetImageInterpolation(m_savedInterpolations.back());
     m_savedInterpolations.pop_back();
 }
 
