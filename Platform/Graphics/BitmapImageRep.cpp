@@ -363,6 +363,22 @@ void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t strid
         }
 }
 
+namespace {
+const cairo_user_data_key_t kInterpolationKey{};
+} // namespace
+
+void SetImageInterpolation(cairo_t* cr, ImageInterpolation interpolation)
+{
+    // Stored as the value plus one, so that no entry reads as Default.
+    cairo_set_user_data(cr, &kInterpolationKey, reinterpret_cast<void*>(uintptr_t(interpolation) + 1), nullptr);
+}
+
+ImageInterpolation GetImageInterpolation(cairo_t* cr)
+{
+    const auto stored = reinterpret_cast<uintptr_t>(cairo_get_user_data(cr, &kInterpolationKey));
+    return stored == 0 ? ImageInterpolation::Default : ImageInterpolation(stored - 1);
+}
+
 void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
                              double width, double height, double opacity)
 {
@@ -381,7 +397,9 @@ void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWi
     cairo_scale(cr, width / pixelsWide, height / pixelsHigh);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr), GetImageInterpolation(cr) == ImageInterpolation::None
+                                                        ? CAIRO_FILTER_NEAREST
+                                                        : CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, opacity);
     cairo_restore(cr);
     cairo_surface_flush(cairo_get_target(cr));

@@ -592,6 +592,7 @@ void GraphicsContext::SaveState()
     cairo_save(m_cr);
     m_saved.push_back(m_ctm);
     m_savedShadows.push_back(m_shadow);
+    m_savedInterpolations.push_back(m_interpolation);
 }
 
 void GraphicsContext::BeginTransparencyLayer(double alpha)
@@ -620,6 +621,15 @@ void GraphicsContext::RestoreState()
     m_saved.pop_back();
     m_shadow = m_savedShadows.back();
     m_savedShadows.pop_back();
+    if (m_savedInterpolations.back() != m_interpolation)
+        SetImageInterpolation(m_savedInterpolations.back());
+    m_savedInterpolations.pop_back();
+}
+
+void GraphicsContext::SetImageInterpolation(ImageInterpolation interpolation)
+{
+    m_interpolation = interpolation;
+    Graphics::SetImageInterpolation(m_cr, interpolation);
 }
 
 void GraphicsContext::ConcatTransform(const AffineMatrix& m) { m_ctm = m.Then(m_ctm); }

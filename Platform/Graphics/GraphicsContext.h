@@ -93,6 +93,9 @@ public:
     // The box around the clip in user space (the whole surface when nothing clips).
     RectF ClipBoundingBox() const;
     void SetAntialias(bool on);
+    // How pictures drawn at another size are sampled; part of the saved state.
+    void SetImageInterpolation(ImageInterpolation interpolation);
+    ImageInterpolation GetImageInterpolation() const { return m_interpolation; }
     // Fills and strokes cast this shadow until cleared: an offset in points (y up), a
     // blur radius in points, a colour. Part of the saved state.
     void SetShadow(double offsetX, double offsetY, double blurRadius, Color colour);
@@ -157,6 +160,8 @@ private:
     int32_t m_deviceWidth = 0, m_deviceHeight = 0;
     std::optional<Shadow> m_shadow;
     std::vector<std::optional<Shadow>> m_savedShadows;
+    ImageInterpolation m_interpolation = ImageInterpolation::Default;
+    std::vector<ImageInterpolation> m_savedInterpolations;
     AffineMatrix m_base, m_ctm;
     std::vector<AffineMatrix> m_saved;
     std::vector<double> m_layers;

@@ -19,6 +19,13 @@ struct RectF {
     double height = 0;
 };
 
+// How a picture drawn at another size is sampled, by the platform's values: None takes
+// the nearest pixel; the others (and Default) blend neighbours smoothly.
+enum class ImageInterpolation : unsigned { Default = 0, None = 1, Low = 2, High = 3, Medium = 4 };
+// The sampling that pictures drawn into cr take (kept with cr; Default until set).
+void SetImageInterpolation(cairo_t* cr, ImageInterpolation interpolation);
+ImageInterpolation GetImageInterpolation(cairo_t* cr);
+
 enum class ColorSpaceName { CalibratedRGB, DeviceRGB, SRGB, DeviceWhite, CalibratedWhite, DeviceCMYK };
 
 class ImageRep {
@@ -42,7 +49,7 @@ protected:
 };
 
 // Premultiplied native-endian ARGB32 pixels, rows from the top, drawn as ImageRep::Draw
-// draws a representation.
+// draws a representation, sampled by cr's image interpolation.
 void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
                              double width, double height, double opacity);
 

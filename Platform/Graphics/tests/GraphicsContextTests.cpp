@@ -180,6 +180,39 @@ TEST(PixelGraphicsContext, ImagesFollowTheTransformIncludingRotation)
     EXPECT_EQ(At(px, 40, 5, 20), 0u);
 }
 
+// A 2 x 1 picture (red, blue) drawn about 20 pixels wide, at the base and moved a pixel:
+// nearest sampling gives only the two colours, smooth sampling blends them in the middle.
+TEST(PixelGraphicsContext, ImageInterpolationNoneSamplesTheNearestPixelAndEndsWithTheState)
+{
+    auto rep = BitmapImageRep::Create(2, 1, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+    ASSERT_TRUE(rep);
+    const uint32_t argb[2] = {0xFFFF0000u, 0xFF0000FFu};
+    rep->FromPremultipliedARGB32(argb, 2);
+    const auto blends = [](const std::vector<uint32_t>& px) {
+        return std::count_if(px.begin(), px.end(), [](uint32_t p) { return p != 0xFFFF0000u && p != 0xFF0000FFu && p != 0; });
+    };
+    const struct {
+        ImageInterpolation interpolation;
+        bool transformed;
+        bool blended;
+    } cases[] = {{ImageInterpolation::Default, false, true}, {ImageInterpolation::None, false, false},
+                 {ImageInterpolation::None, true, false},    {ImageInterpolation::High, true, true},
+                 {ImageInterpolation::Low, false, true}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> px(20 * 4, 0);
+        auto ctx = GraphicsContext::WithPixels(px.data(), 20, 4, 1.0);
+        ctx->SaveState();
+        ctx->SetImageInterpolation(c.interpolation);
+        if (c.transformed)
+            ctx->ConcatTransform(AffineMatrix::Translation(1, 0));
+        ctx->DrawRep(*rep, RectF{0, 0, c.transformed ? 19.0 : 20.0, 4}, CompositingOperation::Copy, 1.0);
+        ctx->RestoreState();
+        ctx->Flush();
+        EXPECT_EQ(blends(px) > 0, c.blended) << unsigned(c.interpolation) << " " << c.transformed;
+        EXPECT_EQ(ctx->GetImageInterpolation(), ImageInterpolation::Default);
+    }
+}
+
 TEST(PixelGraphicsContext, ShadowsFallAtTheirOffsetBlurredAndEndWithTheState)
 {
     std::vector<uint32_t> px(60 * 60, 0);

@@ -46,7 +46,14 @@ void QorViewPhoto::Describe(Foundation::ClassBuilder<QorViewPhoto>& c)
         .Property("isPreview", [](const V& v) { return v.isPreview; }, [](V& v, bool on) { v.isPreview = on; })
         .Property("isPickingColor", [](const V& v) { return v.isPickingColor; },
                   [](V& v, bool on) { v.isPickingColor = on; })
-        .Property("stopNotice", [](const V& v) { return v.stopNotice; }, [](V& v, bool on) { v.stopNotice = on; });
+        .Property("stopNotice", [](const V& v) { return v.stopNotice; }, [](V& v, bool on) { v.stopNotice = on; })
+        .Property("imageInterpolation", [](const V& v) { return int64_t(v.imageInterpolation); },
+                  [](V& v, int64_t value) {
+                      // Values the platform does not know are its default.
+                      v.imageInterpolation = value >= 0 && value <= int64_t(Graphics::ImageInterpolation::Medium)
+                                                 ? Graphics::ImageInterpolation(value)
+                                                 : Graphics::ImageInterpolation::Default;
+                  });
 }
 
 void QorViewPhoto::AwakeFromLayout()
@@ -235,7 +242,11 @@ void QorViewPhoto::DrawRect(const Rect& dirty, Graphics::GraphicsContext& contex
     ContextToHoop00(context);
     const Rect r = !hasStitch && targetRectForPhotoInput ? *targetRectForPhotoInput : pictureRect();
     drawBackgroundInRect(context, r);
+    const auto interpolation = context.GetImageInterpolation();
+    if (imageInterpolation != Graphics::ImageInterpolation::Default)
+        context.SetImageInterpolation(imageInterpolation);
     DrawPictureInRect(context, r);
+    context.SetImageInterpolation(interpolation);
     context.RestoreState();
 }
 

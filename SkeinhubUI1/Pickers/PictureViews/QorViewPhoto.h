@@ -8,6 +8,7 @@
 
 #include "Fundamentals/Optional.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/ImageRep.h"
 
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ public:
     QorSoftware::optional<Color> textureColor;
     std::shared_ptr<Image> textureImage;
     QorSoftware::optional<Color> backgroundColor;
+    // Used while the picture is drawn unless Default.
+    QorPlatform::Graphics::ImageInterpolation imageInterpolation = QorPlatform::Graphics::ImageInterpolation::Default;
 
 private:
     QorViewPhotoProtocol* Protocol() const;

@@ -3,6 +3,7 @@
 
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -299,6 +300,48 @@ TEST_F(PhotoViews, TheCheckerboardAndTheTextureAreOneTileOperationEach)
     view->hasStitch = view->isPreview = false;
     view->backgroundColor = Graphics::Color{0, 0, 1, 1};
     EXPECT_EQ(Draw(*view).size(), 3u);
+}
+
+// One-pixel stripes of red and blue magnified four times: nearest sampling keeps every
+// device pixel of the picture's middle one of the two colours, the default blends them;
+// the context's own interpolation comes back after the picture.
+TEST_F(PhotoViews, ImageInterpolationIsUsedForThePictureAlone)
+{
+    const uint32_t side = 500;
+    std::vector<uint32_t> stripes(size_t(side) * side);
+    for (size_t i = 0; i < stripes.size(); ++i)
+        stripes[i] = i % 2 ? 0xFFFF0000u : 0xFF0000FFu; // 0xAABBGGRR: blue, red
+    auto picture = std::make_shared<Graphics::Image>();
+    ASSERT_TRUE(QorSoftware::Graphics::NSImageFromABGR(*picture, side, side, stripes.data(), true,
+                                                       QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                       QorSoftware::Graphics::eNSImageNotFlipped));
+    auto view = Show<QorViewPhoto>({side, side});
+    view->setPhotoInput(picture);
+    view->SetZoomViewMode(QORZoomView::kZoomFree);
+    view->ZoomSet(4, false);
+    const auto blendsInTheMiddle = [&] {
+        const std::string png = harness.ConfigFolder() + "/stripes.png";
+        EXPECT_TRUE(harness.WriteSnapshotPng(*window, png));
+        int32_t w = 0, h = 0;
+        const auto samples = QorTest::PngSamples(png, w, h);
+        int blends = 0;
+        for (int32_t x = w / 4; x < w * 3 / 4; ++x) {
+            const uint8_t* p = &samples[(size_t(h / 2) * size_t(w) + size_t(x)) * 4];
+            blends += !((p[0] == 255 && p[1] == 0 && p[2] == 0) || (p[0] == 0 && p[1] == 0 && p[2] == 255));
+        }
+        return blends;
+    };
+    EXPECT_GT(blendsInTheMiddle(), 0);
+    view->SetValueForKey(Foundation::Value(int64_t(Graphics::ImageInterpolation::None)), "imageInterpolation");
+    EXPECT_EQ(view->imageInterpolation, Graphics::ImageInterpolation::None);
+    EXPECT_EQ(blendsInTheMiddle(), 0);
+    pixels.assign(1, 0);
+    auto context = Graphics::GraphicsContext::WithPixels(pixels.data(), 1, 1, 1.0);
+    view->DrawRect(view->Bounds(), *context);
+    EXPECT_EQ(context->GetImageInterpolation(), Graphics::ImageInterpolation::Default);
+    // A value the platform does not know is its default.
+    view->SetValueForKey(Foundation::Value(int64_t(99)), "imageInterpolation");
+    EXPECT_EQ(view->imageInterpolation, Graphics::ImageInterpolation::Default);
 }
 
 TEST_F(PhotoViews, TheEyedropperCursorCoversTheVisibleRectangle)

@@ -4,10 +4,12 @@
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -24,6 +26,14 @@ std::shared_ptr<Graphics::Image> Picture(uint32_t w = 1000, uint32_t h = 600)
                                                        QorSoftware::Graphics::eNSImageColorspace_sRGB,
                                                        QorSoftware::Graphics::eNSImageNotFlipped));
     return image;
+}
+
+std::size_t Count(const std::string& text, const std::string& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
 }
 
 struct CropOwner : ViewRotateCropDelegate {
@@ -134,6 +144,18 @@ TEST_F(PictureViews, ShiftCornersFollowTheRatioOfThePress)
     EXPECT_NEAR(owner->Width(), 260, 1e-4);
     EXPECT_NEAR(owner->br.x, 200, 1e-9); // anchored at the opposite corner
     EXPECT_NEAR(owner->br.y, 0, 1e-9);
+    // The view after the drag: a snapshot that pngcheck accepts, beside its recording
+    // (the picture once, then the frame and the handles).
+    const std::string png = harness.ConfigFolder() + "/ViewRotateCrop.png";
+    ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
+    const std::string recording = harness.RecordingText(*window);
+    std::ofstream(harness.ConfigFolder() + "/ViewRotateCrop.txt") << recording;
+    EXPECT_EQ(Count(recording, "image "), 1u) << recording;
+    EXPECT_EQ(Count(recording, "stroke-path "), 10u) << recording;
+    if (QorTest::HaveTool("pngcheck")) {
+        const auto check = QorTest::RunCommand("pngcheck -q '" + png + "' 2>&1");
+        EXPECT_TRUE(check.ok()) << check.output;
+    }
     // Fixed proportions with an index past the table keep the press's ratio.
     view->setCropProportionally(true);
     view->setCropRatio(3);
