@@ -26,8 +26,8 @@ bool SDF_QOR3FontSave::WriteFontHeaderInfo(ifcVFile* file, ifcSDFont* font)
     const unsigned length = static_cast<unsigned>(charSet.GetLength());
     if (length > std::numeric_limits<std::uint8_t>::max()) return false;
     if (file->Write(static_cast<unsigned char>(length)) != 1) return false;
-    if (length && file->Write(reinterpret_cast<unsigned char*>(const_cast<char*>(charSet.GetBuffer())), length) != length)
-        return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(charSet.GetBuffer()));
+    if (length && file->Write(bytes, length) != length) return false;
 
     unsigned short size = 0;
     unsigned char style = 0;

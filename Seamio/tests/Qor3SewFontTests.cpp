@@ -20,6 +20,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/Interfaces/ifcSDSewFontFactory.h"
 #include "Seamio/Qor3/SDF_QOR3FontLoad.h"
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
 #include "Seamio/Qor3/SDF_QORSFxLoad.h"
 #include "Seamio/Qor3/SDF_QORSFxSave.h"
 #include "Seamio/Qor3/SDF_QORSewFont.h"
@@ -116,6 +117,38 @@ protected:
     }
 
     ifcSDFileManager* manager = nullptr;
+};
+
+// Stands in for the container's font-character class: reads one byte, the count
+// of characters it makes, each under the code and font it was created for.
+class CharacterRecordParser : public SDF_QOR3Parser {
+public:
+    CharacterRecordParser(std::uint16_t code, const ifcSDFontUniqueVal& id)
+        : SDF_QOR3Parser(SD_TYPE_FONTCHAR_SEW), m_code(code), m_id(id)
+    {
+    }
+    bool Deserialize(ifcVFile* file, std::uint8_t, PatternList& patterns) override
+    {
+        std::uint8_t count = 0;
+        if (file->Read(count) != 1) return false;
+        for (std::uint8_t i = 0; i < count; ++i) {
+            ifcSDPatternCreate* p = ifcSDFontCharacterPatternFactory::Instance()->Create();
+            SD_FONT_CHARACTER_PARAMETERS parameters;
+            parameters.uniqueFontId = m_id;
+            parameters.unicode = m_code;
+            p->GetFontCharacterPatternCreateIfc()->SetFontCharParameters(parameters);
+            patterns.push_back(p);
+        }
+        return true;
+    }
+    static SDF_QOR3Parser* make(std::uint16_t, std::uint16_t code, const ifcSDFontUniqueVal& id)
+    {
+        return new CharacterRecordParser(code, id);
+    }
+
+private:
+    std::uint16_t m_code;
+    ifcSDFontUniqueVal m_id;
 };
 } // namespace
 
@@ -398,9 +431,39 @@ TEST_F(SewFont, OnlyFontsAreSavedAsSewingFonts)
     EXPECT_EQ(save.GetErrorCode(), 0);
     EXPECT_TRUE(file.bytes().empty());
 
-    // a name its count cannot carry fails the save and the old file stays
-    auto f = font({0x41});
-    f->SetFontName(std::vector<unsigned short>(70000, 'a'));
-    EXPECT_NE(manager->SaveFont("/x/keep.sfx", f.get()), SD_STATUS_NOERR);
-    EXPECT_EQ(readHostFile("keep.sfx"), "old");
+    // a name or a character set its count cannot carry fails the save and the old file stays
+    auto longName = font({0x41});
+    longName->SetFontName(std::vector<unsigned short>(70000, 'a'));
+    auto longCharSet = font({0x41});
+    longCharSet->SetCharSet(OMString(std::string(256, 'c').c_str()));
+    for (ifcSDFont* f : {static_cast<ifcSDFont*>(longName.get()), static_cast<ifcSDFont*>(longCharSet.get())}) {
+        EXPECT_NE(manager->SaveFont("/x/keep.sfx", f), SD_STATUS_NOERR);
+        EXPECT_EQ(readHostFile("keep.sfx"), "old");
+    }
+}
+
+TEST_F(SewFont, CharactersStoredAsClassRecordsAreReadByTheirClassParser)
+{
+    const SDF_QOR3Parser::Maker previous =
+        SDF_QOR3Parser::InstallParserMaker(SD_TYPE_FONTCHAR_SEW, &CharacterRecordParser::make);
+    // records of one character, of two and of an unknown class, one after the other
+    MemoryFile file(be16(SD_TYPE_FONTCHAR_SEW) + Bytes{0} + be32(1) + Bytes{1}     // at 0
+                    + be16(SD_TYPE_FONTCHAR_SEW) + Bytes{0} + be32(1) + Bytes{2}   // at 8
+                    + be16(0x7777) + Bytes{0} + be32(1) + Bytes{1});               // at 16
+    std::unique_ptr<ifcSDFontCreate> f(ifcSDSewFontFactory::Instance()->Create());
+    f->SetFontUniqueValue(kFontId);
+    f->SetOffsetTable({{0x41, 0}, {0x42, 8}, {0x43, 16}});
+    f->Initialize(&file, 0, SD_TYPE_FONTCHAR_SEW);
+    ifcSDPattern* read = nullptr;
+    ASSERT_TRUE(f->GetFontChar(0x41, read));
+    Pattern p(read);
+    EXPECT_EQ(p->GetFontCharacterPatternIfc()->GetFontCharParameters().uniqueFontId.getUnique4(), 4u);
+    ifcSDPattern* none = nullptr;
+    EXPECT_FALSE(f->GetFontChar(0x42, none)); // two patterns for one character
+    EXPECT_FALSE(f->GetFontChar(0x43, none));
+    // a type the font does not know reads nothing
+    f->Initialize(&file, 0, SD_TYPE_PATTERN);
+    EXPECT_FALSE(f->GetFontChar(0x42, none));
+    f->Initialize(nullptr, 0, 0);
+    SDF_QOR3Parser::InstallParserMaker(SD_TYPE_FONTCHAR_SEW, previous);
 }
