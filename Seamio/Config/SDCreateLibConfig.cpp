@@ -16,9 +16,6 @@
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
-#include "Seamio/Qor3/SDF_QORSFxLoad.h"
-#include "Seamio/Qor3/SDF_QORSFxSave.h"
-#include "Seamio/Qor3/SDF_QORSewFont.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Shapes/SDE_NodeDB.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"
@@ -26,6 +23,9 @@
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Spx/SDF_SPxLoad.h"
 #include "Seamio/Spx/SDF_SPxSave.h"
+#include "Seamio/Qor3/SDF_QORSFxLoad.h"
+#include "Seamio/Qor3/SDF_QORSFxSave.h"
+#include "Seamio/Qor3/SDF_QORSewFont.h"
 #include "Seamio/Storage/SDF_Storage.h"
 
 SDCreateLibConfig::SDCreateLibConfig()
