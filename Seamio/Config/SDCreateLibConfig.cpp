@@ -23,6 +23,9 @@
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Spx/SDF_SPxLoad.h"
 #include "Seamio/Spx/SDF_SPxSave.h"
+#include "Seamio/Qor3/SDF_QORSFxLoad.h"
+#include "Seamio/Qor3/SDF_QORSFxSave.h"
+#include "Seamio/Qor3/SDF_QORSewFont.h"
 #include "Seamio/Storage/SDF_Storage.h"
 
 SDCreateLibConfig::SDCreateLibConfig()
@@ -47,9 +50,9 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_containerFactory = std::make_unique<SDC_StitchDataContainerFactory>();
     m_staplingFactory = std::make_unique<SDS_StaplingPatternFactory>();
     m_sequenceFactory = std::make_unique<SDS_PatternSequenceFactory>();
-    m_sewFontLoad = std::make_unique<SDF_StandInLoad>(".sfx");
-    m_sewFontSave = std::make_unique<SDF_StandInSave>(".sfx");
-    m_sewFontFactory = std::make_unique<SDComponentStandIn>("SDF_QORSewFontFactory");
+    m_sewFontLoad = std::make_unique<SDF_QORSFxLoad>();
+    m_sewFontSave = std::make_unique<SDF_QORSFxSave>();
+    m_sewFontFactory = std::make_unique<SDF_QORSewFontFactory>();
     m_fontCharacterFactory = std::make_unique<SDS_FontCharacterPatternFactory>();
     m_characterDesignFactory = std::make_unique<SDE_CharacterDesignFactory>();
     m_compositeDesignFactory = std::make_unique<SDE_CompositeDesignFactory>();

@@ -32,6 +32,9 @@ class SDC_StitchDataContainerFactory;
 class SDS_StaplingPatternFactory;
 class SDS_PatternSequenceFactory;
 class SDS_FontCharacterPatternFactory;
+class SDF_QORSFxLoad;
+class SDF_QORSFxSave;
+class SDF_QORSewFontFactory;
 
 class SDCreateLibConfig {
 public:
@@ -64,9 +67,9 @@ private:
     std::unique_ptr<SDC_StitchDataContainerFactory> m_containerFactory;
     std::unique_ptr<SDS_StaplingPatternFactory> m_staplingFactory;
     std::unique_ptr<SDS_PatternSequenceFactory> m_sequenceFactory;
-    std::unique_ptr<SDF_StandInLoad> m_sewFontLoad;
-    std::unique_ptr<SDF_StandInSave> m_sewFontSave;
-    std::unique_ptr<SDComponentStandIn> m_sewFontFactory;
+    std::unique_ptr<SDF_QORSFxLoad> m_sewFontLoad;
+    std::unique_ptr<SDF_QORSFxSave> m_sewFontSave;
+    std::unique_ptr<SDF_QORSewFontFactory> m_sewFontFactory;
     std::unique_ptr<SDS_FontCharacterPatternFactory> m_fontCharacterFactory;
     std::unique_ptr<SDE_CharacterDesignFactory> m_characterDesignFactory;
     std::unique_ptr<SDE_CompositeDesignFactory> m_compositeDesignFactory;

@@ -10,28 +10,14 @@
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
 #include "Seamio/Spx/SDF_SPxPatternParsers.h"
+#include "Seamio/Storage/SDF_NestingGuard.h"
 
 namespace {
 constexpr unsigned int kItemIteratorOptions = 0x80;
 
-// Sequence records inside sequence records, counted over the nested calls of
-// one load or save (which hold the library mutex), so a crafted file cannot
-// run the stack out.
-class NestingGuard {
-public:
-    NestingGuard() { ++depth(); }
-    ~NestingGuard() { --depth(); }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-    bool tooDeep() const { return depth() > SDF_SPX_MAX_SEQUENCE_NESTING; }
-
-private:
-    static int& depth()
-    {
-        thread_local int d = 0;
-        return d;
-    }
-};
+// Sequence records inside sequence records.
+struct SequenceNesting;
+using NestingGuard = SDF_NestingGuard<SequenceNesting, SDF_SPX_MAX_SEQUENCE_NESTING>;
 } // namespace
 
 ifcSDPatternCreate* SDF_SPxParserPT003::createPattern() const

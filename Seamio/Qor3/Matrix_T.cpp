@@ -1,0 +1,3 @@
+#include "Seamio/Qor3/Matrix_T.h"
+
+template class Matrix_T<VFIXED>;
