@@ -600,8 +600,8 @@ TEST_F(ExportDialog, SnapshotsOfTheDialogAndItsSheets)
         pixels.push_back(Headless::PixelChecksum(window->BackingStore()));
     }
     split->clickClose(nullptr); // its measurement bindings hold it until then
-    // Dialog with the DST page (note and preview), stitch-length sheet, splitting sheet, progress sheet.
-    const std::vector<uint64_t> golden = {6220964245799453746ull, 15588072650591799896ull, 11938345961067761277ull,
+    // Dialog with the DST page (note, preview and check boxes), stitch-length sheet, splitting sheet, progress sheet.
+    const std::vector<uint64_t> golden = {4163008661835703952ull, 15588072650591799896ull, 11938345961067761277ull,
                                           13767714038399430528ull};
     EXPECT_EQ(pixels, golden);
 }
