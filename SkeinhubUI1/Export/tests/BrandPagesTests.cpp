@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace QorSoftware::ExportEmbroideryOSX;
@@ -309,6 +310,154 @@ TEST_F(BrandPages, PesPageHoopPickerSheetScenario)
     const auto s = MakeExportSettings(Model(), "/tmp/x", "pes");
     EXPECT_EQ(s.hoop.pesJefHoopID, 2);
     EXPECT_EQ(s.hoop.pesVersion, 10);
+}
+
+} // namespace
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/TextField.h"
+
+namespace {
+
+using namespace QorPlatform::AppKit;
+
+class HoopPickerSheet : public BrandPages {
+protected:
+    // The page in a document window, its hoop button pressed: the picker's sheet.
+    template <class Page>
+    std::shared_ptr<ExportHoopPickerWC> OpenPicker(const std::shared_ptr<Page>& page, const std::function<void()>& prepare = {})
+    {
+        page->setEe2(dialog);
+        page->setEe2stgs(dialog->ee2stgs());
+        window->ContentView()->AddSubview(page->GetView());
+        window->MakeKeyAndOrderFront();
+        page->activateView();
+        if (prepare)
+            prepare();
+        page->changeHoop(nullptr);
+        harness.RunUntilIdle();
+        const auto sheet = window->AttachedSheet();
+        return sheet ? std::dynamic_pointer_cast<ExportHoopPickerWC>(sheet->GetWindowController()) : nullptr;
+    }
+    std::shared_ptr<TableView> Table(ExportHoopPickerWC& picker)
+    {
+        return std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker.GetWindow(), "hoopSizes"));
+    }
+    // Replaces a size field's text and confirms; a refused text is answered at its alert.
+    bool Enter(ExportHoopPickerWC& picker, const char* field, const std::string& text)
+    {
+        auto f = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker.GetWindow(), field));
+        // A refused text is still being edited.
+        if (!m_refusedBefore)
+            EXPECT_TRUE(f && picker.GetWindow()->MakeFirstResponder(f));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(text);
+        bool refused = false;
+        harness.AnswerModal([&](ModalRequest&) {
+            refused = true;
+            return kAlertFirstButtonReturn;
+        });
+        picker.clickedOK(nullptr);
+        harness.RunUntilIdle();
+        m_refusedBefore = refused;
+        return !refused;
+    }
+    bool m_refusedBefore = false;
+
+    std::shared_ptr<Window> window =
+        std::make_shared<Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 300), kTitledWindowMask);
+};
+
+// The hoops of the chosen machine in the table; arrow keys pick a row and Return confirms.
+TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1300, 1700)}});
+    auto page = std::make_shared<QorExpEmb2_JEF>();
+    auto picker = OpenPicker(page, [&] {
+        Model().jefHoopId = "Janome_SQ14";
+        Model().jefMachineId = "janomeMC15000";
+    });
+    ASSERT_TRUE(picker);
+    // The JEF sheet has no size fields.
+    EXPECT_FALSE(picker->GetWindow()->ContentView()->ViewWithIdentifier("hoopWidthTextField"));
+    auto table = Table(*picker);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->NumberOfRows(), 2u);
+    EXPECT_EQ(table->ObjectValueAt(0, 0).AsString(), "140 x 140");
+    EXPECT_EQ(table->ObjectValueAt(0, 1).AsString(), "180 x 140");
+    EXPECT_EQ(table->SelectedRow(), 0);
+    EXPECT_EQ(picker->GetWindow()->FirstResponder(), table);
+
+    harness.PressKey(KeyCode::kDownArrow);
+    EXPECT_EQ(table->SelectedRow(), 1);
+    EXPECT_EQ(picker->chosenHoopId, "Janome_MC15000_180x140");
+    harness.PressKey(KeyCode::kReturn, 0, "\r");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().jefHoopId, "Janome_MC15000_180x140");
+    // 130 x 170 fits the 180 x 140 hoop only turned.
+    EXPECT_FALSE(Model().jefHoopIsInNatural);
+
+    // Escape cancels and keeps the hoop.
+    page->changeHoop(nullptr);
+    harness.RunUntilIdle();
+    ASSERT_TRUE(window->AttachedSheet());
+    harness.PressKey(KeyCode::kUpArrow);
+    harness.PressKey(KeyCode::kEscape, 0, "\x1b");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().jefHoopId, "Janome_MC15000_180x140");
+}
+
+// A user-sized hoop: the fields take lengths within 10 to 2000 mm; any other text keeps
+// the sheet open.
+TEST_F(HoopPickerSheet, PesSizeFieldsRefuseTextsOutsideTheLimits)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(300, 300)}});
+    auto page = std::make_shared<QorExpEmb2_PES>();
+    auto picker = OpenPicker(page);
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->enterHoopSize);
+    const auto width = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"));
+    ASSERT_TRUE(width);
+    EXPECT_TRUE(width->IsEnabled());
+    EXPECT_EQ(width->StringValue(), "100 mm");
+    for (const char* bad : {"abc", "5", "2500"}) {
+        EXPECT_FALSE(Enter(*picker, "hoopWidthTextField", bad)) << bad;
+        EXPECT_TRUE(window->AttachedSheet()) << bad;
+    }
+    EXPECT_TRUE(Enter(*picker, "hoopWidthTextField", "150"));
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().pesHoopWidth, 1500);
+    EXPECT_EQ(Model().pesHoopHeight, 1000);
+    EXPECT_TRUE(Model().pesHoopEnterSize);
+
+    // Picking a hoop row leaves the user size: its fields are disabled.
+    picker = OpenPicker(page);
+    ASSERT_TRUE(picker);
+    auto table = Table(*picker);
+    ASSERT_GE(table->NumberOfRows(), 2u);
+    const auto row = table->RectOfRow(1);
+    harness.ClickAt(table, {row.origin.x + 10, row.origin.y + row.size.height / 2});
+    EXPECT_EQ(table->SelectedRow(), 1);
+    EXPECT_FALSE(picker->enterHoopSize);
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    EXPECT_FALSE(std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"))->IsEnabled());
+    picker->clickedCancel(nullptr);
+}
+
+// In inches the fields show two decimals.
+TEST_F(HoopPickerSheet, InchFieldsShowTwoDecimals)
+{
+    dialog->setIsMetric(0);
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(300, 300)}});
+    auto picker = OpenPicker(std::make_shared<QorExpEmb2_PES>());
+    ASSERT_TRUE(picker);
+    const auto width = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"));
+    ASSERT_TRUE(width);
+    EXPECT_NE(width->StringValue().find("3.94"), std::string::npos) << width->StringValue();
+    picker->clickedCancel(nullptr);
 }
 
 } // namespace
