@@ -461,3 +461,57 @@ TEST_F(HoopPickerSheet, InchFieldsShowTwoDecimals)
 }
 
 } // namespace
+
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The golden text in tests/data; QOR_WRITE_GOLDENS=1 writes it anew from the run.
+void ExpectGoldenText(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(QOR_TEST_DATA_DIR) + "/" + name;
+    if (const char* write = std::getenv("QOR_WRITE_GOLDENS"); write && std::string(write) == "1")
+        std::ofstream(path, std::ios::binary) << actual;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(actual, golden.str()) << name;
+}
+
+// The hoop part of the export settings after each page's preparation, as decided through
+// the pages: a multipart hoop used turned for VP3, the picker's Baby Lock hoop at version
+// 10 for PES, a hoop the design fits only turned for JEF.
+TEST_F(BrandPages, GoldenDumpsAfterTheHoopPreparations)
+{
+    auto vp3 = Open<QorExpEmb2_VP3_4>(1700, 1300);
+    Model().setHoopId(QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, QorSoftware::Hoops::UserInterfaceHoopCatalogue().get()));
+    vp3->activateView();
+    Export::Settings s;
+    PrepareSettingsForFormat_VP3_4(Model(), s);
+    ExpectGoldenText("PreparedVp3.txt", Export::Dump(s));
+
+    auto pes = Open<QorExpEmb2_PES>(1200, 1700);
+    HoopPickerChoice choice;
+    choice.chosenMachineId = "babylockEllisimo";
+    choice.chosenHoopId = "Brother_130x180";
+    pes->applyHoopPickerChoice(choice, *pes->getDesignBBox());
+    Model().pesVersionChosen = 10;
+    pes->pesVersionDidChange(nullptr);
+    s = {};
+    PrepareSettingsForFormat_PES(Model(), s);
+    ExpectGoldenText("PreparedPes.txt", Export::Dump(s));
+
+    auto jef = Open<QorExpEmb2_JEF>(1300, 1700);
+    choice.chosenHoopId = "Janome_MC15000_180x140";
+    choice.chosenMachineId = "janomeMC15000";
+    jef->applyChangeHoopWithHoopPicker(choice);
+    s = {};
+    PrepareSettingsForFormat_JEF(Model(), s);
+    ExpectGoldenText("PreparedJef.txt", Export::Dump(s));
+}
+
+} // namespace
