@@ -207,6 +207,7 @@ struct PageParts {
     // Check boxes: combine (Qh4/VP3 only), rotate to the hoop's natural position (pages
     // that keep the caller's hoop); every page offers the felting flip.
     bool combine = false, rotate = false;
+    bool pesVersions = false;
 };
 
 void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
@@ -261,6 +262,13 @@ void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
     };
     if (parts.hoopButton)
         button(300, 60, "changeHoop", "Change Hoop…", "changeHoop:", nullptr);
+    if (parts.pesVersions) {
+        auto versions = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(490, 60, 180, 26));
+        versions->SetIdentifier("pesVersions");
+        ctx.SetAction(versions, "pesVersionDidChange:", ctx.Owner());
+        view->AddSubview(versions);
+        ctx.Connect("pesVersionPopup", versions);
+    }
     if (parts.optionButtons) {
         button(300, 60, "optimizeStitchLengthOptions", "Stitch Length…", "optimizeStitchLengthOptions:", nullptr);
         button(490, 60, "splittingOptions", "Splitting…", "splittingOptions:", "splittingOptionsIsEnabled");
@@ -280,7 +288,7 @@ void RegisterExportEmbroidery2Layouts()
             {{kQorExpEmb2OtherExtLayout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"formatSpecificMessage", nullptr, false, false, false, true}); }},
              {kQorExpEmb2VP3_4Layout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {nullptr, nullptr, false, true, true, true}); }},
              {kQorExpEmb2PESLayout,
-              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"brotherHoopName", "brotherHoopMachineCategory", true, false}); }},
+              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"brotherHoopName", "brotherHoopMachineCategory", true, false, false, false, true}); }},
              {kQorExpEmb2JEFLayout,
               [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"janomeHoopName", "janomeHoopMachineCategory", true, false}); }}});
     });

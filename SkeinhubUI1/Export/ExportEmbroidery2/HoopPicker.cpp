@@ -50,7 +50,6 @@ void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
     table->SetIdentifier("hoopSizes");
     table->SetViewBased(false);
     table->SetRowHeight(18);
-    table->SetAllowsEmptySelection(false);
     auto column = Foundation::Make<AppKit::TableColumn>("hoop");
     column->SetTitle(ProgramLocalizedString("Hoop"));
     column->SetWidth(360);
@@ -254,6 +253,18 @@ void ExportHoopPickerWC::setSelectedHoopSizes(int64_t index)
     refreshControls();
 }
 
+void ExportHoopPickerWC::setEnterHoopSize(bool on)
+{
+    Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, on);
+    refreshControls();
+}
+
+void ExportHoopPickerWC::setAutomatic(bool on)
+{
+    Foundation::SetObserved(*this, "automatic", automatic, on);
+    refreshControls();
+}
+
 uint64_t ExportHoopPickerWC::NumberOfRows(AppKit::TableView&) { return m_shown.size(); }
 
 Foundation::Value ExportHoopPickerWC::ObjectValueFor(AppKit::TableView&, AppKit::TableColumn&, uint64_t row)
@@ -266,8 +277,8 @@ void ExportHoopPickerWC::SelectionDidChange(AppKit::TableView&, const Foundation
     if (m_showingSelection || selection.Empty())
         return;
     // A hoop row picked by hand is neither a size of one's own nor the automatic hoop.
-    setEnterHoopSize(false);
-    setAutomatic(false);
+    Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, false);
+    Foundation::SetObserved(*this, "automatic", automatic, false);
     setSelectedHoopSizes(int64_t(selection.FirstIndex()));
 }
 
@@ -286,7 +297,7 @@ void ExportHoopPickerWC::refreshControls()
     if (auto table = m_hoopTable.lock()) {
         m_showingSelection = true;
         table->ReloadData();
-        if (m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size()) {
+        if (!enterHoopSize && !automatic && m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size()) {
             table->SelectRowIndexes(Foundation::IndexSet(uint64_t(m_sizeIndex)), false);
             table->ScrollRowToVisible(uint64_t(m_sizeIndex));
         } else {

@@ -59,8 +59,9 @@ public:
     float hoopWidth = 100, hoopHeight = 100; // millimetres
     bool isMetric = true, enterHoopSize = false, automatic = false;
 
-    void setEnterHoopSize(bool on) { QorPlatform::Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, on); }
-    void setAutomatic(bool on) { QorPlatform::Foundation::SetObserved(*this, "automatic", automatic, on); }
+    // While either is on, no hoop row is chosen: the table shows none selected.
+    void setEnterHoopSize(bool on);
+    void setAutomatic(bool on);
     void setHoopWidth(float mm) { QorPlatform::Foundation::SetObserved(*this, "hoopWidth", hoopWidth, mm); }
     void setHoopHeight(float mm) { QorPlatform::Foundation::SetObserved(*this, "hoopHeight", hoopHeight, mm); }
 

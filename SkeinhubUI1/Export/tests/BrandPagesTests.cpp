@@ -195,7 +195,7 @@ TEST_F(BrandPages, JefFirstRunStartsFromTheBuiltInChoice)
 
 TEST_F(BrandPages, JefHoopUsedTurnedWritesTheTurnedDesign)
 {
-    auto page = Open<QorExpEmb2_JEF>(1300, 1700);
+    auto page = Open<QorExpEmb2_JEF>(1700, 1300);
     HoopPickerChoice choice;
     choice.chosenHoopId = "Janome_MC15000_180x140";
     choice.chosenMachineId = "janomeMC15000";
@@ -207,8 +207,8 @@ TEST_F(BrandPages, JefHoopUsedTurnedWritesTheTurnedDesign)
     EXPECT_EQ(s.hoop.brand, Export::Settings::Hoop::brandJef);
     EXPECT_EQ(s.hoop.pesJefHoopID, 9);
     EXPECT_TRUE(s.hoop.rotateDesign90);
-    EXPECT_EQ(s.hoop.width, 1800);
-    EXPECT_EQ(s.hoop.height, 1400);
+    EXPECT_EQ(s.hoop.width, 1400);
+    EXPECT_EQ(s.hoop.height, 1800);
 
     page->ViewDidDisappear();
     EXPECT_EQ(store->GetS(kQorEE2JefLastHoopId), "Janome_MC15000_180x140");
@@ -372,7 +372,7 @@ protected:
 // The hoops of the chosen machine in the table; arrow keys pick a row and Return confirms.
 TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
 {
-    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1300, 1700)}});
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1700, 1300)}});
     auto page = std::make_shared<QorExpEmb2_JEF>();
     auto picker = OpenPicker(page, [&] {
         Model().jefHoopId = "Janome_SQ14";
@@ -396,7 +396,7 @@ TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
     harness.RunUntilIdle();
     EXPECT_FALSE(window->AttachedSheet());
     EXPECT_EQ(Model().jefHoopId, "Janome_MC15000_180x140");
-    // 130 x 170 fits the 180 x 140 hoop only turned.
+    // 170 x 130 fits the upright 140 x 180 hoop only turned.
     EXPECT_FALSE(Model().jefHoopIsInNatural);
 
     // Escape cancels and keeps the hoop.
@@ -505,7 +505,7 @@ TEST_F(BrandPages, GoldenDumpsAfterTheHoopPreparations)
     PrepareSettingsForFormat_PES(Model(), s);
     ExpectGoldenText("PreparedPes.txt", Export::Dump(s));
 
-    auto jef = Open<QorExpEmb2_JEF>(1300, 1700);
+    auto jef = Open<QorExpEmb2_JEF>(1700, 1300);
     choice.chosenHoopId = "Janome_MC15000_180x140";
     choice.chosenMachineId = "janomeMC15000";
     jef->applyChangeHoopWithHoopPicker(choice);
