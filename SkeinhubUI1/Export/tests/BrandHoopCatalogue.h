@@ -51,10 +51,25 @@ inline const char* const kMachines = R"({
  "daltroS10": {"displayName": "S10", "manufacturer": "daltro", "hoopList": "Daltro_NoVersion;Janome_SQ14;"}
 })";
 
+// Frames of three hoops, so that previews show a hoop.
+inline const char* const kGraphics = R"({
+ "Brother_130x180": {"BBox": "-800,-1050,800,1050"}, "Janome_SQ14": {"BBox": "-850,-850,850,850"},
+ "Janome_MC15000_180x140": {"BBox": "-850,-1050,850,1050"}})";
+
+inline std::string HoopOutline(const std::string& graphicId)
+{
+    if (graphicId == "Brother_130x180")
+        return "Stroke:#FF505050,20\nRect:-760,-1010,1520,2020\nStroke:#FFA0A0A0,4\nRect:-650,-900,1300,1800\n";
+    if (graphicId == "Janome_SQ14")
+        return "Stroke:#FF505050,20\nRect:-810,-810,1620,1620\nStroke:#FFA0A0A0,4\nRect:-700,-700,1400,1400\n";
+    if (graphicId == "Janome_MC15000_180x140")
+        return "Stroke:#FF505050,20\nRect:-810,-1010,1620,2020\nStroke:#FFA0A0A0,4\nRect:-700,-900,1400,1800\n";
+    return std::string();
+}
+
 inline void InstallBrandCatalogue()
 {
-    Hoops::MockHoopDatabaseForPlatform::Set(
-        Hoops::MakeHoopsDb(kHoops, kManufacturers, kMachines, "{}", [](const std::string&) { return std::string(); }));
+    Hoops::MockHoopDatabaseForPlatform::Set(Hoops::MakeHoopsDb(kHoops, kManufacturers, kMachines, kGraphics, HoopOutline));
 }
 
 } // namespace ExportHoopTest

@@ -515,3 +515,86 @@ TEST_F(BrandPages, GoldenDumpsAfterTheHoopPreparations)
 }
 
 } // namespace
+
+#include "Platform/AppKit/Headless/PngSamples.h"
+
+namespace {
+
+// Two colours of zigzag rows filling w x h round the origin.
+std::shared_ptr<Qh4::IEmbSubDesign> Zigzag(int w, int h)
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    constexpr int kRows = 24;
+    for (int row = 0; row <= kRows; ++row) {
+        const PointI p{row % 2 ? w - w / 2 : -w / 2, -h / 2 + h * row / kRows};
+        if (row == 0 || row == kRows / 2)
+            d->AddColourStitch(Qh4::MakeEmbThread(row ? 200 : 20, 60, row ? 40 : 180, 40, Qh4::MaterialType::Rayon, "M",
+                                                  std::to_string(row), "N"),
+                               p);
+        else
+            d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
+    }
+    return d;
+}
+
+// Each page in a window of its own, its preview drawn over the hoop it writes; the PES
+// and JEF pages also with a design larger than their hoop, whose box is outlined.
+TEST_F(BrandPages, PagePreviewSnapshotsEqualTheirGoldens)
+{
+    ExportHoopPickerWCHelperObject::setVerboseDescription(false);
+    const auto callers = QORHoopIdentifier::hoopWithIdentifier("Brother_130x180", true, QorSoftware::Hoops::UserInterfaceHoopCatalogue().get());
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ExportEmbViewsBase>()> make;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"PageDst", [] { return std::make_shared<QorExpEmb2_OtherExt>(); }, 1000, 1400},
+        {"PageVp3", [] { return std::make_shared<QorExpEmb2_VP3_4>(); }, 1000, 1400},
+        {"PagePes", [] { return std::make_shared<QorExpEmb2_PES>(); }, 1000, 1400},
+        {"PagePesOutsideHoop", [] { return std::make_shared<QorExpEmb2_PES>(); }, 4000, 1500},
+        {"PageJef", [] { return std::make_shared<QorExpEmb2_JEF>(); }, 1000, 1200},
+        {"PageJefOutsideHoop", [] { return std::make_shared<QorExpEmb2_JEF>(); }, 3000, 3000},
+    };
+    const char* write = std::getenv("QOR_WRITE_GOLDENS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model().setHoopId(callers);
+        Model().setExportInputSource({nullptr, {Zigzag(c.w, c.h)}});
+        auto page = c.make();
+        page->setEe2(dialog);
+        page->setEe2stgs(dialog->ee2stgs());
+        auto window = std::make_shared<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 200));
+        window->ContentView()->AddSubview(page->GetView());
+        page->activateView();
+        window->MakeKeyAndOrderFront();
+        harness.RunUntilIdle();
+        const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/" + c.name + ".png";
+        const std::string shot = harness.ConfigFolder() + "/" + c.name + ".png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, write && std::string(write) == "1" ? golden : shot));
+        if (!(write && std::string(write) == "1"))
+            EXPECT_TRUE(QorTest::SamePngPictures(golden, shot));
+        // Upright: the first colour (blue) above the second (red); the outside rectangle
+        // is red too.
+        if (std::string(c.name).find("Outside") != std::string::npos) {
+            window->Close();
+            continue;
+        }
+        int32_t w = 0, h = 0;
+        const auto px = QorTest::PngSamples(golden, w, h);
+        int64_t blueY = 0, redY = 0, blue = 0, red = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 20; x < 280 && x < w; ++x) {
+                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                if (p[2] > p[0] + 30)
+                    blue += 1, blueY += y;
+                else if (p[0] > p[2] + 30)
+                    red += 1, redY += y;
+            }
+        ASSERT_TRUE(blue > 0 && red > 0);
+        EXPECT_LT(blueY / blue, redY / red);
+        window->Close();
+    }
+}
+
+} // namespace
