@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
 #include "SkeinhubUI1/Export/tests/BrandHoopCatalogue.h"
 #include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
+#include "SkeinhubUI1/Export/tests/MemoryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,12 @@
 #include <map>
 
 using namespace QorSoftware::ExportEmbroideryOSX;
+using ExportHoopTest::MemoryStore;
 namespace Export = QorSoftware::Export;
 namespace Qh4 = QorSoftware::Qh4;
 using QorSoftware::CommonTypes::PointI;
 
 namespace {
-
-class MemoryStore : public IPersistentSettings {
-public:
-    void SetI(const std::string& k, int64_t v) const override { ints[k] = v; }
-    void SetS(const std::string& k, const std::string& v) const override { texts[k] = v; }
-    std::optional<int64_t> GetI(const std::string& k) const override
-    {
-        auto it = ints.find(k);
-        return it == ints.end() ? std::nullopt : std::optional<int64_t>(it->second);
-    }
-    std::optional<std::string> GetS(const std::string& k) const override
-    {
-        auto it = texts.find(k);
-        return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    mutable std::map<std::string, int64_t> ints;
-    mutable std::map<std::string, std::string> texts;
-};
 
 class BrandPages : public ExportDialogTest::Fixture {
 protected:
