@@ -582,3 +582,27 @@ TEST_F(BrandPages, PagePreviewSnapshotsEqualTheirGoldens)
 }
 
 } // namespace
+
+namespace {
+
+// A catalogue without a machine of the kind: the sheets open with nothing to pick and
+// confirm without a hoop row.
+TEST_F(HoopPickerSheet, EmptyListsOpenAndCloseWithoutAHoopRow)
+{
+    for (const PesOrJef kind : {PesOrJef::Pes, PesOrJef::Jef}) {
+        QorSoftware::Hoops::MockHoopDatabaseForPlatform::Set(
+            QorSoftware::Hoops::MakeHoopsDb("{}", "{}", "{}", "{}", [](const std::string&) { return std::string(); }));
+        auto picker = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, kind));
+        picker->chosenMachineId = "brotherPR1000";
+        ASSERT_TRUE(picker->GetWindow());
+        picker->GetWindow()->MakeKeyAndOrderFront();
+        EXPECT_TRUE(picker->hoopGroups().empty());
+        EXPECT_EQ(Table(*picker)->NumberOfRows(), 0u);
+        harness.PressKey(KeyCode::kDownArrow);
+        EXPECT_TRUE(picker->chosenHoopId.empty());
+        EXPECT_FALSE(picker->chosenHoopFileVersion);
+        picker->clickedOK(nullptr);
+    }
+}
+
+} // namespace
