@@ -2,6 +2,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/OptionSheets.h"
 
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -10,6 +11,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "Platform/Foundation/Predicate.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 
 #include <mutex>
@@ -52,8 +54,13 @@ void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
     table->SetRowHeight(18);
     auto column = Foundation::Make<AppKit::TableColumn>("hoop");
     column->SetTitle(ProgramLocalizedString("Hoop"));
+    column->SetValueKeyPath("description");
     column->SetWidth(360);
     table->AddTableColumn(column);
+    if (auto owner = std::dynamic_pointer_cast<ExportHoopPickerWC>(ctx.Owner())) {
+        ctx.Bind(table, "content", owner->hoopSizesArrayController(), "arrangedObjects");
+        ctx.Bind(table, "selectionIndexes", owner->hoopSizesArrayController(), "selectionIndexes");
+    }
     scroll->SetDocumentView(table);
     content->AddSubview(scroll);
     ctx.Connect("hoopSizeTable", table);
@@ -114,6 +121,14 @@ std::vector<std::string> Titles(const std::vector<ExportHoopPickerWCHelperObject
 
 } // namespace
 
+void ExportHoopPickerWCRowObject::Describe(Foundation::ClassBuilder<ExportHoopPickerWCRowObject>& c)
+{
+    using T = ExportHoopPickerWCRowObject;
+    c.Property("description", [](const T& o) { return o.row.description(); })
+        .Property("machineId", [](const T& o) { return o.row.machineId; })
+        .Property("hoopId", [](const T& o) { return o.row.hoopId.value_or(std::string()); });
+}
+
 void ExportHoopPickerWC::Describe(Foundation::ClassBuilder<ExportHoopPickerWC>& c)
 {
     using T = ExportHoopPickerWC;
@@ -136,9 +151,13 @@ void ExportHoopPickerWC::Describe(Foundation::ClassBuilder<ExportHoopPickerWC>& 
 
 ExportHoopPickerWC::ExportHoopPickerWC(const ExportHoopPickerWCHelper& list)
     : WindowController(list.kind() == PesOrJef::Pes ? kBrotherHoopLayout : kJanomeHoopLayout), m_list(list),
-      m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>())
+      m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>()), m_sizesController(Foundation::Make<AppKit::ArrayController>())
 {
     RegisterPickerLayouts();
+    // The selection is the sheet's to make, never the controller's own.
+    m_sizesController->SetAvoidsEmptySelection(false);
+    m_sizesController->SetSelectsInsertedObjects(false);
+    m_sizesController->SetEditable(false);
 }
 
 ExportHoopPickerWC::~ExportHoopPickerWC() = default;
@@ -147,7 +166,6 @@ void ExportHoopPickerWC::WindowDidLoad()
 {
     auto self = std::static_pointer_cast<ExportHoopPickerWC>(shared_from_this());
     if (auto table = m_hoopTable.lock()) {
-        table->SetDataSource(self);
         table->SetDelegate(self);
         // A sheet is made key without its initial responder: the arrow keys go to the table.
         if (auto window = GetWindow())
@@ -163,6 +181,12 @@ void ExportHoopPickerWC::WindowDidLoad()
                                                      kExportHoopPickerMinSizeMm, kExportHoopPickerMaxSizeMm, m_unbinder);
     }
     m_sizes = m_list.Hoops();
+    Foundation::ValueArray rows;
+    for (const Row& r : m_sizes)
+        rows.push_back(Foundation::Value(Foundation::Make<ExportHoopPickerWCRowObject>(r)));
+    m_showingSelection = true;
+    m_sizesController->SetContent(Foundation::Value(std::move(rows)));
+    m_showingSelection = false;
     if (!m_manufacturerPopup.expired()) {
         setupManufacturerPopup();
     } else {
@@ -222,11 +246,14 @@ void ExportHoopPickerWC::setSelectedHoopGroupIndex(int64_t index)
 void ExportHoopPickerWC::updateHoopSizesAfterGroupChange()
 {
     m_shown.clear();
-    if (m_groupIndex < 0 || size_t(m_groupIndex) >= m_groups.size())
-        return;
+    const std::string machine =
+        m_groupIndex >= 0 && size_t(m_groupIndex) < m_groups.size() ? m_groups[size_t(m_groupIndex)].machineId : std::string();
     for (const auto& r : m_sizes)
-        if (r.machineId == m_groups[size_t(m_groupIndex)].machineId)
+        if (!machine.empty() && r.machineId == machine)
             m_shown.push_back(r);
+    m_showingSelection = true;
+    m_sizesController->SetFilterPredicate(Foundation::Predicate::WithFormat("machineId == %@", {Foundation::Value(machine)}));
+    m_showingSelection = false;
 }
 
 void ExportHoopPickerWC::chooseHoopSize()
@@ -265,13 +292,6 @@ void ExportHoopPickerWC::setAutomatic(bool on)
     refreshControls();
 }
 
-uint64_t ExportHoopPickerWC::NumberOfRows(AppKit::TableView&) { return m_shown.size(); }
-
-Foundation::Value ExportHoopPickerWC::ObjectValueFor(AppKit::TableView&, AppKit::TableColumn&, uint64_t row)
-{
-    return row < m_shown.size() ? Foundation::Value(m_shown[size_t(row)].description()) : Foundation::Value();
-}
-
 void ExportHoopPickerWC::SelectionDidChange(AppKit::TableView&, const Foundation::IndexSet& selection)
 {
     if (m_showingSelection || selection.Empty())
@@ -294,17 +314,12 @@ void ExportHoopPickerWC::refreshControls()
         p->AddItemsWithTitles(Titles(m_groups));
         p->SelectItemAtIndex(long(m_groupIndex));
     }
-    if (auto table = m_hoopTable.lock()) {
-        m_showingSelection = true;
-        table->ReloadData();
-        if (!enterHoopSize && !automatic && m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size()) {
-            table->SelectRowIndexes(Foundation::IndexSet(uint64_t(m_sizeIndex)), false);
-            table->ScrollRowToVisible(uint64_t(m_sizeIndex));
-        } else {
-            table->DeselectAll();
-        }
-        m_showingSelection = false;
-    }
+    m_showingSelection = true;
+    const bool row = !enterHoopSize && !automatic && m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size();
+    m_sizesController->SetSelectionIndexes(row ? Foundation::IndexSet(uint64_t(m_sizeIndex)) : Foundation::IndexSet());
+    if (auto table = m_hoopTable.lock(); table && row)
+        table->ScrollRowToVisible(uint64_t(m_sizeIndex));
+    m_showingSelection = false;
 }
 
 void ExportHoopPickerWC::removeBindings() { m_unbinder->UnbindAll(); }

@@ -13,6 +13,7 @@ inline constexpr const char* kBrotherHoopLayout = "BrotherHoop";
 inline constexpr const char* kJanomeHoopLayout = "JanomeHoop";
 
 namespace QorPlatform::AppKit {
+class ArrayController;
 class PopUpButton;
 class Stepper;
 class TextField;
@@ -22,11 +23,20 @@ class QorMeasurementEditUnbinder;
 // The sizes a user-sized hoop may have, in millimetres.
 inline constexpr float kExportHoopPickerMinSizeMm = 10, kExportHoopPickerMaxSizeMm = 2000;
 
-// The hoop table shows the chosen machine's hoops; a row picked in it (by click or arrow
-// key) is the chosen hoop. Return confirms and Escape cancels.
-class ExportHoopPickerWC : public QorPlatform::AppKit::WindowController,
-                          public QorPlatform::AppKit::TableViewDataSource,
-                          public QorPlatform::AppKit::TableViewDelegate {
+// A hoop row as the hoop table shows it, by key: "description", "machineId", "hoopId".
+class ExportHoopPickerWCRowObject : public QorPlatform::Foundation::Object {
+    QOR_OBJECT(ExportHoopPickerWCRowObject, QorPlatform::Foundation::Object)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<ExportHoopPickerWCRowObject>& c);
+    ExportHoopPickerWCRowObject() = default;
+    explicit ExportHoopPickerWCRowObject(ExportHoopPickerWCHelperObject row) : row(std::move(row)) {}
+    ExportHoopPickerWCHelperObject row;
+};
+
+// The hoop table shows the chosen machine's hoops through the array controller; a row
+// picked in it (by click or arrow key) is the chosen hoop. Return confirms and Escape
+// cancels.
+class ExportHoopPickerWC : public QorPlatform::AppKit::WindowController, public QorPlatform::AppKit::TableViewDelegate {
     QOR_OBJECT(ExportHoopPickerWC, QorPlatform::AppKit::WindowController)
 public:
     using Row = ExportHoopPickerWCHelperObject;
@@ -42,6 +52,8 @@ public:
     int64_t selectedHoopGroupIndex() const { return m_groupIndex; }
     void setSelectedHoopGroupIndex(int64_t index);
     const std::vector<Row>& hoopSizesArray() const { return m_sizes; }
+    // All hoop rows, arranged to the chosen machine's.
+    const std::shared_ptr<QorPlatform::AppKit::ArrayController>& hoopSizesArrayController() const { return m_sizesController; }
     // The hoops of the chosen machine, as the table shows them.
     const std::vector<Row>& shownHoopSizes() const { return m_shown; }
     int64_t selectedHoopSize() const { return m_sizeIndex; }
@@ -69,10 +81,7 @@ public:
     void manufacturerPopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void machinePopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
-    // The hoop table.
-    uint64_t NumberOfRows(QorPlatform::AppKit::TableView& table) override;
-    QorPlatform::Foundation::Value ObjectValueFor(QorPlatform::AppKit::TableView& table, QorPlatform::AppKit::TableColumn& column,
-                                                  uint64_t row) override;
+    // The hoop table: a selection made by the user.
     void SelectionDidChange(QorPlatform::AppKit::TableView& table, const QorPlatform::Foundation::IndexSet& selection) override;
 
 private:
@@ -86,6 +95,7 @@ private:
     int64_t m_groupIndex = 0, m_sizeIndex = -1;
     bool m_showingSelection = false;
     std::shared_ptr<QorMeasurementEditUnbinder> m_unbinder;
+    std::shared_ptr<QorPlatform::AppKit::ArrayController> m_sizesController;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_manufacturerPopup, m_machinePopup;
     std::weak_ptr<QorPlatform::AppKit::TableView> m_hoopTable;
     std::weak_ptr<QorPlatform::AppKit::TextField> m_widthField, m_heightField;
