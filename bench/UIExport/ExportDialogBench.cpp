@@ -149,3 +149,40 @@ static void BM_DesignBBoxOf500000Stitches(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DesignBBoxOf500000Stitches)->Unit(benchmark::kMillisecond);
+
+// From a new dialog to its first page shown with the preview of a 100,000-stitch design,
+// in 8 colours over a 100 x 100 mm area.
+static void BM_DialogToFirstPageWithPreview(benchmark::State& state)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    QorPlatform::AppKit::Headless::Harness harness;
+    ExportDialogTest::InstallCatalogue();
+    auto design = std::make_shared<Qh4::CEmbSubDesign>();
+    constexpr int kStitches = 100000, kColours = 8;
+    for (int i = 0; i < kStitches; ++i) {
+        const QorSoftware::CommonTypes::PointI p{(i * 37) % 1000 - 500, (i / 100) % 1000 - 500};
+        if (i % (kStitches / kColours) == 0)
+            design->AddColourStitch(Qh4::MakeEmbThread(uint8_t(30 * (i / (kStitches / kColours))), 80, 160, 40,
+                                                       Qh4::MaterialType::Rayon, "M", std::to_string(i), "N"),
+                                    p);
+        else
+            design->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
+    }
+    auto document = Foundation::Make<QorPlatform::AppKit::Window>(Foundation::MakeRect(100, 100, 900, 700));
+    document->MakeKeyAndOrderFront();
+    for (auto _ : state) {
+        auto dialog = Foundation::Make<ExportEmbroidery2>();
+        SetupEE2(dialog, {nullptr, {design}}, "Rose", 1, nullptr);
+        dialog->ee2stgs()->setSelectedFormat(eDst);
+        auto sheet = dialog->BeginSheetOn(document, nullptr);
+        harness.RunUntilIdle();
+        benchmark::DoNotOptimize(sheet->BackingStore());
+        state.PauseTiming();
+        document->EndSheet(sheet, 0);
+        harness.RunUntilIdle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kStitches);
+    Hoops::MockHoopDatabaseForPlatform::Set(nullptr);
+}
+BENCHMARK(BM_DialogToFirstPageWithPreview)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/HoopPicker.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "StitchFormats/JanomeHoops.h"
@@ -88,6 +89,7 @@ void QorExpEmb2_PES::Describe(Foundation::ClassBuilder<QorExpEmb2_PES>& c)
 {
     c.Property("brotherHoopName", &QorExpEmb2_PES::brotherHoopName)
         .Property("brotherHoopMachineCategory", &QorExpEmb2_PES::brotherHoopMachineCategory)
+        .Outlet("pesVersionPopup", &QorExpEmb2_PES::m_versionPopup)
         .Action("pesVersionDidChange:", &QorExpEmb2_PES::pesVersionDidChange)
         .Action("changeHoop:", &QorExpEmb2_PES::changeHoop);
 }
@@ -168,6 +170,19 @@ void QorExpEmb2_PES::setupEE2Stgs()
     applyDeterminePesHoopResult();
     if (lastVersion >= m_result.pesVersion)
         s->pesVersionChosen = lastVersion;
+    refreshVersionPopup();
+}
+
+void QorExpEmb2_PES::refreshVersionPopup()
+{
+    auto popup = m_versionPopup.lock();
+    const auto& s = ee2stgs();
+    if (!popup || !s)
+        return;
+    popup->RemoveAllItems();
+    for (int64_t v : m_versions)
+        popup->AddItemWithTitle(ProgramLocalizedString("Version") + " " + std::to_string(v))->SetTag(v);
+    popup->SelectItemWithTag(s->pesVersionChosen.value_or(0));
 }
 
 void QorExpEmb2_PES::applyDeterminePesHoopResult()
@@ -202,6 +217,7 @@ void QorExpEmb2_PES::applyDeterminePesHoopResult()
     default: break;
     }
     setupBrotherHoopNameMachineCategory();
+    refreshVersionPopup();
     setupImagePreview();
 }
 
@@ -258,7 +274,13 @@ void QorExpEmb2_PES::setupImagePreview()
 }
 
 void QorExpEmb2_PES::flipDesignForFeltingDidChange(const std::shared_ptr<Foundation::Object>&) { setupImagePreview(); }
-void QorExpEmb2_PES::pesVersionDidChange(const std::shared_ptr<Foundation::Object>&) { updateLastGoodHoop(); }
+void QorExpEmb2_PES::pesVersionDidChange(const std::shared_ptr<Foundation::Object>& sender)
+{
+    // From the version list: its choice; from elsewhere the model already holds it.
+    if (auto popup = m_versionPopup.lock(); popup && sender == popup && ee2stgs())
+        ee2stgs()->pesVersionChosen = popup->SelectedTag();
+    updateLastGoodHoop();
+}
 
 void QorExpEmb2_PES::changeHoop(const std::shared_ptr<Foundation::Object>&)
 {

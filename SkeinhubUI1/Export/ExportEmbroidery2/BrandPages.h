@@ -7,6 +7,10 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/JefHoopLogic.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/PesHoopLogic.h"
 
+namespace QorPlatform::AppKit {
+class PopUpButton;
+}
+
 inline constexpr const char* kQorEE2PesLastGoodHoop_Version = "QorEE2PesLastGoodHoop_Version";
 inline constexpr const char* kQorEE2PesLastGoodHoop_HoopID = "QorEE2PesLastGoodHoop_HoopID";
 inline constexpr const char* kQorEE2PesLastGoodHoop_MachineID = "QorEE2PesLastGoodHoop_MachineID";
@@ -58,7 +62,10 @@ public:
 
 private:
     std::shared_ptr<const ExportHoopPickerWCHelper> helper();
+    // The version list shows the offered versions with the chosen one selected.
+    void refreshVersionPopup();
 
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_versionPopup;
     QorSoftware::ExportEmbroideryOSX::BrotherLastGoodHoop m_last;
     QorSoftware::ExportEmbroideryOSX::DeterminePesHoopResult m_result;
     std::vector<int64_t> m_versions{11, 10, 9, 6, 4, 2};

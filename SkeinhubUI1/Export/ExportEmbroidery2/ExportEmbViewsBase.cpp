@@ -279,9 +279,11 @@ std::shared_ptr<QorPlatform::Graphics::Image> ExportEmbViewsBase::imageForPrevie
         Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(prepared), params, 1.0f, pixels, size, 0, &mapping);
         if (size.width > 0 && size.height > 0 && pixels.size() >= size_t(size.width) * size_t(size.height)) {
             bitmap = std::make_shared<QorPlatform::Graphics::Image>();
+            // The rendered rows run from the bottom; our contexts draw a picture's rows as
+            // stored, so they are turned over here to stand upright in the flipped preview.
             if (!QorSoftware::Graphics::NSImageFromABGR(*bitmap, uint32_t(size.width), uint32_t(size.height), pixels.data(),
                                                         false, QorSoftware::Graphics::eNSImageColorspace_CalibratedRGB,
-                                                        QorSoftware::Graphics::eNSImageNotFlipped))
+                                                        QorSoftware::Graphics::eNSImageFlipped))
                 bitmap.reset();
         }
     }

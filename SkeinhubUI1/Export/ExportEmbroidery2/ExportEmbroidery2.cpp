@@ -204,6 +204,10 @@ struct PageParts {
     const char* text1 = nullptr; // key of a shown text
     const char* text2 = nullptr;
     bool hoopButton = false, optionButtons = false;
+    // Check boxes: combine (Qh4/VP3 only), rotate to the hoop's natural position (pages
+    // that keep the caller's hoop); every page offers the felting flip.
+    bool combine = false, rotate = false;
+    bool pesVersions = false;
 };
 
 void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
@@ -219,16 +223,34 @@ void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
     for (const char* key : {parts.text1, parts.text2}) {
         if (!key)
             continue;
-        auto text = ctx.Make<AppKit::TextField>(Foundation::MakeRect(300, y - (key == std::string("formatSpecificMessage") ? 100 : 0), 380,
-                                                                     key == std::string("formatSpecificMessage") ? 120 : 20));
+        const bool note = key == std::string("formatSpecificMessage");
+        auto text = ctx.Make<AppKit::TextField>(Foundation::MakeRect(300, y - (note ? 50 : 0), 380, note ? 70 : 20));
         text->SetIdentifier(key);
         text->SetEditable(false);
         text->SetBezeled(false);
         text->SetDrawsBackground(false);
         view->AddSubview(text);
         ctx.Bind(text, "value", ctx.Owner(), key);
-        y -= 28;
+        y -= note ? 76 : 28;
     }
+    const auto checkBox = [&](const char* id, const char* title, const char* valueKey, const char* action,
+                              const char* enabledKey) {
+        auto b = ctx.Make<AppKit::Button>(Foundation::MakeRect(300, y, 380, 22), AppKit::ButtonType::Switch);
+        b->SetIdentifier(id);
+        b->SetTitle(ProgramLocalizedString(title));
+        ctx.Bind(b, "value", ctx.Owner(), std::string("ee2stgs.") + valueKey);
+        if (enabledKey)
+            ctx.Bind(b, "enabled", ctx.Owner(), enabledKey);
+        ctx.SetAction(b, action, ctx.Owner());
+        view->AddSubview(b);
+        y -= 26;
+    };
+    if (parts.combine)
+        checkBox("combine", "Combine designs", "optimizeCombine_vpx", "combineStateChanged:", "combineIsAvailable");
+    if (parts.rotate)
+        checkBox("rotateToFitNaturalHoop", "Rotate to fit the hoop's natural position", "hoopOrntRotateToNatural",
+                 "rotateToFitNaturalHoopPosition:", "rotateToFitNaturalHoopIsEnabled");
+    checkBox("flipForFelting", "Flip for felting", "hoopOrntFlipForFelting", "flipDesignForFeltingDidChange:", nullptr);
     const auto button = [&](double x, double by, const char* id, const char* title, const char* action, const char* enabledKey) {
         auto b = ctx.Make<AppKit::Button>(Foundation::MakeRect(x, by, 180, 28));
         b->SetIdentifier(id);
@@ -240,6 +262,13 @@ void BuildFormatPage(AppKit::LayoutContext& ctx, const PageParts& parts)
     };
     if (parts.hoopButton)
         button(300, 60, "changeHoop", "Change Hoop…", "changeHoop:", nullptr);
+    if (parts.pesVersions) {
+        auto versions = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(490, 60, 180, 26));
+        versions->SetIdentifier("pesVersions");
+        ctx.SetAction(versions, "pesVersionDidChange:", ctx.Owner());
+        view->AddSubview(versions);
+        ctx.Connect("pesVersionPopup", versions);
+    }
     if (parts.optionButtons) {
         button(300, 60, "optimizeStitchLengthOptions", "Stitch Length…", "optimizeStitchLengthOptions:", nullptr);
         button(490, 60, "splittingOptions", "Splitting…", "splittingOptions:", "splittingOptionsIsEnabled");
@@ -256,10 +285,10 @@ void RegisterExportEmbroidery2Layouts()
     std::call_once(once, [] {
         AddQorUIFrameworkLayouts({{kExportEmbroidery2Layout, BuildDialog}, {kExportEmbPlainPageLayout, BuildPlainPage}});
         AddQorUIFrameworkLayouts(
-            {{kQorExpEmb2OtherExtLayout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"formatSpecificMessage", nullptr, false, false}); }},
-             {kQorExpEmb2VP3_4Layout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {nullptr, nullptr, false, true}); }},
+            {{kQorExpEmb2OtherExtLayout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"formatSpecificMessage", nullptr, false, false, false, true}); }},
+             {kQorExpEmb2VP3_4Layout, [](AppKit::LayoutContext& c) { BuildFormatPage(c, {nullptr, nullptr, false, true, true, true}); }},
              {kQorExpEmb2PESLayout,
-              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"brotherHoopName", "brotherHoopMachineCategory", true, false}); }},
+              [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"brotherHoopName", "brotherHoopMachineCategory", true, false, false, false, true}); }},
              {kQorExpEmb2JEFLayout,
               [](AppKit::LayoutContext& c) { BuildFormatPage(c, {"janomeHoopName", "janomeHoopMachineCategory", true, false}); }}});
     });

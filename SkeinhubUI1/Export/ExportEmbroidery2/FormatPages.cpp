@@ -26,6 +26,11 @@ size_t DesignCount(const ExportEmbViewsBase& page) { return page.ee2stgs() ? pag
 
 } // namespace
 
+void QorExpEmb2_OtherExt::Describe(Foundation::ClassBuilder<QorExpEmb2_OtherExt>& c)
+{
+    c.Action("rotateToFitNaturalHoopPosition:", &QorExpEmb2_OtherExt::rotateToFitNaturalHoopPosition);
+}
+
 void QorExpEmb2_OtherExt::ViewDidLoad()
 {
     ExportEmbViewsBase::ViewDidLoad();
@@ -44,6 +49,12 @@ void QorExpEmb2_OtherExt::bumpRemoveOverlapAvailability() { bumpRemoveOverlapAva
 
 void QorExpEmb2_OtherExt::rotateToFitNaturalHoopPosition(const std::shared_ptr<Foundation::Object>&) { setupImageAndHoopStates(); }
 void QorExpEmb2_OtherExt::flipDesignForFeltingDidChange(const std::shared_ptr<Foundation::Object>&) { setupImagePreview(); }
+
+void QorExpEmb2_VP3_4::Describe(Foundation::ClassBuilder<QorExpEmb2_VP3_4>& c)
+{
+    c.Action("rotateToFitNaturalHoopPosition:", &QorExpEmb2_VP3_4::rotateToFitNaturalHoopPosition)
+        .Action("combineStateChanged:", &QorExpEmb2_VP3_4::combineStateChanged);
+}
 
 void QorExpEmb2_VP3_4::ViewDidLoad()
 {

@@ -7,6 +7,7 @@
 class QorExpEmb2_OtherExt : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_OtherExt, ExportEmbViewsBase)
 public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<QorExpEmb2_OtherExt>& c);
     QorExpEmb2_OtherExt() : ExportEmbViewsBase(kQorExpEmb2OtherExtLayout) {}
     void ViewDidLoad() override;
     void activateView() override;
@@ -19,6 +20,7 @@ public:
 class QorExpEmb2_VP3_4 : public ExportEmbViewsBase {
     QOR_OBJECT(QorExpEmb2_VP3_4, ExportEmbViewsBase)
 public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<QorExpEmb2_VP3_4>& c);
     QorExpEmb2_VP3_4() : ExportEmbViewsBase(kQorExpEmb2VP3_4Layout) {}
     bool IsSimpleFormatPage() const override { return false; }
     void ViewDidLoad() override;

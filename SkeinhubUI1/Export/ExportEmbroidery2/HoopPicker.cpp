@@ -2,11 +2,17 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/OptionSheets.h"
 
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "Platform/Foundation/Predicate.h"
+#include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 
 #include <mutex>
 
@@ -18,7 +24,7 @@ namespace {
 std::shared_ptr<AppKit::PopUpButton> Popup(AppKit::LayoutContext& ctx, const std::shared_ptr<AppKit::View>& content, double y,
                                            const char* id, const char* action, const char* outlet)
 {
-    auto popup = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(20, y, 360, 26));
+    auto popup = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(20, y, 380, 26));
     popup->SetIdentifier(id);
     ctx.SetAction(popup, action, ctx.Owner());
     content->AddSubview(popup);
@@ -26,23 +32,73 @@ std::shared_ptr<AppKit::PopUpButton> Popup(AppKit::LayoutContext& ctx, const std
     return popup;
 }
 
-void BuildPicker(AppKit::LayoutContext& ctx, bool withManufacturer)
+// The PES sheet has the manufacturer popup and the fields of a user-sized hoop; the JEF
+// sheet offers the automatic hoop instead.
+void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
 {
-    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 400, 180), AppKit::kTitledWindowMask);
+    const double height = pes ? 330 : 294;
+    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 420, height), AppKit::kTitledWindowMask);
     auto content = window->ContentView();
-    if (withManufacturer)
-        Popup(ctx, content, 136, "manufacturer", "manufacturerDidChange:", "manufacturerPopup");
-    Popup(ctx, content, 100, "machine", "machineDidChange:", "machinePopup");
-    Popup(ctx, content, 64, "hoop", "hoopDidChange:", "hoopSizeTable");
-    const auto button = [&](double x, const char* id, const char* title, const char* action) {
+    double y = height - 40;
+    if (pes) {
+        Popup(ctx, content, y, "manufacturer", "manufacturerDidChange:", "manufacturerPopup");
+        y -= 36;
+    }
+    Popup(ctx, content, y, "machine", "machineDidChange:", "machinePopup");
+
+    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(20, 120, 380, y - 130));
+    scroll->SetHasVerticalScroller(true);
+    auto table = ctx.Make<AppKit::TableView>(Foundation::MakeRect(0, 0, 380, y - 130));
+    table->SetIdentifier("hoopSizes");
+    table->SetViewBased(false);
+    table->SetRowHeight(18);
+    auto column = Foundation::Make<AppKit::TableColumn>("hoop");
+    column->SetTitle(ProgramLocalizedString("Hoop"));
+    column->SetValueKeyPath("description");
+    column->SetWidth(360);
+    table->AddTableColumn(column);
+    if (auto owner = std::dynamic_pointer_cast<ExportHoopPickerWC>(ctx.Owner())) {
+        ctx.Bind(table, "content", owner->hoopSizesArrayController(), "arrangedObjects");
+        ctx.Bind(table, "selectionIndexes", owner->hoopSizesArrayController(), "selectionIndexes");
+    }
+    scroll->SetDocumentView(table);
+    content->AddSubview(scroll);
+    ctx.Connect("hoopSizeTable", table);
+    window->SetInitialFirstResponder(table);
+
+    auto option = ctx.Make<AppKit::Button>(Foundation::MakeRect(20, 84, 150, 22), AppKit::ButtonType::Switch);
+    option->SetIdentifier(pes ? "enterHoopSize" : "automatic");
+    option->SetTitle(ProgramLocalizedString(pes ? "Enter Size" : "Automatic"));
+    ctx.Bind(option, "value", ctx.Owner(), pes ? "enterHoopSize" : "automatic");
+    content->AddSubview(option);
+    if (pes) {
+        double x = 180;
+        for (const auto& [field, stepper] : {std::pair{"hoopWidthTextField", "hoopWidthTextStepper"},
+                                             std::pair{"hoopHeightTextField", "hoopHeightTextStepper"}}) {
+            auto f = ctx.Make<AppKit::TextField>(Foundation::MakeRect(x, 84, 80, 22));
+            f->SetIdentifier(field);
+            ctx.Bind(f, "enabled", ctx.Owner(), "enterHoopSize");
+            auto st = ctx.Make<AppKit::Stepper>(Foundation::MakeRect(x + 82, 84, 15, 22));
+            st->SetIdentifier(stepper);
+            ctx.Bind(st, "enabled", ctx.Owner(), "enterHoopSize");
+            content->AddSubview(f);
+            content->AddSubview(st);
+            ctx.Connect(field, f);
+            ctx.Connect(stepper, st);
+            x += 110;
+        }
+    }
+
+    const auto button = [&](double x, const char* id, const char* title, const char* action, const char* key) {
         auto b = ctx.Make<AppKit::Button>(Foundation::MakeRect(x, 16, 90, 28));
         b->SetIdentifier(id);
         b->SetTitle(ProgramLocalizedString(title));
+        b->SetKeyEquivalent(key);
         ctx.SetAction(b, action, ctx.Owner());
         content->AddSubview(b);
     };
-    button(190, "cancel", "Cancel", "clickedCancel:");
-    button(290, "ok", "OK", "clickedOK:");
+    button(210, "cancel", "Cancel", "clickedCancel:", "\x1b");
+    button(310, "ok", "OK", "clickedOK:", "\r");
     ctx.Connect("window", window);
 }
 
@@ -65,27 +121,72 @@ std::vector<std::string> Titles(const std::vector<ExportHoopPickerWCHelperObject
 
 } // namespace
 
+void ExportHoopPickerWCRowObject::Describe(Foundation::ClassBuilder<ExportHoopPickerWCRowObject>& c)
+{
+    using T = ExportHoopPickerWCRowObject;
+    c.Property("description", [](const T& o) { return o.row.description(); })
+        .Property("machineId", [](const T& o) { return o.row.machineId; })
+        .Property("hoopId", [](const T& o) { return o.row.hoopId.value_or(std::string()); });
+}
+
 void ExportHoopPickerWC::Describe(Foundation::ClassBuilder<ExportHoopPickerWC>& c)
 {
-    c.Outlet("manufacturerPopup", &ExportHoopPickerWC::m_manufacturerPopup)
-        .Outlet("machinePopup", &ExportHoopPickerWC::m_machinePopup)
-        .Outlet("hoopSizeTable", &ExportHoopPickerWC::m_hoopPopup)
-        .Action("manufacturerDidChange:", &ExportHoopPickerWC::manufacturerPopupChanged)
-        .Action("machineDidChange:", &ExportHoopPickerWC::machinePopupChanged)
-        .Action("hoopDidChange:", &ExportHoopPickerWC::hoopPopupChanged)
-        .Action("clickedOK:", &ExportHoopPickerWC::clickedOK)
-        .Action("clickedCancel:", &ExportHoopPickerWC::clickedCancel);
+    using T = ExportHoopPickerWC;
+    c.Property("enterHoopSize", [](const T& p) { return p.enterHoopSize; }, [](T& p, bool on) { p.setEnterHoopSize(on); })
+        .Property("automatic", [](const T& p) { return p.automatic; }, [](T& p, bool on) { p.setAutomatic(on); })
+        .Property("hoopWidth", [](const T& p) { return double(p.hoopWidth); }, [](T& p, double mm) { p.setHoopWidth(float(mm)); })
+        .Property("hoopHeight", [](const T& p) { return double(p.hoopHeight); }, [](T& p, double mm) { p.setHoopHeight(float(mm)); })
+        .Outlet("manufacturerPopup", &T::m_manufacturerPopup)
+        .Outlet("machinePopup", &T::m_machinePopup)
+        .Outlet("hoopSizeTable", &T::m_hoopTable)
+        .Outlet("hoopWidthTextField", &T::m_widthField)
+        .Outlet("hoopWidthTextStepper", &T::m_widthStepper)
+        .Outlet("hoopHeightTextField", &T::m_heightField)
+        .Outlet("hoopHeightTextStepper", &T::m_heightStepper)
+        .Action("manufacturerDidChange:", &T::manufacturerPopupChanged)
+        .Action("machineDidChange:", &T::machinePopupChanged)
+        .Action("clickedOK:", &T::clickedOK)
+        .Action("clickedCancel:", &T::clickedCancel);
 }
 
 ExportHoopPickerWC::ExportHoopPickerWC(const ExportHoopPickerWCHelper& list)
-    : WindowController(list.kind() == PesOrJef::Pes ? kBrotherHoopLayout : kJanomeHoopLayout), m_list(list)
+    : WindowController(list.kind() == PesOrJef::Pes ? kBrotherHoopLayout : kJanomeHoopLayout), m_list(list),
+      m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>()), m_sizesController(Foundation::Make<AppKit::ArrayController>())
 {
     RegisterPickerLayouts();
+    // The selection is the sheet's to make, never the controller's own.
+    m_sizesController->SetAvoidsEmptySelection(false);
+    m_sizesController->SetSelectsInsertedObjects(false);
+    m_sizesController->SetEditable(false);
 }
+
+ExportHoopPickerWC::~ExportHoopPickerWC() = default;
 
 void ExportHoopPickerWC::WindowDidLoad()
 {
+    auto self = std::static_pointer_cast<ExportHoopPickerWC>(shared_from_this());
+    if (auto table = m_hoopTable.lock()) {
+        table->SetDelegate(self);
+        // A sheet is made key without its initial responder: the arrow keys go to the table.
+        if (auto window = GetWindow())
+            window->MakeFirstResponder(table);
+    }
+    auto width = m_widthField.lock(), height = m_heightField.lock();
+    if (width && height) {
+        // Whole millimetres, or inches with two decimals.
+        const int32_t type = isMetric ? 0 : 2;
+        QorMeasurementEditHelper::SetFormatterByType(type, self, width, m_widthStepper.lock(), "hoopWidth",
+                                                     kExportHoopPickerMinSizeMm, kExportHoopPickerMaxSizeMm, m_unbinder);
+        QorMeasurementEditHelper::SetFormatterByType(type, self, height, m_heightStepper.lock(), "hoopHeight",
+                                                     kExportHoopPickerMinSizeMm, kExportHoopPickerMaxSizeMm, m_unbinder);
+    }
     m_sizes = m_list.Hoops();
+    Foundation::ValueArray rows;
+    for (const Row& r : m_sizes)
+        rows.push_back(Foundation::Value(Foundation::Make<ExportHoopPickerWCRowObject>(r)));
+    m_showingSelection = true;
+    m_sizesController->SetContent(Foundation::Value(std::move(rows)));
+    m_showingSelection = false;
     if (!m_manufacturerPopup.expired()) {
         setupManufacturerPopup();
     } else {
@@ -110,14 +211,6 @@ void ExportHoopPickerWC::machinePopupChanged(const std::shared_ptr<Foundation::O
 {
     if (auto popup = m_machinePopup.lock())
         setSelectedHoopGroupIndex(popup->IndexOfSelectedItem());
-}
-
-void ExportHoopPickerWC::hoopPopupChanged(const std::shared_ptr<Foundation::Object>&)
-{
-    // A hoop row picked by hand is neither a size of one's own nor the automatic hoop.
-    enterHoopSize = automatic = false;
-    if (auto popup = m_hoopPopup.lock())
-        setSelectedHoopSizes(popup->IndexOfSelectedItem());
 }
 
 void ExportHoopPickerWC::setupManufacturerPopup()
@@ -153,11 +246,14 @@ void ExportHoopPickerWC::setSelectedHoopGroupIndex(int64_t index)
 void ExportHoopPickerWC::updateHoopSizesAfterGroupChange()
 {
     m_shown.clear();
-    if (m_groupIndex < 0 || size_t(m_groupIndex) >= m_groups.size())
-        return;
+    const std::string machine =
+        m_groupIndex >= 0 && size_t(m_groupIndex) < m_groups.size() ? m_groups[size_t(m_groupIndex)].machineId : std::string();
     for (const auto& r : m_sizes)
-        if (r.machineId == m_groups[size_t(m_groupIndex)].machineId)
+        if (!machine.empty() && r.machineId == machine)
             m_shown.push_back(r);
+    m_showingSelection = true;
+    m_sizesController->SetFilterPredicate(Foundation::Predicate::WithFormat("machineId == %@", {Foundation::Value(machine)}));
+    m_showingSelection = false;
 }
 
 void ExportHoopPickerWC::chooseHoopSize()
@@ -181,10 +277,32 @@ void ExportHoopPickerWC::setSelectedHoopSizes(int64_t index)
         chosenHoopId = r.hoopId.value_or(std::string());
         chosenMachineId = r.machineId;
     }
-    refreshPopups();
+    refreshControls();
 }
 
-void ExportHoopPickerWC::refreshPopups()
+void ExportHoopPickerWC::setEnterHoopSize(bool on)
+{
+    Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, on);
+    refreshControls();
+}
+
+void ExportHoopPickerWC::setAutomatic(bool on)
+{
+    Foundation::SetObserved(*this, "automatic", automatic, on);
+    refreshControls();
+}
+
+void ExportHoopPickerWC::SelectionDidChange(AppKit::TableView&, const Foundation::IndexSet& selection)
+{
+    if (m_showingSelection || selection.Empty())
+        return;
+    // A hoop row picked by hand is neither a size of one's own nor the automatic hoop.
+    Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, false);
+    Foundation::SetObserved(*this, "automatic", automatic, false);
+    setSelectedHoopSizes(int64_t(selection.FirstIndex()));
+}
+
+void ExportHoopPickerWC::refreshControls()
 {
     if (auto p = m_manufacturerPopup.lock()) {
         p->RemoveAllItems();
@@ -196,12 +314,15 @@ void ExportHoopPickerWC::refreshPopups()
         p->AddItemsWithTitles(Titles(m_groups));
         p->SelectItemAtIndex(long(m_groupIndex));
     }
-    if (auto p = m_hoopPopup.lock()) {
-        p->RemoveAllItems();
-        p->AddItemsWithTitles(Titles(m_shown));
-        p->SelectItemAtIndex(long(m_sizeIndex));
-    }
+    m_showingSelection = true;
+    const bool row = !enterHoopSize && !automatic && m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size();
+    m_sizesController->SetSelectionIndexes(row ? Foundation::IndexSet(uint64_t(m_sizeIndex)) : Foundation::IndexSet());
+    if (auto table = m_hoopTable.lock(); table && row)
+        table->ScrollRowToVisible(uint64_t(m_sizeIndex));
+    m_showingSelection = false;
 }
+
+void ExportHoopPickerWC::removeBindings() { m_unbinder->UnbindAll(); }
 
 void ExportHoopPickerWC::clickedOK(const std::shared_ptr<Foundation::Object>&)
 {
@@ -210,6 +331,11 @@ void ExportHoopPickerWC::clickedOK(const std::shared_ptr<Foundation::Object>&)
     if (window && !window->MakeFirstResponder(window))
         return;
     EndSheetOf(window, 1);
+    removeBindings();
 }
 
-void ExportHoopPickerWC::clickedCancel(const std::shared_ptr<Foundation::Object>&) { EndSheetOf(GetWindow(), 0); }
+void ExportHoopPickerWC::clickedCancel(const std::shared_ptr<Foundation::Object>&)
+{
+    EndSheetOf(GetWindow(), 0);
+    removeBindings();
+}

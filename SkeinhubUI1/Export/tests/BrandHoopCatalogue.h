@@ -11,7 +11,8 @@ namespace ExportHoopTest {
 namespace Hoops = QorSoftware::Hoops;
 
 // Four makers; coded and uncoded hoops, a multipart one, the two hoops that turn the
-// design instead, JEF-selectable 0, 1 and 255 (absent).
+// design instead, JEF-selectable 0, 1 and 255 (absent). Hoops with a JEF code have the
+// engine's upright size of that code.
 inline const char* const kHoops = R"({
  "BrotherInnov_100x100": {"nameMm": "100 x 100", "nameInch": "4 x 4", "naturalWidth": "1000", "naturalHeight": "1000",
                           "hoopIdPesJef": "1", "fileVerPesJef": "1"},
@@ -32,7 +33,7 @@ inline const char* const kHoops = R"({
  "Janome_Uncoded": {"nameMm": "50 x 50", "nameInch": "2 x 2", "naturalWidth": "500", "naturalHeight": "500"},
  "Daltro_NoVersion": {"nameMm": "400 x 400", "nameInch": "16 x 16", "naturalWidth": "4000", "naturalHeight": "4000",
                       "hoopIdPesJef": "9"},
- "Janome_MC15000_180x140": {"nameMm": "180 x 140", "nameInch": "7 x 5.5", "naturalWidth": "1800", "naturalHeight": "1400",
+ "Janome_MC15000_180x140": {"nameMm": "180 x 140", "nameInch": "7 x 5.5", "naturalWidth": "1400", "naturalHeight": "1800",
                             "hoopIdPesJef": "9", "fileVerPesJef": "1", "isExportJefSelectableHoop": "1"}
 })";
 inline const char* const kManufacturers = R"({"brother": {"displayName": "Brother"}, "babylock": {"displayName": "Baby Lock"},
@@ -50,10 +51,25 @@ inline const char* const kMachines = R"({
  "daltroS10": {"displayName": "S10", "manufacturer": "daltro", "hoopList": "Daltro_NoVersion;Janome_SQ14;"}
 })";
 
+// Frames of three hoops, so that previews show a hoop.
+inline const char* const kGraphics = R"({
+ "Brother_130x180": {"BBox": "-800,-1050,800,1050"}, "Janome_SQ14": {"BBox": "-850,-850,850,850"},
+ "Janome_MC15000_180x140": {"BBox": "-850,-1050,850,1050"}})";
+
+inline std::string HoopOutline(const std::string& graphicId)
+{
+    if (graphicId == "Brother_130x180")
+        return "Stroke:#FF505050,20\nRect:-760,-1010,1520,2020\nStroke:#FFA0A0A0,4\nRect:-650,-900,1300,1800\n";
+    if (graphicId == "Janome_SQ14")
+        return "Stroke:#FF505050,20\nRect:-810,-810,1620,1620\nStroke:#FFA0A0A0,4\nRect:-700,-700,1400,1400\n";
+    if (graphicId == "Janome_MC15000_180x140")
+        return "Stroke:#FF505050,20\nRect:-810,-1010,1620,2020\nStroke:#FFA0A0A0,4\nRect:-700,-900,1400,1800\n";
+    return std::string();
+}
+
 inline void InstallBrandCatalogue()
 {
-    Hoops::MockHoopDatabaseForPlatform::Set(
-        Hoops::MakeHoopsDb(kHoops, kManufacturers, kMachines, "{}", [](const std::string&) { return std::string(); }));
+    Hoops::MockHoopDatabaseForPlatform::Set(Hoops::MakeHoopsDb(kHoops, kManufacturers, kMachines, kGraphics, HoopOutline));
 }
 
 } // namespace ExportHoopTest

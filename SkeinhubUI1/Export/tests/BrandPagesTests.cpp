@@ -4,35 +4,20 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
 #include "SkeinhubUI1/Export/tests/BrandHoopCatalogue.h"
 #include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
+#include "SkeinhubUI1/Export/tests/MemoryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace QorSoftware::ExportEmbroideryOSX;
+using ExportHoopTest::MemoryStore;
 namespace Export = QorSoftware::Export;
 namespace Qh4 = QorSoftware::Qh4;
 using QorSoftware::CommonTypes::PointI;
 
 namespace {
-
-class MemoryStore : public IPersistentSettings {
-public:
-    void SetI(const std::string& k, int64_t v) const override { ints[k] = v; }
-    void SetS(const std::string& k, const std::string& v) const override { texts[k] = v; }
-    std::optional<int64_t> GetI(const std::string& k) const override
-    {
-        auto it = ints.find(k);
-        return it == ints.end() ? std::nullopt : std::optional<int64_t>(it->second);
-    }
-    std::optional<std::string> GetS(const std::string& k) const override
-    {
-        auto it = texts.find(k);
-        return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    mutable std::map<std::string, int64_t> ints;
-    mutable std::map<std::string, std::string> texts;
-};
 
 class BrandPages : public ExportDialogTest::Fixture {
 protected:
@@ -194,7 +179,7 @@ TEST_F(BrandPages, JefFirstRunStartsFromTheBuiltInChoice)
 
 TEST_F(BrandPages, JefHoopUsedTurnedWritesTheTurnedDesign)
 {
-    auto page = Open<QorExpEmb2_JEF>(1300, 1700);
+    auto page = Open<QorExpEmb2_JEF>(1700, 1300);
     HoopPickerChoice choice;
     choice.chosenHoopId = "Janome_MC15000_180x140";
     choice.chosenMachineId = "janomeMC15000";
@@ -206,8 +191,8 @@ TEST_F(BrandPages, JefHoopUsedTurnedWritesTheTurnedDesign)
     EXPECT_EQ(s.hoop.brand, Export::Settings::Hoop::brandJef);
     EXPECT_EQ(s.hoop.pesJefHoopID, 9);
     EXPECT_TRUE(s.hoop.rotateDesign90);
-    EXPECT_EQ(s.hoop.width, 1800);
-    EXPECT_EQ(s.hoop.height, 1400);
+    EXPECT_EQ(s.hoop.width, 1400);
+    EXPECT_EQ(s.hoop.height, 1800);
 
     page->ViewDidDisappear();
     EXPECT_EQ(store->GetS(kQorEE2JefLastHoopId), "Janome_MC15000_180x140");
@@ -309,6 +294,315 @@ TEST_F(BrandPages, PesPageHoopPickerSheetScenario)
     const auto s = MakeExportSettings(Model(), "/tmp/x", "pes");
     EXPECT_EQ(s.hoop.pesJefHoopID, 2);
     EXPECT_EQ(s.hoop.pesVersion, 10);
+}
+
+} // namespace
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/TextField.h"
+
+namespace {
+
+using namespace QorPlatform::AppKit;
+
+class HoopPickerSheet : public BrandPages {
+protected:
+    // The page in a document window, its hoop button pressed: the picker's sheet.
+    template <class Page>
+    std::shared_ptr<ExportHoopPickerWC> OpenPicker(const std::shared_ptr<Page>& page, const std::function<void()>& prepare = {})
+    {
+        page->setEe2(dialog);
+        page->setEe2stgs(dialog->ee2stgs());
+        window->ContentView()->AddSubview(page->GetView());
+        window->MakeKeyAndOrderFront();
+        page->activateView();
+        if (prepare)
+            prepare();
+        page->changeHoop(nullptr);
+        harness.RunUntilIdle();
+        const auto sheet = window->AttachedSheet();
+        return sheet ? std::dynamic_pointer_cast<ExportHoopPickerWC>(sheet->GetWindowController()) : nullptr;
+    }
+    std::shared_ptr<TableView> Table(ExportHoopPickerWC& picker)
+    {
+        return std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker.GetWindow(), "hoopSizes"));
+    }
+    // Replaces a size field's text and confirms; a refused text is answered at its alert.
+    bool Enter(ExportHoopPickerWC& picker, const char* field, const std::string& text)
+    {
+        auto f = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker.GetWindow(), field));
+        // A refused text is still being edited.
+        if (!m_refusedBefore)
+            EXPECT_TRUE(f && picker.GetWindow()->MakeFirstResponder(f));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(text);
+        bool refused = false;
+        harness.AnswerModal([&](ModalRequest&) {
+            refused = true;
+            return kAlertFirstButtonReturn;
+        });
+        picker.clickedOK(nullptr);
+        harness.RunUntilIdle();
+        m_refusedBefore = refused;
+        return !refused;
+    }
+    bool m_refusedBefore = false;
+
+    std::shared_ptr<Window> window =
+        std::make_shared<Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 300), kTitledWindowMask);
+};
+
+// The hoops of the chosen machine in the table; arrow keys pick a row and Return confirms.
+TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(1700, 1300)}});
+    auto page = std::make_shared<QorExpEmb2_JEF>();
+    auto picker = OpenPicker(page, [&] {
+        Model().jefHoopId = "Janome_SQ14";
+        Model().jefMachineId = "janomeMC15000";
+    });
+    ASSERT_TRUE(picker);
+    // The JEF sheet has no size fields.
+    EXPECT_FALSE(picker->GetWindow()->ContentView()->ViewWithIdentifier("hoopWidthTextField"));
+    auto table = Table(*picker);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->NumberOfRows(), 2u);
+    EXPECT_EQ(table->ObjectValueAt(0, 0).AsString(), "140 x 140");
+    EXPECT_EQ(table->ObjectValueAt(0, 1).AsString(), "180 x 140");
+    EXPECT_EQ(table->SelectedRow(), 0);
+    EXPECT_EQ(picker->GetWindow()->FirstResponder(), table);
+
+    harness.PressKey(KeyCode::kDownArrow);
+    EXPECT_EQ(table->SelectedRow(), 1);
+    EXPECT_EQ(picker->chosenHoopId, "Janome_MC15000_180x140");
+    harness.PressKey(KeyCode::kReturn, 0, "\r");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().jefHoopId, "Janome_MC15000_180x140");
+    // 170 x 130 fits the upright 140 x 180 hoop only turned.
+    EXPECT_FALSE(Model().jefHoopIsInNatural);
+
+    // Escape cancels and keeps the hoop.
+    page->changeHoop(nullptr);
+    harness.RunUntilIdle();
+    ASSERT_TRUE(window->AttachedSheet());
+    harness.PressKey(KeyCode::kUpArrow);
+    harness.PressKey(KeyCode::kEscape, 0, "\x1b");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().jefHoopId, "Janome_MC15000_180x140");
+}
+
+// A user-sized hoop: the fields take lengths within 10 to 2000 mm; any other text keeps
+// the sheet open.
+TEST_F(HoopPickerSheet, PesSizeFieldsRefuseTextsOutsideTheLimits)
+{
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(300, 300)}});
+    auto page = std::make_shared<QorExpEmb2_PES>();
+    auto picker = OpenPicker(page);
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->enterHoopSize);
+    const auto width = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"));
+    ASSERT_TRUE(width);
+    EXPECT_TRUE(width->IsEnabled());
+    EXPECT_EQ(width->StringValue(), "100 mm");
+    for (const char* bad : {"abc", "5", "2500"}) {
+        EXPECT_FALSE(Enter(*picker, "hoopWidthTextField", bad)) << bad;
+        EXPECT_TRUE(window->AttachedSheet()) << bad;
+    }
+    EXPECT_TRUE(Enter(*picker, "hoopWidthTextField", "150"));
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(Model().pesHoopWidth, 1500);
+    EXPECT_EQ(Model().pesHoopHeight, 1000);
+    EXPECT_TRUE(Model().pesHoopEnterSize);
+
+    // Picking a hoop row leaves the user size: its fields are disabled.
+    picker = OpenPicker(page);
+    ASSERT_TRUE(picker);
+    auto table = Table(*picker);
+    ASSERT_GE(table->NumberOfRows(), 2u);
+    const auto row = table->RectOfRow(1);
+    harness.ClickAt(table, {row.origin.x + 10, row.origin.y + row.size.height / 2});
+    EXPECT_EQ(table->SelectedRow(), 1);
+    EXPECT_FALSE(picker->enterHoopSize);
+    EXPECT_EQ(picker->chosenHoopId, "Brother_130x180");
+    EXPECT_FALSE(std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"))->IsEnabled());
+    picker->clickedCancel(nullptr);
+}
+
+// In inches the fields show two decimals.
+TEST_F(HoopPickerSheet, InchFieldsShowTwoDecimals)
+{
+    dialog->setIsMetric(0);
+    dialog->ee2stgs()->setExportInputSource({nullptr, {Block(300, 300)}});
+    auto picker = OpenPicker(std::make_shared<QorExpEmb2_PES>());
+    ASSERT_TRUE(picker);
+    const auto width = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker->GetWindow(), "hoopWidthTextField"));
+    ASSERT_TRUE(width);
+    EXPECT_NE(width->StringValue().find("3.94"), std::string::npos) << width->StringValue();
+    picker->clickedCancel(nullptr);
+}
+
+} // namespace
+
+#include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The golden text in tests/data; QOR_WRITE_GOLDENS=1 writes it anew from the run.
+void ExpectGoldenText(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(QOR_TEST_DATA_DIR) + "/" + name;
+    if (const char* write = std::getenv("QOR_WRITE_GOLDENS"); write && std::string(write) == "1")
+        std::ofstream(path, std::ios::binary) << actual;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(actual, golden.str()) << name;
+}
+
+// The hoop part of the export settings after each page's preparation, as decided through
+// the pages: a multipart hoop used turned for VP3, the picker's Baby Lock hoop at version
+// 10 for PES, a hoop the design fits only turned for JEF.
+TEST_F(BrandPages, GoldenDumpsAfterTheHoopPreparations)
+{
+    auto vp3 = Open<QorExpEmb2_VP3_4>(1700, 1300);
+    Model().setHoopId(QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, QorSoftware::Hoops::UserInterfaceHoopCatalogue().get()));
+    vp3->activateView();
+    Export::Settings s;
+    PrepareSettingsForFormat_VP3_4(Model(), s);
+    ExpectGoldenText("PreparedVp3.txt", Export::Dump(s));
+
+    auto pes = Open<QorExpEmb2_PES>(1200, 1700);
+    HoopPickerChoice choice;
+    choice.chosenMachineId = "babylockEllisimo";
+    choice.chosenHoopId = "Brother_130x180";
+    pes->applyHoopPickerChoice(choice, *pes->getDesignBBox());
+    Model().pesVersionChosen = 10;
+    pes->pesVersionDidChange(nullptr);
+    s = {};
+    PrepareSettingsForFormat_PES(Model(), s);
+    ExpectGoldenText("PreparedPes.txt", Export::Dump(s));
+
+    auto jef = Open<QorExpEmb2_JEF>(1700, 1300);
+    choice.chosenHoopId = "Janome_MC15000_180x140";
+    choice.chosenMachineId = "janomeMC15000";
+    jef->applyChangeHoopWithHoopPicker(choice);
+    s = {};
+    PrepareSettingsForFormat_JEF(Model(), s);
+    ExpectGoldenText("PreparedJef.txt", Export::Dump(s));
+}
+
+} // namespace
+
+#include "Platform/AppKit/Headless/PngSamples.h"
+
+namespace {
+
+// Two colours of zigzag rows filling w x h round the origin.
+std::shared_ptr<Qh4::IEmbSubDesign> Zigzag(int w, int h)
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    constexpr int kRows = 24;
+    for (int row = 0; row <= kRows; ++row) {
+        const PointI p{row % 2 ? w - w / 2 : -w / 2, -h / 2 + h * row / kRows};
+        if (row == 0 || row == kRows / 2)
+            d->AddColourStitch(Qh4::MakeEmbThread(row ? 200 : 20, 60, row ? 40 : 180, 40, Qh4::MaterialType::Rayon, "M",
+                                                  std::to_string(row), "N"),
+                               p);
+        else
+            d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
+    }
+    return d;
+}
+
+// Each page in a window of its own, its preview drawn over the hoop it writes; the PES
+// and JEF pages also with a design larger than their hoop, whose box is outlined.
+TEST_F(BrandPages, PagePreviewSnapshotsEqualTheirGoldens)
+{
+    ExportHoopPickerWCHelperObject::setVerboseDescription(false);
+    const auto callers = QORHoopIdentifier::hoopWithIdentifier("Brother_130x180", true, QorSoftware::Hoops::UserInterfaceHoopCatalogue().get());
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ExportEmbViewsBase>()> make;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"PageDst", [] { return std::make_shared<QorExpEmb2_OtherExt>(); }, 1000, 1400},
+        {"PageVp3", [] { return std::make_shared<QorExpEmb2_VP3_4>(); }, 1000, 1400},
+        {"PagePes", [] { return std::make_shared<QorExpEmb2_PES>(); }, 1000, 1400},
+        {"PagePesOutsideHoop", [] { return std::make_shared<QorExpEmb2_PES>(); }, 4000, 1500},
+        {"PageJef", [] { return std::make_shared<QorExpEmb2_JEF>(); }, 1000, 1200},
+        {"PageJefOutsideHoop", [] { return std::make_shared<QorExpEmb2_JEF>(); }, 3000, 3000},
+    };
+    const char* write = std::getenv("QOR_WRITE_GOLDENS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model().setHoopId(callers);
+        Model().setExportInputSource({nullptr, {Zigzag(c.w, c.h)}});
+        auto page = c.make();
+        page->setEe2(dialog);
+        page->setEe2stgs(dialog->ee2stgs());
+        auto window = std::make_shared<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 200));
+        window->ContentView()->AddSubview(page->GetView());
+        page->activateView();
+        window->MakeKeyAndOrderFront();
+        harness.RunUntilIdle();
+        const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/" + c.name + ".png";
+        const std::string shot = harness.ConfigFolder() + "/" + c.name + ".png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, write && std::string(write) == "1" ? golden : shot));
+        if (!(write && std::string(write) == "1"))
+            EXPECT_TRUE(QorTest::SamePngPictures(golden, shot));
+        // Upright: the first colour (blue) above the second (red); the outside rectangle
+        // is red too.
+        if (std::string(c.name).find("Outside") != std::string::npos) {
+            window->Close();
+            continue;
+        }
+        int32_t w = 0, h = 0;
+        const auto px = QorTest::PngSamples(golden, w, h);
+        int64_t blueY = 0, redY = 0, blue = 0, red = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 20; x < 280 && x < w; ++x) {
+                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                if (p[2] > p[0] + 30)
+                    blue += 1, blueY += y;
+                else if (p[0] > p[2] + 30)
+                    red += 1, redY += y;
+            }
+        ASSERT_TRUE(blue > 0 && red > 0);
+        EXPECT_LT(blueY / blue, redY / red);
+        window->Close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A catalogue without a machine of the kind: the sheets open with nothing to pick and
+// confirm without a hoop row.
+TEST_F(HoopPickerSheet, EmptyListsOpenAndCloseWithoutAHoopRow)
+{
+    for (const PesOrJef kind : {PesOrJef::Pes, PesOrJef::Jef}) {
+        QorSoftware::Hoops::MockHoopDatabaseForPlatform::Set(
+            QorSoftware::Hoops::MakeHoopsDb("{}", "{}", "{}", "{}", [](const std::string&) { return std::string(); }));
+        auto picker = std::make_shared<ExportHoopPickerWC>(*GetHoopPickerHelper(Model(), true, kind));
+        picker->chosenMachineId = "brotherPR1000";
+        ASSERT_TRUE(picker->GetWindow());
+        picker->GetWindow()->MakeKeyAndOrderFront();
+        EXPECT_TRUE(picker->hoopGroups().empty());
+        EXPECT_EQ(Table(*picker)->NumberOfRows(), 0u);
+        harness.PressKey(KeyCode::kDownArrow);
+        EXPECT_TRUE(picker->chosenHoopId.empty());
+        EXPECT_FALSE(picker->chosenHoopFileVersion);
+        picker->clickedOK(nullptr);
+    }
 }
 
 } // namespace

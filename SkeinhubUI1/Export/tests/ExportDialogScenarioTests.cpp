@@ -79,7 +79,6 @@ protected:
     }
     ~ExportDialog() override
     {
-        RegisterExportEmbPage(eJef, nullptr);
         InstallRemovableDrives(nullptr);
         QorSoftware::Localization::SetProgramStringsTable(QorSoftware::EmbroideryEditing::kMeasurementStringsTable, {});
         std::setlocale(LC_NUMERIC, m_locale.c_str());
@@ -600,10 +599,144 @@ TEST_F(ExportDialog, SnapshotsOfTheDialogAndItsSheets)
         pixels.push_back(Headless::PixelChecksum(window->BackingStore()));
     }
     split->clickClose(nullptr); // its measurement bindings hold it until then
-    // Dialog with the DST page (note and preview), stitch-length sheet, splitting sheet, progress sheet.
-    const std::vector<uint64_t> golden = {6220964245799453746ull, 15588072650591799896ull, 11938345961067761277ull,
+    // Dialog with the DST page (note, preview and check boxes), stitch-length sheet, splitting sheet, progress sheet.
+    const std::vector<uint64_t> golden = {18238187406751263319ull, 15588072650591799896ull, 11938345961067761277ull,
                                           13767714038399430528ull};
     EXPECT_EQ(pixels, golden);
+}
+
+} // namespace
+
+#include "Platform/AppKit/TableView.h"
+#include "SkeinhubUI1/Export/tests/BrandHoopCatalogue.h"
+
+namespace {
+
+// A w x h frame of short stitches round the origin, in one colour.
+std::shared_ptr<Qh4::IEmbSubDesign> Frame(int w, int h)
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    using QorSoftware::CommonTypes::PointI;
+    d->AddColourStitch(Qh4::MakeEmbThread(10, 120, 200, 40, Qh4::MaterialType::Rayon, "M", "1", "N"), PointI{-w / 2, -h / 2});
+    const PointI corners[] = {{w - w / 2, -h / 2}, {w - w / 2, h - h / 2}, {-w / 2, h - h / 2}, {-w / 2, -h / 2}};
+    PointI at{-w / 2, -h / 2};
+    for (const PointI& to : corners) {
+        for (int i = 1; i <= 20; ++i)
+            d->AddStitch(Qh4::CEmbStitch(PointI{at.x + (to.x - at.x) * i / 20, at.y + (to.y - at.y) * i / 20},
+                                         Qh4::EmbStitchType::Stitch, true, true));
+        at = to;
+    }
+    return d;
+}
+
+class BrandExport : public ExportDialog {
+protected:
+    BrandExport() { ExportHoopTest::InstallBrandCatalogue(); }
+    static std::shared_ptr<QORHoopIdentifier> CallersHoop(const char* id)
+    {
+        return QORHoopIdentifier::hoopWithIdentifier(id, true, Hoops::UserInterfaceHoopCatalogue().get());
+    }
+    // The dialog over one frame design, on the caller's hoop if any.
+    std::shared_ptr<ExportEmbroidery2> OpenWith(int w, int h, EFormats format, std::shared_ptr<QORHoopIdentifier> callers = nullptr)
+    {
+        auto dialog = Make<ExportEmbroidery2>();
+        SetupEE2(dialog, {nullptr, {Frame(w, h)}}, "Frame", 1, callers);
+        sheet = dialog->BeginSheetOn(document, [this](long code) { sheetCode = code; });
+        harness.RunUntilIdle();
+        Choose(format);
+        return dialog;
+    }
+    std::string Text(Window& window, const char* id)
+    {
+        auto field = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(window, id));
+        return field ? field->StringValue() : "?";
+    }
+    // The hoop button pressed: the picker's sheet over the dialog.
+    std::shared_ptr<Window> OpenPicker()
+    {
+        harness.Click(harness.ViewWithIdentifier(*sheet, "changeHoop"));
+        harness.RunUntilIdle();
+        return sheet->AttachedSheet();
+    }
+    void ChooseFromPopup(Window& window, const char* id, const std::string& title)
+    {
+        harness.AnswerContextMenu(title);
+        harness.Click(harness.ViewWithIdentifier(window, id));
+        harness.RunUntilIdle();
+    }
+    void ClickHoopRow(Window& picker, uint64_t row)
+    {
+        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, "hoopSizes"));
+        ASSERT_TRUE(table && row < table->NumberOfRows());
+        const auto r = table->RectOfRow(row);
+        harness.ClickAt(table, {r.origin.x + 10, r.origin.y + r.size.height / 2});
+    }
+    QorSoftware::StitchFormats::DesignInfo ReadBack(const fs::path& file, QorSoftware::StitchFormats::DesignList& back)
+    {
+        QorSoftware::StitchFormats::DesignInfo info;
+        EXPECT_TRUE(QorSoftware::StitchFormats::Load(file.wstring(), back, 0, info).Succeeded()) << file;
+        return info;
+    }
+};
+
+// A 130 x 180 mm design as PES: the page shows a Brother hoop; the user picks a Baby Lock
+// machine and its hoop in the picker and version 10; the file read back names that hoop
+// and version.
+TEST_F(BrandExport, PesWithAPickedBabyLockHoopAndVersion10)
+{
+    auto dialog = OpenWith(1300, 1800, ePes, CallersHoop("Brother_130x180"));
+    EXPECT_EQ(Text(*sheet, "brotherHoopName"), "130 x 180");
+    EXPECT_EQ(Text(*sheet, "brotherHoopMachineCategory"), "Quattro");
+    const auto picker = OpenPicker();
+    ASSERT_TRUE(picker);
+    ChooseFromPopup(*picker, "manufacturer", "Baby Lock");
+    ChooseFromPopup(*picker, "machine", "Ellisimo");
+    ClickHoopRow(*picker, 0);
+    harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
+    harness.RunUntilIdle();
+    ASSERT_FALSE(sheet->AttachedSheet());
+    EXPECT_EQ(Text(*sheet, "brotherHoopMachineCategory"), "Ellisimo");
+    EXPECT_EQ(Text(*sheet, "brotherHoopName"), "130 x 180");
+    ChooseFromPopup(*sheet, "pesVersions", "Version 10");
+    EXPECT_EQ(dialog->ee2stgs()->pesVersionChosen, 10);
+
+    const fs::path file = fs::path(out.path()) / "Frame.pes";
+    EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
+    ASSERT_TRUE(fs::exists(file));
+    // The version is the signature's number.
+    EXPECT_EQ(ReadBytes(file).substr(0, 8), "#PES0100");
+    QorSoftware::StitchFormats::DesignList back;
+    const auto info = ReadBack(file, back);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_TRUE(info.brotherHoopId);
+    EXPECT_EQ(int(*info.brotherHoopId), 2); // the catalogue's code of the 130 x 180 hoop
+    EXPECT_EQ(info.hoopRotated, false);
+}
+
+// A 170 x 130 mm design as JEF into the upright 140 x 180 hoop, which it fits only turned:
+// the file holds the turned design.
+TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
+{
+    auto dialog = OpenWith(1700, 1300, eJef);
+    const auto picker = OpenPicker();
+    ASSERT_TRUE(picker);
+    ChooseFromPopup(*picker, "machine", "MC15000");
+    ClickHoopRow(*picker, 1);
+    harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
+    harness.RunUntilIdle();
+    ASSERT_FALSE(sheet->AttachedSheet());
+    EXPECT_EQ(Text(*sheet, "janomeHoopName"), "180 x 140");
+    EXPECT_FALSE(dialog->ee2stgs()->jefHoopIsInNatural);
+
+    const fs::path file = fs::path(out.path()) / "Frame.jef";
+    EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
+    QorSoftware::StitchFormats::DesignList back;
+    const auto info = ReadBack(file, back);
+    ASSERT_EQ(back.size(), 1u);
+    const auto r = back[0]->GetDesignRectangle();
+    EXPECT_EQ(r.right - r.left, 1300);
+    EXPECT_EQ(r.bottom - r.top, 1700);
+    ASSERT_TRUE(info.hoopSizeMm);
 }
 
 } // namespace

@@ -227,3 +227,56 @@ TEST_F(FormatPages, PreviewHasATwentiethRoundTheDesignAndTakesInTheHoop)
 }
 
 } // namespace
+
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Window.h"
+
+namespace {
+
+// The page's check boxes write the model and send their actions: combine withdraws remove
+// overlap, the rotate box (offered for a turned hoop the design fits only turned) keeps the
+// hoop, the felting box is on every page.
+TEST_F(FormatPages, CheckBoxesOfThePagesWriteTheModelAndActAtOnce)
+{
+    auto m = Model({Block(1700, 1300), Block(50, 50)});
+    m->optimizeCombine_vpx = true;
+    m->setHoopId(Hoop("Plain_1300x1800", false));
+    auto window = std::make_shared<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(0, 0, 700, 200));
+    auto vp3 = std::make_shared<QorExpEmb2_VP3_4>();
+    vp3->setEe2stgs(m);
+    window->ContentView()->AddSubview(vp3->GetView());
+    vp3->activateView();
+    const auto box = [&](const char* id) {
+        return std::dynamic_pointer_cast<QorPlatform::AppKit::Button>(harness.ViewWithIdentifier(*window, id));
+    };
+    ASSERT_TRUE(box("combine") && box("rotateToFitNaturalHoop") && box("flipForFelting"));
+    EXPECT_TRUE(vp3->removeOverlapIsAvailable());
+    harness.Click(box("combine"));
+    EXPECT_EQ(m->optimizeCombine_vpx, false);
+    EXPECT_FALSE(vp3->removeOverlapIsAvailable());
+
+    ASSERT_TRUE(box("rotateToFitNaturalHoop")->IsEnabled());
+    m->SetValueForKey(QorPlatform::Foundation::Value(false), "hoopOrntRotateToNatural");
+    vp3->rotateToFitNaturalHoopPosition(nullptr);
+    EXPECT_TRUE(vp3->isNoHoop());
+    harness.Click(box("rotateToFitNaturalHoop"));
+    EXPECT_EQ(m->hoopOrntRotateToNatural, true);
+    EXPECT_FALSE(vp3->isNoHoop());
+    EXPECT_TRUE(m->qh4UseHoop);
+    EXPECT_TRUE(m->stitchesRotate90Clockwise);
+
+    const auto before = vp3->imageForPreview();
+    harness.Click(box("flipForFelting"));
+    EXPECT_EQ(m->hoopOrntFlipForFelting, true);
+    EXPECT_NE(vp3->imageForPreview(), before);
+
+    // The simple formats are written combined: no combine box.
+    auto simple = std::make_shared<QorExpEmb2_OtherExt>();
+    simple->setEe2stgs(m);
+    const auto view = simple->GetView();
+    EXPECT_FALSE(view->ViewWithIdentifier("combine"));
+    EXPECT_TRUE(view->ViewWithIdentifier("rotateToFitNaturalHoop"));
+    EXPECT_TRUE(view->ViewWithIdentifier("flipForFelting"));
+}
+
+} // namespace
