@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/StringFormat.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/CanObjViewsRegistry.h"
 #include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
@@ -51,6 +52,7 @@ void RegisterObjectViewLayouts()
     std::call_once(once, [] {
         AddObjectViewLayouts(SimpleStitchViewLayouts());
         AddObjectViewLayouts(LineStitchViewLayouts());
+        AddObjectViewLayouts(MotifLineViewLayouts());
     });
 }
 
@@ -142,6 +144,7 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SRunningStitch, RunningStitchVC, 3>("RunningStitchView");
     m_impl->Add<SDoubleStitch, DoubleStitchVC, 4>("DoubleStitchView");
     m_impl->Add<STripleStitch, TripleStitchVC, 5>("TripleStitchView");
+    m_impl->Add<SMotifLine, MotifLineVC, 6>(MotifLineVC::kLayoutName);
     m_impl->Add<SAlignment, AlignmentStitchVC, 38>("AlignmentStitchView");
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
 }
