@@ -5,7 +5,6 @@
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Button.h"
-#include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TableView.h"
@@ -105,14 +104,8 @@ void MotifLineVC::AwakeFromLayout()
     BindChoice(miteredStartTypePU.lock(), "miteredStartType");
     BindChoice(miteredEndTypePU.lock(), "miteredEndType");
     for (const auto& [field, key] : {std::pair{miteredStartAngleTF.lock(), "miteredStartAngle"},
-                                     std::pair{miteredEndAngleTF.lock(), "miteredEndAngle"}}) {
-        if (!field)
-            continue;
-        auto formatter = Foundation::Make<AppKit::NumberFormatter>();
-        formatter->SetMaximumFractionDigits(0);
-        field->SetFormatter(formatter);
-        BindToSelf(field, "value", key);
-    }
+                                     std::pair{miteredEndAngleTF.lock(), "miteredEndAngle"}})
+        BindWholeNumber(field, key);
     const std::shared_ptr<Foundation::Object> mitreControls[] = {miteredStartTypePU.lock(), miteredEndTypePU.lock(),
                                                                  miteredStartAngleTF.lock(), miteredEndAngleTF.lock()};
     for (const auto& control : mitreControls)
@@ -223,32 +216,17 @@ void SetCanObjectFromVC(MotifLineVC* view, SMotifLine* object)
 
 namespace {
 
-// A label and a whole-number field.
-void AngleRow(PropertyViewBuilder& b, const std::string& label, const std::string& outlet)
-{
-    auto& ctx = b.Context();
-    auto row = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, b.RowWidth(), PropertyViewBuilder::kRowHeight));
-    row->AddSubview(AppKit::TextField::Label(Localization::ProgramLocalizedString(label),
-                                             Foundation::MakeRect(0, 4, PropertyViewBuilder::kLabelWidth - 6, 20)));
-    auto field = ctx.Make<AppKit::TextField>(Foundation::MakeRect(PropertyViewBuilder::kLabelWidth, 3, 60, 22));
-    field->SetIdentifier(outlet);
-    row->AddSubview(field);
-    ctx.Connect(outlet, field);
-    b.Custom(row, PropertyViewBuilder::kRowHeight);
-}
-
 } // namespace
 
-// The motif button, showing the motif's picture.
-void MotifButtonRow(PropertyViewBuilder& b)
+void MotifButtonRow(PropertyViewBuilder& b, const std::string& outlet, const std::string& action)
 {
     auto& ctx = b.Context();
     const double edge = MotifLineVC::kMotifImageEdge + 8;
     auto button = ctx.Make<AppKit::Button>(Foundation::MakeRect(0, 0, b.RowWidth(), edge));
     button->SetImagePosition(AppKit::ImagePosition::ImageOnly);
-    button->SetIdentifier("motifButton");
-    ctx.SetAction(button, "clickMotifButton:", ctx.Owner());
-    ctx.Connect("motifButton", button);
+    button->SetIdentifier(outlet);
+    ctx.SetAction(button, action, ctx.Owner());
+    ctx.Connect(outlet, button);
     b.Custom(button, edge + 4);
 }
 
@@ -257,7 +235,7 @@ namespace {
 void BuildMotifLineView(AppKit::LayoutContext& ctx)
 {
     PropertyViewBuilder b(ctx, MotifLineVC::kLayoutName, "Motif Line");
-    MotifButtonRow(b);
+    MotifButtonRow(b, "motifButton", "clickMotifButton:");
     b.PopUp("Run stitch:", "popupButton", {"Single", "Triple"});
     b.Length("Stitch length:", "stitchLengthTF", "stitchLengthST");
     b.Length("Minimum gap:", "minimumGapTF", "minimumGapST");
@@ -267,9 +245,9 @@ void BuildMotifLineView(AppKit::LayoutContext& ctx)
     b.Check("Flip vertically", "flipVerticalCB");
     const auto& labels = MotifLineMitreTypeLabels();
     b.PopUp("Start:", "miteredStartTypePU", labels);
-    AngleRow(b, "Start angle:", "miteredStartAngleTF");
+    b.Number("Start angle:", "miteredStartAngleTF");
     b.PopUp("End:", "miteredEndTypePU", labels);
-    AngleRow(b, "End angle:", "miteredEndAngleTF");
+    b.Number("End angle:", "miteredEndAngleTF");
     b.Finish();
 }
 

@@ -119,8 +119,8 @@ void InitViewControllerFromCanObject(const ShapeListObjects::SMotifLine* object,
 void SetCanObjectFromVC(MotifLineVC* view, ShapeListObjects::SMotifLine* object);
 
 std::vector<ObjectViewLayout> MotifLineViewLayouts();
-// The row of a motif button ("motifButton", action "clickMotifButton:") for the layouts
-// of the motif views.
-void MotifButtonRow(PropertyViewBuilder& b);
+// The row of a motif button showing the motif's picture, for the layouts of the motif
+// views: identified and connected by the outlet, sending the action to the owner.
+void MotifButtonRow(PropertyViewBuilder& b, const std::string& outlet, const std::string& action);
 
 } // namespace QorSoftware::CanObjViews

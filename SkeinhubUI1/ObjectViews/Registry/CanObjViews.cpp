@@ -9,6 +9,8 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/StringFormat.h"
+#include "CanFileManager/DesignObjectsEchoMotif.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
@@ -53,6 +55,7 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(SimpleStitchViewLayouts());
         AddObjectViewLayouts(LineStitchViewLayouts());
         AddObjectViewLayouts(MotifLineViewLayouts());
+        AddObjectViewLayouts(MotifFillViewLayouts());
     });
 }
 
@@ -145,6 +148,7 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SDoubleStitch, DoubleStitchVC, 4>("DoubleStitchView");
     m_impl->Add<STripleStitch, TripleStitchVC, 5>("TripleStitchView");
     m_impl->Add<SMotifLine, MotifLineVC, 6>(MotifLineVC::kLayoutName);
+    m_impl->Add<SMotifFill, MotifFillVC, 19>(MotifFillVC::kLayoutName);
     m_impl->Add<SAlignment, AlignmentStitchVC, 38>("AlignmentStitchView");
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
 }
