@@ -260,3 +260,59 @@ TEST(TextColorForSelected, NumbersGiveColoursOthersTheirClass)
 }
 
 } // namespace
+
+namespace {
+
+class MotifPickerTyping : public MotifPickerSheet {
+protected:
+    void Type(const std::shared_ptr<MotifPickerWC>& picker, const std::string& text, bool commit)
+    {
+        ASSERT_TRUE(picker->GetWindow()->MakeFirstResponder(picker->motifWidthTF.lock()));
+        harness.PressKey(0, AppKit::kCommandKeyMask, "a");
+        harness.Type(text);
+        if (commit)
+            harness.PressKey(AppKit::KeyCode::kReturn, 0, "\r");
+        harness.RunUntilIdle();
+    }
+};
+
+TEST_F(MotifPickerTyping, TypedWidthsStayWithinTheLimitsAndCancelCommitsNothing)
+{
+    const struct {
+        const char* text;
+        float expectedWidth; // the motif's limits are 2 to 30 mm
+        bool refused;        // with an alert, nothing stored
+    } cases[] = {{"12", 12, false}, {"100000", 8, true}, {"0", 8, true}, {"-5", 8, true}, {"abc", 8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto picker = Begin(575);
+        std::string refusal;
+        if (c.refused)
+            harness.AnswerModal([&](AppKit::ModalRequest& r) {
+                refusal = r.alert ? r.alert->MessageText() : "?";
+                return long(AppKit::kAlertFirstButtonReturn);
+            });
+        Type(picker, c.text, true);
+        EXPECT_EQ(refusal.find("out of range") != std::string::npos, c.refused) << refusal;
+        EXPECT_GE(picker->motifWidth(), picker->motifWidthMin());
+        EXPECT_LE(picker->motifWidth(), picker->motifWidthMax());
+        EXPECT_FLOAT_EQ(picker->motifWidth(), c.expectedWidth);
+        harness.PressKey(AppKit::KeyCode::kEscape, 0, "\x1b");
+        Finish(picker, "Cancel");
+    }
+    // Cancelled from the keyboard while the width is being typed.
+    auto picker = Begin(575);
+    Type(picker, "14", false);
+    picker->clickCancel(nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_FLOAT_EQ(picker->motifWidth(), 8);
+
+    std::vector<QorSoftware::CommonTypes::PointI> points;
+    std::vector<int> corners;
+    EXPECT_TRUE(MotifPickerWC::pointsForMotifID(575, points, corners));
+    EXPECT_EQ(points.size(), corners.size());
+    EXPECT_FALSE(MotifPickerWC::pointsForMotifID(581, points, corners)); // no points
+    EXPECT_FALSE(MotifPickerWC::pointsForMotifID(4242, points, corners));
+}
+
+} // namespace
