@@ -187,6 +187,13 @@ TEST_F(MotifPickerSheet, DeletesAUserMotifOnlyOnOK)
     if (QorTest::HaveTool("sqlite3")) {
         const auto rows = QorTest::RunCommand("sqlite3 '" + userDb() + "' 'SELECT RunMotifID FROM MotifData ORDER BY 1'");
         EXPECT_EQ(rows.output, "0\n2\n3\n");
+        // A row gone behind the sheet's back: OK deletes nothing, and nothing changes.
+        auto stale = Begin(10002);
+        QorTest::RunCommand("sqlite3 '" + userDb() + "' 'DELETE FROM MotifData WHERE RunMotifID = 2'");
+        harness.AnswerModal(long(AppKit::kAlertFirstButtonReturn));
+        stale->clickDeleteMotif(nullptr);
+        EXPECT_EQ(Ids(*stale), (std::vector<int>{10000, 10002}));
+        Finish(stale, "Cancel");
     }
     // System motifs and other categories offer no deletion.
     auto system = Begin(575);
@@ -221,6 +228,13 @@ TEST_F(MotifPickerSheet, DeletingTheLastMotifOfMyMotifsDropsTheGroup)
 
 TEST_F(MotifPickerSheet, ManageModeListsOnlyMyMotifs)
 {
+    auto insert = Foundation::Make<MotifPickerWC>();
+    insert->setLaunchSheetForInsertMotif(true);
+    parent->BeginSheet(insert->GetWindow(), [this](long c) { code = c; });
+    EXPECT_EQ(insert->sheetLabel(), "Insert Motif");
+    EXPECT_EQ(insert->puGroup.lock()->NumberOfItems(), 4u);
+    Finish(insert, "Cancel");
+
     auto picker = Foundation::Make<MotifPickerWC>();
     picker->setLaunchSheetForManageMyMotifs(true);
     parent->BeginSheet(picker->GetWindow(), [this](long c) { code = c; });
