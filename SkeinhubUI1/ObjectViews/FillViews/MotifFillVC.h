@@ -72,8 +72,8 @@ public:
     // Emptied gap, offset and angle fields go back to 0.
     std::function<void()> NullSetterForKey(const std::string& key) override;
 
-    void clickMotifButton1(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) { clickMotifButtonN(1); }
-    void clickMotifButton2(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) { clickMotifButtonN(2); }
+    void clickMotifButton1(const std::shared_ptr<QorPlatform::Foundation::Object>&) { clickMotifButtonN(1); }
+    void clickMotifButton2(const std::shared_ptr<QorPlatform::Foundation::Object>&) { clickMotifButtonN(2); }
     // Opens the motif picker for motif 1 or 2 as a sheet on the view's window.
     void clickMotifButtonN(int n);
     const std::shared_ptr<MotifPickerWC>& picker() const { return m_picker; }

@@ -91,6 +91,9 @@ std::shared_ptr<MotifItem> MotifItem::motifItemWithIndex(int index, int motifID,
     item->m_index = index;
     item->m_motifID = motifID;
     item->setImageSize(imageSize);
+    // Read here on the main thread: the look may change there while a thumbnail is drawn.
+    item->m_colour = MotifControlTextColour();
+    item->m_selectedColour = MotifSelectedControlTextColour();
     const std::weak_ptr<QorCachedImageMake> maker = std::static_pointer_cast<QorCachedImageMake>(item);
     item->m_image = Foundation::Make<QorCachedImage>(maker);
     item->m_imageSelected = Foundation::Make<QorCachedImage>(maker);
@@ -132,8 +135,8 @@ std::shared_ptr<Graphics::Image> MotifItem::make(QorCachedImage& cached)
 
 std::shared_ptr<Graphics::Image> MotifItem::makeImage(bool selected) const
 {
-    return imageFromMotif(m_motifID, imageSize(), selected ? MotifSelectedControlTextColour() : MotifControlTextColour(),
-                          logicalPixelScale, devicePixelScale);
+    return imageFromMotif(m_motifID, imageSize(), selected ? m_selectedColour : m_colour, logicalPixelScale,
+                          devicePixelScale);
 }
 
 bool MotifItem::pointsForMotifID(int motifID, std::vector<PointI>& points, std::vector<int>& corners)

@@ -52,6 +52,7 @@ private:
     int m_index = 0, m_motifID = 0;
     mutable std::mutex m_sizeLock;
     QorPlatform::Foundation::Size m_imageSize{45, 24};
+    QorPlatform::Graphics::Color m_colour, m_selectedColour;
     std::shared_ptr<QorCachedImage> m_image, m_imageSelected;
 };
 

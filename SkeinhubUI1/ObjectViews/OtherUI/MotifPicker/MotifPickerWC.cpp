@@ -451,13 +451,14 @@ void MotifPickerWC::WindowDidLoad()
         width = m_size.width;
         height = m_size.height;
     }
+    bool known = false;
     {
         MotifRun::CMultiMotifDbLock lock;
         auto* db = lock.get();
-        const bool known = db && db->MakeMotifByID(MotifRun::MotifIdentifier(true, m_motifId), false) != nullptr;
-        if (!known)
-            setMotifId(kDefaultMotifId);
+        known = db && db->MakeMotifByID(MotifRun::MotifIdentifier(true, m_motifId), false) != nullptr;
     }
+    if (!known)
+        setMotifId(kDefaultMotifId);
     const int openedId = m_motifId;
     fillGroupControl();
     std::string label = ProgramLocalizedString("Motif");
