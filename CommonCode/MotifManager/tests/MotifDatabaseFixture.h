@@ -5,6 +5,7 @@
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 #include "MotifManager/tests/MotifTestSupport.h"
+#include "MotifManager/tests/MotifStoredForm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,44 +16,11 @@
 
 namespace MotifTest {
 
-struct Row {
-    int id = 0;
-    int category = 7;
-    std::string categoryName = "Waves";
-    std::vector<PointI> points = WavePoints();
-    int width = 40, height = 20;
-    int minWidth = 10, maxWidth = 500, minHeight = 10, maxHeight = 500;
-    int runLength = 20;
-    int dataType = 0;
-    double order = 0;
-};
-
 // Adds the rows to the database at path (made when missing); "User" brings the
 // default motif 0 of category 5000 with it.
 inline void AddRows(const std::wstring& path, const char* name, const std::vector<Row>& rows)
 {
-    CMotifDBEx db;
-    ASSERT_TRUE(db.OpenDb(path.c_str(), name));
-    for (const Row& r : rows) {
-        const auto bytes = Stored(r.points);
-        char* text = Db_ConvertBinaryToText(bytes.data(), int32_t(bytes.size()));
-        MTFDb_Motif m;
-        m.RunMotifID = r.id;
-        m.CategoryID = r.category;
-        m.CategoryString = const_cast<char*>(r.categoryName.c_str());
-        m.DefaultWidth = r.width;
-        m.DefaultHeight = r.height;
-        m.MinWidth = r.minWidth;
-        m.MaxWidth = r.maxWidth;
-        m.MinHeight = r.minHeight;
-        m.MaxHeight = r.maxHeight;
-        m.DefaultRunLength = r.runLength;
-        m.DataType = r.dataType;
-        m.DataArray = text;
-        m.DisplayOrder = r.order;
-        EXPECT_TRUE(db.AddMotif(0, &m)) << r.id;
-        Db_FreeText(text);
-    }
+    EXPECT_TRUE(WriteRows(path, name, rows));
 }
 
 inline void SetModificationSecond(const std::string& path, long second)

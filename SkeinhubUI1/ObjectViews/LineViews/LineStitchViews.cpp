@@ -13,6 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/Core/ValueTransformers.h"
+#include "SkeinhubUI1/ObjectViews/Registry/StoreMarking.h"
 
 using QorPlatform::Foundation::ClassBuilder;
 using QorPlatform::Foundation::Object;
@@ -262,17 +263,6 @@ void DoubleStitchZZRVC::AwakeFromLayout()
 }
 
 namespace QorSoftware::CanObjViews {
-
-namespace {
-// Stores the value and marks the object when it differs.
-template <class T> void StoreMarking(const ShapeListObjects::MyObject& object, T& field, T value)
-{
-    if (field == value)
-        return;
-    field = value;
-    object.SetDirty(true);
-}
-} // namespace
 
 void InitViewControllerFromCanObject(const SRunningStitch* object, RunningStitchVC* view, const CanObjViewsFlags& flags)
 {

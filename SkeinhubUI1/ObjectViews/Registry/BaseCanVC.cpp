@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
 
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
@@ -131,6 +132,16 @@ void BaseCanVC::BindToSelf(const ObjectPtr& control, const std::string& binding,
         return;
     QorPlatform::AppKit::Bind(control, binding, shared_from_this(), key);
     GetUnbinder()->AddBindWithBoundObject(control, binding);
+}
+
+void BaseCanVC::BindWholeNumber(const FieldPtr& field, const std::string& key)
+{
+    if (!field)
+        return;
+    auto formatter = QorPlatform::Foundation::Make<QorPlatform::AppKit::NumberFormatter>();
+    formatter->SetMaximumFractionDigits(0);
+    field->SetFormatter(formatter);
+    BindToSelf(field, "value", key);
 }
 
 void BaseCanVC::BindChoice(const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& popUp, const std::string& key)

@@ -81,6 +81,8 @@ public:
                        const std::string& minKey, const std::string& maxKey);
     // Any other control binding to a key of the view, removed with the length bindings.
     void BindToSelf(const ObjectPtr& control, const std::string& binding, const std::string& key);
+    // A field of whole numbers bound to an integer key.
+    void BindWholeNumber(const FieldPtr& field, const std::string& key);
     // A pop-up's selected index bound to an integer key; a value it has no item for
     // shows no choice (and stays the key's value until the user picks one).
     void BindChoice(const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& popUp, const std::string& key);

@@ -9,7 +9,10 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/StringFormat.h"
+#include "CanFileManager/DesignObjectsEchoMotif.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/CanObjViewsRegistry.h"
 #include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
@@ -51,6 +54,8 @@ void RegisterObjectViewLayouts()
     std::call_once(once, [] {
         AddObjectViewLayouts(SimpleStitchViewLayouts());
         AddObjectViewLayouts(LineStitchViewLayouts());
+        AddObjectViewLayouts(MotifLineViewLayouts());
+        AddObjectViewLayouts(MotifFillViewLayouts());
     });
 }
 
@@ -142,6 +147,8 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SRunningStitch, RunningStitchVC, 3>("RunningStitchView");
     m_impl->Add<SDoubleStitch, DoubleStitchVC, 4>("DoubleStitchView");
     m_impl->Add<STripleStitch, TripleStitchVC, 5>("TripleStitchView");
+    m_impl->Add<SMotifLine, MotifLineVC, 6>(MotifLineVC::kLayoutName);
+    m_impl->Add<SMotifFill, MotifFillVC, 19>(MotifFillVC::kLayoutName);
     m_impl->Add<SAlignment, AlignmentStitchVC, 38>("AlignmentStitchView");
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
 }

@@ -76,6 +76,17 @@ void PropertyViewBuilder::Length(const std::string& label, const std::string& fi
     Place(row, kRowHeight);
 }
 
+void PropertyViewBuilder::Number(const std::string& label, const std::string& fieldOutlet)
+{
+    auto row = m_ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, RowWidth(), kRowHeight));
+    row->AddSubview(AppKit::TextField::Label(ProgramLocalizedString(label), Foundation::MakeRect(0, 4, kLabelWidth - 6, 20)));
+    auto field = m_ctx.Make<AppKit::TextField>(Foundation::MakeRect(kLabelWidth, 3, 60, 22));
+    field->SetIdentifier(fieldOutlet);
+    row->AddSubview(field);
+    m_ctx.Connect(fieldOutlet, field);
+    Place(row, kRowHeight);
+}
+
 std::shared_ptr<AppKit::Button> PropertyViewBuilder::Check(const std::string& title, const std::string& outlet)
 {
     auto box = m_ctx.Make<AppKit::Button>(Foundation::MakeRect(0, 0, RowWidth(), 22), AppKit::ButtonType::Switch);

@@ -48,6 +48,8 @@ public:
     explicit PropertyViewBuilder(QorPlatform::AppKit::LayoutContext& ctx) : m_ctx(ctx) {}
 
     void Length(const std::string& label, const std::string& fieldOutlet, const std::string& stepperOutlet);
+    // A whole-number field (its formatter is the owner's).
+    void Number(const std::string& label, const std::string& fieldOutlet);
     std::shared_ptr<QorPlatform::AppKit::Button> Check(const std::string& title, const std::string& outlet);
     std::shared_ptr<QorPlatform::AppKit::PopUpButton> PopUp(const std::string& label, const std::string& outlet,
                                                             const std::vector<std::string>& items);

@@ -12,6 +12,7 @@
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/Image.h"
@@ -101,6 +102,10 @@ void BuildHoopPicker(AppKit::LayoutContext& ctx)
     ctx.Bind(favourite, "enabled", owner, "isFavouriteHoopEnabled");
     ctx.SetAction(favourite, "clickFavouriteHoop:", owner);
 
+    auto previewBackground = ctx.Make<AppKit::Box>(Foundation::MakeRect(330, 170, 210, 234));
+    previewBackground->SetBoxType(AppKit::BoxType::Custom);
+    previewBackground->SetTitlePosition(AppKit::TitlePosition::NoTitle);
+    previewBackground->SetBorderWidth(0);
     auto preview = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(330, 170, 210, 234));
     preview->SetIdentifier("hoopPreviewView");
 
@@ -113,7 +118,8 @@ void BuildHoopPicker(AppKit::LayoutContext& ctx)
     ctx.Bind(ok, "enabled", owner, "isOkEnabled");
 
     for (const auto& view : std::initializer_list<std::shared_ptr<AppKit::View>>{
-             brand, machine, scroll, orientation, enterSize, width, widthStep, height, heightStep, favourite, preview,
+             brand, machine, scroll, orientation, enterSize, width, widthStep, height, heightStep, favourite,
+             previewBackground, preview,
              cancel, ok})
         content.AddSubview(view);
     ctx.Connect("brandPopUp", brand);
@@ -125,6 +131,7 @@ void BuildHoopPicker(AppKit::LayoutContext& ctx)
     ctx.Connect("heightTF", height);
     ctx.Connect("heightST", heightStep);
     ctx.Connect("hoopPreviewView", preview);
+    ctx.Connect("previewBackground", previewBackground);
     ctx.Connect("window", window);
 }
 
@@ -151,6 +158,12 @@ void HoopPicker::Describe(ClassBuilder<HoopPicker>& c)
         .Property("isFavouriteHoop", &HoopPicker::isFavouriteHoop, &HoopPicker::setIsFavouriteHoop)
         .Property("isFavouriteHoopEnabled", &HoopPicker::isFavouriteHoopEnabled)
         .Property("isOkEnabled", &HoopPicker::isOkEnabled)
+        .Property("hoopPreview",
+                  [](const HoopPicker& p) {
+                      auto image = p.hoopPreview();
+                      return image ? Value(Foundation::Make<AppKit::ImageValue>(image)) : Value();
+                  })
+        .Property("backgroundColour", &HoopPicker::backgroundColour, &HoopPicker::setBackgroundColour)
         .Outlet("brandPopUp", &HoopPicker::brandPopUp)
         .Outlet("machineGroupPopUp", &HoopPicker::machineGroupPopUp)
         .Outlet("orientationControl", &HoopPicker::orientationControl)
@@ -160,6 +173,7 @@ void HoopPicker::Describe(ClassBuilder<HoopPicker>& c)
         .Outlet("heightST", &HoopPicker::heightST)
         .Outlet("hoopPreviewView", &HoopPicker::hoopPreviewView)
         .Outlet("hoopTableView", &HoopPicker::hoopTableView)
+        .Outlet("previewBackground", &HoopPicker::previewBackground)
         .Action("brandChanged:", &HoopPicker::brandChanged)
         .Action("machineGroupChanged:", &HoopPicker::machineGroupChanged)
         .Action("hoopOrOrientationChanged:", &HoopPicker::hoopOrOrientationChanged)
@@ -174,6 +188,8 @@ void HoopPicker::Describe(ClassBuilder<HoopPicker>& c)
 HoopPicker::HoopPicker() : WindowController(kLayoutName), m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>())
 {
     RegisterHoopPickerLayouts();
+    const auto& control = AppKit::Theme::CurrentPalette().button;
+    m_backgroundColour = {control.red, control.green, control.blue, control.alpha};
     if (auto app = AppKit::Application::Shared(); app && (app->CurrentModifierFlags() & AppKit::kAlternateKeyMask))
         QORHoopMachine::setDisplayVerbose(true);
     grabFavouriteHoops();
@@ -181,6 +197,7 @@ HoopPicker::HoopPicker() : WindowController(kLayoutName), m_unbinder(Foundation:
 
 HoopPicker::~HoopPicker()
 {
+    m_resized.Cancel();
     std::lock_guard lock(SelectionLock());
     m_selection = IndexSet();
 }
@@ -265,10 +282,29 @@ void HoopPicker::initControlsFromHoopId(const std::shared_ptr<QORHoopIdentifier>
     }
 }
 
+void HoopPicker::setBackgroundColour(Foundation::Colour c)
+{
+    Foundation::SetObserved(*this, "backgroundColour", m_backgroundColour, c);
+    if (auto box = previewBackground.lock())
+        box->SetFillColor({c.red, c.green, c.blue, c.alpha});
+}
+
+void HoopPicker::windowDidResize(const Foundation::Notification&)
+{
+    redrawHoop(nullptr);
+}
+
 void HoopPicker::WindowDidLoad()
 {
     WindowController::WindowDidLoad();
     auto self = shared_from_this();
+    setBackgroundColour(m_backgroundColour);
+    std::weak_ptr<HoopPicker> weak = std::static_pointer_cast<HoopPicker>(self);
+    m_resized = Foundation::NotificationCenter::Default().AddObserver(
+        AppKit::kWindowDidResizeNotification, GetWindow(), [weak](const Foundation::Notification& n) {
+            if (auto picker = weak.lock())
+                picker->windowDidResize(n);
+        });
     const int32_t type = m_isMetric ? 1 : 3;
     QorMeasurementEditHelper::SetFormatterByType(type, self, widthTF.lock(), widthST.lock(), "hoopWidth", kMinSize,
                                                  kMaxSize, m_unbinder);

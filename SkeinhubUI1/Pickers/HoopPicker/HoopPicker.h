@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/IndexSet.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPickerItems.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace QorPlatform::AppKit {
+class Box;
 class Button;
 class ImageView;
 class PopUpButton;
@@ -75,6 +77,9 @@ public:
     // Nil (empty) when no group is selected.
     std::string uiHint() const;
     bool isOkEnabled() const { return currentHoop() != nullptr; }
+    // Behind the preview: the platform's control colour.
+    QorPlatform::Foundation::Colour backgroundColour() const { return m_backgroundColour; }
+    void setBackgroundColour(QorPlatform::Foundation::Colour c);
     std::shared_ptr<QorPlatform::Graphics::Image> hoopPreview() const;
     // The current hoop goes to the front of the recent list in the program's defaults.
     void saveHoop();
@@ -91,6 +96,8 @@ public:
 
     void WindowDidLoad() override;
     bool AcceptsFirstResponder() const override { return true; }
+    // A resized window draws its preview again.
+    void windowDidResize(const QorPlatform::Foundation::Notification& notification);
 
     // The hoop table.
     uint64_t NumberOfRows(QorPlatform::AppKit::TableView& table) override;
@@ -105,6 +112,7 @@ public:
     std::weak_ptr<QorPlatform::AppKit::Stepper> widthST, heightST;
     std::weak_ptr<QorPlatform::AppKit::ImageView> hoopPreviewView;
     std::weak_ptr<QorPlatform::AppKit::TableView> hoopTableView;
+    std::weak_ptr<QorPlatform::AppKit::Box> previewBackground;
 
 private:
     void initControlsFromHoopId(const std::shared_ptr<QORHoopIdentifier>& hoop);
@@ -132,6 +140,8 @@ private:
     std::string m_firstBrand, m_firstMachineGroup, m_firstHoop;
     std::shared_ptr<QorMeasurementEditUnbinder> m_unbinder;
     bool m_fillingControls = false;
+    QorPlatform::Foundation::Colour m_backgroundColour;
+    QorPlatform::Foundation::NotificationCenter::Token m_resized;
 };
 
 // The layout of the hoop picker, registered with the library once.

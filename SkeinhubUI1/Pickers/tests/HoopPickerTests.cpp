@@ -15,6 +15,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -329,6 +330,27 @@ TEST_F(HoopPickerSheet, AMenuItemOfARecentHoopReopensTheListsOnIt)
     item->SetRepresentedObject(Value(std::vector<uint8_t>{0, 1, 2}));
     picker->hoopByMenuItem(item);
     EXPECT_EQ(Where(*picker), "beta/beta_zed/H200");
+    harness.Click(Named(picker, "Cancel"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HoopPickerSheet, AResizedWindowRedrawsThePreviewOnTheControlColour)
+{
+    auto picker = Begin(Hoop("H100", true, "zovudezar"));
+    harness.Advance(HoopPicker::kPreviewDelay + 0.05);
+    const auto& control = Theme::CurrentPalette().button;
+    EXPECT_EQ(picker->backgroundColour(), (QorPlatform::Foundation::Colour{control.red, control.green, control.blue, control.alpha}));
+    int previews = 0;
+    auto token = QorPlatform::Foundation::Observe(picker, "hoopPreview", 0, [&](const auto&...) { ++previews; });
+    auto window = picker->GetWindow();
+    window->SetContentSize({600, 440});
+    EXPECT_EQ(previews, 0); // after the delay
+    harness.Advance(HoopPicker::kPreviewDelay + 0.05);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(picker->hoopPreviewView.lock()->Image());
     harness.Click(Named(picker, "Cancel"));
 }
 
