@@ -29,14 +29,6 @@ using QorSoftware::Localization::ProgramLocalizedString;
 
 namespace {
 
-// A thumbnail that leaves clicks to the grid, which selects by them.
-class MotifThumbnailView : public AppKit::ImageView {
-    QOR_OBJECT(MotifThumbnailView, AppKit::ImageView)
-public:
-    using ImageView::ImageView;
-    std::shared_ptr<AppKit::View> HitTest(Foundation::Point) override { return nullptr; }
-};
-
 // One grid cell: the thumbnail (tag 1000) of its motif, the selected form while selected,
 // shown as the background queue delivers it.
 class MotifGridItem : public AppKit::CollectionViewItem {
@@ -51,7 +43,7 @@ public:
         auto item = Foundation::Make<MotifGridItem>();
         auto view = Foundation::Make<AppKit::View>(
             Foundation::MakeRect(0, 0, MotifPickerWC::kItemEdge, MotifPickerWC::kItemEdge));
-        auto picture = Foundation::Make<MotifThumbnailView>(thumbnailFrame);
+        auto picture = Foundation::Make<AppKit::ImageView>(thumbnailFrame);
         picture->SetTag(MotifPickerWC::kThumbnailTag);
         view->AddSubview(picture);
         item->SetView(view);
