@@ -341,6 +341,26 @@ TEST(HeadlessScreens, TheConfiguredScreenSetsTheBackingScale)
     EXPECT_FALSE(harness.ConfigFolder().empty());
 }
 
+TEST_F(Windows, FramesGoToAndFromText)
+{
+    const Rect start = Foundation::MakeRect(10.5, -20, 300, 200);
+    auto window = Make<Window>(start);
+    EXPECT_EQ(window->StringWithSavedFrame(), "10.5 -20 300 200");
+    const struct {
+        const char* text;
+        Rect frame; // the start frame: not taken
+    } cases[] = {
+        {"40 50 320 240", Foundation::MakeRect(40, 50, 320, 240)}, {" 1.25  2 30 40", Foundation::MakeRect(1.25, 2, 30, 40)},
+        {"", start},          {"1 2 3", start},     {"1 2 3 4 5", start}, {"1 2 0 4", start},
+        {"1 2 -3 4", start},  {"1 nan 3 4", start}, {"1 2 3 4x", start},  {"1 2 inf 4", start},
+    };
+    for (const auto& c : cases) {
+        window->SetFrame(start);
+        EXPECT_EQ(window->SetFrameFromString(c.text), !(c.frame == start)) << c.text;
+        EXPECT_EQ(window->Frame(), c.frame) << c.text;
+    }
+}
+
 TEST_F(Windows, FramesAutosaveInTheApplicationsDefaults)
 {
     auto app = Application::Shared();
