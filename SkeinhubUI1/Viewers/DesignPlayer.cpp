@@ -757,8 +757,5 @@ void DesignPlayerController::clipcast(const std::shared_ptr<Foundation::Object>&
 void DesignPlayerController::clickClose(const std::shared_ptr<Foundation::Object>&)
 {
     setIsPaused(true);
-    auto window = GetWindow();
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, 1);
-    window->OrderOut();
+    AppKit::EndSheetOrOrderOut(GetWindow(), 1);
 }
