@@ -341,6 +341,27 @@ TEST(HeadlessScreens, TheConfiguredScreenSetsTheBackingScale)
     EXPECT_FALSE(harness.ConfigFolder().empty());
 }
 
+TEST_F(Windows, EndingASheetOrOrderingAWindowOut)
+{
+    auto parent = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));
+    parent->MakeKeyAndOrderFront();
+    auto sheet = Make<Window>(Foundation::MakeRect(0, 0, 100, 50));
+    long code = -1;
+    parent->BeginSheet(sheet, [&](long c) { code = c; });
+    ASSERT_EQ(parent->AttachedSheet(), sheet);
+    EndSheetOrOrderOut(sheet, 7);
+    EXPECT_EQ(code, 7);
+    EXPECT_FALSE(parent->AttachedSheet());
+    EXPECT_FALSE(sheet->IsVisible());
+    // No sheet: EndSheetOf leaves it up, EndSheetOrOrderOut orders it out.
+    EXPECT_FALSE(EndSheetOf(parent, 1));
+    EXPECT_TRUE(parent->IsVisible());
+    EndSheetOrOrderOut(parent, 1);
+    EXPECT_FALSE(parent->IsVisible());
+    EndSheetOrOrderOut(nullptr, 1);
+    EXPECT_FALSE(EndSheetOf(nullptr, 1));
+}
+
 TEST_F(Windows, FramesGoToAndFromText)
 {
     const Rect start = Foundation::MakeRect(10.5, -20, 300, 200);
