@@ -72,6 +72,11 @@ public:
     const std::shared_ptr<View>& AccessoryView() const { return m_accessory; }
     const std::string& Message() const { return m_message; }
     void SetMessage(std::string m) { m_message = std::move(m); }
+    // The title of the button that confirms; empty: the backend's own.
+    const std::string& Prompt() const { return m_prompt; }
+    void SetPrompt(std::string p) { m_prompt = std::move(p); }
+    bool CanCreateDirectories() const { return m_createDirectories; }
+    void SetCanCreateDirectories(bool on) { m_createDirectories = on; }
     // The chosen file (a save panel's first URL).
     std::string URL() const { return m_urls.empty() ? std::string() : m_urls.front(); }
     const std::vector<std::string>& URLs() const { return m_urls; }
@@ -87,10 +92,11 @@ protected:
     ModalRequest m_request;
 
 private:
-    std::string m_directory, m_name, m_message;
+    std::string m_directory, m_name, m_message, m_prompt;
     std::vector<std::string> m_types, m_urls;
     std::shared_ptr<View> m_accessory;
     std::shared_ptr<Window> m_window;
+    bool m_createDirectories = true;
 };
 
 class OpenPanel : public SavePanel {

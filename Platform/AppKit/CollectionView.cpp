@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace QorPlatform::AppKit {
 
@@ -379,6 +381,54 @@ void CollectionView::MouseDown(const Event& e)
         w->MakeFirstResponder(std::static_pointer_cast<Responder>(shared_from_this()));
     const Point p = ConvertPointFromView(e.locationInWindow, nullptr);
     SelectFromUser(IndexPathForItemAtPoint(p).value_or(IndexPath()), e.modifierFlags);
+}
+
+void CollectionView::KeyDown(const Event& e)
+{
+    const uint16_t key = e.keyCode;
+    if (key != KeyCode::kLeftArrow && key != KeyCode::kRightArrow && key != KeyCode::kUpArrow && key != KeyCode::kDownArrow) {
+        View::KeyDown(e);
+        return;
+    }
+    if (!m_selectable || m_frames.empty())
+        return;
+    if (m_selection.empty()) {
+        for (uint64_t s = 0; s < m_frames.size(); ++s)
+            if (!m_frames[s].items.empty())
+                return SelectFromUser(IndexPath::ForItem(0, s), 0);
+        return;
+    }
+    const IndexPath& from = *m_selection.rbegin();
+    if (from.Section() >= m_frames.size() || from.Item() >= m_frames[from.Section()].items.size())
+        return;
+    const auto& items = m_frames[from.Section()].items;
+    uint64_t to = from.Item();
+    if (key == KeyCode::kLeftArrow)
+        to = to == 0 ? 0 : to - 1;
+    else if (key == KeyCode::kRightArrow)
+        to = std::min<uint64_t>(to + 1, items.size() - 1);
+    else {
+        // Rows run from the top (the view is flipped); the nearest centre in the next row.
+        const Rect here = items[to];
+        const bool down = key == KeyCode::kDownArrow;
+        std::optional<double> rowY;
+        for (const Rect& r : items)
+            if (down ? r.origin.y > here.origin.y : r.origin.y < here.origin.y)
+                if (!rowY || (down ? r.origin.y < *rowY : r.origin.y > *rowY))
+                    rowY = r.origin.y;
+        if (!rowY)
+            return;
+        const double centre = here.origin.x + here.size.width / 2;
+        double best = std::numeric_limits<double>::infinity();
+        for (uint64_t i = 0; i < items.size(); ++i)
+            if (items[i].origin.y == *rowY && std::abs(items[i].origin.x + items[i].size.width / 2 - centre) < best) {
+                best = std::abs(items[i].origin.x + items[i].size.width / 2 - centre);
+                to = i;
+            }
+    }
+    const IndexPath next = IndexPath::ForItem(to, from.Section());
+    SelectFromUser(next, 0);
+    ScrollToItems({next}, ScrollPosition::NearestHorizontalEdge);
 }
 
 std::pair<IndexPath, DropOperation> CollectionView::DropTargetAt(Point p) const

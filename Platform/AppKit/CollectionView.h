@@ -153,6 +153,9 @@ public:
     bool PerformDragOperation(DraggingInfo& info) override;
 
     void MouseDown(const Event& e) override;
+    // The arrow keys select the neighbouring item of the section (up and down: the
+    // nearest one in the row above or below), as a user's plain click would.
+    void KeyDown(const Event& e) override;
     void ResizeWithOldSuperviewSize(Size old) override;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
     bool AcceptsFirstResponder() const override { return m_selectable; }

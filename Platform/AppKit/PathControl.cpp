@@ -90,6 +90,8 @@ bool PathControl::ChooseFolder()
     panel->SetCanChooseDirectories(true);
     if (!m_path.empty())
         panel->SetDirectoryURL(m_path);
+    if (auto d = Delegate())
+        d->WillDisplayOpenPanel(*this, *panel);
     if (panel->RunModal() != 1 || panel->URL().empty())
         return false;
     SetPath(panel->URL());

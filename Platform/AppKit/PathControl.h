@@ -9,6 +9,16 @@
 
 namespace QorPlatform::AppKit {
 
+class OpenPanel;
+class PathControl;
+
+class PathControlDelegate {
+public:
+    virtual ~PathControlDelegate() = default;
+    // Before the open panel for a folder shows: the delegate may adjust it.
+    virtual void WillDisplayOpenPanel(PathControl&, OpenPanel&) {}
+};
+
 struct PathControlItem {
     std::string title; // the component's name ("/" for the root)
     std::string path;  // the absolute path up to it
@@ -32,6 +42,8 @@ public:
     void SetAllowsChoosing(bool on) { m_choosing = on; }
     // The open panel for a folder; a chosen folder becomes the path and sends the action.
     bool ChooseFolder();
+    std::shared_ptr<PathControlDelegate> Delegate() const { return m_delegate.lock(); }
+    void SetDelegate(const std::shared_ptr<PathControlDelegate>& d) { m_delegate = d; }
 
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
 
@@ -43,6 +55,7 @@ private:
     std::vector<PathControlItem> m_items;
     std::optional<PathControlItem> m_clicked;
     bool m_choosing = false;
+    std::weak_ptr<PathControlDelegate> m_delegate;
 };
 
 } // namespace QorPlatform::AppKit

@@ -174,27 +174,19 @@ namespace {
 constexpr const char* kFrameKeyPrefix = "WindowFrame ";
 } // namespace
 
-void Window::SaveFrame() const
+std::string Window::StringWithSavedFrame() const
 {
-    auto* defaults = Application::Shared()->Defaults();
-    if (!defaults || m_autosaveName.empty())
-        return;
     std::string text;
     for (double v : {m_frame.origin.x, m_frame.origin.y, m_frame.size.width, m_frame.size.height}) {
         char buffer[32];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
         text += (text.empty() ? "" : " ") + std::string(buffer, r.ptr);
     }
-    defaults->SetObject(kFrameKeyPrefix + m_autosaveName, Value(text));
+    return text;
 }
 
-void Window::SetFrameAutosaveName(std::string name)
+bool Window::SetFrameFromString(const std::string& text)
 {
-    m_autosaveName = std::move(name);
-    auto* defaults = Application::Shared()->Defaults();
-    if (!defaults || m_autosaveName.empty())
-        return;
-    const std::string text = defaults->StringForKey(kFrameKeyPrefix + m_autosaveName);
     double v[4];
     const char* p = text.data();
     const char* end = text.data() + text.size();
@@ -203,12 +195,32 @@ void Window::SetFrameAutosaveName(std::string name)
             ++p;
         const auto r = std::from_chars(p, end, x);
         if (r.ec != std::errc() || !std::isfinite(x))
-            return SaveFrame(); // nothing usable saved: save the current frame
+            return false;
         p = r.ptr;
     }
     if (p != end || !(v[2] > 0) || !(v[3] > 0))
-        return SaveFrame();
+        return false;
     SetFrame(Foundation::MakeRect(v[0], v[1], v[2], v[3]));
+    return true;
+}
+
+void Window::SaveFrame() const
+{
+    auto* defaults = Application::Shared()->Defaults();
+    if (!defaults || m_autosaveName.empty())
+        return;
+    defaults->SetObject(kFrameKeyPrefix + m_autosaveName, Value(StringWithSavedFrame()));
+}
+
+void Window::SetFrameAutosaveName(std::string name)
+{
+    m_autosaveName = std::move(name);
+    auto* defaults = Application::Shared()->Defaults();
+    if (!defaults || m_autosaveName.empty())
+        return;
+    // Nothing usable saved: the current frame is saved instead.
+    if (!SetFrameFromString(defaults->StringForKey(kFrameKeyPrefix + m_autosaveName)))
+        SaveFrame();
 }
 
 void Window::Notify(const char* notification, const char* delegateSelector)
@@ -746,6 +758,21 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
         DrawView(*sub, toWindow, frame, ctx, dirty);
     if (layer)
         ctx.EndTransparencyLayer();
+}
+
+bool EndSheetOf(const std::shared_ptr<Window>& window, long code)
+{
+    auto parent = window ? window->SheetParent() : nullptr;
+    if (!parent)
+        return false;
+    parent->EndSheet(window, code);
+    return true;
+}
+
+void EndSheetOrOrderOut(const std::shared_ptr<Window>& window, long code)
+{
+    if (window && !EndSheetOf(window, code))
+        window->OrderOut();
 }
 
 } // namespace QorPlatform::AppKit

@@ -118,6 +118,10 @@ public:
     // applied now, and each later frame is saved ("WindowFrame <name>", "x y w h").
     const std::string& FrameAutosaveName() const { return m_autosaveName; }
     void SetFrameAutosaveName(std::string name);
+    // The frame as text ("x y w h"); taking it back answers false, leaving the frame
+    // alone, for text that is not four numbers with a positive size.
+    std::string StringWithSavedFrame() const;
+    bool SetFrameFromString(const std::string& text);
 
     // Sheets. A sheet begun while another is shown waits until that one ends; the
     // completion runs once, after the sheet has left and before EndSheet returns.
@@ -201,5 +205,11 @@ public:
     using Window::Window;
     bool CanBecomeMainWindow() const override { return false; }
 };
+
+// Ends the window's sheet on its sheet parent with the code and answers true; a window
+// that is no sheet is left as it is (false).
+bool EndSheetOf(const std::shared_ptr<Window>& window, long code);
+// The same, and a window that is no sheet is ordered out.
+void EndSheetOrOrderOut(const std::shared_ptr<Window>& window, long code);
 
 } // namespace QorPlatform::AppKit

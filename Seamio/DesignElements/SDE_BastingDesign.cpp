@@ -1,6 +1,7 @@
 #include "Seamio/DesignElements/SDE_BastingDesign.h"
 
 #include "Seamio/DesignElements/SDE_ColourBlockDesign.h"
+#include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_Factory.h"
 
 SDE_BastingDesign::SDE_BastingDesign(RCPtr<SharedMutex> mutex) : SDE_ColourBlocksDesign(mutex) {}
@@ -33,4 +34,10 @@ void SDE_BastingDesign::AddColourBlock(ifcSDColourBlock* block)
 void SDE_BastingDesign::RemoveColourBlock(ifcSDColourBlock* block)
 {
     if (SDE_ColourBlockDesign* own = designBlockOf(block)) removeItsColourBlock(own);
+}
+
+void SDE_BastingDesign::SetParent(SDE_CompositeDesign* parent)
+{
+    SDE_ColourBlocksDesign::SetParent(parent);
+    if (parent && itsColourBlock.empty()) m_mutex = parent->GetSharedMutex();
 }

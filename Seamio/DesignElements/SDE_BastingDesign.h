@@ -27,6 +27,10 @@ public:
     // Out of the array, not deleted, without notice.
     void RemoveColourBlock(ifcSDColourBlock* block) override;
 
+    // Joining a composite, an empty basting design takes the composite's mutex, so
+    // commands on either lock the same one (its blocks keep the mutex they were made with).
+    void SetParent(SDE_CompositeDesign* parent) override;
+
     ifcSDDesignMemento* CreateMemento() override { return nullptr; }
     int SetMemento(ifcSDDesignMemento const*) override { return 1; }
 

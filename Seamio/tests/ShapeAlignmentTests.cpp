@@ -230,6 +230,17 @@ TEST_F(CompositeBasting, IndexBeyondTheListPadsItWithEmptyDesigns)
     EXPECT_EQ(root.GetNumInTree(), 4u);
 }
 
+TEST_F(CompositeBasting, BastingDesignsLockTheirCompositesMutex)
+{
+    ASSERT_NE(root.GetSharedMutex().get(), SDE_Factory::m_theSharedMutex.get());
+    root.CreateBasting(&line, AffineTransform(), 0);
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(basting(0)->GetSharedMutex().get(), root.GetSharedMutex().get());
+    auto* block = dynamic_cast<SDE_ColourBlockBase*>(basting(0)->GetColourBlockAt(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetSharedMutex().get(), root.GetSharedMutex().get());
+}
+
 TEST_F(CompositeBasting, BlockIsRedAtTheShapesStartAndTellsBothKindsOfObserver)
 {
     designtest::Log log;

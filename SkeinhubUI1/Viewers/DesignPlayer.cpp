@@ -744,7 +744,8 @@ void DesignPlayerController::clipcast(const std::shared_ptr<Foundation::Object>&
     if (path.empty())
         return fail();
     const auto program = QorSoftware::FindBinary::FindSuiteProgram(kDesignPlayerVideoProgram, kDesignPlayerVideoDesktopId);
-    const auto pid = program ? Foundation::LaunchProcess(*program, {path}) : std::nullopt;
+    // Nobody waits for the video maker: it is reaped when it ends.
+    const auto pid = program ? Foundation::LaunchDetachedProcess(*program, {path}) : std::nullopt;
     if (!pid) {
         // Nobody will read it: the hand-over goes with the failed start.
         ::unlink(path.c_str());
@@ -757,8 +758,5 @@ void DesignPlayerController::clipcast(const std::shared_ptr<Foundation::Object>&
 void DesignPlayerController::clickClose(const std::shared_ptr<Foundation::Object>&)
 {
     setIsPaused(true);
-    auto window = GetWindow();
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, 1);
-    window->OrderOut();
+    AppKit::EndSheetOrOrderOut(GetWindow(), 1);
 }

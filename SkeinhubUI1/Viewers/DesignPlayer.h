@@ -167,7 +167,8 @@ public:
     // Requests carried out and skipped as overtaken.
     uint64_t FramesRendered() const { return m_framesRendered->load(); }
     uint64_t RequestsSkipped() const { return m_requestsSkipped->load(); }
-    // The video maker started by the last hand-over, and its archive.
+    // The video maker started by the last hand-over (for log lines: it is reaped when it
+    // ends), and its archive.
     std::optional<pid_t> LastVideoMakerProcess() const { return m_videoMaker; }
     const std::string& LastHandOverPath() const { return m_handOverPath; }
 

@@ -1,6 +1,8 @@
 #include "SkeinhubUI1/Viewers/FileViewer.h"
 
 #include "Fundamentals/TextConversions.h"
+#include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
@@ -411,6 +413,7 @@ void BuildFileViewer(AppKit::LayoutContext& ctx)
     ctx.Connect("pathControl", path);
     ctx.Connect("collectionView", grid);
     ctx.Connect("displayStylePopUp", styles);
+    path->SetAllowsChoosing(true);
     ctx.SetAction(path, "clickedPathControlCell:", ctx.Owner());
     ctx.SetAction(styles, "btnDisplayStyle:", ctx.Owner());
 }
@@ -448,7 +451,8 @@ void FileViewer::Describe(Foundation::ClassBuilder<FileViewer>& c)
         .Action("clickedPathControlCell:", &FileViewer::clickedPathControlCell)
         .Action("clickedPathControl:", &FileViewer::clickedPathControl)
         .Action("btnDisplayStyle:", &FileViewer::btnDisplayStyle)
-        .Action("FVSelectViewCollectionItemSelected:", &FileViewer::FVSelectViewCollectionItemSelected);
+        .Action("FVSelectViewCollectionItemSelected:", &FileViewer::FVSelectViewCollectionItemSelected)
+        .Property("frameAsString", &FileViewer::frameAsString, &FileViewer::setFrameAsString);
 }
 
 FileViewer::FileViewer(std::string layoutName) : WindowController(std::move(layoutName))
@@ -468,8 +472,23 @@ std::shared_ptr<FileViewer> FileViewer::init()
 
 void FileViewer::WindowDidLoad()
 {
-    if (auto path = pathControl())
+    if (auto window = GetWindow()) {
+        if (m_frameAsString.empty() || !window->SetFrameFromString(m_frameAsString))
+            m_frameAsString = window->StringWithSavedFrame();
+        std::weak_ptr<FileViewer> weak = std::static_pointer_cast<FileViewer>(shared_from_this());
+        const auto follow = [weak](const Foundation::Notification& n) {
+            auto self = weak.lock();
+            if (auto moved = std::dynamic_pointer_cast<AppKit::Window>(n.object); self && moved)
+                self->m_frameAsString = moved->StringWithSavedFrame();
+        };
+        auto& centre = Foundation::NotificationCenter::Default();
+        m_moved = centre.AddObserver(AppKit::kWindowDidMoveNotification, window, follow);
+        m_resized = centre.AddObserver(AppKit::kWindowDidResizeNotification, window, follow);
+    }
+    if (auto path = pathControl()) {
+        path->SetDelegate(std::static_pointer_cast<FileViewer>(shared_from_this()));
         path->SetPath(m_folder);
+    }
     if (auto styles = m_displayStylePopUp.lock())
         styles->SelectItemAtIndex(long(m_displayStyleIndex));
     selectDisplayStyle(m_displayStyleIndex);
@@ -568,11 +587,13 @@ void FileViewer::clickedPathControl(const std::shared_ptr<Object>&)
         setFolder(path->Path());
 }
 
-void FileViewer::clickedPathControlCell(const std::shared_ptr<Object>&)
+void FileViewer::clickedPathControlCell(const std::shared_ptr<Object>& sender)
 {
     auto path = pathControl();
     if (path && path->ClickedPathItem())
         setFolder(path->ClickedPathItem()->path);
+    else // a folder chosen through the panel
+        clickedPathControl(sender);
 }
 
 void FileViewer::FVSelectViewCollectionItemSelected(const std::shared_ptr<Object>&)
@@ -592,4 +613,12 @@ void FileViewer::FVSelectViewCollectionItemSelected(const std::shared_ptr<Object
         return;
     const std::string path = item->ValueForKey("path").AsString();
     d->fileSelected(path, *this);
+}
+
+void FileViewer::WillDisplayOpenPanel(AppKit::PathControl&, AppKit::OpenPanel& panel)
+{
+    panel.SetCanChooseFiles(false);
+    panel.SetCanChooseDirectories(true);
+    panel.SetCanCreateDirectories(false);
+    panel.SetPrompt(QorSoftware::Localization::ProgramLocalizedString("Choose folder"));
 }

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/PathControl.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Viewers/FileViewerModels.h"
 
 #include <atomic>
@@ -140,7 +141,7 @@ inline constexpr const char* kFileViewerLayout = "FileViewer";
 inline constexpr const char* kFileViewerSmallItemLayout = "FileViewer_SmallItem";
 inline constexpr const char* kFileViewerIconsOnlyLayout = "FileViewer_IconsOnly";
 
-class FileViewer : public QorPlatform::AppKit::WindowController {
+class FileViewer : public QorPlatform::AppKit::WindowController, public QorPlatform::AppKit::PathControlDelegate {
     QOR_OBJECT(FileViewer, QorPlatform::AppKit::WindowController)
 public:
     using ItemMaker = std::function<std::shared_ptr<QorPlatform::Foundation::Object>(const std::string& path)>;
@@ -161,6 +162,10 @@ public:
     bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
     void setAllowsMultipleSelection(bool on) { m_allowsMultipleSelection = on; }
     void setWindowTitle(std::string title) { m_windowTitle = std::move(title); }
+    // The window's frame as its saved-frame text; set before the window loads, the window
+    // opens there. It follows every move and resize of the window.
+    const std::string& frameAsString() const { return m_frameAsString; }
+    void setFrameAsString(std::string text) { m_frameAsString = std::move(text); }
     std::shared_ptr<FileViewerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<FileViewerDelegate>& d) { m_delegate = d; }
     std::shared_ptr<QorPlatform::AppKit::PathControl> pathControl() const { return m_pathControl.lock(); }
@@ -173,6 +178,8 @@ public:
     void clickedPathControl(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void clickedPathControlCell(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void FVSelectViewCollectionItemSelected(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // The path control's folder panel: folders only, none made, "Choose folder".
+    void WillDisplayOpenPanel(QorPlatform::AppKit::PathControl&, QorPlatform::AppKit::OpenPanel& panel) override;
 
 private:
     void ReloadItems();
@@ -181,7 +188,8 @@ private:
     std::weak_ptr<QorPlatform::AppKit::PathControl> m_pathControl;
     std::weak_ptr<QorPlatform::AppKit::CollectionView> m_collectionView;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_displayStylePopUp;
-    std::string m_folder, m_windowTitle;
+    std::string m_folder, m_windowTitle, m_frameAsString;
+    QorPlatform::Foundation::NotificationCenter::Token m_moved, m_resized;
     ItemMaker m_itemsClass;
     bool m_allowsMultipleSelection = false;
     uint64_t m_displayStyleIndex = 2;

@@ -368,11 +368,7 @@ void QorFontViewer::OnCancelPressed()
 void QorFontViewer::CloseWithCode(long code)
 {
     auto window = GetWindow();
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
+    if (window && !AppKit::EndSheetOf(window, code))
         window->Close();
 }
 

@@ -283,12 +283,7 @@ void QorFrameViewer::OnShapeChanged()
 void QorFrameViewer::EndWith(long code)
 {
     auto view = GetView();
-    auto window = view ? view->GetWindow() : nullptr;
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    window->OrderOut();
+    AppKit::EndSheetOrOrderOut(view ? view->GetWindow() : nullptr, code);
 }
 
 void QorFrameViewer::ClickOK()

@@ -311,10 +311,8 @@ void QorFileViewer::EndSheet(long code)
 {
     auto window = GetWindow();
     // Ends any editing first; a window that will not give it up stays up.
-    if (!window || !window->MakeFirstResponder(window))
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
+    if (window && window->MakeFirstResponder(window))
+        AppKit::EndSheetOf(window, code);
 }
 
 void QorFileViewer::pressOK(const std::shared_ptr<Object>&)

@@ -281,10 +281,5 @@ void SharePicture::Finish(const std::string& path, const ImageMaker& maker, int 
 void SharePicture::close(const std::shared_ptr<Foundation::Object>&)
 {
     auto view = GetView();
-    auto window = view ? view->GetWindow() : nullptr;
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, 0);
-    window->OrderOut();
+    AppKit::EndSheetOrOrderOut(view ? view->GetWindow() : nullptr, 0);
 }

@@ -567,6 +567,10 @@ void DesktopBackend::RunFileDialog(ModalRequest& request, WindowSurface* parent,
         dialog->selectFile(QString::fromStdString(panel->NameFieldStringValue()));
     if (!panel->Message().empty())
         dialog->setLabelText(QFileDialog::LookIn, QString::fromStdString(panel->Message()));
+    if (!panel->Prompt().empty())
+        dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(panel->Prompt()));
+    // A read-only dialog offers no new folder.
+    dialog->setOption(QFileDialog::ReadOnly, !panel->CanCreateDirectories());
     if (!panel->AllowedFileTypes().empty()) {
         QString filter = "(";
         for (const auto& t : panel->AllowedFileTypes())

@@ -218,6 +218,37 @@ TEST_F(CollectionTest, AClickOnACellsPictureSelectsTheCell)
     EXPECT_EQ(collection->SelectionIndexPaths(), (IndexPathSet{b}));
 }
 
+TEST_F(CollectionTest, ArrowKeysSelectTheNeighbouringItemOfTheSection)
+{
+    // Section 0: items 0, 1, 2 in the first row, 3 below 0; left and right follow the
+    // items' order across rows.
+    ASSERT_TRUE(window->MakeFirstResponder(collection));
+    struct Step {
+        uint16_t key;
+        uint64_t item;
+    };
+    const Step steps[] = {
+        {KeyCode::kRightArrow, 0}, {KeyCode::kRightArrow, 1}, {KeyCode::kRightArrow, 2}, {KeyCode::kRightArrow, 3},
+        {KeyCode::kRightArrow, 3}, {KeyCode::kUpArrow, 0},    {KeyCode::kDownArrow, 3},  {KeyCode::kDownArrow, 3},
+        {KeyCode::kLeftArrow, 2},  {KeyCode::kUpArrow, 2},    {KeyCode::kLeftArrow, 1},  {KeyCode::kDownArrow, 3},
+        {KeyCode::kLeftArrow, 2},
+    };
+    for (const Step& s : steps) {
+        harness.PressKey(s.key);
+        ASSERT_EQ(collection->SelectionIndexPaths().size(), 1u);
+        EXPECT_EQ(collection->SelectionIndexPaths().begin()->Section(), 0u);
+        EXPECT_EQ(collection->SelectionIndexPaths().begin()->Item(), s.item) << s.key;
+    }
+    // A vetoed neighbour keeps the selection.
+    source->vetoSelect = {IndexPath::ForItem(1, 0)};
+    harness.PressKey(KeyCode::kLeftArrow);
+    EXPECT_EQ(collection->SelectionIndexPaths(), (IndexPathSet{IndexPath::ForItem(2, 0)}));
+    collection->SetSelectable(false);
+    source->vetoSelect.clear();
+    harness.PressKey(KeyCode::kLeftArrow);
+    EXPECT_EQ(collection->SelectionIndexPaths(), (IndexPathSet{IndexPath::ForItem(2, 0)}));
+}
+
 TEST_F(CollectionTest, OnlyItemsThatShowAreMade)
 {
     source->counts.assign(50, 200);

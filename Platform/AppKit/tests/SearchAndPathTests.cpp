@@ -121,6 +121,23 @@ TEST_F(SearchTest, PathControlComponentsClicksAndChoosing)
     harness.AnswerModal(0);
     EXPECT_FALSE(path->ChooseFolder());
     EXPECT_EQ(path->Path(), "/srv/hoops");
+    // The delegate adjusts the panel before it shows.
+    struct Adjusting : PathControlDelegate {
+        void WillDisplayOpenPanel(PathControl&, OpenPanel& panel) override
+        {
+            panel.SetPrompt("Take it");
+            panel.SetCanCreateDirectories(false);
+        }
+    };
+    auto adjusting = std::make_shared<Adjusting>();
+    path->SetDelegate(adjusting);
+    harness.AnswerModal([](ModalRequest& r) {
+        EXPECT_EQ(r.panel->Prompt(), "Take it");
+        EXPECT_FALSE(r.panel->CanCreateDirectories());
+        EXPECT_EQ(r.panel->DirectoryURL(), "/srv/hoops");
+        return 0L;
+    });
+    EXPECT_FALSE(path->ChooseFolder());
     path->SetPath("relative/path");
     EXPECT_TRUE(path->PathItems().empty());
 }

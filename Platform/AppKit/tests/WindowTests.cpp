@@ -341,6 +341,47 @@ TEST(HeadlessScreens, TheConfiguredScreenSetsTheBackingScale)
     EXPECT_FALSE(harness.ConfigFolder().empty());
 }
 
+TEST_F(Windows, EndingASheetOrOrderingAWindowOut)
+{
+    auto parent = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));
+    parent->MakeKeyAndOrderFront();
+    auto sheet = Make<Window>(Foundation::MakeRect(0, 0, 100, 50));
+    long code = -1;
+    parent->BeginSheet(sheet, [&](long c) { code = c; });
+    ASSERT_EQ(parent->AttachedSheet(), sheet);
+    EndSheetOrOrderOut(sheet, 7);
+    EXPECT_EQ(code, 7);
+    EXPECT_FALSE(parent->AttachedSheet());
+    EXPECT_FALSE(sheet->IsVisible());
+    // No sheet: EndSheetOf leaves it up, EndSheetOrOrderOut orders it out.
+    EXPECT_FALSE(EndSheetOf(parent, 1));
+    EXPECT_TRUE(parent->IsVisible());
+    EndSheetOrOrderOut(parent, 1);
+    EXPECT_FALSE(parent->IsVisible());
+    EndSheetOrOrderOut(nullptr, 1);
+    EXPECT_FALSE(EndSheetOf(nullptr, 1));
+}
+
+TEST_F(Windows, FramesGoToAndFromText)
+{
+    const Rect start = Foundation::MakeRect(10.5, -20, 300, 200);
+    auto window = Make<Window>(start);
+    EXPECT_EQ(window->StringWithSavedFrame(), "10.5 -20 300 200");
+    const struct {
+        const char* text;
+        Rect frame; // the start frame: not taken
+    } cases[] = {
+        {"40 50 320 240", Foundation::MakeRect(40, 50, 320, 240)}, {" 1.25  2 30 40", Foundation::MakeRect(1.25, 2, 30, 40)},
+        {"", start},          {"1 2 3", start},     {"1 2 3 4 5", start}, {"1 2 0 4", start},
+        {"1 2 -3 4", start},  {"1 nan 3 4", start}, {"1 2 3 4x", start},  {"1 2 inf 4", start},
+    };
+    for (const auto& c : cases) {
+        window->SetFrame(start);
+        EXPECT_EQ(window->SetFrameFromString(c.text), !(c.frame == start)) << c.text;
+        EXPECT_EQ(window->Frame(), c.frame) << c.text;
+    }
+}
+
 TEST_F(Windows, FramesAutosaveInTheApplicationsDefaults)
 {
     auto app = Application::Shared();

@@ -249,11 +249,5 @@ void AppliquePropertiesWC::OnCancelPressed(const std::shared_ptr<Foundation::Obj
 
 void AppliquePropertiesWC::EndWith(long code)
 {
-    auto window = GetWindow();
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
-        window->OrderOut();
+    AppKit::EndSheetOrOrderOut(GetWindow(), code);
 }

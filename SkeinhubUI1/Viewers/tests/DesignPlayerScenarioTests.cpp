@@ -6,7 +6,6 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/Foundation/StandardFolders.h"
-#include "Platform/Foundation/Task.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Platform/Graphics/BitmapImageRep.h"
@@ -16,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace AppKit = QorPlatform::AppKit;
 namespace Foundation = QorPlatform::Foundation;
@@ -30,6 +31,18 @@ using QorPlayerTest::PlayerScene;
 namespace {
 
 const std::string kVideoProgram = QOR_VIDEO_PROGRAM;
+
+// A process that ended but was not reaped keeps its entry in /proc as a zombie.
+bool EndsAndIsReaped(pid_t pid)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (fs::exists("/proc/" + std::to_string(pid))) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 // A user's folders in a temporary place: home, runtime folder, no desktop entries, the
 // suite's programs under a prefix of the test's and the search path given.
@@ -157,7 +170,7 @@ TEST_F(PlayerWithTheVideoMaker, PlaysScrubsSavesAStillAndHandsTheDesignToTheVide
     const auto child = p.LastVideoMakerProcess();
     ASSERT_TRUE(child);
     EXPECT_EQ(fs::path(p.LastHandOverPath()).parent_path(), t.path() / "run/qorclipcast");
-    EXPECT_EQ(Foundation::WaitForChild(*child), 0);
+    EXPECT_TRUE(EndsAndIsReaped(*child));
     EXPECT_TRUE(HandOverFiles().empty());
     const fs::path video = t.path() / "Skeinhub/My Videos/Flower.mp4";
     ASSERT_TRUE(fs::exists(video));
@@ -200,7 +213,7 @@ TEST_F(PlayerOnTheDesktop, TheHandOverIsPrivateAndGoesWhenTheVideoMakerDoesNotSt
     p.setSliderPosition(0.25f);
     p.clipcast(nullptr);
     ASSERT_TRUE(p.LastVideoMakerProcess());
-    EXPECT_EQ(Foundation::WaitForChild(*p.LastVideoMakerProcess()), 0);
+    EXPECT_TRUE(EndsAndIsReaped(*p.LastVideoMakerProcess()));
     std::string seen;
     std::getline(std::ifstream(t.path() / "seen"), seen);
     EXPECT_EQ(seen.substr(0, 4), "600 ");

@@ -297,6 +297,39 @@ TEST_F(FileViewerTest, CancelEndsTheSheetWithZeroAndAnEmptyClickClearsTheSelecti
     EXPECT_EQ(returned, 0);
 }
 
+namespace {
+// An editor that will not end its editing while `stubborn`.
+class Stubborn : public AppKit::View {
+    QOR_OBJECT(Stubborn, AppKit::View)
+public:
+    using View::View;
+    bool AcceptsFirstResponder() const override { return true; }
+    bool ResignFirstResponder() override { return !stubborn; }
+    bool stubborn = true;
+};
+} // namespace
+
+TEST_F(FileViewerTest, OkAndCancelWaitWhileTheWindowCannotTakeFirstResponder)
+{
+    Tree tree;
+    auto model = Foundation::Make<QorEmbroideryBrowserModel>(tree.folder.path());
+    auto viewer = OpenSheet(model);
+    auto window = viewer->GetWindow();
+    auto editor = Foundation::Make<Stubborn>(Foundation::MakeRect(0, 0, 10, 10));
+    window->ContentView()->AddSubview(editor);
+    ASSERT_TRUE(window->MakeFirstResponder(editor));
+    viewer->pressOK(nullptr);
+    viewer->pressCancel(nullptr);
+    Settle();
+    EXPECT_EQ(returned, -1);
+    EXPECT_EQ(parent->AttachedSheet(), window);
+    editor->stubborn = false;
+    viewer->pressCancel(nullptr);
+    Settle();
+    EXPECT_EQ(returned, 0);
+    EXPECT_FALSE(parent->AttachedSheet());
+}
+
 TEST_F(FileViewerTest, ViewModesGiveTheirCellSizesAndAskTheModelWithThem)
 {
     class SizeModel : public QorEmbroideryBrowserModel {

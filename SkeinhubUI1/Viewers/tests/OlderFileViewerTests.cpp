@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Viewers/FileViewer.h"
 #include "SkeinhubUI1/Viewers/QorFileViewer.h"
 
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -190,5 +191,81 @@ TEST_F(OlderFileViewer, ThePathControlChangesTheFolderAndClicksTellTheDelegate)
     auto testPicture = std::dynamic_pointer_cast<AppKit::ImageView>(first->GetView()->ViewWithTag(kQorFileViewerImageTag));
     ASSERT_TRUE(testPicture && testPicture->Image());
     EXPECT_EQ(testPicture->Image()->Size().width, 100);
+    viewer->Close();
+}
+
+TEST_F(OlderFileViewer, ArrowKeysSelectWithoutTellingTheDelegate)
+{
+    Testing::TempFolder folder;
+    Testing::WriteBytes(folder / "a.txt", {'a'});
+    Testing::WriteBytes(folder / "b.txt", {'b'});
+    auto viewer = FileViewer::init();
+    viewer->setItemsClass([](const std::string& p) -> std::shared_ptr<Object> { return FileViewerTestItem::fileItemFromPath(p); });
+    auto told = std::make_shared<Told>();
+    viewer->setDelegate(told);
+    viewer->setFolder(folder.path());
+    viewer->ShowWindow();
+    harness.RunUntilIdle();
+    auto grid = viewer->collectionView();
+    ASSERT_EQ(grid->NumberOfItemsInSection(0), 2u);
+    const AppKit::Rect first = grid->FrameForItemAtIndex(0);
+    harness.ClickAt(grid, {first.origin.x + 30, first.origin.y + 30});
+    EXPECT_EQ(told->paths, (std::vector<std::string>{folder / "a.txt"}));
+    harness.PressKey(AppKit::KeyCode::kRightArrow);
+    EXPECT_EQ(grid->SelectionIndexes()->FirstIndex(), 1u);
+    EXPECT_EQ(told->paths.size(), 1u);
+    const AppKit::Rect second = grid->FrameForItemAtIndex(1);
+    harness.ClickAt(grid, {second.origin.x + 30, second.origin.y + 30});
+    EXPECT_EQ(told->paths, (std::vector<std::string>{folder / "a.txt", folder / "b.txt"}));
+    viewer->Close();
+}
+
+TEST_F(OlderFileViewer, TheFrameTextFollowsTheWindowAndAGivenOneIsWhereItOpens)
+{
+    auto viewer = FileViewer::init();
+    viewer->setFolder(Testing::TempFolder().path());
+    viewer->ShowWindow();
+    auto window = viewer->GetWindow();
+    EXPECT_EQ(viewer->frameAsString(), window->StringWithSavedFrame());
+    EXPECT_FALSE(viewer->frameAsString().empty());
+    window->SetFrame(Foundation::MakeRect(20, 30, 700, 500));
+    EXPECT_EQ(viewer->frameAsString(), "20 30 700 500");
+    window->SetFrame(Foundation::MakeRect(25, 30, 700, 500));
+    EXPECT_EQ(viewer->frameAsString(), "25 30 700 500");
+
+    auto again = FileViewer::init();
+    again->SetValueForKey(Foundation::Value(viewer->frameAsString()), "frameAsString");
+    again->ShowWindow();
+    EXPECT_EQ(again->GetWindow()->Frame(), Foundation::MakeRect(25, 30, 700, 500));
+    viewer->Close();
+    again->Close();
+}
+
+// The path control's panel: folders only, none made, the prompt "Choose folder"; the
+// chosen folder is shown.
+TEST_F(OlderFileViewer, ThePathControlsPanelChoosesAFolder)
+{
+    Testing::TempFolder folder;
+    std::filesystem::create_directories(folder / "other");
+    auto viewer = FileViewer::init();
+    viewer->setFolder(folder.path());
+    viewer->ShowWindow();
+    harness.AnswerModal([&](AppKit::ModalRequest& r) {
+        auto* panel = static_cast<AppKit::OpenPanel*>(r.panel);
+        EXPECT_EQ(r.kind, AppKit::ModalRequest::Kind::OpenPanel);
+        EXPECT_EQ(panel->Prompt(), "Choose folder");
+        EXPECT_FALSE(panel->CanChooseFiles());
+        EXPECT_TRUE(panel->CanChooseDirectories());
+        EXPECT_FALSE(panel->CanCreateDirectories());
+        panel->SetURLs({folder / "other"});
+        return 1L;
+    });
+    auto path = viewer->pathControl();
+    ASSERT_TRUE(path->AllowsChoosing());
+    // Past the last component.
+    harness.ClickAt(path, {path->Bounds().size.width - 2, path->Bounds().size.height / 2});
+    EXPECT_EQ(path->Path(), folder / "other");
+    EXPECT_EQ(viewer->folder(), folder / "other");
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
     viewer->Close();
 }

@@ -502,6 +502,33 @@ TEST_F(QtBackendTest, FileDialogAnswersKeepNamesThatAreNotUtf8)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(QtBackendTest, TheFolderPanelsPromptAndNoNewFolderReachTheToolkitsDialog)
+{
+    Start();
+    auto panel = Make<OpenPanel>();
+    panel->SetCanChooseFiles(false);
+    panel->SetCanChooseDirectories(true);
+    panel->SetCanCreateDirectories(false);
+    panel->SetPrompt("Choose folder");
+    QString accept;
+    bool directories = false, readOnly = false;
+    QTimer::singleShot(200, [&] {
+        if (QFileDialog* d = Session::Current()->Backend().FileDialog()) {
+            accept = d->labelText(QFileDialog::Accept);
+            directories = d->fileMode() == QFileDialog::Directory;
+            readOnly = d->testOption(QFileDialog::ReadOnly);
+            static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        }
+    });
+    long code = -1;
+    Session::Defer([&] { code = panel->RunModal(); });
+    EXPECT_TRUE(Until([&] { return code != -1; }));
+    EXPECT_EQ(code, kModalResponseCancel);
+    EXPECT_EQ(accept, "Choose folder");
+    EXPECT_TRUE(directories);
+    EXPECT_TRUE(readOnly);
+}
+
 TEST_F(QtBackendTest, AccessoryViewsShowAsACanvasInTheToolkitsDialog)
 {
     Start();
