@@ -329,6 +329,9 @@ void AppliqueSelectionModel::UpdatePreviewImageNow()
     const bool drawable = std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= kMaxPreviewSide && h <= kMaxPreviewSide;
     if (drawable && (m_kind == kQuickColor || m_kind == kFabric)) {
         auto material = GetAppliqueNSImage();
+        // A fabric tile of a given real size is drawn at that size in points.
+        if (material && m_kind == kFabric && m_override)
+            material->SetSize(Graphics::SizeF{m_override->width * kPointsPerTenth, m_override->height * kPointsPerTenth});
         auto bitmap = material ? Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false,
                                                                   Graphics::ColorSpaceName::CalibratedRGB, 0, 4 * int32_t(w), 32)
                                : nullptr;

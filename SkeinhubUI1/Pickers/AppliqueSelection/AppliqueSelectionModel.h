@@ -33,6 +33,7 @@ public:
     static constexpr int64_t kTextureCount = 8;
     // Tiles are sized at this many points per inch of their picture.
     static constexpr float kPointsPerInch = 72.0f, kTenthsPerInch = 254.0f;
+    static constexpr double kPointsPerTenth = 0.28346458;
     // A tile smaller than this (0.1 mm) on a side is drawn at it.
     static constexpr float kMinTileTenths = 100.0f;
 

@@ -363,6 +363,9 @@ void AppliqueSelectionWC::ShowSwatch(int n)
     }
     if (!swatch)
         return;
+    // The swatch's preview takes its button's size.
+    if (button)
+        swatch->SetPreviewImageControl(button);
     std::weak_ptr<AppKit::Button> weakButton = button;
     std::weak_ptr<AppliqueSelectionModel> weakSwatch = swatch;
     swatch->SetPreviewChangedHandler([weakButton, weakSwatch] {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <zlib.h>
 
 namespace {
 
@@ -165,6 +166,14 @@ TEST_F(AppliqueSelectionSheet, ABurstOfChangesRendersOnceAndThePreviewRulesOK)
         EXPECT_EQ(wc->OkEnabled(), row.ok);
         EXPECT_EQ(model->PrintSheetControlsAreDisabled(),
                   row.kind != AppliqueSelectionModel::kQuickColor && row.kind != AppliqueSelectionModel::kFabric);
+        // The controls follow the kind flags.
+        auto& window = *wc->GetWindow();
+        EXPECT_EQ(harness.ControlWithTitle(window, "Print Sheet...")->IsEnabled(), !model->PrintSheetControlsAreDisabled());
+        EXPECT_EQ(std::dynamic_pointer_cast<AppKit::Control>(harness.ViewWithIdentifier(window, "quickColour"))->IsEnabled(),
+                  row.kind == AppliqueSelectionModel::kQuickColor);
+        EXPECT_EQ(std::dynamic_pointer_cast<AppKit::Control>(harness.ViewWithIdentifier(window, "fabricAngle"))->IsEnabled(),
+                  row.kind == AppliqueSelectionModel::kFabric);
+        EXPECT_EQ(harness.ControlWithTitle(window, "Picture...")->IsEnabled(), row.kind == AppliqueSelectionModel::kPicture);
     }
     Click(wc, "Cancel");
 }
@@ -331,6 +340,18 @@ TEST_F(AppliqueSelectionSheet, TheFabricButtonOpensTheBrowserAndCancelKeepsTheFa
     Click(wc, "Cancel");
 }
 
+// A PNG that declares 30,000 x 30,000 pixels and holds none.
+std::vector<uint8_t> HugePngHeader()
+{
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const uint8_t ihdr[] = {'I', 'H', 'D', 'R', 0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 6, 0, 0, 0}; // 30000 x 30000, RGBA
+    const uint32_t crc = uint32_t(crc32(0, ihdr, sizeof ihdr));
+    png.insert(png.end(), {0, 0, 0, 13});
+    png.insert(png.end(), std::begin(ihdr), std::end(ihdr));
+    png.insert(png.end(), {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
+    return png;
+}
+
 TEST_F(AppliqueSelectionSheet, BadRecordsOpenWithTheirFallBacks)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
@@ -342,6 +363,8 @@ TEST_F(AppliqueSelectionSheet, BadRecordsOpenWithTheirFallBacks)
         float size;
         bool ok;
     } rows[] = {{"not a picture", AppliqueType::PictureApplique, {1, 2, 3, 4}, 0, 1, false},
+                {"30,000 pixels a side", AppliqueType::PictureApplique, HugePngHeader(), 0, 1, false},
+                {"fabric of 30,000 pixels a side", AppliqueType::FabricApplique, HugePngHeader(), 0, 1, false},
                 {"unknown kind", AppliqueType(9), {}, 0, 1, false},
                 {"texture 200", AppliqueType::QuickApplique, {}, 200, 1, true},
                 {"nan size", AppliqueType::QuickApplique, {}, 1, nan, true},
