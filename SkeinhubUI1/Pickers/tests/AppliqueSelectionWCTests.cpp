@@ -340,6 +340,38 @@ TEST_F(AppliqueSelectionSheet, TheFabricButtonOpensTheBrowserAndCancelKeepsTheFa
     Click(wc, "Cancel");
 }
 
+TEST_F(AppliqueSelectionSheet, AFabricsRotationComesBackAsItWasUnlessTheAngleMoves)
+{
+    for (const uint16_t rotation : {uint16_t(455), uint16_t(65535)}) {
+        SCOPED_TRACE(rotation);
+        AppliqueData fabric;
+        fabric.type = AppliqueType::FabricApplique;
+        fabric.fabricUUID = "F-ROT";
+        fabric.rotation = rotation;
+        fabric.imageData = Png(12, 12);
+        harness.AnswerModal(long(AppKit::kAlertFirstButtonReturn + 1));
+        auto wc = Show(fabric);
+        auto angle = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*wc->GetWindow(), "fabricAngle"));
+        ASSERT_NE(angle, nullptr);
+        EXPECT_EQ(angle->StringValue(), std::to_string(std::lround(rotation / 10.0)));
+        Click(wc, "OK");
+        EXPECT_EQ(wc->GetAppliqueData().rotation, rotation);
+    }
+    AppliqueData fabric;
+    fabric.type = AppliqueType::FabricApplique;
+    fabric.rotation = 455;
+    fabric.imageData = Png(12, 12);
+    harness.AnswerModal(long(AppKit::kAlertFirstButtonReturn + 1));
+    auto wc = Show(fabric);
+    auto angle = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*wc->GetWindow(), "fabricAngle"));
+    wc->GetWindow()->MakeKeyWindow(); // back from the question, which is asked once
+    ASSERT_TRUE(wc->GetWindow()->MakeFirstResponder(angle));
+    harness.PressKey(0, AppKit::kCommandKeyMask, "a");
+    harness.Type("30");
+    Click(wc, "OK");
+    EXPECT_EQ(wc->GetAppliqueData().rotation, 300);
+}
+
 // A PNG that declares 30,000 x 30,000 pixels and holds none.
 std::vector<uint8_t> HugePngHeader()
 {
