@@ -136,8 +136,6 @@ private:
     mutable std::mutex m_callbackLock;
     ApplyCallback m_applyCallback;
     std::shared_ptr<PrintStuff> m_printStuff;
-    // Kept while its sheet is shown.
-    std::shared_ptr<Object> m_sheetController;
     int m_hasMarginControls = -1; // not set
     double m_margin = 1.0;
     bool m_okEnabled = false, m_applyEnabled = false, m_placementLine = false, m_hasMatchControl = true;
