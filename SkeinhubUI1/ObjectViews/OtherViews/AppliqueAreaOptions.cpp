@@ -4,12 +4,16 @@
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Cell.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 using namespace QorPlatform;
 using Foundation::ClassBuilder;
@@ -37,6 +41,7 @@ void BuildAreaOptions(AppKit::LayoutContext& ctx)
     matrix->SetIdentifier("methodMatrix");
     view->AddSubview(matrix);
     ctx.Bind(matrix, "selectedTag", owner, "method");
+    ctx.Connect("methodMatrix", matrix);
 
     auto info = ctx.Make<AppKit::TextField>(Foundation::MakeRect(224, kHeight - 146, 200, 130));
     info->SetEditable(false);
@@ -62,6 +67,12 @@ void BuildAreaOptions(AppKit::LayoutContext& ctx)
     fabric->SetTitle(ProgramLocalizedString("Select Fabric..."));
     view->AddSubview(fabric);
     ctx.Bind(fabric, "enabled", owner, "canSelectFabric");
+    ctx.SetAction(fabric, "selectFabric:", owner);
+    auto preview = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(300, 16, 124, 124));
+    preview->SetIdentifier("appliqueImage");
+    preview->SetImageScaling(AppKit::ImageScaling::ProportionallyDown);
+    view->AddSubview(preview);
+    ctx.Connect("appliqueImageView", preview);
     ctx.Connect("view", view);
 }
 
@@ -87,7 +98,10 @@ void AppliqueAreaOptions::Describe(ClassBuilder<AppliqueAreaOptions>& c)
         .Property("disableAppliqueNoneOption", &AppliqueAreaOptions::DisableAppliqueNoneOption,
                   &AppliqueAreaOptions::SetDisableAppliqueNoneOption)
         .Outlet("pieceMarginTF", &AppliqueAreaOptions::pieceMarginTF)
-        .Outlet("pieceMarginST", &AppliqueAreaOptions::pieceMarginST);
+        .Outlet("pieceMarginST", &AppliqueAreaOptions::pieceMarginST)
+        .Outlet("methodMatrix", &AppliqueAreaOptions::methodMatrix)
+        .Outlet("appliqueImageView", &AppliqueAreaOptions::appliqueImageView)
+        .Action("selectFabric:", &AppliqueAreaOptions::SelectFabric);
 }
 
 AppliqueAreaOptions::AppliqueAreaOptions()
@@ -122,9 +136,44 @@ void AppliqueAreaOptions::SetAppliqueData(const QorSoftware::Qh4::AppliqueData& 
     m_data = data;
 }
 
+void AppliqueAreaOptions::SetDisableAppliqueNoneOption(bool on)
+{
+    Foundation::SetObserved(*this, "disableAppliqueNoneOption", m_disableNone, on);
+    if (auto matrix = methodMatrix.lock(); matrix && !matrix->Cells().empty())
+        matrix->Cells()[0]->SetEnabled(!on);
+}
+
+void AppliqueAreaOptions::BumpAppliqueImage()
+{
+    auto model = AppliqueSelectionModel::InitWithAppliqueData(GetAppliqueData(), true, std::nullopt);
+    m_image = model->PreviewImage();
+    if (auto view = appliqueImageView.lock())
+        view->SetImage(m_image);
+}
+
+void AppliqueAreaOptions::SelectFabric(const std::shared_ptr<Foundation::Object>&)
+{
+    auto window = IsViewLoaded() ? GetView()->GetWindow() : nullptr;
+    if (!window)
+        return;
+    auto sheet = Foundation::Make<AppliqueSelectionWC>(GetAppliqueData());
+    // The margin is edited in this view.
+    sheet->SetHasAppliquePieceMarginControls(false);
+    std::weak_ptr<AppliqueAreaOptions> weak = std::static_pointer_cast<AppliqueAreaOptions>(shared_from_this());
+    window->BeginSheet(sheet->GetWindow(), [weak, sheet](long code) {
+        auto self = weak.lock();
+        if (code != 1 || !self)
+            return;
+        self->SetAppliqueData(sheet->GetAppliqueData());
+        self->BumpAppliqueImage();
+    });
+}
+
 void AppliqueAreaOptions::ViewDidLoad()
 {
     ViewController::ViewDidLoad();
+    SetDisableAppliqueNoneOption(m_disableNone);
+    BumpAppliqueImage();
     auto tf = pieceMarginTF.lock();
     if (tf)
         QorMeasurementEditHelper::SetFormatterByType(kFormatterType, shared_from_this(), tf, pieceMarginST.lock(),

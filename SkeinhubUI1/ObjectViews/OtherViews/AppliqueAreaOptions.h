@@ -12,9 +12,14 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class ImageView;
+class Matrix;
 class Stepper;
 class TextField;
 } // namespace QorPlatform::AppKit
+namespace QorPlatform::Graphics {
+class Image;
+}
 
 class AppliqueAreaOptions : public QorPlatform::AppKit::ViewController {
     QOR_OBJECT(AppliqueAreaOptions, QorPlatform::AppKit::ViewController)
@@ -45,13 +50,17 @@ public:
         QorPlatform::Foundation::SetObserved(*this, "appliqueMethodInfo", m_info, std::move(text));
     }
     bool DisableAppliqueNoneOption() const { return m_disableNone; }
-    void SetDisableAppliqueNoneOption(bool on)
-    {
-        QorPlatform::Foundation::SetObserved(*this, "disableAppliqueNoneOption", m_disableNone, on);
-    }
+    // The method choice offers no "None" while set.
+    void SetDisableAppliqueNoneOption(bool on);
     // Copied out and in whole.
     QorSoftware::Qh4::AppliqueData GetAppliqueData() const;
     void SetAppliqueData(const QorSoftware::Qh4::AppliqueData& data);
+
+    // The preview of the material; set when the view loads and after a confirmed choice.
+    const std::shared_ptr<QorPlatform::Graphics::Image>& ImageForAppliqueData() const { return m_image; }
+    void BumpAppliqueImage();
+    // Opens the fabric selection as a sheet on the view's window; OK takes its record.
+    void SelectFabric(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     void ViewDidLoad() override;
     // The host is done with the view: the margin field's bindings go.
@@ -59,6 +68,8 @@ public:
 
     std::weak_ptr<QorPlatform::AppKit::TextField> pieceMarginTF;
     std::weak_ptr<QorPlatform::AppKit::Stepper> pieceMarginST;
+    std::weak_ptr<QorPlatform::AppKit::Matrix> methodMatrix;
+    std::weak_ptr<QorPlatform::AppKit::ImageView> appliqueImageView;
 
 private:
     std::shared_ptr<QorMeasurementEditUnbinder> m_unbinder;
@@ -68,6 +79,7 @@ private:
     std::string m_info;
     mutable std::mutex m_dataLock;
     QorSoftware::Qh4::AppliqueData m_data;
+    std::shared_ptr<QorPlatform::Graphics::Image> m_image;
 };
 
 // The view's layout, registered with the library once.

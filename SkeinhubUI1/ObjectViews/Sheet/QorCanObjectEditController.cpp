@@ -1,5 +1,6 @@
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/MyObject.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
@@ -9,6 +10,9 @@
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
+
+#include <cmath>
 
 #include <mutex>
 #include <utility>
@@ -258,6 +262,40 @@ void QorCanObjectEditController::ClickConvertToJumpStitch(const std::shared_ptr<
 void QorCanObjectEditController::ClickConvertToSatinArea(const std::shared_ptr<Foundation::Object>&)
 {
     RequestConversion(ObjectTypes::SatinArea);
+}
+
+void QorCanObjectEditController::ShowAppliqueDrawingSheetForObject(const MyObject* object,
+                                                                   const std::shared_ptr<AppKit::Window>& parent,
+                                                                   AppliqueDrawingHandler handler)
+{
+    if (!object || !parent || ShapeListObjects::ObjectType(*object, ShapeListObjects::EObjectType::TypeId) != ObjectTypes::AppliqueDrawing)
+        return;
+    auto clone = std::dynamic_pointer_cast<ShapeListObjects::SAppliqueDrawing>(std::shared_ptr<MyObject>(object->Clone()));
+    if (!clone)
+        return;
+    QorSoftware::Qh4::AppliqueData record;
+    ShapeListObjects::Convert(*clone, record);
+    auto sheet = Foundation::Make<AppliqueSelectionWC>(record);
+    const bool hasMargin = clone->pieceMargin.has_value();
+    sheet->SetHasAppliquePieceMarginControls(hasMargin);
+    if (hasMargin) {
+        sheet->SetAppliquePieceMargin(double(*clone->pieceMargin) / 10.0);
+        sheet->SetAppliquePieceMarginPlacementLine(clone->matchPlacementLine);
+    }
+    parent->BeginSheet(sheet->GetWindow(), [sheet, clone, handler = std::move(handler)](long code) {
+        if (code == 1) {
+            ShapeListObjects::SAppliqueDrawing chosen;
+            ShapeListObjects::Convert(sheet->GetAppliqueData(), chosen);
+            clone->CopyProperties(&chosen);
+            if (sheet->HasAppliquePieceMarginControls()) {
+                clone->matchPlacementLine = sheet->AppliquePieceMarginPlacementLine();
+                // Tenths of a millimetre, halves away from zero.
+                clone->pieceMargin = int(std::lround(sheet->AppliquePieceMargin() * 10.0));
+            }
+        }
+        if (handler)
+            handler(code, *clone);
+    });
 }
 
 void QorCanObjectEditController::EndWith(long code)

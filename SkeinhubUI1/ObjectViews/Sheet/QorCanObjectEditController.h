@@ -20,6 +20,7 @@ class Window;
 
 namespace ShapeListObjects {
 class MyObject;
+class SAppliqueDrawing;
 } // namespace ShapeListObjects
 
 // The codes the sheet ends with.
@@ -74,6 +75,14 @@ public:
     std::optional<ShapeListObjects::ObjectTypes> RequestedConversion() const { return m_conversion; }
     // The property view shown, for the caller's tests.
     std::shared_ptr<QorPlatform::AppKit::ViewController> CanObjViewController() const { return m_canObjVC; }
+
+    // An appliqué piece has no property view: its material (and its piece margin, when it
+    // has one) is chosen in the fabric selection sheet on the parent. The handler gets the
+    // code and a copy of the drawing, changed only by OK. Anything else does nothing.
+    using AppliqueDrawingHandler = std::function<void(long, const ShapeListObjects::SAppliqueDrawing&)>;
+    static void ShowAppliqueDrawingSheetForObject(const ShapeListObjects::MyObject* object,
+                                                  const std::shared_ptr<QorPlatform::AppKit::Window>& parent,
+                                                  AppliqueDrawingHandler handler);
 
     // Without a sheet: the window runs in the application's modal loop, which OK and
     // Cancel stop with their codes.

@@ -7,7 +7,12 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/AppKit/Matrix.h"
+#include "Platform/AppKit/Cell.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,53 @@ TEST_F(AppliqueAreaOptionsView, TheMarginFieldShowsMillimetresAndItsStepperStops
     EXPECT_TRUE(match->IsEnabled());
     EXPECT_TRUE(fabric->IsEnabled());
     options->RemoveBindings();
+}
+
+TEST_F(AppliqueAreaOptionsView, AConfirmedFabricChoiceUpdatesTheRecordAndThePreviewAndCancelNeither)
+{
+    Application::Shared()->SetDefaultsDomain("com.skeinhub.applique-area-options-test");
+    auto options = Make<AppliqueAreaOptions>();
+    QorSoftware::Qh4::AppliqueData record = AppliqueSelectionModel::NewAppliqueData();
+    record.quickAppliqueColor = {10, 20, 30};
+    options->SetAppliqueData(record);
+    options->SetDisableAppliqueNoneOption(true);
+    auto view = options->GetView();
+    auto window = Make<Window>(view->Frame());
+    window->ContentView()->AddSubview(view);
+    window->MakeKeyAndOrderFront();
+    const auto first = options->ImageForAppliqueData();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->Size().width, 0);
+    auto methods = options->methodMatrix.lock();
+    ASSERT_NE(methods, nullptr);
+    EXPECT_FALSE(methods->Cells()[0]->IsEnabled()); // no "None" offered
+    options->SetDisableAppliqueNoneOption(false);
+    EXPECT_TRUE(methods->Cells()[0]->IsEnabled());
+
+    auto select = harness.ControlWithTitle(*window, "Select Fabric...");
+    for (const char* ending : {"Cancel", "OK"}) {
+        SCOPED_TRACE(ending);
+        harness.Click(select);
+        auto sheetWindow = window->AttachedSheet();
+        ASSERT_NE(sheetWindow, nullptr);
+        auto sheet = std::dynamic_pointer_cast<AppliqueSelectionWC>(sheetWindow->Delegate());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->HasAppliquePieceMarginControls()); // the margin is this view's
+        sheet->Model()->SetSelectedAppliqueType(AppliqueSelectionModel::kCutout);
+        harness.Advance(AppliqueSelectionModel::kPreviewDelay);
+        harness.Click(harness.ControlWithTitle(*sheetWindow, ending));
+        EXPECT_EQ(window->AttachedSheet(), nullptr);
+        if (std::string(ending) == "Cancel") {
+            EXPECT_EQ(options->GetAppliqueData().type, QorSoftware::Qh4::AppliqueType::QuickApplique);
+            EXPECT_EQ(options->ImageForAppliqueData(), first);
+        } else {
+            EXPECT_EQ(options->GetAppliqueData().type, QorSoftware::Qh4::AppliqueType::CutOutApplique);
+            ASSERT_NE(options->ImageForAppliqueData(), first);
+            EXPECT_EQ(options->ImageForAppliqueData()->Size().width, 0); // a cut-out shows nothing
+        }
+    }
+    options->RemoveBindings();
+    QorPlatform::Foundation::RunLoop::Main().InvalidateAllTimers();
 }
 
 } // namespace

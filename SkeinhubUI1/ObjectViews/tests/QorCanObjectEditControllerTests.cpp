@@ -4,11 +4,15 @@
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "CanFileManager/LineObjects.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,45 @@ TEST_F(ObjectEditSheet, TheModalEntryRunsTheWindowUntilOKOrCancel)
     EXPECT_EQ(sheet->GetWindow()->Title(), "Single Stitch");
     ASSERT_NE(sheet->ResultObject(), nullptr);
     EXPECT_EQ(original.stitchLength, 60);
+}
+
+TEST_F(ObjectEditSheet, AnAppliquePieceIsEditedInTheFabricSheet)
+{
+    Application::Shared()->SetDefaultsDomain("com.skeinhub.object-edit-sheet-test");
+    std::vector<long> ended;
+    std::shared_ptr<SAppliqueDrawing> result;
+    const auto handler = [&](long code, const SAppliqueDrawing& drawing) {
+        ended.push_back(code);
+        result = std::dynamic_pointer_cast<SAppliqueDrawing>(std::shared_ptr<MyObject>(drawing.Clone()));
+    };
+    // Not an appliqué piece: nothing happens.
+    SNormalStitch stitch({0, 0}, {100, 0}, 60);
+    QorCanObjectEditController::ShowAppliqueDrawingSheetForObject(&stitch, parent, handler);
+    EXPECT_EQ(parent->AttachedSheet(), nullptr);
+    EXPECT_TRUE(ended.empty());
+
+    // Without a piece margin the sheet has no margin controls, and OK adds none.
+    SAppliqueDrawing plain;
+    plain.SetAplqType(AppliqueType::QuickApplique);
+    plain.SetAplqRGBForQuickType(0x00102030);
+    for (const char* ending : {"Cancel", "OK"}) {
+        SCOPED_TRACE(ending);
+        QorCanObjectEditController::ShowAppliqueDrawingSheetForObject(&plain, parent, handler);
+        auto sheetWindow = parent->AttachedSheet();
+        ASSERT_NE(sheetWindow, nullptr);
+        auto sheet = std::dynamic_pointer_cast<AppliqueSelectionWC>(sheetWindow->Delegate());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->HasAppliquePieceMarginControls());
+        sheet->Model()->SetSelectedAppliqueType(AppliqueSelectionModel::kCutout);
+        harness.Advance(AppliqueSelectionModel::kPreviewDelay);
+        harness.Click(harness.ControlWithTitle(*sheetWindow, ending));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(ended.back(), std::string(ending) == "OK" ? 1 : 0);
+        EXPECT_FALSE(result->pieceMargin);
+        EXPECT_EQ(result->GetAplqType(), std::string(ending) == "OK" ? AppliqueType::CutOutApplique : AppliqueType::QuickApplique);
+    }
+    EXPECT_EQ(plain.GetAplqType(), AppliqueType::QuickApplique); // the caller's piece is never changed
+    QorPlatform::Foundation::RunLoop::Main().InvalidateAllTimers();
 }
 
 } // namespace

@@ -1,18 +1,77 @@
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionModel.h"
 
+#include "Fundamentals/TextConversions.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
+#include "Graphics/PlatformImageBridge.h"
+#include "Graphics/QorResources/QorBackgroundEnumerator.h"
 #include "Graphics/Textures/Textures.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/AffineMatrix.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
+using namespace QorPlatform;
 using QorSoftware::CommonTypes::SizeF;
 using QorSoftware::Qh4::AppliqueData;
 using QorSoftware::Qh4::AppliqueType;
 
 namespace {
+
+// Archive keys of a swatch.
+constexpr const char* kKindKey = "ASMSelectedAppliqueType";
+constexpr const char* kColourKey = "ASMSelectedQuickColor";
+constexpr const char* kTextureKey = "ASMSelectedQuickTexture";
+constexpr const char* kAngleKey = "ASMFabricAngle";
+constexpr const char* kUUIDKey = "ASMFabricUUID";
+constexpr const char* kPictureKey = "ASMAppliquePicture";
+// Larger previews are not drawn (a view of absurd bounds).
+constexpr double kMaxPreviewSide = 4096;
+
+uint8_t ColourByte(double component)
+{
+    if (!std::isfinite(component))
+        return 0;
+    return uint8_t(std::lround(std::clamp(component, 0.0, 1.0) * 255.0));
+}
+
+// The file's bytes when it is a regular file of at most `limit` bytes.
+AppliqueSelectionModel::Bytes ReadSmallFile(const std::string& path, size_t limit)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr;
+    const auto size = in.tellg();
+    if (size <= 0 || uint64_t(size) > limit)
+        return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+}
+
+std::unique_ptr<QorSoftware::QorResources::IItem> FindFabric(const std::string& uuid)
+{
+    if (uuid.empty())
+        return nullptr;
+    try {
+        return QorSoftware::CQorBackgroundEnumerator::FindItemByUUIDAndType(QorSoftware::ExpandUtf8(uuid),
+                                                                            QorSoftware::CQorBackgroundEnumerator::Fabrics);
+    } catch (const std::exception& e) {
+        Foundation::Log("AppliqueSelectionModel - fabric lookup failed: %s\n", e.what());
+        return nullptr;
+    }
+}
 
 // The picture's size in pixels, read within the picture reader's limits; none for bytes
 // that are not a picture.
@@ -76,17 +135,229 @@ AppliqueSelectionModel::AppliqueSelectionModel(const AppliqueData& data, std::op
     }
 }
 
+AppliqueSelectionModel::AppliqueSelectionModel(Foundation::KeyedUnarchiver& coder)
+    : AppliqueSelectionModel(NewAppliqueData())
+{
+    m_kind = coder.DecodeInt64(kKindKey);
+    if (coder.ContainsValueForKey(kColourKey)) {
+        const auto c = coder.DecodeColour(kColourKey);
+        m_color = {ColourByte(c.red), ColourByte(c.green), ColourByte(c.blue)};
+    }
+    m_texture = coder.DecodeInt64(kTextureKey);
+    m_angle = coder.DecodeInt64(kAngleKey);
+    m_uuid = coder.DecodeString(kUUIDKey);
+    if (auto picture = coder.DecodeBytes(kPictureKey); !picture.empty())
+        m_picture = std::make_shared<const std::vector<uint8_t>>(std::move(picture));
+    // The record a swatch is made from again says its kind.
+    m_data = GetAppliqueData();
+}
+
+AppliqueSelectionModel::~AppliqueSelectionModel()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+}
+
+void AppliqueSelectionModel::Describe(Foundation::ClassBuilder<AppliqueSelectionModel>& c)
+{
+    c.Property("selectedAppliqueType", &AppliqueSelectionModel::SelectedAppliqueType,
+               &AppliqueSelectionModel::SetSelectedAppliqueType)
+        .Property("appliqueTypeQuick", &AppliqueSelectionModel::AppliqueTypeQuick)
+        .Property("appliqueTypeFabric", &AppliqueSelectionModel::AppliqueTypeFabric)
+        .Property("appliqueTypePicture", &AppliqueSelectionModel::AppliqueTypePicture)
+        .Property("appliqueTypeCutout", &AppliqueSelectionModel::AppliqueTypeCutout)
+        .Property("printSheetControlsAreDisabled", &AppliqueSelectionModel::PrintSheetControlsAreDisabled)
+        .Property("selectedQuickColor", &AppliqueSelectionModel::QuickColour, &AppliqueSelectionModel::SetQuickColour)
+        .Property("selectedQuickTexture", &AppliqueSelectionModel::SelectedQuickTexture,
+                  &AppliqueSelectionModel::SetSelectedQuickTexture)
+        .Property("fabricAngle", &AppliqueSelectionModel::FabricAngle, &AppliqueSelectionModel::SetFabricAngle)
+        .Property("fabricUUID", &AppliqueSelectionModel::FabricUUID, &AppliqueSelectionModel::SetFabricUUID)
+        .DependentKeys("appliqueTypeQuick", {"selectedAppliqueType"})
+        .DependentKeys("appliqueTypeFabric", {"selectedAppliqueType"})
+        .DependentKeys("appliqueTypePicture", {"selectedAppliqueType"})
+        .DependentKeys("appliqueTypeCutout", {"selectedAppliqueType"})
+        .DependentKeys("printSheetControlsAreDisabled", {"selectedAppliqueType"});
+}
+
+std::shared_ptr<AppliqueSelectionModel> AppliqueSelectionModel::InitWithAppliqueData(const AppliqueData& data,
+                                                                                     bool immediateImageUpdate,
+                                                                                     std::optional<SizeF> override)
+{
+    auto model = Foundation::Make<AppliqueSelectionModel>(data, override);
+    if (immediateImageUpdate)
+        model->UpdatePreviewImageNow();
+    else
+        model->UpdatePreviewImage();
+    return model;
+}
+
+void AppliqueSelectionModel::EncodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.EncodeInt64(m_kind, kKindKey);
+    coder.EncodeColour(QuickColour(), kColourKey);
+    coder.EncodeInt64(m_texture, kTextureKey);
+    coder.EncodeInt64(m_angle, kAngleKey);
+    coder.EncodeString(m_uuid, kUUIDKey);
+    if (m_picture)
+        coder.EncodeBytes(*m_picture, kPictureKey);
+}
+
+void AppliqueSelectionModel::SetSelectedAppliqueType(int64_t kind)
+{
+    Foundation::SetObserved(*this, "selectedAppliqueType", m_kind, kind);
+    UpdatePreviewImage();
+}
+
+void AppliqueSelectionModel::SetSelectedQuickColor(AppliqueData::RGB c)
+{
+    Foundation::SetObserved(*this, "selectedQuickColor", m_color, c);
+    UpdatePreviewImage();
+}
+
+Foundation::Colour AppliqueSelectionModel::QuickColour() const
+{
+    return {m_color.red / 255.0, m_color.green / 255.0, m_color.blue / 255.0, 1.0};
+}
+
+void AppliqueSelectionModel::SetQuickColour(const Foundation::Colour& c)
+{
+    // Nearest bytes, so that a colour shown and set back is the same colour.
+    SetSelectedQuickColor({ColourByte(c.red), ColourByte(c.green), ColourByte(c.blue)});
+}
+
+void AppliqueSelectionModel::SetSelectedQuickTexture(int64_t t)
+{
+    Foundation::SetObserved(*this, "selectedQuickTexture", m_texture, t);
+    UpdatePreviewImage();
+}
+
 void AppliqueSelectionModel::SetFabricAngle(int64_t degrees)
 {
-    m_angle = degrees;
+    Foundation::SetObserved(*this, "fabricAngle", m_angle, degrees);
     m_recordRotation.reset();
+    UpdatePreviewImage();
 }
 
 void AppliqueSelectionModel::SetFabricUUID(std::string uuid)
 {
     if (uuid != m_uuid)
         m_fabricPicture.reset();
-    m_uuid = std::move(uuid);
+    Foundation::SetObserved(*this, "fabricUUID", m_uuid, std::move(uuid));
+    UpdatePreviewImage();
+}
+
+void AppliqueSelectionModel::SetAppliquePicture(Bytes bytes)
+{
+    m_picture = std::move(bytes);
+    UpdatePreviewImage();
+}
+
+bool AppliqueSelectionModel::FabricLibraryHasFabric(const std::string& uuid)
+{
+    return FindFabric(uuid) != nullptr;
+}
+
+AppliqueSelectionModel::Bytes AppliqueSelectionModel::FabricPicture() const
+{
+    if (m_fabricPicture || m_uuid.empty())
+        return m_fabricPicture;
+    auto item = FindFabric(m_uuid);
+    if (!item)
+        return nullptr;
+    std::string path;
+    try {
+        path = QorSoftware::Utf16ToUtf8(item->GetAssociatedFilePath("image"));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    m_fabricPicture = ReadSmallFile(path, kMaxFabricFileBytes);
+    return m_fabricPicture;
+}
+
+void AppliqueSelectionModel::SetPreviewImageControl(const std::shared_ptr<AppKit::View>& view)
+{
+    m_previewControl = view;
+    UpdatePreviewImage();
+}
+
+void AppliqueSelectionModel::UpdatePreviewImage()
+{
+    if (m_timer)
+        m_timer->Invalidate();
+    m_timer.reset();
+    std::weak_ptr<Foundation::Object> weak = weak_from_this();
+    if (weak.expired())
+        return;
+    m_timer = Foundation::Timer::Scheduled(kPreviewDelay, false, [weak](Foundation::Timer&) {
+        if (auto self = std::static_pointer_cast<AppliqueSelectionModel>(weak.lock()))
+            self->UpdatePreviewImageNow();
+    });
+}
+
+bool AppliqueSelectionModel::PreviewIsPending() const { return m_timer && m_timer->IsValid(); }
+
+std::shared_ptr<Graphics::Image> AppliqueSelectionModel::GetAppliqueNSImage() const
+{
+    const Bytes bytes = GetAppliqueImage();
+    if (!bytes || bytes->empty() || bytes->size() > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    QorSoftware::Graphics::DIB_ARGB dib;
+    if (!QorSoftware::Graphics::MakeImageIO()->CreateDIBFromImageFileBytes(bytes->data(), uint32_t(bytes->size()), dib) ||
+        dib.width == 0 || dib.height == 0)
+        return nullptr;
+    auto image = std::make_shared<Graphics::Image>();
+    if (!QorSoftware::Graphics::NSImageFromARGB(*image, dib.width, dib.height, dib.pixels.data(), dib.premultiplied,
+                                                QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                QorSoftware::Graphics::eNSImageNotFlipped))
+        return nullptr;
+    return image;
+}
+
+void AppliqueSelectionModel::UpdatePreviewImageNow()
+{
+    if (m_updateLock)
+        return;
+    if (m_timer)
+        m_timer->Invalidate();
+    m_timer.reset();
+    auto preview = std::make_shared<Graphics::Image>(Graphics::SizeF{0, 0});
+    double w = kDefaultPreviewSide, h = kDefaultPreviewSide;
+    if (auto view = m_previewControl.lock()) {
+        w = std::trunc(view->Bounds().size.width);
+        h = std::trunc(view->Bounds().size.height);
+    }
+    const bool drawable = std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= kMaxPreviewSide && h <= kMaxPreviewSide;
+    if (drawable && (m_kind == kQuickColor || m_kind == kFabric)) {
+        auto material = GetAppliqueNSImage();
+        // A fabric tile of a given real size is drawn at that size in points.
+        if (material && m_kind == kFabric && m_override)
+            material->SetSize(Graphics::SizeF{m_override->width * kPointsPerTenth, m_override->height * kPointsPerTenth});
+        auto bitmap = material ? Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false,
+                                                                  Graphics::ColorSpaceName::CalibratedRGB, 0, 4 * int32_t(w), 32)
+                               : nullptr;
+        auto context = bitmap ? Graphics::GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
+        if (context) {
+            Graphics::GraphicsContext::SaveGraphicsState();
+            Graphics::GraphicsContext::SetCurrentContext(context);
+            context->SaveState();
+            if (m_kind == kFabric) // the fabric is laid out top down
+                context->ConcatTransform(Graphics::AffineMatrix::Scaling(1, -1).Then(Graphics::AffineMatrix::Translation(0, h)));
+            QorHelpers::DrawTiledInRect(*material, Graphics::RectF{0, 0, w, h},
+                                        m_kind == kFabric ? float(m_angle) : 0.0f);
+            context->RestoreState();
+            context->Flush();
+            Graphics::GraphicsContext::RestoreGraphicsState();
+            bitmap->SetSize(Graphics::SizeF{w, h});
+            preview = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
+            preview->AddRepresentation(bitmap);
+        }
+    } else if (drawable && m_kind == kPicture) {
+        if (auto picture = GetAppliqueNSImage())
+            preview = std::move(picture);
+    }
+    m_preview = std::move(preview);
+    if (m_previewChanged)
+        m_previewChanged();
 }
 
 AppliqueSelectionModel::Bytes AppliqueSelectionModel::GetAppliqueImage() const
@@ -109,7 +380,7 @@ AppliqueSelectionModel::Bytes AppliqueSelectionModel::GetAppliqueImage() const
         return std::make_shared<const std::vector<uint8_t>>(std::move(png));
     }
     case kFabric:
-        return m_fabricPicture;
+        return FabricPicture();
     case kPicture:
         return m_picture;
     default:
@@ -179,14 +450,17 @@ void AppliqueSelectionModel::CopyPropertiesFrom(const AppliqueSelectionModel& ot
 {
     if (PropertiesAreEqual(other))
         return;
-    m_kind = other.m_kind;
-    m_color = other.m_color;
-    m_texture = other.m_texture;
+    m_updateLock = true;
+    SetSelectedAppliqueType(other.m_kind);
+    SetSelectedQuickColor(other.m_color);
+    SetSelectedQuickTexture(other.m_texture);
     SetFabricAngle(other.m_angle);
     SetFabricUUID(other.m_uuid);
     if (!m_fabricPicture)
         m_fabricPicture = other.m_fabricPicture;
-    m_picture = other.m_picture;
+    SetAppliquePicture(other.m_picture);
+    m_updateLock = false;
+    UpdatePreviewImage();
 }
 
 AppliqueSelectionModel::Swatches AppliqueSelectionModel::SwatchesAfterChoosing(const AppliqueSelectionModel& chosen,

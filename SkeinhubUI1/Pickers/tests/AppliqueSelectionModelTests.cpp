@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionModel.h"
 
 #include "Graphics/OSX/ImageIO.h"
+#include "Platform/Foundation/KeyedArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,44 @@ TEST(AppliqueSelectionModel, SwatchesKeepOneFabricTwoPicturesAndTheNewestTen)
     ASSERT_EQ(swatches.size(), 10u);
     EXPECT_EQ(swatches[0]->SelectedQuickColor().red, 99);
     EXPECT_EQ(swatches[9]->SelectedAppliqueType(), AppliqueSelectionModel::kPicture); // the fabric went
+}
+
+TEST(AppliqueSelectionModel, ASwatchArchivesItsChoiceAndOnlyAsASwatch)
+{
+    using QorPlatform::Foundation::KeyedArchiver;
+    using QorPlatform::Foundation::UnarchivedObjectOfClass;
+    using QorPlatform::Foundation::Value;
+    AppliqueData picture;
+    picture.type = AppliqueType::PictureApplique;
+    picture.imageData = Png(3, 2);
+    AppliqueData fabric;
+    fabric.type = AppliqueType::FabricApplique;
+    fabric.fabricUUID = "F-8";
+    fabric.rotation = 120;
+    AppliqueData quick = AppliqueSelectionModel::NewAppliqueData();
+    quick.quickAppliqueColor = {1, 128, 255};
+    quick.quickAppliqueTexture = AppliqueData::TextureType(6);
+    for (const auto& record : {picture, fabric, quick}) {
+        auto model = std::make_shared<AppliqueSelectionModel>(record);
+        const auto bytes = KeyedArchiver::ArchivedData(Value(std::shared_ptr<QorPlatform::Foundation::Object>(model)));
+        ASSERT_TRUE(bytes);
+        auto back = UnarchivedObjectOfClass<AppliqueSelectionModel>(*bytes);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->SelectedAppliqueType(), model->SelectedAppliqueType());
+        EXPECT_EQ(back->SelectedQuickColor(), model->SelectedQuickColor());
+        EXPECT_EQ(back->SelectedQuickTexture(), model->SelectedQuickTexture());
+        EXPECT_EQ(back->FabricAngle(), model->FabricAngle());
+        EXPECT_EQ(back->FabricUUID(), model->FabricUUID());
+        EXPECT_EQ(back->AppliquePicture() != nullptr, model->AppliquePicture() != nullptr);
+        if (model->AppliquePicture()) {
+            EXPECT_EQ(*back->AppliquePicture(), *model->AppliquePicture());
+        }
+        EXPECT_EQ(back->GetAppliqueData().type, record.type);
+    }
+    // An archive of something else is no swatch.
+    const auto text = KeyedArchiver::ArchivedData(Value(std::string("ASSwatch")));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(UnarchivedObjectOfClass<AppliqueSelectionModel>(*text), nullptr);
 }
 
 } // namespace
