@@ -44,10 +44,21 @@ public:
     virtual std::set<std::string> KeyPathsForValuesAffectingPreview() const { return {}; }
 };
 
+// What the print panel offers beside its accessories (the desktop's dialog shows them all).
+enum PrintPanelOptions : uint32_t {
+    kPrintPanelShowsCopies = 1 << 0,
+    kPrintPanelShowsPageRange = 1 << 1,
+    kPrintPanelShowsPaperSize = 1 << 2,
+    kPrintPanelShowsOrientation = 1 << 3,
+    kPrintPanelShowsScaling = 1 << 4,
+};
+
 class PrintPanel : public Foundation::Object {
     QOR_OBJECT(PrintPanel, Foundation::Object)
 public:
     PrintPanel();
+    uint32_t Options() const { return m_options; }
+    void SetOptions(uint32_t options) { m_options = options; }
     void AddAccessoryController(const std::shared_ptr<ViewController>& vc) { m_accessories.push_back(vc); }
     const std::vector<std::shared_ptr<ViewController>>& AccessoryControllers() const { return m_accessories; }
     // The print info the panel edits while it runs (null otherwise).
@@ -74,6 +85,7 @@ private:
     void End();
 
     std::vector<std::shared_ptr<ViewController>> m_accessories;
+    uint32_t m_options = kPrintPanelShowsCopies | kPrintPanelShowsPageRange;
     std::shared_ptr<PrintInfo> m_info;
     std::shared_ptr<Window> m_window;
     std::vector<Foundation::ObservationToken> m_previewObservations;

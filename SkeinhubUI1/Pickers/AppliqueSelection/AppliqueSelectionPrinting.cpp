@@ -68,5 +68,7 @@ void AppliqueSelectionWC::PrintFabricWithParams(const AppliqueSelectionWC_PrintP
     // A new job replaces the last; the view's pointer stays good while the sheet keeps it.
     m_printStuff = job;
     auto operation = AppKit::PrintOperation::PrintOperationWithView(job->printView, job->printInfo);
+    const auto& panel = operation->GetPrintPanel();
+    panel->SetOptions(panel->Options() | AppKit::kPrintPanelShowsPaperSize | AppKit::kPrintPanelShowsOrientation);
     operation->RunOperationModalForWindow(GetWindow(), [](bool) {});
 }

@@ -419,13 +419,8 @@ bool AppliqueSelectionWC::CommitEditing()
 
 void AppliqueSelectionWC::EndWith(long code)
 {
-    auto window = GetWindow();
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
-        window->OrderOut();
+    if (auto window = GetWindow())
+        AppKit::EndSheetOrOrderOut(window, code);
 }
 
 void AppliqueSelectionWC::PressOK(const std::shared_ptr<Object>&)

@@ -62,6 +62,8 @@ protected:
         const std::string pdf = (folder / "sheet.pdf").string();
         harness.AnswerModal([&, pdf](ModalRequest& r) {
             EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+            const uint32_t shown = AppKit::kPrintPanelShowsPaperSize | AppKit::kPrintPanelShowsOrientation;
+            EXPECT_EQ(r.printPanel->Options() & shown, shown);
             if (asked)
                 *asked = true;
             r.printPanel->GetPrintInfo()->SetDisposition(AppKit::JobDisposition::Save);
