@@ -16,6 +16,10 @@
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC002.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC003.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC004.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC005.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
@@ -40,6 +44,8 @@ SDF_QOR3Parser* make(std::uint16_t, std::uint16_t, const ifcSDFontUniqueVal&)
 std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
 {
     static std::map<std::uint16_t, SDF_QOR3Parser::Maker> table = {
+        {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
+        {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
@@ -129,18 +135,21 @@ bool SDF_QOR3Parser::acceptsChild(std::uint16_t classId, std::uint8_t version, c
     return parser && classId != SD_TYPE_ROOT && version <= SDF_QOR3Version::GetCurrentVersion(classId);
 }
 
-void SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference)
+bool SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference)
 {
-    if (!file || !design) return;
+    if (!file || !design) return false;
     std::unique_ptr<ifcSDEmbroideryIterator> it(design->CreateEmbroideryIterator(SD_ITERATOR_MODE_FLAT));
-    if (!it) return;
+    if (!it) return false;
+    // A failed child would leave a broken file: the save fails, its siblings are still written.
+    bool all = true;
     for (it->FirstDesign(SD_DIRECTION_FORWARD); !it->IsDoneDesign(SD_DIRECTION_FORWARD); it->NextDesign(SD_DIRECTION_FORWARD)) {
         ifcSDDesign* child = it->GetCurrentDesign();
         std::uint16_t classId = 0;
         designToClassId(child, classId);
         std::unique_ptr<SDF_QOR3Parser> parser(CreateParser(classId));
-        if (parser) parser->Serialize(file, child, reference);
+        all = parser && parser->Serialize(file, child, reference) && all;
     }
+    return all;
 }
 
 bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference)

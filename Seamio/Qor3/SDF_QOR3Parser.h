@@ -103,7 +103,8 @@ public:
     // skips it by its size otherwise.
     static bool acceptsChild(std::uint16_t classId, std::uint8_t version, const SDF_QOR3Parser* parser);
 
-    void serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference);
+    // Every child is written; false when one of them failed.
+    bool serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference);
     bool deserializeDesignChildren(ifcVFile* file, std::uint8_t version, ifcSDDesignCreate*& design, ifcSDDesign* reference);
 
     // The record of a thread (at most 255 colours; none for no thread), and a thread set from one.

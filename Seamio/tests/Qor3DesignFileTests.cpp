@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "MemoryFile.h"
+#include "TempHome.h"
+#include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/SDDesignSetting.h"
+#include "Seamio/Interfaces/ifcSDColourBlockCreate.h"
+#include "Seamio/Interfaces/ifcSDCompositeDesign.h"
+#include "Seamio/Interfaces/ifcSDCompositeDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDCuttingNeedleTechniqueColourBlock.h"
+#include "Seamio/Interfaces/ifcSDDesignCreate.h"
+#include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
+#include "Seamio/Interfaces/ifcSDNormalDesignCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDThread.h"
+#include "Seamio/Interfaces/ifcSDThreadColour.h"
+#include "Seamio/Interfaces/ifcSDThreadFactory.h"
+#include "Seamio/PatternModel/SDC_Thread.h"
+#include "Seamio/Qor3/SDF_IfcQOR3PCSoftwareFileFixer.h"
+#include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC004.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC005.h"
+#include "Seamio/Qor3/SDF_QORVP3Load.h"
+#include "Seamio/Storage/ifcSDFileManager.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+// Short design-encoded stitches: a byte each for x and y in units of 100 micrometres.
+SD_STITCH_DATA designChunk(const Bytes& moves)
+{
+    SD_STITCH_DATA d;
+    d.containerType = SD_STITCH_DATA_DESIGN;
+    d.version = 1;
+    d.resolutionX = d.resolutionY = 100;
+    d.size = static_cast<unsigned>(moves.size());
+    d.data = new unsigned char[moves.size()];
+    std::copy(moves.begin(), moves.end(), d.data);
+    return d;
+}
+
+struct BlockSpec {
+    Coordinate_T<int> offset;
+    Bytes moves;
+    RGB_T colour;
+    const char* nickname;
+    bool withThread = true;
+    SD_CUTTING_NEEDLE_TECHNIQUE_TYPE technique = SD_CUTTING_NEEDLE_NONE;
+};
+
+std::unique_ptr<ifcSDDesignCreate> normalDesign(Coordinate_T<int> position, const std::vector<BlockSpec>& blocks)
+{
+    std::unique_ptr<ifcSDDesignCreate> design(ifcSDNormalDesignFactory::Instance()->Create());
+    SD_DESIGN_SETTING s = design->GetSettings();
+    s.Position = position;
+    design->SetSetUp(s, AffineTransform());
+    ifcSDNormalDesignCreate* normal = design->GetNormalDesignCreateIfc();
+    for (const BlockSpec& b : blocks) {
+        auto* block = dynamic_cast<ifcSDColourBlockCreate*>(normal->CreateColourBlock());
+        if (b.withThread) {
+            std::unique_ptr<ifcSDThread> thread(ifcSDThreadFactory::Instance()->Create());
+            thread->DeleteAllThreadColours();
+            thread->AddThreadColour();
+            thread->GetThreadColour(0)->SetColour(b.colour);
+            thread->SetNickname(b.nickname);
+            thread->SetManufacturer("Maker");
+            block->SetThread(thread.get());
+        }
+        block->SetCuttingNeedleTechniqueType(b.technique);
+        block->AddStitchData(designChunk(b.moves), SD_STITCH_DATA_COMMON);
+        block->SetOffset(b.offset);
+        normal->AddColourBlock(block);
+    }
+    return design;
+}
+
+// What the tests look at of a block; the iterator owns the block it hands out.
+struct BlockSeen {
+    Coordinate_T<int> offset;
+    Bytes chunk;
+    int resolutionX = 0;
+    OMString nickname, serial, manufacturer;
+    RGB_T colour;
+    bool cutwork = false;
+    SD_CUTTING_NEEDLE_TECHNIQUE_TYPE technique = SD_CUTTING_NEEDLE_NONE;
+};
+
+std::vector<BlockSeen> blocksOf(ifcSDDesign* design)
+{
+    std::vector<BlockSeen> out;
+    std::unique_ptr<ifcSDEmbroideryIterator> it(design->CreateEmbroideryIterator(SD_ITERATOR_MODE_DEEP));
+    it->FirstDesign(SD_DIRECTION_FORWARD);
+    for (it->FirstColourBlock(SD_DIRECTION_FORWARD); !it->IsDoneColourBlock(SD_DIRECTION_FORWARD);
+         it->NextColourBlock(SD_DIRECTION_FORWARD)) {
+        ifcSDColourBlock* block = it->GetCurrentColourBlock();
+        BlockSeen seen;
+        seen.offset = block->GetOffset();
+        SD_STITCH_DATA d = block->GetStitchdata(SD_STITCH_DATA_COMMON);
+        if (d.data) seen.chunk.assign(d.data, d.data + d.size);
+        seen.resolutionX = d.resolutionX;
+        if (ifcSDThread* thread = block->GetThread()) {
+            thread->GetNickname(seen.nickname);
+            thread->GetSerialNr(seen.serial);
+            thread->GetManufacturer(seen.manufacturer);
+            if (thread->GetThreadColour(0)) thread->GetThreadColour(0)->GetColour(seen.colour);
+        }
+        if (auto* technique = block->GetCuttingNeedleTechniqueColourBlockIfc()) {
+            seen.cutwork = true;
+            technique->GetType(seen.technique);
+        }
+        out.push_back(seen);
+    }
+    return out;
+}
+
+class Vp3Files : public TempHome {
+protected:
+    void SetUp() override
+    {
+        TempHome::SetUp();
+        ASSERT_EQ(InitializeSDLibrary(), 0);
+        manager = ifcSDFileManager::Instance();
+    }
+    void TearDown() override
+    {
+        TearDownSDLibrary();
+        TempHome::TearDown();
+    }
+    Bytes saved(ifcSDDesign* design)
+    {
+        MemoryFile file;
+        EXPECT_EQ(manager->SaveDesign(&file, ".vp3", design), SD_STATUS_NOERR);
+        return file.bytes();
+    }
+    std::unique_ptr<ifcSDDesign> loaded(const Bytes& bytes)
+    {
+        MemoryFile file(bytes);
+        return std::unique_ptr<ifcSDDesign>(manager->LoadDesign(&file, ".vp3"));
+    }
+    ifcSDFileManager* manager = nullptr;
+};
+} // namespace
+
+TEST_F(Vp3Files, NormalDesignRoundTripsWithOffsetsStitchesAndThreads)
+{
+    auto design = normalDesign({5000, -3000}, {{{100, 200}, {10, 20, 5, 5, 3, 0xFD}, {255, 0, 0}, "Red"},
+                                               {{-400, 0}, {1, 2, 3, 4}, {0, 0, 255}, "Blue"}});
+    const Bytes bytes = saved(design.get());
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 6), (Bytes{'%', 'q', 'o', 'r', '%', 0}));
+
+    auto back = loaded(bytes);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetNormalDesignIfc(), nullptr);
+    EXPECT_EQ(back->GetSettings().Position.x, 5000);
+    EXPECT_EQ(back->GetSettings().Position.y, -3000);
+    const auto blocks = blocksOf(back.get());
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].offset.x, 100);
+    EXPECT_EQ(blocks[0].offset.y, 200);
+    EXPECT_EQ(blocks[1].offset.x, -400);
+    EXPECT_EQ(blocks[0].chunk, (Bytes{10, 20, 5, 5, 3, 0xFD}));
+    EXPECT_EQ(blocks[1].chunk, (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(blocks[1].resolutionX, 100);
+    EXPECT_TRUE(blocks[1].nickname == "Blue");
+    EXPECT_EQ(blocks[0].colour.red, 255);
+    EXPECT_FALSE(blocks[0].cutwork);
+
+    SD_DESIGN_PROPERTIES summary;
+    MemoryFile file(bytes);
+    SDF_QORVP3Load load;
+    ASSERT_TRUE(load.Load(&file, summary));
+    EXPECT_EQ(summary.NumberOfColourBlocks, 2u);
+}
+
+TEST_F(Vp3Files, CutworkBlocksCarryTheirNeedleAngleAsAMarkerThread)
+{
+    auto design = normalDesign({0, 0}, {{{0, 0}, {1, 1}, {9, 9, 9}, "Own", true, SD_CUTTING_NEEDLE_90}});
+    auto back = loaded(saved(design.get()));
+    ASSERT_NE(back, nullptr);
+    const BlockSeen block = blocksOf(back.get()).at(0);
+    ASSERT_TRUE(block.cutwork);
+    EXPECT_EQ(block.technique, SD_CUTTING_NEEDLE_90);
+    EXPECT_TRUE(block.serial == "4");
+    EXPECT_TRUE(block.manufacturer == "Quendra Cutwork Needle");
+    EXPECT_TRUE(block.nickname == "Cutwork Needle");
+    EXPECT_EQ(block.colour.blue, 255);
+    EXPECT_EQ(block.colour.red, 0);
+    // the block's own thread was not changed by the save
+    EXPECT_TRUE(blocksOf(design.get()).at(0).nickname == "Own");
+}
+
+TEST_F(Vp3Files, MarkerThreadsAreRecognisedByTheirSerialNumber)
+{
+    const struct {
+        const char* manufacturer;
+        const char* nickname;
+        const char* serial;
+        SD_CUTTING_NEEDLE_TECHNIQUE_TYPE expected;
+    } cases[] = {
+        {"quendra cutwork needle", "CUTWORK NEEDLE", "135", SD_CUTTING_NEEDLE_135},
+        {"Quendra Cutwork Needle", "Cutwork Needle", "0000", SD_CUTTING_NEEDLE_90},
+        {"Quendra Cutwork Needle", "Cutwork Needle", "0", SD_CUTTING_NEEDLE_0},
+        {"Quendra Cutwork Needle", "Cutwork Needle", "7", SD_CUTTING_NEEDLE_NONE},
+        {"Quendra Cutwork Needle", "Cutwork", "2", SD_CUTTING_NEEDLE_45}, // unchanged
+    };
+    SDF_QOR3ParserC005 parser;
+    for (const auto& c : cases) {
+        auto design = normalDesign({0, 0}, {});
+        auto* block = dynamic_cast<ifcSDColourBlockCreate*>(design->GetNormalDesignCreateIfc()->CreateColourBlock());
+        std::unique_ptr<ifcSDColourBlock> owned(block);
+        block->SetCuttingNeedleTechniqueType(SD_CUTTING_NEEDLE_45);
+        std::unique_ptr<ifcSDThread> thread(ifcSDThreadFactory::Instance()->Create());
+        thread->SetManufacturer(c.manufacturer);
+        thread->SetNickname(c.nickname);
+        thread->SetSerialNr(c.serial);
+        parser.deserializeSpecialHandlingOfCuttingNeedleTechnique(block, thread.get());
+        SD_CUTTING_NEEDLE_TECHNIQUE_TYPE type = SD_CUTTING_NEEDLE_NONE;
+        if (block->GetCuttingNeedleTechniqueColourBlockIfc()) block->GetCuttingNeedleTechniqueColourBlockIfc()->GetType(type);
+        EXPECT_EQ(type, c.expected) << c.serial;
+    }
+}
+
+TEST_F(Vp3Files, ABlockWithoutThreadFailsTheSaveAndKeepsTheOldFile)
+{
+    writeHostFile("keep.vp3", "old bytes");
+    auto design = normalDesign({0, 0}, {{{0, 0}, {1, 1}, {0, 0, 0}, "", false}});
+    EXPECT_NE(manager->SaveDesign("/x/keep.vp3", design.get()), SD_STATUS_NOERR);
+    EXPECT_EQ(readHostFile("keep.vp3"), "old bytes");
+
+    auto good = normalDesign({0, 0}, {{{0, 0}, {1, 1}, {1, 2, 3}, "Fine"}});
+    ASSERT_EQ(manager->SaveDesign("/x/keep.vp3", good.get()), SD_STATUS_NOERR);
+    std::unique_ptr<ifcSDDesign> back(manager->LoadDesign("/x/keep.vp3"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(blocksOf(back.get()).size(), 1u);
+}
+
+TEST_F(Vp3Files, CompositeWithTwoDesignsRoundTrips)
+{
+    std::unique_ptr<ifcSDDesignCreate> composite(ifcSDCompositeDesignFactory::Instance()->Create());
+    composite->GetCompositeDesignIfc()->AddChildDesign(normalDesign({1000, 0}, {{{0, 0}, {1, 1}, {1, 1, 1}, "A"}}).release());
+    composite->GetCompositeDesignIfc()->AddChildDesign(normalDesign({-2000, 700}, {{{0, 0}, {2, 2}, {2, 2, 2}, "B"}}).release());
+    auto back = loaded(saved(composite.get()));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetCompositeDesignIfc(), nullptr);
+    EXPECT_EQ(back->GetCompositeDesignIfc()->GetNumChildren(), 2u);
+}
+
+TEST_F(Vp3Files, RootRecordsTheReadersRefuseOrSkip)
+{
+    auto design = normalDesign({0, 0}, {{{0, 0}, {1, 1}, {1, 1, 1}, "A"}});
+    const Bytes good = saved(design.get());
+    // header 6, produced-by 2 + 78, root frame 7; then note 2, summary 22, bits, count
+    const size_t root = 6 + 2 + 78;
+    const size_t bits = root + 7 + 2 + 22;
+    ASSERT_EQ(good[bits], 12);
+
+    Bytes sixteen = good;
+    sixteen[bits] = 16;
+    EXPECT_EQ(loaded(sixteen), nullptr);
+    SD_DESIGN_PROPERTIES summary;
+    MemoryFile file(sixteen);
+    SDF_QORVP3Load load;
+    EXPECT_TRUE(load.Load(&file, summary));
+
+    Bytes bare = good;
+    bare[root + 1] = 3; // a normal design as the root
+    EXPECT_EQ(loaded(bare), nullptr);
+    Bytes newer = good;
+    newer[root + 2] = 1;
+    EXPECT_EQ(loaded(newer), nullptr);
+
+    // an unknown child before the design is passed over by its size
+    Bytes skipped(good.begin(), good.begin() + static_cast<long>(bits + 1));
+    skipped.insert(skipped.end(), {0, 2, 0, 7, 0, 0, 0, 0, 3, 0xAA, 0xBB, 0xCC}); // count 2, class 7 of 3 bytes
+    skipped.insert(skipped.end(), good.begin() + static_cast<long>(bits + 3), good.end());
+    auto back = loaded(skipped);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetCompositeDesignIfc(), nullptr);
+    EXPECT_EQ(back->GetCompositeDesignIfc()->GetNumChildren(), 1u);
+
+    Bytes none(good.begin(), good.begin() + static_cast<long>(bits + 1));
+    none.insert(none.end(), {0, 0});
+    auto empty = loaded(none);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->GetCompositeDesignIfc(), nullptr);
+    EXPECT_EQ(empty->GetCompositeDesignIfc()->GetNumChildren(), 0u);
+
+    for (size_t n = 0; n < good.size(); ++n) EXPECT_EQ(loaded(Bytes(good.begin(), good.begin() + static_cast<long>(n))), nullptr) << n;
+}
+
+TEST_F(Vp3Files, HandlesTheExtensionInAnyCase)
+{
+    SDF_QORVP3Load load;
+    EXPECT_TRUE(load.Handles(".VP3"));
+    EXPECT_TRUE(load.Handles(".vp3"));
+    EXPECT_FALSE(load.Handles(".vp3x"));
+    EXPECT_FALSE(load.Handles("vp3"));
+    EXPECT_EQ(SDF_Round(2.5f), 3);
+    EXPECT_EQ(SDF_Round(-2.5f), -3);
+    EXPECT_EQ(SDF_Round(-0.4f), 0);
+}
+
+TEST_F(Vp3Files, PCSoftwareDesignsHaveTheirFirstStitchFoldedIntoTheBlock)
+{
+    const struct {
+        Coordinate_T<int> blockOffset;
+        bool fixed;
+    } cases[] = {{{-1000, -2040}, true}, {{-1000, -2051}, false}};
+    for (const auto& c : cases) {
+        auto design = normalDesign({1000, 2000}, {{c.blockOffset, {10, 20, 5, 5}, {1, 1, 1}, "A"},
+                                                  {{300, 300}, {7, 8, 1, 1}, {2, 2, 2}, "B"}});
+        auto back = loaded(saved(design.get()));
+        ASSERT_NE(back, nullptr);
+        const auto blocks = blocksOf(back.get());
+        ASSERT_EQ(blocks.size(), 2u);
+        if (c.fixed) {
+            // the first stitch became the block's start, and a zero move
+            EXPECT_EQ(blocks[0].chunk, (Bytes{0, 0, 5, 5}));
+            EXPECT_EQ(blocks[1].chunk, (Bytes{0, 0, 1, 1}));
+        } else {
+            EXPECT_EQ(blocks[0].chunk, (Bytes{10, 20, 5, 5}));
+            EXPECT_EQ(back->GetSettings().Position.x, 1000);
+            EXPECT_EQ(blocks[0].offset.y, -2051);
+        }
+    }
+}
