@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MemoryFile.h"
@@ -15,6 +18,9 @@
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
+#include "Seamio/Interfaces/ifcSDPattern.h"
+#include "Seamio/Interfaces/ifcSDPatternDesign.h"
+#include "Seamio/Interfaces/ifcSDPatternSequence.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Interfaces/ifcSDThreadColour.h"
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
@@ -328,4 +334,60 @@ TEST_F(Vp3Files, PCSoftwareDesignsHaveTheirFirstStitchFoldedIntoTheBlock)
             EXPECT_EQ(blocks[0].offset.y, -2051);
         }
     }
+}
+
+namespace {
+Bytes seedFile(const char* name)
+{
+    std::ifstream in(std::string(SEAMIO_VP3_SEEDS) + "/" + name + ".vp3", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// The seeds are laid out field by field by the seed script, apart from the library's writer.
+TEST_F(Vp3Files, SeedFilesFromTheFieldLayouts)
+{
+    auto lone = loaded(seedFile("lone_design_fixed"));
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(blocksOf(lone.get()).at(0).chunk, (Bytes{0, 0, 5, 5}));
+    auto notFixed = loaded(seedFile("lone_design_not_fixed"));
+    ASSERT_NE(notFixed, nullptr);
+    EXPECT_EQ(blocksOf(notFixed.get()).at(0).chunk, (Bytes{10, 20, 5, 5}));
+
+    const struct {
+        const char* name;
+        bool fixed;
+    } pairs[] = {{"two_designs_first_y_zero", true}, {"two_designs_x_sum_zero", true}, {"two_designs_not_fixed", false}};
+    for (const auto& p : pairs) {
+        auto design = loaded(seedFile(p.name));
+        ASSERT_NE(design, nullptr) << p.name;
+        ASSERT_EQ(design->GetCompositeDesignIfc()->GetNumChildren(), 2u);
+        std::unique_ptr<ifcSDEmbroideryIterator> it(design->CreateEmbroideryIterator(SD_ITERATOR_MODE_FLAT));
+        it->FirstDesign(SD_DIRECTION_FORWARD);
+        const auto first = blocksOf(it->GetCurrentDesign());
+        it->NextDesign(SD_DIRECTION_FORWARD);
+        const auto second = blocksOf(it->GetCurrentDesign());
+        EXPECT_EQ(first.at(0).chunk, p.fixed ? Bytes({0, 0, 2, 2}) : Bytes({1, 1, 2, 2})) << p.name;
+        EXPECT_EQ(second.at(0).chunk, p.fixed ? Bytes({0, 0, 4, 4}) : Bytes({3, 3, 4, 4})) << p.name;
+    }
+
+    // parts 6, 14, 6: a pattern design of a sequence in place of the composite
+    auto sequence = loaded(seedFile("composite_sequence"));
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_NE(sequence->GetPatternDesignIfc(), nullptr);
+    ifcSDPattern* pattern = sequence->GetPatternDesignIfc()->GetPatternIfc();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_NE(pattern->GetPatternSequenceIfc(), nullptr);
+    EXPECT_EQ(pattern->GetPatternSequenceIfc()->GetNumberOfItems(), 3u);
+
+    auto wrapped = loaded(seedFile("pattern_child"));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_NE(wrapped->GetPatternDesignIfc(), nullptr);
+    // a composite read at the top ends up inside a further composite
+    auto composite = loaded(seedFile("composite_of_two"));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->GetCompositeDesignIfc()->GetNumChildren(), 1u);
+    EXPECT_EQ(loaded(seedFile("root_vfixed_16")), nullptr);
+    EXPECT_NE(loaded(seedFile("three_designs")), nullptr);
+    EXPECT_NE(loaded(seedFile("unknown_child")), nullptr);
 }
