@@ -391,3 +391,28 @@ TEST_F(Vp3Files, SeedFilesFromTheFieldLayouts)
     EXPECT_NE(loaded(seedFile("three_designs")), nullptr);
     EXPECT_NE(loaded(seedFile("unknown_child")), nullptr);
 }
+
+TEST_F(Vp3Files, FileSizeSwitchesAndTheDesignSlot)
+{
+    auto design = normalDesign({0, 0}, {{{0, 0}, {1, 1, 2, 2}, {1, 1, 1}, "A"}});
+    const Bytes bytes = saved(design.get());
+    unsigned int size = 0;
+    ASSERT_EQ(manager->GetFileSize("/x/any.vp3", design.get(), size), SD_STATUS_NOERR);
+    EXPECT_EQ(size, bytes.size());
+
+    // the brand lock and the embedded-shape switch are as they were, also after a failure
+    const bool locked = manager->SetBrandLock(true);
+    EXPECT_EQ(loaded(Bytes(bytes.begin(), bytes.begin() + 40)), nullptr);
+    EXPECT_TRUE(manager->SetBrandLock(true));
+    EXPECT_FALSE(SDF_QOR3Parser::MayUseEmbeddedShape());
+    manager->SetBrandLock(locked);
+
+    SDF_QORVP3Load load;
+    MemoryFile file(bytes);
+    ifcSDDesign* slot = design.get();
+    EXPECT_FALSE(load.Load(&file, slot));
+    EXPECT_EQ(slot, design.get());
+    MemoryFile none;
+    EXPECT_NE(manager->SaveDesign(&none, ".vp3", nullptr), SD_STATUS_NOERR);
+    EXPECT_TRUE(none.bytes().empty());
+}
