@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/SDDesignSetting.h"
 #include "Seamio/Interfaces/ifcSDColourBlockCreate.h"
 #include "Seamio/Interfaces/ifcSDCompositeDesign.h"
@@ -26,12 +27,12 @@
 namespace {
 constexpr int kStitches = 500000;
 
-struct Library {
-    Library()
-    {
-        if (InitializeSDLibrary() != 0) std::abort();
-    }
-};
+// Started once for all the benchmarks.
+void startLibrary()
+{
+    static const bool started = InitializeSDLibrary() == 0;
+    if (!started) std::abort();
+}
 
 // A normal design of blocks of short design-encoded zigzag stitches.
 ifcSDDesignCreate* design(int blocks, int stitchesPerBlock, Coordinate_T<int> position)
@@ -75,7 +76,7 @@ std::vector<unsigned char> saved(ifcSDDesign* d)
 
 void BM_Vp3Save(benchmark::State& state)
 {
-    static Library library;
+    startLibrary();
     std::unique_ptr<ifcSDDesignCreate> d(design(50, kStitches / 50, {0, 0}));
     for (auto _ : state) {
         MemoryFile file;
@@ -88,7 +89,7 @@ BENCHMARK(BM_Vp3Save)->Unit(benchmark::kMillisecond);
 
 void BM_Vp3GetFileSize(benchmark::State& state)
 {
-    static Library library;
+    startLibrary();
     std::unique_ptr<ifcSDDesignCreate> d(design(50, kStitches / 50, {0, 0}));
     for (auto _ : state) {
         unsigned int size = 0;
@@ -101,7 +102,7 @@ BENCHMARK(BM_Vp3GetFileSize)->Unit(benchmark::kMillisecond);
 
 void BM_Vp3Load(benchmark::State& state)
 {
-    static Library library;
+    startLibrary();
     std::unique_ptr<ifcSDDesignCreate> d(design(50, kStitches / 50, {0, 0}));
     const std::vector<unsigned char> bytes = saved(d.get());
     for (auto _ : state) {
@@ -118,7 +119,7 @@ BENCHMARK(BM_Vp3Load)->Unit(benchmark::kMillisecond);
 template <bool LookAhead>
 void BM_Vp3LoadTwoDesigns(benchmark::State& state)
 {
-    static Library library;
+    startLibrary();
     std::unique_ptr<ifcSDDesignCreate> root(ifcSDCompositeDesignFactory::Instance()->Create());
     ifcSDDesignCreate* parent = root.get();
     if (!LookAhead) {
