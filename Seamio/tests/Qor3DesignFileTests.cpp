@@ -416,3 +416,66 @@ TEST_F(Vp3Files, FileSizeSwitchesAndTheDesignSlot)
     EXPECT_NE(manager->SaveDesign(&none, ".vp3", nullptr), SD_STATUS_NOERR);
     EXPECT_TRUE(none.bytes().empty());
 }
+
+namespace {
+// The root body of a file: after the header, the produced-by text and the root frame.
+std::unique_ptr<MemoryFile> rootBody(const Bytes& file)
+{
+    auto body = std::make_unique<MemoryFile>(file);
+    body->Seek(6 + 2 + 78 + 7, 1);
+    return body;
+}
+} // namespace
+
+TEST_F(Vp3Files, RootPatternReadsAndTheFixerItNeeds)
+{
+    std::unique_ptr<SDF_QOR3Parser> root(SDF_QOR3Parser::CreateParser(SD_TYPE_ROOT));
+    SDF_QOR3Parser::PatternList patterns;
+    // one pattern child gives its pattern; two children are refused; a child without parser gives none
+    EXPECT_TRUE(root->Deserialize(rootBody(seedFile("pattern_child")).get(), 0, patterns));
+    ASSERT_EQ(patterns.size(), 1u);
+    delete patterns.front();
+    patterns.clear();
+    EXPECT_FALSE(root->Deserialize(rootBody(seedFile("two_designs_not_fixed")).get(), 0, patterns));
+    EXPECT_FALSE(root->Deserialize(rootBody(seedFile("root_vfixed_16")).get(), 0, patterns));
+    // a composite's pattern collection passes nested composites over
+    EXPECT_TRUE(root->Deserialize(rootBody(seedFile("nested_composites")).get(), 0, patterns));
+    EXPECT_TRUE(patterns.empty());
+    // the sequence parts are collected as patterns, the commands add none
+    EXPECT_TRUE(root->Deserialize(rootBody(seedFile("composite_sequence")).get(), 0, patterns));
+    EXPECT_EQ(patterns.size(), 2u);
+    for (ifcSDPattern* p : patterns) delete p;
+    patterns.clear();
+    // a normal design with colour blocks holds no patterns
+    EXPECT_FALSE(root->Deserialize(rootBody(seedFile("lone_design_fixed")).get(), 0, patterns));
+
+    // the summary alone does not look at the precision
+    SD_DESIGN_PROPERTIES summary;
+    EXPECT_TRUE(root->Deserialize(rootBody(seedFile("root_vfixed_16")).get(), 0, summary));
+    EXPECT_EQ(summary.StaticWindow.x2, 5000);
+    EXPECT_EQ(summary.StaticWindow.x1, -5000);
+    EXPECT_EQ(summary.NumberOfStitches, 100u);
+    TearDownSDLibrary();
+    ASSERT_EQ(thePCSoftwareFileFixer(), nullptr);
+    ifcSDDesignCreate* design = nullptr;
+    EXPECT_FALSE(root->Deserialize(rootBody(seedFile("lone_design_fixed")).get(), 0, design, nullptr));
+    EXPECT_EQ(design, nullptr);
+    ASSERT_EQ(InitializeSDLibrary(), 0);
+    ASSERT_NE(thePCSoftwareFileFixer(), nullptr);
+}
+
+TEST_F(Vp3Files, CommandClassesAndTheFirstPartDecideTheComposite)
+{
+    EXPECT_EQ(SDF_QOR3ParserC004::convert(SD_TYPE_STOP), SD_CMD_STOP);
+    EXPECT_EQ(SDF_QOR3ParserC004::convert(SD_TYPE_CUT), SD_CMD_CUT);
+    EXPECT_EQ(SDF_QOR3ParserC004::convert(SD_TYPE_FIX), SD_CMD_FIX);
+    EXPECT_EQ(SDF_QOR3ParserC004::convert(SD_TYPE_PATTERN), SD_CMD_FIX);
+
+    // a colour block is no part of a composite
+    std::unique_ptr<SDF_QOR3Parser> composite(SDF_QOR3Parser::CreateParser(SD_TYPE_SEQUENCE));
+    const Bytes parts{0, 1, 0, 5, 0, 0, 0, 0, 0};
+    MemoryFile file(parts);
+    ifcSDDesignCreate* slot = ifcSDCompositeDesignFactory::Instance()->Create();
+    EXPECT_FALSE(static_cast<SDF_QOR3ParserC004*>(composite.get())->deserializeParts(&file, 0, slot, nullptr));
+    delete slot;
+}
