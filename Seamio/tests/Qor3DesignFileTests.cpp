@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -142,11 +144,14 @@ protected:
         EXPECT_EQ(manager->SaveDesign(&file, ".vp3", design), SD_STATUS_NOERR);
         return file.bytes();
     }
+public:
     std::unique_ptr<ifcSDDesign> loaded(const Bytes& bytes)
     {
         MemoryFile file(bytes);
         return std::unique_ptr<ifcSDDesign>(manager->LoadDesign(&file, ".vp3"));
     }
+
+protected:
     ifcSDFileManager* manager = nullptr;
 };
 } // namespace
@@ -478,4 +483,73 @@ TEST_F(Vp3Files, CommandClassesAndTheFirstPartDecideTheComposite)
     ifcSDDesignCreate* slot = ifcSDCompositeDesignFactory::Instance()->Create();
     EXPECT_FALSE(static_cast<SDF_QOR3ParserC004*>(composite.get())->deserializeParts(&file, 0, slot, nullptr));
     delete slot;
+}
+
+namespace {
+Bytes be32(std::uint32_t v) { return {Bytes::value_type(v >> 24), Bytes::value_type(v >> 16), Bytes::value_type(v >> 8), Bytes::value_type(v)}; }
+
+// Composites nested depth deep around an empty normal design, as a whole file.
+Bytes nestedFile(const Bytes& good, int depth)
+{
+    // a composite's BASE record: offset, mirror, angle, windows, empty note, scales, matrix, limits, flags
+    Bytes base(4 + 4 + 1 + 2 + 24, 0);
+    base.insert(base.end(), {0, 0, 100, 100});
+    for (int i = 0; i < 4; ++i) {
+        const Bytes m = be32(i == 0 || i == 3 ? 4096 : 0);
+        base.insert(base.end(), m.begin(), m.end());
+    }
+    base.insert(base.end(), {120, 120, 80, 80, 1});
+    Bytes normalBody = base;
+    normalBody.insert(normalBody.end(), {0, 0, 0, 0, 0}); // the trailing byte, empty produced-by text, no blocks
+    // outermost first: each record's size covers the ones inside it
+    Bytes inner;
+    const std::uint32_t innermost = static_cast<std::uint32_t>(normalBody.size());
+    const std::uint32_t perLevel = 7 + static_cast<std::uint32_t>(base.size()) + 2;
+    for (int i = depth; i > 0; --i) {
+        const Bytes size = be32(static_cast<std::uint32_t>(base.size()) + 2 + static_cast<std::uint32_t>(i - 1) * perLevel + 7 + innermost);
+        inner.insert(inner.end(), {0, 4, 0});
+        inner.insert(inner.end(), size.begin(), size.end());
+        inner.insert(inner.end(), base.begin(), base.end());
+        inner.insert(inner.end(), {0, 1});
+    }
+    const Bytes size = be32(innermost);
+    inner.insert(inner.end(), {0, 3, 0});
+    inner.insert(inner.end(), size.begin(), size.end());
+    inner.insert(inner.end(), normalBody.begin(), normalBody.end());
+    // the header and root of a good file up to its child count, then one child
+    const size_t count = 6 + 2 + 78 + 7 + 2 + 22 + 1;
+    Bytes file(good.begin(), good.begin() + static_cast<long>(count));
+    file.insert(file.end(), {0, 1});
+    file.insert(file.end(), inner.begin(), inner.end());
+    const Bytes rootSize = be32(static_cast<std::uint32_t>(file.size() - (6 + 2 + 78 + 7)));
+    std::copy(rootSize.begin(), rootSize.end(), file.begin() + 6 + 2 + 78 + 3);
+    return file;
+}
+} // namespace
+
+TEST_F(Vp3Files, DeepNestingIsRefusedOnASmallStack)
+{
+    auto design = normalDesign({0, 0}, {});
+    const Bytes good = saved(design.get());
+    EXPECT_NE(loaded(nestedFile(good, 4)), nullptr);
+    EXPECT_NE(loaded(nestedFile(good, SDF_QOR3_MAX_DESIGN_NESTING - 1)), nullptr);
+    EXPECT_EQ(loaded(nestedFile(good, SDF_QOR3_MAX_DESIGN_NESTING)), nullptr);
+
+    struct Job {
+        Vp3Files* test;
+        Bytes file;
+        bool loaded = true;
+    } job{this, nestedFile(good, 5000)};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* p) -> void* {
+        auto* j = static_cast<Job*>(p);
+        j->loaded = j->test->loaded(j->file) != nullptr;
+        return nullptr;
+    }, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_FALSE(job.loaded);
 }
