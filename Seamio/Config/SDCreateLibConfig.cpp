@@ -16,6 +16,9 @@
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
+#include "Seamio/Qor3/SDF_QOR3PCSoftwareFileFixerActive.h"
+#include "Seamio/Qor3/SDF_QORVP3Load.h"
+#include "Seamio/Qor3/SDF_QORVP3Save.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Shapes/SDE_NodeDB.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"
@@ -61,10 +64,10 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_textDesignFactory = std::make_unique<SDE_TextDesignFactory>();
     m_threadFactory = std::make_unique<SDE_ThreadFactory>();
     m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
-    m_vp3Load = std::make_unique<SDF_StandInLoad>(".vp3");
-    m_pcSoftwareFileFixer = std::make_unique<SDComponentStandIn>("SDF_QOR3PCSoftwareFileFixerActive");
+    m_vp3Load = std::make_unique<SDF_QORVP3Load>();
+    m_pcSoftwareFileFixer = std::make_unique<SDF_QOR3PCSoftwareFileFixerActive>();
     m_zk3Save = std::make_unique<SDF_StandInSave>(".zk3");
-    m_vp3Save = std::make_unique<SDF_StandInSave>(".vp3");
+    m_vp3Save = std::make_unique<SDF_QORVP3Save>();
     m_embroideryFontFactory = std::make_unique<SDComponentStandIn>("SDF_QOREmbFontFactory");
     m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
     m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");

@@ -48,3 +48,5 @@ bool QOR3Skip(ifcVFile* file, std::uint32_t count)
     if (!file || count > QOR3BytesLeft(file)) return false;
     return count == 0 || file->Seek(static_cast<int>(count), 0) == 0;
 }
+
+int SDF_Round(float x) { return static_cast<int>(x > 0.0f ? x + 0.5f : x - 0.5f); }

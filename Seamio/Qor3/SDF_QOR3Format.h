@@ -42,3 +42,6 @@ std::uint32_t QOR3BytesLeft(ifcVFile* file);
 // Moves forward by count bytes, as the readers skip a record they do not take;
 // false when the record would end beyond the file.
 bool QOR3Skip(ifcVFile* file, std::uint32_t count);
+
+// Halves away from zero, truncating.
+int SDF_Round(float x);

@@ -16,6 +16,13 @@
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC002.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC003.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC004.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC005.h"
+#include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
+#include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
+#include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
 #include "Seamio/Qor3/SDF_QOR3Version.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_AsciiText.h"
@@ -27,10 +34,24 @@ bool SDF_QOR3Parser::s_mayUseColourEffect = false;
 bool SDF_QOR3Parser::s_mayUseEmbeddedShape = false;
 
 namespace {
+template <class Parser>
+SDF_QOR3Parser* make(std::uint16_t, std::uint16_t, const ifcSDFontUniqueVal&)
+{
+    return new Parser();
+}
+
 // The classes the container holds, by id; each class parser joins here.
 std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
 {
-    static std::map<std::uint16_t, SDF_QOR3Parser::Maker> table;
+    static std::map<std::uint16_t, SDF_QOR3Parser::Maker> table = {
+        {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
+        {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
+        {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
+        {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
+        {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
+        {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
+        {SD_TYPE_FREEMOTION, make<SDF_QOR3ParserC024>}, {SD_TYPE_STAPLING, make<SDF_QOR3ParserC026>},
+    };
     return table;
 }
 
@@ -114,18 +135,21 @@ bool SDF_QOR3Parser::acceptsChild(std::uint16_t classId, std::uint8_t version, c
     return parser && classId != SD_TYPE_ROOT && version <= SDF_QOR3Version::GetCurrentVersion(classId);
 }
 
-void SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference)
+bool SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference)
 {
-    if (!file || !design) return;
+    if (!file || !design) return false;
     std::unique_ptr<ifcSDEmbroideryIterator> it(design->CreateEmbroideryIterator(SD_ITERATOR_MODE_FLAT));
-    if (!it) return;
+    if (!it) return false;
+    // A failed child would leave a broken file: the save fails, its siblings are still written.
+    bool all = true;
     for (it->FirstDesign(SD_DIRECTION_FORWARD); !it->IsDoneDesign(SD_DIRECTION_FORWARD); it->NextDesign(SD_DIRECTION_FORWARD)) {
         ifcSDDesign* child = it->GetCurrentDesign();
         std::uint16_t classId = 0;
         designToClassId(child, classId);
         std::unique_ptr<SDF_QOR3Parser> parser(CreateParser(classId));
-        if (parser) parser->Serialize(file, child, reference);
+        all = parser && parser->Serialize(file, child, reference) && all;
     }
+    return all;
 }
 
 bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference)
@@ -200,12 +224,10 @@ bool SDF_QOR3Parser::readThread(ifcVFile* file, std::uint8_t, SDF_QOR3_THREAD_IN
     return true;
 }
 
-bool SDF_QOR3Parser::serializeThread(ifcVFile* file, const ifcSDThread* constThread)
+SDF_QOR3_THREAD_INFO SDF_QOR3Parser::threadInfo(ifcSDThread* thread)
 {
-    if (!file || !constThread) return false;
-    // the thread's getters are not const, though they change nothing
-    auto* thread = const_cast<ifcSDThread*>(constThread);
     SDF_QOR3_THREAD_INFO info;
+    if (!thread) return info;
     thread->GetVariegationBlend(info.variegationBlend);
     thread->GetMaterialType(info.materialType);
     thread->GetThreadWeight(info.threadWeight);
@@ -228,27 +250,22 @@ bool SDF_QOR3Parser::serializeThread(ifcVFile* file, const ifcSDThread* constThr
         c.distanceResolution = static_cast<std::int8_t>(resolution);
         info.colours.push_back(c);
     }
-    return writeThread(file, info);
+    return info;
 }
 
-bool SDF_QOR3Parser::deserializeThread(ifcVFile* file, std::uint8_t version, ifcSDThread*& thread)
+void SDF_QOR3Parser::applyThreadInfo(ifcSDThread* thread, const SDF_QOR3_THREAD_INFO& info)
 {
-    if (!file || version != 0 || thread) return false;
-    SDF_QOR3_THREAD_INFO info;
-    if (!readThread(file, version, info)) return false;
-    ifcSDThreadFactory* factory = ifcSDThreadFactory::Instance();
-    ifcSDThread* made = factory ? factory->Create() : nullptr;
-    if (!made) return false;
-    made->DeleteAllThreadColours();
-    made->SetVariegationBlend(info.variegationBlend);
-    made->SetMaterialType(info.materialType);
-    made->SetThreadWeight(info.threadWeight);
-    made->SetSerialNr(info.serialNumber);
-    made->SetNickname(info.nickname);
-    made->SetManufacturer(info.manufacturer);
+    if (!thread) return;
+    thread->DeleteAllThreadColours();
+    thread->SetVariegationBlend(info.variegationBlend);
+    thread->SetMaterialType(info.materialType);
+    thread->SetThreadWeight(info.threadWeight);
+    thread->SetSerialNr(info.serialNumber);
+    thread->SetNickname(info.nickname);
+    thread->SetManufacturer(info.manufacturer);
     for (std::size_t i = 0; i < info.colours.size() && i < SDF_QOR3_MAX_THREAD_COLOURS; ++i) {
-        made->AddThreadColour();
-        ifcSDThreadColour* colour = made->GetThreadColour(static_cast<unsigned short>(i));
+        thread->AddThreadColour();
+        ifcSDThreadColour* colour = thread->GetThreadColour(static_cast<unsigned short>(i));
         if (!colour) continue;
         const SDF_QOR3_COLOUR_INFO& c = info.colours[i];
         RGB_T rgb;
@@ -259,6 +276,24 @@ bool SDF_QOR3Parser::deserializeThread(ifcVFile* file, std::uint8_t version, ifc
         colour->SetDistanceResolution(c.distanceResolution);
         colour->SetVariegationLength(c.variegationLength);
     }
+}
+
+bool SDF_QOR3Parser::serializeThread(ifcVFile* file, const ifcSDThread* thread)
+{
+    if (!file || !thread) return false;
+    // the thread's getters are not const, though they change nothing
+    return writeThread(file, threadInfo(const_cast<ifcSDThread*>(thread)));
+}
+
+bool SDF_QOR3Parser::deserializeThread(ifcVFile* file, std::uint8_t version, ifcSDThread*& thread)
+{
+    if (!file || version != 0 || thread) return false;
+    SDF_QOR3_THREAD_INFO info;
+    if (!readThread(file, version, info)) return false;
+    ifcSDThreadFactory* factory = ifcSDThreadFactory::Instance();
+    ifcSDThread* made = factory ? factory->Create() : nullptr;
+    if (!made) return false;
+    applyThreadInfo(made, info);
     thread = made;
     return true;
 }
@@ -266,23 +301,24 @@ bool SDF_QOR3Parser::deserializeThread(ifcVFile* file, std::uint8_t version, ifc
 bool SDF_QOR3Parser::serializeStitchData(ifcVFile* file, const SD_STITCH_DATA& data)
 {
     if (!file || (data.size && !data.data)) return false;
-    // The block keeps units per millimetre in a signed byte: a resolution whose
-    // quotient the byte cannot hold, or that reads back as none, fails the save.
-    auto perMillimetre = [](int micrometres, std::int8_t& out) {
-        if (micrometres <= 0) return false;
-        const int q = kMicrometresPerMillimetre / micrometres;
-        if (q < 1 || q > 127) return false;
-        out = static_cast<std::int8_t>(q);
-        return true;
-    };
-    std::int8_t x = 0;
-    std::int8_t y = 0;
-    if (!perMillimetre(data.resolutionX, x) || !perMillimetre(data.resolutionY, y)) return false;
+    // units per millimetre in a signed byte
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+    if (!unitsPerMillimetre(data.resolutionX, 127, x) || !unitsPerMillimetre(data.resolutionY, 127, y)) return false;
     bool ok = file->Write(static_cast<unsigned short>(data.containerType)) == 2 &&
               file->Write(static_cast<unsigned char>(data.version)) == 1 &&
               file->Write(static_cast<unsigned int>(data.size + 3)) == 4 && file->Write(static_cast<char>(x)) == 1 &&
               file->Write(static_cast<char>(y)) == 1 && file->Write(static_cast<char>(0)) == 1;
     return ok && (data.size == 0 || file->Write(data.data, data.size) == data.size);
+}
+
+bool SDF_QOR3Parser::unitsPerMillimetre(int micrometres, int largest, std::uint8_t& out)
+{
+    if (micrometres <= 0) return false;
+    const int q = kMicrometresPerMillimetre / micrometres;
+    if (q < 1 || q > largest) return false;
+    out = static_cast<std::uint8_t>(q);
+    return true;
 }
 
 bool SDF_QOR3Parser::deserializeStitchData(ifcVFile* file, std::uint8_t, SD_STITCH_DATA& data)

@@ -103,13 +103,20 @@ public:
     // skips it by its size otherwise.
     static bool acceptsChild(std::uint16_t classId, std::uint8_t version, const SDF_QOR3Parser* parser);
 
-    void serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference);
+    // Every child is written; false when one of them failed.
+    bool serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference);
     bool deserializeDesignChildren(ifcVFile* file, std::uint8_t version, ifcSDDesignCreate*& design, ifcSDDesign* reference);
 
+    // The record of a thread (at most 255 colours; none for no thread), and a thread set from one.
+    static SDF_QOR3_THREAD_INFO threadInfo(ifcSDThread* thread);
+    static void applyThreadInfo(ifcSDThread* thread, const SDF_QOR3_THREAD_INFO& info);
     static bool writeThread(ifcVFile* file, const SDF_QOR3_THREAD_INFO& info);
     static bool readThread(ifcVFile* file, std::uint8_t version, SDF_QOR3_THREAD_INFO& info);
     // False for a resolution the block's byte cannot carry.
     static bool serializeStitchData(ifcVFile* file, const SD_STITCH_DATA& data);
+    // The byte of a stitch-data block for micrometres per unit: false when the
+    // quotient is 0 (it would read back as no resolution) or above largest.
+    static bool unitsPerMillimetre(int micrometres, int largest, std::uint8_t& out);
 
     static bool UsesColourEffect(bool on);
     static bool UsesEmbeddedShape(bool on);

@@ -237,3 +237,11 @@ bool SDF_QOR3ParserDesign::deserializeBase(ifcVFile* file, std::uint8_t, ifcSDDe
     design->SetSetUp(settings, t);
     return true;
 }
+
+bool SDF_QOR3ParserDesign::skipBase(ifcVFile* file, bool withProducedBy)
+{
+    // offset, mirror, angle, windows; note; scales, matrix; limits and flags
+    SDF_UnicodeText text;
+    if (!QOR3Skip(file, 4 + 4 + 1 + 2 + 6 * 4) || !text.DeSerialize(file) || !QOR3Skip(file, 2 + 4 * 4 + 5)) return false;
+    return !withProducedBy || (QOR3Skip(file, 1) && text.DeSerialize(file));
+}

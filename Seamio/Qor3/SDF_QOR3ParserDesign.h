@@ -26,6 +26,9 @@ public:
     // otherwise the new design is destroyed.
     virtual bool singleOrMultipleDesignHandling(ifcSDDesignCreate* design, ifcSDDesignCreate*& slot);
 
+    // Reads past a BASE record field by field, for the readers that collect only patterns.
+    static bool skipBase(ifcVFile* file, bool withProducedBy);
+
 private:
     bool hasProducedBy() const { return getClassId() != SD_TYPE_SEQUENCE; }
 };

@@ -50,7 +50,7 @@ void useTheFileManager()
     EXPECT_NE(back, nullptr);
     EXPECT_EQ(manager->GetErrorCode(), 0);
     MemoryFile font;
-    EXPECT_EQ(manager->LoadDesign(&font, ".vp3"), nullptr);
+    EXPECT_EQ(manager->LoadDesign(&font, ".zk3"), nullptr);
     EXPECT_EQ(manager->GetErrorCode(), 2);
 }
 } // namespace
