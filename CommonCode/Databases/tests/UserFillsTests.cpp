@@ -59,19 +59,30 @@ TEST_F(UserFillsTest, PatternsAreAddedListedAndDeletedByPosition)
     EXPECT_EQ(base64_decode(rows[0].Data), bytes);
     EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
 
-    // Index 1 is ID 2; afterwards index 1 is ID 3; an index past the end is refused.
+    // A fill deleted before the last leaves its row empty, so ID 3 stays the third fill;
+    // an empty row and an index past the end are refused.
     EXPECT_TRUE(fills.DeleteUserFillByIndex(1));
-    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 3}));
-    EXPECT_FALSE(fills.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
+    const auto emptied = fills.EnumerateUserFills()[1];
+    EXPECT_EQ(emptied.Width, 0);
+    EXPECT_TRUE(emptied.Data.empty());
+    EXPECT_FALSE(GetBitmap(emptied));
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(1));
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(3));
+    // Deleting the last takes the empty rows before it too; a new fill comes next.
+    EXPECT_TRUE(fills.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1}));
+    EXPECT_TRUE(fills.AddUserFill(40, 20, bytes));
+    EXPECT_TRUE(fills.AddUserFill(40, 20, bytes));
     EXPECT_TRUE(fills.DeleteUserFillByIndex(0));
-    EXPECT_EQ(Ids(fills), (std::vector<int>{3}));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
 
     // Read-only refuses changes but lists.
     CUserFills reader;
     ASSERT_TRUE(reader.TryOpen(true));
     EXPECT_FALSE(reader.AddUserFill(40, 20, bytes));
-    EXPECT_FALSE(reader.DeleteUserFillByIndex(0));
-    EXPECT_EQ(Ids(reader), (std::vector<int>{3}));
+    EXPECT_FALSE(reader.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(reader), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(UserFillsTest, StoredPatternsBecomePicturesUnlessDamaged)
