@@ -5,6 +5,7 @@
 #include "Graphics/BWMapStorage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace QorSoftware::Data;
 using QorSoftware::Graphics::BWMap;
@@ -83,6 +84,28 @@ TEST_F(UserFillsTest, PatternsAreAddedListedAndDeletedByPosition)
     EXPECT_FALSE(reader.AddUserFill(40, 20, bytes));
     EXPECT_FALSE(reader.DeleteUserFillByIndex(2));
     EXPECT_EQ(Ids(reader), (std::vector<int>{1, 2, 3}));
+}
+
+// Another program holding the database's write lock: changes refuse, nothing half-done.
+TEST_F(UserFillsTest, ALockedDatabaseRefusesChanges)
+{
+    CUserFills fills;
+    ASSERT_TRUE(fills.TryOpen(false));
+    const auto bytes = Pattern(40, 20, 7);
+    ASSERT_TRUE(fills.AddUserFill(40, 20, bytes));
+    ASSERT_TRUE(fills.AddUserFill(40, 20, bytes));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.path("user.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(0));
+    EXPECT_FALSE(fills.AddUserFill(40, 20, bytes));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const auto rows = fills.EnumerateUserFills();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].Data.empty());
+    // The lock gone, the delete goes through.
+    EXPECT_TRUE(fills.DeleteUserFillByIndex(0));
 }
 
 TEST_F(UserFillsTest, StoredPatternsBecomePicturesUnlessDamaged)
