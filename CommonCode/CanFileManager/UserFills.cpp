@@ -6,6 +6,7 @@
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Graphics/BWMapStorage.h"
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -30,6 +31,9 @@ public:
         std::map<int64_t, Entry> entries;
         bool reload = true;
 
+        // The file's modification time to the nanosecond and SQLite's change counter
+        // (header bytes 24 to 27, big-endian): a change made within the timestamp's
+        // granularity, as an import followed at once by a look at the list, still shows.
         static int64_t GetUserFillsDbModTime()
         {
             std::string path;
@@ -43,7 +47,16 @@ public:
             struct stat info {};
             if (path.empty() || ::stat(path.c_str(), &info) != 0)
                 return 0;
-            return int64_t(info.st_mtime);
+            uint32_t counter = 0;
+            if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+                unsigned char header[28] = {};
+                if (std::fread(header, 1, sizeof header, f) == sizeof header)
+                    counter = uint32_t(header[24]) << 24 | uint32_t(header[25]) << 16 | uint32_t(header[26]) << 8 |
+                              uint32_t(header[27]);
+                std::fclose(f);
+            }
+            const int64_t nanoseconds = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+            return nanoseconds ^ (int64_t(counter) << 40);
         }
     };
 
@@ -62,8 +75,10 @@ public:
     {
         std::vector<int> numbers;
         int n = 0;
+        // A row emptied by a delete keeps its place in the sequence but names no pattern.
         for (const auto& [id, entry] : m_impl.entries)
-            numbers.push_back(int((sequential ? ++n : id) + offset));
+            if (++n, !entry.bytes.empty())
+                numbers.push_back(int((sequential ? n : id) + offset));
         return numbers;
     }
 

@@ -20,7 +20,8 @@ public:
     virtual int GetNumberFillPatterns() = 0;
     // Marks the copy for reloading when the database file's modification time changed.
     virtual void BumpForPossibleFillDbChange() = 0;
-    // In ascending id order: sequence numbers (sequential) or ids, each plus offset.
+    // In ascending id order: sequence numbers (sequential) or ids, each plus offset. Rows
+    // emptied by a delete count in the sequence but are not listed.
     virtual std::vector<int> GetUserFillNumbers(bool sequential, int offset) const = 0;
     // The pattern of that sequence number (bySequence) or id, decompressed; null when absent.
     virtual std::unique_ptr<QorSoftware::Graphics::BWMap> GetBitmap(int number, bool bySequence) = 0;

@@ -17,7 +17,12 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS UserFillPattern
 constexpr const char* kSelectAll = "SELECT ID, Width, Height, CompressedDataSize, Data FROM UserFillPattern ORDER BY ID";
 constexpr const char* kInsert =
     "INSERT INTO UserFillPattern (Width, Height, CompressedDataSize, Data) VALUES (?1, ?2, ?3, ?4)";
-constexpr const char* kDelete = "DELETE FROM UserFillPattern WHERE ID = ?1";
+// A fill's number is its place in ID order, so a deleted fill leaves its row, emptied,
+// for every later fill to keep its number; empty rows at the end name nothing and go.
+constexpr const char* kEmpty =
+    "UPDATE UserFillPattern SET Width = 0, Height = 0, CompressedDataSize = 0, Data = '' WHERE ID = ?1";
+constexpr const char* kDropTrailingEmpty =
+    "DELETE FROM UserFillPattern WHERE ID > COALESCE((SELECT MAX(ID) FROM UserFillPattern WHERE Data <> ''), 0)";
 } // namespace
 
 CUserFills::~CUserFills() { Close(); }
@@ -72,9 +77,15 @@ bool CUserFills::DeleteUserFillByIndex(unsigned index)
     if (!m_connection || m_readOnly)
         return false;
     const std::vector<UserFillData> rows = EnumerateUserFills();
-    if (index >= rows.size())
+    if (index >= rows.size() || rows[index].Data.empty())
         return false;
-    return Execute(m_connection, kDelete, {int64_t(rows[index].ID)});
+    if (!Execute(m_connection, "BEGIN IMMEDIATE"))
+        return false;
+    if (Execute(m_connection, kEmpty, {int64_t(rows[index].ID)}) && Execute(m_connection, kDropTrailingEmpty) &&
+        Execute(m_connection, "COMMIT"))
+        return true;
+    Execute(m_connection, "ROLLBACK");
+    return false;
 }
 
 std::unique_ptr<Graphics::CColourMap32bit> GetBitmap(const UserFillData& row)

@@ -33,6 +33,8 @@ public:
     bool IsOpen() const { return m_connection != nullptr; }
     std::vector<UserFillData> EnumerateUserFills();
     bool AddUserFill(int width, int height, const std::vector<uint8_t>& bytes);
+    // Empties the row of the index-th fill (so later fills keep their places) and drops
+    // the empty rows at the end; false for a row already empty.
     bool DeleteUserFillByIndex(unsigned index);
 
 private:

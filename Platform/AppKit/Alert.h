@@ -68,6 +68,9 @@ public:
     void SetNameFieldStringValue(std::string n) { m_name = std::move(n); }
     const std::vector<std::string>& AllowedFileTypes() const { return m_types; }
     void SetAllowedFileTypes(std::vector<std::string> t) { m_types = std::move(t); }
+    // Whether a name with an ending outside the allowed types is taken as it is.
+    bool AllowsOtherFileTypes() const { return m_allowsOtherTypes; }
+    void SetAllowsOtherFileTypes(bool on) { m_allowsOtherTypes = on; }
     void SetAccessoryView(std::shared_ptr<View> v) { m_accessory = std::move(v); }
     const std::shared_ptr<View>& AccessoryView() const { return m_accessory; }
     const std::string& Message() const { return m_message; }
@@ -97,6 +100,7 @@ private:
     std::shared_ptr<View> m_accessory;
     std::shared_ptr<Window> m_window;
     bool m_createDirectories = true;
+    bool m_allowsOtherTypes = false;
 };
 
 class OpenPanel : public SavePanel {

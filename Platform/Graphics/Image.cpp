@@ -21,6 +21,12 @@ std::shared_ptr<Image> Image::WithData(const uint8_t* bytes, size_t count)
     return image;
 }
 
+const std::vector<std::string>& Image::ReadableFileTypes()
+{
+    static const std::vector<std::string> types{"png", "jpg", "jpeg", "tif", "tiff", "pdf"};
+    return types;
+}
+
 void Image::AddRepresentation(std::shared_ptr<ImageRep> rep)
 {
     if (rep)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QorPlatform::Graphics {
@@ -16,6 +17,8 @@ public:
 
     // A bitmap (PNG, JPEG, TIFF) or the first page of a PDF; null otherwise.
     static std::shared_ptr<Image> WithData(const uint8_t* bytes, size_t count);
+    // The file endings of what WithData reads, for open panels.
+    static const std::vector<std::string>& ReadableFileTypes();
 
     SizeF Size() const { return m_size; }
     void SetSize(SizeF size) { m_size = size; }

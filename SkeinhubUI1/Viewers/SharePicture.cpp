@@ -76,7 +76,9 @@ std::string Extension(const std::string& path)
     return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot + 1);
 }
 
-void ReportCouldNotSave(const std::string& path, const std::string& reason)
+} // namespace
+
+void ReportCouldNotSavePicture(const std::string& path, const std::string& reason)
 {
     const std::string format = QorSoftware::Localization::ProgramLocalizedString(kSharePictureCouldNotSave);
     // A name that is not UTF-8 is still written, and shown with replacement characters.
@@ -85,7 +87,13 @@ void ReportCouldNotSave(const std::string& path, const std::string& reason)
     RunAlertPanel_Critical(Foundation::LocalizedStringWithFormat(format, {Foundation::Value(shown)}), reason);
 }
 
-} // namespace
+std::string DefaultPicturesFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        return {};
+    return CreateFolderIfNotExist(std::string(home) + kPicturesFolder, true).value_or(std::string());
+}
 
 void RegisterSharePictureLayouts()
 {
@@ -232,10 +240,7 @@ std::string SharePicture::InitialFolder() const
     if (m_settings)
         if (auto stored = m_settings->GetS(kSharePictureFolderPathKey); stored && !stored->empty())
             return *stored;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
-        return {};
-    return CreateFolderIfNotExist(std::string(home) + kPicturesFolder, true).value_or(std::string());
+    return DefaultPicturesFolder();
 }
 
 void SharePicture::save(const std::shared_ptr<Foundation::Object>&)
@@ -270,12 +275,12 @@ void SharePicture::Finish(const std::string& path, const ImageMaker& maker, int 
         m_settings->SetS(kSharePictureFolderPathKey, slash == 0 ? std::string("/") : path.substr(0, slash));
     const auto picture = maker ? maker(float(multiplier)) : nullptr;
     if (!picture) {
-        ReportCouldNotSave(path, "No picture could be made of the design.");
+        ReportCouldNotSavePicture(path, "No picture could be made of the design.");
         return;
     }
     std::string reason;
     if (!WriteSharePicture(*picture, path, reason))
-        ReportCouldNotSave(path, reason);
+        ReportCouldNotSavePicture(path, reason);
 }
 
 void SharePicture::close(const std::shared_ptr<Foundation::Object>&)

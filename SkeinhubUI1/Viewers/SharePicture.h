@@ -48,6 +48,12 @@ std::vector<uint8_t> SharePictureBytes(const QorPlatform::Graphics::BitmapImageR
 bool WriteSharePicture(const QorPlatform::Graphics::BitmapImageRep& picture, const std::string& path,
                        std::string& reason);
 
+// ~/Skeinhub/My Pictures/, made with its parents when missing; empty without a home
+// folder or when no folder is there afterwards.
+std::string DefaultPicturesFolder();
+// The critical alert "Could not save the file <name>", the reason (when given) below it.
+void ReportCouldNotSavePicture(const std::string& path, const std::string& reason = {});
+
 class SharePicture : public QorPlatform::AppKit::ViewController {
     QOR_OBJECT(SharePicture, QorPlatform::AppKit::ViewController)
 public:

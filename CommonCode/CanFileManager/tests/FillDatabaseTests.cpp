@@ -309,6 +309,17 @@ TEST_F(UserFillsDatabase, NumbersFollowTheIdOrder)
     EXPECT_FALSE(fills->GetBitmap(2, false));
 }
 
+// A fill deleted before the last leaves its row empty: the later fills keep their numbers.
+TEST_F(UserFillsDatabase, AnEmptiedRowKeepsItsPlaceButIsNotListed)
+{
+    FillDatabaseFixtures::WriteUserFillRows(path, {{1, 5, 2, "AA=="}, {2, 0, 0, ""}, {4, 12, 3, "AA=="}});
+    IUserFills::Lock lock;
+    IUserFills* fills = Reloaded(lock);
+    EXPECT_EQ(fills->GetUserFillNumbers(true, 500), (std::vector<int>{501, 503}));
+    EXPECT_EQ(fills->GetUserFillNumbers(false, 500), (std::vector<int>{501, 504}));
+    EXPECT_FALSE(fills->GetBitmap(2, true));
+}
+
 TEST_F(UserFillsDatabase, PatternsDecompressAsStored)
 {
     BWMap map(11, 4);
@@ -321,17 +332,21 @@ TEST_F(UserFillsDatabase, PatternsDecompressAsStored)
     EXPECT_EQ(*read, map);
 }
 
-TEST_F(UserFillsDatabase, ReloadsOnlyWhenTheFileTimeChanged)
+TEST_F(UserFillsDatabase, ReloadsWhenTheFileChanged)
 {
     FillDatabaseFixtures::WriteUserFills(path, {{1, BWMap(4, 4)}});
     IUserFills::Lock lock;
     EXPECT_EQ(Reloaded(lock)->GetNumberFillPatterns(), 1);
-    const int64_t time = FillDatabaseFixtures::ModificationTime(path);
+    // Not bumped: the copy stays.
     FillDatabaseFixtures::WriteUserFills(path, {{1, BWMap(4, 4)}, {2, BWMap(4, 4)}});
-    FillDatabaseFixtures::SetModificationTime(path, time);
-    lock.get()->BumpForPossibleFillDbChange();
     EXPECT_EQ(lock.get()->GetNumberFillPatterns(), 1);
     EXPECT_EQ(Reloaded(lock)->GetNumberFillPatterns(), 2);
+    // A change within the same second (the time set back) is seen by SQLite's change counter.
+    const int64_t time = FillDatabaseFixtures::ModificationTime(path);
+    FillDatabaseFixtures::WriteUserFills(path, {{1, BWMap(4, 4)}, {2, BWMap(4, 4)}, {3, BWMap(4, 4)}});
+    FillDatabaseFixtures::SetModificationTime(path, time);
+    lock.get()->BumpForPossibleFillDbChange();
+    EXPECT_EQ(lock.get()->GetNumberFillPatterns(), 3);
 
     std::filesystem::remove(path);
     QorTest::InstallSettings({{"UserFillsDb", folder.wpath("no/such/folder/user.sqlite")}});

@@ -5,6 +5,7 @@
 #include "Graphics/BWMapStorage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace QorSoftware::Data;
 using QorSoftware::Graphics::BWMap;
@@ -59,19 +60,52 @@ TEST_F(UserFillsTest, PatternsAreAddedListedAndDeletedByPosition)
     EXPECT_EQ(base64_decode(rows[0].Data), bytes);
     EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
 
-    // Index 1 is ID 2; afterwards index 1 is ID 3; an index past the end is refused.
+    // A fill deleted before the last leaves its row empty, so ID 3 stays the third fill;
+    // an empty row and an index past the end are refused.
     EXPECT_TRUE(fills.DeleteUserFillByIndex(1));
-    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 3}));
-    EXPECT_FALSE(fills.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
+    const auto emptied = fills.EnumerateUserFills()[1];
+    EXPECT_EQ(emptied.Width, 0);
+    EXPECT_TRUE(emptied.Data.empty());
+    EXPECT_FALSE(GetBitmap(emptied));
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(1));
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(3));
+    // Deleting the last takes the empty rows before it too; a new fill comes next.
+    EXPECT_TRUE(fills.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1}));
+    EXPECT_TRUE(fills.AddUserFill(40, 20, bytes));
+    EXPECT_TRUE(fills.AddUserFill(40, 20, bytes));
     EXPECT_TRUE(fills.DeleteUserFillByIndex(0));
-    EXPECT_EQ(Ids(fills), (std::vector<int>{3}));
+    EXPECT_EQ(Ids(fills), (std::vector<int>{1, 2, 3}));
 
     // Read-only refuses changes but lists.
     CUserFills reader;
     ASSERT_TRUE(reader.TryOpen(true));
     EXPECT_FALSE(reader.AddUserFill(40, 20, bytes));
-    EXPECT_FALSE(reader.DeleteUserFillByIndex(0));
-    EXPECT_EQ(Ids(reader), (std::vector<int>{3}));
+    EXPECT_FALSE(reader.DeleteUserFillByIndex(2));
+    EXPECT_EQ(Ids(reader), (std::vector<int>{1, 2, 3}));
+}
+
+// Another program holding the database's write lock: changes refuse, nothing half-done.
+TEST_F(UserFillsTest, ALockedDatabaseRefusesChanges)
+{
+    CUserFills fills;
+    ASSERT_TRUE(fills.TryOpen(false));
+    const auto bytes = Pattern(40, 20, 7);
+    ASSERT_TRUE(fills.AddUserFill(40, 20, bytes));
+    ASSERT_TRUE(fills.AddUserFill(40, 20, bytes));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.path("user.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(fills.DeleteUserFillByIndex(0));
+    EXPECT_FALSE(fills.AddUserFill(40, 20, bytes));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const auto rows = fills.EnumerateUserFills();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].Data.empty());
+    // The lock gone, the delete goes through.
+    EXPECT_TRUE(fills.DeleteUserFillByIndex(0));
 }
 
 TEST_F(UserFillsTest, StoredPatternsBecomePicturesUnlessDamaged)
