@@ -3,6 +3,8 @@
 #include "Platform/Foundation/Log.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -35,11 +38,70 @@ std::optional<pid_t> LaunchProcess(const std::string& executable, const std::vec
     return pid;
 }
 
+namespace {
+
+// The programs nobody waits for are reaped by one thread the process owns: it looks for
+// ended children a few times a second while any is left, sleeps otherwise, and is told to
+// stop and joined when the process ends.
+class DetachedChildReaper {
+public:
+    static DetachedChildReaper& Shared()
+    {
+        static DetachedChildReaper reaper;
+        return reaper;
+    }
+    void Add(pid_t pid)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_children.push_back(pid);
+        }
+        m_wake.notify_one();
+    }
+    ~DetachedChildReaper()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    static constexpr auto kPollInterval = std::chrono::milliseconds(200);
+
+    DetachedChildReaper() : m_thread([this] { Run(); }) {}
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            std::erase_if(m_children, [](pid_t child) {
+                int status = 0;
+                const pid_t r = ::waitpid(child, &status, WNOHANG);
+                return r == child || (r < 0 && errno == ECHILD);
+            });
+            if (m_children.empty())
+                m_wake.wait(lock, [this] { return m_stop || !m_children.empty(); });
+            else
+                m_wake.wait_for(lock, kPollInterval, [this] { return m_stop; });
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<pid_t> m_children;
+    bool m_stop = false;
+    std::thread m_thread; // last: starts once the rest is made
+};
+
+} // namespace
+
 std::optional<pid_t> LaunchDetachedProcess(const std::string& executable, const std::vector<std::string>& arguments)
 {
     const auto pid = LaunchProcess(executable, arguments);
     if (pid)
-        std::thread([child = *pid] { (void)WaitForChild(child); }).detach();
+        DetachedChildReaper::Shared().Add(*pid);
     return pid;
 }
 
