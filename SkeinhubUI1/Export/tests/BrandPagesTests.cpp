@@ -372,6 +372,12 @@ TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
     EXPECT_EQ(table->ObjectValueAt(0, 1).AsString(), "180 x 140");
     EXPECT_EQ(table->SelectedRow(), 0);
     EXPECT_EQ(picker->GetWindow()->FirstResponder(), table);
+    // The machines stand in their own table, the chosen one selected.
+    auto machines = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker->GetWindow(), "machines"));
+    ASSERT_TRUE(machines);
+    EXPECT_EQ(machines->NumberOfRows(), picker->hoopGroups().size());
+    ASSERT_GE(machines->SelectedRow(), 0);
+    EXPECT_EQ(machines->ObjectValueAt(0, uint64_t(machines->SelectedRow())).AsString(), "MC15000");
 
     harness.PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(table->SelectedRow(), 1);

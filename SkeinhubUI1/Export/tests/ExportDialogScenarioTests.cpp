@@ -664,12 +664,23 @@ protected:
         harness.Click(harness.ViewWithIdentifier(window, id));
         harness.RunUntilIdle();
     }
-    void ClickHoopRow(Window& picker, uint64_t row)
+    void ClickRow(Window& picker, const char* id, uint64_t row)
     {
-        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, "hoopSizes"));
+        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, id));
         ASSERT_TRUE(table && row < table->NumberOfRows());
         const auto r = table->RectOfRow(row);
         harness.ClickAt(table, {r.origin.x + 10, r.origin.y + r.size.height / 2});
+    }
+    void ClickHoopRow(Window& picker, uint64_t row) { ClickRow(picker, "hoopSizes", row); }
+    // The machine table's row that shows the name.
+    void ClickMachine(Window& picker, const std::string& name)
+    {
+        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, "machines"));
+        ASSERT_TRUE(table);
+        for (uint64_t row = 0; row < table->NumberOfRows(); ++row)
+            if (table->ObjectValueAt(0, row).AsString() == name)
+                return ClickRow(picker, "machines", row);
+        ADD_FAILURE() << "no machine row " << name;
     }
     QorSoftware::StitchFormats::DesignInfo ReadBack(const fs::path& file, QorSoftware::StitchFormats::DesignList& back)
     {
@@ -690,7 +701,7 @@ TEST_F(BrandExport, PesWithAPickedBabyLockHoopAndVersion10)
     const auto picker = OpenPicker();
     ASSERT_TRUE(picker);
     ChooseFromPopup(*picker, "manufacturer", "Baby Lock");
-    ChooseFromPopup(*picker, "machine", "Ellisimo");
+    ClickMachine(*picker, "Ellisimo");
     ClickHoopRow(*picker, 0);
     harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
     harness.RunUntilIdle();
@@ -720,7 +731,7 @@ TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
     auto dialog = OpenWith(1700, 1300, eJef);
     const auto picker = OpenPicker();
     ASSERT_TRUE(picker);
-    ChooseFromPopup(*picker, "machine", "MC15000");
+    ClickMachine(*picker, "MC15000");
     ClickHoopRow(*picker, 1);
     harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
     harness.RunUntilIdle();
