@@ -328,7 +328,8 @@ protected:
     {
         return std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker.GetWindow(), "hoopSizes"));
     }
-    // Replaces a size field's text and confirms; a refused text is answered at its alert.
+    // Replaces a size field's text and clicks OK; a refused text is answered at its one
+    // alert (a second would go unanswered and fail the test).
     bool Enter(ExportHoopPickerWC& picker, const char* field, const std::string& text)
     {
         auto f = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker.GetWindow(), field));
@@ -342,7 +343,7 @@ protected:
             refused = true;
             return kAlertFirstButtonReturn;
         });
-        picker.clickedOK(nullptr);
+        harness.Click(harness.ViewWithIdentifier(*picker.GetWindow(), "ok"));
         harness.RunUntilIdle();
         m_refusedBefore = refused;
         return !refused;

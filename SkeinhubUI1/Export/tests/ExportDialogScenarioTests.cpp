@@ -750,4 +750,33 @@ TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
     ASSERT_TRUE(info.hoopSizeMm);
 }
 
+// A 280 x 180 mm design as VP3 on the two-part hoop used turned. The export cuts the
+// design along the turned overlap, across its 280 mm, then turns it onto the hoop in its
+// natural orientation: the file holds each part within one of the catalogue's areas. Cut
+// along the areas unturned, the parts would be 280 mm long and fit neither.
+TEST_F(BrandExport, Vp3OnATurnedMultipartHoopHoldsThePartsOfTheTurnedAreas)
+{
+    auto dialog = OpenWith(2800, 1800, eVp3,
+                           QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, Hoops::UserInterfaceHoopCatalogue().get()));
+    EXPECT_TRUE(dialog->ee2stgs()->stitchesRotate90Clockwise);
+    const fs::path file = fs::path(out.path()) / "Frame.vp3";
+    EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
+    QorSoftware::StitchFormats::DesignList back;
+    ReadBack(file, back);
+    ASSERT_EQ(back.size(), 2u);
+    const QorSoftware::CommonTypes::RectI areas[] = {{-1000, -1500, 1000, 100}, {-1000, -100, 1000, 1500}};
+    bool used[2] = {false, false};
+    for (const auto& part : back) {
+        const auto r = part->GetDesignRectangle();
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+        int in = -1;
+        for (int a = 0; a < 2; ++a)
+            if (r.left >= areas[a].left && r.right <= areas[a].right && r.top >= areas[a].top && r.bottom <= areas[a].bottom)
+                in = a;
+        ASSERT_GE(in, 0);
+        EXPECT_FALSE(used[in]);
+        used[in] = true;
+    }
+}
+
 } // namespace
