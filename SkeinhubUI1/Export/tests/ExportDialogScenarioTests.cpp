@@ -22,6 +22,9 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "StitchFormats/LoadSave.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -750,32 +753,50 @@ TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
     ASSERT_TRUE(info.hoopSizeMm);
 }
 
-// A 280 x 180 mm design as VP3 on the two-part hoop used turned. The export cuts the
-// design along the turned overlap, across its 280 mm, then turns it onto the hoop in its
-// natural orientation: the file holds each part within one of the catalogue's areas. Cut
-// along the areas unturned, the parts would be 280 mm long and fit neither.
-TEST_F(BrandExport, Vp3OnATurnedMultipartHoopHoldsThePartsOfTheTurnedAreas)
+// A 280 x 180 mm design as VP3 and Qh4 on the two-part hoop used turned. The export cuts
+// the design along the turned overlap, across its 280 mm, then turns it onto the hoop in
+// its natural orientation: the container holds each part within one of the catalogue's
+// areas. Cut along the areas unturned, the parts would be 280 mm long and fit neither.
+// Qh4 also records the hoop, in its natural orientation.
+TEST_F(BrandExport, ATurnedMultipartHoopCutsAlongTheTurnedAreas)
 {
-    auto dialog = OpenWith(2800, 1800, eVp3,
-                           QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, Hoops::UserInterfaceHoopCatalogue().get()));
-    EXPECT_TRUE(dialog->ee2stgs()->stitchesRotate90Clockwise);
-    const fs::path file = fs::path(out.path()) / "Frame.vp3";
-    EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
-    QorSoftware::StitchFormats::DesignList back;
-    ReadBack(file, back);
-    ASSERT_EQ(back.size(), 2u);
     const QorSoftware::CommonTypes::RectI areas[] = {{-1000, -1500, 1000, 100}, {-1000, -100, 1000, 1500}};
-    bool used[2] = {false, false};
-    for (const auto& part : back) {
-        const auto r = part->GetDesignRectangle();
-        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
-        int in = -1;
-        for (int a = 0; a < 2; ++a)
-            if (r.left >= areas[a].left && r.right <= areas[a].right && r.top >= areas[a].top && r.bottom <= areas[a].bottom)
-                in = a;
-        ASSERT_GE(in, 0);
-        EXPECT_FALSE(used[in]);
-        used[in] = true;
+    for (const EFormats format : {eVp3, eQh4}) {
+        SCOPED_TRACE(int(format));
+        auto dialog = OpenWith(2800, 1800, format,
+                               QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, Hoops::UserInterfaceHoopCatalogue().get()));
+        EXPECT_TRUE(dialog->ee2stgs()->stitchesRotate90Clockwise);
+        const fs::path file = fs::path(out.path()) / (format == eVp3 ? "Frame.vp3" : "Frame.qh4");
+        EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
+        std::vector<QorSoftware::CommonTypes::RectI> parts;
+        if (format == eVp3) {
+            QorSoftware::StitchFormats::DesignList back;
+            ReadBack(file, back);
+            for (const auto& d : back)
+                parts.push_back(d->GetDesignRectangle());
+        } else {
+            Qh4::Qh4DesignData back;
+            ASSERT_TRUE(bool(Qh4::EmbIO::Load(file.wstring(), back)));
+            ASSERT_TRUE(back.hoop);
+            EXPECT_EQ(back.hoop->ID, "Split_200x300");
+            EXPECT_EQ(back.hoop->Orientation, 0);
+            EXPECT_EQ(back.hoop->Width, 2000);
+            EXPECT_EQ(back.hoop->Height, 3000);
+            for (const auto& d : back.subDesigns)
+                parts.push_back(Qh4::GetBounds(*d, Qh4::EGetBounds::Stitches));
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        bool used[2] = {false, false};
+        for (const auto& r : parts) {
+            SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+            int in = -1;
+            for (int a = 0; a < 2; ++a)
+                if (r.left >= areas[a].left && r.right <= areas[a].right && r.top >= areas[a].top && r.bottom <= areas[a].bottom)
+                    in = a;
+            ASSERT_GE(in, 0);
+            EXPECT_FALSE(used[in]);
+            used[in] = true;
+        }
     }
 }
 
