@@ -60,6 +60,8 @@ public:
     uint64_t KeyEquivalentModifierMask() const { return m_keyModifiers; }
     void SetKeyEquivalentModifierMask(uint64_t mask) { m_keyModifiers = mask; }
     bool PerformKeyEquivalent(const Event& e) override;
+    // Tab still reaches a button; a click does not take the focus.
+    bool BecomesFirstResponderOnClick() const override { return false; }
 
     // Changes the state as a click would, through the binding, then sends the action.
     bool PerformClick() override;

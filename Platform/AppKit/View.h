@@ -157,6 +157,10 @@ public:
     void SetMenu(std::shared_ptr<Menu> menu) { m_menu = std::move(menu); }
     virtual std::shared_ptr<Menu> MenuForEvent(const Event&) { return m_menu; }
     virtual bool AcceptsFirstMouse(const Event&) const { return false; }
+    // Whether a click makes the view first responder (when it accepts that at all).
+    // Buttons say no: a click runs their action and leaves the focus, and so an edit in
+    // progress, where it was.
+    virtual bool BecomesFirstResponderOnClick() const { return true; }
     std::shared_ptr<View> NextKeyView() const { return m_nextKeyView.lock(); }
     void SetNextKeyView(const std::shared_ptr<View>& v) { m_nextKeyView = v; }
 

@@ -483,7 +483,7 @@ void Window::SendEvent(const Event& e)
         m_mouseDownView = hit;
         if (!hit)
             return;
-        if (hit->AcceptsFirstResponder())
+        if (hit->AcceptsFirstResponder() && hit->BecomesFirstResponderOnClick())
             MakeFirstResponder(hit);
         if (e.type == EventType::RightMouseDown || (e.type == EventType::LeftMouseDown && (e.modifierFlags & kControlKeyMask))) {
             if (auto menu = hit->MenuForEvent(e)) {

@@ -226,6 +226,8 @@ TEST_F(TextFieldTest, ARefusedTextKeepsTheEditAndRaisesOneAlertSheet)
     EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
+// Return and a click on OK end alike: the click leaves the focus in the field, and only
+// the OK action's own commit asks the formatter, so a refusal shows one alert.
 TEST_F(TextFieldTest, ASheetsOkKeepsTheSheetWhileItsFieldIsRefused)
 {
     class SheetOwner : public Foundation::Object {
@@ -234,47 +236,72 @@ TEST_F(TextFieldTest, ASheetsOkKeepsTheSheetWhileItsFieldIsRefused)
         static void Describe(ClassBuilder<SheetOwner>& c) { c.Action("ok:", &SheetOwner::Ok); }
         void Ok(const std::shared_ptr<Object>&)
         {
+            ++presses;
             auto s = sheet.lock();
             if (s && s->MakeFirstResponder(s))
                 s->SheetParent()->EndSheet(s, kModalResponseOK);
         }
         std::weak_ptr<Window> sheet;
+        int presses = 0;
     };
-    auto sheet = Make<Window>(Foundation::MakeRect(0, 0, 300, 120), kTitledWindowMask);
-    auto owner = Make<SheetOwner>();
-    owner->sheet = sheet;
-    auto length = Make<TextField>(Foundation::MakeRect(10, 80, 150, 22));
-    length->SetFormatter(Millimetres());
-    Bind(length, "value", hoop, "width");
-    auto ok = Make<Button>(Foundation::MakeRect(200, 10, 80, 22));
-    ok->SetTitle("OK");
-    ok->SetKeyEquivalent("\r");
-    ok->SetTarget(owner);
-    ok->SetAction(Sel("ok:"));
-    sheet->ContentView()->AddSubview(length);
-    sheet->ContentView()->AddSubview(ok);
-    long result = 0;
-    window->BeginSheet(sheet, [&](long code) { result = code; });
-    ASSERT_TRUE(sheet->MakeFirstResponder(length));
-    struct Case {
-        std::string typed;
-        bool closes;
-        double width;
-    };
-    const Case cases[] = {{"abc", false, 100}, {"", false, 100}, {"0.5", false, 100}, {"250", true, 250}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        harness.PressKey(0, kCommandKeyMask, "a");
-        harness.PressKey(KeyCode::kDelete, 0, "\x7f");
-        harness.Type(c.typed);
-        if (!c.closes)
-            harness.AnswerModal(kAlertFirstButtonReturn);
-        harness.PressKey(KeyCode::kReturn, 0, "\r");
-        EXPECT_EQ(window->AttachedSheet() == sheet, !c.closes);
-        EXPECT_DOUBLE_EQ(hoop->Width(), c.width);
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "Return");
+        hoop->SetWidth(100);
+        auto sheet = Make<Window>(Foundation::MakeRect(0, 0, 300, 120), kTitledWindowMask);
+        auto owner = Make<SheetOwner>();
+        owner->sheet = sheet;
+        auto length = Make<TextField>(Foundation::MakeRect(10, 80, 150, 22));
+        length->SetFormatter(Millimetres());
+        Bind(length, "value", hoop, "width");
+        auto ok = Make<Button>(Foundation::MakeRect(200, 10, 80, 22));
+        ok->SetTitle("OK");
+        ok->SetKeyEquivalent("\r");
+        ok->SetTarget(owner);
+        ok->SetAction(Sel("ok:"));
+        sheet->ContentView()->AddSubview(length);
+        sheet->ContentView()->AddSubview(ok);
+        long result = 0;
+        window->BeginSheet(sheet, [&](long code) { result = code; });
+        ASSERT_TRUE(sheet->MakeFirstResponder(length));
+        struct Case {
+            std::string typed;
+            bool closes;
+            double width;
+        };
+        const Case cases[] = {{"abc", false, 100}, {"", false, 100}, {"0.5", false, 100}, {"250", true, 250}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            harness.PressKey(0, kCommandKeyMask, "a");
+            harness.PressKey(KeyCode::kDelete, 0, "\x7f");
+            harness.Type(c.typed);
+            // One answer: a second alert would go unanswered and fail the test.
+            int alerts = 0;
+            if (!c.closes)
+                harness.AnswerModal([&](ModalRequest&) {
+                    ++alerts;
+                    return kAlertFirstButtonReturn;
+                });
+            const int presses = owner->presses;
+            if (click)
+                harness.Click(ok);
+            else
+                harness.PressKey(KeyCode::kReturn, 0, "\r");
+            harness.RunUntilIdle();
+            EXPECT_EQ(owner->presses, presses + 1);
+            EXPECT_EQ(alerts, c.closes ? 0 : 1);
+            EXPECT_EQ(window->AttachedSheet() == sheet, !c.closes);
+            EXPECT_DOUBLE_EQ(hoop->Width(), c.width);
+            if (!c.closes) {
+                EXPECT_EQ(sheet->FirstResponder(), length);
+                EXPECT_TRUE(length->IsEditing());
+            }
+        }
+        EXPECT_EQ(result, kModalResponseOK);
+        EXPECT_EQ(harness.PendingAnswers(), 0u);
+        // The keyboard still reaches the button.
+        EXPECT_TRUE(ok->AcceptsFirstResponder());
     }
-    EXPECT_EQ(result, kModalResponseOK);
-    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_TRUE(harness.Failures().empty());
 }
 
 TEST_F(TextFieldTest, DelegateNoticesAndRefusals)

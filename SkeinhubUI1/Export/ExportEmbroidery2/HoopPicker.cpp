@@ -21,49 +21,56 @@ using QorSoftware::Localization::ProgramLocalizedString;
 
 namespace {
 
-std::shared_ptr<AppKit::PopUpButton> Popup(AppKit::LayoutContext& ctx, const std::shared_ptr<AppKit::View>& content, double y,
-                                           const char* id, const char* action, const char* outlet)
+// A one-column table of rows in a scroll view, showing and selecting through the controller.
+std::shared_ptr<AppKit::TableView> RowTable(AppKit::LayoutContext& ctx, const std::shared_ptr<AppKit::View>& content,
+                                            const Foundation::Rect& frame, const char* id, const char* title,
+                                            const std::shared_ptr<AppKit::ArrayController>& rows, const char* outlet)
 {
-    auto popup = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(20, y, 380, 26));
-    popup->SetIdentifier(id);
-    ctx.SetAction(popup, action, ctx.Owner());
-    content->AddSubview(popup);
-    ctx.Connect(outlet, popup);
-    return popup;
-}
-
-// The PES sheet has the manufacturer popup and the fields of a user-sized hoop; the JEF
-// sheet offers the automatic hoop instead.
-void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
-{
-    const double height = pes ? 330 : 294;
-    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 420, height), AppKit::kTitledWindowMask);
-    auto content = window->ContentView();
-    double y = height - 40;
-    if (pes) {
-        Popup(ctx, content, y, "manufacturer", "manufacturerDidChange:", "manufacturerPopup");
-        y -= 36;
-    }
-    Popup(ctx, content, y, "machine", "machineDidChange:", "machinePopup");
-
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(20, 120, 380, y - 130));
+    auto scroll = ctx.Make<AppKit::ScrollView>(frame);
     scroll->SetHasVerticalScroller(true);
-    auto table = ctx.Make<AppKit::TableView>(Foundation::MakeRect(0, 0, 380, y - 130));
-    table->SetIdentifier("hoopSizes");
+    auto table = ctx.Make<AppKit::TableView>(Foundation::MakeRect(0, 0, frame.size.width, frame.size.height));
+    table->SetIdentifier(id);
     table->SetViewBased(false);
     table->SetRowHeight(18);
-    auto column = Foundation::Make<AppKit::TableColumn>("hoop");
-    column->SetTitle(ProgramLocalizedString("Hoop"));
+    auto column = Foundation::Make<AppKit::TableColumn>(id);
+    column->SetTitle(ProgramLocalizedString(title));
     column->SetValueKeyPath("description");
-    column->SetWidth(360);
+    column->SetWidth(frame.size.width - 20);
     table->AddTableColumn(column);
-    if (auto owner = std::dynamic_pointer_cast<ExportHoopPickerWC>(ctx.Owner())) {
-        ctx.Bind(table, "content", owner->hoopSizesArrayController(), "arrangedObjects");
-        ctx.Bind(table, "selectionIndexes", owner->hoopSizesArrayController(), "selectionIndexes");
+    if (rows) {
+        ctx.Bind(table, "content", rows, "arrangedObjects");
+        ctx.Bind(table, "selectionIndexes", rows, "selectionIndexes");
     }
     scroll->SetDocumentView(table);
     content->AddSubview(scroll);
-    ctx.Connect("hoopSizeTable", table);
+    ctx.Connect(outlet, table);
+    return table;
+}
+
+// The PES sheet has the manufacturer popup and the fields of a user-sized hoop; the JEF
+// sheet offers the automatic hoop instead. The machines stand in a table beside their
+// hoops.
+void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
+{
+    const double height = pes ? 330 : 294;
+    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 560, height), AppKit::kTitledWindowMask);
+    auto content = window->ContentView();
+    double y = height - 40;
+    if (pes) {
+        auto popup = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(20, y, 250, 26));
+        popup->SetIdentifier("manufacturer");
+        ctx.SetAction(popup, "manufacturerDidChange:", ctx.Owner());
+        content->AddSubview(popup);
+        ctx.Connect("manufacturerPopup", popup);
+        y -= 10;
+    } else {
+        y += 26;
+    }
+    auto owner = std::dynamic_pointer_cast<ExportHoopPickerWC>(ctx.Owner());
+    RowTable(ctx, content, Foundation::MakeRect(20, 120, 250, y - 120), "machines", "Machine",
+             owner ? owner->hoopGroupsArrayController() : nullptr, "hoopGroupTable");
+    auto table = RowTable(ctx, content, Foundation::MakeRect(290, 120, 250, y - 120), "hoopSizes", "Hoop",
+                          owner ? owner->hoopSizesArrayController() : nullptr, "hoopSizeTable");
     window->SetInitialFirstResponder(table);
 
     auto option = ctx.Make<AppKit::Button>(Foundation::MakeRect(20, 84, 150, 22), AppKit::ButtonType::Switch);
@@ -97,8 +104,8 @@ void BuildPicker(AppKit::LayoutContext& ctx, bool pes)
         ctx.SetAction(b, action, ctx.Owner());
         content->AddSubview(b);
     };
-    button(210, "cancel", "Cancel", "clickedCancel:", "\x1b");
-    button(310, "ok", "OK", "clickedOK:", "\r");
+    button(350, "cancel", "Cancel", "clickedCancel:", "\x1b");
+    button(450, "ok", "OK", "clickedOK:", "\r");
     ctx.Connect("window", window);
 }
 
@@ -109,14 +116,6 @@ void RegisterPickerLayouts()
         AddQorUIFrameworkLayouts({{kBrotherHoopLayout, [](AppKit::LayoutContext& c) { BuildPicker(c, true); }},
                                   {kJanomeHoopLayout, [](AppKit::LayoutContext& c) { BuildPicker(c, false); }}});
     });
-}
-
-std::vector<std::string> Titles(const std::vector<ExportHoopPickerWCHelperObject>& rows)
-{
-    std::vector<std::string> out;
-    for (const auto& r : rows)
-        out.push_back(r.description());
-    return out;
 }
 
 } // namespace
@@ -137,27 +136,29 @@ void ExportHoopPickerWC::Describe(Foundation::ClassBuilder<ExportHoopPickerWC>& 
         .Property("hoopWidth", [](const T& p) { return double(p.hoopWidth); }, [](T& p, double mm) { p.setHoopWidth(float(mm)); })
         .Property("hoopHeight", [](const T& p) { return double(p.hoopHeight); }, [](T& p, double mm) { p.setHoopHeight(float(mm)); })
         .Outlet("manufacturerPopup", &T::m_manufacturerPopup)
-        .Outlet("machinePopup", &T::m_machinePopup)
+        .Outlet("hoopGroupTable", &T::m_groupTable)
         .Outlet("hoopSizeTable", &T::m_hoopTable)
         .Outlet("hoopWidthTextField", &T::m_widthField)
         .Outlet("hoopWidthTextStepper", &T::m_widthStepper)
         .Outlet("hoopHeightTextField", &T::m_heightField)
         .Outlet("hoopHeightTextStepper", &T::m_heightStepper)
         .Action("manufacturerDidChange:", &T::manufacturerPopupChanged)
-        .Action("machineDidChange:", &T::machinePopupChanged)
         .Action("clickedOK:", &T::clickedOK)
         .Action("clickedCancel:", &T::clickedCancel);
 }
 
 ExportHoopPickerWC::ExportHoopPickerWC(const ExportHoopPickerWCHelper& list)
     : WindowController(list.kind() == PesOrJef::Pes ? kBrotherHoopLayout : kJanomeHoopLayout), m_list(list),
-      m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>()), m_sizesController(Foundation::Make<AppKit::ArrayController>())
+      m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>()), m_sizesController(Foundation::Make<AppKit::ArrayController>()),
+      m_groupsController(Foundation::Make<AppKit::ArrayController>())
 {
     RegisterPickerLayouts();
     // The selection is the sheet's to make, never the controller's own.
-    m_sizesController->SetAvoidsEmptySelection(false);
-    m_sizesController->SetSelectsInsertedObjects(false);
-    m_sizesController->SetEditable(false);
+    for (const auto& c : {m_sizesController, m_groupsController}) {
+        c->SetAvoidsEmptySelection(false);
+        c->SetSelectsInsertedObjects(false);
+        c->SetEditable(false);
+    }
 }
 
 ExportHoopPickerWC::~ExportHoopPickerWC() = default;
@@ -165,6 +166,8 @@ ExportHoopPickerWC::~ExportHoopPickerWC() = default;
 void ExportHoopPickerWC::WindowDidLoad()
 {
     auto self = std::static_pointer_cast<ExportHoopPickerWC>(shared_from_this());
+    if (auto machines = m_groupTable.lock())
+        machines->SetDelegate(self);
     if (auto table = m_hoopTable.lock()) {
         table->SetDelegate(self);
         // A sheet is made key without its initial responder: the arrow keys go to the table.
@@ -181,16 +184,12 @@ void ExportHoopPickerWC::WindowDidLoad()
                                                      kExportHoopPickerMinSizeMm, kExportHoopPickerMaxSizeMm, m_unbinder);
     }
     m_sizes = m_list.Hoops();
-    Foundation::ValueArray rows;
-    for (const Row& r : m_sizes)
-        rows.push_back(Foundation::Value(Foundation::Make<ExportHoopPickerWCRowObject>(r)));
-    m_showingSelection = true;
-    m_sizesController->SetContent(Foundation::Value(std::move(rows)));
-    m_showingSelection = false;
+    showRows(*m_sizesController, m_sizes);
     if (!m_manufacturerPopup.expired()) {
         setupManufacturerPopup();
     } else {
         m_groups = m_list.Machines(std::nullopt);
+        showRows(*m_groupsController, m_groups);
         int64_t index = 0;
         for (size_t i = 0; i < m_groups.size(); ++i)
             if (!chosenMachineId.empty() && m_groups[i].machineId == chosenMachineId)
@@ -207,10 +206,14 @@ void ExportHoopPickerWC::manufacturerPopupChanged(const std::shared_ptr<Foundati
     manufacturerDidChange(sender);
 }
 
-void ExportHoopPickerWC::machinePopupChanged(const std::shared_ptr<Foundation::Object>&)
+void ExportHoopPickerWC::showRows(AppKit::ArrayController& controller, const std::vector<Row>& rows)
 {
-    if (auto popup = m_machinePopup.lock())
-        setSelectedHoopGroupIndex(popup->IndexOfSelectedItem());
+    Foundation::ValueArray objects;
+    for (const Row& r : rows)
+        objects.push_back(Foundation::Value(Foundation::Make<ExportHoopPickerWCRowObject>(r)));
+    m_showingSelection = true;
+    controller.SetContent(Foundation::Value(std::move(objects)));
+    m_showingSelection = false;
 }
 
 void ExportHoopPickerWC::setupManufacturerPopup()
@@ -225,6 +228,7 @@ void ExportHoopPickerWC::setupManufacturerPopup()
 void ExportHoopPickerWC::manufacturerDidChange(const std::shared_ptr<Foundation::Object>&)
 {
     m_groups = m_list.Machines(m_manufacturer);
+    showRows(*m_groupsController, m_groups);
     int64_t index = 0;
     for (size_t i = 0; i < m_groups.size(); ++i)
         if (m_groups[i].machineId == chosenMachineId) {
@@ -292,10 +296,14 @@ void ExportHoopPickerWC::setAutomatic(bool on)
     refreshControls();
 }
 
-void ExportHoopPickerWC::SelectionDidChange(AppKit::TableView&, const Foundation::IndexSet& selection)
+void ExportHoopPickerWC::SelectionDidChange(AppKit::TableView& table, const Foundation::IndexSet& selection)
 {
     if (m_showingSelection || selection.Empty())
         return;
+    if (&table == m_groupTable.lock().get()) {
+        setSelectedHoopGroupIndex(int64_t(selection.FirstIndex()));
+        return;
+    }
     // A hoop row picked by hand is neither a size of one's own nor the automatic hoop.
     Foundation::SetObserved(*this, "enterHoopSize", enterHoopSize, false);
     Foundation::SetObserved(*this, "automatic", automatic, false);
@@ -309,12 +317,11 @@ void ExportHoopPickerWC::refreshControls()
         p->AddItemsWithTitles(m_manufacturers);
         p->SelectItemAtIndex(m_manufacturer == "Baby Lock" ? 1 : 0);
     }
-    if (auto p = m_machinePopup.lock()) {
-        p->RemoveAllItems();
-        p->AddItemsWithTitles(Titles(m_groups));
-        p->SelectItemAtIndex(long(m_groupIndex));
-    }
     m_showingSelection = true;
+    const bool group = m_groupIndex >= 0 && size_t(m_groupIndex) < m_groups.size();
+    m_groupsController->SetSelectionIndexes(group ? Foundation::IndexSet(uint64_t(m_groupIndex)) : Foundation::IndexSet());
+    if (auto machines = m_groupTable.lock(); machines && group)
+        machines->ScrollRowToVisible(uint64_t(m_groupIndex));
     const bool row = !enterHoopSize && !automatic && m_sizeIndex >= 0 && size_t(m_sizeIndex) < m_shown.size();
     m_sizesController->SetSelectionIndexes(row ? Foundation::IndexSet(uint64_t(m_sizeIndex)) : Foundation::IndexSet());
     if (auto table = m_hoopTable.lock(); table && row)

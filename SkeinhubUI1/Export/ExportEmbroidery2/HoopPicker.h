@@ -33,9 +33,9 @@ public:
     ExportHoopPickerWCHelperObject row;
 };
 
-// The hoop table shows the chosen machine's hoops through the array controller; a row
-// picked in it (by click or arrow key) is the chosen hoop. Return confirms and Escape
-// cancels.
+// The machine table shows the machines offered and the hoop table the chosen machine's
+// hoops, each through its array controller; a row picked in either (by click or arrow
+// key) is the chosen machine or hoop. Return confirms and Escape cancels.
 class ExportHoopPickerWC : public QorPlatform::AppKit::WindowController, public QorPlatform::AppKit::TableViewDelegate {
     QOR_OBJECT(ExportHoopPickerWC, QorPlatform::AppKit::WindowController)
 public:
@@ -49,6 +49,8 @@ public:
     const std::string& selectedManufacturer() const { return m_manufacturer; }
     void setSelectedManufacturer(const std::string& m) { m_manufacturer = m; }
     const std::vector<Row>& hoopGroups() const { return m_groups; }
+    // The machine rows, as the machine table shows them.
+    const std::shared_ptr<QorPlatform::AppKit::ArrayController>& hoopGroupsArrayController() const { return m_groupsController; }
     int64_t selectedHoopGroupIndex() const { return m_groupIndex; }
     void setSelectedHoopGroupIndex(int64_t index);
     const std::vector<Row>& hoopSizesArray() const { return m_sizes; }
@@ -77,16 +79,16 @@ public:
     void setHoopWidth(float mm) { QorPlatform::Foundation::SetObserved(*this, "hoopWidth", hoopWidth, mm); }
     void setHoopHeight(float mm) { QorPlatform::Foundation::SetObserved(*this, "hoopHeight", hoopHeight, mm); }
 
-    // The sheet's popups.
+    // The manufacturer popup.
     void manufacturerPopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
-    void machinePopupChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
-    // The hoop table: a selection made by the user.
+    // The machine and hoop tables: a selection made by the user.
     void SelectionDidChange(QorPlatform::AppKit::TableView& table, const QorPlatform::Foundation::IndexSet& selection) override;
 
 private:
     void refreshControls();
     void removeBindings();
+    void showRows(QorPlatform::AppKit::ArrayController& controller, const std::vector<Row>& rows);
 
     ExportHoopPickerWCHelper m_list;
     std::vector<std::string> m_manufacturers{"Brother", "Baby Lock"};
@@ -95,9 +97,9 @@ private:
     int64_t m_groupIndex = 0, m_sizeIndex = -1;
     bool m_showingSelection = false;
     std::shared_ptr<QorMeasurementEditUnbinder> m_unbinder;
-    std::shared_ptr<QorPlatform::AppKit::ArrayController> m_sizesController;
-    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_manufacturerPopup, m_machinePopup;
-    std::weak_ptr<QorPlatform::AppKit::TableView> m_hoopTable;
+    std::shared_ptr<QorPlatform::AppKit::ArrayController> m_sizesController, m_groupsController;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_manufacturerPopup;
+    std::weak_ptr<QorPlatform::AppKit::TableView> m_groupTable, m_hoopTable;
     std::weak_ptr<QorPlatform::AppKit::TextField> m_widthField, m_heightField;
     std::weak_ptr<QorPlatform::AppKit::Stepper> m_widthStepper, m_heightStepper;
 };

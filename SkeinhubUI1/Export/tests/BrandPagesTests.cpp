@@ -328,7 +328,8 @@ protected:
     {
         return std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker.GetWindow(), "hoopSizes"));
     }
-    // Replaces a size field's text and confirms; a refused text is answered at its alert.
+    // Replaces a size field's text and clicks OK; a refused text is answered at its one
+    // alert (a second would go unanswered and fail the test).
     bool Enter(ExportHoopPickerWC& picker, const char* field, const std::string& text)
     {
         auto f = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker.GetWindow(), field));
@@ -342,7 +343,7 @@ protected:
             refused = true;
             return kAlertFirstButtonReturn;
         });
-        picker.clickedOK(nullptr);
+        harness.Click(harness.ViewWithIdentifier(*picker.GetWindow(), "ok"));
         harness.RunUntilIdle();
         m_refusedBefore = refused;
         return !refused;
@@ -372,6 +373,12 @@ TEST_F(HoopPickerSheet, JefHoopChosenWithTheKeyboard)
     EXPECT_EQ(table->ObjectValueAt(0, 1).AsString(), "180 x 140");
     EXPECT_EQ(table->SelectedRow(), 0);
     EXPECT_EQ(picker->GetWindow()->FirstResponder(), table);
+    // The machines stand in their own table, the chosen one selected.
+    auto machines = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*picker->GetWindow(), "machines"));
+    ASSERT_TRUE(machines);
+    EXPECT_EQ(machines->NumberOfRows(), picker->hoopGroups().size());
+    ASSERT_GE(machines->SelectedRow(), 0);
+    EXPECT_EQ(machines->ObjectValueAt(0, uint64_t(machines->SelectedRow())).AsString(), "MC15000");
 
     harness.PressKey(KeyCode::kDownArrow);
     EXPECT_EQ(table->SelectedRow(), 1);

@@ -22,6 +22,9 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "StitchFormats/LoadSave.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/Qh4DesignData.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -664,12 +667,23 @@ protected:
         harness.Click(harness.ViewWithIdentifier(window, id));
         harness.RunUntilIdle();
     }
-    void ClickHoopRow(Window& picker, uint64_t row)
+    void ClickRow(Window& picker, const char* id, uint64_t row)
     {
-        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, "hoopSizes"));
+        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, id));
         ASSERT_TRUE(table && row < table->NumberOfRows());
         const auto r = table->RectOfRow(row);
         harness.ClickAt(table, {r.origin.x + 10, r.origin.y + r.size.height / 2});
+    }
+    void ClickHoopRow(Window& picker, uint64_t row) { ClickRow(picker, "hoopSizes", row); }
+    // The machine table's row that shows the name.
+    void ClickMachine(Window& picker, const std::string& name)
+    {
+        auto table = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(picker, "machines"));
+        ASSERT_TRUE(table);
+        for (uint64_t row = 0; row < table->NumberOfRows(); ++row)
+            if (table->ObjectValueAt(0, row).AsString() == name)
+                return ClickRow(picker, "machines", row);
+        ADD_FAILURE() << "no machine row " << name;
     }
     QorSoftware::StitchFormats::DesignInfo ReadBack(const fs::path& file, QorSoftware::StitchFormats::DesignList& back)
     {
@@ -690,7 +704,7 @@ TEST_F(BrandExport, PesWithAPickedBabyLockHoopAndVersion10)
     const auto picker = OpenPicker();
     ASSERT_TRUE(picker);
     ChooseFromPopup(*picker, "manufacturer", "Baby Lock");
-    ChooseFromPopup(*picker, "machine", "Ellisimo");
+    ClickMachine(*picker, "Ellisimo");
     ClickHoopRow(*picker, 0);
     harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
     harness.RunUntilIdle();
@@ -720,7 +734,7 @@ TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
     auto dialog = OpenWith(1700, 1300, eJef);
     const auto picker = OpenPicker();
     ASSERT_TRUE(picker);
-    ChooseFromPopup(*picker, "machine", "MC15000");
+    ClickMachine(*picker, "MC15000");
     ClickHoopRow(*picker, 1);
     harness.Click(harness.ViewWithIdentifier(*picker, "ok"));
     harness.RunUntilIdle();
@@ -737,6 +751,53 @@ TEST_F(BrandExport, JefIntoAHoopTheDesignFitsOnlyTurned)
     EXPECT_EQ(r.right - r.left, 1300);
     EXPECT_EQ(r.bottom - r.top, 1700);
     ASSERT_TRUE(info.hoopSizeMm);
+}
+
+// A 280 x 180 mm design as VP3 and Qh4 on the two-part hoop used turned. The export cuts
+// the design along the turned overlap, across its 280 mm, then turns it onto the hoop in
+// its natural orientation: the container holds each part within one of the catalogue's
+// areas. Cut along the areas unturned, the parts would be 280 mm long and fit neither.
+// Qh4 also records the hoop, in its natural orientation.
+TEST_F(BrandExport, ATurnedMultipartHoopCutsAlongTheTurnedAreas)
+{
+    const QorSoftware::CommonTypes::RectI areas[] = {{-1000, -1500, 1000, 100}, {-1000, -100, 1000, 1500}};
+    for (const EFormats format : {eVp3, eQh4}) {
+        SCOPED_TRACE(int(format));
+        auto dialog = OpenWith(2800, 1800, format,
+                               QORHoopIdentifier::hoopWithIdentifier("Split_200x300", false, Hoops::UserInterfaceHoopCatalogue().get()));
+        EXPECT_TRUE(dialog->ee2stgs()->stitchesRotate90Clockwise);
+        const fs::path file = fs::path(out.path()) / (format == eVp3 ? "Frame.vp3" : "Frame.qh4");
+        EXPECT_EQ(ContinueAndSave(dialog, file.string()), Export::kExportResultWritten);
+        std::vector<QorSoftware::CommonTypes::RectI> parts;
+        if (format == eVp3) {
+            QorSoftware::StitchFormats::DesignList back;
+            ReadBack(file, back);
+            for (const auto& d : back)
+                parts.push_back(d->GetDesignRectangle());
+        } else {
+            Qh4::Qh4DesignData back;
+            ASSERT_TRUE(bool(Qh4::EmbIO::Load(file.wstring(), back)));
+            ASSERT_TRUE(back.hoop);
+            EXPECT_EQ(back.hoop->ID, "Split_200x300");
+            EXPECT_EQ(back.hoop->Orientation, 0);
+            EXPECT_EQ(back.hoop->Width, 2000);
+            EXPECT_EQ(back.hoop->Height, 3000);
+            for (const auto& d : back.subDesigns)
+                parts.push_back(Qh4::GetBounds(*d, Qh4::EGetBounds::Stitches));
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        bool used[2] = {false, false};
+        for (const auto& r : parts) {
+            SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+            int in = -1;
+            for (int a = 0; a < 2; ++a)
+                if (r.left >= areas[a].left && r.right <= areas[a].right && r.top >= areas[a].top && r.bottom <= areas[a].bottom)
+                    in = a;
+            ASSERT_GE(in, 0);
+            EXPECT_FALSE(used[in]);
+            used[in] = true;
+        }
+    }
 }
 
 } // namespace
