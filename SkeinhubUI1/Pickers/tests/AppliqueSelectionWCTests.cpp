@@ -248,10 +248,10 @@ TEST_F(AppliqueSelectionSheet, TheMarginControlsFollowTheCallerAndApplyCallsBack
     harness.PressKey(0, AppKit::kCommandKeyMask, "a");
     harness.Type("-12"); // refused: OK leaves the sheet open
     int refusals = 0;
-    for (int i = 0; i < 2; ++i) // the click and the commit each say why
-        harness.AnswerModal([&](ModalRequest&) { ++refusals; return long(AppKit::kAlertFirstButtonReturn); });
+    // The click leaves the field its focus; OK's commit says why, once.
+    harness.AnswerModal([&](ModalRequest&) { ++refusals; return long(AppKit::kAlertFirstButtonReturn); });
     Click(wc, "OK");
-    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(refusals, 1);
     EXPECT_EQ(codes.size(), ended);
     EXPECT_EQ(parent->AttachedSheet(), wc->GetWindow());
     harness.PressKey(0, AppKit::kCommandKeyMask, "a");
