@@ -106,12 +106,6 @@ void BuildSplittingOptions(AppKit::LayoutContext& ctx)
 
 } // namespace
 
-void EndSheetOf(const std::shared_ptr<AppKit::Window>& window, long code)
-{
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, code);
-}
-
 void RegisterOptionSheetLayouts()
 {
     static std::once_flag once;

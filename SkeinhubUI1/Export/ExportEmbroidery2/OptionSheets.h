@@ -4,6 +4,7 @@
 // are split (method, tolerance in millimetres, straight-line compensation, alignment
 // stitches). They hold the values only while open; the page copies them in and out.
 #include "Platform/AppKit/Controllers.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,5 +81,3 @@ private:
 };
 
 void RegisterOptionSheetLayouts();
-// Ends the sheet on the window it is attached to; nothing for a window that is no sheet.
-void EndSheetOf(const std::shared_ptr<QorPlatform::AppKit::Window>& window, long code);
