@@ -25,14 +25,14 @@ constexpr const char* kQuickTextsEnglish[] = {"Quick Text",
                                               "Remove any excess puffy foam.",
                                               "Check alignment now."};
 
-constexpr double kWidth = 400, kHeight = 180;
+constexpr double kWidth = 400, kHeight = 180, kFieldHeight = 60;
 
 void BuildStopCommandComment(AppKit::LayoutContext& ctx)
 {
     auto owner = std::static_pointer_cast<StopCommandComment>(ctx.Owner());
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kWidth, kHeight));
 
-    auto field = ctx.Make<AppKit::TextField>(Foundation::MakeRect(16, 60, kWidth - 32, StopCommandComment::kMinFieldHeight));
+    auto field = ctx.Make<AppKit::TextField>(Foundation::MakeRect(16, 60, kWidth - 32, kFieldHeight));
     field->SetIdentifier("textField");
     field->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
     view->AddSubview(field);

@@ -15,8 +15,6 @@ class __attribute__((visibility("default"))) StopCommandComment : public QorPlat
     QOR_OBJECT(StopCommandComment, QorPlatform::AppKit::ViewController)
 public:
     static constexpr const char* kLayoutName = "StopCommandComment";
-    // The field's size limits, in points.
-    static constexpr double kMinFieldWidth = 250, kMaxFieldWidth = 500, kMinFieldHeight = 60, kMaxFieldHeight = 400;
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<StopCommandComment>& c);
     StopCommandComment();
