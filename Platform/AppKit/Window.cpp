@@ -748,4 +748,19 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
         ctx.EndTransparencyLayer();
 }
 
+bool EndSheetOf(const std::shared_ptr<Window>& window, long code)
+{
+    auto parent = window ? window->SheetParent() : nullptr;
+    if (!parent)
+        return false;
+    parent->EndSheet(window, code);
+    return true;
+}
+
+void EndSheetOrOrderOut(const std::shared_ptr<Window>& window, long code)
+{
+    if (window && !EndSheetOf(window, code))
+        window->OrderOut();
+}
+
 } // namespace QorPlatform::AppKit

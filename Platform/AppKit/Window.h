@@ -202,4 +202,10 @@ public:
     bool CanBecomeMainWindow() const override { return false; }
 };
 
+// Ends the window's sheet on its sheet parent with the code and answers true; a window
+// that is no sheet is left as it is (false).
+bool EndSheetOf(const std::shared_ptr<Window>& window, long code);
+// The same, and a window that is no sheet is ordered out.
+void EndSheetOrOrderOut(const std::shared_ptr<Window>& window, long code);
+
 } // namespace QorPlatform::AppKit

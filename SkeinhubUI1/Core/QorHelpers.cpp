@@ -4,7 +4,6 @@
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Control.h"
-#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/StringFormat.h"
 #include "Qh4Values/ColourEffect.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
@@ -226,10 +225,4 @@ void QorNSViewWithLayoutDelegation::Layout()
     View::Layout();
     if (const Delegate function = delegate())
         function(this);
-}
-
-void EndSheetOf(const std::shared_ptr<QorPlatform::AppKit::Window>& window, long code)
-{
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, code);
 }

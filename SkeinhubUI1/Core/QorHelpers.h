@@ -94,12 +94,6 @@ std::string QorUIFramework_PageTitleQDChooseThread();
 std::string QorUIFramework_PageTitleQDOptions();
 std::string QorUIFramework_QDTitle();
 
-namespace QorPlatform::AppKit {
-class Window;
-}
-// Ends the sheet on the window it is attached to; nothing for a window that is no sheet.
-void EndSheetOf(const std::shared_ptr<QorPlatform::AppKit::Window>& window, long code);
-
 // A view whose owner lays its subviews out by code after the model's own layout pass.
 class __attribute__((visibility("default"))) QorNSViewWithLayoutDelegation : public QorPlatform::AppKit::View {
     QOR_OBJECT(QorNSViewWithLayoutDelegation, QorPlatform::AppKit::View)

@@ -4,7 +4,7 @@
 // are split (method, tolerance in millimetres, straight-line compensation, alignment
 // stitches). They hold the values only while open; the page copies them in and out.
 #include "Platform/AppKit/Controllers.h"
-#include "SkeinhubUI1/Core/QorHelpers.h"
+#include "Platform/AppKit/Window.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,3 +81,4 @@ private:
 };
 
 void RegisterOptionSheetLayouts();
+using QorPlatform::AppKit::EndSheetOf;

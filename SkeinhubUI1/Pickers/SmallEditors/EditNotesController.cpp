@@ -8,7 +8,6 @@
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
-#include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 
 #include <mutex>
@@ -112,13 +111,13 @@ bool EditNotesController::EndEditing()
 void EditNotesController::clickOK(const std::shared_ptr<Foundation::Object>&)
 {
     if (EndEditing())
-        EndSheetOf(GetWindow(), 1);
+        AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void EditNotesController::clickCancel(const std::shared_ptr<Foundation::Object>&)
 {
     if (IsWindowLoaded())
-        EndSheetOf(GetWindow(), 0);
+        AppKit::EndSheetOf(GetWindow(), 0);
 }
 
 void EditNotesController::addKeyword(const std::shared_ptr<Foundation::Object>&)

@@ -8,7 +8,6 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
-#include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,5 +72,5 @@ void FadeBackgroundController::setSliderPct(int32_t pct)
 void FadeBackgroundController::fadeBackgroundClose(const std::shared_ptr<Foundation::Object>&)
 {
     if (IsWindowLoaded())
-        EndSheetOf(GetWindow(), 1);
+        AppKit::EndSheetOf(GetWindow(), 1);
 }

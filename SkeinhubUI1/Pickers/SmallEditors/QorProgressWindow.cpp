@@ -7,7 +7,6 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
-#include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <mutex>
 
@@ -145,7 +144,7 @@ void QorProgressWindow::stepIt()
 void QorProgressWindow::processingBlockFinished()
 {
     if (IsWindowLoaded())
-        EndSheetOf(GetWindow(), 0);
+        AppKit::EndSheetOf(GetWindow(), 0);
 }
 
 void QorProgressWindow::progressWindowDidEnd(const std::shared_ptr<AppKit::Window>& window, long, void*)

@@ -7,7 +7,6 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
-#include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <mutex>
 
@@ -94,10 +93,10 @@ void StopCommandComment::pressOK(const std::shared_ptr<Foundation::Object>&)
     auto window = Window();
     if (!window || !window->MakeFirstResponder(std::static_pointer_cast<AppKit::Responder>(shared_from_this())))
         return;
-    EndSheetOf(window, 1);
+    AppKit::EndSheetOf(window, 1);
 }
 
-void StopCommandComment::pressCancel(const std::shared_ptr<Foundation::Object>&) { EndSheetOf(Window(), 0); }
+void StopCommandComment::pressCancel(const std::shared_ptr<Foundation::Object>&) { AppKit::EndSheetOf(Window(), 0); }
 
 void StopCommandComment::chooseQuickText(const std::shared_ptr<Foundation::Object>& sender)
 {
