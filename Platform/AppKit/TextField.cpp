@@ -196,6 +196,39 @@ bool FieldEditor::Paste()
     return text && InsertText(*text);
 }
 
+bool FieldEditor::InsertTextAsUndoableEdit(const std::string& text)
+{
+    const TextRange before = HasMarkedText() ? m_marked : SelectedRange();
+    const std::string removed = m_text.substr(before.location, before.length);
+    if (!InsertText(text))
+        return false;
+    // After the insertion the caret stands at the end of what went in.
+    RegisterUndoOfReplacement({before.location, m_caret - before.location}, removed);
+    return true;
+}
+
+void FieldEditor::RegisterUndoOfReplacement(TextRange range, std::string removed)
+{
+    auto client = Client();
+    auto window = client ? client->GetWindow() : nullptr;
+    auto undo = window ? window->GetUndoManager() : nullptr;
+    if (!undo)
+        return;
+    std::weak_ptr<TextField> owner = client;
+    undo->RegisterUndo<FieldEditor>(std::static_pointer_cast<FieldEditor>(shared_from_this()),
+                                    [owner, range, removed](FieldEditor& editor) {
+                                        // Only the edit it was made in.
+                                        auto c = owner.lock();
+                                        if (!c || editor.Client() != c || range.End() > editor.m_text.size())
+                                            return;
+                                        const std::string now = editor.m_text.substr(range.location, range.length);
+                                        if (!editor.Replace(range, removed, false))
+                                            return;
+                                        editor.RegisterUndoOfReplacement({range.location, removed.size()}, now);
+                                        editor.SetSelectedRange({range.location, removed.size()});
+                                    });
+}
+
 double FieldEditor::XForOffset(std::size_t offset) const
 {
     auto c = Client();
@@ -351,8 +384,12 @@ bool TextField::EndSession(bool commit)
         return true;
     if (commit && !CommitEditing())
         return false;
-    if (auto e = CurrentEditor())
+    if (auto e = CurrentEditor()) {
+        // The editor's undo steps belong to this edit.
+        if (auto w = GetWindow(); auto undo = w ? w->GetUndoManager() : nullptr)
+            undo->RemoveAllActionsWithTarget(e);
         e->Detach();
+    }
     m_editing = false;
     m_changed = false;
     SetNeedsDisplay();

@@ -55,6 +55,10 @@ public:
     bool Cut();
     void Copy() const;
     bool Paste();
+    // Replaces the selection as one step of the window's undo manager, as a paste would,
+    // without going through the pasteboard; the step goes when the edit ends. False when
+    // nothing changed.
+    bool InsertTextAsUndoableEdit(const std::string& text);
 
     // The character offset nearest a point x of the text's line (text coordinates).
     std::size_t OffsetForX(double x) const;
@@ -66,6 +70,8 @@ private:
     void Detach();
     // Replaces the range, enforcing the length cap and the client's rules.
     bool Replace(TextRange r, const std::string& with, bool mark);
+    // Registers the step that puts `removed` back where `range` now stands, selected.
+    void RegisterUndoOfReplacement(TextRange range, std::string removed);
 
     std::weak_ptr<TextField> m_client;
     std::string m_text;

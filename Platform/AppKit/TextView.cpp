@@ -1,6 +1,7 @@
 #include "Platform/AppKit/TextView.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -41,7 +42,11 @@ double Width(std::string_view s, const TextStyle& style)
 
 void TextView::Describe(ClassBuilder<TextView>& c)
 {
-    c.Property("string", &TextView::String, &TextView::SetString);
+    // "value" is the text for bindings: the model hears the user's edits when the view
+    // gives up first-responder status (or at each change, when bound continuously).
+    c.Property("string", &TextView::String, &TextView::SetString)
+        .Property("value", &TextView::String, &TextView::SetString)
+        .Binding("value");
 }
 
 TextView::TextView(Rect frame) : View(frame)
@@ -394,9 +399,19 @@ bool TextView::Replace(TextRange r, const std::string& with, bool mark)
         InvalidateLines(relaid.first, relaid.first + std::max<std::size_t>(relaid.count, 1) - 1,
                         relaid.moved || Frame().size.height != size.height);
     ScrollRangeToVisible({m_caret, 0});
+    m_editedSinceFocus = true;
+    if (auto info = InfoForBinding(std::static_pointer_cast<Object>(shared_from_this()), "value");
+        info && info->options.continuouslyUpdatesValue)
+        PushEdit();
     Tell(kTextDidChange);
     Tell(kTextViewDidChangeSelection);
     return true;
+}
+
+void TextView::PushEdit()
+{
+    m_editedSinceFocus = false;
+    PushBindingValue(*this, "value", Value(m_text));
 }
 
 bool TextView::InsertText(const std::string& text) { return Replace(m_marked.length ? m_marked : SelectedRange(), text, false); }
@@ -515,6 +530,8 @@ bool TextView::BecomeFirstResponder()
 
 bool TextView::ResignFirstResponder()
 {
+    if (m_editedSinceFocus)
+        PushEdit();
     m_marked = {};
     SetNeedsDisplay();
     return true;

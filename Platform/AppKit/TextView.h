@@ -131,7 +131,9 @@ private:
     std::size_t m_anchor = 0, m_caret = 0, m_characters = 0;
     TextRange m_marked;
     double m_goalX = -1, m_lineHeight = 16, m_laidWidth = -1;
-    bool m_editable = true, m_selectable = true, m_wraps = true;
+    // The user's edits since the view became first responder, not yet sent to a binding.
+    void PushEdit();
+    bool m_editable = true, m_selectable = true, m_wraps = true, m_editedSinceFocus = false;
     TextStyle m_style;
     std::optional<Graphics::Color> m_colour;
     std::weak_ptr<Object> m_delegate;

@@ -132,6 +132,29 @@ TEST_F(TextFieldTest, KeysEditTheLineThroughTheOneFieldEditor)
     }
 }
 
+TEST_F(TextFieldTest, AnUndoableInsertionReplacesTheSelectionInOneStepOfTheEdit)
+{
+    Focus(field);
+    harness.Type("red thread");
+    auto editor = Editor();
+    editor->SetSelectedRange({4, 6}); // "thread"
+    Pasteboard::General().SetString("on the clipboard");
+    const int64_t changes = Pasteboard::General().ChangeCount();
+    ASSERT_TRUE(editor->InsertTextAsUndoableEdit("yarn"));
+    EXPECT_EQ(editor->Text(), "red yarn");
+    EXPECT_EQ(Pasteboard::General().ChangeCount(), changes);
+    auto undo = window->GetUndoManager();
+    undo->Undo();
+    EXPECT_EQ(editor->Text(), "red thread");
+    EXPECT_EQ(editor->SelectedRange(), (TextRange{4, 6}));
+    undo->Redo();
+    EXPECT_EQ(editor->Text(), "red yarn");
+    // The step belongs to the edit: after it ends there is nothing to undo.
+    Focus(other);
+    EXPECT_FALSE(undo->CanUndo());
+    EXPECT_EQ(field->StringValue(), "red yarn");
+}
+
 TEST_F(TextFieldTest, ClicksPlaceTheCaretSelectWordsAndAll)
 {
     field->SetStringValue("cotton thread");

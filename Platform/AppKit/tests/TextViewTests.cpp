@@ -2,6 +2,7 @@
 // pages, wrapping and its incremental layout, delegate notices, scrolling to the caret
 // and the length cap.
 #include "Platform/AppKit/Accessibility.h"
+#include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/Pasteboard.h"
@@ -189,6 +190,28 @@ TEST_F(TextViewTest, TheDelegateHearsOfTheUsersChangesAndSelectionMoves)
     harness.Type("d");
     EXPECT_EQ(text->String(), "abc");
     EXPECT_TRUE(listener->notices.empty());
+}
+
+TEST_F(TextViewTest, ABoundValueShowsTheModelAndSendsTheUsersEditsOnLeavingOrAsTyped)
+{
+    auto model = Make<Foundation::DictionaryObject>();
+    model->SetValueForKey(Value(std::string("notes")), "text");
+    Bind(text, "value", model, "text");
+    EXPECT_EQ(text->String(), "notes");
+    harness.Type("!");
+    EXPECT_EQ(model->ValueForKey("text").AsString(), "notes"); // still being typed
+    window->MakeFirstResponder(window);
+    EXPECT_EQ(model->ValueForKey("text").AsString(), "notes!");
+    model->SetValueForKey(Value(std::string("by code")), "text");
+    EXPECT_EQ(text->String(), "by code");
+
+    Unbind(text, "value");
+    BindingOptions live;
+    live.continuouslyUpdatesValue = true;
+    Bind(text, "value", model, "text", live);
+    window->MakeFirstResponder(text);
+    harness.Type("x");
+    EXPECT_EQ(model->ValueForKey("text").AsString(), "by codex");
 }
 
 TEST_F(TextViewTest, ClicksPlaceTheCaretAndSelectWordsAndLines)
