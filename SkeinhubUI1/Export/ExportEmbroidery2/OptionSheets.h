@@ -10,6 +10,7 @@
 
 namespace QorPlatform::AppKit {
 class Button;
+class LayoutContext;
 class PopUpButton;
 class Stepper;
 class TextField;
@@ -80,5 +81,8 @@ private:
 };
 
 void RegisterOptionSheetLayouts();
+// A fixed label of the program's text for a layout.
+std::shared_ptr<QorPlatform::AppKit::TextField> LayoutLabel(QorPlatform::AppKit::LayoutContext& ctx,
+                                                            QorPlatform::Foundation::Rect frame, const char* text);
 // Ends the sheet on the window it is attached to; nothing for a window that is no sheet.
 void EndSheetOf(const std::shared_ptr<QorPlatform::AppKit::Window>& window, long code);

@@ -8,6 +8,7 @@
 #include "PrintManager/WorksheetAssembly.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Export/Printing/PrintManagerPages.h"
 #include "SkeinhubUI1/Export/Printing/PrintSettings.h"
 #include "StitchFormatsExport/ExportPreparation.h"
 
@@ -79,25 +80,6 @@ PM::PrintModule::DesignPointers Pointers(const std::vector<PrintDesign::SubDesig
 }
 
 void Append(PM::PrintModule::DesignPointers& to, const PM::PrintModule::DesignPointers& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-// The paper and margins of the print job in progress, else of the shared print info.
-PM::OSX::PageSetup CurrentPageSetup()
-{
-    std::shared_ptr<AppKit::PrintInfo> info;
-    if (auto* operation = AppKit::PrintOperation::CurrentOperation())
-        info = operation->GetPrintInfo();
-    if (!info)
-        info = AppKit::PrintInfo::Shared();
-    PM::OSX::PageSetup setup;
-    const auto paper = info->PaperSize();
-    setup.paperWidth = paper.width;
-    setup.paperHeight = paper.height;
-    setup.marginLeft = info->LeftMargin();
-    setup.marginRight = info->RightMargin();
-    setup.marginTop = info->TopMargin();
-    setup.marginBottom = info->BottomMargin();
-    return setup;
-}
 
 } // namespace
 
@@ -467,22 +449,13 @@ bool PrintWorksheetView::KnowsPageRange(int64_t& first, int64_t& count)
         return true;
     _printManager->ResetModules();
     addPrintModules();
-    const PM::OSX::PageSetup setup = CurrentPageSetup();
-    const PM::OSX::PageSetupScope scope(setup);
-    *_printInfo = PM::OSX::PrintInfo();
-    if (_printManager->OnPreparePrinting(*_printInfo) && !_printManager->OnBeginPrinting(*_dc, *_printInfo))
-        Foundation::Log("PrintWorksheetView - the worksheets need %u pages; only %u are printed\n",
-                        _printManager->GetPagesNeeded(), unsigned(_printInfo->GetMaxPage()));
-    SetFrame(Foundation::MakeRect(0, 0, setup.paperWidth, setup.paperHeight));
-    count = _printInfo->GetMaxPage();
+    count = PrintManagerPageCount(*_printManager, *_dc, *_printInfo, *this, "PrintWorksheetView");
     return true;
 }
 
 Foundation::Rect PrintWorksheetView::rectForCurrentPage() const
 {
-    const PM::OSX::PageSetupScope scope(CurrentPageSetup());
-    const auto r = PM::OSX::PageRectWithoutMargins();
-    return Foundation::MakeRect(r.x, r.y, r.width, r.height);
+    return PrintManagerRectForCurrentPage();
 }
 
 Foundation::Rect PrintWorksheetView::RectForPage(int64_t page)
@@ -494,18 +467,6 @@ Foundation::Rect PrintWorksheetView::RectForPage(int64_t page)
 
 void PrintWorksheetView::DrawRect(const Foundation::Rect&, Graphics::GraphicsContext& context)
 {
-    if (!_printManager)
-        return;
-    // The operation asks for every page's rectangle before it draws any, so the page
-    // drawn now is the operation's, not the last one asked for.
-    if (auto* operation = AppKit::PrintOperation::CurrentOperation(); operation && operation->CurrentPage() > 0)
-        _printInfo->SetCurrentPage(int(std::min<int64_t>(operation->CurrentPage(), INT32_MAX)));
-    const PM::OSX::PageSetupScope scope(CurrentPageSetup());
-    Graphics::GraphicsContext::SaveGraphicsState();
-    Graphics::GraphicsContext::SetCurrentContext(context.shared_from_this());
-    context.SaveState();
-    _printManager->OnPrepareDC(*_dc, *_printInfo);
-    _printManager->OnPrint(*_dc, *_printInfo);
-    context.RestoreState();
-    Graphics::GraphicsContext::RestoreGraphicsState();
+    if (_printManager)
+        PrintManagerDrawPage(*_printManager, *_dc, *_printInfo, context);
 }
