@@ -3,7 +3,9 @@
 #include "SkeinhubUI1/Export/CutterExports/EAPPrintView.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 
+#include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -12,8 +14,8 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
-#include "Qh4/Emb/AppliqueData.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "StitchAlgorithms/tests/ExportAppliqueSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +37,16 @@ namespace EAA = QorSoftware::StitchAlgorithms::ExportAppliqueAlgorithm;
 namespace Qh4 = QorSoftware::Qh4;
 namespace fs = std::filesystem;
 
-// A design holding square appliqué pieces of the given sides (tenths of a millimetre).
+// A design holding square appliqué pieces of the given sides (tenths of a millimetre), in a row.
 std::shared_ptr<Qh4::IEmbSubDesign> Pieces(std::vector<float> sides)
 {
-    auto design = std::make_shared<Qh4::CEmbSubDesign>();
-    design->AddStitch(Qh4::CEmbStitch(QorSoftware::CommonTypes::PointI{0, 0}, Qh4::EmbStitchType::Stitch, true, true));
+    std::vector<std::vector<ExportAppliqueSupport::Shape>> pieces;
     float x = 0;
     for (float s : sides) {
-        Qh4::CEmbStitch stitch(QorSoftware::CommonTypes::PointI{}, Qh4::EmbStitchType::Applique, true, true);
-        auto data = std::make_unique<Qh4::AppliqueData>();
-        data->shapes = {{{{x, 0}, true}, {{x + s, 0}, true}, {{x + s, s}, true}, {{x, s}, true}}};
-        stitch.stitchData = std::move(data);
-        design->AddStitch(std::move(stitch));
+        pieces.push_back({ExportAppliqueSupport::Square(x, 0, s)});
         x += s + 50;
     }
-    return design;
+    return ExportAppliqueSupport::DesignWithPieces(std::move(pieces));
 }
 
 std::string ReadAll(const fs::path& path)
@@ -86,6 +83,7 @@ class AppliquePieces : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
     AppliquePieces()
     {
+        Application::Shared()->SetDefaultsDomain("com.skeinhub.dirozarida1.appliquetest");
         document = Make<Window>(MakeRect(100, 100, 900, 700));
         document->MakeKeyAndOrderFront();
     }
@@ -390,6 +388,66 @@ TEST_F(AppliquePieces, PrintedPiecesBecomeAPdf)
         const auto at = info.output.find("Pages:");
         ASSERT_NE(at, std::string::npos) << info.output;
         EXPECT_EQ(std::stoll(info.output.substr(at + 6)), count) << info.output;
+    }
+}
+
+// The host's whole road: the dialog in cutter mode exports SVG, remembers its choices,
+// and opens next time in them; then mode 3 prints the pieces through the print panel.
+TEST_F(AppliquePieces, CutterSvgThenPrintedPiecesAsTheHostRunsThem)
+{
+    auto& defaults = *Application::Shared()->Defaults();
+    const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs = {Pieces({300, 200}), Pieces({250})};
+    {
+        auto dialog = Make<ExportAppliquePieces>();
+        auto sheet = Show(dialog);
+        harness.Click(harness.ViewWithIdentifier(*sheet, "mode0"));
+        harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+        harness.RunUntilIdle();
+        ASSERT_EQ(sheetCode, std::optional<long>(1));
+        ASSERT_FALSE(dialog->shouldPrintNow());
+        AnswerSavePanel((fs::path(out.path()) / "Rose.svg").string());
+        FoldersAndFiles place{fs::path(out.path()).wstring(), L"Rose.svg", std::nullopt};
+        ASSERT_EQ(ExportAppliquePieces::algorithmWithSettings(*dialog, designs, place), 2);
+        ASSERT_TRUE(place.chosenFolder.has_value());
+        defaults.SetObject(kExportAppliquePiecesFolder, Value(QorSoftware::Utf16ToUtf8(*place.chosenFolder)));
+        defaults.SetObject(kExportAppliquePiecesParameters, Value(dialog->parametersWithFriendlyNames(false)));
+    }
+    std::vector<fs::path> svgs;
+    for (const auto& e : fs::directory_iterator(out.path()))
+        svgs.push_back(e.path());
+    EXPECT_EQ(svgs.size(), 3u); // one file per piece
+    if (QorTest::HaveTool("xmllint"))
+        for (const auto& f : svgs)
+            EXPECT_TRUE(QorTest::RunCommand("xmllint --noout '" + f.string() + "'").ok()) << f;
+
+    sheetCode.reset();
+    auto dialog = Make<ExportAppliquePieces>();
+    const Value stored = defaults.ObjectForKey(kExportAppliquePiecesParameters);
+    ASSERT_NE(stored.Dictionary(), nullptr);
+    ASSERT_TRUE(dialog->initParametersFromDictionary(*stored.Dictionary()));
+    auto sheet = Show(dialog);
+    harness.Click(harness.ViewWithIdentifier(*sheet, "mode3"));
+    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+    harness.RunUntilIdle();
+    ASSERT_EQ(sheetCode, std::optional<long>(1));
+    ASSERT_TRUE(dialog->shouldPrintNow());
+    const std::string pdf = (fs::path(out.path()) / "pieces.pdf").string();
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+        EXPECT_TRUE(r.asSheet);
+        r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+        r.printPanel->GetPrintInfo()->SetSavePath(pdf);
+        return long(kModalResponseOK);
+    });
+    int ended = 0;
+    dialog->printWithDesigns(designs, document, [&] { ++ended; });
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(fs::exists(pdf));
+    if (QorTest::HaveTool("pdfinfo")) {
+        const auto info = QorTest::RunCommand("pdfinfo '" + pdf + "'");
+        ASSERT_TRUE(info.ok()) << info.output;
+        EXPECT_NE(info.output.find("Pages:"), std::string::npos);
     }
 }
 
