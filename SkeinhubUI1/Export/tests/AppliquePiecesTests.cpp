@@ -8,6 +8,8 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PrintInfo.h"
 #include "Platform/AppKit/PrintOperation.h"
@@ -322,6 +324,29 @@ TEST_F(AppliquePieces, TheSheetEndsWithOneOnOkAndZeroOnCancel)
         harness.RunUntilIdle();
         EXPECT_EQ(sheetCode, std::optional<long>(code)) << identifier;
     }
+}
+
+TEST_F(AppliquePieces, ADistanceTheFieldRefusesKeepsTheSheetOpen)
+{
+    auto dialog = Make<ExportAppliquePieces>();
+    dialog->setMode(1);
+    auto sheet = Show(dialog);
+    ASSERT_TRUE(sheet->MakeFirstResponder(dialog->tfDistSecure()));
+    harness.PressKey(0, kCommandKeyMask, "a");
+    harness.Type("5");
+    RecordAlert();
+    dialog->next(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(alerts, std::vector<std::string>{"“5” is out of range: enter a length from 10 mm to 2000 mm."});
+    EXPECT_FALSE(sheetCode.has_value());
+    EXPECT_FLOAT_EQ(dialog->cutworkDistSecureMM(), 30.0f);
+    // A distance within the limits is taken and the sheet ends.
+    harness.PressKey(0, kCommandKeyMask, "a");
+    harness.Type("45.5");
+    dialog->next(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(sheetCode, std::optional<long>(1));
+    EXPECT_EQ(dialog->cutworkDistSecure(), 455);
 }
 
 TEST_F(AppliquePieces, SnapshotOfTheDialog)
