@@ -444,6 +444,13 @@ TEST_F(AppliquePieces, CutterSvgThenPrintedPiecesAsTheHostRunsThem)
     if (QorTest::HaveTool("xmllint"))
         for (const auto& f : svgs)
             EXPECT_TRUE(QorTest::RunCommand("xmllint --noout '" + f.string() + "'").ok()) << f;
+    // An independent renderer draws each piece.
+    if (QorTest::HaveTool("rsvg-convert"))
+        for (const auto& f : svgs) {
+            const std::string png = f.string() + ".png";
+            EXPECT_TRUE(QorTest::RunCommand("rsvg-convert -o '" + png + "' '" + f.string() + "'").ok()) << f;
+            EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0u, 100u) << f;
+        }
 
     sheetCode.reset();
     auto dialog = Make<ExportAppliquePieces>();
