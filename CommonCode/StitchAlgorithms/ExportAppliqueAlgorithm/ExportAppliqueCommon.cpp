@@ -94,10 +94,16 @@ std::unique_ptr<IEQorEAPToString> MakeEQorEAPToString()
 
 std::wstring IPlatformMethods::GetSaveErrorsWarnings_EnglishOnly(ErrorsWarnings which, const std::wstring& filename)
 {
+    return GetSaveErrorsWarnings_Translated(which, filename, [](const std::string& english) { return english; });
+}
+
+std::wstring IPlatformMethods::GetSaveErrorsWarnings_Translated(
+    ErrorsWarnings which, const std::wstring& filename, const std::function<std::string(const std::string&)>& translate)
+{
     const char* english = EnglishText(which);
     if (english == nullptr)
         return L"???";
-    std::string text = english;
+    std::string text = translate(english);
     // One pass: the replacement is never searched again, so a name holding "%1"
     // cannot make the text grow pass after pass.
     findAndReplace(text, std::string("%1"), Utf16ToUtf8(filename));

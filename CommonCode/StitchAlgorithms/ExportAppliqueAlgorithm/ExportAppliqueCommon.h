@@ -8,6 +8,7 @@
 #include "Qh4Values/EmbStitch.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,9 @@ public:
     // The English text with every "%1" replaced by the file name (in one pass, so a
     // name holding "%1" is not expanded again); "???" for an unknown value.
     static std::wstring GetSaveErrorsWarnings_EnglishOnly(ErrorsWarnings which, const std::wstring& filename);
+    // The same with the English text passed through the program's translation first.
+    static std::wstring GetSaveErrorsWarnings_Translated(ErrorsWarnings which, const std::wstring& filename,
+                                                         const std::function<std::string(const std::string&)>& translate);
     static bool PathFileExists_Filesystem(const std::wstring& path);
 };
 

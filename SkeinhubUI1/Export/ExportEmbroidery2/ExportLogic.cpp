@@ -329,8 +329,17 @@ std::optional<std::string> StartFolder(const Foundation::UserDefaults* defaults)
     return CreateFolderIfNotExist(std::string(home) + "/Skeinhub/My Designs/", true);
 }
 
-// A save panel's answer as a local path; nothing for another kind of URL.
-std::optional<std::string> ChosenPath(const std::string& answer)
+Foundation::UserDefaults* ProgramDefaults()
+{
+    auto app = AppKit::Application::Shared();
+    return app ? app->Defaults() : nullptr;
+}
+
+} // namespace
+
+namespace ExportLogic {
+
+std::optional<std::string> SavePanelChosenPath(const std::string& answer)
 {
     if (answer.empty())
         return std::nullopt;
@@ -342,15 +351,6 @@ std::optional<std::string> ChosenPath(const std::string& answer)
     return url->path;
 }
 
-Foundation::UserDefaults* ProgramDefaults()
-{
-    auto app = AppKit::Application::Shared();
-    return app ? app->Defaults() : nullptr;
-}
-
-} // namespace
-
-namespace ExportLogic {
 
 std::pair<Export::Settings, std::string> exportSettings(const ExportEmbroidery2& dialog)
 {
@@ -403,7 +403,7 @@ std::shared_ptr<void> finishExportWithHandler(ExportEmbroidery2& dialog, const s
         call(false);
         return logic;
     }
-    const auto chosen = ChosenPath(panel->URL());
+    const auto chosen = SavePanelChosenPath(panel->URL());
     if (!chosen) {
         Export::DisplayExportError(panel->URL().empty() ? std::optional<std::string>() : panel->URL(), 2, false);
         call(false);

@@ -62,6 +62,9 @@ inline constexpr const char* kLastExportDirectoryURL = "lastExportDirectoryURL";
 
 namespace ExportLogic {
 
+// A save panel's answer as a local path; nothing for another kind of URL.
+std::optional<std::string> SavePanelChosenPath(const std::string& answer);
+
 // Runs the whole save and calls the handler exactly once before returning; the handle
 // keeps the options model and the hoop alive until the caller's next export.
 std::shared_ptr<void> finishExportWithHandler(ExportEmbroidery2& dialog,

@@ -21,15 +21,6 @@ namespace {
 
 constexpr float kMinToleranceMm = 1.0f, kMaxToleranceMm = 3.0f;
 
-std::shared_ptr<AppKit::TextField> Label(AppKit::LayoutContext& ctx, Foundation::Rect frame, const char* text)
-{
-    auto label = ctx.Make<AppKit::TextField>(frame);
-    label->SetStringValue(ProgramLocalizedString(text));
-    label->SetEditable(false);
-    label->SetBezeled(false);
-    label->SetDrawsBackground(false);
-    return label;
-}
 
 std::shared_ptr<AppKit::PopUpButton> Choices(AppKit::LayoutContext& ctx, Foundation::Rect frame, const char* id,
                                              std::initializer_list<const char*> titles)
@@ -55,11 +46,11 @@ void BuildStitchOptions(AppKit::LayoutContext& ctx)
 {
     auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 400, 150), AppKit::kTitledWindowMask);
     auto content = window->ContentView();
-    content->AddSubview(Label(ctx, Foundation::MakeRect(20, 104, 160, 20), "Sensitivity:"));
+    content->AddSubview(LayoutLabel(ctx, Foundation::MakeRect(20, 104, 160, 20), "Sensitivity:"));
     auto sensitivity = Choices(ctx, Foundation::MakeRect(190, 100, 180, 26), "lengthSensitivity", {"Low", "Medium", "High"});
     ctx.Bind(sensitivity, "selectedIndex", ctx.Owner(), "lengthSensitivity");
     content->AddSubview(sensitivity);
-    content->AddSubview(Label(ctx, Foundation::MakeRect(20, 68, 160, 20), "Minimum stitch length:"));
+    content->AddSubview(LayoutLabel(ctx, Foundation::MakeRect(20, 68, 160, 20), "Minimum stitch length:"));
     auto length = Choices(ctx, Foundation::MakeRect(190, 64, 180, 26), "minLength", {"0.6 mm", "0.8 mm", "1.0 mm"});
     ctx.Bind(length, "selectedIndex", ctx.Owner(), "minLength");
     content->AddSubview(length);
@@ -74,19 +65,19 @@ void BuildSplittingOptions(AppKit::LayoutContext& ctx)
 {
     auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, 420, 220), AppKit::kTitledWindowMask);
     auto content = window->ContentView();
-    content->AddSubview(Label(ctx, Foundation::MakeRect(20, 176, 170, 20), "Split method:"));
+    content->AddSubview(LayoutLabel(ctx, Foundation::MakeRect(20, 176, 170, 20), "Split method:"));
     auto method = Choices(ctx, Foundation::MakeRect(200, 172, 200, 26), "method", {"Intelligent", "Straight line"});
     ctx.Bind(method, "selectedIndex", ctx.Owner(), "method");
     ctx.SetAction(method, "methodChanged:", ctx.Owner());
     content->AddSubview(method);
-    content->AddSubview(Label(ctx, Foundation::MakeRect(20, 140, 170, 20), "Tolerance:"));
+    content->AddSubview(LayoutLabel(ctx, Foundation::MakeRect(20, 140, 170, 20), "Tolerance:"));
     auto tolerance = ctx.Make<AppKit::TextField>(Foundation::MakeRect(200, 138, 90, 22));
     tolerance->SetIdentifier("tolerance");
     content->AddSubview(tolerance);
     auto stepper = ctx.Make<AppKit::Stepper>(Foundation::MakeRect(294, 136, 19, 27));
     stepper->SetIdentifier("toleranceStepper");
     content->AddSubview(stepper);
-    content->AddSubview(Label(ctx, Foundation::MakeRect(20, 104, 170, 20), "Compensation:"));
+    content->AddSubview(LayoutLabel(ctx, Foundation::MakeRect(20, 104, 170, 20), "Compensation:"));
     auto compensation = Choices(ctx, Foundation::MakeRect(200, 100, 200, 26), "compensation", {"None", "Low", "High"});
     ctx.Bind(compensation, "selectedIndex", ctx.Owner(), "compensation");
     content->AddSubview(compensation);
@@ -105,6 +96,16 @@ void BuildSplittingOptions(AppKit::LayoutContext& ctx)
 }
 
 } // namespace
+
+std::shared_ptr<AppKit::TextField> LayoutLabel(AppKit::LayoutContext& ctx, Foundation::Rect frame, const char* text)
+{
+    auto label = ctx.Make<AppKit::TextField>(frame);
+    label->SetStringValue(ProgramLocalizedString(text));
+    label->SetEditable(false);
+    label->SetBezeled(false);
+    label->SetDrawsBackground(false);
+    return label;
+}
 
 void RegisterOptionSheetLayouts()
 {

@@ -11,6 +11,7 @@
 
 namespace QorPlatform::AppKit {
 class Button;
+class LayoutContext;
 class PopUpButton;
 class Stepper;
 class TextField;
@@ -82,3 +83,6 @@ private:
 
 void RegisterOptionSheetLayouts();
 using QorPlatform::AppKit::EndSheetOf;
+// A fixed label of the program's text for a layout.
+std::shared_ptr<QorPlatform::AppKit::TextField> LayoutLabel(QorPlatform::AppKit::LayoutContext& ctx,
+                                                            QorPlatform::Foundation::Rect frame, const char* text);
