@@ -326,10 +326,20 @@ std::optional<std::string> StartFolder(const Foundation::UserDefaults* defaults)
     const char* home = std::getenv("HOME");
     if (!home || !*home)
         return std::nullopt;
-    return CreateFolderIfNotExist(std::string(home) + "/Skeinhub/My Designs/", true);
+    return CreateFolderIfNotExist(std::string(home) + ExportLogic::kMyDesignsFolder, true);
 }
 
-// A save panel's answer as a local path; nothing for another kind of URL.
+
+Foundation::UserDefaults* ProgramDefaults()
+{
+    auto app = AppKit::Application::Shared();
+    return app ? app->Defaults() : nullptr;
+}
+
+} // namespace
+
+namespace ExportLogic {
+
 std::optional<std::string> ChosenPath(const std::string& answer)
 {
     if (answer.empty())
@@ -341,16 +351,6 @@ std::optional<std::string> ChosenPath(const std::string& answer)
         return std::nullopt;
     return url->path;
 }
-
-Foundation::UserDefaults* ProgramDefaults()
-{
-    auto app = AppKit::Application::Shared();
-    return app ? app->Defaults() : nullptr;
-}
-
-} // namespace
-
-namespace ExportLogic {
 
 std::pair<Export::Settings, std::string> exportSettings(const ExportEmbroidery2& dialog)
 {

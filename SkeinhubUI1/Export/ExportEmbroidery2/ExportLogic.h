@@ -62,6 +62,12 @@ inline constexpr const char* kLastExportDirectoryURL = "lastExportDirectoryURL";
 
 namespace ExportLogic {
 
+// The designs folder below the home folder that saving and reading propose first.
+inline constexpr const char* kMyDesignsFolder = "/Skeinhub/My Designs/";
+
+// A panel's answer as a local path; nothing for another kind of URL.
+std::optional<std::string> ChosenPath(const std::string& answer);
+
 // Runs the whole save and calls the handler exactly once before returning; the handle
 // keeps the options model and the hoop alive until the caller's next export.
 std::shared_ptr<void> finishExportWithHandler(ExportEmbroidery2& dialog,

@@ -15,6 +15,8 @@ public:
     // The volume mounted at the path; neither call waits for the system to finish.
     virtual RemovableDriveResult Remount(const std::string& mountPath) = 0;
     virtual RemovableDriveResult Reformat(const std::string& mountPath) = 0;
+    // The volume's label, for questions that name it; empty when unknown.
+    virtual std::string Label(const std::string& /*mountPath*/) { return {}; }
 };
 
 // Never null: the installed drives, else the default.
