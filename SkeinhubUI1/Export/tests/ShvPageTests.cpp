@@ -12,6 +12,8 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/TestSessionBus.h"
+#include "Platform/Foundation/UDisks2.h"
 #include "Platform/Foundation/Volumes.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +215,34 @@ TEST_F(ShvPage, ReformatAsksNamingTheStickRunsOnlyOnOKAndReportsTheOutcome)
     answer(QorPlatform::AppKit::kAlertFirstButtonReturn);
     page->formatUsb(nullptr);
     EXPECT_TRUE(page->noUsbStick());
+}
+
+// The real drives over a fake disk service on the test's session bus: the reformat keeps
+// the label and waits for each step, then the stick gets its own disk images.
+TEST_F(ShvPage, TheDiskServiceReformatsUnderTheSameLabelThenWritesTheStickImages)
+{
+    if (!pf::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "no dbus-daemon for a private session bus";
+    pf::SetUDisksOnSessionBusForTesting(true);
+    Mount(true, false);
+    const std::string stick = stickPath;
+    std::ofstream(stick + "/old.txt") << "old";
+    const std::string object = "/org/freedesktop/UDisks2/block_devices/sdb1";
+    {
+        pf::FakeUDisks2 service({{object, "/dev/sdb1", "SKEIN", "vfat", 64ull << 20, stick}});
+        ASSERT_TRUE(service.IsServing());
+        const auto real = MakeUDisksRemovableDrives();
+        EXPECT_EQ(real->Label(stick), "SKEIN");
+        EXPECT_EQ(real->Remount(stick), RemovableDriveResult::Done);
+        EXPECT_EQ(real->Reformat(stick), RemovableDriveResult::Done);
+        EXPECT_EQ(real->Reformat(stick + "/elsewhere"), RemovableDriveResult::NotAvailable);
+        EXPECT_EQ(service.Calls(), (std::vector<std::string>{"Unmount " + object, "Mount " + object, "Unmount " + object,
+                                                             "Format " + object + " vfat label=SKEIN", "Mount " + object}));
+    }
+    pf::SetUDisksOnSessionBusForTesting(false);
+    // The fake formats nothing: the stick's images are what the reformat wrote.
+    EXPECT_TRUE(fs::exists(stick + "/VFD.bin"));
+    EXPECT_TRUE(fs::exists(stick + "/VFD01.bin"));
 }
 
 TEST_F(ShvPage, TabSnapshotsEqualTheirGoldens)
