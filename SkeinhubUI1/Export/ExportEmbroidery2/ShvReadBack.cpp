@@ -275,7 +275,14 @@ ShvReadThread::~ShvReadThread()
     Join();
 }
 
-void ShvReadThread::Start(std::function<void(std::stop_token)> work) { m_thread = std::jthread(std::move(work)); }
+void ShvReadThread::Start(std::function<void(std::stop_token)> work)
+{
+    m_finished->store(false);
+    m_thread = std::jthread([work = std::move(work), finished = m_finished](std::stop_token stop) {
+        work(std::move(stop));
+        finished->store(true);
+    });
+}
 
 void ShvReadThread::Join()
 {

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Controllers.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2Settings.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -95,11 +96,14 @@ public:
     ShvReadThread(const ShvReadThread&) = delete;
     ShvReadThread& operator=(const ShvReadThread&) = delete;
     bool HoldsThread() const { return m_thread.joinable(); }
+    // The work has returned (the thread may still be ending).
+    bool Finished() const { return m_finished->load(); }
     void Start(std::function<void(std::stop_token)> work);
     void RequestStop() { m_thread.request_stop(); }
     void Join();
 
 private:
+    std::shared_ptr<std::atomic<bool>> m_finished = std::make_shared<std::atomic<bool>>(false);
     std::jthread m_thread;
 };
 

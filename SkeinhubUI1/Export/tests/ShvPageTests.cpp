@@ -5,6 +5,11 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ShvPage.h"
 #include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
 #include "SkeinhubUI1/Export/tests/MemoryStore.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ShvReadBack.h"
+#include "StitchFormats/Vp3/Vp3ReadWrite.h"
+#include "StitchFormatsAtelierI/DMVFDD.h"
+#include "StitchFormatsAtelierI/DMVUSB.h"
+#include "StitchFormatsAtelierI/tests/MediaTestSupport.h"
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/PngSamples.h"
@@ -12,6 +17,8 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Window.h"
+#include "Fundamentals/FileSystem.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Foundation/UDisks2.h"
 #include "Platform/Foundation/Volumes.h"
@@ -26,6 +33,7 @@ using ExportHoopTest::MemoryStore;
 namespace fs = std::filesystem;
 namespace pf = QorPlatform::Foundation;
 using QorPlatform::AppKit::ModalRequest;
+using QorSoftware::Utf8PathToWide;
 
 namespace {
 
@@ -243,6 +251,80 @@ TEST_F(ShvPage, TheDiskServiceReformatsUnderTheSameLabelThenWritesTheStickImages
     // The fake formats nothing: the stick's images are what the reformat wrote.
     EXPECT_TRUE(fs::exists(stick + "/VFD.bin"));
     EXPECT_TRUE(fs::exists(stick + "/VFD01.bin"));
+}
+
+// A stick whose first disk image dosfstools and mtools made from a design disk, read
+// back through the page into a folder that holds one of the names already.
+TEST_F(ShvPage, ReadingAStickBackAsksOnceAndWritesEveryDesignAsVp3)
+{
+    using namespace MediaTest;
+    for (const char* tool : {"mkfs.fat", "mcopy", "mdir", "fsck.fat"})
+        if (!HaveTool(tool))
+            GTEST_SKIP() << tool << " is not installed (tools/deps.txt: dosfstools, mtools)";
+    const auto mtools = [](const std::string& c) { return RunTool("MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null " + c); };
+    Mount(true, false);
+    ASSERT_TRUE(QorSoftware::AtelierI::CDMVUSB::Format(Utf8PathToWide(stickPath), true));
+    QorSoftware::AtelierI::CDMVFDD disk;
+    disk.DeleteData();
+    disk.m_Name = L"Garden";
+    const std::wstring names[] = {L"Rose", L"Tulip", L"Fern"};
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_EQ(disk.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200 + 100 * int(i)), i, &names[i]), 1);
+    const fs::path folder = media.path() / "disk", plain = media.path() / "plain.img";
+    ASSERT_EQ(disk.WriteTo(Utf8PathToWide(folder.string())), 1);
+    ASSERT_EQ(RunTool(Tool("mkfs.fat") + " -C -F 12 " + Quote(plain) + " 1440 >/dev/null").status, 0);
+    for (const auto& entry : fs::directory_iterator(folder))
+        ASSERT_EQ(mtools("mcopy -s -i " + Quote(plain) + " " + Quote(entry.path()) + " ::").status, 0);
+    ASSERT_EQ(RunTool(Tool("fsck.fat") + " -n " + Quote(plain)).status, 0);
+    EXPECT_NE(mtools("mdir -i " + Quote(plain) + " ::MENU_01").output.find("SHV"), std::string::npos);
+    ASSERT_TRUE(PlainToTrackImage(plain, fs::path(stickPath) / "VFD01.bin"));
+
+    auto page = Open();
+    auto window = std::make_shared<QorPlatform::AppKit::Window>(pf::MakeRect(0, 0, 700, 300));
+    window->ContentView()->AddSubview(page->GetView());
+    window->MakeKeyAndOrderFront();
+    const fs::path out = media.path() / "out";
+    fs::create_directories(out);
+    SetSavedShvReadPath(out.string());
+    const auto read = [&](int expectedQuestions) {
+        int questions = 0;
+        for (int i = 0; i < expectedQuestions; ++i)
+            harness.AnswerModal([&](ModalRequest& r) {
+                ++questions;
+                EXPECT_EQ(r.alert ? r.alert->MessageText() : "", "Overwriting all embroideries with same name. Is this OK?");
+                return QorPlatform::AppKit::kAlertFirstButtonReturn;
+            });
+        page->shvUsbReadStick(nullptr);
+        auto sheet = window->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        harness.Click(harness.ViewWithIdentifier(*sheet, "ok"));
+        ASSERT_TRUE(page->readThread());
+        ASSERT_TRUE(pf::RunMainLoopUntil([&] { return page->readThread()->Finished() && !window->AttachedSheet(); }, std::chrono::seconds(60)));
+        page->cleanupThread();
+        harness.RunUntilIdle();
+        EXPECT_EQ(questions, expectedQuestions);
+    };
+    read(0);
+    std::vector<fs::path> written;
+    for (const auto& e : fs::directory_iterator(out))
+        written.push_back(e.path());
+    ASSERT_EQ(written.size(), 3u);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written[0].filename(), "Garden-Menu01-Des01-Rose.vp3");
+    EXPECT_EQ(written[2].filename(), "Garden-Menu01-Des03-Fern.vp3");
+    fs::remove(written[1]);
+    fs::remove(written[2]);
+    read(1);
+    for (const auto& file : written) {
+        QorSoftware::Vp3Lib::DesignList designs;
+        QorSoftware::Vp3Lib::CVP3ReadWrite reader;
+        EXPECT_EQ(reader.ReadFromFile(QorSoftware::Vp3Lib::CDesignHolder(designs), Utf8PathToWide(file.string()).c_str(),
+                                      QorSoftware::PointI{0, 0}, false),
+                  0u)
+            << file;
+        EXPECT_EQ(designs.size(), 1u);
+    }
+    window->Close();
 }
 
 TEST_F(ShvPage, TabSnapshotsEqualTheirGoldens)
