@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ShvPage.h"
 #include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
 #include "SkeinhubUI1/Export/tests/MemoryStore.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ShvReadBack.h"
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 #include "StitchFormatsAtelierI/DMVFDD.h"
@@ -251,6 +252,56 @@ TEST_F(ShvPage, TheDiskServiceReformatsUnderTheSameLabelThenWritesTheStickImages
     // The fake formats nothing: the stick's images are what the reformat wrote.
     EXPECT_TRUE(fs::exists(stick + "/VFD.bin"));
     EXPECT_TRUE(fs::exists(stick + "/VFD01.bin"));
+}
+
+// The dialog on SHV with one stick mounted: the page lists it, the save writes under its
+// progress sheet, the disk service remounts the stick, and mtools finds the designs in
+// the stick's first disk image.
+TEST_F(ShvPage, ExportToTheStickWritesItsImageAndRemountsIt)
+{
+    using namespace MediaTest;
+    if (!HaveTool("mdir"))
+        GTEST_SKIP() << "mdir is not installed (tools/deps.txt: mtools)";
+    if (!pf::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "no dbus-daemon for a private session bus";
+    Mount(true, false);
+    ASSERT_TRUE(QorSoftware::AtelierI::CDMVUSB::Format(Utf8PathToWide(stickPath), true));
+    const std::string object = "/org/freedesktop/UDisks2/block_devices/sdb1";
+    pf::FakeUDisks2 service({{object, "/dev/sdb1", "SKEIN", "vfat", 16ull << 20, stickPath}});
+    ASSERT_TRUE(service.IsServing());
+    pf::SetUDisksOnSessionBusForTesting(true);
+    InstallRemovableDrives(MakeUDisksRemovableDrives());
+
+    auto document = std::make_shared<QorPlatform::AppKit::Window>(pf::MakeRect(100, 100, 900, 700));
+    document->MakeKeyAndOrderFront();
+    auto exportDialog = std::make_shared<ExportEmbroidery2>();
+    exportDialog->setPersistentSettings(store);
+    SetupEE2(exportDialog, {nullptr, {ExportDialogTest::Rose(0), ExportDialogTest::Rose(400)}}, "Rose", 1, nullptr);
+    SelectEE2Format(exportDialog, eShv);
+    long code = -1;
+    auto sheet = exportDialog->BeginSheetOn(document, [&](long c) { code = c; });
+    harness.RunUntilIdle();
+    auto page = std::dynamic_pointer_cast<QorExpEmb2_SHV>(exportDialog->currentVC());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->usbSticks().size(), 1u);
+    EXPECT_EQ(exportDialog->ee2stgs()->shvUsbStickDevice, stickPath);
+    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+    harness.RunUntilIdle();
+    ASSERT_EQ(code, 1);
+
+    auto handle = ExportLogic::finishExportWithHandler(*exportDialog, nullptr, document);
+    ASSERT_TRUE(document->AttachedSheet()); // the progress sheet
+    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return !document->AttachedSheet() && service.Calls().size() >= 2; }, std::chrono::seconds(60)));
+    EXPECT_EQ(service.Calls(), (std::vector<std::string>{"Unmount " + object, "Mount " + object}));
+
+    // The stick's first design disk is its image VFD00.bin; the two designs go as one.
+    const fs::path plain = media.path() / "disk1.img";
+    ASSERT_TRUE(TrackImageToPlain(fs::path(stickPath) / "VFD00.bin", plain));
+    const auto listing = RunTool("MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null mdir -i " + Quote(plain) + " ::MENU_01");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("DES01_01 SHV"), std::string::npos) << listing.output;
+    pf::SetUDisksOnSessionBusForTesting(false);
+    document->Close();
 }
 
 // A stick whose first disk image dosfstools and mtools made from a design disk, read
