@@ -378,6 +378,31 @@ TEST_F(ShvPage, ReadingAStickBackAsksOnceAndWritesEveryDesignAsVp3)
     window->Close();
 }
 
+// The stick goes between listing and reading: the read ends without a message, the
+// progress sheet closes and nothing is written.
+TEST_F(ShvPage, AStickThatVanishedEndsTheReadQuietly)
+{
+    Mount(true, false);
+    auto page = Open();
+    auto window = std::make_shared<QorPlatform::AppKit::Window>(pf::MakeRect(0, 0, 700, 300));
+    window->ContentView()->AddSubview(page->GetView());
+    window->MakeKeyAndOrderFront();
+    const fs::path out = media.path() / "out";
+    fs::create_directories(out);
+    SetSavedShvReadPath(out.string());
+    fs::remove_all(stickPath);
+    page->shvUsbReadStick(nullptr);
+    auto sheet = window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    harness.Click(harness.ViewWithIdentifier(*sheet, "ok"));
+    ASSERT_TRUE(page->readThread());
+    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return page->readThread()->Finished() && !window->AttachedSheet(); }, std::chrono::seconds(60)));
+    page->cleanupThread();
+    EXPECT_FALSE(page->readThread());
+    EXPECT_TRUE(fs::is_empty(out));
+    window->Close();
+}
+
 TEST_F(ShvPage, TabSnapshotsEqualTheirGoldens)
 {
     // The popups show the mount paths: the pictures need the same ones every run.
