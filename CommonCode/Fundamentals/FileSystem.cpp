@@ -101,7 +101,7 @@ std::vector<std::pair<QorPlatform::Foundation::Url, EMountType>> EnumerateRemova
         if (!url.IsFileUrl())
             continue;
         const auto info = pf::FileSystemInfoForPath(url.path);
-        if (!info || !info->removable || !info->writable)
+        if (!info || !info->removable || !info->writable || info->system)
             continue;
         EMountType kind = Other;
         if (info->type == "msdos") {

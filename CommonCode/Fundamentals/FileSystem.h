@@ -37,8 +37,9 @@ enum EMountType : int {
     Other = 2,
 };
 
-// Removable, writable volumes in the platform's order, with their kind. Never fails:
-// volumes whose information cannot be read are skipped. Verbose logs each one.
+// Removable, writable volumes that are not the system's own, in the platform's order, with
+// their kind. Never fails: volumes whose information cannot be read are skipped. Verbose
+// logs each one.
 std::vector<std::pair<QorPlatform::Foundation::Url, EMountType>> EnumerateRemovableWritableMounts(bool verbose);
 
 } // namespace FileSystem

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -124,7 +126,7 @@ namespace {
 struct SyncHandOver {
     std::mutex mutex;
     std::condition_variable done;
-    bool finished = false, abandoned = false;
+    bool finished = false, abandoned = false, stopped = false, running = false;
     std::exception_ptr error;
 };
 
@@ -168,7 +170,9 @@ SyncState& syncState()
 
 } // namespace
 
-void DispatchSyncMain(const std::function<void()>& work)
+namespace {
+
+void SyncMain(const std::function<void()>& work, const std::stop_token* stop)
 {
     if (IsMainThread()) {
         work();
@@ -180,13 +184,16 @@ void DispatchSyncMain(const std::function<void()>& work)
         std::lock_guard<std::mutex> guard(state.mutex);
         if (state.tornDown)
             throw MainLoopGone();
+        if (stop && stop->stop_requested())
+            throw HandOverStopped();
         std::erase_if(state.pending, [](const auto& w) { return w.expired(); });
         state.pending.push_back(handOver);
     }
     DispatchAsyncMain([handOver, &work] {
         std::unique_lock<std::mutex> lock(handOver->mutex);
-        if (handOver->abandoned)
+        if (handOver->abandoned || handOver->stopped)
             return; // the caller has gone, and so has its work
+        handOver->running = true;
         lock.unlock();
         // The caller waits, so its work lives until finished is set.
         try {
@@ -196,17 +203,35 @@ void DispatchSyncMain(const std::function<void()>& work)
         }
         lock.lock();
         handOver->finished = true;
+        handOver->running = false;
         handOver->done.notify_all();
     });
+    // Asked to stop: the work is abandoned unless the main thread has begun it.
+    std::optional<std::stop_callback<std::function<void()>>> onStop;
+    if (stop)
+        onStop.emplace(*stop, std::function<void()>([&handOver] {
+                           std::lock_guard<std::mutex> guard(handOver->mutex);
+                           handOver->stopped = true;
+                           handOver->done.notify_all();
+                       }));
     std::unique_lock<std::mutex> lock(handOver->mutex);
-    handOver->done.wait(lock, [&] { return handOver->finished || handOver->abandoned; });
+    handOver->done.wait(lock, [&] { return handOver->finished || handOver->abandoned || (handOver->stopped && !handOver->running); });
     if (!handOver->finished) {
+        const bool stopped = !handOver->abandoned;
         handOver->abandoned = true;
+        if (stopped)
+            throw HandOverStopped();
         throw MainLoopGone();
     }
     if (handOver->error)
         std::rethrow_exception(handOver->error);
 }
+
+} // namespace
+
+void DispatchSyncMain(const std::function<void()>& work) { SyncMain(work, nullptr); }
+
+void DispatchSyncMain(const std::function<void()>& work, std::stop_token stop) { SyncMain(work, &stop); }
 
 bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <stop_token>
 
 namespace QorPlatform::Foundation {
 
@@ -25,6 +26,15 @@ void DispatchSyncMain(const std::function<void()>& work);
 
 struct MainLoopGone : std::runtime_error {
     MainLoopGone() : std::runtime_error("the main loop is torn down") {}
+};
+
+// The same, for a worker its owner may ask to stop: once stop is requested a hand-over
+// not yet begun by the main thread is abandoned and HandOverStopped thrown, so an owner
+// on the main thread can ask, then join, without waiting for its own loop.
+void DispatchSyncMain(const std::function<void()>& work, std::stop_token stop);
+
+struct HandOverStopped : std::runtime_error {
+    HandOverStopped() : std::runtime_error("the hand-over was stopped") {}
 };
 
 // Runs queued work and the callbacks of ready descriptors once, first waiting up to

@@ -3,6 +3,8 @@
 #include <systemd/sd-bus.h>
 
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -69,6 +71,37 @@ TestSessionBus::~TestSessionBus()
 
 namespace {
 
+// Takes the name on the session bus with the handlers `add` installs and answers on a
+// thread of its own; bounded waits, so that a stop is seen at once. Null when the bus or
+// the name cannot be had.
+sd_bus* ServeName(const char* name, const std::function<int(sd_bus*)>& add, std::atomic<bool>& stop, std::thread& thread)
+{
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0)
+        return nullptr;
+    if (add(bus) < 0 || sd_bus_request_name(bus, name, 0) < 0) {
+        sd_bus_flush_close_unref(bus);
+        return nullptr;
+    }
+    thread = std::thread([bus, &stop] {
+        while (!stop.load()) {
+            if (sd_bus_process(bus, nullptr) > 0)
+                continue;
+            sd_bus_wait(bus, 50000);
+        }
+    });
+    return bus;
+}
+
+void StopServing(sd_bus* bus, std::atomic<bool>& stop, std::thread& thread)
+{
+    stop.store(true);
+    if (thread.joinable())
+        thread.join();
+    if (bus != nullptr)
+        sd_bus_flush_close_unref(bus);
+}
+
 int OnNotify(sd_bus_message* message, void* self, sd_bus_error*)
 {
     const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
@@ -94,39 +127,155 @@ FakeNotificationServer::FakeNotificationServer()
         SD_BUS_METHOD("Notify", "susssasa{sv}i", "u", &OnNotify, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END,
     };
-    sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0)
-        return;
-    if (sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                 methods, this) < 0 ||
-        sd_bus_request_name(bus, "org.freedesktop.Notifications", 0) < 0) {
-        sd_bus_flush_close_unref(bus);
-        return;
-    }
-    m_bus = bus;
-    m_thread = std::thread([this] {
-        // Bounded waits, so that the destructor's stop is seen at once.
-        while (!m_stop.load()) {
-            if (sd_bus_process(m_bus, nullptr) > 0)
-                continue;
-            sd_bus_wait(m_bus, 50000);
-        }
-    });
+    m_bus = ServeName(
+        "org.freedesktop.Notifications",
+        [&](sd_bus* bus) {
+            return sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                            methods, this);
+        },
+        m_stop, m_thread);
 }
 
-FakeNotificationServer::~FakeNotificationServer()
-{
-    m_stop.store(true);
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_bus != nullptr)
-        sd_bus_flush_close_unref(m_bus);
-}
+FakeNotificationServer::~FakeNotificationServer() { StopServing(m_bus, m_stop, m_thread); }
 
 std::vector<std::pair<std::string, std::string>> FakeNotificationServer::Received()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+struct FakeUDisks2::Impl {
+    std::mutex mutex;
+    std::vector<Volume> volumes;
+    std::vector<std::string> calls;
+    std::map<std::string, std::string> unmountedFrom;
+};
+
+namespace {
+
+int AppendByteString(sd_bus_message* m, const std::string& text)
+{
+    return sd_bus_message_append_array(m, 'y', text.c_str(), text.size() + 1);
+}
+
+int AppendObjects(sd_bus_message* r, const std::vector<FakeUDisks2::Volume>& volumes)
+{
+    int k = sd_bus_message_open_container(r, 'a', "{oa{sa{sv}}}");
+    for (const auto& v : volumes) {
+        if (k >= 0) k = sd_bus_message_open_container(r, 'e', "oa{sa{sv}}");
+        if (k >= 0) k = sd_bus_message_append(r, "o", v.objectPath.c_str());
+        if (k >= 0) k = sd_bus_message_open_container(r, 'a', "{sa{sv}}");
+        // The block device.
+        if (k >= 0) k = sd_bus_message_open_container(r, 'e', "sa{sv}");
+        if (k >= 0) k = sd_bus_message_append(r, "s", "org.freedesktop.UDisks2.Block");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'a', "{sv}");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'e', "sv");
+        if (k >= 0) k = sd_bus_message_append(r, "s", "Device");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'v', "ay");
+        if (k >= 0) k = AppendByteString(r, v.device);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_append(r, "{sv}", "IdLabel", "s", v.label.c_str());
+        if (k >= 0) k = sd_bus_message_append(r, "{sv}", "IdType", "s", v.idType.c_str());
+        if (k >= 0) k = sd_bus_message_append(r, "{sv}", "Size", "t", v.size);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        // Its file system and where it is mounted.
+        if (k >= 0) k = sd_bus_message_open_container(r, 'e', "sa{sv}");
+        if (k >= 0) k = sd_bus_message_append(r, "s", "org.freedesktop.UDisks2.Filesystem");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'a', "{sv}");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'e', "sv");
+        if (k >= 0) k = sd_bus_message_append(r, "s", "MountPoints");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'v', "aay");
+        if (k >= 0) k = sd_bus_message_open_container(r, 'a', "ay");
+        if (k >= 0 && !v.mountPoint.empty()) k = AppendByteString(r, v.mountPoint);
+        for (int i = 0; i < 4 && k >= 0; ++i)
+            k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+        if (k >= 0) k = sd_bus_message_close_container(r);
+    }
+    if (k >= 0) k = sd_bus_message_close_container(r);
+    return k;
+}
+
+int OnUDisks(sd_bus_message* m, void* self, sd_bus_error* error)
+{
+    auto& impl = *static_cast<FakeUDisks2::Impl*>(self);
+    const std::string path = sd_bus_message_get_path(m) ? sd_bus_message_get_path(m) : "";
+    std::unique_lock<std::mutex> lock(impl.mutex);
+    if (sd_bus_message_is_method_call(m, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects")) {
+        sd_bus_message* reply = nullptr;
+        int k = sd_bus_message_new_method_return(m, &reply);
+        if (k >= 0) k = AppendObjects(reply, impl.volumes);
+        if (k >= 0) k = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return k < 0 ? k : 1;
+    }
+    FakeUDisks2::Volume* volume = nullptr;
+    for (auto& v : impl.volumes)
+        if (v.objectPath == path)
+            volume = &v;
+    if (!volume)
+        return 0;
+    if (sd_bus_message_is_method_call(m, "org.freedesktop.UDisks2.Filesystem", "Unmount")) {
+        impl.calls.push_back("Unmount " + path);
+        if (volume->mountPoint.empty())
+            return sd_bus_error_set(error, "org.freedesktop.UDisks2.Error.NotMounted", "not mounted");
+        impl.unmountedFrom[path] = volume->mountPoint;
+        volume->mountPoint.clear();
+        return sd_bus_reply_method_return(m, "");
+    }
+    if (sd_bus_message_is_method_call(m, "org.freedesktop.UDisks2.Filesystem", "Mount")) {
+        impl.calls.push_back("Mount " + path);
+        // Where it was, as the real service mounts a volume again under its label.
+        const auto was = impl.unmountedFrom.find(path);
+        volume->mountPoint = was != impl.unmountedFrom.end() ? was->second : "/media/fake/" + volume->label;
+        return sd_bus_reply_method_return(m, "s", volume->mountPoint.c_str());
+    }
+    if (sd_bus_message_is_method_call(m, "org.freedesktop.UDisks2.Block", "Format")) {
+        const char* type = nullptr;
+        if (sd_bus_message_read(m, "s", &type) < 0 || sd_bus_message_enter_container(m, 'a', "{sv}") < 0)
+            return -EINVAL;
+        std::string label;
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* key = nullptr;
+            const char* value = nullptr;
+            if (sd_bus_message_read(m, "s", &key) < 0)
+                return -EINVAL;
+            if (std::string(key) == "label" && sd_bus_message_read(m, "v", "s", &value) >= 0)
+                label = value;
+            else if (sd_bus_message_skip(m, "v") < 0)
+                return -EINVAL;
+            sd_bus_message_exit_container(m);
+        }
+        impl.calls.push_back("Format " + path + " " + type + " label=" + label);
+        if (!volume->mountPoint.empty())
+            return sd_bus_error_set(error, "org.freedesktop.UDisks2.Error.DeviceBusy", "mounted");
+        volume->label = label;
+        volume->idType = type;
+        return sd_bus_reply_method_return(m, "");
+    }
+    return 0;
+}
+
+} // namespace
+
+FakeUDisks2::FakeUDisks2(std::vector<Volume> volumes) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->volumes = std::move(volumes);
+    m_bus = ServeName(
+        "org.freedesktop.UDisks2",
+        [&](sd_bus* bus) { return sd_bus_add_fallback(bus, nullptr, "/org/freedesktop/UDisks2", &OnUDisks, m_impl.get()); },
+        m_stop, m_thread);
+}
+
+FakeUDisks2::~FakeUDisks2() { StopServing(m_bus, m_stop, m_thread); }
+
+std::vector<std::string> FakeUDisks2::Calls()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->calls;
 }
 
 } // namespace QorPlatform::Foundation

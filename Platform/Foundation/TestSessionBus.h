@@ -4,6 +4,8 @@
 // the daemon when destroyed. The process keeps its bus connections once made, so a
 // test program uses one bus throughout: Shared().
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -55,6 +57,34 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<std::pair<std::string, std::string>> m_received;
+};
+
+// A disk service on the session bus for tests: serves the block devices given (each with
+// a file system, mounted where given), answers unmount, mount and format as the real
+// service does, and keeps each call ("Unmount <object>", "Mount <object>",
+// "Format <object> <type> label=<label>").
+class FakeUDisks2 {
+public:
+    struct Volume {
+        std::string objectPath, device, label, idType = "vfat";
+        std::uint64_t size = 0;
+        std::string mountPoint; // empty: not mounted
+    };
+    explicit FakeUDisks2(std::vector<Volume> volumes);
+    ~FakeUDisks2();
+    FakeUDisks2(const FakeUDisks2&) = delete;
+    FakeUDisks2& operator=(const FakeUDisks2&) = delete;
+
+    bool IsServing() const { return m_bus != nullptr; }
+    std::vector<std::string> Calls();
+    // Answers of the service's handlers (on its own thread).
+    struct Impl;
+
+private:
+    sd_bus* m_bus = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace QorPlatform::Foundation

@@ -37,6 +37,7 @@ struct MountEntry {
     std::string mountPoint;
     std::string device; // "major:minor"
     std::string fsType;
+    std::string source;
     bool readOnly = false;
 };
 
@@ -127,6 +128,8 @@ std::vector<MountEntry> ReadMountTable(const std::string& path)
         entry.device = fields[2];
         entry.mountPoint = Unescape(fields[4]);
         entry.fsType = fields[separator + 1];
+        if (separator + 2 < fields.size())
+            entry.source = Unescape(fields[separator + 2]);
         entry.readOnly = HasOption(fields[5], "ro") ||
                          (separator + 3 < fields.size() && HasOption(fields[separator + 3], "ro"));
         entries.push_back(std::move(entry));
@@ -162,6 +165,20 @@ std::string FamilyName(const std::string& fsType)
     if (fsType == "hfs" || fsType == "hfsplus")
         return "hfs";
     return fsType;
+}
+
+// The folders of the running system: a removable disk mounted there is still the system's.
+bool IsSystemMountPoint(const std::string& mountPoint)
+{
+    static const char* const kSystemFolders[] = {"/boot", "/usr", "/var", "/etc", "/opt", "/srv", "/efi"};
+    if (mountPoint == "/")
+        return true;
+    for (const char* folder : kSystemFolders) {
+        const std::string f(folder);
+        if (mountPoint == f || mountPoint.rfind(f + "/", 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::string WithoutTrailingSlash(std::string path)
@@ -204,6 +221,8 @@ std::optional<FileSystemInfo> FileSystemInfoForPath(const std::string& path)
     info.writable = !found->readOnly && ::access(found->mountPoint.c_str(), W_OK) == 0;
     info.description = found->fsType;
     info.type = FamilyName(found->fsType);
+    info.system = IsSystemMountPoint(found->mountPoint);
+    info.device = found->source;
     return info;
 }
 

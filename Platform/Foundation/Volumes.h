@@ -18,6 +18,11 @@ struct FileSystemInfo {
     bool removable = false;
     bool writable = false;
     bool unmountable = false;
+    // Mounted on a folder the system itself lives on ("/", "/boot", "/usr", ...): never
+    // offered as a machine medium, whatever its flags.
+    bool system = false;
+    // The mount source, as the mount table gives it ("/dev/sdb1").
+    std::string device;
     // The kernel's name of the file system ("vfat", "ext4", ...).
     std::string description;
     // The platform's family name: "msdos" for FAT, "hfs" for HFS and HFS+, otherwise

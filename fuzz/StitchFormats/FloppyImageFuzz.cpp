@@ -1,14 +1,13 @@
 // A floppy image fed arbitrary bytes: the input is the start of the plain sector
 // sequence (boot sector, FATs, root, data), laid into a track image in a private folder;
 // the image is listed, every file read out, folders made and the disk unpacked.
+#include "fuzz/FuzzFloppyBytes.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/EmbroideryStickDevice.h"
-#include "StitchFormatsAtelierI/FAT12/LLImage.h"
 #include "StitchFormatsAtelierI/FAT12/VFDImage.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace QorSoftware::AtelierI;
 
@@ -18,18 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!folder.IsValid())
         return 0;
     const std::wstring image = folder.Path() + L"/VFD.bin";
-    {
-        cLL_Image ll;
-        if (!ll.LL_ImageFileFormatNewDisk(image) || !ll.LL_ImageFileOpen(image))
-            return 0;
-        std::uint8_t sector[512];
-        for (std::uint32_t lba = 0; lba < 2880 && 512 * static_cast<size_t>(lba) < size; ++lba) {
-            std::memset(sector, 0, sizeof sector);
-            std::memcpy(sector, data + 512 * lba, std::min<size_t>(512, size - 512 * lba));
-            ll.LL_WriteSector(lba / 36, (lba / 18) % 2, lba % 18, sector);
-        }
-        ll.LL_ImageFileClose();
-    }
+    if (!QorFuzz::WriteFloppyImage(image, data, size))
+        return 0;
     CVFDDir dir;
     if (dir.Dir(image)) {
         VFDImage vfd;

@@ -74,6 +74,7 @@ protected:
             << "33 20 8:32 / " << media << "/stick rw - exfat /dev/sdc rw\n"
             << "34 20 8:32 / " << media << "/readonly ro - vfat /dev/sdc ro\n"
             << "35 20 8:0 / " << media << "/fixed rw - vfat /dev/sda2 rw\n"
+            << "36 20 8:17 / /boot/efi rw - vfat /dev/sdb1 rw\n"
             << "garbage line\n";
 
         pf::VolumeRootsForTesting roots;
@@ -118,6 +119,18 @@ TEST_F(RemovableMounts, ListsRemovableWritableVolumesWithTheirKind)
     EXPECT_EQ(log[2], "  isWritable=1");
     EXPECT_EQ(log[3], "  description=vfat");
     EXPECT_EQ(log[4], "  type=msdos");
+}
+
+TEST_F(RemovableMounts, RemovableDiskOnASystemFolderIsNotOffered)
+{
+    const auto info = pf::FileSystemInfoForPath("/boot/efi");
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->removable);
+    EXPECT_TRUE(info->system);
+    EXPECT_EQ(info->device, "/dev/sdb1");
+    EXPECT_FALSE(pf::FileSystemInfoForPath(m_media + "/floppy")->system);
+    for (const auto& [url, kind] : FileSystem::EnumerateRemovableWritableMounts(false))
+        EXPECT_NE(url.path, "/boot/efi");
 }
 
 TEST_F(RemovableMounts, UnreadableSizeMakesFatFloppySized)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,37 @@ TEST(DispatchSyncMain, RunsInlineOnTheMainThreadAndWaitsFromAWorker)
     EXPECT_TRUE(RunMainLoopUntil([&] { return workerDone.load(); }, std::chrono::seconds(20)));
     worker.join();
     EXPECT_TRUE(ranOnMain);
+}
+
+// The owner on the main thread asks its worker to stop and joins it without pumping:
+// the waiting hand-over gives up, and later ones fail at once without running.
+TEST(DispatchSyncMain, StopReleasesAWaitingWorkerAndLaterHandOversFailFast)
+{
+    std::stop_source stop;
+    std::atomic<bool> asked{false};
+    std::atomic<int> ran{0}, stopped{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                asked = true;
+                DispatchSyncMain([&] { ++ran; }, stop.get_token());
+            } catch (const HandOverStopped&) {
+                ++stopped;
+            }
+        }
+    });
+    while (!asked)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop.request_stop();
+    worker.join(); // no pumping: a plain wait would never end
+    RunMainLoopOnce(std::chrono::milliseconds(0)); // the abandoned work is dropped, not run
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_EQ(stopped.load(), 2);
+
+    std::stop_source idle;
+    DispatchSyncMain([&] { ++ran; }, idle.get_token()); // on the main thread: at once
+    EXPECT_EQ(ran.load(), 1);
 }
 
 // A worker waiting for the main thread when the program ends is let go with an error,

@@ -545,7 +545,7 @@ optional<FolderAndFilename> PlatformMethods::ShowDialogForExtension_OSX(const IP
     }
     if (panel->RunModal() != 1)
         return nullopt;
-    const auto chosen = ExportLogic::SavePanelChosenPath(panel->URL());
+    const auto chosen = ExportLogic::ChosenPath(panel->URL());
     const fs::path path = chosen ? fs::u8path(*chosen) : fs::path();
     if (!chosen || path.filename().empty()) {
         services.MessageBoxError_OK(Utf8ToUtf16(ProgramLocalizedString("The file chosen is invalid.")));

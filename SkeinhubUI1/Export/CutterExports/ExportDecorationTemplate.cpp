@@ -280,7 +280,7 @@ ExportDecorationTemplate::applyAlgorithmWithDesigns(const Designs& designs, cons
             panel->SetDirectoryURL(folder->path);
     if (panel->RunModal() != 1)
         return nullptr;
-    const auto chosen = ExportLogic::SavePanelChosenPath(panel->URL());
+    const auto chosen = ExportLogic::ChosenPath(panel->URL());
     if (defaults && chosen) {
         const std::string folder = fs::u8path(*chosen).parent_path().string();
         defaults->SetObject(kEDTDSavePanelFolder, Foundation::Value(Foundation::Url::FileUrlWithPath(folder + "/").AbsoluteString()));

@@ -18,6 +18,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportOptionsListing.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/BrandPages.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/FormatPages.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ShvPage.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
 #include <array>
@@ -340,6 +341,7 @@ ExportEmbroidery2::ExportEmbroidery2()
 {
     RegisterOtherHoopFormatPages();
     RegisterBrandFormatPages();
+    RegisterShvFormatPage();
 }
 
 void ExportEmbroidery2::LoadView()

@@ -326,8 +326,9 @@ std::optional<std::string> StartFolder(const Foundation::UserDefaults* defaults)
     const char* home = std::getenv("HOME");
     if (!home || !*home)
         return std::nullopt;
-    return CreateFolderIfNotExist(std::string(home) + "/Skeinhub/My Designs/", true);
+    return CreateFolderIfNotExist(std::string(home) + ExportLogic::kMyDesignsFolder, true);
 }
+
 
 Foundation::UserDefaults* ProgramDefaults()
 {
@@ -339,7 +340,7 @@ Foundation::UserDefaults* ProgramDefaults()
 
 namespace ExportLogic {
 
-std::optional<std::string> SavePanelChosenPath(const std::string& answer)
+std::optional<std::string> ChosenPath(const std::string& answer)
 {
     if (answer.empty())
         return std::nullopt;
@@ -350,7 +351,6 @@ std::optional<std::string> SavePanelChosenPath(const std::string& answer)
         return std::nullopt;
     return url->path;
 }
-
 
 std::pair<Export::Settings, std::string> exportSettings(const ExportEmbroidery2& dialog)
 {
@@ -403,7 +403,7 @@ std::shared_ptr<void> finishExportWithHandler(ExportEmbroidery2& dialog, const s
         call(false);
         return logic;
     }
-    const auto chosen = SavePanelChosenPath(panel->URL());
+    const auto chosen = ChosenPath(panel->URL());
     if (!chosen) {
         Export::DisplayExportError(panel->URL().empty() ? std::optional<std::string>() : panel->URL(), 2, false);
         call(false);

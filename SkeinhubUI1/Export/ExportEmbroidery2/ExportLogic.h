@@ -62,8 +62,11 @@ inline constexpr const char* kLastExportDirectoryURL = "lastExportDirectoryURL";
 
 namespace ExportLogic {
 
-// A save panel's answer as a local path; nothing for another kind of URL.
-std::optional<std::string> SavePanelChosenPath(const std::string& answer);
+// The designs folder below the home folder that saving and reading propose first.
+inline constexpr const char* kMyDesignsFolder = "/Skeinhub/My Designs/";
+
+// A panel's answer as a local path; nothing for another kind of URL.
+std::optional<std::string> ChosenPath(const std::string& answer);
 
 // Runs the whole save and calls the handler exactly once before returning; the handle
 // keeps the options model and the hoop alive until the caller's next export.

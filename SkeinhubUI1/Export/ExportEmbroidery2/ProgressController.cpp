@@ -92,15 +92,15 @@ namespace {
 
 class ProgressForSHV : public IProgressForSHV {
 public:
-    explicit ProgressForSHV(std::shared_ptr<AppKit::Window> parent) : m_parent(std::move(parent)) {}
+    ProgressForSHV(std::shared_ptr<AppKit::Window> parent, std::stop_token stop) : m_parent(std::move(parent)), m_stop(std::move(stop)) {}
     ~ProgressForSHV() override
     {
         try {
-            OnMain([this] {
-                if (m_controller && m_shown)
-                    if (auto parent = m_parent.lock())
-                        parent->EndSheet(m_controller->GetWindow(), 0);
-                m_controller.reset();
+            OnMain([this] { EndSheet(m_parent, m_controller, m_shown); });
+        } catch (const Foundation::HandOverStopped&) {
+            // The owner waits for this thread: the sheet ends when the main loop gets to it.
+            Foundation::DispatchAsyncMain([parent = m_parent, controller = m_controller, shown = m_shown]() mutable {
+                EndSheet(parent, controller, shown);
             });
         } catch (const std::exception& e) {
             Foundation::Log("progress sheet not ended: %s\n", e.what());
@@ -136,7 +136,15 @@ public:
     }
 
 private:
-    static void OnMain(const std::function<void()>& work) { Foundation::DispatchSyncMain(work); }
+    void OnMain(const std::function<void()>& work) { Foundation::DispatchSyncMain(work, m_stop); }
+    static void EndSheet(const std::weak_ptr<AppKit::Window>& parentWindow, std::shared_ptr<ProgressController>& controller,
+                         bool shown)
+    {
+        if (controller && shown)
+            if (auto parent = parentWindow.lock())
+                parent->EndSheet(controller->GetWindow(), 0);
+        controller.reset();
+    }
     void Show()
     {
         if (!m_controller) {
@@ -154,15 +162,16 @@ private:
 
     std::shared_ptr<ProgressController> m_controller;
     std::weak_ptr<AppKit::Window> m_parent;
+    std::stop_token m_stop;
     int32_t m_stepped = 0, m_range = 0;
     bool m_shown = false;
 };
 
 } // namespace
 
-std::unique_ptr<IProgressForSHV> MakeProgressForSHV(const std::shared_ptr<AppKit::Window>& parent)
+std::unique_ptr<IProgressForSHV> MakeProgressForSHV(const std::shared_ptr<AppKit::Window>& parent, std::stop_token stop)
 {
-    return std::make_unique<ProgressForSHV>(parent);
+    return std::make_unique<ProgressForSHV>(parent, std::move(stop));
 }
 
 } // namespace QorSoftware::ExportEmbroideryOSX

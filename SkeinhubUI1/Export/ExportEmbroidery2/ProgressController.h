@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Controllers.h"
 
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace QorPlatform::AppKit {
@@ -50,7 +51,10 @@ public:
     virtual void SetText(const std::string& text) = 0;
 };
 
-std::unique_ptr<IProgressForSHV> MakeProgressForSHV(const std::shared_ptr<QorPlatform::AppKit::Window>& parent);
+// Once stop is requested every hand-over fails at once (HandOverStopped) and the sheet
+// is ended later by the main queue.
+std::unique_ptr<IProgressForSHV> MakeProgressForSHV(const std::shared_ptr<QorPlatform::AppKit::Window>& parent,
+                                                    std::stop_token stop = {});
 
 } // namespace QorSoftware::ExportEmbroideryOSX
 
