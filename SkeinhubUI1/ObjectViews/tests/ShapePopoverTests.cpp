@@ -207,6 +207,18 @@ TEST_F(ShapePopover, ShowingSelectsAndScrollsToTheChosenShape)
     EXPECT_EQ(shapes->selectedShape(), 3);
     ASSERT_TRUE(shapes->view_selectedShape);
     EXPECT_EQ(shapes->view_selectedShape->Superview(), shapes->view_collectionView);
+    // The grid's pictures arrive from the background queue and are shown.
+    grid->Tile();
+    QorCachedImage::Queue().Drain();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(shapes->arrCtrl->ArrangedObjects()[3].As<BorderShapeItem>()->imageSelected()->image());
+    const std::string png = ::testing::TempDir() + "/ShapePopover.png";
+    ASSERT_TRUE(shapes->popover->GetWindow());
+    ASSERT_TRUE(harness.WriteSnapshotPng(*shapes->popover->GetWindow(), png));
+    if (QorTest::HaveTool("pngcheck")) {
+        const auto check = QorTest::RunCommand("pngcheck '" + png + "' 2>&1");
+        EXPECT_TRUE(check.ok()) << check.output;
+    }
 
     // Picking another item in the grid chooses it and the owner closes the popover.
     grid->SetSelectionIndexes(Foundation::Make<IndexSet>(IndexSet(1)));
