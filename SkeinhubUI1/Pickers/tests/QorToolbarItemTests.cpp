@@ -1,9 +1,12 @@
 // The programs' toolbar items: the menu form takes the item's target and action when it
 // is set, and a view-based item asks the receiver of its control's action along the
-// responder chain, which sets the item's state itself.
+// responder chain, which sets the item's state itself; and the matrix whose cells'
+// titles are its tool tips.
+#include "SkeinhubUI1/Pickers/Other/QorMatrix.h"
 #include "SkeinhubUI1/Pickers/Other/QorToolbarItem.h"
 
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
 
@@ -128,6 +131,31 @@ TEST_F(QorToolbarItems, AViewItemAsksTheReceiverOfItsControlsAction)
     // The toolkit's validation uses the answer: false disables the plain item.
     EXPECT_FALSE(Item("plain")->IsEnabled());
     EXPECT_TRUE(Item("none")->IsEnabled());
+}
+
+TEST_F(QorToolbarItems, MatrixCellsShowTheirTitlesAsToolTips)
+{
+    auto matrix = Make<QorMatrix>(Foundation::MakeRect(20, 20, 200, 60));
+    matrix->SetCellSize({100, 30});
+    matrix->SetIntercellSpacing({0, 0});
+    matrix->RenewRows(2, 2);
+    const char* titles[] = {"Running", "Triple", "", "Motif"};
+    for (std::size_t i = 0; i < 4; ++i)
+        matrix->Cells()[i]->SetTitle(titles[i]);
+    window->ContentView()->AddSubview(matrix);
+    matrix->AwakeFromLayout();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto frame = matrix->CellFrameAtRowColumn(i / 2, i % 2);
+        const Foundation::Point middle{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+        EXPECT_EQ(matrix->StringForToolTip(*matrix, 0, middle, {}), titles[i]) << i;
+    }
+    EXPECT_EQ(matrix->StringForToolTip(*matrix, 0, {500, 500}, {}), "");
+    // The rectangles are the toolkit's: resting over a cell shows its title.
+    const auto frame = matrix->CellFrameAtRowColumn(1, 1);
+    harness.MoveMouseTo(matrix, {frame.origin.x + 5, frame.origin.y + 5});
+    harness.Advance(1.5);
+    EXPECT_EQ(VisibleToolTip(), "Motif");
+    HideToolTip();
 }
 
 } // namespace
