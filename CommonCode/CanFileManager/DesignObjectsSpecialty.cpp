@@ -130,6 +130,15 @@ void SSpecialityFill::SetSpiralDensityData(const Properties::FillDensityData2& d
     spiralDensity.baseDensity = data.baseDensity;
 }
 
+void SSpecialityFill::AdjustSpiralDensityData(const std::function<void(Properties::FillDensityData2&)>& adjust)
+{
+    Properties::FillDensityData2 data;
+    GetSpiralDensityData(data);
+    if (adjust)
+        adjust(data);
+    SetSpiralDensityData(data);
+}
+
 void SSpecialityFill::EnumPointData(const EnumCallback& callback, const char* group,
                                     const EnumPointParameters& parameters)
 {

@@ -4,6 +4,7 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ShapeListObjects {
@@ -49,6 +50,9 @@ public:
     }
     void GetSpiralDensityData(Properties::FillDensityData2& out) const;
     void SetSpiralDensityData(const Properties::FillDensityData2& data);
+    // Reads the spiral's density data, lets the function rebuild the copy and stores it
+    // with SetSpiralDensityData.
+    void AdjustSpiralDensityData(const std::function<void(Properties::FillDensityData2&)>& adjust);
 
     void EnumPointData(const EnumCallback& callback, const char* group,
                        const EnumPointParameters& parameters) override;

@@ -254,21 +254,25 @@ bool Toolbar::Restore()
     return true;
 }
 
-void Toolbar::ValidateVisibleItems()
+void ToolbarItem::Validate()
 {
     auto app = Application::Shared();
-    for (const auto& item : VisibleItems()) {
-        if (!item->Autovalidates() || item->IsSpace())
-            continue;
-        if (!item->Action()) {
-            // A custom view without an item action validates through its control's.
-            auto c = std::dynamic_pointer_cast<Control>(item->GetView());
-            if (c && c->Action())
-                item->SetEnabled(app->ValidateItem(item, c->Action(), c->Target(), c->HasExplicitTarget()));
-            continue;
-        }
-        item->SetEnabled(app->ValidateItem(item, item->Action(), item->Target(), item->HasExplicitTarget()));
+    auto self = std::static_pointer_cast<ToolbarItem>(shared_from_this());
+    if (!Action()) {
+        // A custom view without an item action validates through its control's.
+        auto c = std::dynamic_pointer_cast<Control>(GetView());
+        if (c && c->Action())
+            SetEnabled(app->ValidateItem(self, c->Action(), c->Target(), c->HasExplicitTarget()));
+        return;
     }
+    SetEnabled(app->ValidateItem(self, Action(), Target(), HasExplicitTarget()));
+}
+
+void Toolbar::ValidateVisibleItems()
+{
+    for (const auto& item : VisibleItems())
+        if (item->Autovalidates() && !item->IsSpace())
+            item->Validate();
 }
 
 std::vector<std::shared_ptr<ToolbarItem>> Toolbar::VisibleItems()

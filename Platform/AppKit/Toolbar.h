@@ -61,11 +61,19 @@ public:
     void SetAutovalidates(bool on) { m_autovalidates = on; }
     bool IsSpace() const;
     std::shared_ptr<Toolbar> GetToolbar() const { return m_toolbar.lock(); }
+    // The menu entry standing for the item where the toolbar shows text only or the
+    // item does not fit; null for none.
+    const std::shared_ptr<MenuItem>& MenuFormRepresentation() const { return m_menuForm; }
+    void SetMenuFormRepresentation(std::shared_ptr<MenuItem> item) { m_menuForm = std::move(item); }
+    // Called for an autovalidating item by ValidateVisibleItems: enabled by the rules of
+    // menu items for its action, or for its control's when it has none.
+    virtual void Validate();
 
 private:
     friend class Toolbar;
     std::string m_identifier, m_label, m_paletteLabel, m_toolTip;
     std::shared_ptr<Graphics::Image> m_image;
+    std::shared_ptr<MenuItem> m_menuForm;
     std::shared_ptr<View> m_view;
     std::weak_ptr<Object> m_target;
     bool m_hasTarget = false, m_enabled = true, m_autovalidates = true;

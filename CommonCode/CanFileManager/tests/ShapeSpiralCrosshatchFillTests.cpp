@@ -3,6 +3,7 @@
 #include "CanFileManager/VadadAderFill/WaveFillCreator.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/ShapeFill.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/SpecialityFills.h"
 #include "CanFileManager/SpiralFill.h"
 #include "Databases/BorderDatabase.h"
@@ -514,3 +515,31 @@ TEST(TrimmedFillSeeds, WritesFuzzSeedsWhenAsked)
 }
 
 } // namespace
+
+TEST(SpiralFill, AdjustingTheDensityDataRebuildsACopyAndMarksTheObject)
+{
+    ShapeListObjects::SSpecialityFill fill;
+    fill.subType = ShapeListObjects::SSpecialityFill::Spiral;
+    fill.spiralDensity.mode = 2;
+    fill.spiralDensity.baseDensity = 6;
+    fill.SetDirty(false);
+    int seenBase = 0;
+    fill.AdjustSpiralDensityData([&](ShapeListObjects::Properties::FillDensityData2& data) {
+        seenBase = data.baseDensity;
+        data.baseDensity = 9;
+        data.mode = 1;
+        data.markers.resize(1);
+        data.markers[0].position = 0.5f;
+    });
+    EXPECT_EQ(seenBase, 6);
+    EXPECT_TRUE(fill.IsDirty());
+    EXPECT_EQ(fill.spiralDensity.baseDensity, 9);
+    EXPECT_EQ(fill.spiralDensity.mode, 1);
+    ASSERT_EQ(fill.spiralDensity.markers.size(), 1u);
+    EXPECT_FLOAT_EQ(fill.spiralDensity.markers[0].position, 0.5f);
+    // No function stores what was read.
+    fill.SetDirty(false);
+    fill.AdjustSpiralDensityData({});
+    EXPECT_TRUE(fill.IsDirty());
+    EXPECT_EQ(fill.spiralDensity.baseDensity, 9);
+}

@@ -11,6 +11,12 @@
 #include "Platform/Foundation/StringFormat.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
+// speciality, echo and multi-wave fill views
+#include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "CanFileManager/DesignObjectsSpecialty.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/EchoFillVC.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/SpecialityFillViews.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/VadadAderFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
@@ -56,6 +62,10 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(LineStitchViewLayouts());
         AddObjectViewLayouts(MotifLineViewLayouts());
         AddObjectViewLayouts(MotifFillViewLayouts());
+        // speciality, echo and multi-wave fill views
+        AddObjectViewLayouts(SpecialityFillViewLayouts());
+        AddObjectViewLayouts(EchoFillViewLayouts());
+        AddObjectViewLayouts(VadadAderFillViewLayouts());
     });
 }
 
@@ -151,6 +161,14 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SMotifFill, MotifFillVC, 19>(MotifFillVC::kLayoutName);
     m_impl->Add<SAlignment, AlignmentStitchVC, 38>("AlignmentStitchView");
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
+    // speciality, echo and multi-wave fill views
+    m_impl->Add<SSpecialityFill, VudidUzovuziFillVC, 21>(VudidUzovuziFillVC::kLayoutName);
+    m_impl->Add<SSpecialityFill, RadialFillVC, 22>(RadialFillVC::kLayoutName);
+    m_impl->Add<SSpecialityFill, SpiralFillVC, 23>(SpiralFillVC::kLayoutName);
+    m_impl->Add<SSpecialityFill, ShapeFillVC, 24>(ShapeFillVC::kLayoutName);
+    m_impl->Add<SSpecialityFill, ContourFillVC, 25>(ContourFillVC::kLayoutName);
+    m_impl->Add<SVadadAderFill, VadadAderFillVC, 40>(VadadAderFillVC::kLayoutName);
+    m_impl->Add<SEchoFill, EchoFillVC, 41>(EchoFillVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }

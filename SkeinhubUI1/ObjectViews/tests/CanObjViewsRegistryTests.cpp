@@ -54,13 +54,13 @@ TEST_F(CanObjViewsRegistry, TheRegisteredTypesHaveViewsAndEveryLayoutHasTheLimit
 {
     const auto* map = QorSoftware::CanObjViews::MapSingleton::getInstance();
     EXPECT_EQ(map, QorSoftware::CanObjViews::MapSingleton::getInstance());
-    EXPECT_EQ(map->RegisteredTypes(), (std::vector<int>{1, 2, 3, 4, 5, 6, 19, 38, 39}));
+    EXPECT_EQ(map->RegisteredTypes(), (std::vector<int>{1, 2, 3, 4, 5, 6, 19, 21, 22, 23, 24, 25, 38, 39, 40, 41}));
     EXPECT_EQ(map->LayoutNameOfType(39), "DoubleStitchZZRView");
     EXPECT_EQ(map->LayoutNameOfType(6), "MotifLineView");
 
     QorSoftware::CanObjViews::RegisterObjectViewLayouts();
     RegisterAppliquePropertiesLayouts();
-    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 9u);
+    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 16u);
     EXPECT_TRUE(QorUIFrameworkMissingLimitKeys().empty()) << QorUIFrameworkMissingLimitKeys().front();
     // The check itself: a layout that lacks a key its reader asks for is reported.
     AddQorUIFrameworkLayoutLimits("RegistryTestsLayout", {{"MinStitchLength", 1}}, {"MinStitchLength", "MaxStitchLength"});

@@ -153,13 +153,42 @@ std::shared_ptr<Graphics::Image> MotifItem::imageFromMotif(int64_t motifID, Foun
 {
     std::vector<PointI> points;
     std::vector<int32_t> corners;
-    if (!ReadMotifPoints(motifID, points, corners) || points.empty() || points.size() != corners.size())
+    if (!ReadMotifPoints(motifID, points, corners))
         return nullptr;
-    const double W = std::floor(imageSize.width + 0.5), H = std::floor(imageSize.height + 0.5);
+    return StrokedOutlineImage(points, corners, std::floor(imageSize.width + 0.5), std::floor(imageSize.height + 0.5),
+                               colour, logicalPixelScale, devicePixelScale);
+}
+
+namespace {
+
+Graphics::BezierPath OutlinePath(const std::vector<PointI>& points, const std::vector<int32_t>& corners)
+{
+    return QorSoftware::ObjC::DrawCurveToPath(points.data(), corners.data(), int32_t(points.size()), false, false,
+                                              false);
+}
+
+} // namespace
+
+Foundation::Size OutlineBoundsSize(const std::vector<PointI>& points, const std::vector<int32_t>& corners)
+{
+    if (points.empty() || points.size() != corners.size())
+        return {0, 0};
+    const Bounds b = PathBounds(OutlinePath(points, corners));
+    if (!(b.x1 >= b.x0 && b.y1 >= b.y0))
+        return {0, 0};
+    return {b.x1 - b.x0, b.y1 - b.y0};
+}
+
+std::shared_ptr<Graphics::Image> StrokedOutlineImage(const std::vector<PointI>& points,
+                                                     const std::vector<int32_t>& corners, double W, double H,
+                                                     Graphics::Color colour, float logicalPixelScale,
+                                                     float devicePixelScale)
+{
+    if (points.empty() || points.size() != corners.size())
+        return nullptr;
     if (!(W >= 3 && H >= 3 && W <= kMaxThumbnailEdge && H <= kMaxThumbnailEdge))
         return nullptr;
-    auto path = QorSoftware::ObjC::DrawCurveToPath(points.data(), corners.data(), int32_t(points.size()), false, false,
-                                                   false);
+    auto path = OutlinePath(points, corners);
     const Bounds b = PathBounds(path);
     double rx = 0, ry = 0, rw = 0, rh = 0;
     float s = 0;

@@ -86,6 +86,17 @@ public:
     bool CanBecomeKeyWindow() const override { return true; }
 };
 
+// The open curve through the points (one corner flag each) stroked into a W × H picture
+// less a margin of a point, flipped vertically and centred: every outline thumbnail's
+// drawing. Null for no points or a size outside 3 to 4096 points.
+std::shared_ptr<QorPlatform::Graphics::Image>
+StrokedOutlineImage(const std::vector<QorSoftware::CommonTypes::PointI>& points, const std::vector<int32_t>& corners,
+                    double W, double H, QorPlatform::Graphics::Color colour, float logicalPixelScale,
+                    float devicePixelScale);
+// The width and height of that curve's bounds; zero for no points.
+QorPlatform::Foundation::Size OutlineBoundsSize(const std::vector<QorSoftware::CommonTypes::PointI>& points,
+                                                const std::vector<int32_t>& corners);
+
 // The text colours a thumbnail is drawn in.
 QorPlatform::Graphics::Color MotifControlTextColour();
 QorPlatform::Graphics::Color MotifSelectedControlTextColour();

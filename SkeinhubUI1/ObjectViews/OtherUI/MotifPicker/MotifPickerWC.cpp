@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifPickerWC.h"
 
+#include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/CachedImageGridItem.h"
+
 #include "Databases/MotifDatabase.h"
 #include "Localization/ProgramStrings.h"
 #include "MotifManager/MultiMotifCachedDb.h"
@@ -28,59 +30,6 @@ using Foundation::ValueArray;
 using QorSoftware::Localization::ProgramLocalizedString;
 
 namespace {
-
-// One grid cell: the thumbnail (tag 1000) of its motif, the selected form while selected,
-// shown as the background queue delivers it.
-class MotifGridItem : public AppKit::CollectionViewItem {
-    QOR_OBJECT(MotifGridItem, AppKit::CollectionViewItem)
-public:
-    static void Describe(Foundation::ClassBuilder<MotifGridItem>& c)
-    {
-        c.Property("selected", [](const MotifGridItem& i) { return i.IsSelected(); });
-    }
-    static std::shared_ptr<AppKit::CollectionViewItem> Make(Foundation::Rect thumbnailFrame)
-    {
-        auto item = Foundation::Make<MotifGridItem>();
-        auto view = Foundation::Make<AppKit::View>(
-            Foundation::MakeRect(0, 0, MotifPickerWC::kItemEdge, MotifPickerWC::kItemEdge));
-        auto picture = Foundation::Make<AppKit::ImageView>(thumbnailFrame);
-        picture->SetTag(MotifPickerWC::kThumbnailTag);
-        view->AddSubview(picture);
-        item->SetView(view);
-        item->m_picture = picture;
-        std::weak_ptr<MotifGridItem> weak = item;
-        const auto refresh = [weak](const Foundation::ObservedChange&) {
-            if (auto self = weak.lock())
-                self->Show();
-        };
-        item->m_represented = Foundation::Observe(item, "representedObject", Foundation::kObserveNew, refresh);
-        item->m_selected = Foundation::Observe(item, "selected", Foundation::kObserveNew, refresh);
-        return item;
-    }
-
-private:
-    void Show()
-    {
-        auto motif = RepresentedObject().As<MotifItem>();
-        const auto& cached = motif ? (IsSelected() ? motif->imageSelected() : motif->image()) : nullptr;
-        if (cached != m_cached) {
-            m_cached = cached;
-            std::weak_ptr<MotifGridItem> weak = std::static_pointer_cast<MotifGridItem>(shared_from_this());
-            m_arrival = cached ? Foundation::Observe(cached, "image", Foundation::kObserveNew,
-                                                     [weak](const Foundation::ObservedChange&) {
-                                                         if (auto self = weak.lock())
-                                                             self->Show();
-                                                     })
-                               : Foundation::ObservationToken();
-        }
-        if (auto picture = m_picture.lock())
-            picture->SetImage(cached ? cached->image() : nullptr);
-    }
-
-    std::weak_ptr<AppKit::ImageView> m_picture;
-    std::shared_ptr<QorCachedImage> m_cached;
-    Foundation::ObservationToken m_represented, m_selected, m_arrival;
-};
 
 constexpr double kThumbnailX = 5, kThumbnailY = 5, kThumbnailW = 65, kThumbnailH = 45;
 
@@ -120,7 +69,7 @@ void BuildMotifPicker(AppKit::LayoutContext& ctx)
     flow.minimumLineSpacing = 8;
     grid->SetCollectionViewLayout(flow);
     const auto thumbnail = Foundation::MakeRect(kThumbnailX, kThumbnailY, kThumbnailW, kThumbnailH);
-    grid->SetItemPrototype([thumbnail] { return MotifGridItem::Make(thumbnail); });
+    grid->SetItemPrototype([thumbnail] { return CachedImageGridItem::Make(thumbnail, MotifPickerWC::kItemEdge, MotifPickerWC::kThumbnailTag); });
     auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(16, 146, 528, 244));
     scroll->SetDocumentView(grid);
     if (picker) {
