@@ -11,6 +11,8 @@
 #include "Platform/Foundation/StringFormat.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
@@ -56,6 +58,8 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(LineStitchViewLayouts());
         AddObjectViewLayouts(MotifLineViewLayouts());
         AddObjectViewLayouts(MotifFillViewLayouts());
+        // object property views III
+        AddObjectViewLayouts(PatternFillViewLayouts());
     });
 }
 
@@ -151,6 +155,8 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SMotifFill, MotifFillVC, 19>(MotifFillVC::kLayoutName);
     m_impl->Add<SAlignment, AlignmentStitchVC, 38>("AlignmentStitchView");
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
+    // object property views III
+    m_impl->Add<SFillStitch, PatternFillVC, 18>(PatternFillVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }
