@@ -26,7 +26,7 @@ void PatternFillVC::Describe(ClassBuilder<PatternFillVC>& c)
         .Action("constantGradientClicked:", &PatternFillVC::constantGradientClicked);
 }
 
-PatternFillVC::PatternFillVC() : WithPatternVC(kLayoutName, "pattern", kDefaultPattern, FillSatin::Fill)
+PatternFillVC::PatternFillVC() : WithPatternVC(kLayoutName, "pattern", kDefaultPattern, kDefaultPattern, FillSatin::Fill)
 {
     // As the class is first used: the angle transformer is made once and dropped.
     static const bool once = [] {

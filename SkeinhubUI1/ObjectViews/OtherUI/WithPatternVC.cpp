@@ -18,9 +18,10 @@ void WithPatternVC::Describe(Foundation::ClassBuilder<WithPatternVC>& c)
         .Action("clickMyFills:", &WithPatternVC::clickMyFills);
 }
 
-WithPatternVC::WithPatternVC(std::string layoutName, std::string patternKey, int32_t defaultPattern, FillSatin kind)
-    : WithGradientVC(std::move(layoutName)), m_patternKey(std::move(patternKey)), m_defaultPattern(defaultPattern),
-      m_kind(kind), m_pattern(defaultPattern), m_chooser(Foundation::Make<SatinPatternFillCommon>())
+WithPatternVC::WithPatternVC(std::string layoutName, std::string patternKey, int32_t initialPattern,
+                             int32_t checkedDefault, FillSatin kind)
+    : WithGradientVC(std::move(layoutName)), m_patternKey(std::move(patternKey)), m_defaultPattern(checkedDefault),
+      m_kind(kind), m_pattern(initialPattern), m_chooser(Foundation::Make<SatinPatternFillCommon>())
 {
 }
 

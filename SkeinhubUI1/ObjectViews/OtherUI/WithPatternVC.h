@@ -15,8 +15,10 @@ class WithPatternVC : public WithGradientVC, public SatinPatternFillCommonDelega
     QOR_OBJECT(WithPatternVC, WithGradientVC)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<WithPatternVC>& c);
-    // The pattern is observed under patternKey; its picture goes to the outlet named.
-    WithPatternVC(std::string layoutName, std::string patternKey, int32_t defaultPattern, FillSatin kind);
+    // The pattern is observed under patternKey; a typed number that names nothing
+    // becomes checkedDefault.
+    WithPatternVC(std::string layoutName, std::string patternKey, int32_t initialPattern, int32_t checkedDefault,
+                  FillSatin kind);
     ~WithPatternVC() override;
 
     int32_t patternNumber() const { return m_pattern; }

@@ -12,6 +12,8 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
@@ -60,6 +62,7 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(MotifFillViewLayouts());
         // object property views III
         AddObjectViewLayouts(PatternFillViewLayouts());
+        AddObjectViewLayouts(SatinViewLayouts());
     });
 }
 
@@ -157,6 +160,8 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SDoubleStitchZZR, DoubleStitchZZRVC, 39>("DoubleStitchZZRView");
     // object property views III
     m_impl->Add<SFillStitch, PatternFillVC, 18>(PatternFillVC::kLayoutName);
+    m_impl->Add<SSatinLine, SatinLineVC, 16>(SatinLineVC::kLayoutName);
+    m_impl->Add<SSatinArea, SatinAreaVC, 13>(SatinAreaVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }
