@@ -13,6 +13,7 @@
 #include "SkeinhubUI1/ObjectViews/FillViews/MotifFillVC.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
@@ -63,6 +64,7 @@ void RegisterObjectViewLayouts()
         // object property views III
         AddObjectViewLayouts(PatternFillViewLayouts());
         AddObjectViewLayouts(SatinViewLayouts());
+        AddObjectViewLayouts(SatinColumnViewLayouts());
     });
 }
 
@@ -162,6 +164,10 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SFillStitch, PatternFillVC, 18>(PatternFillVC::kLayoutName);
     m_impl->Add<SSatinLine, SatinLineVC, 16>(SatinLineVC::kLayoutName);
     m_impl->Add<SSatinArea, SatinAreaVC, 13>(SatinAreaVC::kLayoutName);
+    m_impl->Add<SContinuousSatin, SatinColumnVC, 29>(SatinColumnVC::kLayoutName);
+    m_impl->Add<SFeatheredSatin, FeatheredSatinVC, 35>(FeatheredSatinVC::kLayoutName);
+    m_impl->Add<SRichelieuBars, RichelieuBarsVC, 32>(RichelieuBarsVC::kLayoutName);
+    m_impl->Add<STaperedMotifs, TaperedMotifsVC, 31>(TaperedMotifsVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }
