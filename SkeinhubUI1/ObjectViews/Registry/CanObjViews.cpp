@@ -14,6 +14,8 @@
 #include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/CrosshatchFillVC.h"
+#include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
@@ -65,6 +67,7 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(PatternFillViewLayouts());
         AddObjectViewLayouts(SatinViewLayouts());
         AddObjectViewLayouts(SatinColumnViewLayouts());
+        AddObjectViewLayouts(CrosshatchFillViewLayouts());
     });
 }
 
@@ -168,6 +171,7 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SFeatheredSatin, FeatheredSatinVC, 35>(FeatheredSatinVC::kLayoutName);
     m_impl->Add<SRichelieuBars, RichelieuBarsVC, 32>(RichelieuBarsVC::kLayoutName);
     m_impl->Add<STaperedMotifs, TaperedMotifsVC, 31>(TaperedMotifsVC::kLayoutName);
+    m_impl->Add<SCrosshatchFill, CrosshatchFillVC, 33>(CrosshatchFillVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }
