@@ -9,9 +9,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Graphics/BezierPath.h"
-#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 #include "SkeinhubUI1/Core/ValueTransformers.h"
 
 #include <algorithm>
@@ -205,37 +205,28 @@ std::shared_ptr<Graphics::Image> CrosshatchFillVC::previewImage() const
 {
     const auto picture = previewImageView.lock();
     const Foundation::Size size = picture ? picture->Bounds().size : Foundation::Size{0, 0};
-    const double w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
-    const double h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
-    std::shared_ptr<Graphics::BitmapImageRep> bitmap;
-    if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384)
-        bitmap = Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false,
-                                                  Graphics::ColorSpaceName::CalibratedRGB, 0, 4 * int32_t(w), 32);
-    auto context = bitmap ? Graphics::GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
-    if (!context)
-        return std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
-    const auto plan = QorSoftware::CanObjViews::PlanCrosshatchPreview(w, h, m_spacing, Realsize(), angle1(), angle2());
-    for (double degrees : plan.rotations) {
-        context->SaveState();
-        if (degrees != 0) {
-            const double e = degrees * M_PI / 180, cosE = std::cos(e), sinE = std::sin(e);
-            context->ConcatTransform({cosE, sinE, -sinE, cosE, plan.cy * sinE + plan.cx - plan.cx * cosE,
-                                      plan.cy - plan.cy * cosE - plan.cx * sinE});
+    return QorHelpers::ImageDrawnInBitmap({size.width, size.height}, [this](Graphics::GraphicsContext& context,
+                                                                           double w, double h) {
+        const auto plan =
+            QorSoftware::CanObjViews::PlanCrosshatchPreview(w, h, m_spacing, Realsize(), angle1(), angle2());
+        for (double degrees : plan.rotations) {
+            context.SaveState();
+            if (degrees != 0) {
+                const double e = degrees * M_PI / 180, cosE = std::cos(e), sinE = std::sin(e);
+                context.ConcatTransform({cosE, sinE, -sinE, cosE, plan.cy * sinE + plan.cx - plan.cx * cosE,
+                                         plan.cy - plan.cy * cosE - plan.cx * sinE});
+            }
+            for (int64_t i = -plan.count; i < plan.count; ++i) {
+                Graphics::BezierPath line;
+                line.SetLineWidth(1);
+                const double y = plan.cy + double(i * plan.step);
+                line.MoveToPoint({plan.cx - double(plan.halfLength), y});
+                line.LineToPoint({plan.cx + double(plan.halfLength), y});
+                context.Stroke(line, Graphics::Color{0, 0, 0, 1});
+            }
+            context.RestoreState();
         }
-        for (int64_t i = -plan.count; i < plan.count; ++i) {
-            Graphics::BezierPath line;
-            line.SetLineWidth(1);
-            const double y = plan.cy + double(i * plan.step);
-            line.MoveToPoint({plan.cx - double(plan.halfLength), y});
-            line.LineToPoint({plan.cx + double(plan.halfLength), y});
-            context->Stroke(line, Graphics::Color{0, 0, 0, 1});
-        }
-        context->RestoreState();
-    }
-    context->Flush();
-    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
-    image->AddRepresentation(bitmap);
-    return image;
+    });
 }
 
 void CrosshatchFillVC::AwakeFromLayout()
