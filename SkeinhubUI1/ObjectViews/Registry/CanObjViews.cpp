@@ -15,6 +15,7 @@
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/CrosshatchFillVC.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/CurvedCrosshatchFillVC.h"
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -68,6 +69,7 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(SatinViewLayouts());
         AddObjectViewLayouts(SatinColumnViewLayouts());
         AddObjectViewLayouts(CrosshatchFillViewLayouts());
+        AddObjectViewLayouts(CurvedCrosshatchFillViewLayouts());
     });
 }
 
@@ -172,6 +174,7 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SRichelieuBars, RichelieuBarsVC, 32>(RichelieuBarsVC::kLayoutName);
     m_impl->Add<STaperedMotifs, TaperedMotifsVC, 31>(TaperedMotifsVC::kLayoutName);
     m_impl->Add<SCrosshatchFill, CrosshatchFillVC, 33>(CrosshatchFillVC::kLayoutName);
+    m_impl->Add<SCurvedCrosshatchFill, CurvedCrosshatchFillVC, 42>(CurvedCrosshatchFillVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }

@@ -59,7 +59,7 @@ TEST_F(CanObjViewsRegistry, TheRegisteredTypesHaveViewsAndEveryLayoutHasTheLimit
     const std::vector<int> types = map->RegisteredTypes();
     const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 19, 38, 39,
                                        // object property views III
-                                       13, 16, 18, 29, 31, 32, 33, 35};
+                                       13, 16, 18, 29, 31, 32, 33, 35, 42};
     EXPECT_EQ(types.size(), expected.size());
     for (int type : expected)
         EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
@@ -68,7 +68,7 @@ TEST_F(CanObjViewsRegistry, TheRegisteredTypesHaveViewsAndEveryLayoutHasTheLimit
 
     QorSoftware::CanObjViews::RegisterObjectViewLayouts();
     RegisterAppliquePropertiesLayouts();
-    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 17u);
+    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 18u);
     EXPECT_TRUE(QorUIFrameworkMissingLimitKeys().empty()) << QorUIFrameworkMissingLimitKeys().front();
     // The check itself: a layout that lacks a key its reader asks for is reported.
     AddQorUIFrameworkLayoutLimits("RegistryTestsLayout", {{"MinStitchLength", 1}}, {"MinStitchLength", "MaxStitchLength"});
