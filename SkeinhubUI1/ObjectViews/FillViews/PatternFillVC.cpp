@@ -20,9 +20,7 @@ void PatternFillVC::Describe(ClassBuilder<PatternFillVC>& c)
         .Property("underlayType", &PatternFillVC::underlayType, &PatternFillVC::setUnderlayType)
         .Outlet("angleTF", &PatternFillVC::angleTF)
         .Outlet("compensationTF", &PatternFillVC::compensationTF)
-        .Outlet("constantDensityTF", &PatternFillVC::constantDensityTF)
         .Outlet("underlayPU", &PatternFillVC::underlayPU)
-        .Outlet("densityTypePU", &PatternFillVC::densityTypePU)
         .Action("constantGradientClicked:", &PatternFillVC::constantGradientClicked);
 }
 
@@ -49,9 +47,8 @@ void PatternFillVC::AwakeFromLayout()
     WithPatternVC::AwakeFromLayout();
     BindWholeNumber(angleTF.lock(), "angle");
     BindWholeNumber(compensationTF.lock(), "compensation");
-    BindWholeNumber(constantDensityTF.lock(), "constantDensity", 1);
     BindChoice(underlayPU.lock(), "underlayType");
-    BindChoice(densityTypePU.lock(), "densityType");
+    BindDensitySection();
 }
 
 std::function<void()> PatternFillVC::NullSetterForKey(const std::string& key)

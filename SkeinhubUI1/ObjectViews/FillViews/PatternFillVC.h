@@ -36,8 +36,8 @@ public:
     // Emptied density, angle and compensation fields go back to 2, 0 and 0.
     std::function<void()> NullSetterForKey(const std::string& key) override;
 
-    std::weak_ptr<QorPlatform::AppKit::TextField> angleTF, compensationTF, constantDensityTF;
-    std::weak_ptr<QorPlatform::AppKit::PopUpButton> underlayPU, densityTypePU;
+    std::weak_ptr<QorPlatform::AppKit::TextField> angleTF, compensationTF;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> underlayPU;
 
 private:
     int32_t m_angle = 0, m_compensation = 0, m_underlay = 0;

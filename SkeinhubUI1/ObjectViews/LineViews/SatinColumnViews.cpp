@@ -35,6 +35,7 @@ void SatinColumnVC::convertToSatinArea(const ObjectPtr& sender)
 void SatinColumnVC::AwakeFromLayout()
 {
     SatinAreaVC::AwakeFromLayout();
+    BindDensitySection();
     BindToSelf(convertButton.lock(), "hidden", "convertToSatinAreaIsHidden");
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/QorFillNumberToImageTransformer.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/SatinFillViewController.h"
@@ -14,6 +15,8 @@ void WithPatternVC::Describe(Foundation::ClassBuilder<WithPatternVC>& c)
     c.Property("canClickMyFills", &WithPatternVC::canClickMyFills)
         .Outlet("patternView", &WithPatternVC::patternView)
         .Outlet("fillPreview", &WithPatternVC::fillPreview)
+        .Outlet("constantDensityTF", &WithPatternVC::constantDensityTF)
+        .Outlet("densityTypePU", &WithPatternVC::densityTypePU)
         .Action("clickedPattern:", &WithPatternVC::clickedPattern)
         .Action("clickMyFills:", &WithPatternVC::clickMyFills);
 }
@@ -61,6 +64,12 @@ void WithPatternVC::AwakeFromLayout()
 {
     WithGradientVC::AwakeFromLayout();
     setFillPreviewByIndex(m_pattern);
+}
+
+void WithPatternVC::BindDensitySection()
+{
+    BindWholeNumber(constantDensityTF.lock(), "constantDensity", 1);
+    BindChoice(densityTypePU.lock(), "densityType");
 }
 
 void WithPatternVC::clickedPattern(const ObjectPtr&) { chooser().showPatternPopoverFromView(patternView.lock()); }

@@ -51,6 +51,14 @@ public:
     // The gallery opens beside patternView; the picture shows in fillPreview, or in
     // patternView when the layout has no separate preview.
     std::weak_ptr<QorPlatform::AppKit::ImageView> patternView, fillPreview;
+    // The density rows, when the layout has them.
+    std::weak_ptr<QorPlatform::AppKit::TextField> constantDensityTF;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> densityTypePU;
+
+protected:
+    // The constant-or-gradient choice and the overall density, which stays 1 or more so
+    // that the markers' factors stay finite.
+    void BindDensitySection();
 
 private:
     std::string m_patternKey;

@@ -23,6 +23,16 @@ using QorSoftware::CanObjViews::GetAngles;
 using QorSoftware::CanObjViews::PlanCrosshatchPreview;
 using ShapeListObjects::SCrosshatchFill;
 
+// A field's delegate that refuses to end the edit.
+class Refuser : public Foundation::Object {
+    QOR_OBJECT(Refuser, Foundation::Object)
+public:
+    static void Describe(Foundation::ClassBuilder<Refuser>& c)
+    {
+        c.Method(kControlTextShouldEndEditing, [](Refuser&, const Foundation::Value&) { return false; });
+    }
+};
+
 class FillSpy : public SCrosshatchFill {
 public:
     mutable int marked = 0;
@@ -117,6 +127,31 @@ TEST_F(CrosshatchView, APickedStyleMovesTheAngles)
     auto view = Make(fill);
     view->putStyleBack(7);
     EXPECT_EQ(GetAngles(*view), (std::pair<int32_t, int32_t>{0, 0}));
+}
+
+TEST_F(CrosshatchView, AStyleChangeThatAnAngleEditRefusesIsPutBackAfterTheEvent)
+{
+    SCrosshatchFill fill;
+    fill.angles[0] = 60;
+    fill.angles[1] = 150;
+    auto view = Make(fill);
+    ASSERT_TRUE(view);
+    auto window = Show(view);
+    auto field = view->angle1TF.lock();
+    auto refuser = Foundation::Make<Refuser>();
+    field->SetDelegate(refuser);
+    ASSERT_TRUE(window->MakeFirstResponder(field));
+    harness.Type("5");
+    int notices = 0;
+    auto token = Foundation::Observe(view, "style", 0, [&](const auto&...) { ++notices; });
+    view->setStyle(1);
+    EXPECT_EQ(view->style(), 3);
+    EXPECT_EQ(view->angle2(), 30);
+    harness.RunUntilIdle();
+    EXPECT_GE(notices, 1); // the old style told again, for the pop-up
+    EXPECT_EQ(view->style(), 3);
+    field->SetDelegate(nullptr);
+    SetViewIsDoneWith(view);
 }
 
 TEST_F(CrosshatchView, LengthsAndTheStitchType)
