@@ -119,6 +119,15 @@ SContinuousSatin::SContinuousSatin() { SetDefaults(); }
 
 SContinuousSatin::~SContinuousSatin() = default;
 
+void SContinuousSatin::AdjustDensityData(const std::function<void(Properties::FillDensityData2&)>& rebuild)
+{
+    Properties::FillDensityData2 copy = densityData;
+    if (rebuild)
+        rebuild(copy);
+    SetDirty(true);
+    densityData = std::move(copy);
+}
+
 void SContinuousSatin::SetDefaults()
 {
     compensation = 0;

@@ -192,6 +192,14 @@ void SFillStitch::SetDensityData(const Properties::FillDensityData2& data)
     densityData.baseDensity = data.baseDensity;
 }
 
+void SFillStitch::AdjustDensityData(const std::function<void(Properties::FillDensityData2&)>& rebuild)
+{
+    Properties::FillDensityData2 copy = densityData;
+    if (rebuild)
+        rebuild(copy);
+    SetDensityData(copy);
+}
+
 int32_t SFillStitch::HandleAngle() const
 {
     return angle >= 0 ? 360 - angle % 360 : int32_t((-int64_t(angle)) % 360);

@@ -7,6 +7,7 @@
 #include "CanFileManager/ObjectViews.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ public:
     // counted from base, any other pattern its own number.
     int32_t GetFriendlyPatternIndex(int32_t base) const;
     void SetDensityData(const Properties::FillDensityData2& data);
+    // A copy of the density data, rebuilt by the function, stored marking the object.
+    void AdjustDensityData(const std::function<void(Properties::FillDensityData2&)>& rebuild);
     void SetSingleDensity(int32_t density) { densityData.SetSingleDensity(density); }
     void SetMultiDensity(const int32_t* densities, int32_t count) { densityData.SetMultiDensity(densities, count); }
 

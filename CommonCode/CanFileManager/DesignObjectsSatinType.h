@@ -10,6 +10,7 @@
 #include "CanFileManager/MyObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,8 @@ public:
     Properties::FillDensityData2 densityData;
 
     bool ZigzagUnderlay() const { return (flags & kZigzagUnderlay) != 0; }
+    // A copy of the density data, rebuilt by the function, stored marking the object.
+    void AdjustDensityData(const std::function<void(Properties::FillDensityData2&)>& rebuild);
     bool EdgeWalkUnderlay() const { return (flags & kEdgeWalkUnderlay) != 0; }
 
     // The two lines inset from the sides of the scaled column, thinned to every third

@@ -19,6 +19,30 @@ void InitNSImageQorHelpers() {}
 
 namespace QorHelpers {
 
+std::shared_ptr<Image> ImageDrawnInBitmap(
+    QorPlatform::Graphics::SizeF size,
+    const std::function<void(QorPlatform::Graphics::GraphicsContext&, double width, double height)>& draw)
+{
+    using namespace QorPlatform::Graphics;
+    const double w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
+    const double h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
+    std::shared_ptr<BitmapImageRep> bitmap;
+    if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384)
+        bitmap = BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false, ColorSpaceName::CalibratedRGB, 0,
+                                        4 * int32_t(w), 32);
+    auto context = bitmap ? GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
+    if (!context)
+        return std::make_shared<Image>(SizeF{1, 1});
+    context->SaveState();
+    if (draw)
+        draw(*context, w, h);
+    context->RestoreState();
+    context->Flush();
+    auto image = std::make_shared<Image>(SizeF{w, h});
+    image->AddRepresentation(bitmap);
+    return image;
+}
+
 namespace {
 
 uint8_t Byte(double component) { return uint8_t(std::lround(std::clamp(component, 0.0, 1.0) * 255.0)); }

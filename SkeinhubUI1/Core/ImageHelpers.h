@@ -7,6 +7,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ using QorPlatform::Graphics::Image;
 inline constexpr uint32_t kPlainSwatchSize = 128;
 inline constexpr float kColourDataSwatchWidth = 120;
 inline constexpr float kColourDataSwatchHeight = 25;
+
+// A picture of the size in whole points (1 to 16384 a side) drawn into a fresh RGBA
+// bitmap by `draw` with that width and height; a blank 1 x 1 picture for any other size.
+std::shared_ptr<Image> ImageDrawnInBitmap(
+    QorPlatform::Graphics::SizeF size,
+    const std::function<void(QorPlatform::Graphics::GraphicsContext&, double width, double height)>& draw);
 
 // An RGB bitmap without alpha (8 bits a sample, 32 bits a pixel, 4 x width bytes a
 // row), filled with the colour when one is given; null when no bitmap can be made.

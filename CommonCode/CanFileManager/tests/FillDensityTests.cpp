@@ -1,6 +1,7 @@
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsLineType.h"
 #include "CanFileManager/DesignObjectsProperties.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/ThreadColourLookup.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +197,48 @@ TEST(FillDensity, Description)
     EXPECT_NE(t.find("    1: \n      position: 1\n      halfWayPosition: 0.25\n      singleColDensity: 4\n"),
               std::string::npos)
         << t;
+}
+
+namespace {
+
+template <class O> class MarkCounter : public O {
+public:
+    mutable int marked = 0;
+    void SetDirty(bool dirty) const override
+    {
+        if (dirty)
+            ++marked;
+        O::SetDirty(dirty);
+    }
+};
+
+} // namespace
+
+// The density data rebuilt on a copy and stored, marking the object once, in both kinds
+// of owner; a rebuild that changes nothing still marks it.
+TEST(AdjustDensityData, RebuildsACopyAndMarksTheObject)
+{
+    using ShapeListObjects::Properties::FillDensityData2;
+    const auto rebuild = [](FillDensityData2& data) {
+        data.mode = FillDensityData2::MultiColour;
+        data.baseDensity = 6;
+        data.markers.resize(3);
+        data.markers[2].density = 1.5f;
+    };
+    MarkCounter<ShapeListObjects::SFillStitch> fill;
+    fill.AdjustDensityData(rebuild);
+    MarkCounter<ShapeListObjects::SContinuousSatin> column;
+    column.AdjustDensityData(rebuild);
+    for (const auto* data : {&fill.GetDensityData(), &column.densityData}) {
+        EXPECT_EQ(data->mode, FillDensityData2::MultiColour);
+        EXPECT_EQ(data->baseDensity, 6);
+        ASSERT_EQ(data->markers.size(), 3u);
+        EXPECT_FLOAT_EQ(data->markers[2].density, 1.5f);
+    }
+    EXPECT_EQ(fill.marked, 1);
+    EXPECT_EQ(column.marked, 1);
+    const auto before = column.densityData.markers.size();
+    column.AdjustDensityData([](FillDensityData2&) {});
+    EXPECT_EQ(column.densityData.markers.size(), before);
+    EXPECT_EQ(column.marked, 2);
 }

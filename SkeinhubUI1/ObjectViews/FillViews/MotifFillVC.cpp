@@ -69,11 +69,7 @@ MotifFillVC::MotifFillVC() : BaseCanVC(kLayoutName)
 
 MotifFillVC::~MotifFillVC() = default;
 
-int32_t MotifFillVC::ConvertAngle(int64_t a)
-{
-    // 64-bit, so that the most negative angle has a negation.
-    return a > 0 ? int32_t(360 - a % 360) : int32_t((-a) % 360);
-}
+int32_t MotifFillVC::ConvertAngle(int64_t a) { return QorSoftware::CanObjViews::ConvertFillAngle(a); }
 
 std::shared_ptr<Graphics::Image> MotifFillVC::motifImageN(int motifId)
 {

@@ -101,15 +101,8 @@ void MotifLineVC::AwakeFromLayout()
     BindToSelf(fitToLineCB.lock(), "value", "fitToLine");
     BindToSelf(flipHorizontalCB.lock(), "value", "flipHorizontal");
     BindToSelf(flipVerticalCB.lock(), "value", "flipVertical");
-    BindChoice(miteredStartTypePU.lock(), "miteredStartType");
-    BindChoice(miteredEndTypePU.lock(), "miteredEndType");
-    for (const auto& [field, key] : {std::pair{miteredStartAngleTF.lock(), "miteredStartAngle"},
-                                     std::pair{miteredEndAngleTF.lock(), "miteredEndAngle"}})
-        BindWholeNumber(field, key);
-    const std::shared_ptr<Foundation::Object> mitreControls[] = {miteredStartTypePU.lock(), miteredEndTypePU.lock(),
-                                                                 miteredStartAngleTF.lock(), miteredEndAngleTF.lock()};
-    for (const auto& control : mitreControls)
-        BindToSelf(control, "enabled", "miteredEndsEnabled");
+    QorSoftware::CanObjViews::BindMitreControls(*this, miteredStartTypePU.lock(), miteredEndTypePU.lock(),
+                                                miteredStartAngleTF.lock(), miteredEndAngleTF.lock());
     ShowMotifImage();
 }
 
@@ -168,6 +161,29 @@ const std::vector<std::string>& MotifLineMitreTypeLabels()
 {
     static const std::vector<std::string> labels{"None", "Cut Side A", "Pointed", "Cut Side B"};
     return labels;
+}
+
+void MitreRows(PropertyViewBuilder& b)
+{
+    const auto& labels = MotifLineMitreTypeLabels();
+    b.PopUp("Start:", "miteredStartTypePU", labels);
+    b.Number("Start angle:", "miteredStartAngleTF");
+    b.PopUp("End:", "miteredEndTypePU", labels);
+    b.Number("End angle:", "miteredEndAngleTF");
+}
+
+void BindMitreControls(BaseCanVC& view, const std::shared_ptr<AppKit::PopUpButton>& startType,
+                       const std::shared_ptr<AppKit::PopUpButton>& endType,
+                       const std::shared_ptr<AppKit::TextField>& startAngle,
+                       const std::shared_ptr<AppKit::TextField>& endAngle)
+{
+    view.BindChoice(startType, "miteredStartType");
+    view.BindChoice(endType, "miteredEndType");
+    view.BindWholeNumber(startAngle, "miteredStartAngle");
+    view.BindWholeNumber(endAngle, "miteredEndAngle");
+    const std::shared_ptr<Foundation::Object> mitreControls[] = {startType, endType, startAngle, endAngle};
+    for (const auto& control : mitreControls)
+        view.BindToSelf(control, "enabled", "miteredEndsEnabled");
 }
 
 void InitViewControllerFromCanObject(const SMotifLine* object, MotifLineVC* view, const CanObjViewsFlags& flags)
@@ -243,11 +259,7 @@ void BuildMotifLineView(AppKit::LayoutContext& ctx)
     b.Check("Kern", "kernCB");
     b.Check("Flip horizontally", "flipHorizontalCB");
     b.Check("Flip vertically", "flipVerticalCB");
-    const auto& labels = MotifLineMitreTypeLabels();
-    b.PopUp("Start:", "miteredStartTypePU", labels);
-    b.Number("Start angle:", "miteredStartAngleTF");
-    b.PopUp("End:", "miteredEndTypePU", labels);
-    b.Number("End angle:", "miteredEndAngleTF");
+    MitreRows(b);
     b.Finish();
 }
 

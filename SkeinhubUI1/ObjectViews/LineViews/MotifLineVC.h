@@ -113,6 +113,13 @@ namespace QorSoftware::CanObjViews {
 // The line-end mitre types offered, by their code: none, cut on the A side, pointed,
 // cut on the B side.
 const std::vector<std::string>& MotifLineMitreTypeLabels();
+// The start and end mitre rows of a line view (type pop-ups and angle fields).
+void MitreRows(PropertyViewBuilder& b);
+// Binds those rows to the mitre keys, enabled by "miteredEndsEnabled".
+void BindMitreControls(BaseCanVC& view, const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& startType,
+                       const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& endType,
+                       const std::shared_ptr<QorPlatform::AppKit::TextField>& startAngle,
+                       const std::shared_ptr<QorPlatform::AppKit::TextField>& endAngle);
 
 void InitViewControllerFromCanObject(const ShapeListObjects::SMotifLine* object, MotifLineVC* view,
                                      const CanObjViewsFlags& flags);

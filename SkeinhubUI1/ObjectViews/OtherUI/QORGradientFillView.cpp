@@ -399,22 +399,10 @@ std::shared_ptr<Graphics::Image> QORGradientFillView::selectedThreadImage() cons
 
 std::shared_ptr<Graphics::Image> QORGradientFillView::imageOfGradient(Foundation::Size size) const
 {
-    const double w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
-    const double h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
-    std::shared_ptr<Graphics::BitmapImageRep> bitmap;
-    if (w >= 1 && h >= 1 && w <= 16384 && h <= 16384)
-        bitmap = Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false,
-                                                  Graphics::ColorSpaceName::CalibratedRGB, 0, 4 * int32_t(w), 32);
-    auto context = bitmap ? Graphics::GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
-    if (!context)
-        return std::make_shared<Graphics::Image>(Graphics::SizeF{1, 1});
-    context->SaveState();
-    drawRectSimple({{0, 0}, {w, h}}, *context);
-    context->RestoreState();
-    context->Flush();
-    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
-    image->AddRepresentation(bitmap);
-    return image;
+    return QorHelpers::ImageDrawnInBitmap({size.width, size.height}, [this](Graphics::GraphicsContext& context,
+                                                                           double w, double h) {
+        drawRectSimple({{0, 0}, {w, h}}, context);
+    });
 }
 
 uint32_t QORGradientFillView::PreviewLineColour(uint32_t bgr)

@@ -134,12 +134,13 @@ void BaseCanVC::BindToSelf(const ObjectPtr& control, const std::string& binding,
     GetUnbinder()->AddBindWithBoundObject(control, binding);
 }
 
-void BaseCanVC::BindWholeNumber(const FieldPtr& field, const std::string& key)
+void BaseCanVC::BindWholeNumber(const FieldPtr& field, const std::string& key, std::optional<double> minimum)
 {
     if (!field)
         return;
     auto formatter = QorPlatform::Foundation::Make<QorPlatform::AppKit::NumberFormatter>();
     formatter->SetMaximumFractionDigits(0);
+    formatter->SetMinimum(minimum);
     field->SetFormatter(formatter);
     BindToSelf(field, "value", key);
 }

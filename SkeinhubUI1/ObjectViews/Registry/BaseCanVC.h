@@ -25,6 +25,9 @@ class PopUpButton;
 namespace QorSoftware::CanObjViews {
 // A limit the layout does not give leaves that side this far open.
 inline constexpr float kOpenLimitMm = 1.0e6f;
+// The fill angle as stored and as the user sees it turn opposite ways; the same formula
+// goes both ways, in 64 bits so that the most negative angle has a negation.
+inline int32_t ConvertFillAngle(int64_t a) { return a > 0 ? int32_t(360 - a % 360) : int32_t((-a) % 360); }
 } // namespace QorSoftware::CanObjViews
 
 class BaseCanVC : public QorPlatform::AppKit::ViewController {
@@ -81,8 +84,8 @@ public:
                        const std::string& minKey, const std::string& maxKey);
     // Any other control binding to a key of the view, removed with the length bindings.
     void BindToSelf(const ObjectPtr& control, const std::string& binding, const std::string& key);
-    // A field of whole numbers bound to an integer key.
-    void BindWholeNumber(const FieldPtr& field, const std::string& key);
+    // A field of whole numbers bound to an integer key, refusing entries below minimum.
+    void BindWholeNumber(const FieldPtr& field, const std::string& key, std::optional<double> minimum = std::nullopt);
     // A pop-up's selected index bound to an integer key; a value it has no item for
     // shows no choice (and stays the key's value until the user picks one).
     void BindChoice(const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& popUp, const std::string& key);

@@ -17,6 +17,14 @@
 #include "SkeinhubUI1/ObjectViews/FillViews/EchoFillVC.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/SpecialityFillViews.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/VadadAderFillVC.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
+#include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/CrosshatchFillVC.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/CurvedCrosshatchFillVC.h"
+#include "CanFileManager/DesignObjectsCrosshatch.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
@@ -66,6 +74,12 @@ void RegisterObjectViewLayouts()
         AddObjectViewLayouts(SpecialityFillViewLayouts());
         AddObjectViewLayouts(EchoFillViewLayouts());
         AddObjectViewLayouts(VadadAderFillViewLayouts());
+        // object property views III
+        AddObjectViewLayouts(PatternFillViewLayouts());
+        AddObjectViewLayouts(SatinViewLayouts());
+        AddObjectViewLayouts(SatinColumnViewLayouts());
+        AddObjectViewLayouts(CrosshatchFillViewLayouts());
+        AddObjectViewLayouts(CurvedCrosshatchFillViewLayouts());
     });
 }
 
@@ -169,6 +183,16 @@ Map::Map() : m_impl(new Impl)
     m_impl->Add<SSpecialityFill, ContourFillVC, 25>(ContourFillVC::kLayoutName);
     m_impl->Add<SVadadAderFill, VadadAderFillVC, 40>(VadadAderFillVC::kLayoutName);
     m_impl->Add<SEchoFill, EchoFillVC, 41>(EchoFillVC::kLayoutName);
+    // object property views III
+    m_impl->Add<SFillStitch, PatternFillVC, 18>(PatternFillVC::kLayoutName);
+    m_impl->Add<SSatinLine, SatinLineVC, 16>(SatinLineVC::kLayoutName);
+    m_impl->Add<SSatinArea, SatinAreaVC, 13>(SatinAreaVC::kLayoutName);
+    m_impl->Add<SContinuousSatin, SatinColumnVC, 29>(SatinColumnVC::kLayoutName);
+    m_impl->Add<SFeatheredSatin, FeatheredSatinVC, 35>(FeatheredSatinVC::kLayoutName);
+    m_impl->Add<SRichelieuBars, RichelieuBarsVC, 32>(RichelieuBarsVC::kLayoutName);
+    m_impl->Add<STaperedMotifs, TaperedMotifsVC, 31>(TaperedMotifsVC::kLayoutName);
+    m_impl->Add<SCrosshatchFill, CrosshatchFillVC, 33>(CrosshatchFillVC::kLayoutName);
+    m_impl->Add<SCurvedCrosshatchFill, CurvedCrosshatchFillVC, 42>(CurvedCrosshatchFillVC::kLayoutName);
 }
 
 Map::~Map() { delete m_impl; }

@@ -102,8 +102,8 @@ void WithGradientVC::addDensityMarkerWithEmbThread(const QorSoftware::Qh4::CEmbT
     std::optional<QorSoftware::Qh4::CEmbThread> wrapped;
     if (thread)
         wrapped = *thread;
-    m_markers = QORGradientFillView::addMarkerToExistingArray(m_markers, wrapped, position, halfway,
-                                                              densityScale * overallDensity, int32_t(m_markers.size()));
+    // Appended in place: copying the list for each marker made long lists quadratic.
+    m_markers.push_back({std::move(wrapped), position, halfway, densityScale * overallDensity});
 }
 
 bool WithGradientVC::getDensityMarkerAtIndex(uint32_t index, QorSoftware::Qh4::CEmbThread& thread, float& position,

@@ -14,6 +14,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
 #include "SkeinhubUI1/Core/LayoutLimits.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/Registry/CanObjViewsRegistry.h"
 #include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -54,13 +56,21 @@ TEST_F(CanObjViewsRegistry, TheRegisteredTypesHaveViewsAndEveryLayoutHasTheLimit
 {
     const auto* map = QorSoftware::CanObjViews::MapSingleton::getInstance();
     EXPECT_EQ(map, QorSoftware::CanObjViews::MapSingleton::getInstance());
-    EXPECT_EQ(map->RegisteredTypes(), (std::vector<int>{1, 2, 3, 4, 5, 6, 19, 21, 22, 23, 24, 25, 38, 39, 40, 41}));
+    const std::vector<int> types = map->RegisteredTypes();
+    const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 19, 38, 39,
+                                       // speciality, echo and multi-wave fill views
+                                       21, 22, 23, 24, 25, 40, 41,
+                                       // object property views III
+                                       13, 16, 18, 29, 31, 32, 33, 35, 42};
+    EXPECT_EQ(types.size(), expected.size());
+    for (int type : expected)
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
     EXPECT_EQ(map->LayoutNameOfType(39), "DoubleStitchZZRView");
     EXPECT_EQ(map->LayoutNameOfType(6), "MotifLineView");
 
     QorSoftware::CanObjViews::RegisterObjectViewLayouts();
     RegisterAppliquePropertiesLayouts();
-    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 16u);
+    EXPECT_EQ(QorSoftware::CanObjViews::ObjectViewLayoutNames().size(), 25u);
     EXPECT_TRUE(QorUIFrameworkMissingLimitKeys().empty()) << QorUIFrameworkMissingLimitKeys().front();
     // The check itself: a layout that lacks a key its reader asks for is reported.
     AddQorUIFrameworkLayoutLimits("RegistryTestsLayout", {{"MinStitchLength", 1}}, {"MinStitchLength", "MaxStitchLength"});
@@ -105,7 +115,7 @@ TEST_F(CanObjViewsRegistry, ViewsGoByTheEffectiveType)
     EXPECT_FLOAT_EQ(fromLine->StitchLength(), 4.2f);
     SArea fillArea(std::make_unique<SFillStitch>(), true, std::make_unique<SRunningStitch>(), true);
     EXPECT_EQ(ObjectType(fillArea, EObjectType::SubType), ObjectTypes::FillStitch);
-    EXPECT_EQ(ViewFor(&fillArea), nullptr); // the pattern fill's view is not built yet
+    EXPECT_NE(std::dynamic_pointer_cast<PatternFillVC>(ViewFor(&fillArea)), nullptr);
     SArea emptyArea(std::make_unique<SFillStitch>(), false, std::make_unique<SRunningStitch>(), false);
     EXPECT_EQ(ViewFor(&emptyArea), nullptr);
 
