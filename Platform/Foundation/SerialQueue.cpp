@@ -1,5 +1,6 @@
 #include "Platform/Foundation/SerialQueue.h"
 
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 
 #include <algorithm>
@@ -7,7 +8,22 @@
 
 namespace QorPlatform::Foundation {
 
-SerialQueue::SerialQueue(std::string label) : m_label(std::move(label)), m_worker([this] { WorkerLoop(); }) {}
+namespace {
+
+// Work on a serial queue may use the global queue, also while a queue that lives as long
+// as the program ends: made first, the global queue ends after every serial queue.
+std::string EnsureGlobalQueueFirst(std::string label)
+{
+    (void)GlobalQueueWidth();
+    return label;
+}
+
+} // namespace
+
+SerialQueue::SerialQueue(std::string label)
+    : m_label(EnsureGlobalQueueFirst(std::move(label))), m_worker([this] { WorkerLoop(); })
+{
+}
 
 SerialQueue::~SerialQueue()
 {

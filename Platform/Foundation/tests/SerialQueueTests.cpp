@@ -1,12 +1,16 @@
 #include "Platform/Foundation/SerialQueue.h"
 
+#include "Platform/Foundation/Dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,6 +153,32 @@ TEST(SerialQueue, InterleavedRequestsCanKeepOnlyTheNewest)
     gate.release.set_value();
     queue.Drain();
     EXPECT_EQ(done, std::vector<int>{1000});
+}
+
+// A queue living as long as the program may still run an item using the global queue
+// while the program ends: the global queue is still there for it.
+TEST(SerialQueueDeathTest, AnItemRunningAsTheProgramEndsCanStillUseTheGlobalQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: nothing made yet
+    EXPECT_EXIT(
+        {
+            static SerialQueue queue("lives as long as the program");
+            // The global queue first used after the serial queue was made.
+            QorPlatform::Foundation::DispatchApply(2, [](std::size_t) {});
+            std::atomic<bool> started{false};
+            queue.Async([&started] {
+                started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                std::atomic<int> sum{0};
+                QorPlatform::Foundation::DispatchApply(8, [&](std::size_t i) { sum += int(i); });
+                if (sum != 28)
+                    std::_Exit(3);
+            });
+            while (!started)
+                std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -215,6 +218,16 @@ TEST_F(CrosshatchView, ThePreviewsLines)
     EXPECT_GE(notices, 1);
     EXPECT_NE(picture->Image(), before);
     EXPECT_DOUBLE_EQ(picture->Image()->Size().width, picture->Bounds().size.width);
+    // The diamond view against its golden snapshot; QOR_WRITE_GOLDENS=1 writes it anew.
+    const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/CrosshatchDiamond.png";
+    const std::string shot = harness.ConfigFolder() + "/CrosshatchDiamond.png";
+    const char* write = std::getenv("QOR_WRITE_GOLDENS");
+    if (write && std::string(write) == "1") {
+        std::filesystem::create_directories(QOR_TEST_DATA_DIR);
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, golden));
+    }
+    ASSERT_TRUE(harness.WriteSnapshotPng(*window, shot));
+    EXPECT_TRUE(QorTest::SamePngPictures(golden, shot));
     SetViewIsDoneWith(view);
 }
 
