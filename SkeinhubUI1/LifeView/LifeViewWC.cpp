@@ -439,8 +439,7 @@ void QorLifeViewWC::WindowDidLoad()
         std::weak_ptr<QorLifeViewWC> weak = self;
         Foundation::Timer::Scheduled(0, false, [weak](Foundation::Timer&) {
             if (auto me = weak.lock())
-                if (auto window = me->GetWindow(); window && window->SheetParent())
-                    window->SheetParent()->EndSheet(window, 0);
+                AppKit::EndSheetOf(me->GetWindow(), 0);
         });
         return;
     }
@@ -655,9 +654,7 @@ bool QorLifeViewWC::addBackground(const Graphics::Image& picture, PointI a, Poin
 
 void QorLifeViewWC::clickClose(const std::shared_ptr<Foundation::Object>&)
 {
-    auto window = GetWindow();
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, 1);
+    AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void QorLifeViewWC::UpdateDemoFlags(bool predefined)

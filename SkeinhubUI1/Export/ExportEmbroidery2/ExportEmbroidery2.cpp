@@ -477,15 +477,12 @@ void ExportEmbroidery2::ok(const std::shared_ptr<Foundation::Object>&)
     // An edit in progress is committed first; a refusal keeps the sheet open.
     if (!window || !window->MakeFirstResponder(window))
         return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, 1);
+    AppKit::EndSheetOf(window, 1);
 }
 
 void ExportEmbroidery2::cancel(const std::shared_ptr<Foundation::Object>&)
 {
-    auto window = GetView()->GetWindow();
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, 0);
+    AppKit::EndSheetOf(GetView()->GetWindow(), 0);
 }
 
 std::string ExportEmbroidery2::debugProperties()

@@ -195,9 +195,7 @@ void ReadStickOrDiskController::clickCancel(const std::shared_ptr<Foundation::Ob
 
 void ReadStickOrDiskController::End(long code)
 {
-    auto window = GetWindow();
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, code);
+    AppKit::EndSheetOf(GetWindow(), code);
 }
 
 namespace QorSoftware::ExportEmbroideryOSX {

@@ -525,9 +525,7 @@ void DesignLayerView::init3dObjs()
 void DesignLayerView::close(const std::shared_ptr<Foundation::Object>&)
 {
     auto view = GetView();
-    auto window = view ? view->GetWindow() : nullptr;
-    if (auto parent = window ? window->SheetParent() : nullptr)
-        parent->EndSheet(window, 1);
+    AppKit::EndSheetOf(view ? view->GetWindow() : nullptr, 1);
 }
 
 std::unique_ptr<Qh4::IDesignLayerViewSlicer> DesignLayerView::slicerMakingColourBlocksFromDesign(const Qh4::IEmbSubDesign* design)

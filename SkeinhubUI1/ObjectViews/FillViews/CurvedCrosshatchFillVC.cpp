@@ -159,8 +159,7 @@ void CurvedCrosshatchFillVC::ViewDidLoad()
 void CurvedCrosshatchFillVC::SetViewIsDoneWith()
 {
     if (m_picker)
-        if (auto sheet = m_picker->GetWindow(); sheet && sheet->SheetParent())
-            sheet->SheetParent()->EndSheet(sheet, 0);
+        AppKit::EndSheetOf(m_picker->GetWindow(), 0);
     CrosshatchStyleVC::SetViewIsDoneWith();
 }
 

@@ -134,8 +134,7 @@ void MotifFillVC::AwakeFromLayout()
 void MotifFillVC::SetViewIsDoneWith()
 {
     if (m_picker)
-        if (auto sheet = m_picker->GetWindow(); sheet && sheet->SheetParent())
-            sheet->SheetParent()->EndSheet(sheet, 0);
+        AppKit::EndSheetOf(m_picker->GetWindow(), 0);
     BaseCanVC::SetViewIsDoneWith();
 }
 

@@ -109,8 +109,7 @@ void MotifLineVC::AwakeFromLayout()
 void MotifLineVC::SetViewIsDoneWith()
 {
     if (m_picker)
-        if (auto sheet = m_picker->GetWindow(); sheet && sheet->SheetParent())
-            sheet->SheetParent()->EndSheet(sheet, 0);
+        AppKit::EndSheetOf(m_picker->GetWindow(), 0);
     BaseCanVC::SetViewIsDoneWith();
 }
 

@@ -182,11 +182,7 @@ void GradientSelectorWC::unobserveAll()
 
 void GradientSelectorWC::EndWith(long code)
 {
-    const auto window = GetWindow();
-    if (!window)
-        return;
-    if (const auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
+    AppKit::EndSheetOf(GetWindow(), code);
 }
 
 void GradientSelectorWC::clickOK(const std::shared_ptr<Foundation::Object>&)

@@ -303,9 +303,9 @@ void QorCanObjectEditController::EndWith(long code)
     auto window = GetWindow();
     if (!window)
         return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else if (m_inModal)
+    if (AppKit::EndSheetOf(window, code))
+        return;
+    if (m_inModal)
         AppKit::Application::Shared()->StopModalWithCode(code);
     else
         window->OrderOut();

@@ -195,11 +195,5 @@ void AppliqueOptions::OnCancelClicked(const std::shared_ptr<Foundation::Object>&
 void AppliqueOptions::EndWith(long code)
 {
     auto view = IsViewLoaded() ? GetView() : nullptr;
-    auto window = view ? view->GetWindow() : nullptr;
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
-        window->OrderOut();
+    AppKit::EndSheetOrOrderOut(view ? view->GetWindow() : nullptr, code);
 }

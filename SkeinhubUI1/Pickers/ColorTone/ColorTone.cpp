@@ -288,8 +288,6 @@ void ColorTone::closeWithCode(long code)
     auto window = GetWindow();
     if (!window)
         return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
+    if (!AppKit::EndSheetOf(window, code))
         window->Close();
 }

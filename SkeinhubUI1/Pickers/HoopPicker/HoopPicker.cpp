@@ -597,11 +597,5 @@ void HoopPicker::EndWith(long code)
 {
     Foundation::CancelPreviousPerformRequests(shared_from_this(), Foundation::Selector("updateHoopPreview:"), Value());
     m_unbinder->UnbindAll();
-    auto window = GetWindow();
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
-        window->OrderOut();
+    AppKit::EndSheetOrOrderOut(GetWindow(), code);
 }

@@ -437,11 +437,7 @@ void FillPatternSelector::WindowDidLoad()
 
 void FillPatternSelector::EndSheetWith(long code)
 {
-    const auto window = GetWindow();
-    if (!window)
-        return;
-    if (const auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
+    AppKit::EndSheetOf(GetWindow(), code);
 }
 
 void FillPatternSelector::clickOK(const std::shared_ptr<Object>&)

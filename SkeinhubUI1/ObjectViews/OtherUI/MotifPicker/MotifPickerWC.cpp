@@ -682,13 +682,7 @@ void MotifPickerWC::clickDeleteMotif(const std::shared_ptr<Foundation::Object>&)
 
 void MotifPickerWC::EndWith(long code)
 {
-    auto window = GetWindow();
-    if (!window)
-        return;
-    if (auto parent = window->SheetParent())
-        parent->EndSheet(window, code);
-    else
-        window->OrderOut();
+    AppKit::EndSheetOrOrderOut(GetWindow(), code);
 }
 
 void MotifPickerWC::clickOK(const std::shared_ptr<Foundation::Object>&)
