@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -75,9 +76,19 @@ void PrepareDrawingParamsForEmptySpaceDrawing(EmbStitchDrawingParams& params, fl
                                               const COneOrManyDesigns& designs)
 {
     const RectI r = GetBoundsIncludingOtherDrawables(designs.AsMany(), 2147483647);
-    const int32_t dx = int32_t(std::round(float(r.right - r.left) * (factor - 1)));
-    const int32_t dy = int32_t(std::round(float(r.bottom - r.top) * (factor - 1)));
-    params.boundsOverride = RectI{r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
+    // In 64 bits and held to the 32-bit range: huge bounds widen without wrapping round.
+    const auto widened = [&](int32_t lo, int32_t hi, int32_t& newLo, int32_t& newHi) {
+        const double d = std::round((double(hi) - double(lo)) * (double(factor) - 1));
+        const auto held = [](double v) {
+            return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+        };
+        newLo = held(double(lo) - d);
+        newHi = held(double(hi) + d);
+    };
+    RectI out;
+    widened(r.left, r.right, out.left, out.right);
+    widened(r.top, r.bottom, out.top, out.bottom);
+    params.boundsOverride = out;
 }
 
 } // namespace QorSoftware::Qh4::Drawing
@@ -271,9 +282,13 @@ bool NotableDesign(const Qh4::IEmbSubDesign& design)
     return true;
 }
 
+// Bounds wider or taller than the 32-bit range, or starting at its very bottom, would
+// overflow the offsets and sizes the drawing computes, so they draw nothing.
+constexpr int64_t kMaxBoundsSpan = INT32_MAX - 8;
 bool IsDrawable(const RectI& r)
 {
-    return r.left <= r.right && r.top <= r.bottom;
+    return r.left <= r.right && r.top <= r.bottom && r.left > INT32_MIN && r.top > INT32_MIN
+        && int64_t(r.right) - r.left <= kMaxBoundsSpan && int64_t(r.bottom) - r.top <= kMaxBoundsSpan;
 }
 
 // The bounds laid out uniformly in a width x height picture.

@@ -595,6 +595,31 @@ TEST(DesignBitmap, EmptySpaceWidensTheBounds)
     PrepareDrawingParamsForEmptySpaceDrawing(params, 1.2f, COneOrManyDesigns(*d));
     ASSERT_TRUE(params.boundsOverride);
     EXPECT_EQ(*params.boundsOverride, (RectI{-20, -10, 120, 60}));
+
+    // Bounds near the ends of the 32-bit range widen without wrapping round.
+    auto wide = Design({{{-2000000000, 0}, EmbStitchType::ColourChange}, {{2000000000, 50}, EmbStitchType::Stitch}});
+    PrepareDrawingParamsForEmptySpaceDrawing(params, 1.2f, COneOrManyDesigns(*wide));
+    ASSERT_TRUE(params.boundsOverride);
+    EXPECT_EQ(params.boundsOverride->left, INT32_MIN);
+    EXPECT_EQ(params.boundsOverride->right, INT32_MAX);
+}
+
+TEST(DesignBitmap, BoundsBeyondTheIntegerRangeDrawNothing)
+{
+    auto d = Design({{{0, 0}, EmbStitchType::ColourChange}, {{100, 50}, EmbStitchType::Stitch}});
+    auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+    std::vector<uint32_t> px;
+    CommonTypes::SizeI size;
+    for (const RectI& bounds : {RectI{-2000000000, 0, 2000000000, 50}, RectI{INT32_MIN, 0, 0, 50},
+                                RectI{0, -1500000000, 10, 1500000000}}) {
+        params.boundsOverride = bounds;
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 1e-6f, px, size, 7u, nullptr);
+        EXPECT_EQ(size, (CommonTypes::SizeI{0, 0}));
+        BitmapFromDesignTransform mapping;
+        EXPECT_EQ(Make3dBitmapPlacement(bounds, 1e-6f, mapping), (CommonTypes::SizeI{0, 0}));
+        Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, 64, 64, px, 7u, nullptr);
+        EXPECT_EQ(px, std::vector<uint32_t>(64 * 64, 7u));
+    }
 }
 
 TEST(ThreadEffectInfo, GlowAndSunlightThreadsIncludingSecondThreads)
