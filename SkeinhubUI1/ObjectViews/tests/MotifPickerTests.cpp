@@ -10,11 +10,16 @@
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -330,3 +335,20 @@ TEST_F(MotifPickerTyping, TypedWidthsStayWithinTheLimitsAndCancelCommitsNothing)
 }
 
 } // namespace
+
+// Quitting empties the thumbnail queue and waits for the thumbnail being made, so none
+// runs while the program's end destroys what thumbnails read.
+TEST(QorCachedImage, QuittingEmptiesTheThumbnailQueue)
+{
+    std::atomic<int> ran{0};
+    auto& queue = QorCachedImage::Queue();
+    for (int i = 0; i < 20; ++i)
+        queue.Async([&ran] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++ran;
+        });
+    QorPlatform::Foundation::NotificationCenter::Default().Post("ApplicationWillTerminateNotification");
+    const int afterQuit = ran.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(ran.load(), afterQuit);
+}
