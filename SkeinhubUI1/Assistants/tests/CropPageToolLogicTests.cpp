@@ -474,6 +474,34 @@ TEST_F(CropTool, ChosenRectanglesAreClampedIntoThePicture)
     }
 }
 
+TEST_F(CropTool, APictureSizeThatIsNoSizeLeavesAOnePixelSelection)
+{
+    // A side that is not a usable size counts as 0; the selection keeps a pixel.
+    const struct {
+        Size size;
+        Rect selection;
+    } cases[] = {{{0, 0}, MakeRect(0, 0, 1, 1)},
+                 {{std::nan(""), 50}, MakeRect(0, 0, 1, 50)},
+                 {{-20, -10}, MakeRect(0, 0, 1, 1)},
+                 {{HUGE_VAL, 10}, MakeRect(0, 0, 1, 10)}};
+    for (const auto& [size, selection] : cases) {
+        page->size = size;
+        tool->setCropModeManual();
+        tool->setCropRect(MakeRect(10, 10, 50, 50));
+        tool->setDataForNewSourceImage(nullptr);
+        EXPECT_EQ(tool->cropRotateMode(), eCropRotateModeAll) << size.width;
+        EXPECT_EQ(tool->cropRect(), selection) << size.width;
+        for (const CropHandle& h : tool->rectsForHandles())
+            EXPECT_TRUE(std::isfinite(h.rect.origin.x) && std::isfinite(h.rect.size.width)) << size.width;
+        tool->handleMouseDownFromView(*view, {Point{0.5, 0.5}, Point{}});
+        tool->handleMouseDraggedFromView(*view, {Point{40, 40}, Point{}});
+        EXPECT_GE(tool->cropRect().size.width, 1) << size.width;
+        EXPECT_GE(tool->cropRect().size.height, 1) << size.width;
+        tool->mouseUpFromView(*view, {});
+        EXPECT_NO_FATAL_FAILURE(ToolLayer());
+    }
+}
+
 TEST_F(CropTool, ScopeChoosesTheRectangleTheCornersOrBoth)
 {
     const Rect chosen = MakeRect(20, 10, 60, 40);
