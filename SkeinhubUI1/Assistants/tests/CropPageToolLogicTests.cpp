@@ -645,6 +645,8 @@ TEST_F(CropTool, SnapshotOfTheCropFrameOverASmallPicture)
         const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
         EXPECT_TRUE(check.ok()) << check.output;
     }
+    // A trip-wire for the whole picture.
+    EXPECT_EQ(AppKit::Headless::PixelChecksum(window->BackingStore()), 6930595022667623402u);
     // Backing pixels at image points: the top rows of the picture are red and show at the
     // top, the handles are blue over them, inside the frame the picture shows as it is.
     const auto& pixels = window->BackingStore();
