@@ -180,6 +180,9 @@ void QorToolView::renderTextureImage(Graphics::GraphicsContext& context)
 
 void QorToolView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& context)
 {
+    // The owner's layers draw into the current context, as drawing code of the platform does.
+    Graphics::GraphicsContext::SaveGraphicsState();
+    Graphics::GraphicsContext::SetCurrentContext(context.weak_from_this().lock());
     context.SaveState();
     CorrectDrawForZooming(context);
     ContextToHoop00(context);
@@ -198,7 +201,13 @@ void QorToolView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& context
             const auto own = m_image->Size();
             r = Graphics::RectF{-own.width / 2, -own.height / 2, own.width, own.height};
         }
+        // Pictures are drawn with their first row at the rectangle's larger y, which in this
+        // flipped view is the bottom: turned over within the rectangle, the first row is at
+        // the top, where the owner's picture coordinates (y down) have it.
+        context.SaveState();
+        context.ConcatTransform(Graphics::AffineMatrix{1, 0, 0, -1, 0, 2 * r.y + r.height});
         context.DrawImage(*m_image, r, Graphics::CompositingOperation::SourceOver, 1.0);
+        context.RestoreState();
     }
     if (m_designDrawing && m_designDrawing->first) {
         const Rect& r = m_designDrawing->second;
@@ -208,6 +217,7 @@ void QorToolView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& context
     if (d)
         d->drawRectFromView(*this, 1, dirty);
     context.RestoreState();
+    Graphics::GraphicsContext::RestoreGraphicsState();
 }
 
 void QorToolView::ZoomDidChange()

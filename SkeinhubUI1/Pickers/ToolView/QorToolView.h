@@ -40,6 +40,7 @@ public:
     virtual void mouseUpFromView(QorToolView&, QorToolViewPointPair) {}
     virtual void mouseDraggedFromView(QorToolView&, QorToolViewPointPair) {}
     virtual void resetCursorRectsFromView(QorToolView&) {}
+    // Into the current graphics context, which is the view's while it draws.
     virtual void drawRectFromView(QorToolView&, int /*layer*/, QorPlatform::Foundation::Rect /*dirty*/) {}
     virtual void zoomChangedFromView(QorToolView&) {}
     virtual bool shouldAcceptFirstMouseFromQorToolView(QorToolView&, const QorPlatform::AppKit::Event&) { return false; }

@@ -5,6 +5,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "SkeinhubUI1/Pickers/tests/TwoBandPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,14 @@ TEST(ToolViewSlider, MapsMinimumOneToOneAndMaximumWithAFlatMiddle)
 
 struct ToolOwner : QorToolViewDelegate {
     std::vector<int> layers;
+    std::vector<Graphics::GraphicsContext*> contexts;
     int zooms = 0, downs = 0;
     QorToolViewPointPair last{};
-    void drawRectFromView(QorToolView&, int layer, Foundation::Rect) override { layers.push_back(layer); }
+    void drawRectFromView(QorToolView&, int layer, Foundation::Rect) override
+    {
+        layers.push_back(layer);
+        contexts.push_back(Graphics::GraphicsContext::CurrentContext().get());
+    }
     void zoomChangedFromView(QorToolView&) override { ++zooms; }
     void mouseDownFromView(QorToolView&, QorToolViewPointPair p) override { ++downs, last = p; }
 };
@@ -105,6 +111,9 @@ TEST_F(ToolView, DocumentSizeSliderBindingAndDelegate)
     view->backgroundColour = Graphics::Color{1, 1, 1, 1};
     view->DrawRect(view->Bounds(), *context);
     EXPECT_EQ(owner->layers, (std::vector<int>{0, 1}));
+    // Both layers draw into the view's context, which is current only while it draws.
+    EXPECT_EQ(owner->contexts, (std::vector<Graphics::GraphicsContext*>{context.get(), context.get()}));
+    EXPECT_EQ(Graphics::GraphicsContext::CurrentContext(), nullptr);
     EXPECT_EQ(context->Recording().size(), 1u);
 
     // The cursor rectangle of a centred rectangle lands in view coordinates.
@@ -112,6 +121,27 @@ TEST_F(ToolView, DocumentSizeSliderBindingAndDelegate)
     const Foundation::Size b = view->Bounds().size;
     EXPECT_NEAR(r.origin.x, b.width / 2 - 5, 1e-9);
     EXPECT_NEAR(r.origin.y, b.height / 2 - 5, 1e-9);
+}
+
+TEST_F(ToolView, PictureStandsUprightInTheFlippedView)
+{
+    auto view = Show();
+    const uint32_t w = 100, h = 60;
+    auto picture = QorTest::TwoBandPicture(w, h);
+    ASSERT_TRUE(picture);
+    view->setDocumentSize(Foundation::Size{double(w), double(h)});
+    for (const int mode : {kQorToolViewImageFillsDocument, kQorToolViewImageOwnSize}) {
+        view->setImage(picture);
+        view->setImageRenderMode(mode);
+        window->Display();
+        // The picture is centred: rows above the middle of the window show its first rows.
+        const auto& backing = window->BackingStore();
+        const int32_t bw = window->BackingWidth(), midRow = window->BackingHeight() / 2;
+        const uint32_t above = backing[size_t(midRow - 10) * size_t(bw) + size_t(bw / 2)];
+        const uint32_t below = backing[size_t(midRow + 10) * size_t(bw) + size_t(bw / 2)];
+        EXPECT_EQ(above, 0xFFFF0000u) << mode;
+        EXPECT_EQ(below, 0xFF00FF00u) << mode;
+    }
 }
 
 TEST(ToolViewDesigns, RenderIntoTheLongerSideAndCoverTheDesign)
@@ -144,8 +174,9 @@ TEST(ToolViewDesigns, RenderIntoTheLongerSideAndCoverTheDesign)
     // None at all.
     auto [none, nowhere] = QorToolView::makeImageOfDesign({}, {});
     (void)nowhere;
-    if (none)
+    if (none) {
         EXPECT_LE(none->Size().width, 1500);
+    }
 }
 
 } // namespace
