@@ -8,17 +8,8 @@
 #include <vector>
 
 #include "Seamio/Xml/XMLHelper.h"
+#include "XmlTestSupport.h"
 
-namespace {
-// Splits a written document into the rows a reader gets (without line ends).
-void loadRows(XMLHelper& xml, const std::string& document)
-{
-    xml.ClearRows();
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = document.find('\n', start)) != std::string::npos; start = nl + 1)
-        xml.AddRow(OMString(document.substr(start, nl - start)));
-}
-} // namespace
 
 TEST(XmlHelper, WritesOneIndentedElementPerLine)
 {
@@ -101,7 +92,7 @@ TEST(XmlHelper, TextsWithMarkupCharactersRoundTrip)
     xml.WriteInt("V", 7);
     xml.End("Odd<&>Name");
     xml.End("S");
-    loadRows(xml, xml.GetXMLData().str());
+    xmltest::LoadRows(xml, xml.GetXMLData().str());
     ASSERT_TRUE(xml.SetScoope("S", 0));
     for (int i = 0; i < 6; ++i) {
         OMString value;
@@ -204,7 +195,7 @@ TEST(XmlHelper, TypedLookupsKeepTheirWidthAndLeaveTheVariableOnFailure)
     xml.WriteDouble("Huge", 1e300);
     xml.WriteBool("B", true);
     xml.End("S");
-    loadRows(xml, xml.GetXMLData().str());
+    xmltest::LoadRows(xml, xml.GetXMLData().str());
     ASSERT_TRUE(xml.SetScoope("S", 0));
     std::uint32_t u32 = 0;
     std::uint16_t u16 = 0;
@@ -256,7 +247,7 @@ TEST(XmlHelper, LookupsStayInsideTheirSection)
     xml.WriteInt("N", 20);
     xml.End("Item");
     xml.End("Root");
-    loadRows(xml, xml.GetXMLData().str());
+    xmltest::LoadRows(xml, xml.GetXMLData().str());
 
     ASSERT_TRUE(xml.SetScoope("A", 0));
     std::int32_t v = 0;
@@ -290,7 +281,7 @@ TEST(XmlHelper, SubSectionsPairAndRestore)
     xml.End("Top");
     xml.Begin("Later");
     xml.End("Later");
-    loadRows(xml, xml.GetXMLData().str());
+    xmltest::LoadRows(xml, xml.GetXMLData().str());
 
     ASSERT_TRUE(xml.SetScoope("Top", 0));
     EXPECT_EQ(xml.GetScoopeStartIndex(), 0);
