@@ -6,10 +6,12 @@
 // table). Every reader takes a record's body whole from the file and reads only
 // within it.
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/OutlinePatterns/SDOutlineRecords.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 
 class SDByteReader;
@@ -92,6 +94,11 @@ public:
         std::vector<SDF_SPX_PARTINFO_PARAMETERS> parts;
         // The n-th chunk has stitch-data number n; the buffers are not owned.
         std::vector<SD_STITCH_DATA> chunks;
+    };
+    // An outline pattern's needle start position and objects.
+    struct SDF_SPX_SD003_V1 {
+        std::int32_t startPositionX = 0;
+        std::list<SD_OUTLINE_DATA> objects;
     };
     // A fabric's records by class (0: the default selection's); also the table's summary.
     struct SDF_SPX_LUT_DATA {

@@ -1,0 +1,559 @@
+// The records of the XML pattern form: user settings, optional parameters and
+// stitch data written from patterns and read into patterns being built.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SeamioTestLibrary.h"
+#include "SpxVersionsGuard.h"
+#include "XmlTestSupport.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternFactory.h"
+#include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDProgrammablePattern.h"
+#include "Seamio/Spx/SDF_SPxFormat.h"
+#include "Seamio/Xml/SDF_XMLParser.h"
+#include "Seamio/Xml/XMLHelper.h"
+
+namespace {
+// The document's rows with the first section current, as a class parser has
+// its class element current.
+void loadRows(XMLHelper& xml, const std::string& text)
+{
+    xmltest::LoadRows(xml, text);
+    for (int row = 0; row < static_cast<int>(xml.GetXMLRows().size()); ++row) {
+        OMString name;
+        if (xml.DecodeRow(xml.GetXMLRow(row), name) == XMLHelper::ROW_BEGIN) {
+            xml.SetScoope(name, row);
+            return;
+        }
+    }
+}
+
+// A record written inside an enclosing section "Pattern".
+template <class Write>
+std::string enclosed(Write write, int* result = nullptr)
+{
+    XMLHelper xml;
+    xml.Begin("Pattern");
+    const int r = write(&xml);
+    if (result) *result = r;
+    xml.End("Pattern");
+    return xml.xmlData();
+}
+
+std::string wrap(const std::string& body) { return "<Pattern>\n" + body + "</Pattern>\n"; }
+} // namespace
+
+class XmlRecords : public ::testing::Test {
+protected:
+    std::unique_ptr<ifcSDPatternCreate> normal()
+    {
+        return std::unique_ptr<ifcSDPatternCreate>(ifcSDNormalPatternFactory::Instance()->Create());
+    }
+    std::unique_ptr<ifcSDPatternCreate> buttonHole()
+    {
+        return std::unique_ptr<ifcSDPatternCreate>(ifcSDButtonHole4PatternFactory::Instance()->Create());
+    }
+    std::unique_ptr<ifcSDPatternCreate> outline()
+    {
+        return std::unique_ptr<ifcSDPatternCreate>(ifcSDOutlinePatternFactory::Instance()->Create());
+    }
+    static ifcSDPartPatternCreate* partOf(ifcSDPatternCreate* p) { return p->GetPartPatternCreateIfc(); }
+
+    SeamioTestLibrary library{true};
+    SpxVersionsGuard versions;
+    SDF_XMLParser parser;
+};
+
+namespace {
+void setDistinctUserSettings(ifcSDPatternCreate* p)
+{
+    SD_SETTING u = p->GetUserSettings();
+    u.maxNumberOfRepetitions = 7;
+    u.needleStartPos = -1250;
+    u.startOffsetY = -250;
+    u.taperingBeginShape = static_cast<SD_TAPERING_SHAPE_TYPE>(0x102); // 8 bits travel
+    u.taperingEndShape = static_cast<SD_TAPERING_SHAPE_TYPE>(3);
+    u.taperingBeginAngle = 45;
+    u.taperingEndAngle = 90;
+    u.threadTension = 0xFD;
+    u.length = 4000000000u;
+    u.width = 6000;
+    u.lengthMirrored = 1;
+    u.widthMirrored = 1;
+    u.lengthBalance = -5;
+    u.widthBalance = 4;
+    u.density = 9;
+    u.presserFootPressure = 40;
+    u.feedTeethLowered = 0x101; // low 8 bits 1
+    p->SetUserSettings(u);
+    SD_PATTERN_STATIC_PARAMETERS sp = p->GetStaticParameters();
+    sp.widthBaseline = 1;
+    p->SetStaticParameters(sp);
+}
+} // namespace
+
+TEST_F(XmlRecords, UserSettingsRoundTripInEveryClassAndVersion)
+{
+    struct Case {
+        const char* name;
+        int cls; // 1 US001, 2 US002 (button hole), 3 US003
+        std::uint8_t version;
+    } cases[] = {{"US001 v1", 1, 1}, {"US001 v2", 1, 2}, {"US002 v2", 2, 2}, {"US002 v1", 2, 1},
+                 {"US003 v1", 3, 1}, {"US003 v2", 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpxVersionsGuard::all(c.version);
+        auto source = c.cls == 2 ? buttonHole() : normal();
+        setDistinctUserSettings(source.get());
+        int written = 0;
+        const std::string text = enclosed(
+            [&](XMLHelper* x) {
+                return c.cls == 1 ? parser.serializeUS001(source.get(), x)
+                    : c.cls == 2  ? parser.serializeUS002(source.get(), x)
+                                  : parser.serializeUS003(source.get(), x);
+            },
+            &written);
+        ASSERT_EQ(written, 1);
+        EXPECT_EQ(text.find("<Extended") != std::string::npos, c.version > 1) << text;
+
+        auto back = c.cls == 2 ? buttonHole() : normal();
+        SD_SETTING before = back->GetUserSettings();
+        before.density = 5;
+        before.presserFootPressure = 11;
+        back->SetUserSettings(before);
+        XMLHelper xml;
+        loadRows(xml, text);
+        const int start = xml.GetScoopeStartIndex();
+        const int read = c.cls == 1 ? parser.deserializeUS001(&xml, c.version, back.get())
+            : c.cls == 2            ? parser.deserializeUS002(&xml, c.version, partOf(back.get()))
+                                    : parser.deserializeUS003(&xml, c.version, back.get());
+        ASSERT_EQ(read, 1);
+        EXPECT_EQ(xml.GetScoopeStartIndex(), start); // the caller's section is current again
+
+        const SD_SETTING got = back->GetUserSettings();
+        EXPECT_EQ(got.maxNumberOfRepetitions, 7u);
+        EXPECT_EQ(got.needleStartPos, -1250);
+        EXPECT_EQ(got.startOffsetY, -250);
+        EXPECT_EQ(got.taperingBeginShape, 2);
+        EXPECT_EQ(got.taperingEndShape, 3);
+        EXPECT_EQ(got.taperingBeginAngle, 45);
+        EXPECT_EQ(got.taperingEndAngle, 90);
+        EXPECT_EQ(got.threadTension, 0xFD);
+        EXPECT_EQ(got.length, 4000000000u);
+        EXPECT_EQ(got.width, 6000u);
+        EXPECT_EQ(got.lengthMirrored, 1);
+        EXPECT_EQ(got.widthMirrored, 1);
+        EXPECT_EQ(got.lengthBalance, -5);
+        EXPECT_EQ(got.widthBalance, 4);
+        EXPECT_EQ(back->GetStaticParameters().widthBaseline, 1u);
+        // Version 1 has no extension: pressure and feed teeth stay as they were.
+        EXPECT_EQ(got.presserFootPressure, c.version > 1 ? 40 : 11);
+        EXPECT_EQ(got.feedTeethLowered, c.version > 1 ? 1 : 0);
+        const int density = c.cls == 3 ? 9 : c.version > 1 ? SD_DENSITY_NOT_SET : 5;
+        EXPECT_EQ(got.density, density);
+    }
+}
+
+TEST_F(XmlRecords, UserSettingsElementsAsWritten)
+{
+    SpxVersionsGuard::all(2);
+    auto source = normal();
+    setDistinctUserSettings(source.get());
+    XMLHelper xml;
+    ASSERT_EQ(parser.serializeUS001(source.get(), &xml), 1);
+    EXPECT_EQ(xml.xmlData(),
+        "<US001>\n"
+        "  <ClassId>1281</ClassId>\n"
+        "  <Version>2</Version>\n"
+        "  <US001V1>\n"
+        "    <MaxNumberOfRepitions>7</MaxNumberOfRepitions>\n"
+        "    <NeedleStartPos>-1250</NeedleStartPos>\n"
+        "    <StartOffsetY>-250</StartOffsetY>\n"
+        "    <TaperingBeginShape>258</TaperingBeginShape>\n"
+        "    <TaperingEndShape>3</TaperingEndShape>\n"
+        "    <TaperingBeginAngle>45</TaperingBeginAngle>\n"
+        "    <TaperingEndAngle>90</TaperingEndAngle>\n"
+        "    <TreadTension>253</TreadTension>\n"
+        "    <CurrentLength>4000000000</CurrentLength>\n"
+        "    <CurrentWidth>6000</CurrentWidth>\n"
+        "    <WidthBaseLine>1</WidthBaseLine>\n"
+        "    <LengthMirrored>TRUE</LengthMirrored>\n"
+        "    <WidthMirrored>TRUE</WidthMirrored>\n"
+        "    <LengthBalance>-5</LengthBalance>\n"
+        "    <WidthBalance>4</WidthBalance>\n"
+        "  </US001V1>\n"
+        "  <ExtendedUS001>\n"
+        "    <PresserFootPreasure>40</PresserFootPreasure>\n"
+        "    <FeedTeethLowered>1</FeedTeethLowered>\n"
+        "  </ExtendedUS001>\n"
+        "</US001>\n");
+
+    // US003: the density beside the body, one level below the class element;
+    // the feed teeth as a truth word (0x100 is lowered, though its low byte is 0).
+    SD_SETTING u = source->GetUserSettings();
+    u.feedTeethLowered = 0x100;
+    source->SetUserSettings(u);
+    XMLHelper us3;
+    ASSERT_EQ(parser.serializeUS003(source.get(), &us3), 1);
+    const std::string t = us3.xmlData();
+    EXPECT_NE(t.find("  </US001V1>\n  <Density>9</Density>\n  <ExtendedUS003>\n"
+                     "    <PresserFootPressure>40</PresserFootPressure>\n"
+                     "    <FeedtethLowered>TRUE</FeedtethLowered>\n"),
+        std::string::npos)
+        << t;
+
+    // US002 of a pattern that is no button hole: the header alone, and failure.
+    XMLHelper us2;
+    EXPECT_EQ(parser.serializeUS002(source.get(), &us2), 0);
+    EXPECT_EQ(us2.xmlData(), "<US002>\n  <ClassId>1282</ClassId>\n  <Version>2</Version>\n</US002>\n");
+    XMLHelper in;
+    loadRows(in, wrap(us2.xmlData()));
+    EXPECT_EQ(parser.deserializeUS002(&in, 2, nullptr), 0);
+}
+
+TEST_F(XmlRecords, UserSettingsReaderTakesItsOwnSpellingsAndOnlyWhatIsThere)
+{
+    auto p = normal();
+    SD_SETTING before = p->GetUserSettings();
+    before.maxNumberOfRepetitions = 3;
+    before.width = 2500;
+    before.presserFootPressure = 11;
+    p->SetUserSettings(before);
+    XMLHelper xml;
+    loadRows(xml, wrap("<US001>\n<ClassId>1281</ClassId>\n<Version>2</Version>\n<US001V1>\n"
+                       "<ThreadTension>12</ThreadTension>\n<WidthBaseline>7</WidthBaseline>\n"
+                       "<LengthMirrored>1</LengthMirrored>\n<WidthMirrored>FALSE</WidthMirrored>\n"
+                       "</US001V1>\n<ExtendedUS001>\n<FeedTeethLowered>TRUE</FeedTeethLowered>\n"
+                       "</ExtendedUS001>\n</US001>\n"));
+    ASSERT_EQ(parser.deserializeUS001(&xml, 2, p.get()), 1);
+    const SD_SETTING got = p->GetUserSettings();
+    EXPECT_EQ(got.threadTension, 12);
+    EXPECT_EQ(p->GetStaticParameters().widthBaseline, 2u); // any other number is 2
+    EXPECT_EQ(got.lengthMirrored, 1);
+    EXPECT_EQ(got.widthMirrored, 0);
+    EXPECT_EQ(got.feedTeethLowered, 1);
+    // Members without an element keep the pattern's values.
+    EXPECT_EQ(got.maxNumberOfRepetitions, 3u);
+    EXPECT_EQ(got.width, 2500u);
+    EXPECT_EQ(got.presserFootPressure, 11);
+    EXPECT_EQ(got.needleStartPos, before.needleStartPos);
+
+    // Without its body section the values are found in the class element, and
+    // the sections stay paired: the caller's section is current afterwards.
+    XMLHelper flat;
+    loadRows(flat, wrap("<US003>\n<ClassId>1283</ClassId>\n<Version>1</Version>\n"
+                        "<NeedleStartPos>500</NeedleStartPos>\n<Density>4</Density>\n</US003>\n"));
+    const int start = flat.GetScoopeStartIndex();
+    ASSERT_EQ(parser.deserializeUS003(&flat, 1, p.get()), 1);
+    EXPECT_EQ(flat.GetScoopeStartIndex(), start);
+    EXPECT_EQ(p->GetUserSettings().needleStartPos, 500);
+    EXPECT_EQ(p->GetUserSettings().density, 4);
+}
+
+namespace {
+// Two length steps and one width step, as the row table of the record shows them.
+void setOptionalParameters(ifcSDPatternCreate* p)
+{
+    SD_SCALE_SETTINGS s = p->GetScaleSettings();
+    s.scaleKind = SD_SCALE_KIND_MICROMETRES;
+    s.lengthStepCount = 2;
+    s.lengthRangeLimits[0] = 1000;
+    s.lengthRangeLimits[1] = 5000;
+    s.lengthRangeLimits[2] = 9000;
+    s.lengthSteps[0] = 100;
+    s.lengthSteps[1] = 500;
+    s.lengthMin = 1000;
+    s.lengthDefault = 3000;
+    s.lengthMax = 9000;
+    s.widthStepCount = 1;
+    s.widthRangeLimits[0] = 0;
+    s.widthRangeLimits[1] = 7000;
+    s.widthSteps[0] = 250;
+    s.widthMin = 0;
+    s.widthDefault = 3500;
+    s.widthMax = 7000;
+    p->SetScaleSettings(s);
+    SD_PATTERN_STATIC_PARAMETERS sp = p->GetStaticParameters();
+    sp.maxSpeed = SD_SPEED_UNLIMITED;
+    sp.needlePositioningAllowed = 1;
+    sp.lockMode = 3;
+    sp.lockType = 1;
+    sp.widthBaseline = 2;
+    sp.densityMin = 2;
+    sp.densityMax = 30;
+    p->SetStaticParameters(sp);
+    SD_SEW_RECOMMENDATIONS r = p->GetRecommendations();
+    r.flags = SD_RECOMMEND_STABILIZER | SD_RECOMMEND_GLIDE_PLATE;
+    r.presserFoot = static_cast<SD_P_FOOT_TYPE>(3);
+    r.needleType = 4;
+    p->SetRecommendations(r);
+    SD_SETTING u = p->GetSettings();
+    u.maxNumberOfRepetitions = 5;
+    u.threadTension = 6;
+    u.lengthBalance = -2;
+    u.startOffsetY = -300;
+    u.taperingBeginShape = static_cast<SD_TAPERING_SHAPE_TYPE>(1);
+    u.taperingEndShape = static_cast<SD_TAPERING_SHAPE_TYPE>(2);
+    u.taperingBeginAngle = 30;
+    u.taperingEndAngle = 60;
+    u.widthBalance = 3;
+    u.density = 12;
+    u.presserFootPressure = 7;
+    u.feedTeethLowered = 1;
+    p->SetSettings(u);
+}
+} // namespace
+
+TEST_F(XmlRecords, OptionalParametersGoldenDocument)
+{
+    SpxVersionsGuard::all(2);
+    auto p = normal();
+    setOptionalParameters(p.get());
+    XMLHelper xml;
+    ASSERT_EQ(parser.serializeOP001(p.get(), &xml), 1);
+    EXPECT_EQ(xml.xmlData(),
+        "<OP001>\n"
+        "  <ClassId>1537</ClassId>\n"
+        "  <Version>2</Version>\n"
+        "  <OP001V01>\n"
+        "    <LockModeAllowed>1</LockModeAllowed>\n"
+        "    <MaxSpeedAllowed>0</MaxSpeedAllowed>\n"
+        "    <NeedlePositioningAllowed>1</NeedlePositioningAllowed>\n"
+        "    <GlidePlateRecomended>1</GlidePlateRecomended>\n"
+        "    <PresserFootRecommendation>4</PresserFootRecommendation>\n"
+        "    <TopFeederRecommended>1</TopFeederRecommended>\n"
+        "    <StabilizerRecommended>1</StabilizerRecommended>\n"
+        "    <WingNeedleRecommended>1</WingNeedleRecommended>\n"
+        "    <LockTypeBegin>0</LockTypeBegin>\n"
+        "    <LockTypeEnd>2</LockTypeEnd>\n"
+        "    <NumberOfRepetitions>5</NumberOfRepetitions>\n"
+        "    <ThreadTension>6</ThreadTension>\n"
+        "    <LengthBalanceCompensations>-2</LengthBalanceCompensations>\n"
+        "    <StartOffsetY>-300</StartOffsetY>\n"
+        "    <TaperingBeginShape>1</TaperingBeginShape>\n"
+        "    <TaperingEndShape>2</TaperingEndShape>\n"
+        "    <TaperingBeginAngle>30</TaperingBeginAngle>\n"
+        "    <TaperingEndAngle>60</TaperingEndAngle>\n"
+        "    <WidthBalanceCompensation>3</WidthBalanceCompensation>\n"
+        "    <WidthBaseline>2</WidthBaseline>\n"
+        "    <LengthScaleParams>\n"
+        "      <LengthScaleMin>1000</LengthScaleMin>\n"
+        "      <LengthScaleDefault>3000</LengthScaleDefault>\n"
+        "      <LengthScaleMax>9000</LengthScaleMax>\n"
+        "      <NumbersOfScaleSteps>2</NumbersOfScaleSteps>\n"
+        "      <Range0>1000</Range0>\n"
+        "      <Range1>5000</Range1>\n"
+        "      <Range2>9000</Range2>\n"
+        "      <Step0>100</Step0>\n"
+        "      <Step1>500</Step1>\n"
+        "    </LengthScaleParams>\n"
+        "    <WidthScaleParams>\n"
+        "      <WidthScalMin>0</WidthScalMin>\n"
+        "      <WidthScaleDefault>3500</WidthScaleDefault>\n"
+        "      <WidthScaleMax>7000</WidthScaleMax>\n"
+        "      <NumberOfScaleSteps>1</NumberOfScaleSteps>\n"
+        "      <Range0>0</Range0>\n"
+        "      <Range1>7000</Range1>\n"
+        "      <Step0>250</Step0>\n"
+        "    </WidthScaleParams>\n"
+        "  </OP001V01>\n"
+        "  <ExtendedOP001>\n"
+        "    <PFootPressure>7</PFootPressure>\n"
+        "    <FeedTeethLowered>TRUE</FeedTeethLowered>\n"
+        "  </ExtendedOP001>\n"
+        "</OP001>\n");
+
+    // Scale settings in another kind: the class element with its header alone.
+    SD_SCALE_SETTINGS s = p->GetScaleSettings();
+    s.scaleKind = SD_SCALE_KIND_RELATIVE;
+    p->SetScaleSettings(s);
+    XMLHelper relative;
+    EXPECT_EQ(parser.serializeOP001(p.get(), &relative), 0);
+    EXPECT_EQ(relative.xmlData(), "<OP001>\n  <ClassId>1537</ClassId>\n  <Version>2</Version>\n</OP001>\n");
+}
+
+TEST_F(XmlRecords, OptionalParametersRoundTripInEveryClassAndVersion)
+{
+    struct Case {
+        const char* name;
+        int cls; // 1 OP001, 2 OP002 (button hole), 3 OP003
+        std::uint8_t version;
+    } cases[] = {{"OP001 v1", 1, 1}, {"OP001 v2", 1, 2}, {"OP002 v1", 2, 1}, {"OP002 v2", 2, 2},
+                 {"OP003 v1", 3, 1}, {"OP003 v2", 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpxVersionsGuard::all(c.version);
+        auto source = c.cls == 2 ? buttonHole() : normal();
+        setOptionalParameters(source.get());
+        if (c.cls == 2) {
+            ifcSDButtonHolePatternCreate* bh = partOf(source.get())->GetButtonHolePatternCreateIfc();
+            bh->SetSlitLowerSizeFactor(3999); // written as 3
+            bh->SetSlitUpperSizeFactor(5000);
+            SD_SEW_RECOMMENDATIONS r = source->GetRecommendations();
+            r.flags |= SD_RECOMMEND_INLAY_THREAD;
+            source->SetRecommendations(r);
+        }
+        int written = 0;
+        const std::string text = enclosed(
+            [&](XMLHelper* x) {
+                return c.cls == 1 ? parser.serializeOP001(source.get(), x)
+                    : c.cls == 2  ? parser.serializeOP002(source.get(), x)
+                                  : parser.serializeOP003(source.get(), x);
+            },
+            &written);
+        ASSERT_EQ(written, 1);
+
+        auto back = c.cls == 2 ? buttonHole() : normal();
+        XMLHelper xml;
+        loadRows(xml, text);
+        // The class element is current, as the class parsers make it.
+        ASSERT_TRUE(xml.SetScoope(c.cls == 1 ? "OP001" : c.cls == 2 ? "OP002" : "OP003", 0));
+        const int read = c.cls == 1 ? parser.deserializeOP001(&xml, c.version, back.get())
+            : c.cls == 2 ? parser.deserializeOP002(&xml, c.version, partOf(back.get())->GetButtonHolePatternCreateIfc())
+                         : parser.deserializeOP003(&xml, c.version, back.get());
+        ASSERT_EQ(read, 1) << text;
+        EXPECT_EQ(back->GetScaleSettings(), source->GetScaleSettings());
+        const SD_PATTERN_STATIC_PARAMETERS sp = back->GetStaticParameters();
+        EXPECT_EQ(sp.maxSpeed, SD_SPEED_UNLIMITED); // written as 0
+        EXPECT_EQ(sp.needlePositioningAllowed, 1);
+        EXPECT_EQ(sp.lockMode, 3u);
+        EXPECT_EQ(sp.lockType, 1u);
+        EXPECT_EQ(sp.widthBaseline, 2u);
+        const SD_SEW_RECOMMENDATIONS r = back->GetRecommendations();
+        EXPECT_EQ(r.presserFoot, 3);
+        EXPECT_EQ(r.needleType, 4u);
+        EXPECT_EQ(r.flags & ~SD_RECOMMEND_INLAY_THREAD, SD_RECOMMEND_STABILIZER | SD_RECOMMEND_GLIDE_PLATE);
+        const SD_SETTING got = back->GetSettings();
+        EXPECT_EQ(got.maxNumberOfRepetitions, 5u);
+        EXPECT_EQ(got.threadTension, 6);
+        EXPECT_EQ(got.lengthBalance, -2);
+        EXPECT_EQ(got.startOffsetY, -300);
+        EXPECT_EQ(got.taperingEndShape, 2);
+        EXPECT_EQ(got.taperingEndAngle, 60);
+        EXPECT_EQ(got.widthBalance, 3);
+        EXPECT_EQ(got.presserFootPressure, c.version > 1 ? 7 : back->GetSettings().presserFootPressure);
+        if (c.version > 1) {
+            EXPECT_EQ(got.feedTeethLowered, 1);
+        }
+        // The densities travel with OP003, and with OP002 from version 2.
+        const bool densities = c.cls == 3 || (c.cls == 2 && c.version > 1);
+        if (densities) {
+            EXPECT_EQ(got.density, 12);
+            EXPECT_EQ(sp.densityMin, 2);
+            EXPECT_EQ(sp.densityMax, 30);
+        }
+        if (c.cls == 2) {
+            ifcSDButtonHolePattern* bh = back->GetProgrammablePatternIfc()->GetButtonHolePatternIfc();
+            EXPECT_EQ(bh->GetSlitLowerSizeFactor(), 3000u);
+            EXPECT_EQ(bh->GetSlitUpperSizeFactor(), 5000u);
+            EXPECT_TRUE(r.flags & SD_RECOMMEND_INLAY_THREAD);
+        }
+    }
+}
+
+namespace {
+// The scale settings with the entries beyond the step counts cleared.
+SD_SCALE_SETTINGS trimmed(SD_SCALE_SETTINGS s)
+{
+    for (int i = s.lengthStepCount + 1; i < SD_SCALE_LIMITS; ++i) s.lengthRangeLimits[i] = 0;
+    for (int i = s.lengthStepCount; i < SD_SCALE_STEPS_MAX; ++i) s.lengthSteps[i] = 0;
+    for (int i = s.widthStepCount + 1; i < SD_SCALE_LIMITS; ++i) s.widthRangeLimits[i] = 0;
+    for (int i = s.widthStepCount; i < SD_SCALE_STEPS_MAX; ++i) s.widthSteps[i] = 0;
+    return s;
+}
+} // namespace
+
+TEST_F(XmlRecords, OptionalParameterScaleTables)
+{
+    struct Case {
+        const char* name;
+        unsigned lengthSteps, widthSteps;
+    } cases[] = {{"no steps", 0, 0}, {"twelve steps", 12, 12}, {"length only", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpxVersionsGuard::all(1);
+        auto source = normal();
+        SD_SCALE_SETTINGS s = source->GetScaleSettings();
+        s.lengthStepCount = static_cast<unsigned char>(c.lengthSteps);
+        s.widthStepCount = static_cast<unsigned char>(c.widthSteps);
+        for (int i = 0; i < SD_SCALE_LIMITS; ++i) {
+            s.lengthRangeLimits[i] = c.lengthSteps ? 100u * i + 1 : 0;
+            s.widthRangeLimits[i] = c.widthSteps ? 200u * i + 2 : 0;
+        }
+        for (int i = 0; i < SD_SCALE_STEPS_MAX; ++i) {
+            s.lengthSteps[i] = static_cast<unsigned>(i) < c.lengthSteps ? 10u + i : 0;
+            s.widthSteps[i] = static_cast<unsigned>(i) < c.widthSteps ? 20u + i : 0;
+        }
+        source->SetScaleSettings(s);
+        const std::string text = enclosed([&](XMLHelper* x) { return parser.serializeOP001(source.get(), x); });
+        // Range and step names run in decimal; a width block of no steps has none.
+        EXPECT_EQ(text.find("<Range12>") != std::string::npos, c.lengthSteps == 12);
+        EXPECT_EQ(text.find("<Step11>") != std::string::npos, c.lengthSteps == 12);
+        const std::size_t width = text.find("<WidthScaleParams>");
+        EXPECT_EQ(text.find("<Range0>", width) != std::string::npos, c.widthSteps != 0);
+
+        auto back = normal();
+        const unsigned int widthRange0 = back->GetScaleSettings().widthRangeLimits[0];
+        XMLHelper xml;
+        loadRows(xml, text);
+        ASSERT_TRUE(xml.SetScoope("OP001", 0));
+        ASSERT_EQ(parser.deserializeOP001(&xml, 1, back.get()), 1) << text;
+        // The entries the counts use travel; a width block without steps keeps
+        // the pattern's first range, which its writer leaves out.
+        SD_SCALE_SETTINGS expected = trimmed(s);
+        if (!c.widthSteps) expected.widthRangeLimits[0] = widthRange0;
+        EXPECT_EQ(trimmed(back->GetScaleSettings()), expected);
+    }
+}
+
+TEST_F(XmlRecords, OptionalParametersReaderRefusals)
+{
+    SpxVersionsGuard::all(2);
+    auto source = normal();
+    setOptionalParameters(source.get());
+    const std::string good = enclosed([&](XMLHelper* x) { return parser.serializeOP001(source.get(), x); });
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint8_t version;
+        bool bodyApplied; // the body reached the pattern before the failure
+    } cases[] = {
+        // 13 steps overrun the 12-entry tables, also when 8 bits of 269 would be 13 or 13 would alias.
+        {"13 steps", replaced("<NumbersOfScaleSteps>2<", "<NumbersOfScaleSteps>13<"), 1, false},
+        {"269 steps", replaced("<NumbersOfScaleSteps>2<", "<NumbersOfScaleSteps>258<"), 1, false},
+        {"a field missing", replaced("    <ThreadTension>6</ThreadTension>\n", ""), 1, false},
+        {"a range missing", replaced("      <Range2>9000</Range2>\n", ""), 1, false},
+        {"a step missing", replaced("      <Step0>250</Step0>\n", ""), 1, false},
+        {"no pressure in version 2", replaced("    <PFootPressure>7</PFootPressure>\n", ""), 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto back = normal();
+        const SD_SCALE_SETTINGS before = back->GetScaleSettings();
+        const SD_SETTING settingsBefore = back->GetSettings();
+        XMLHelper xml;
+        loadRows(xml, c.text);
+        ASSERT_TRUE(xml.SetScoope("OP001", 0));
+        EXPECT_EQ(parser.deserializeOP001(&xml, c.version, back.get()), 0);
+        EXPECT_EQ(back->GetScaleSettings() == before, !c.bodyApplied);
+        EXPECT_EQ(back->GetSettings().presserFootPressure, settingsBefore.presserFootPressure);
+    }
+    // Version 1 reads no extension, whether it is there or not.
+    auto back = normal();
+    XMLHelper xml;
+    loadRows(xml, replaced("    <PFootPressure>7</PFootPressure>\n", ""));
+    ASSERT_TRUE(xml.SetScoope("OP001", 0));
+    EXPECT_EQ(parser.deserializeOP001(&xml, 1, back.get()), 1);
+}
