@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Seamio/Xml/XMLHelper.h"
 
@@ -80,6 +81,26 @@ public:
         return true;
     }
     void leave() { m_xml->PopScoope(); }
+    // The value rows of the section whose begin row is at row, up to its end row:
+    // visit(name, value) for each. The next search starts after that end row;
+    // the result is the end row, or -1 when the section has none before the
+    // walk's end.
+    template <class Visit>
+    int values(int row, const OMString& name, Visit visit)
+    {
+        const std::vector<OMString>& rows = m_xml->GetXMLRows();
+        for (int r = row + 1; r <= m_last; ++r) {
+            const int kind = m_xml->DecodeRow(rows[static_cast<std::size_t>(r)]);
+            if (kind == XMLHelper::ROW_VALUE) {
+                visit(m_xml->getRowName(), m_xml->getRowValue());
+            } else if (kind == XMLHelper::ROW_END && m_xml->getRowName() == name) {
+                m_next = r + 1;
+                return r;
+            }
+        }
+        m_next = m_last + 1;
+        return -1;
+    }
 
 private:
     XMLHelper* m_xml;

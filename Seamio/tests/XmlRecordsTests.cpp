@@ -2,7 +2,9 @@
 // stitch data written from patterns and read into patterns being built.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "SeamioTestLibrary.h"
@@ -13,7 +15,14 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/Interfaces/ifcSDOutlinePatternFactory.h"
 #include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDNormalPattern.h"
+#include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDOutlinePattern.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternCreate.h"
+#include "Seamio/Interfaces/ifcSDPartPattern.h"
 #include "Seamio/Interfaces/ifcSDProgrammablePattern.h"
+#include "Seamio/PatternModel/SDC_ChunkConverter.h"
+#include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/XMLHelper.h"
@@ -556,4 +565,169 @@ TEST_F(XmlRecords, OptionalParametersReaderRefusals)
     loadRows(xml, replaced("    <PFootPressure>7</PFootPressure>\n", ""));
     ASSERT_TRUE(xml.SetScoope("OP001", 0));
     EXPECT_EQ(parser.deserializeOP001(&xml, 1, back.get()), 1);
+}
+
+namespace {
+SD_STITCH_UM Move(int x, int y, SD_COMMAND command = 0, int z = 0)
+{
+    SD_STITCH_UM s;
+    s.x = VFIXED(x);
+    s.y = VFIXED(y);
+    s.z = VFIXED(z);
+    s.command = command;
+    return s;
+}
+
+// An SDC001 chunk of the moves at the resolution (new bytes, the caller's).
+SD_STITCH_DATA Chunk(std::deque<SD_STITCH_UM> moves, int res, int resZ = 0)
+{
+    SD_STITCH_DATA d;
+    EXPECT_TRUE(SDC_DesignChunkWriter::Instance()->GenerateSDC001(moves, d, res, res, resZ));
+    return d;
+}
+
+std::vector<unsigned char> BytesOf(const SD_STITCH_DATA& d) { return {d.data, d.data + d.size}; }
+
+std::unique_ptr<ifcSDPatternCreate> NormalWith(SD_STITCH_DATA chunk, int startX)
+{
+    std::unique_ptr<ifcSDPatternCreate> p(ifcSDNormalPatternFactory::Instance()->Create());
+    EXPECT_TRUE(p->GetNormalPatternCreateIfc()->AddStitchdata(chunk));
+    SD_SETTING s = p->GetSettings();
+    s.needleStartPos = startX;
+    p->SetSettings(s);
+    return p;
+}
+} // namespace
+
+TEST_F(XmlRecords, StitchRowsAsWritten)
+{
+    // 1 um units; a side step of 3 units at 10 um; a trim command record.
+    SD_STITCH_DATA chunk = Chunk({Move(37, -5), Move(12, 0, 0, 30), Move(0, 0, 8)}, 1, 10);
+    XMLHelper xml;
+    ASSERT_TRUE(parser.WriteChunkToXML(&xml, chunk));
+    EXPECT_EQ(xml.xmlData(),
+        "<Stitch0>\n  <X>37</X>\n  <Y>-5</Y>\n  <Z>0</Z>\n  <CMD>0</CMD>\n</Stitch0>\n"
+        "<Stitch1>\n  <X>12</X>\n  <Y>0</Y>\n  <Z>30</Z>\n  <CMD>0</CMD>\n</Stitch1>\n"
+        "<Stitch2>\n  <X>0</X>\n  <Y>0</Y>\n  <Z>0</Z>\n  <CMD>8</CMD>\n</Stitch2>\n");
+    // The caller's bytes stay the caller's.
+    EXPECT_EQ(chunk.size, 11u);
+    delete[] chunk.data;
+}
+
+TEST_F(XmlRecords, StitchDataReadsBackAtItsOwnResolution)
+{
+    SD_STITCH_DATA common;
+    common.containerType = SD_STITCH_DATA_COMMON;
+    common.resolutionX = common.resolutionY = 100;
+    common.resolutionZ = 0;
+    common.size = 4;
+    common.data = new unsigned char[4] {0x05, 0xFB, 0x7F, 0x01};
+    struct Case {
+        const char* name;
+        SD_STITCH_DATA chunk;
+    } cases[] = {
+        {"1 um, detail under 0.1 mm", Chunk({Move(37, -5), Move(-1234, 20000), Move(1, 1, 1)}, 1)},
+        {"100 um with commands", Chunk({Move(1200, 500), Move(0, 0, 2), Move(-12800, 300, 11)}, 100)},
+        {"10 um with side motion", Chunk({Move(100, 0, 0, 20), Move(0, 50, 0, -1270), Move(0, 0, 8, 30)}, 10, 10)},
+        {"common encoding", common},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = NormalWith(c.chunk, -1500);
+        SD_STITCH_DATA held = source->GetNormalPatternIfc()->GetStitchdata();
+        SD_STITCH_DATA expected;
+        std::unique_ptr<unsigned char[]> owned;
+        const SD_STITCH_DATA* sdc = SDC_ChunkConverter().asSDC001(held, expected, owned);
+        ASSERT_NE(sdc, nullptr);
+        const std::vector<unsigned char> before = BytesOf(held);
+        int written = 0;
+        const std::string text =
+            enclosed([&](XMLHelper* x) { return parser.serializeSD001(source.get(), held, x); }, &written);
+        ASSERT_EQ(written, 1);
+        EXPECT_EQ(BytesOf(source->GetNormalPatternIfc()->GetStitchdata()), before);
+
+        auto back = normal();
+        XMLHelper xml;
+        loadRows(xml, text);
+        const int start = xml.GetScoopeStartIndex();
+        ASSERT_EQ(parser.deserializeSD001(&xml, 1, back->GetNormalPatternCreateIfc()), 1);
+        EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+        const SD_STITCH_DATA got = back->GetNormalPatternIfc()->GetStitchdata();
+        EXPECT_EQ(got.containerType, unsigned(SD_STITCH_DATA_SDC001));
+        EXPECT_EQ(got.resolutionX, sdc->resolutionX);
+        EXPECT_EQ(got.resolutionY, sdc->resolutionY);
+        EXPECT_EQ(got.resolutionZ, sdc->resolutionZ);
+        EXPECT_EQ(BytesOf(got), BytesOf(*sdc));
+        EXPECT_EQ(back->GetSettings().needleStartPos, -1500);
+    }
+}
+
+TEST_F(XmlRecords, StitchRowsReader)
+{
+    const std::string head = "<SD001>\n<ClassId>769</ClassId>\n<Version>1</Version>\n<umPer_XUnits>1</umPer_XUnits>\n"
+                             "<umPer_YUnits>1</umPer_YUnits>\n<umPer_ZUnits>0</umPer_ZUnits>\n<StartX>0</StartX>\n"
+                             "<StitchDataContainer>\n<SDC1>\n<ClassId>513</ClassId>\n<Version>1</Version>\n";
+    const std::string tail = "</SDC1>\n</StitchDataContainer>\n</SD001>\n";
+    auto stitch = [](int n, const std::string& x, const std::string& rest = "<Y>0</Y>\n<Z>0</Z>\n<CMD>0</CMD>\n") {
+        const std::string name = "Stitch" + std::to_string(n);
+        return "<" + name + ">\n<X>" + x + "</X>\n" + rest + "</" + name + ">\n";
+    };
+    struct Case {
+        const char* name;
+        std::string rows;
+        std::string after; // rows after the container section
+        bool ok;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"0, 1 and 3: the missing 2 ends the rows", stitch(0, "5") + stitch(1, "6") + stitch(3, "7"), "", true,
+         {0x05, 0x00, 0x06, 0x00}},
+        {"15 with letters, and an empty X", stitch(0, "15mm") + stitch(1, ""), "", true, {0x0F, 0x00, 0x00, 0x00}},
+        {"a missing Y is 0", stitch(0, "3", "<Z>0</Z>\n"), "", true, {0x03, 0x00}},
+        {"the next container's rows are not ours", stitch(0, "1"),
+         "<SDC2>\n<ClassId>513</ClassId>\n<Version>1</Version>\n" + stitch(1, "9") + "</SDC2>\n", true, {0x01, 0x00}},
+        {"no rows", "", "", false, {}},
+        {"a coordinate beyond the fixed-point range", stitch(0, "600000"), "", false, {}},
+        {"a step no record holds", stitch(0, "40000"), "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string doc = head + c.rows + "</SDC1>\n" + c.after + "</StitchDataContainer>\n</SD001>\n";
+        auto back = normal();
+        const SD_STITCH_DATA before = back->GetNormalPatternIfc()->GetStitchdata();
+        XMLHelper xml;
+        loadRows(xml, wrap(doc));
+        const int start = xml.GetScoopeStartIndex();
+        EXPECT_EQ(parser.deserializeSD001(&xml, 1, back->GetNormalPatternCreateIfc()), c.ok ? 1 : 0);
+        EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+        const SD_STITCH_DATA got = back->GetNormalPatternIfc()->GetStitchdata();
+        if (c.ok) {
+            EXPECT_EQ(BytesOf(got), c.bytes);
+        } else {
+            EXPECT_EQ(got.data, before.data);
+        }
+    }
+
+    // A record without its resolution, or whose container names another class, fails.
+    for (const std::string& bad : {std::string("<umPer_YUnits>1</umPer_YUnits>\n"), std::string("<ClassId>513</ClassId>\n")}) {
+        std::string doc = head + stitch(0, "1") + tail;
+        doc.replace(doc.find(bad), bad.size(), bad.find("ClassId") != std::string::npos ? "<ClassId>515</ClassId>\n" : "");
+        auto back = normal();
+        XMLHelper xml;
+        loadRows(xml, wrap(doc));
+        const int start = xml.GetScoopeStartIndex();
+        EXPECT_EQ(parser.deserializeSD001(&xml, 1, back->GetNormalPatternCreateIfc()), 0) << bad;
+        EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+    }
+
+    // A chunk of the design encoding has no XML form: the header alone.
+    SD_STITCH_DATA design;
+    design.containerType = SD_STITCH_DATA_DESIGN;
+    design.resolutionX = design.resolutionY = 100;
+    unsigned char bytes[2] = {1, 1};
+    design.data = bytes;
+    design.size = 2;
+    auto p = normal();
+    XMLHelper xml;
+    EXPECT_EQ(parser.serializeSD001(p.get(), design, &xml), 0);
+    EXPECT_EQ(xml.xmlData(), "<SD001>\n  <ClassId>769</ClassId>\n  <Version>1</Version>\n</SD001>\n");
 }
