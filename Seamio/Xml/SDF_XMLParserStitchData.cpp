@@ -3,6 +3,7 @@
 // (one chunk), SD002 (the parts and chunks of a part pattern) and SD003 (the
 // objects of an outline pattern).
 #include <deque>
+#include <numeric>
 #include <memory>
 
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
@@ -198,6 +199,7 @@ bool SDF_XMLParser::WriteXMLToChunk(XMLHelper* xml, SD_STITCH_DATA& data)
     if (!xml) return false;
     SectionWalk walk(xml);
     std::deque<SD_STITCH_UM> stitches;
+    int divisor[3] = {data.resolutionX, data.resolutionY, data.resolutionZ};
     for (long long n = 0;; ++n) {
         const OMString name = numbered("Stitch", n);
         const int row = walk.find(name);
@@ -214,6 +216,7 @@ bool SDF_XMLParser::WriteXMLToChunk(XMLHelper* xml, SD_STITCH_DATA& data)
         });
         if (!x) break;
         if (!rowFits(v[0]) || !rowFits(v[1]) || !rowFits(v[2])) return false;
+        for (int axis = 0; axis < 3; ++axis) divisor[axis] = std::gcd(divisor[axis], v[axis] < 0 ? -v[axis] : v[axis]);
         SD_STITCH_UM s;
         s.x = VFIXED(v[0]);
         s.y = VFIXED(v[1]);
@@ -221,9 +224,15 @@ bool SDF_XMLParser::WriteXMLToChunk(XMLHelper* xml, SD_STITCH_DATA& data)
         s.command = static_cast<SD_COMMAND>(v[3]);
         stitches.push_back(s);
     }
+    // The record's resolution, or a finer one that divides every row: a part
+    // pattern's record names its first chunk's resolution for all of them, and
+    // a side motion under a record without one gets a side resolution of its own.
+    // When a step does not fit at that, the record's resolution it is.
     SD_STITCH_DATA chunk;
-    if (!SDC_DesignChunkWriter::Instance()->GenerateSDC001(stitches, chunk, data.resolutionX, data.resolutionY,
-            data.resolutionZ))
+    SDC_DesignChunkWriter* writer = SDC_DesignChunkWriter::Instance();
+    if (data.resolutionX < 1 || data.resolutionY < 1 || data.resolutionZ < 0) return false;
+    if (!writer->GenerateSDC001(stitches, chunk, divisor[0], divisor[1], divisor[2])
+        && !writer->GenerateSDC001(stitches, chunk, data.resolutionX, data.resolutionY, data.resolutionZ))
         return false;
     if (chunk.size >= SDF_MaxStitchDataSize()) {
         delete[] chunk.data;

@@ -731,3 +731,196 @@ TEST_F(XmlRecords, StitchRowsReader)
     EXPECT_EQ(parser.serializeSD001(p.get(), design, &xml), 0);
     EXPECT_EQ(xml.xmlData(), "<SD001>\n  <ClassId>769</ClassId>\n  <Version>1</Version>\n</SD001>\n");
 }
+
+namespace {
+SD_PART_DATA Part(unsigned number, int associated, unsigned single, unsigned repetitions = 4)
+{
+    SD_PART_DATA d;
+    d.stitchDataNumber = number;
+    d.startPositionX = -300;
+    d.scaleXDisabled = 1;
+    d.numberOfRepetitions = repetitions;
+    d.notRepeatable = single;
+    d.associatedPart = associated;
+    d.positionAndDirection = 0x44;
+    return d;
+}
+} // namespace
+
+TEST_F(XmlRecords, PartStitchDataRoundTripWithWholeNumbers)
+{
+    auto source = buttonHole();
+    ifcSDPartPatternCreate* create = partOf(source.get());
+    // Numbers above 8 bits: the text carries them whole.
+    const SD_PART_DATA parts[] = {Part(300, -1, 0), Part(2, 260, 0, 1000), Part(2, 5, 1), Part(1, -1, 0)};
+    for (const SD_PART_DATA& p : parts) ASSERT_TRUE(create->AddPartdata(p));
+    SD_STITCH_DATA common;
+    common.containerType = SD_STITCH_DATA_COMMON;
+    common.resolutionX = common.resolutionY = 10;
+    common.size = 2;
+    common.data = new unsigned char[2] {0x05, 0x07};
+    const SD_STITCH_DATA chunks[] = {common, Chunk({Move(50, 0, 0, 20), Move(-3, 7)}, 1, 10)};
+    for (unsigned i = 0; i < 2; ++i) {
+        SD_PART_STITCH_DATA s;
+        s.stitchDataNumber = i + 1;
+        s.stitchData = chunks[i];
+        ASSERT_TRUE(create->AddPartStitchdata(s));
+    }
+    int written = 0;
+    const std::string text = enclosed([&](XMLHelper* x) { return parser.serializeSD002(source.get(), x); }, &written);
+    ASSERT_EQ(written, 1);
+    // The first chunk's resolution, its rows converted; the first container is "SDC0".
+    EXPECT_NE(text.find("    <umPerXUnits>10</umPerXUnits>\n"), std::string::npos);
+    EXPECT_NE(text.find("<NumberOfPartInfo>4</NumberOfPartInfo>"), std::string::npos);
+    EXPECT_NE(text.find("      <StitchDataNo>300</StitchDataNo>\n"), std::string::npos);
+    EXPECT_NE(text.find("      <AssociatedPart>260</AssociatedPart>\n"), std::string::npos);
+    EXPECT_NE(text.find("      <SDC0>\n        <ClassId>513</ClassId>\n"), std::string::npos) << text;
+
+    auto back = buttonHole();
+    XMLHelper xml;
+    loadRows(xml, text);
+    const int start = xml.GetScoopeStartIndex();
+    ASSERT_EQ(parser.deserializeSD002(&xml, 1, partOf(back.get())), 1);
+    EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+    const std::list<SD_PART_DATA> got = back->GetPartPatternIfc()->GetPartdata();
+    const SD_PART_DATA expected[] = {Part(300, -1, 0), Part(2, 260, 0, 1000), Part(2, -1, 1), Part(1, -1, 0)};
+    ASSERT_EQ(got.size(), 4u);
+    auto it = got.begin();
+    for (const SD_PART_DATA& e : expected) EXPECT_EQ(*it++, e);
+    const std::list<SD_PART_STITCH_DATA> chunksBack = back->GetPartPatternIfc()->GetPartStitchdata();
+    ASSERT_EQ(chunksBack.size(), 2u);
+    EXPECT_EQ(chunksBack.back().stitchDataNumber, 2u);
+    // The record carries the first chunk's resolution: rows it divides keep it;
+    // the finer rows of the second chunk, and their side motion, are encoded
+    // finer, not rounded or folded.
+    const SD_STITCH_DATA first = chunksBack.front().stitchData;
+    EXPECT_EQ(first.containerType, unsigned(SD_STITCH_DATA_SDC001));
+    EXPECT_EQ(first.resolutionX, 10);
+    EXPECT_EQ(BytesOf(first), (std::vector<unsigned char> {0x05, 0x07}));
+    const SD_STITCH_DATA fine = chunksBack.back().stitchData;
+    EXPECT_EQ(fine.resolutionX, 1);
+    XMLHelper rowsBack, rowsBefore;
+    ASSERT_TRUE(parser.WriteChunkToXML(&rowsBack, fine));
+    ASSERT_TRUE(parser.WriteChunkToXML(&rowsBefore, source->GetPartPatternIfc()->GetPartStitchdata().back().stitchData));
+    EXPECT_EQ(rowsBack.xmlData(), rowsBefore.xmlData());
+
+    // Not a part pattern: nothing written. A "RepeatableMode" of 7 reads as 2.
+    XMLHelper none;
+    EXPECT_EQ(parser.serializeSD002(normal().get(), &none), 0);
+    EXPECT_EQ(none.xmlData(), "");
+    std::string seven = text;
+    const std::string mode = "<RepeatableMode>1</RepeatableMode>";
+    seven.replace(seven.find(mode), mode.size(), "<RepeatableMode>7</RepeatableMode>");
+    auto again = buttonHole();
+    XMLHelper in;
+    loadRows(in, seven);
+    ASSERT_EQ(parser.deserializeSD002(&in, 1, partOf(again.get())), 1);
+    const SD_PART_DATA second = *std::next(again->GetPartPatternIfc()->GetPartdata().begin());
+    EXPECT_EQ(second.notRepeatable, 0u);
+    EXPECT_EQ(second.associatedPart, -1);
+}
+
+TEST_F(XmlRecords, PartStitchDataReaderRefusals)
+{
+    auto source = buttonHole();
+    ASSERT_TRUE(partOf(source.get())->AddPartdata(Part(1, -1, 0)));
+    SD_PART_STITCH_DATA s;
+    s.stitchDataNumber = 1;
+    s.stitchData = Chunk({Move(100, 0)}, 100);
+    ASSERT_TRUE(partOf(source.get())->AddPartStitchdata(s));
+    const std::string good = enclosed([&](XMLHelper* x) { return parser.serializeSD002(source.get(), x); });
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    const std::string cases[] = {
+        replaced("<NumberOfPartInfo>1<", "<NumberOfPartInfo>2<"),     // a part section missing
+        replaced("<NumberOfSDC>1<", "<NumberOfSDC>70000<"),           // beyond a 16-bit count
+        replaced("<StitchDataNo>1<", "<StitchDataNo>65536<"),         // beyond the record's field
+        replaced("      <ClassId>513</ClassId>\n", "      <ClassId>515</ClassId>\n"), // not a chunk
+        replaced("<umPerYUnits>100<", "<Nothing>100<"),               // no resolution
+        replaced("<X>100</X>", "<Q>100</Q>"),                         // a chunk without rows
+    };
+    for (const std::string& text : cases) {
+        auto back = buttonHole();
+        XMLHelper xml;
+        loadRows(xml, text);
+        const int start = xml.GetScoopeStartIndex();
+        EXPECT_EQ(parser.deserializeSD002(&xml, 1, partOf(back.get())), 0) << text;
+        EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+        EXPECT_TRUE(back->GetPartPatternIfc()->GetPartStitchdata().empty());
+    }
+}
+
+TEST_F(XmlRecords, OutlineStitchDataRoundTrip)
+{
+    auto source = outline();
+    ifcSDOutlinePatternCreate* create = source->GetOutlinePatternCreateIfc();
+    SD_OUTLINE_OBJECT_DATA o;
+    o.position = {1500, -300};
+    o.start = SD_OUTLINE_RIGHT_LINE;
+    o.end = SD_OUTLINE_LEFT_LINE;
+    o.left = {{0, 0}};
+    o.right = {{2000, 0}, {2100, 3000}};
+    o.twixtLines = {{{1000, 0}}, {}, {{1200, 5}, {1300, 3000}}};
+    ASSERT_TRUE(create->AddObjectdata(o));
+    SD_OUTLINE_STITCH_DATA st;
+    st.position = {-40, 70};
+    st.stitchData = Chunk({Move(37, 5), Move(0, 0, 8)}, 1);
+    ASSERT_TRUE(create->AddObjectdata(st));
+    SD_SETTING settings = source->GetSettings();
+    settings.needleStartPos = 750;
+    source->SetSettings(settings);
+
+    int written = 0;
+    const std::string text = enclosed([&](XMLHelper* x) { return parser.serializeSD003(source.get(), x); }, &written);
+    ASSERT_EQ(written, 1);
+    EXPECT_NE(text.find("    <SDC0>\n      <!-- === Objecttype Outline === -->\n      <umPerXUnits>1</umPerXUnits>\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<StartPosLeft>1</StartPosLeft>\n      <EndPosLeft>0</EndPosLeft>\n"
+                        "      <LowerLine>\n        <Size>1</Size>\n        <Point0>\n          <X>0</X>\n"),
+        std::string::npos);
+    EXPECT_NE(text.find("<TwixtLine2>\n          <Size>2</Size>\n          <TwixtPoint0>\n"), std::string::npos);
+    EXPECT_NE(text.find("<PosInPatternX>1500</PosInPatternX>\n      <PosInPatternY>-300</PosInPatternY>\n"),
+        std::string::npos);
+
+    auto back = outline();
+    XMLHelper xml;
+    loadRows(xml, text);
+    const int start = xml.GetScoopeStartIndex();
+    ASSERT_EQ(parser.deserializeSD003(&xml, 1, back->GetOutlinePatternCreateIfc()), 1);
+    EXPECT_EQ(xml.GetScoopeStartIndex(), start);
+    EXPECT_EQ(back->GetSettings().needleStartPos, 750);
+    const std::list<SD_OUTLINE_DATA> objects = back->GetOutlinePatternIfc()->GetObjectdata();
+    ASSERT_EQ(objects.size(), 2u);
+    const SD_OUTLINE_OBJECT_DATA& a = objects.front().outline;
+    EXPECT_EQ(objects.front().type, SD_OUTLINE_OBJECT_OUTLINE);
+    EXPECT_EQ(a.position, (SD_OUTLINE_POINT {1500, -300}));
+    EXPECT_EQ(a.start, SD_OUTLINE_RIGHT_LINE);
+    EXPECT_EQ(a.end, SD_OUTLINE_LEFT_LINE);
+    EXPECT_EQ(a.left, o.left);
+    EXPECT_EQ(a.right, o.right);
+    EXPECT_EQ(a.twixtLines, o.twixtLines);
+    const SD_OUTLINE_STITCH_DATA& b = objects.back().stitch;
+    EXPECT_EQ(objects.back().type, SD_OUTLINE_OBJECT_STITCH);
+    EXPECT_EQ(b.position, (SD_OUTLINE_POINT {-40, 70}));
+    EXPECT_EQ(b.stitchData.resolutionX, 1);
+    EXPECT_EQ(BytesOf(b.stitchData), BytesOf(source->GetOutlinePatternIfc()->GetObjectdata().back().stitch.stitchData));
+
+    // Not an outline pattern: an empty record and failure; a missing object fails the read.
+    XMLHelper none;
+    EXPECT_EQ(parser.serializeSD003(normal().get(), &none), 0);
+    EXPECT_EQ(none.xmlData(), "<SD003>\n</SD003>\n");
+    std::string missing = text;
+    const std::string count = "<NumOfSDC>2</NumOfSDC>";
+    missing.replace(missing.find(count), count.size(), "<NumOfSDC>3</NumOfSDC>");
+    auto refused = outline();
+    XMLHelper in;
+    loadRows(in, missing);
+    EXPECT_EQ(parser.deserializeSD003(&in, 1, refused->GetOutlinePatternCreateIfc()), 0);
+    EXPECT_TRUE(refused->GetOutlinePatternIfc()->GetObjectdata().empty());
+}
