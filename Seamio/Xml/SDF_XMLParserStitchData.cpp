@@ -169,10 +169,12 @@ bool readOutline(XMLHelper* xml, SD_OUTLINE_OBJECT_DATA& o)
 bool SDF_XMLParser::WriteChunkToXML(XMLHelper* xml, SD_STITCH_DATA data)
 {
     if (!xml) return false;
+    // A chunk without bytes holds no stitch: no rows.
+    if (!data.size || !data.data) return true;
     // The container owns its bytes: it gets a copy, so the caller's stay theirs.
     SD_STITCH_DATA copy = data;
-    copy.data = data.size ? new unsigned char[data.size] : nullptr;
-    if (data.size) std::copy(data.data, data.data + data.size, copy.data);
+    copy.data = new unsigned char[data.size];
+    std::copy(data.data, data.data + data.size, copy.data);
     RCPtr<SDC_StitchDataContainer> container = ifcSDStitchDataContainerFactory::Instance()->Create(copy);
     if (!container.get()) {
         delete[] copy.data;

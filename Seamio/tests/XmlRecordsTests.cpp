@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include <string>
 
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "SeamioTestLibrary.h"
 #include "SpxVersionsGuard.h"
 #include "XmlTestSupport.h"
@@ -612,6 +615,20 @@ TEST_F(XmlRecords, StitchRowsAsWritten)
     // The caller's bytes stay the caller's.
     EXPECT_EQ(chunk.size, 11u);
     delete[] chunk.data;
+
+    // A chunk without bytes has no rows; one the container factory cannot read fails.
+    SD_STITCH_DATA empty;
+    empty.containerType = SD_STITCH_DATA_SDC001;
+    XMLHelper none;
+    EXPECT_TRUE(parser.WriteChunkToXML(&none, empty));
+    EXPECT_EQ(none.xmlData(), "");
+    unsigned char bytes[2] = {1, 1};
+    SD_STITCH_DATA unknown;
+    unknown.containerType = 77;
+    unknown.data = bytes;
+    unknown.size = 2;
+    EXPECT_FALSE(parser.WriteChunkToXML(&none, unknown));
+    EXPECT_EQ(none.xmlData(), "");
 }
 
 TEST_F(XmlRecords, StitchDataReadsBackAtItsOwnResolution)
@@ -923,4 +940,45 @@ TEST_F(XmlRecords, OutlineStitchDataRoundTrip)
     loadRows(in, missing);
     EXPECT_EQ(parser.deserializeSD003(&in, 1, refused->GetOutlinePatternCreateIfc()), 0);
     EXPECT_TRUE(refused->GetOutlinePatternIfc()->GetObjectdata().empty());
+}
+
+TEST_F(XmlRecords, EveryRecordWrittenIsWellFormedForXmllint)
+{
+    if (!QorTest::HaveTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+    SpxVersionsGuard::all(2);
+    auto p = NormalWith(Chunk({Move(37, -5), Move(0, 0, 8), Move(120, 40, 0, 30)}, 1, 10), 200);
+    setDistinctUserSettings(p.get());
+    setOptionalParameters(p.get());
+    auto bh = buttonHole();
+    setOptionalParameters(bh.get());
+    ASSERT_TRUE(partOf(bh.get())->AddPartdata(Part(1, -1, 0)));
+    SD_PART_STITCH_DATA s;
+    s.stitchDataNumber = 1;
+    s.stitchData = Chunk({Move(100, 0)}, 100);
+    ASSERT_TRUE(partOf(bh.get())->AddPartStitchdata(s));
+    auto o = outline();
+    SD_OUTLINE_OBJECT_DATA object;
+    object.left = {{0, 0}, {0, 3000}};
+    object.right = {{2000, 0}, {2000, 3000}};
+    object.twixtLines = {{{1000, 0}, {1000, 3000}}};
+    ASSERT_TRUE(o->GetOutlinePatternCreateIfc()->AddObjectdata(object));
+
+    XMLHelper xml;
+    xml.Header();
+    xml.Begin("Pattern");
+    SD_STITCH_DATA chunk = p->GetNormalPatternIfc()->GetStitchdata();
+    const int results[] = {parser.serializeUS001(p.get(), &xml), parser.serializeUS002(bh.get(), &xml),
+        parser.serializeUS003(p.get(), &xml), parser.serializeOP001(p.get(), &xml), parser.serializeOP002(bh.get(), &xml),
+        parser.serializeOP003(p.get(), &xml), parser.serializeSD001(p.get(), chunk, &xml),
+        parser.serializeSD002(bh.get(), &xml), parser.serializeSD003(o.get(), &xml)};
+    xml.End("Pattern");
+    for (int r : results) EXPECT_EQ(r, 1);
+    QorTest::TempFolder folder("xml-records");
+    const std::string path = (folder.path() / "records.xml").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << xml.xmlData();
+    }
+    const QorTest::CommandResult lint = QorTest::RunCommand("xmllint --noout '" + path + "' 2>&1");
+    EXPECT_TRUE(lint.ok()) << lint.output;
 }
