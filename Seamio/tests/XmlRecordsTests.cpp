@@ -2,6 +2,7 @@
 // stitch data written from patterns and read into patterns being built.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -981,4 +982,12 @@ TEST_F(XmlRecords, EveryRecordWrittenIsWellFormedForXmllint)
     }
     const QorTest::CommandResult lint = QorTest::RunCommand("xmllint --noout '" + path + "' 2>&1");
     EXPECT_TRUE(lint.ok()) << lint.output;
+    // With SEAMIO_FUZZ_SEEDS naming a folder the document becomes a seed of the
+    // record fuzzer for each pattern kind (0 normal, 1 button hole, 2 outline), version 2.
+    if (const char* seeds = std::getenv("SEAMIO_FUZZ_SEEDS"); seeds && *seeds) {
+        for (char kind : {'\0', '\1', '\2'}) {
+            std::ofstream seed(std::string(seeds) + "/records_kind" + std::to_string(int(kind)), std::ios::binary);
+            seed << kind << '\2' << xml.xmlData();
+        }
+    }
 }
