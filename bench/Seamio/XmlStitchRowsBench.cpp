@@ -1,7 +1,7 @@
 // The stitch rows of an SD001 record read back into a pattern: 100,000 stitches
 // (target < 500 ms) and 1,000,000 (at most 12 times that: the rows are passed
 // over once), reported as stitches per second. The document is built once;
-// each run reads its rows into a new pattern.
+// each run reads its rows into a new pattern. Also the record written.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,4 +69,22 @@ void BM_SD001RowsReadBack(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SD001RowsReadBack)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The other way: the record written from a pattern of 100,000 stitches, which
+// the XML save of such a pattern spends most of its time on.
+void BM_SD001RowsWritten(benchmark::State& state)
+{
+    Library lib;
+    SDF_XMLParser parser;
+    std::unique_ptr<ifcSDNormalPatternCreate> source(lib.normal.Create());
+    source->AddStitchdata(zigzag(state.range(0)));
+    SD_STITCH_DATA chunk = source->GetNormalPatternIfc()->GetStitchdata();
+    for (auto _ : state) {
+        XMLHelper writer;
+        if (!parser.serializeSD001(source.get(), chunk, &writer)) state.SkipWithError("rows not written");
+        benchmark::DoNotOptimize(writer.xmlData().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SD001RowsWritten)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
