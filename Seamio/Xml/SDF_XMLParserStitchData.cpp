@@ -129,8 +129,14 @@ bool readPoints(XMLHelper* xml, const char* point, SD_OUTLINE_LINE& line)
         SD_OUTLINE_POINT p;
         bool x = false, y = false;
         walk.values(row, name, [&](const OMString& key, const OMString& value) {
-            if (!x && key == "X") x = (p.x = static_cast<std::int32_t>(XMLHelper::decimalInteger(value.str())), true);
-            else if (!y && key == "Y") y = (p.y = static_cast<std::int32_t>(XMLHelper::decimalInteger(value.str())), true);
+            const std::int32_t v = static_cast<std::int32_t>(XMLHelper::decimalInteger(value.str()));
+            if (key == "X" && !x) {
+                p.x = v;
+                x = true;
+            } else if (key == "Y" && !y) {
+                p.y = v;
+                y = true;
+            }
         });
         if (!x || !y) return false;
         line.push_back(p);
@@ -207,16 +213,19 @@ bool SDF_XMLParser::WriteXMLToChunk(XMLHelper* xml, SD_STITCH_DATA& data)
         const int row = walk.find(name);
         if (row < 0) break;
         // Only a missing X ends the rows; a missing Y, Z or command is 0.
-        bool x = false, y = false, z = false, command = false;
+        // X, Y, Z and CMD; the first row of each name counts.
+        static const char* const kKeys[4] = {"X", "Y", "Z", "CMD"};
+        bool seen[4] = {};
         std::int32_t v[4] = {};
         walk.values(row, name, [&](const OMString& key, const OMString& value) {
-            bool* seen = key == "X" ? &x : key == "Y" ? &y : key == "Z" ? &z : key == "CMD" ? &command : nullptr;
-            if (!seen || *seen) return;
-            *seen = true;
-            v[seen == &x ? 0 : seen == &y ? 1 : seen == &z ? 2 : 3] =
-                static_cast<std::int32_t>(XMLHelper::decimalInteger(value.str()));
+            for (int i = 0; i < 4; ++i) {
+                if (key == kKeys[i] && !seen[i]) {
+                    seen[i] = true;
+                    v[i] = static_cast<std::int32_t>(XMLHelper::decimalInteger(value.str()));
+                }
+            }
         });
-        if (!x) break;
+        if (!seen[0]) break;
         if (!rowFits(v[0]) || !rowFits(v[1]) || !rowFits(v[2])) return false;
         for (int axis = 0; axis < 3; ++axis) divisor[axis] = std::gcd(divisor[axis], v[axis] < 0 ? -v[axis] : v[axis]);
         SD_STITCH_UM s;
