@@ -1,6 +1,8 @@
-// The assistant window: one page switch with the window redrawn (a frame is 16 ms), and
-// sizing the window for twelve pages of different sizes (target 5 ms).
+// The assistant windows: one page switch with the window redrawn (a frame is 16 ms), in
+// the assistant window and between tabs, and sizing the window for twelve pages of
+// different sizes (target 5 ms).
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
+#include "SkeinhubUI1/Assistants/Window/QorTabAssistantWindow.h"
 
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/TextField.h"
@@ -72,5 +74,26 @@ void BM_FrameSizingTwelvePages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPages);
 }
 BENCHMARK(BM_FrameSizingTwelvePages)->Unit(benchmark::kMillisecond);
+
+void BM_TabSwitch(benchmark::State& state)
+{
+    AppKit::Headless::Harness harness;
+    auto assistant = Foundation::Make<QorTabAssistantWindow>("Bench", true);
+    for (int i = 0; i < kPages; ++i)
+        assistant->addPage(Foundation::Make<BenchPage>(i, Foundation::Size{300.0 + 20 * i, 240.0 + 10 * (kPages - i)}));
+    auto window = assistant->GetWindow();
+    window->MakeKeyAndOrderFront();
+    window->Display();
+    int64_t next = 1;
+    for (auto _ : state) {
+        assistant->tabView()->SelectTabViewItemAtIndex(next);
+        window->DisplayIfNeeded();
+        next = (next + 1) % kPages;
+    }
+    if (assistant->currentPage() == nullptr)
+        state.SkipWithError("no page shown");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
 
+#include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
@@ -68,6 +70,51 @@ int64_t IndexOfPageWithKey(const std::vector<std::shared_ptr<QorAssistantPageInf
         if (pages[i]->page && pages[i]->page->key() == key)
             return int64_t(i);
     return -1;
+}
+
+void DeactivateActivePage(std::weak_ptr<QorAssistantPage>& active)
+{
+    auto page = active.lock();
+    active.reset();
+    if (page)
+        page->deactivatePage();
+}
+
+void ReleasePages(std::vector<std::shared_ptr<QorAssistantPageInfo>>& pages, std::weak_ptr<QorAssistantPage>& active)
+{
+    DeactivateActivePage(active);
+    for (const auto& info : pages) {
+        if (!info->page)
+            continue;
+        info->page->pageWillBeDeleted();
+        if (info->hasBeenInitialized)
+            info->page->uninitializePage();
+    }
+    pages.clear();
+}
+
+std::shared_ptr<AppKit::Button> BarButton(AppKit::LayoutContext& ctx, const char* outlet, const char* title, const char* action, double x)
+{
+    auto button = ctx.Make<AppKit::Button>(
+        Foundation::MakeRect(x, (kButtonBarHeight - kBarButtonHeight) / 2, kBarButtonWidth, kBarButtonHeight));
+    button->SetIdentifier(outlet);
+    button->SetTitle(QorSoftware::Localization::ProgramLocalizedString(title));
+    button->SetAutoresizingMask(AppKit::kViewMinXMargin | AppKit::kViewMaxYMargin);
+    if (action)
+        ctx.SetAction(button, action, ctx.Owner());
+    if (ctx.Owner()->Class().FindOutlet(outlet))
+        ctx.Connect(outlet, button);
+    return button;
+}
+
+std::shared_ptr<AppKit::Button> HelpButton(AppKit::LayoutContext& ctx, double x)
+{
+    auto help = ctx.Make<AppKit::Button>(Foundation::MakeRect(x, (kButtonBarHeight - kBarButtonHeight) / 2, kBarButtonHeight, kBarButtonHeight));
+    help->SetTitle("?");
+    help->SetAutoresizingMask(AppKit::kViewMaxXMargin | AppKit::kViewMaxYMargin);
+    ctx.SetAction(help, "qorUiFrameworkActnShowHelp:"); // no target: up the responder chain
+    ctx.Connect("helpBtn", help);
+    return help;
 }
 
 } // namespace QorAssistantCommon

@@ -9,6 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace QorPlatform::AppKit {
+class Button;
+class LayoutContext;
+} // namespace QorPlatform::AppKit
 
 class __attribute__((visibility("default"))) QorAssistantPage : public QorPlatform::AppKit::ViewController {
     QOR_OBJECT(QorAssistantPage, QorPlatform::AppKit::ViewController)
@@ -77,5 +83,20 @@ bool HandFirstResponderToPage(QorAssistantPage& page);
 void CloseAssistant(QorPlatform::AppKit::WindowController& assistant, long code);
 // The first record whose page has the key, or -1.
 int64_t IndexOfPageWithKey(const std::vector<std::shared_ptr<QorAssistantPageInfo>>& pages, const std::string& key);
+// The page last activated, if any, is deactivated (once: the link is cleared first).
+void DeactivateActivePage(std::weak_ptr<QorAssistantPage>& active);
+// At the assistant's release: the active page deactivated, then, in page order, every
+// page told it is deleted and the initialised ones uninitialised; the array emptied.
+void ReleasePages(std::vector<std::shared_ptr<QorAssistantPageInfo>>& pages, std::weak_ptr<QorAssistantPage>& active);
+
+// Layout parts: a push button of the bottom bar with its localized title, sending the
+// action to the owner (none: set later) and filling the outlet of that name (also its
+// identifier); and the help button, which sends "qorUiFrameworkActnShowHelp:" up the
+// responder chain and fills "helpBtn". Both keep to the bottom as the window grows,
+// the first to the right, the help button to the left.
+inline constexpr double kBarButtonWidth = 100, kBarButtonHeight = 28, kButtonBarHeight = 56;
+std::shared_ptr<QorPlatform::AppKit::Button> BarButton(QorPlatform::AppKit::LayoutContext& ctx, const char* outlet,
+                                                       const char* title, const char* action, double x);
+std::shared_ptr<QorPlatform::AppKit::Button> HelpButton(QorPlatform::AppKit::LayoutContext& ctx, double x);
 
 } // namespace QorAssistantCommon

@@ -21,23 +21,12 @@ namespace {
 // The layout as it loads; the window then grows to the largest page plus the borders
 // these leave around the holders.
 constexpr double kWidth = 640, kHeight = 460;
-constexpr double kMargin = 20, kButtonBarHeight = 56, kTitleHeight = 22, kTitleGap = 8;
-constexpr double kButtonWidth = 100, kButtonHeight = 28, kButtonGap = 10;
+constexpr double kMargin = 20, kTitleHeight = 22, kTitleGap = 8, kButtonGap = 10;
+using QorAssistantCommon::kBarButtonHeight;
+using QorAssistantCommon::kBarButtonWidth;
+using QorAssistantCommon::kButtonBarHeight;
 // The small holder leaves this much more room on each side.
 constexpr double kSmallInset = 100;
-
-std::shared_ptr<AppKit::Button> NavigationButton(AppKit::LayoutContext& ctx, const char* outlet, const char* title,
-                                                 const char* action, double x)
-{
-    auto button = ctx.Make<AppKit::Button>(Foundation::MakeRect(x, (kButtonBarHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight));
-    button->SetIdentifier(outlet);
-    button->SetTitle(ProgramLocalizedString(title));
-    button->SetAutoresizingMask(AppKit::kViewMinXMargin | AppKit::kViewMaxYMargin);
-    if (action)
-        ctx.SetAction(button, action, ctx.Owner());
-    ctx.Connect(outlet, button);
-    return button;
-}
 
 std::shared_ptr<AppKit::Box> Holder(AppKit::LayoutContext& ctx, const char* outlet, double inset)
 {
@@ -76,28 +65,21 @@ void BuildAssistantWindow(AppKit::LayoutContext& ctx)
     content->AddSubview(StepTitle(ctx, "stepTitleSmall", kSmallInset));
     content->AddSubview(Holder(ctx, "innerHolderSmall", kSmallInset));
 
-    auto help = ctx.Make<AppKit::Button>(Foundation::MakeRect(kMargin, (kButtonBarHeight - kButtonHeight) / 2, kButtonHeight, kButtonHeight));
-    help->SetTitle("?");
-    help->SetAutoresizingMask(AppKit::kViewMaxXMargin | AppKit::kViewMaxYMargin);
-    ctx.SetAction(help, "qorUiFrameworkActnShowHelp:"); // up the responder chain
-    ctx.Connect("helpBtn", help);
-    content->AddSubview(help);
+    content->AddSubview(QorAssistantCommon::HelpButton(ctx, kMargin));
 
-    auto save = ctx.Make<AppKit::Button>(Foundation::MakeRect(kMargin + kButtonHeight + kButtonGap, (kButtonBarHeight - kButtonHeight) / 2,
-                                                              130, kButtonHeight));
-    save->SetIdentifier("savePicture");
-    save->SetTitle(ProgramLocalizedString("Save Picture..."));
+    auto save = QorAssistantCommon::BarButton(ctx, "savePicture", "Save Picture...", "savePicture:", kMargin + kBarButtonHeight + kButtonGap);
+    save->SetFrameSize({130, kBarButtonHeight});
     save->SetAutoresizingMask(AppKit::kViewMaxXMargin | AppKit::kViewMaxYMargin);
-    ctx.SetAction(save, "savePicture:", ctx.Owner());
     AppKit::BindingOptions negate;
     negate.transformerName = Foundation::kNegateBooleanTransformerName;
     ctx.Bind(save, "hidden", ctx.Owner(), "savePictureButtonIsVisible", negate);
     content->AddSubview(save);
 
     const double right = kWidth - kMargin;
-    content->AddSubview(NavigationButton(ctx, "button3", "Continue", "onNextPressed:", right - kButtonWidth));
-    content->AddSubview(NavigationButton(ctx, "button2", "Go Back", nullptr, right - 2 * kButtonWidth - kButtonGap));
-    content->AddSubview(NavigationButton(ctx, "button1", "Quit", "onQuitPressed:", right - 3 * kButtonWidth - 2 * kButtonGap));
+    content->AddSubview(QorAssistantCommon::BarButton(ctx, "button3", "Continue", "onNextPressed:", right - kBarButtonWidth));
+    content->AddSubview(QorAssistantCommon::BarButton(ctx, "button2", "Go Back", nullptr, right - 2 * kBarButtonWidth - kButtonGap));
+    content->AddSubview(
+        QorAssistantCommon::BarButton(ctx, "button1", "Quit", "onQuitPressed:", right - 3 * kBarButtonWidth - 2 * kButtonGap));
     ctx.Connect("window", window);
 }
 
@@ -145,20 +127,11 @@ QorAssistantWindow::QorAssistantWindow(std::string title, bool resizable)
 
 QorAssistantWindow::~QorAssistantWindow()
 {
-    if (auto active = m_activePage.lock())
-        active->deactivatePage();
-    m_activePage.reset();
+    QorAssistantCommon::DeactivateActivePage(m_activePage);
     for (const auto& holder : {innerHolderLarge(), innerHolderSmall()})
         if (holder)
             holder->SetContentView(Foundation::Make<AppKit::View>());
-    for (const auto& info : m_assistantPages) {
-        if (!info->page)
-            continue;
-        info->page->pageWillBeDeleted();
-        if (info->hasBeenInitialized)
-            info->page->uninitializePage();
-    }
-    m_assistantPages.clear();
+    QorAssistantCommon::ReleasePages(m_assistantPages, m_activePage);
 }
 
 void QorAssistantWindow::insertPageAtEnd(std::shared_ptr<QorAssistantPage> page, bool small)
@@ -273,10 +246,7 @@ void QorAssistantWindow::activatePage(int64_t index)
         info->hasBeenInitialized = true;
     }
     // Only the page that was activated hears it is left, once.
-    if (auto old = m_activePage.lock()) {
-        m_activePage.reset();
-        old->deactivatePage();
-    }
+    QorAssistantCommon::DeactivateActivePage(m_activePage);
     m_activePage = page;
     page->activatePage();
     updateSavePictureButtonState();
