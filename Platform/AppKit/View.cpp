@@ -13,6 +13,21 @@ namespace QorPlatform::AppKit {
 using Foundation::KeyValueChange;
 using Foundation::NotificationCenter;
 
+namespace {
+thread_local bool t_viewAccessForbidden = false;
+}
+
+ForbidViewAccessOnThisThread::ForbidViewAccessOnThisThread() : m_was(t_viewAccessForbidden) { t_viewAccessForbidden = true; }
+ForbidViewAccessOnThisThread::~ForbidViewAccessOnThisThread() { t_viewAccessForbidden = m_was; }
+
+void CheckViewAccess([[maybe_unused]] const char* what)
+{
+#ifndef NDEBUG
+    if (t_viewAccessForbidden)
+        throw ViewAccessError(std::string(what) + " off the main thread, in work that may touch no view");
+#endif
+}
+
 void View::Describe(ClassBuilder<View>& c)
 {
     c.Property("frame", &View::Frame, &View::SetFrame)
@@ -171,6 +186,7 @@ void View::ScaleUnitSquareToSize(Size size)
 
 void View::AddSubview(const std::shared_ptr<View>& view)
 {
+    CheckViewAccess("View::AddSubview");
     if (!view || view.get() == this || IsDescendantOf(*view))
         throw ObjectError("a view cannot contain itself");
     if (view->Superview())
@@ -186,6 +202,7 @@ void View::AddSubview(const std::shared_ptr<View>& view)
 
 void View::RemoveFromSuperview()
 {
+    CheckViewAccess("View::RemoveFromSuperview");
     auto parent = Superview();
     if (!parent)
         return;
@@ -339,6 +356,7 @@ void View::SetNeedsDisplay(bool on)
 
 void View::SetNeedsDisplayInRect(Rect rect)
 {
+    CheckViewAccess("View::SetNeedsDisplayInRect");
     auto window = GetWindow();
     if (!window || !Foundation::IsUsable(m_frame) || !Foundation::IsUsable(m_bounds) || IsHiddenOrHasHiddenAncestor())
         return;

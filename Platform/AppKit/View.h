@@ -56,6 +56,25 @@ private:
     bool m_inside;
 };
 
+// Work that runs off the main thread (an assistant's processing block) marks its thread
+// for as long as one of these lives; in debug builds a view changed or drawn there throws
+// ViewAccessError, so such work is caught touching the user interface.
+class ForbidViewAccessOnThisThread {
+public:
+    ForbidViewAccessOnThisThread();
+    ~ForbidViewAccessOnThisThread();
+    ForbidViewAccessOnThisThread(const ForbidViewAccessOnThisThread&) = delete;
+    ForbidViewAccessOnThisThread& operator=(const ForbidViewAccessOnThisThread&) = delete;
+
+private:
+    bool m_was;
+};
+struct ViewAccessError : ObjectError {
+    using ObjectError::ObjectError;
+};
+// Throws ViewAccessError on a marked thread (debug builds only).
+void CheckViewAccess(const char* what);
+
 class View : public Responder {
     QOR_OBJECT(View, Responder)
 public:

@@ -665,6 +665,7 @@ void Window::InvalidateRect(Rect rect)
 
 void Window::Display()
 {
+    CheckViewAccess("Window::Display");
     m_dirty.assign(1, Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height));
     DisplayIfNeeded();
 }

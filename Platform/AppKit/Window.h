@@ -73,6 +73,7 @@ public:
     void SetDocumentEdited(bool on) { Foundation::SetObserved(*this, "documentEdited", m_documentEdited, on); }
     void SetTitle(std::string title) { Foundation::SetObserved(*this, "title", m_title, std::move(title)); }
     unsigned StyleMask() const { return m_style; }
+    void SetStyleMask(unsigned style) { m_style = style; }
     int Level() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     // Panels become key but never main.

@@ -5,9 +5,14 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 
 using namespace QorPlatform;
@@ -15,6 +20,11 @@ using namespace QorPlatform;
 namespace {
 
 constexpr double kWidth = 380, kHeight = 100;
+// How long one pass of the run loop waits for main work while a block runs in the
+// background (seconds).
+constexpr double kBackgroundPassWait = 0.01;
+// What an idle pass waits for the work when the pass itself does not (a test clock).
+constexpr double kTestClockWait = 0.001;
 
 void BuildProgressWindow(AppKit::LayoutContext& ctx)
 {
@@ -104,12 +114,77 @@ void QorProgressWindow::WindowDidLoad()
     }
 }
 
-void QorProgressWindow::Run(const Block& block)
+void QorProgressWindow::startProcessingBlockInBackground(const Block& block, const std::string& infoText)
+{
+    auto progress = Foundation::Make<QorProgressWindow>();
+    Foundation::SetObserved(*progress, "infoText", progress->m_infoText, infoText);
+    progress->RunInBackground(block);
+}
+
+void QorProgressWindow::ShowSheet()
 {
     auto self = std::static_pointer_cast<QorProgressWindow>(shared_from_this());
     auto window = GetWindow();
     if (auto key = AppKit::Application::Shared()->KeyWindow(); key && window && key != window)
         key->BeginSheet(window, [self, window](long code) { self->progressWindowDidEnd(window, code, nullptr); });
+}
+
+void QorProgressWindow::RunInBackground(const Block& block)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::exception_ptr error;
+        Block block;
+        std::shared_ptr<QorProgressWindow> progress;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->block = block;
+    shared->progress = std::static_pointer_cast<QorProgressWindow>(shared_from_this());
+    ShowSheet();
+    Foundation::DispatchAsyncGlobal([shared] {
+        try {
+            AppKit::ForbidViewAccessOnThisThread noViews;
+            shared->block(shared->progress);
+        } catch (...) {
+            shared->error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->done = true;
+        }
+        shared->finished.notify_all();
+        // Wakes a run loop waiting for main work.
+        Foundation::DispatchAsyncMain([] {});
+    });
+    auto isDone = [&] {
+        std::lock_guard lock(shared->mutex);
+        return shared->done;
+    };
+    while (!isDone()) {
+        if (Foundation::RunLoop::Main().RunOnce(Foundation::RunLoopMode::ModalPanel, kBackgroundPassWait) == 0) {
+            // A test clock never waits inside the pass: the wait happens here, and the
+            // clock moves on by it, so timers of the mode fall due as the work goes on.
+            std::unique_lock lock(shared->mutex);
+            if (!shared->finished.wait_for(lock, std::chrono::duration<double>(kTestClockWait), [&] { return shared->done; }))
+                if (auto* clock = dynamic_cast<Foundation::TestClock*>(&Foundation::Clock::Current()))
+                    clock->SetNow(clock->Now() + kTestClockWait);
+        }
+    }
+    // Released here, on the main thread, with the views it holds.
+    std::exception_ptr error = shared->error;
+    shared->block = nullptr;
+    auto self = std::move(shared->progress);
+    Foundation::DispatchAsyncMain([self] { self->processingBlockFinished(); });
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void QorProgressWindow::Run(const Block& block)
+{
+    auto self = std::static_pointer_cast<QorProgressWindow>(shared_from_this());
+    ShowSheet();
     // The sheet closes even when the work throws; the caller still hears of it.
     struct Finish {
         std::shared_ptr<QorProgressWindow> self;
@@ -130,12 +205,22 @@ void QorProgressWindow::Redraw()
 
 void QorProgressWindow::setInfoText(std::string text)
 {
+    if (!Foundation::IsMainThread()) {
+        auto self = std::static_pointer_cast<QorProgressWindow>(shared_from_this());
+        Foundation::DispatchAsyncMain([self, text = std::move(text)]() mutable { self->setInfoText(std::move(text)); });
+        return;
+    }
     Foundation::SetObserved(*this, "infoText", m_infoText, std::move(text));
     Redraw();
 }
 
 void QorProgressWindow::stepIt()
 {
+    if (!Foundation::IsMainThread()) {
+        auto self = std::static_pointer_cast<QorProgressWindow>(shared_from_this());
+        Foundation::DispatchAsyncMain([self] { self->stepIt(); });
+        return;
+    }
     if (auto bar = ctrlProgressBar())
         bar->IncrementBy(1);
     Redraw();

@@ -2,7 +2,8 @@
 // A progress sheet on the key window while a block of work runs to completion inside the
 // call that starts it: a spinner with an information text, or a bar that advances one
 // step at a time. The controls are drawn at once from inside the block (the main thread
-// is busy); the sheet closes afterwards from the main queue.
+// is busy), or, for a block run in the background, from the main thread's run loop; the
+// sheet closes afterwards from the main queue.
 #include "Platform/AppKit/Controllers.h"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ public:
     static void startProcessingBlock(const Block& block, uint64_t numberOfSteps);
     void startProcessingBlockWithText(const Block& block, const std::string& infoText);
     void startProcessingBlockWithSteps(const Block& block, uint64_t numberOfSteps);
+    // The block runs once on the global queue while this, the main, thread runs the run
+    // loop in the modal-panel mode behind the sheet, so the sheet draws and that mode's
+    // timers fire; returns once the block has, rethrowing what it threw. The block may
+    // touch no view (debug builds check it): its setInfoText and stepIt reach the sheet
+    // through the main queue.
+    static void startProcessingBlockInBackground(const Block& block, const std::string& infoText);
 
     const std::string& infoText() const { return m_infoText; }
     // Redraws the sheet at once.
@@ -47,7 +54,9 @@ public:
     void WindowDidLoad() override;
 
 private:
+    void ShowSheet();
     void Run(const Block& block);
+    void RunInBackground(const Block& block);
     void Redraw();
     std::string m_infoText;
     bool m_progressMode = false;

@@ -1,7 +1,8 @@
 // The progress sheet: the work done when the call returns while the sheet is still on,
 // the sheet closed from the main queue afterwards, the spinner with its text or the bar
 // filled by its steps (never both), the sheet drawn from inside the running work, and
-// no key window running the work without a sheet.
+// no key window running the work without a sheet; a block run in the background off the
+// main thread.
 #include "SkeinhubUI1/Pickers/SmallEditors/QorProgressWindow.h"
 
 #include "Platform/AppKit/Application.h"
@@ -9,10 +10,12 @@
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -108,6 +111,25 @@ TEST_F(ProgressSheet, WithoutAKeyWindowTheWorkRunsWithoutASheetAndFailingWorkSti
                  std::runtime_error);
     EXPECT_NE(document->AttachedSheet(), nullptr);
     harness.RunUntilIdle();
+    EXPECT_EQ(document->AttachedSheet(), nullptr);
+}
+
+TEST_F(ProgressSheet, BackgroundBlockRunsOffTheMainThreadAndItsStepsReachTheSheetThroughTheMainQueue)
+{
+    std::atomic<bool> onMain{true};
+    std::shared_ptr<QorProgressWindow> seen;
+    QorProgressWindow::startProcessingBlockInBackground(
+        [&](const std::shared_ptr<QorProgressWindow>& progress) {
+            onMain = QorPlatform::Foundation::IsMainThread();
+            seen = progress;
+            progress->setInfoText("Reading pictures...");
+        },
+        "Starting");
+    EXPECT_FALSE(onMain);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(document->AttachedSheet(), seen->GetWindow());
+    harness.RunUntilIdle();
+    EXPECT_EQ(seen->infoText(), "Reading pictures...");
     EXPECT_EQ(document->AttachedSheet(), nullptr);
 }
 
