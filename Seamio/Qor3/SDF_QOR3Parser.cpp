@@ -20,6 +20,8 @@
 #include "Seamio/Qor3/SDF_QOR3ParserC003.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC005.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC017.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC019.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
@@ -40,6 +42,12 @@ SDF_QOR3Parser* make(std::uint16_t, std::uint16_t, const ifcSDFontUniqueVal&)
     return new Parser();
 }
 
+template <class Parser>
+SDF_QOR3Parser* makeLetter(std::uint16_t, std::uint16_t code, const ifcSDFontUniqueVal& fontId)
+{
+    return new Parser(code, fontId);
+}
+
 // The classes the container holds, by id; each class parser joins here.
 std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
 {
@@ -51,6 +59,8 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
         {SD_TYPE_FREEMOTION, make<SDF_QOR3ParserC024>}, {SD_TYPE_STAPLING, make<SDF_QOR3ParserC026>},
+        // lettering: a font character knows its code and font from where it is read
+        {SD_TYPE_FONTCHAR_EMB, makeLetter<SDF_QOR3ParserC017>}, {SD_TYPE_EMBTEXT, make<SDF_QOR3ParserC019>},
     };
     return table;
 }
@@ -152,18 +162,24 @@ bool SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design
     return all;
 }
 
-bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference)
+bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference,
+                                               const std::vector<unsigned short>& letters, const ifcSDFontUniqueVal& fontId)
 {
     if (!file) return false;
     std::uint16_t count = 0;
     if (!QOR3Read_u16(file, count, "Number of children")) return false;
     bool result = true;
+    std::size_t letter = 0;
     for (std::uint16_t i = 0; i < count && result; ++i) {
         std::uint16_t classId = 0;
         std::uint8_t version = 0;
         std::uint32_t size = 0;
         if (!deserializeDataHeader(file, classId, version, size)) return false;
-        std::unique_ptr<SDF_QOR3Parser> parser(CreateParser(classId));
+        std::unique_ptr<SDF_QOR3Parser> parser;
+        if (classId == SD_TYPE_FONTCHAR_EMB && letter < letters.size())
+            parser.reset(CreateParser(classId, letters[letter++], fontId));
+        else
+            parser.reset(CreateParser(classId));
         if (acceptsChild(classId, version, parser.get()))
             result = parser->Deserialize(file, version, design, reference);
         else
