@@ -17,6 +17,7 @@
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Qor3/SDF_QOR3PCSoftwareFileFixerActive.h"
+#include "Seamio/Qor3/SDF_QOREmbroideryFont.h"
 #include "Seamio/Qor3/SDF_QORVP3Load.h"
 #include "Seamio/Qor3/SDF_QORVP3Save.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
@@ -68,7 +69,7 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_pcSoftwareFileFixer = std::make_unique<SDF_QOR3PCSoftwareFileFixerActive>();
     m_zk3Save = std::make_unique<SDF_StandInSave>(".zk3");
     m_vp3Save = std::make_unique<SDF_QORVP3Save>();
-    m_embroideryFontFactory = std::make_unique<SDComponentStandIn>("SDF_QOREmbFontFactory");
+    m_embroideryFontFactory = std::make_unique<SDF_QOREmbFontFactory>();
     m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
     m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");
     m_embroideryShapeFactory = std::make_unique<SDE_EmbroideryShapeFactory>();

@@ -1,12 +1,31 @@
 #include "Seamio/Qor3/SDF_QORFont.h"
 
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Services/ifcVFileSystem.h"
 
 int SDF_QORFont::GetAllCharactersInFont(std::vector<unsigned short>& characters)
 {
+    if (!m_file) {
+        appendHeldCharacters(characters);
+        return 1;
+    }
     for (const auto& entry : m_offsets) characters.push_back(entry.first);
     return 1;
+}
+
+bool SDF_QORFont::findOrLoad(unsigned short code)
+{
+    if (holdsCharacter(code)) return true;
+    return m_file && loadChar(code) && holdsCharacter(code);
+}
+
+std::unique_ptr<SDF_QOR3Parser> SDF_QORFont::characterRecordParser(unsigned short code, std::uint8_t& version)
+{
+    std::uint16_t classId = 0;
+    std::uint32_t size = 0;
+    if (!SDF_QOR3Parser::deserializeDataHeader(m_file, classId, version, size)) return nullptr;
+    return std::unique_ptr<SDF_QOR3Parser>(SDF_QOR3Parser::CreateParser(classId, code, m_uniqueFontValue));
 }
 
 int SDF_QORFont::GetCharSet(OMString& charSet)

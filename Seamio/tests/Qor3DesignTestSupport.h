@@ -1,16 +1,20 @@
 #pragma once
-// Normal designs built from a few colour blocks of short stitches, and what the
-// tests look at of the blocks of a design read back.
+// Normal and letter designs built from a few colour blocks of short stitches,
+// and what the tests look at of the blocks of a design read back.
 #include <memory>
 #include <vector>
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/SDDesignSetting.h"
+#include "Seamio/Interfaces/ifcSDCharacterDesign.h"
+#include "Seamio/Interfaces/ifcSDCharacterDesignCreate.h"
+#include "Seamio/Interfaces/ifcSDCharacterDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDColourBlock.h"
 #include "Seamio/Interfaces/ifcSDColourBlockCreate.h"
 #include "Seamio/Interfaces/ifcSDCuttingNeedleTechniqueColourBlock.h"
 #include "Seamio/Interfaces/ifcSDDesignCreate.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
+#include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
@@ -112,6 +116,30 @@ inline std::vector<BlockSeen> blocksOf(ifcSDDesign* design)
         out.push_back(seen);
     }
     return out;
+}
+
+// A letter of one block whose second stitch tells the letters apart (a
+// reader may fold the first one into the block's offset).
+inline std::unique_ptr<ifcSDDesignCreate> letterDesign(unsigned short code, const ifcSDFontUniqueVal& fontId,
+                                                        SD_FONT_CHARACTER_BASELINE baseline = {})
+{
+    std::unique_ptr<ifcSDDesignCreate> design(ifcSDCharacterDesignFactory::Instance()->Create());
+    fillDesign(design.get(), {0, 0},
+               {{{0, 0}, {0, 0, static_cast<unsigned char>(code & 0x7F), 3}, {1, 2, 3}, "Letter"}});
+    ifcSDCharacterDesignCreate* c = design->GetNormalDesignCreateIfc()->GetCharacterDesignCreateIfc();
+    c->SetBaseLine(baseline);
+    SD_FONT_CHARACTER_PARAMETERS parameters;
+    parameters.unicode = code;
+    parameters.uniqueFontId = fontId;
+    parameters.kerningBefore = 9;
+    c->SetFontCharParameters(parameters);
+    return design;
+}
+
+inline ifcSDCharacterDesign* characterOf(ifcSDDesign* design)
+{
+    ifcSDNormalDesign* normal = design ? design->GetNormalDesignIfc() : nullptr;
+    return normal ? normal->GetCharacterDesignIfc() : nullptr;
 }
 
 } // namespace qor3test

@@ -41,27 +41,9 @@ unsigned at32(const Bytes& b, std::size_t i) { return (at16(b, i) << 16) | at16(
 
 const ifcSDFontUniqueVal kFontId(44, 33, 22, 11); // unique 1 to 4: 11, 22, 33, 44
 
-// A letter of one block whose second stitch tells the letters apart (a
-// reader may fold the first one into the block's offset).
 std::unique_ptr<ifcSDDesignCreate> letter(unsigned short code, SD_FONT_CHARACTER_BASELINE baseline = {})
 {
-    std::unique_ptr<ifcSDDesignCreate> design(ifcSDCharacterDesignFactory::Instance()->Create());
-    fillDesign(design.get(), {0, 0},
-               {{{0, 0}, {0, 0, static_cast<unsigned char>(code & 0x7F), 3}, {1, 2, 3}, "Letter"}});
-    ifcSDCharacterDesignCreate* c = design->GetNormalDesignCreateIfc()->GetCharacterDesignCreateIfc();
-    c->SetBaseLine(baseline);
-    SD_FONT_CHARACTER_PARAMETERS parameters;
-    parameters.unicode = code;
-    parameters.uniqueFontId = kFontId;
-    parameters.kerningBefore = 9;
-    c->SetFontCharParameters(parameters);
-    return design;
-}
-
-ifcSDCharacterDesign* characterOf(ifcSDDesign* design)
-{
-    ifcSDNormalDesign* normal = design ? design->GetNormalDesignIfc() : nullptr;
-    return normal ? normal->GetCharacterDesignIfc() : nullptr;
+    return letterDesign(code, kFontId, baseline);
 }
 
 // A text of the letters.
