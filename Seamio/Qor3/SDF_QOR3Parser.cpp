@@ -16,6 +16,7 @@
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3ParserButtonHole.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC002.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC003.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
@@ -47,6 +48,9 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
         {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
+        // buttonholes
+        {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
+        {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
