@@ -21,6 +21,7 @@
 #include "Seamio/Qor3/SDF_QOR3ParserC003.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC005.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC032.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
@@ -51,6 +52,7 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         // buttonholes
         {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
         {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
+        {SD_TYPE_OUTLINE, make<SDF_QOR3ParserC032>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
