@@ -16,14 +16,17 @@
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3ParserButtonHole.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC002.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC003.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC005.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC017.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC019.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC032.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
+#include "Seamio/Qor3/SDF_QOR3ParserPatternDesign.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
 #include "Seamio/Qor3/SDF_QOR3Version.h"
 #include "Seamio/Services/ifcVFile.h"
@@ -55,6 +58,14 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
         {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
+        // buttonholes
+        {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
+        {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
+        {SD_TYPE_OUTLINE, make<SDF_QOR3ParserC032>},
+        // pattern designs, and the colour block with a colour effect
+        {SD_TYPE_PATTERN_DESIGN, make<SDF_QOR3ParserC034>},
+        {SD_TYPE_COLOUR_BLOCK_W_EFFECT, make<SDF_QOR3ParserC035>},
+        {SD_TYPE_PATTERN_DESIGN_W_EFFECT, make<SDF_QOR3ParserC036>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
