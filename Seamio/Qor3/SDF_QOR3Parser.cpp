@@ -22,6 +22,7 @@
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC005.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC017.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC018.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC019.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC032.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
@@ -72,6 +73,7 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_FREEMOTION, make<SDF_QOR3ParserC024>}, {SD_TYPE_STAPLING, make<SDF_QOR3ParserC026>},
         // lettering: a font character knows its code and font from where it is read
         {SD_TYPE_FONTCHAR_EMB, makeLetter<SDF_QOR3ParserC017>}, {SD_TYPE_EMBTEXT, make<SDF_QOR3ParserC019>},
+        {SD_TYPE_FONTCHAR_SEW, makeLetter<SDF_QOR3ParserC018>},
     };
     return table;
 }

@@ -372,7 +372,7 @@ bool SDF_QOR3ParserPattern::Serialize(ifcVFile* file, ifcSDPattern* pattern)
     SD_STITCH_DATA stitches;
     getStitchData(pattern, stitches);
     const std::uint32_t position = serializeDataHeader(file, getClassId(), SDF_QOR3Version::GetCurrentVersion(getClassId()));
-    if (!position) return false;
+    if (!position || !serializeClassFields(file, pattern)) return false;
 
     const SD_SETTING user = pattern->GetUserSettings();
     SDF_QOR3_FABRIC_DEPENDENT dependent;
@@ -442,9 +442,11 @@ bool SDF_QOR3ParserPattern::readSettingsStages(ifcVFile* file, std::uint8_t vers
         if (record.fabric == kWrittenFabric) {
             selection.fabricIndependentIndex = record.fabricIndependentIndex;
             selection.stitchDataIndex = record.stitchDataIndex;
+            selection.fabricFound = true;
         }
     }
     if (!QOR3Read_u8(file, count, "Number of fabric independent records")) return false;
+    selection.fabricIndependentCount = count;
     for (unsigned i = 1; i <= count; ++i)
         if (!deserializeFabricIndep(file, version, i == selection.fabricIndependentIndex ? pattern : nullptr)) return false;
 
@@ -485,9 +487,21 @@ void SDF_QOR3ParserPattern::scaleNeedleStart(ifcSDPatternCreate* pattern, int re
 bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern)
 {
     SDF_QOR3_SELECTION selection;
-    if (!readSettingsStages(file, version, pattern, selection)) return false;
+    unsigned sets = 0;
+    bool selectedRead = false;
+    return readSettingsStages(file, version, pattern, selection) &&
+           readStitchDataSets(file, version, pattern, selection, false, sets, selectedRead);
+}
+
+bool SDF_QOR3ParserPattern::readStitchDataSets(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern,
+                                               const SDF_QOR3_SELECTION& selection, bool setsOptional, unsigned& sets,
+                                               bool& selectedRead)
+{
+    selectedRead = false;
     std::uint8_t count = 0;
-    if (!QOR3Read_u8(file, count, "Number of stitch data blocks") || count == 0) return false;
+    if (!QOR3Read_u8(file, count, "Number of stitch data blocks")) return false;
+    sets = count;
+    if (count == 0) return setsOptional;
     for (unsigned i = 1; i <= count; ++i) {
         SD_STITCH_DATA data;
         if (!deserializeStitchData(file, version, data)) return false;
@@ -499,11 +513,15 @@ bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, if
         if (!selection.sewScaleApplied) scaleNeedleStart(pattern, data.resolutionX);
         data.data = payload.get();
         ifcSDNormalPatternCreate* normal = pattern->GetNormalPatternCreateIfc();
-        if (!normal || !normal->AddStitchdata(data)) return false;
+        ifcSDFontCharacterPatternCreate* character = normal ? nullptr : pattern->GetFontCharacterPatternCreateIfc();
+        if (!(normal ? normal->AddStitchdata(data) : character && character->AddStitchdata(data))) return false;
         payload.release();
+        selectedRead = true;
     }
     return true;
 }
+
+bool SDF_QOR3ParserPattern::serializeClassFields(ifcVFile*, ifcSDPattern*) { return true; }
 
 bool SDF_QOR3ParserPattern::Deserialize(ifcVFile* file, std::uint8_t version, PatternList& patterns)
 {

@@ -88,10 +88,11 @@ int SDF_QOREmbroideryFont::loadChar(unsigned short code)
 {
     if (!seekToCharacter(code)) return 0;
     std::uint8_t version = 0;
-    std::unique_ptr<SDF_QOR3Parser> parser = characterRecordParser(code, version);
+    std::uint32_t recordEnd = 0;
+    std::unique_ptr<SDF_QOR3Parser> parser = characterRecordParser(code, version, recordEnd);
     if (!parser) return 0;
     ifcSDDesignCreate* slot = nullptr;
-    const bool read = parser->Deserialize(getFile(), version, slot, nullptr);
+    const bool read = parser->Deserialize(getFile(), version, slot, nullptr) && withinRecord(recordEnd);
     parser.reset();
     std::unique_ptr<ifcSDDesign> design(slot);
     if (!read || !design || !addToItsFontChar(design.get())) return 0;

@@ -53,9 +53,13 @@ public:
     // Reads one character from the attached file.
     virtual int loadChar(unsigned short code) = 0;
     // Reads the record frame at the file's position and makes the parser of its
-    // class for the character; null when the frame does not read or no class
-    // parser exists.
-    std::unique_ptr<SDF_QOR3Parser> characterRecordParser(unsigned short code, std::uint8_t& version);
+    // class for the character; null when the frame does not read, the record
+    // would end beyond the file or no class parser exists. recordEnd is where the
+    // record ends: a read that went past it took bytes of another record.
+    std::unique_ptr<SDF_QOR3Parser> characterRecordParser(unsigned short code, std::uint8_t& version,
+                                                          std::uint32_t& recordEnd);
+    // Whether the file stands inside the record that ends there.
+    bool withinRecord(std::uint32_t recordEnd) const;
 
     // Reads every character not held yet, then lets the file go; true without a
     // file. A save of the font needs them all before it touches any file.

@@ -111,10 +111,11 @@ int SDF_QORSewFont::loadChar(unsigned short code)
 ifcSDPattern* SDF_QORSewFont::readCharacterRecord(unsigned short code)
 {
     std::uint8_t version = 0;
-    std::unique_ptr<SDF_QOR3Parser> parser = characterRecordParser(code, version);
+    std::uint32_t recordEnd = 0;
+    std::unique_ptr<SDF_QOR3Parser> parser = characterRecordParser(code, version, recordEnd);
     if (!parser) return nullptr;
     SDF_QOR3Parser::PatternList patterns;
-    const bool ok = parser->Deserialize(getFile(), version, patterns);
+    const bool ok = parser->Deserialize(getFile(), version, patterns) && withinRecord(recordEnd);
     parser.reset();
     if (ok && patterns.size() == 1) return patterns.front();
     for (ifcSDPattern* p : patterns) delete p;
