@@ -17,6 +17,7 @@
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "Seamio/Qor3/SDF_QOR3PCSoftwareFileFixerActive.h"
+#include "Seamio/Qor3/SDF_QOREmbroideryFont.h"
 #include "Seamio/Qor3/SDF_QORVP3Load.h"
 #include "Seamio/Qor3/SDF_QORVP3Save.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
@@ -29,6 +30,8 @@
 #include "Seamio/Qor3/SDF_QORSFxLoad.h"
 #include "Seamio/Qor3/SDF_QORSFxSave.h"
 #include "Seamio/Qor3/SDF_QORSewFont.h"
+#include "Seamio/Qor3/SDF_QORZK3Load.h"
+#include "Seamio/Qor3/SDF_QORZK3Save.h"
 #include "Seamio/Storage/SDF_Storage.h"
 
 SDCreateLibConfig::SDCreateLibConfig()
@@ -63,12 +66,12 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_patternDesignFactory = std::make_unique<SDE_PatternDesignFactory>();
     m_textDesignFactory = std::make_unique<SDE_TextDesignFactory>();
     m_threadFactory = std::make_unique<SDE_ThreadFactory>();
-    m_zk3Load = std::make_unique<SDF_StandInLoad>(".zk3");
+    m_zk3Load = std::make_unique<SDF_QORZK3Load>();
     m_vp3Load = std::make_unique<SDF_QORVP3Load>();
     m_pcSoftwareFileFixer = std::make_unique<SDF_QOR3PCSoftwareFileFixerActive>();
-    m_zk3Save = std::make_unique<SDF_StandInSave>(".zk3");
+    m_zk3Save = std::make_unique<SDF_QORZK3Save>();
     m_vp3Save = std::make_unique<SDF_QORVP3Save>();
-    m_embroideryFontFactory = std::make_unique<SDComponentStandIn>("SDF_QOREmbFontFactory");
+    m_embroideryFontFactory = std::make_unique<SDF_QOREmbFontFactory>();
     m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
     m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");
     m_embroideryShapeFactory = std::make_unique<SDE_EmbroideryShapeFactory>();

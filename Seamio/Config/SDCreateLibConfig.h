@@ -38,6 +38,9 @@ class SDS_FontCharacterPatternFactory;
 class SDF_QORSFxLoad;
 class SDF_QORSFxSave;
 class SDF_QORSewFontFactory;
+class SDF_QOREmbFontFactory;
+class SDF_QORZK3Load;
+class SDF_QORZK3Save;
 
 class SDCreateLibConfig {
 public:
@@ -80,12 +83,12 @@ private:
     std::unique_ptr<SDE_PatternDesignFactory> m_patternDesignFactory;
     std::unique_ptr<SDE_TextDesignFactory> m_textDesignFactory;
     std::unique_ptr<SDE_ThreadFactory> m_threadFactory;
-    std::unique_ptr<SDF_StandInLoad> m_zk3Load;
+    std::unique_ptr<SDF_QORZK3Load> m_zk3Load;
     std::unique_ptr<SDF_QORVP3Load> m_vp3Load;
     std::unique_ptr<SDF_QOR3PCSoftwareFileFixerActive> m_pcSoftwareFileFixer;
-    std::unique_ptr<SDF_StandInSave> m_zk3Save;
+    std::unique_ptr<SDF_QORZK3Save> m_zk3Save;
     std::unique_ptr<SDF_QORVP3Save> m_vp3Save;
-    std::unique_ptr<SDComponentStandIn> m_embroideryFontFactory;
+    std::unique_ptr<SDF_QOREmbFontFactory> m_embroideryFontFactory;
     std::unique_ptr<SDF_StandInSave> m_xmlSave;
     std::unique_ptr<SDF_StandInLoad> m_xmlLoad;
     std::unique_ptr<SDE_EmbroideryShapeFactory> m_embroideryShapeFactory;

@@ -2,15 +2,15 @@
 
 #include "Seamio/DesignElements/SDE_CharacterDesign.h"
 
-ifcSDDesign* SDE_CharacterDesignFactory::Create()
+ifcSDDesignCreate* SDE_CharacterDesignFactory::Create()
 {
     return SDE_Factory::Complete(new SDE_CharacterDesign(m_theSharedMutex));
 }
 
-ifcSDDesign* SDE_CharacterDesignFactory::Create(ifcSDDesign const* source)
+ifcSDDesignCreate* SDE_CharacterDesignFactory::Create(ifcSDDesign const* source)
 {
     if (!source) return nullptr;
-    ifcSDDesign* made = Create();
+    ifcSDDesignCreate* made = Create();
     // Copying reads the source only; the interface names it without const.
     if (made) const_cast<ifcSDDesign*>(source)->CopyTo(made);
     return made;

@@ -9,8 +9,8 @@ public:
     ~SDE_CharacterDesignFactory() override = default;
 
     // The caller's; null when no node id was left.
-    ifcSDDesign* Create() override;
+    ifcSDDesignCreate* Create() override;
     // A new character with the source's stitches and set-up (copied by the
     // source), its baseline and parameters zero; null without a source.
-    ifcSDDesign* Create(ifcSDDesign const* source) override;
+    ifcSDDesignCreate* Create(ifcSDDesign const* source) override;
 };

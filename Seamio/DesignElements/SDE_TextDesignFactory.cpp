@@ -2,4 +2,4 @@
 
 #include "Seamio/DesignElements/SDE_TextDesign.h"
 
-ifcSDDesign* SDE_TextDesignFactory::Create() { return SDE_Factory::Complete(new SDE_TextDesign(m_theSharedMutex)); }
+ifcSDDesignCreate* SDE_TextDesignFactory::Create() { return SDE_Factory::Complete(new SDE_TextDesign(m_theSharedMutex)); }

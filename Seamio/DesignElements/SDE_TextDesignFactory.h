@@ -9,5 +9,5 @@ public:
     ~SDE_TextDesignFactory() override = default;
 
     // The caller's; null when no node id was left.
-    ifcSDDesign* Create() override;
+    ifcSDDesignCreate* Create() override;
 };

@@ -1,6 +1,7 @@
 #include "Seamio/DesignIteration/SDE_PatternWrapper.h"
 
 #include "Seamio/Containers/SDS_PatternProperties.h"
+#include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
 #include "Seamio/DesignIteration/SDE_PatternButtonHoleWrapper.h"
 #include "Seamio/DesignIteration/SDE_PatternSequenceWrapper.h"
@@ -363,7 +364,8 @@ SD_PATTERN_STATIC_PARAMETERS SDE_PatternWrapper::GetStaticParameters() const
 
 ifcSDThread* SDE_PatternWrapper::GetThread()
 {
-    return itsSDE_IfcPatternDesign ? itsSDE_IfcPatternDesign->CreateThreadClone() : nullptr;
+    m_thread.reset(itsSDE_IfcPatternDesign ? itsSDE_IfcPatternDesign->CreateThreadClone() : nullptr);
+    return m_thread.get();
 }
 
 SD_SETTING SDE_PatternWrapper::GetUserSettings() const

@@ -4,6 +4,8 @@
 // pointer across pattern changes. Changes are reported to the design, the
 // length mirror is kept on the design, and the programmable faces go through
 // a wrapper of its own so that their changes reach the design too.
+#include <memory>
+
 #include "Seamio/Interfaces/ifcSDPattern.h"
 #include "Seamio/Services/RCObject.h"
 
@@ -121,4 +123,6 @@ private:
     SDE_IfcPatternDesign* itsSDE_IfcPatternDesign = nullptr;
     SDE_PatternButtonHoleWrapper* itsSDE_PatternButtonHoleWrapper = nullptr;
     SDE_PatternSequenceWrapper* itsSDE_PatternSequenceWrapper = nullptr;
+    // The design's thread as last handed out: callers of GetThread do not own it.
+    std::unique_ptr<ifcSDThread> m_thread;
 };

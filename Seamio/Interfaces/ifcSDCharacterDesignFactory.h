@@ -4,9 +4,10 @@
 #include "Seamio/Interfaces/SDFactoryRegistration.h"
 
 class ifcSDDesign;
+class ifcSDDesignCreate;
 
 class ifcSDCharacterDesignFactory {
     SEAMIO_FACTORY_REGISTRATION(ifcSDCharacterDesignFactory)
-    virtual ifcSDDesign* Create() = 0;
-    virtual ifcSDDesign* Create(ifcSDDesign const* source) = 0;
+    virtual ifcSDDesignCreate* Create() = 0;
+    virtual ifcSDDesignCreate* Create(ifcSDDesign const* source) = 0;
 };

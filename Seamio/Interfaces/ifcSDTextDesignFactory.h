@@ -3,9 +3,9 @@
 
 #include "Seamio/Interfaces/SDFactoryRegistration.h"
 
-class ifcSDDesign;
+class ifcSDDesignCreate;
 
 class ifcSDTextDesignFactory {
     SEAMIO_FACTORY_REGISTRATION(ifcSDTextDesignFactory)
-    virtual ifcSDDesign* Create() = 0;
+    virtual ifcSDDesignCreate* Create() = 0;
 };

@@ -1,10 +1,12 @@
 #include "Seamio/Qor3/SDF_QOR3FontLoad.h"
 
 #include <map>
+#include <memory>
 
 #include "Seamio/Interfaces/ifcSDFontCreate.h"
 #include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
 #include "Seamio/Services/ifcVFile.h"
 
 namespace {
@@ -14,8 +16,14 @@ constexpr std::uint32_t kOffsetEntrySize = 6;
 
 bool SDF_QOR3FontLoad::readUNICODE_VEC(ifcVFile*& file, std::vector<unsigned short>& text)
 {
+    return readUnits(file, text, false);
+}
+
+bool SDF_QOR3FontLoad::readUnits(ifcVFile* file, std::vector<unsigned short>& text, bool countInBytes)
+{
     std::uint16_t count = 0;
     if (!file || !QOR3Read_u16(file, count, "Font: name length")) return false;
+    if (countInBytes) count /= 2;
     if (std::uint32_t(count) * 2 > QOR3BytesLeft(file)) return false;
     text.reserve(text.size() + count);
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -80,4 +88,25 @@ bool SDF_QOR3FontLoad::readOffsetTable(ifcVFile*& file, ifcSDFontCreate* font)
     }
     font->SetOffsetTable(std::move(table));
     return true;
+}
+
+ifcSDFontCreate* SDF_QOR3FontLoad::readFont(ifcVFile* file, FontMaker make, std::uint16_t classId, std::uint8_t newestVersion,
+                                            std::uint16_t characterType, bool needsCharacters)
+{
+    if (!file || !make || !readQORHeader(file) || !readProducedByStr(file)) return nullptr;
+    std::uint16_t id = 0;
+    std::uint8_t version = 0xFF;
+    std::uint32_t length = 0;
+    if (!SDF_QOR3Parser::deserializeDataHeader(file, id, version, length)) return nullptr;
+    if (id != classId || version > newestVersion) return nullptr;
+    // the root record runs to the end of the file: a longer one means the file
+    // was cut short, and its characters would fail one by one later
+    if (length > QOR3BytesLeft(file)) return nullptr;
+    std::unique_ptr<ifcSDFontCreate> created(make());
+    if (!created) return nullptr;
+    if (!readFontHeaderInfo(file, created.get()) || !readOffsetTable(file, created.get())) return nullptr;
+    if (needsCharacters && QOR3BytesLeft(file) == 0) return nullptr;
+    const unsigned int dataStart = file->Tell();
+    if (dataStart == 0xFFFFFFFFu || !created->Initialize(file, dataStart, characterType)) return nullptr;
+    return created.release();
 }

@@ -1,15 +1,33 @@
 #include "Seamio/Qor3/SDF_QOR3FontSave.h"
 
 #include <limits>
+#include <vector>
 
 #include "Seamio/Interfaces/ifcSDFont.h"
 #include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
+#include "Seamio/Qor3/SDF_QORFont.h"
 #include "Seamio/Services/ifcVFile.h"
+
+namespace {
+bool writeTable(ifcVFile* file, const std::vector<unsigned short>& codes, const std::vector<unsigned int>& offsets)
+{
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (file->Write(codes[i]) != 2 || file->Write(i < offsets.size() ? offsets[i] : 0u) != 4) return false;
+    return true;
+}
+} // namespace
 
 bool SDF_QOR3FontSave::WriteUNICODE_VEC(ifcVFile* file, const std::vector<unsigned short>& text)
 {
-    if (!file || text.size() > std::numeric_limits<std::uint16_t>::max()) return false;
-    if (file->Write(static_cast<unsigned short>(text.size())) != 2) return false;
+    return writeUnits(file, text, false);
+}
+
+bool SDF_QOR3FontSave::writeUnits(ifcVFile* file, const std::vector<unsigned short>& text, bool countInBytes)
+{
+    const std::size_t count = countInBytes ? text.size() * 2 : text.size();
+    if (!file || count > std::numeric_limits<std::uint16_t>::max()) return false;
+    if (file->Write(static_cast<unsigned short>(count)) != 2) return false;
     for (unsigned short unit : text)
         if (file->Write(unit) != 2) return false;
     return true;
@@ -43,4 +61,40 @@ bool SDF_QOR3FontSave::WriteFontHeaderInfo(ifcVFile* file, ifcSDFont* font)
     unsigned short width = 0;
     if (!font->GetMaxHeight(height) || file->Write(height) != 2) return false;
     return font->GetMaxWidth(width) && file->Write(width) == 2;
+}
+
+bool SDF_QOR3FontSave::writeCharacter(ifcVFile*, ifcSDFont*, unsigned short) { return false; }
+
+bool SDF_QOR3FontSave::writeFont(ifcVFile* file, ifcSDFont* font, std::uint16_t classId, bool needsCharacters)
+{
+    if (!file || !font) return false;
+    // A font read from a file still reads its characters from there, and that
+    // file may be the one this save replaces: take them all into memory first.
+    if (auto* stored = dynamic_cast<SDF_QORFont*>(font))
+        if (!stored->readAllCharacters()) return false;
+    std::vector<unsigned short> codes;
+    if (!font->GetAllCharactersInFont(codes) || codes.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+    // a file without characters is one its loader refuses
+    if (needsCharacters && codes.empty()) return false;
+
+    if (!writeQORHeader(file) || !writeProducedByStr(file)) return false;
+    const std::uint32_t lengthAt = SDF_QOR3Parser::serializeDataHeader(file, classId, 0);
+    if (lengthAt == 0 || !WriteFontHeaderInfo(file, font)) return false;
+    if (file->Write(static_cast<unsigned short>(codes.size())) != 2) return false;
+    const unsigned int tableAt = file->Tell();
+    if (!writeTable(file, codes, {})) return false;
+
+    const unsigned int dataAt = file->Tell();
+    std::vector<unsigned int> offsets;
+    offsets.reserve(codes.size());
+    for (unsigned short code : codes) {
+        offsets.push_back(file->Tell() - dataAt);
+        if (!writeCharacter(file, font, code)) return false;
+    }
+
+    if (!SDF_QOR3Parser::updateSerializedDataHeader(file, lengthAt)) return false;
+    file->Flush();
+    if (file->Seek(static_cast<int>(tableAt), 1) != 0 || !writeTable(file, codes, offsets)) return false;
+    file->Flush();
+    return file->Seek(0, 2) == 0;
 }

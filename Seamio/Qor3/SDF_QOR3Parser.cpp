@@ -16,12 +16,18 @@
 #include "Seamio/Interfaces/ifcSDThreadFactory.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3ParserButtonHole.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC002.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC003.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC005.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC017.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC018.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC019.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC032.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
+#include "Seamio/Qor3/SDF_QOR3ParserPatternDesign.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
 #include "Seamio/Qor3/SDF_QOR3Version.h"
 #include "Seamio/Services/ifcVFile.h"
@@ -40,6 +46,12 @@ SDF_QOR3Parser* make(std::uint16_t, std::uint16_t, const ifcSDFontUniqueVal&)
     return new Parser();
 }
 
+template <class Parser>
+SDF_QOR3Parser* makeLetter(std::uint16_t, std::uint16_t code, const ifcSDFontUniqueVal& fontId)
+{
+    return new Parser(code, fontId);
+}
+
 // The classes the container holds, by id; each class parser joins here.
 std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
 {
@@ -47,10 +59,21 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
         {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
+        // buttonholes
+        {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
+        {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
+        {SD_TYPE_OUTLINE, make<SDF_QOR3ParserC032>},
+        // pattern designs, and the colour block with a colour effect
+        {SD_TYPE_PATTERN_DESIGN, make<SDF_QOR3ParserC034>},
+        {SD_TYPE_COLOUR_BLOCK_W_EFFECT, make<SDF_QOR3ParserC035>},
+        {SD_TYPE_PATTERN_DESIGN_W_EFFECT, make<SDF_QOR3ParserC036>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
         {SD_TYPE_FREEMOTION, make<SDF_QOR3ParserC024>}, {SD_TYPE_STAPLING, make<SDF_QOR3ParserC026>},
+        // lettering: a font character knows its code and font from where it is read
+        {SD_TYPE_FONTCHAR_EMB, makeLetter<SDF_QOR3ParserC017>}, {SD_TYPE_EMBTEXT, make<SDF_QOR3ParserC019>},
+        {SD_TYPE_FONTCHAR_SEW, makeLetter<SDF_QOR3ParserC018>},
     };
     return table;
 }
@@ -152,18 +175,24 @@ bool SDF_QOR3Parser::serializeDesignChildren(ifcVFile* file, ifcSDDesign* design
     return all;
 }
 
-bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference)
+bool SDF_QOR3Parser::deserializeDesignChildren(ifcVFile* file, std::uint8_t, ifcSDDesignCreate*& design, ifcSDDesign* reference,
+                                               const std::vector<unsigned short>& letters, const ifcSDFontUniqueVal& fontId)
 {
     if (!file) return false;
     std::uint16_t count = 0;
     if (!QOR3Read_u16(file, count, "Number of children")) return false;
     bool result = true;
+    std::size_t letter = 0;
     for (std::uint16_t i = 0; i < count && result; ++i) {
         std::uint16_t classId = 0;
         std::uint8_t version = 0;
         std::uint32_t size = 0;
         if (!deserializeDataHeader(file, classId, version, size)) return false;
-        std::unique_ptr<SDF_QOR3Parser> parser(CreateParser(classId));
+        std::unique_ptr<SDF_QOR3Parser> parser;
+        if (classId == SD_TYPE_FONTCHAR_EMB && letter < letters.size())
+            parser.reset(CreateParser(classId, letters[letter++], fontId));
+        else
+            parser.reset(CreateParser(classId));
         if (acceptsChild(classId, version, parser.get()))
             result = parser->Deserialize(file, version, design, reference);
         else

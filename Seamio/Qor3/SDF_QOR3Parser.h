@@ -105,7 +105,11 @@ public:
 
     // Every child is written; false when one of them failed.
     bool serializeDesignChildren(ifcVFile* file, ifcSDDesign* design, ifcSDDesign* reference);
-    bool deserializeDesignChildren(ifcVFile* file, std::uint8_t version, ifcSDDesignCreate*& design, ifcSDDesign* reference);
+    // The k-th letter among the children (class 17) is read as the k-th code of
+    // letters and with the font id: a letter's record does not hold them itself.
+    bool deserializeDesignChildren(ifcVFile* file, std::uint8_t version, ifcSDDesignCreate*& design, ifcSDDesign* reference,
+                                   const std::vector<unsigned short>& letters = {},
+                                   const ifcSDFontUniqueVal& fontId = ifcSDFontUniqueVal());
 
     // The record of a thread (at most 255 colours; none for no thread), and a thread set from one.
     static SDF_QOR3_THREAD_INFO threadInfo(ifcSDThread* thread);

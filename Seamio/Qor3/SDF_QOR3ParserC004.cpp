@@ -27,7 +27,7 @@ constexpr unsigned kSequenceItems = 0x80;
 // A shape of this type is no shape.
 constexpr int kNoShape = 3;
 
-enum class Mode { None, Designs, Sequence, ButtonHole };
+enum class Mode { None, Designs, Sequence, Whole };
 
 bool isDesignPart(std::uint16_t id)
 {
@@ -38,7 +38,11 @@ bool isSequencePart(std::uint16_t id)
 {
     return id == SD_TYPE_PATTERN || id == SD_TYPE_FIX || id == SD_TYPE_STOP || id == SD_TYPE_CUT;
 }
-bool isButtonHole(std::uint16_t id) { return id == SD_TYPE_BUTTONHOLE4 || id == SD_TYPE_BUTTONHOLE6; }
+// Patterns that are a design's only part: buttonholes and outline patterns.
+bool isWholePattern(std::uint16_t id)
+{
+    return id == SD_TYPE_BUTTONHOLE4 || id == SD_TYPE_BUTTONHOLE6 || id == SD_TYPE_OUTLINE;
+}
 
 void deleteAll(SDF_QOR3Parser::PatternList& list)
 {
@@ -176,8 +180,8 @@ bool SDF_QOR3ParserC004::deserializeParts(ifcVFile* file, std::uint8_t, ifcSDDes
         if (mode == Mode::None) {
             if (isDesignPart(id)) {
                 mode = Mode::Designs;
-            } else if (isSequencePart(id) || (isButtonHole(id) && count == 1)) {
-                mode = isButtonHole(id) ? Mode::ButtonHole : Mode::Sequence;
+            } else if (isSequencePart(id) || (isWholePattern(id) && count == 1)) {
+                mode = isWholePattern(id) ? Mode::Whole : Mode::Sequence;
                 ifcSDPatternDesignFactory* designs = ifcSDPatternDesignFactory::Instance();
                 patternDesign.reset(designs ? designs->Create() : nullptr);
                 if (!patternDesign || !patternDesign->GetPatternDesignIfc()) return false;
@@ -202,7 +206,7 @@ bool SDF_QOR3ParserC004::deserializeParts(ifcVFile* file, std::uint8_t, ifcSDDes
                 list.pop_front();
             }
             deleteAll(list);
-        } else if (mode != Mode::Designs && isButtonHole(id)) {
+        } else if (mode != Mode::Designs && isWholePattern(id)) {
             PatternList list;
             result = parser->Deserialize(file, version, list) && !list.empty();
             if (result) {

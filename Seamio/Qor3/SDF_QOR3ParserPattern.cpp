@@ -29,7 +29,6 @@
 
 namespace {
 constexpr SD_FABRIC kWrittenFabric = 1;
-constexpr std::uint8_t kNoRecord = 255;
 constexpr std::uint8_t kScaleMinimum = 0;
 constexpr float kMillion = 1000000.0f;
 constexpr unsigned kWingNeedle = 4;
@@ -373,7 +372,7 @@ bool SDF_QOR3ParserPattern::Serialize(ifcVFile* file, ifcSDPattern* pattern)
     SD_STITCH_DATA stitches;
     getStitchData(pattern, stitches);
     const std::uint32_t position = serializeDataHeader(file, getClassId(), SDF_QOR3Version::GetCurrentVersion(getClassId()));
-    if (!position) return false;
+    if (!position || !serializeClassFields(file, pattern)) return false;
 
     const SD_SETTING user = pattern->GetUserSettings();
     SDF_QOR3_FABRIC_DEPENDENT dependent;
@@ -431,24 +430,25 @@ ifcSDPatternCreate* SDF_QOR3ParserPattern::createPattern(std::uint16_t sdType)
     return pattern;
 }
 
-bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern)
+bool SDF_QOR3ParserPattern::readSettingsStages(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern,
+                                               SDF_QOR3_SELECTION& selection)
 {
-    std::uint8_t independentIndex = kNoRecord;
-    std::uint8_t blockIndex = kNoRecord;
-    bool sewScaleRead = false;
+    selection = SDF_QOR3_SELECTION();
     std::uint8_t count = 0;
     if (!QOR3Read_u8(file, count, "Number of fabric dependent records")) return false;
     for (unsigned i = 0; i < count; ++i) {
         SDF_QOR3_FABRIC_DEPENDENT record;
         if (!deserializeFabricDep(file, version, kWrittenFabric, record, pattern)) return false;
         if (record.fabric == kWrittenFabric) {
-            independentIndex = record.fabricIndependentIndex;
-            blockIndex = record.stitchDataIndex;
+            selection.fabricIndependentIndex = record.fabricIndependentIndex;
+            selection.stitchDataIndex = record.stitchDataIndex;
+            selection.fabricFound = true;
         }
     }
     if (!QOR3Read_u8(file, count, "Number of fabric independent records")) return false;
+    selection.fabricIndependentCount = count;
     for (unsigned i = 1; i <= count; ++i)
-        if (!deserializeFabricIndep(file, version, i == independentIndex ? pattern : nullptr)) return false;
+        if (!deserializeFabricIndep(file, version, i == selection.fabricIndependentIndex ? pattern : nullptr)) return false;
 
     std::uint8_t flag = 0;
     if (!QOR3Read_u8(file, flag, "Extra pair") || flag > 1) return false;
@@ -470,9 +470,38 @@ bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, if
         const int unscaled = clampedInt(record.scaledNeedleStart / static_cast<double>(record.widthRatio));
         user.needleStartPos = kNeedleStartStep * clampedInt(unscaled / static_cast<double>(kNeedleStartStep));
         pattern->SetUserSettings(user);
-        sewScaleRead = true;
+        selection.sewScaleApplied = true;
     }
-    if (!QOR3Read_u8(file, count, "Number of stitch data blocks") || count == 0) return false;
+    return true;
+}
+
+void SDF_QOR3ParserPattern::scaleNeedleStart(ifcSDPatternCreate* pattern, int resolutionX)
+{
+    SD_SETTING settings = pattern->GetSettings();
+    const SD_SETTING user = pattern->GetUserSettings();
+    settings.needleStartPos *= resolutionX;
+    pattern->SetSettings(settings);
+    pattern->SetUserSettings(user);
+}
+
+bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern)
+{
+    SDF_QOR3_SELECTION selection;
+    unsigned sets = 0;
+    bool selectedRead = false;
+    return readSettingsStages(file, version, pattern, selection) &&
+           readStitchDataSets(file, version, pattern, selection, false, sets, selectedRead);
+}
+
+bool SDF_QOR3ParserPattern::readStitchDataSets(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern,
+                                               const SDF_QOR3_SELECTION& selection, bool setsOptional, unsigned& sets,
+                                               bool& selectedRead)
+{
+    selectedRead = false;
+    std::uint8_t count = 0;
+    if (!QOR3Read_u8(file, count, "Number of stitch data blocks")) return false;
+    sets = count;
+    if (count == 0) return setsOptional;
     for (unsigned i = 1; i <= count; ++i) {
         SD_STITCH_DATA data;
         if (!deserializeStitchData(file, version, data)) return false;
@@ -480,21 +509,19 @@ bool SDF_QOR3ParserPattern::readPattern(ifcVFile* file, std::uint8_t version, if
         if (data.size > QOR3BytesLeft(file) || data.size >= SDF_MaxStitchDataSize()) return false;
         std::unique_ptr<unsigned char[]> payload(new unsigned char[data.size]);
         if (file->Read(payload.get(), data.size) != data.size) return false;
-        if (i != blockIndex) continue;
-        if (!sewScaleRead) {
-            SD_SETTING settings = pattern->GetSettings();
-            const SD_SETTING user = pattern->GetUserSettings();
-            settings.needleStartPos *= data.resolutionX;
-            pattern->SetSettings(settings);
-            pattern->SetUserSettings(user);
-        }
+        if (i != selection.stitchDataIndex) continue;
+        if (!selection.sewScaleApplied) scaleNeedleStart(pattern, data.resolutionX);
         data.data = payload.get();
         ifcSDNormalPatternCreate* normal = pattern->GetNormalPatternCreateIfc();
-        if (!normal || !normal->AddStitchdata(data)) return false;
+        ifcSDFontCharacterPatternCreate* character = normal ? nullptr : pattern->GetFontCharacterPatternCreateIfc();
+        if (!(normal ? normal->AddStitchdata(data) : character && character->AddStitchdata(data))) return false;
         payload.release();
+        selectedRead = true;
     }
     return true;
 }
+
+bool SDF_QOR3ParserPattern::serializeClassFields(ifcVFile*, ifcSDPattern*) { return true; }
 
 bool SDF_QOR3ParserPattern::Deserialize(ifcVFile* file, std::uint8_t version, PatternList& patterns)
 {

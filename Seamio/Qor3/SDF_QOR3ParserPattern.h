@@ -28,6 +28,16 @@ public:
         SD_SETTING settings;
         SD_PATTERN_STATIC_PARAMETERS staticParameters;
     };
+    // What the settings stages chose: the 1-based records of fabric 1 (255 for
+    // none) and whether a sew-scale record set the user's size.
+    struct SDF_QOR3_SELECTION {
+        std::uint8_t fabricIndependentIndex = 255;
+        std::uint8_t stitchDataIndex = 255;
+        bool sewScaleApplied = false;
+        // whether a record of fabric 1 was there, and how many fabric-independent records
+        bool fabricFound = false;
+        std::uint8_t fabricIndependentCount = 0;
+    };
     struct SDF_QOR3_SEWSCALE {
         float widthRatio = 0.0f;
         float lengthRatio = 0.0f;
@@ -78,6 +88,21 @@ public:
 
     // The scale byte of a default against its maximum.
     static std::uint8_t scaleByte(unsigned int value, unsigned int maximum);
+
+protected:
+    // Fabric-dependent and fabric-independent records, extra pair and sew scale,
+    // which every pattern record opens with.
+    bool readSettingsStages(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern,
+                            SDF_QOR3_SELECTION& selection);
+    // The needle start of the selected set is stored in its units; the user's settings stay.
+    static void scaleNeedleStart(ifcSDPatternCreate* pattern, int resolutionX);
+    // The stitch-data sets that end a pattern record, the selected one added to
+    // the pattern; sets tells how many there were and selectedRead whether the
+    // selected one was among them. Without sets optional a record of none fails.
+    bool readStitchDataSets(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern,
+                            const SDF_QOR3_SELECTION& selection, bool setsOptional, unsigned& sets, bool& selectedRead);
+    // The fields a class puts between the record's frame and the pattern body; none here.
+    virtual bool serializeClassFields(ifcVFile* file, ifcSDPattern* pattern);
 
 private:
     bool readPattern(ifcVFile* file, std::uint8_t version, ifcSDPatternCreate* pattern);

@@ -1,12 +1,41 @@
 #include "Seamio/Qor3/SDF_QORFont.h"
 
+#include "Seamio/Qor3/SDF_QOR3Format.h"
+#include "Seamio/Qor3/SDF_QOR3Parser.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Services/ifcVFileSystem.h"
 
 int SDF_QORFont::GetAllCharactersInFont(std::vector<unsigned short>& characters)
 {
+    if (!m_file) {
+        appendHeldCharacters(characters);
+        return 1;
+    }
     for (const auto& entry : m_offsets) characters.push_back(entry.first);
     return 1;
+}
+
+bool SDF_QORFont::findOrLoad(unsigned short code)
+{
+    if (holdsCharacter(code)) return true;
+    return m_file && loadChar(code) && holdsCharacter(code);
+}
+
+std::unique_ptr<SDF_QOR3Parser> SDF_QORFont::characterRecordParser(unsigned short code, std::uint8_t& version,
+                                                                   std::uint32_t& recordEnd)
+{
+    std::uint16_t classId = 0;
+    std::uint32_t size = 0;
+    if (!SDF_QOR3Parser::deserializeDataHeader(m_file, classId, version, size)) return nullptr;
+    if (size > QOR3BytesLeft(m_file)) return nullptr;
+    recordEnd = m_file->Tell() + size;
+    return std::unique_ptr<SDF_QOR3Parser>(SDF_QOR3Parser::CreateParser(classId, code, m_uniqueFontValue));
+}
+
+bool SDF_QORFont::withinRecord(std::uint32_t recordEnd) const
+{
+    const unsigned int at = m_file ? m_file->Tell() : 0xFFFFFFFFu;
+    return at != 0xFFFFFFFFu && at <= recordEnd;
 }
 
 int SDF_QORFont::GetCharSet(OMString& charSet)

@@ -5,11 +5,14 @@
 // they are first asked for. While a file is attached the font owns it.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Seamio/Framework/OMString.h"
 #include "Seamio/Interfaces/ifcSDFontCreate.h"
 #include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
+
+class SDF_QOR3Parser;
 
 class SDF_QORFont : public ifcSDFontCreate {
 public:
@@ -21,6 +24,8 @@ public:
     SDF_QORFont(const SDF_QORFont&) = delete;
     SDF_QORFont& operator=(const SDF_QORFont&) = delete;
 
+    // Appended: with a file attached, the codes of the offset table; else those
+    // held. Ascending either way.
     int GetAllCharactersInFont(std::vector<unsigned short>& characters) override;
     int GetCharSet(OMString& charSet) override;
     int GetFontName(std::vector<unsigned short>& name) override;
@@ -47,6 +52,14 @@ public:
 
     // Reads one character from the attached file.
     virtual int loadChar(unsigned short code) = 0;
+    // Reads the record frame at the file's position and makes the parser of its
+    // class for the character; null when the frame does not read, the record
+    // would end beyond the file or no class parser exists. recordEnd is where the
+    // record ends: a read that went past it took bytes of another record.
+    std::unique_ptr<SDF_QOR3Parser> characterRecordParser(unsigned short code, std::uint8_t& version,
+                                                          std::uint32_t& recordEnd);
+    // Whether the file stands inside the record that ends there.
+    bool withinRecord(std::uint32_t recordEnd) const;
 
     // Reads every character not held yet, then lets the file go; true without a
     // file. A save of the font needs them all before it touches any file.
@@ -72,6 +85,10 @@ protected:
     void addOffset(unsigned short code, unsigned int offset) { m_offsets.emplace(code, offset); }
     // Whether the subclass holds the character already, so it need not be read again.
     virtual bool holdsCharacter(unsigned short code) const = 0;
+    // The codes of the characters held, ascending.
+    virtual void appendHeldCharacters(std::vector<unsigned short>& characters) const = 0;
+    // Whether the character is held, read from the attached file first if need be.
+    bool findOrLoad(unsigned short code);
 
 private:
     OMString m_charSet;

@@ -12,4 +12,6 @@ public:
     bool Save(ifcVFile* file, ifcSDPattern* pattern) override;
     bool Save(ifcVFile* file, ifcSDDesign* design) override;
     bool Save(ifcVFile* file, ifcSDFont* font) override;
+    // The character as a whole pattern file.
+    bool writeCharacter(ifcVFile* file, ifcSDFont* font, unsigned short code) override;
 };

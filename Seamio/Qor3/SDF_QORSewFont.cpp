@@ -44,20 +44,15 @@ SDF_QORSewFont::~SDF_QORSewFont()
     m_characters.clear();
 }
 
-int SDF_QORSewFont::GetAllCharactersInFont(std::vector<unsigned short>& characters)
+void SDF_QORSewFont::appendHeldCharacters(std::vector<unsigned short>& characters) const
 {
-    if (hasFile()) return SDF_QORFont::GetAllCharactersInFont(characters);
     for (const auto& entry : m_characters) characters.push_back(entry.first);
-    return 1;
 }
 
 int SDF_QORSewFont::GetFontChar(unsigned short character, ifcSDPattern*& pattern)
 {
+    if (!findOrLoad(character)) return 0;
     SDF_QOR3FontCharacterPatternHandler* handler = getItsFontChar(character);
-    if (!handler && hasFile()) {
-        if (!loadChar(character)) return 0;
-        handler = getItsFontChar(character);
-    }
     if (!handler || !handler->getItsIfcSDPattern()) return 0;
     pattern = handler->getItsIfcSDPattern()->Clone();
     return pattern != nullptr;
@@ -115,16 +110,12 @@ int SDF_QORSewFont::loadChar(unsigned short code)
 
 ifcSDPattern* SDF_QORSewFont::readCharacterRecord(unsigned short code)
 {
-    std::uint16_t classId = 0;
     std::uint8_t version = 0;
-    std::uint32_t size = 0;
-    if (!SDF_QOR3Parser::deserializeDataHeader(getFile(), classId, version, size)) return nullptr;
-    ifcSDFontUniqueVal id;
-    GetFontUniqueValue(id);
-    std::unique_ptr<SDF_QOR3Parser> parser(SDF_QOR3Parser::CreateParser(classId, code, id));
+    std::uint32_t recordEnd = 0;
+    std::unique_ptr<SDF_QOR3Parser> parser = characterRecordParser(code, version, recordEnd);
     if (!parser) return nullptr;
     SDF_QOR3Parser::PatternList patterns;
-    const bool ok = parser->Deserialize(getFile(), version, patterns);
+    const bool ok = parser->Deserialize(getFile(), version, patterns) && withinRecord(recordEnd);
     parser.reset();
     if (ok && patterns.size() == 1) return patterns.front();
     for (ifcSDPattern* p : patterns) delete p;

@@ -31,8 +31,6 @@ public:
     SDF_QORSewFont();
     ~SDF_QORSewFont() override;
 
-    // With a file attached, the codes of the offset table; else those held.
-    int GetAllCharactersInFont(std::vector<unsigned short>& characters) override;
     // A copy for the caller, read from the file first if need be.
     int GetFontChar(unsigned short character, ifcSDPattern*& pattern) override;
     int GetFontChar(unsigned short character, ifcSDDesign*& design) override;
@@ -51,6 +49,7 @@ public:
 
 protected:
     bool holdsCharacter(unsigned short code) const override { return m_characters.count(code) != 0; }
+    void appendHeldCharacters(std::vector<unsigned short>& characters) const override;
 
 private:
     bool addToItsFontChar(ifcSDPattern* pattern);

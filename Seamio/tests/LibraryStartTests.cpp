@@ -11,6 +11,7 @@
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
+#include "Seamio/Interfaces/ifcSDEmbFontFactory.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Interfaces/ifcSDBastingDesignFactory.h"
@@ -100,6 +101,8 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
     EXPECT_NE(ifcSDCharacterDesignFactory::Instance(), nullptr);
     EXPECT_NE(ifcSDTextDesignFactory::Instance(), nullptr);
     EXPECT_NE(ifcSDNormalDesignFactory::Instance(), nullptr);
+    // and the embroidery fonts' factory
+    EXPECT_NE(ifcSDEmbFontFactory::Instance(), nullptr);
     // designs make their iterators
     SDE_IteratorMakers const& makers = SDE_GetIteratorMakers();
     EXPECT_NE(makers.designIterator, nullptr);
@@ -118,6 +121,7 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
     EXPECT_EQ(ifcSDCharacterDesignFactory::Instance(), nullptr);
     EXPECT_EQ(ifcSDTextDesignFactory::Instance(), nullptr);
     EXPECT_EQ(ifcSDNormalDesignFactory::Instance(), nullptr);
+    EXPECT_EQ(ifcSDEmbFontFactory::Instance(), nullptr);
 }
 
 TEST(LibraryStart, StopsAndStartsAgainHandingOutNoDestroyedObject)

@@ -1,52 +1,9 @@
-// Fuzzed bytes loaded as a sewing font through the file manager's ".sfx" loader,
-// from a file in memory; a font that loads has every character of its table
-// asked for, on demand with the brand lock on and all together with it off, so
-// the characters of both brands' layouts are read, and is saved again. No read
-// goes beyond the bytes there are.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
-#include "Seamio/Config/QORSDLibCfg.h"
-#include "Seamio/Interfaces/ifcSDFont.h"
+// Fuzzed bytes loaded as a sewing font through the ".sfx" loader, every
+// character read and the font saved again.
+#include "FontFileFuzz.h"
 #include "Seamio/Interfaces/ifcSDPattern.h"
-#include "Seamio/Storage/SDF_ExtensionLoad.h"
-#include "Seamio/Storage/SDF_ExtensionSave.h"
-#include "Seamio/Storage/SDF_Storage.h"
-#include "Seamio/tests/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = InitializeSDLibrary() == 0;
-    if (!started) std::abort();
-    auto* storage = dynamic_cast<SDF_Storage*>(ifcSDFileManager::Instance());
-    SDF_ExtensionLoad* loader = storage ? storage->getExtensionHandlerLoad(".sfx") : nullptr;
-    SDF_ExtensionSave* saver = storage ? storage->getExtensionHandlerSave(".sfx") : nullptr;
-    if (!loader || !saver) std::abort();
-    for (bool lazy : {true, false}) {
-        storage->SetBrandLock(lazy);
-        MemoryFile file(std::vector<unsigned char>(data, data + size));
-        ifcSDFont* read = nullptr;
-        if (!loader->Load(&file, read)) {
-            if (read) std::abort();
-            continue;
-        }
-        std::unique_ptr<ifcSDFont> font(read);
-        std::vector<unsigned short> codes;
-        font->GetAllCharactersInFont(codes);
-        if (lazy) {
-            for (unsigned short code : codes) {
-                ifcSDPattern* character = nullptr;
-                if (font->GetFontChar(code, character)) delete character;
-                if (file.Tell() > size) std::abort();
-            }
-        }
-        font->LoadFont();
-        MemoryFile out;
-        saver->Save(&out, font.get());
-    }
-    storage->SetBrandLock(true);
-    return 0;
+    return FuzzFontFile<ifcSDPattern>(data, size, ".sfx");
 }
