@@ -130,8 +130,8 @@ bool SDF_QOR3ParserC004::serializeParts(ifcVFile* file, ifcSDDesign* design, ifc
         const unsigned count = composite->GetNumChildren() + (shape ? 1 : 0);
         if (count > 0xFFFF || file->Write(static_cast<unsigned short>(count)) != 2) return false;
         if (!serializeDesignChildren(file, design, reference)) return false;
-        if (shape) shapeParser->Serialize(file, static_cast<ifcSDEmbroideryShape*>(shape.get()));
-        return true;
+        // the shape is counted among the children: a failed one leaves the record unreadable
+        return !shape || shapeParser->Serialize(file, static_cast<ifcSDEmbroideryShape*>(shape.get()));
     }
     if (!patternDesign || composite) return false;
     ifcSDPattern* pattern = patternDesign->GetPatternIfc();
