@@ -20,14 +20,18 @@
 #include "Seamio/Interfaces/ifcSDNormalPattern.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternCreate.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternFactory.h"
 #include "Seamio/Interfaces/ifcSDPatternDesign.h"
 #include "Seamio/Interfaces/ifcSDPatternDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDPatternIterator.h"
 #include "Seamio/Interfaces/ifcSDPatternSequence.h"
 #include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+#include "Seamio/OutlinePatterns/SDOutlineRecords.h"
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/Qor3/SDF_QOR3ParserButtonHole.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC004.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC032.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC038.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPattern.h"
 #include "Seamio/Qor3/SDF_QOR3Save.h"
@@ -107,6 +111,39 @@ Bytes sequenceRecord()
     MemoryFile file;
     EXPECT_TRUE(parser.Serialize(&file, design.get(), nullptr));
     return file.bytes();
+}
+
+Bytes outlineRecord()
+{
+    std::unique_ptr<ifcSDOutlinePatternCreate> p(ifcSDOutlinePatternFactory::Instance()->Create());
+    SD_OUTLINE_OBJECT_DATA o;
+    o.position = {100, 200};
+    o.start = SD_OUTLINE_LEFT_LINE;
+    o.end = SD_OUTLINE_RIGHT_LINE;
+    o.left = {{0, 0}, {0, 2000}};
+    o.right = {{600, 0}, {600, 2000}};
+    p->AddObjectdata(o);
+    SD_OUTLINE_STITCH_DATA stitches;
+    stitches.position = {0, 2000};
+    stitches.stitchData = MakeStitchData(SD_STITCH_DATA_COMMON, {0x01, 0x02, 0x03, 0x04});
+    p->AddObjectdata(stitches);
+    SDF_QOR3ParserC032 parser;
+    MemoryFile file;
+    EXPECT_TRUE(parser.Serialize(&file, p.get()));
+    return file.bytes();
+}
+
+// The fuzzer's seeds, each made by the writers here; the last two are refused.
+std::vector<std::pair<std::string, Bytes>> seedFiles()
+{
+    return {
+        {"normal.sp3", sp3(normalPatternRecord(0x44))},
+        {"buttonhole.sp3", sp3(buttonHoleRecord())},
+        {"outline.sp3", sp3(outlineRecord())},
+        {"sequence.sp3", sp3(sequenceRecord())},
+        {"two_children.sp3", sp3(normalPatternRecord(1) + normalPatternRecord(2), 2)},
+        {"root_version_1.sp3", sp3(normalPatternRecord(1), 1, 12, 1)},
+    };
 }
 
 unsigned char firstStitchByte(ifcSDPattern* p)
@@ -367,4 +404,18 @@ TEST_F(Qor3PatternFile, FillAreaMakesAndDeletesItsAreaFill)
     std::list<ifcSDEmbroideryShape::LinePoint_T> line{{1, 2, true}};
     shape.GetLine(line);
     EXPECT_TRUE(line.empty());
+}
+
+TEST_F(Qor3PatternFile, SeedFilesAreWhatTheWritersMake)
+{
+    const auto seeds = seedFiles();
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const auto& [name, bytes] = seeds[i];
+        std::ifstream in(std::string(SEAMIO_SP3_SEEDS) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const Bytes committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(committed, bytes) << name;
+        const bool refused = i + 2 >= seeds.size();
+        EXPECT_EQ(load(bytes) == nullptr, refused) << name;
+    }
 }
