@@ -146,6 +146,23 @@ std::vector<std::pair<std::string, Bytes>> seedFiles()
     };
 }
 
+// A composite record whose only part is a composite holding a pattern design.
+Bytes nestedCompositeRecord()
+{
+    std::unique_ptr<ifcSDDesignCreate> outer(ifcSDCompositeDesignFactory::Instance()->Create());
+    ifcSDDesignCreate* inner = ifcSDCompositeDesignFactory::Instance()->Create();
+    ifcSDDesignCreate* design = ifcSDPatternDesignFactory::Instance()->Create();
+    ifcSDNormalPatternCreate* p = ifcSDNormalPatternFactory::Instance()->Create();
+    p->AddStitchdata(MakeStitchData(SD_STITCH_DATA_COMMON, {0x01, 0x02}));
+    design->GetPatternDesignIfc()->SetPattern(p);
+    inner->GetCompositeDesignIfc()->AddChildDesign(design);
+    outer->GetCompositeDesignIfc()->AddChildDesign(inner);
+    SDF_QOR3ParserC004 parser;
+    MemoryFile file;
+    EXPECT_TRUE(parser.Serialize(&file, outer.get(), nullptr));
+    return file.bytes();
+}
+
 unsigned char firstStitchByte(ifcSDPattern* p)
 {
     ifcSDNormalPattern* normal = p ? p->GetNormalPatternIfc() : nullptr;
@@ -262,6 +279,7 @@ TEST_F(Qor3PatternFile, RefusedFilesLeaveNoPattern)
         {"format code end not 0", badHeader},
         {"no bytes", {}},
         {"a failing child read", sp3(Bytes(child.begin(), child.end() - 1))},
+        {"composites nested in the child", sp3(nestedCompositeRecord())},
     };
     for (const auto& c : cases) EXPECT_EQ(load(c.bytes), nullptr) << c.what;
     // every cut of a good file fails
