@@ -15,8 +15,6 @@
 
 namespace {
 constexpr std::uint32_t kReservedBytes = 4;
-// The header fields of a set after its size field.
-constexpr std::uint32_t kSetFieldsAfterSize = 6;
 constexpr std::uint8_t kScaleXOff = 0x01;
 constexpr std::uint8_t kScaleYOff = 0x02;
 // Read back as a part that is not repeated, and as one that is.
