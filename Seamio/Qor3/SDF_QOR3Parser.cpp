@@ -51,7 +51,7 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
         {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
-        // buttonholes
+        // buttonholes and outline patterns
         {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
         {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
         {SD_TYPE_OUTLINE, make<SDF_QOR3ParserC032>},
