@@ -7,6 +7,7 @@
 #include "Seamio/Config/StitchDataLib.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/OutlinePatterns/SDS_PatternValidate.h"
+#include "Seamio/Qor3/SDF_QORSP3Load.h"
 #include "Seamio/Services/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
 
@@ -29,7 +30,7 @@ QORSDLibCfg* SDLibraryRoot() { return gRootObject; }
 QORSDLibCfg::QORSDLibCfg()
 {
     m_itsSDCreateLibConfig = std::make_unique<SDCreateLibConfig>();
-    m_itsSDF_QORSP3Load = std::make_unique<SDF_StandInLoad>(".sp3");
+    m_itsSDF_QORSP3Load = std::make_unique<SDF_QORSP3Load>();
     m_itsSDS_PatternValidate = std::make_unique<SDS_PatternValidate>();
     m_itsStitchDataLib = std::make_unique<StitchDataLibCfgVarQORSDLib>();
 }

@@ -6,7 +6,7 @@
 class ServiceLayerLibCmp;
 class ifcServiceLayerLib;
 class SDCreateLibConfig;
-class SDF_StandInLoad;
+class SDF_QORSP3Load;
 class SDS_PatternValidate;
 class StitchDataLibCfgVarQORSDLib;
 
@@ -43,7 +43,7 @@ private:
     ifcServiceLayerLib* m_itsIfcServiceLayerLib = nullptr;
     // Destroyed in reverse: the stitch-data library first, the composition root last.
     std::unique_ptr<SDCreateLibConfig> m_itsSDCreateLibConfig;
-    std::unique_ptr<SDF_StandInLoad> m_itsSDF_QORSP3Load;
+    std::unique_ptr<SDF_QORSP3Load> m_itsSDF_QORSP3Load;
     std::unique_ptr<SDS_PatternValidate> m_itsSDS_PatternValidate;
     std::unique_ptr<StitchDataLibCfgVarQORSDLib> m_itsStitchDataLib;
 };

@@ -25,6 +25,7 @@
 #include "Seamio/Qor3/SDF_QOR3ParserC018.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC019.h"
 #include "Seamio/Qor3/SDF_QOR3ParserC032.h"
+#include "Seamio/Qor3/SDF_QOR3ParserC038.h"
 #include "Seamio/Qor3/SDF_QOR3ParserCommand.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPartPattern.h"
 #include "Seamio/Qor3/SDF_QOR3ParserPatternDesign.h"
@@ -59,7 +60,7 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_ROOT, make<SDF_QOR3ParserC002>},     {SD_TYPE_NORMAL_DESIGN, make<SDF_QOR3ParserC003>},
         {SD_TYPE_SEQUENCE, make<SDF_QOR3ParserC004>}, {SD_TYPE_COLOUR_BLOCK, make<SDF_QOR3ParserC005>},
         {SD_TYPE_PATTERN, make<SDF_QOR3ParserC006>},   {SD_TYPE_DARNING, make<SDF_QOR3ParserC010>},
-        // buttonholes
+        // buttonholes and outline patterns
         {SD_TYPE_BUTTONHOLE4, make<SDF_QOR3ParserC008>},
         {SD_TYPE_BUTTONHOLE6, make<SDF_QOR3ParserC009>},
         {SD_TYPE_OUTLINE, make<SDF_QOR3ParserC032>},
@@ -67,6 +68,8 @@ std::map<std::uint16_t, SDF_QOR3Parser::Maker>& makers()
         {SD_TYPE_PATTERN_DESIGN, make<SDF_QOR3ParserC034>},
         {SD_TYPE_COLOUR_BLOCK_W_EFFECT, make<SDF_QOR3ParserC035>},
         {SD_TYPE_PATTERN_DESIGN_W_EFFECT, make<SDF_QOR3ParserC036>},
+        // the shape of a composite design
+        {SD_TYPE_SHAPE, make<SDF_QOR3ParserC038>},
         {SD_TYPE_FIX, make<SDF_QOR3ParserC013>},       {SD_TYPE_STOP, make<SDF_QOR3ParserC014>},
         {SD_TYPE_CUT, make<SDF_QOR3ParserC015>},       {SD_TYPE_BARTACK, make<SDF_QOR3ParserC020>},
         {SD_TYPE_4DIR, make<SDF_QOR3ParserC022>},      {SD_TYPE_APPLIQUE, make<SDF_QOR3ParserC023>},
@@ -381,7 +384,8 @@ bool SDF_QOR3Parser::serializeEmbroideryShape(ifcVFile* file, ifcSDEmbroiderySha
 {
     ifcSDFileManager* manager = ifcSDFileManager::Instance();
     if (!file || !shape || !manager) return false;
-    manager->SaveEmbroideryShape(file, ".ves", shape);
+    // without a shape stream the alignment would be read as one
+    if (manager->SaveEmbroideryShape(file, ".ves", shape) != SD_STATUS_NOERR || manager->GetErrorCode() != 0) return false;
     unsigned int userId = 0;
     SD_ALIGNMENT_WIDTH width{};
     SD_ALIGNMENT_HEIGHT height{};
@@ -400,7 +404,7 @@ bool SDF_QOR3Parser::serializeEmbroideryShape(ifcVFile* file, ifcSDEmbroiderySha
                          file->Write(static_cast<unsigned char>(height)) == 1 &&
                          file->Write(static_cast<unsigned char>(side)) == 1 &&
                          file->Write(static_cast<unsigned char>(fixed ? 1 : 0)) == 1 && file->Write(static_cast<short>(angle)) == 2;
-    return written && manager->GetErrorCode() == 0;
+    return written;
 }
 
 bool SDF_QOR3Parser::deserializeEmbroideryShape(ifcVFile* file, std::uint8_t version, ifcSDEmbroideryShape*& shape)
@@ -416,13 +420,15 @@ bool SDF_QOR3Parser::deserializeEmbroideryShape(ifcVFile* file, std::uint8_t ver
     std::uint8_t side = 0;
     std::uint8_t fixed = 0;
     std::int16_t angle = 0;
-    QOR3Read_u32(file, userId, "Cxxx: shape user ID");
-    QOR3Read_u8(file, width, "Cxxx: shape alignment width");
-    QOR3Read_i32(file, gap, "Cxxx: shape alignment width gap");
-    QOR3Read_u8(file, height, "Cxxx: shape alignment height");
-    QOR3Read_u8(file, side, "Cxxx: shape alignment side");
-    QOR3Read_u8(file, fixed, "Cxxx: shape alignment fix angle enabled");
-    QOR3Read_i16(file, angle, "Cxxx: shape alignment fix angle");
+    std::unique_ptr<ifcSDEmbroideryShape> owned(loaded);
+    if (!QOR3Read_u32(file, userId, "Cxxx: shape user ID") || !QOR3Read_u8(file, width, "Cxxx: shape alignment width") ||
+        !QOR3Read_i32(file, gap, "Cxxx: shape alignment width gap") ||
+        !QOR3Read_u8(file, height, "Cxxx: shape alignment height") ||
+        !QOR3Read_u8(file, side, "Cxxx: shape alignment side") ||
+        !QOR3Read_u8(file, fixed, "Cxxx: shape alignment fix angle enabled") ||
+        !QOR3Read_i16(file, angle, "Cxxx: shape alignment fix angle"))
+        return false;
+    owned.release();
     loaded->SetUserId(userId);
     loaded->SetAlignmentWidth(static_cast<SD_ALIGNMENT_WIDTH>(width));
     loaded->SetAlignmentGap(gap);

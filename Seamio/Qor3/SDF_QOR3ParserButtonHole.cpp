@@ -15,8 +15,6 @@
 
 namespace {
 constexpr std::uint32_t kReservedBytes = 4;
-// The header fields of a set after its size field.
-constexpr std::uint32_t kSetFieldsAfterSize = 6;
 constexpr std::uint8_t kScaleXOff = 0x01;
 constexpr std::uint8_t kScaleYOff = 0x02;
 // Read back as a part that is not repeated, and as one that is.
@@ -64,8 +62,8 @@ bool encodePart(const SD_PART_DATA& part, int resolutionX, unsigned char out[7])
         flags = part.notRepeatable ? kNotRepeated : kRepeated;
         value = part.numberOfRepetitions;
     } else {
-        // one field holds either the repetitions or the associated part
-        if (part.associatedPart < 0 || part.numberOfRepetitions != 0) return false;
+        // one field holds either: a part that follows another is sewn with that one's repetitions
+        if (part.associatedPart < 0) return false;
         value = static_cast<unsigned>(part.associatedPart);
     }
     if (value > kU16Max) return false;
@@ -79,6 +77,25 @@ bool encodePart(const SD_PART_DATA& part, int resolutionX, unsigned char out[7])
     out[5] = static_cast<unsigned char>(value >> 8);
     out[6] = static_cast<unsigned char>(value);
     return true;
+}
+
+// The record keeps no repetitions for a part that follows another (numbered
+// from 1): it takes those of the part at the end of its chain, as it is sewn.
+void takeAssociatedRepetitions(std::vector<SD_PART_DATA>& parts)
+{
+    for (SD_PART_DATA& part : parts) {
+        int next = part.associatedPart;
+        // more steps than parts is a loop
+        for (std::size_t steps = 0; next >= 1 && steps <= parts.size(); ++steps) {
+            if (static_cast<std::size_t>(next) > parts.size()) break;
+            const SD_PART_DATA& followed = parts[static_cast<std::size_t>(next) - 1];
+            if (followed.associatedPart < 1) {
+                part.numberOfRepetitions = followed.numberOfRepetitions;
+                break;
+            }
+            next = followed.associatedPart;
+        }
+    }
 }
 
 // The bytes from the position to the end of the set; 0 past it.
@@ -182,13 +199,17 @@ bool SDF_QOR3ParserButtonHole::readSet(ifcVFile* file, std::uint8_t version, boo
 
     std::uint16_t count = 0;
     if (!QOR3Read_u16(file, count, "Number of parts")) return false;
+    std::vector<SD_PART_DATA> parts;
     for (unsigned k = 0; k < count; ++k) {
         SD_PART_DATA part;
         if (!deserializePartData(file, version, part) || file->Tell() > end) return false;
         if (!selected) continue;
         part.startPositionX *= header.resolutionX;
-        if (!pattern->AddPartdata(part)) return false;
+        parts.push_back(part);
     }
+    takeAssociatedRepetitions(parts);
+    for (const SD_PART_DATA& part : parts)
+        if (!pattern->AddPartdata(part)) return false;
     if (!QOR3Read_u16(file, count, "Number of part stitch data")) return false;
     for (unsigned j = 1; j <= count; ++j) {
         std::uint32_t size = 0;

@@ -130,8 +130,8 @@ bool SDF_QOR3ParserC004::serializeParts(ifcVFile* file, ifcSDDesign* design, ifc
         const unsigned count = composite->GetNumChildren() + (shape ? 1 : 0);
         if (count > 0xFFFF || file->Write(static_cast<unsigned short>(count)) != 2) return false;
         if (!serializeDesignChildren(file, design, reference)) return false;
-        if (shape) shapeParser->Serialize(file, static_cast<ifcSDEmbroideryShape*>(shape.get()));
-        return true;
+        // the shape is counted among the children: a failed one leaves the record unreadable
+        return !shape || shapeParser->Serialize(file, static_cast<ifcSDEmbroideryShape*>(shape.get()));
     }
     if (!patternDesign || composite) return false;
     ifcSDPattern* pattern = patternDesign->GetPatternIfc();
@@ -165,7 +165,7 @@ bool SDF_QOR3ParserC004::deserializeParts(ifcVFile* file, std::uint8_t, ifcSDDes
     std::unique_ptr<ifcSDDesignCreate> patternDesign;
     std::unique_ptr<ifcSDPatternCreate> sequencePattern;
     ifcSDPatternSequence* sequence = nullptr;
-    std::unique_ptr<ifcSDPattern> buttonHole;
+    std::unique_ptr<ifcSDPattern> wholePattern;
     bool result = true;
     for (std::uint16_t i = 0; i < count && result; ++i) {
         std::uint16_t id = 0;
@@ -211,7 +211,7 @@ bool SDF_QOR3ParserC004::deserializeParts(ifcVFile* file, std::uint8_t, ifcSDDes
             result = parser->Deserialize(file, version, list) && !list.empty();
             if (result) {
                 patternDesign->GetPatternDesignIfc()->SetThread(list.front()->GetThread());
-                buttonHole.reset(list.front());
+                wholePattern.reset(list.front());
                 list.pop_front();
                 sequencePattern.reset();
                 sequence = nullptr;
@@ -228,7 +228,7 @@ bool SDF_QOR3ParserC004::deserializeParts(ifcVFile* file, std::uint8_t, ifcSDDes
     if (!result || mode == Mode::Designs || mode == Mode::None) return result;
 
     ifcSDPatternDesign* target = patternDesign->GetPatternDesignIfc();
-    target->SetPattern(buttonHole ? buttonHole.release() : sequencePattern.release());
+    target->SetPattern(wholePattern ? wholePattern.release() : sequencePattern.release());
     ifcSDCompositeDesign* composite = design ? design->GetCompositeDesignIfc() : nullptr;
     if (composite && composite->GetNumChildren() == 0) {
         AffineTransform t;

@@ -157,7 +157,7 @@ float SDE_EmbroideryShapeFillArea::AreaFill::GetLineLength() const
 }
 
 SDE_EmbroideryShapeFillArea::SDE_EmbroideryShapeFillArea(SDE_AREA_FILL_SETTINGS settings)
-    : SDE_EmbroideryShapeGenerated(kUnit), m_areaFill(std::make_unique<AreaFill>(0, 0, 0)), m_settings(settings)
+    : SDE_EmbroideryShapeGenerated(kUnit), m_areaFill(newItsSDE_AreaFill()), m_settings(settings)
 {
     registerNode();
 }
@@ -166,14 +166,17 @@ SDE_EmbroideryShapeFillArea::~SDE_EmbroideryShapeFillArea() = default;
 
 void SDE_EmbroideryShapeFillArea::refreshLine() const
 {
-    if (!lineDirty) return;
+    if (!lineDirty || !m_areaFill) return;
     m_areaFill->AddCurve(m_settings.width, m_settings.height, m_settings.segmentLength);
     lineDirty = false;
 }
 
-float SDE_EmbroideryShapeFillArea::getCurveLength() const { return m_areaFill->GetLineLength(); }
+float SDE_EmbroideryShapeFillArea::getCurveLength() const { return m_areaFill ? m_areaFill->GetLineLength() : 0.0f; }
 
 void SDE_EmbroideryShapeFillArea::getCurveCoordinates(std::list<ControlPoint_T>& points) const
 {
-    m_areaFill->GetLine(points);
+    if (m_areaFill)
+        m_areaFill->GetLine(points);
+    else
+        points.clear();
 }

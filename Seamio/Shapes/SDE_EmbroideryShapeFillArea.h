@@ -51,7 +51,12 @@ public:
     explicit SDE_EmbroideryShapeFillArea(SDE_AREA_FILL_SETTINGS settings);
     ~SDE_EmbroideryShapeFillArea() override;
 
-    AreaFill const& GetAreaFill() const { return *m_areaFill; }
+    // Null once deleted.
+    AreaFill const* GetAreaFill() const { return m_areaFill.get(); }
+    // An empty area fill the caller owns; the shape keeps its own.
+    AreaFill* newItsSDE_AreaFill() const { return new AreaFill(0, 0, 0); }
+    // Afterwards the shape has no area fill and an empty line.
+    void deleteItsSDE_AreaFill() { m_areaFill.reset(); }
 
 protected:
     float getCurveLength() const override;

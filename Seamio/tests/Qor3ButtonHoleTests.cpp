@@ -124,8 +124,9 @@ TEST_F(Qor3ButtonHole, FourAndSixPartButtonholesRoundTripWithPartsAndChunks)
         const std::vector<SD_PART_DATA> parts = {
             part(1, -300, 2, 1, -1, 0x21, 1, 0), // not repeated
             part(2, 1200, 5, 0, -1, 0x04, 0, 1), // repeated five times
-            part(1, 0, 0, 0, 1, 0x80),           // follows part 1
+            part(1, 0, 2, 0, 1, 0x80),           // follows part 1 and is sewn twice with it
             part(300, 12700, 0, 1, -1),          // a number above 255, the widest start
+            part(2, 0, 0, 0, 3, 0x40),           // follows part 3, which follows part 1
         };
         for (const SD_PART_DATA& d : parts) ASSERT_TRUE(p->AddPartdata(d));
         ASSERT_TRUE(p->AddPartStitchdata(chunk(1, SD_STITCH_DATA_SDC001, kSdc001)));
@@ -149,8 +150,12 @@ TEST_F(Qor3ButtonHole, FourAndSixPartButtonholesRoundTripWithPartsAndChunks)
         std::size_t i = 0;
         for (const SD_PART_DATA& d : got) {
             SD_PART_DATA expected = parts[i++];
-            // a part that follows another one keeps no flag of its own
-            if (expected.associatedPart != -1) expected.notRepeatable = 0;
+            // a part that follows another one keeps no flag of its own, and
+            // takes the repetitions of the part it is sewn with
+            if (expected.associatedPart != -1) {
+                expected.notRepeatable = 0;
+                expected.numberOfRepetitions = 2;
+            }
             EXPECT_EQ(d, expected) << "part " << i;
         }
 
@@ -202,7 +207,7 @@ TEST_F(Qor3ButtonHole, SaveRefusesWhatTheRecordCannotCarry)
         {"no part chunk", {part(1, 0, 1, 0, -1)}, {}},
         {"start beyond a signed byte of units", {part(1, 12800, 1, 0, -1)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
         {"start below a signed byte of units", {part(1, -12900, 1, 0, -1)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
-        {"repetitions beside an associated part", {part(1, 0, 4, 0, 2)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
+        {"associated part below -1", {part(1, 0, 0, 0, -2)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
         {"stitch-data number beyond 16 bits", {part(70000, 0, 1, 0, -1)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
         {"repetitions beyond 16 bits", {part(1, 0, 70000, 0, -1)}, {chunk(1, SD_STITCH_DATA_COMMON, kCommon)}},
         {"SDC001 chunk that does not convert", {}, {chunk(1, SD_STITCH_DATA_SDC001, {})}},
@@ -295,4 +300,26 @@ TEST_F(Qor3ButtonHole, VersionZeroRecordsAndUnitsOfThePattern)
     auto empty = make(SD_TYPE_BUTTONHOLE4);
     EXPECT_EQ(parser.getUmPerXUnit(empty.get()), 1);
     EXPECT_EQ(parser.getUmPerXUnit(nullptr), 1);
+}
+
+TEST_F(Qor3ButtonHole, PartsThatFollowAnotherTakeItsRepetitions)
+{
+    const std::vector<Bytes> parts = {
+        partBytes(1, 0, 0x08, 4), // sewn four times
+        partBytes(1, 0, 0x00, 1), // follows part 1
+        partBytes(1, 0, 0x00, 2), // follows part 2, which follows part 1
+        partBytes(1, 0, 0x00, 9), // follows a part there is not
+        partBytes(1, 0, 0x00, 6), // these two follow each other
+        partBytes(1, 0, 0x00, 5),
+    };
+    std::unique_ptr<ifcSDPattern> p = read(settings() + Bytes{1} + set(10, parts, {Bytes{1}}));
+    ASSERT_NE(p, nullptr);
+    std::vector<unsigned> repetitions;
+    std::vector<int> associated;
+    for (const SD_PART_DATA& d : p->GetPartPatternIfc()->GetPartdata()) {
+        repetitions.push_back(d.numberOfRepetitions);
+        associated.push_back(d.associatedPart);
+    }
+    EXPECT_EQ(repetitions, (std::vector<unsigned>{4, 4, 4, 0, 0, 0}));
+    EXPECT_EQ(associated, (std::vector<int>{-1, 1, 2, 9, 6, 5}));
 }

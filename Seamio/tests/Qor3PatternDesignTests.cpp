@@ -7,7 +7,10 @@
 #include "ColourBlockTestSupport.h"
 #include "MemoryFile.h"
 #include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePatternCreate.h"
 #include "Seamio/Interfaces/ifcSDColourEffectFactory.h"
+#include "Seamio/Interfaces/ifcSDPartPattern.h"
+#include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDCompositeDesign.h"
 #include "Seamio/Interfaces/ifcSDCompositeDesignFactory.h"
 #include "Seamio/Interfaces/ifcSDDesignCreate.h"
@@ -266,4 +269,34 @@ TEST_F(Qor3PatternDesign, BadRecordsFail)
     MemoryFile again(body);
     ASSERT_TRUE(parser.Deserialize(&again, 0, slot, nullptr));
     delete slot;
+}
+
+TEST_F(Qor3PatternDesign, ButtonholePatternDesignRoundTripsThroughVp3)
+{
+    std::unique_ptr<ifcSDDesignCreate> design(ifcSDPatternDesignFactory::Instance()->Create());
+    ifcSDButtonHolePatternCreate* buttonHole = ifcSDButtonHole6PatternFactory::Instance()->Create();
+    SD_PART_DATA part;
+    part.stitchDataNumber = 1;
+    part.numberOfRepetitions = 3;
+    ASSERT_TRUE(buttonHole->AddPartdata(part));
+    SD_PART_STITCH_DATA chunk;
+    chunk.stitchDataNumber = 1;
+    chunk.stitchData.containerType = SD_STITCH_DATA_COMMON;
+    chunk.stitchData.resolutionX = chunk.stitchData.resolutionY = 100;
+    chunk.stitchData.size = static_cast<unsigned>(kCommon.size());
+    chunk.stitchData.data = new unsigned char[kCommon.size()];
+    std::copy(kCommon.begin(), kCommon.end(), chunk.stitchData.data);
+    ASSERT_TRUE(buttonHole->AddPartStitchdata(chunk));
+    design->GetPatternDesignIfc()->SetPattern(buttonHole);
+    design->GetPatternDesignIfc()->SetThread(thread("Thread", 1).get());
+    std::unique_ptr<ifcSDDesign> back = loaded(saved(design.get()));
+    ASSERT_NE(back, nullptr);
+    ifcSDPattern* pattern = back->GetPatternDesignIfc()->GetPatternIfc();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->GetStaticParameters().sdType, SD_TYPE_BUTTONHOLE6);
+    ASSERT_NE(pattern->GetPartPatternIfc(), nullptr);
+    const std::list<SD_PART_DATA> parts = pattern->GetPartPatternIfc()->GetPartdata();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts.front().numberOfRepetitions, 3u);
+    EXPECT_EQ(pattern->GetPartPatternIfc()->GetPartStitchdata().size(), 1u);
 }
