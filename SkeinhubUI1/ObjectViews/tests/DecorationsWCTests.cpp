@@ -3,9 +3,8 @@
 // read), the bead list's order and selection, the size choices, Apply while the sheet
 // stays open, and a user's way through the sheet and back into it.
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
+#include "SkeinhubUI1/ObjectViews/tests/BeadResourceFixture.h"
 
-#include "Fundamentals/tests/ResourceTestFolder.h"
-#include "Graphics/OSX/ImageIO.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/CollectionView.h"
@@ -153,13 +152,7 @@ protected:
         std::setlocale(LC_NUMERIC, "C");
         Application::Shared()->SetDefaultsDomain("com.skeinhub.decorations-test");
         Application::Shared()->Defaults()->RemoveValue(QorDecorationsWC::kDefaultsKey);
-        folder.mkdir("beads");
-        // A white pixel and a black one, tinted to the bead's colour where white.
-        QorSoftware::Graphics::CColourMap32bit picture(2, 1);
-        picture.ResizeAndFill(2, 0xFFFFFFFFu);
-        picture.GetData()[1] = 0xFF000000u;
-        for (const char* name : {"top.png", "persp.png"})
-            EXPECT_TRUE(QorSoftware::Graphics::SaveAsPng(picture, folder.path(std::string("beads/") + name), {}));
+        EXPECT_TRUE(QorTest::WriteBeadPictures(folder, "beads"));
         // Written in the order 2, 0, 1.
         WriteBead("a.qorres", kStone, "Stone", ",\"displayOrder\":\"2\"", {20, 30}, 30, "");
         WriteBead("b.qorres", kRound, "Round", ",\"displayOrder\":\"0\"", {15, 35, 50}, 50, ",\"tags\":{\"en\":\"round;hot-fix\"}");
@@ -177,20 +170,7 @@ protected:
     void WriteBead(const std::string& file, const std::string& uuid, const std::string& name, const std::string& order,
                    std::vector<int> sizes, int defaultSize, const std::string& extra)
     {
-        std::string body = ",\"tooltip\":{\"en\":\"" + name + " tip\"}\n,\"beadType\":\"stone\"\n,\"defaultRGB\":\"FF0000\"\n" +
-                           ",\"defaultSize\":\"" + std::to_string(defaultSize) + "\"\n" + order + extra +
-                           ",\"availableBeadGeometries\":{";
-        std::string pictures = ",\"availableBeads2d\":{";
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            const std::string key = "\"" + std::to_string(sizes[i]) + "\"";
-            body += (i ? "," : "") + key + ":\"g.obj\"";
-            pictures += (i ? "," : "") + key +
-                        ":{\"topdownImage\":\"top.png\",\"perspectiveImage\":\"persp.png\",\"renderingSizeX\":\"2\","
-                        "\"renderingSizeY\":\"2\",\"imgCentreX\":\"1\",\"imgCentreY\":\"1\"}";
-        }
-        body += "}\n" + pictures + "}\n" +
-                ",\"materialParameters\":{\"surfaceImage\":\"s.png\",\"blendMultiplyOverlay\":\"0\",\"blendSolid\":\"0\"}\n";
-        folder.write("beads/" + file, QorTest::Descriptor("bead", uuid, name, {}, body));
+        QorTest::WriteBeadDescriptor(folder, "beads/" + file, uuid, name, order, sizes, defaultSize, extra);
     }
 
     std::shared_ptr<QorDecorationsWC> Begin(const std::function<void(QorDecorationsWC&)>& prepare = {})
