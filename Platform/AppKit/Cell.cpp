@@ -46,13 +46,19 @@ void Cell::Draw(Graphics::GraphicsContext& ctx, Rect frame, Theme::State s, bool
 
 std::shared_ptr<Cell> ButtonCell::Copy() const
 {
-    auto c = Make<ButtonCell>(Title(), m_type);
-    CopySettingsTo(*c);
-    c->m_bordered = m_bordered;
-    c->m_state = m_state;
-    c->m_image = m_image;
-    c->m_imagePosition = m_imagePosition;
+    auto c = Make<ButtonCell>();
+    CopyButtonSettingsTo(*c);
     return c;
+}
+
+void ButtonCell::CopyButtonSettingsTo(ButtonCell& c) const
+{
+    CopySettingsTo(c);
+    c.m_type = m_type;
+    c.m_bordered = m_bordered;
+    c.m_state = m_state;
+    c.m_image = m_image;
+    c.m_imagePosition = m_imagePosition;
 }
 
 void ButtonCell::SetImage(std::shared_ptr<Graphics::Image> image)

@@ -89,6 +89,10 @@ public:
     virtual void DrawImage(Graphics::GraphicsContext& ctx, const Graphics::Image& image, Rect frame, const Theme::State& s,
                            int state) const;
 
+protected:
+    // For a subclass's Copy: all of this cell's settings into the other.
+    void CopyButtonSettingsTo(ButtonCell& other) const;
+
 private:
     ButtonType m_type;
     bool m_bordered = true;

@@ -4,8 +4,7 @@
 #include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/PopUpButton.h"
-#include "Platform/AppKit/tests/SwatchImage.h"
-#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/AppKit/tests/ViewPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,8 @@ using Foundation::MakeRect;
 
 constexpr uint32_t kMarkColour = 0xFF00FF00u;
 
-// The view's DrawRect into a transparent canvas of its bounds, rows from the top.
-std::vector<uint32_t> Pixels(View& v)
-{
-    const int w = int(v.Bounds().size.width), h = int(v.Bounds().size.height);
-    std::vector<uint32_t> px(size_t(w) * size_t(h), 0);
-    auto ctx = Graphics::GraphicsContext::WithPixels(px.data(), w, h, 1.0);
-    v.DrawRect(v.Bounds(), *ctx);
-    return px;
-}
-uint32_t At(const std::vector<uint32_t>& px, const View& v, Point p)
-{
-    const int w = int(v.Bounds().size.width), h = int(v.Bounds().size.height);
-    const int x = int(p.x), y = h - 1 - int(p.y);
-    return x < 0 || y < 0 || x >= w || y >= h ? 0 : px[size_t(y) * size_t(w) + size_t(x)];
-}
+std::vector<uint32_t> Pixels(View& v) { return QorTest::ViewPixels(v); }
+uint32_t At(const std::vector<uint32_t>& px, const View& v, Point p) { return QorTest::PixelAt(px, v, p); }
 Point Centre(Rect r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
 void Mark(Graphics::GraphicsContext& ctx, Rect r)
 {
