@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
 #include "SkeinhubUI1/ObjectViews/tests/BeadResourceFixture.h"
 
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ArrayController.h"
 #include "Platform/AppKit/CollectionView.h"
@@ -315,6 +316,23 @@ TEST_F(DecorationsSheet, ABeadWithoutSizesOffersItsDefaultSize)
     wc->clickedCancel(nullptr);
 }
 
+TEST_F(DecorationsSheet, ExtremeSizesStayWithinTheElementsFields)
+{
+    WriteBead("d.qorres", "bead-huge", "Huge", ",\"displayOrder\":\"0\"", {0, 65535}, 65535, "");
+    auto wc = Begin([](QorDecorationsWC& w) { w.beadInfoUI()->setUuid("bead-huge"); });
+    ASSERT_EQ(wc->beadInfoUI()->uuid(), "bead-huge");
+    EXPECT_EQ(wc->beadInfoUI()->size(), 65535u);
+    const auto e = wc->beadInfoUI()->qh4BeadsElement();
+    EXPECT_EQ(e.Size, 65535);
+    EXPECT_EQ(e.Spacing, 65535) << "6554 mm does not fit: limited";
+    const auto popup = wc->sizePopUp.lock();
+    ASSERT_TRUE(popup->SelectItemAtIndex(0));
+    popup->SendAction();
+    EXPECT_EQ(wc->beadInfoUI()->qh4BeadsElement().Size, 0);
+    EXPECT_EQ(wc->beadInfoUI()->qh4BeadsElement().Spacing, 5);
+    wc->clickedCancel(nullptr);
+}
+
 TEST_F(DecorationsSheet, NoBeadResourcesLeaveTheSettingsAlone)
 {
     QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("none")}});
@@ -345,6 +363,42 @@ TEST_F(DecorationsSheet, ApplyHandsTheSettingsToTheHostWhileTheSheetStaysOpen)
     harness.Click(Button(*wc, "OK"));
     EXPECT_EQ(code, 1);
     EXPECT_EQ(applied.size(), 1u);
+}
+
+TEST_F(DecorationsSheet, OKWaitsForTheSpacingFieldToCommit)
+{
+    auto wc = Begin();
+    const auto field = wc->spacingTF.lock();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->StringValue(), "5.5 mm");
+    ASSERT_TRUE(wc->GetWindow()->MakeFirstResponder(field));
+    harness.PressKey(0, kCommandKeyMask, "a");
+    harness.Type("12");
+    int refusals = 0;
+    harness.AnswerModal([&](ModalRequest&) {
+        ++refusals;
+        return kAlertFirstButtonReturn;
+    });
+    harness.Click(Button(*wc, "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(code, -1) << "the sheet stays open";
+    harness.PressKey(0, kCommandKeyMask, "a");
+    harness.Type("7.2");
+    harness.Click(Button(*wc, "OK"));
+    EXPECT_EQ(code, 1);
+    EXPECT_FLOAT_EQ(wc->beadInfoUI()->spacing(), 7.2f);
+    // The default spacing of 10.5 mm lies past the field's limit, but a field the user
+    // did not edit commits as it is (an alert here would fail the test unanswered).
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("none")}});
+    code = -1;
+    auto fresh = Begin();
+    ASSERT_TRUE(fresh->GetWindow()->MakeFirstResponder(fresh->spacingTF.lock()));
+    harness.Click(Button(*fresh, "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(code, 1);
+    EXPECT_FLOAT_EQ(fresh->beadInfoUI()->spacing(), 10.5f);
+    EXPECT_EQ(wc->beadInfoUI()->qh4BeadsElement().Spacing, 72);
 }
 
 TEST_F(DecorationsSheet, RotationAndLineControlsFollowTheHost)
