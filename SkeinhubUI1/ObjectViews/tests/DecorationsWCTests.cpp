@@ -453,11 +453,13 @@ TEST_F(DecorationsSheet, ScenarioPickApplyOKAndReopen)
         harness.RunUntilIdle();
         EXPECT_EQ(wc->beadInfoUI()->uuid(), kStone);
         EXPECT_EQ(SizeTitles(*wc), (std::vector<std::string>{"2 mm", "3 mm"}));
-        const auto popup = wc->sizePopUp.lock();
-        ASSERT_TRUE(popup->SelectItemAtIndex(0));
-        popup->SendAction();
+        harness.AnswerContextMenu("2 mm");
+        harness.Click(wc->sizePopUp.lock());
         EXPECT_EQ(wc->beadInfoUI()->size(), 20u);
         EXPECT_FLOAT_EQ(wc->beadInfoUI()->spacing(), 2.5f);
+        harness.AnswerContextMenu("Fixed angle");
+        harness.Click(harness.ViewWithIdentifier(*wc->GetWindow(), "rotationPopUp"));
+        EXPECT_EQ(wc->beadInfoUI()->rotationMode(), 1);
         const auto before = wc->beadInfoUI()->previewTopDown();
         const auto well = wc->colourWell.lock();
         well->SetObjectValueFromUser(Value(Foundation::Colour{0, 0.5, 1, 1}));
@@ -469,6 +471,7 @@ TEST_F(DecorationsSheet, ScenarioPickApplyOKAndReopen)
         EXPECT_EQ(applied[0].Size, 20);
         EXPECT_EQ(applied[0].Spacing, 25);
         EXPECT_EQ(applied[0].Colour, (QorSoftware::libQh4::Qh4Rgb{0, 128, 255}));
+        EXPECT_FALSE(applied[0].FollowLine);
         harness.Click(Button(*wc, "OK"));
         EXPECT_EQ(code, 1);
         EXPECT_EQ(wc->beadInfoUI()->qh4BeadsElement(), applied[0]);
