@@ -137,6 +137,19 @@ TEST(BeadInfoUISettings, ArchiveKeepsTheSixValuesOnly)
     EXPECT_EQ(back->qh4BeadsElement(), s->qh4BeadsElement());
     EXPECT_TRUE(back->sizes().IsNil());
     EXPECT_FALSE(back->previewTopDown());
+
+    // A stored size that is no size entry is dropped; the rest is kept.
+    for (const Value& odd : {Value("35"), Value(Foundation::ValueDictionary{{"value", Value("big")}}),
+                             Value(Foundation::ValueArray{Value(35)})}) {
+        s->setSelectedSize(odd);
+        const auto oddBytes = Foundation::KeyedArchiver::ArchivedData(Value(s));
+        ASSERT_TRUE(oddBytes);
+        const auto read = Foundation::UnarchivedObjectOfClass<BeadInfoUI>(*oddBytes);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->selectedSize().IsNil());
+        EXPECT_EQ(read->size(), 0u);
+        EXPECT_EQ(read->uuid(), "bead-a");
+    }
 }
 
 // ---- the sheet ----------------------------------------------------------------------
