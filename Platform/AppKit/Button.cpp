@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Button.h"
 
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -68,6 +69,12 @@ void Button::SetImage(std::shared_ptr<Graphics::Image> image)
     m_image = std::move(image);
     if (m_image && m_imagePosition == ImagePosition::NoImage)
         m_imagePosition = Title().empty() ? ImagePosition::ImageOnly : ImagePosition::ImageLeft;
+    SetNeedsDisplay();
+}
+
+void Button::SetCell(std::shared_ptr<ButtonCell> cell)
+{
+    m_cell = std::move(cell);
     SetNeedsDisplay();
 }
 
@@ -171,7 +178,10 @@ void DrawButtonFace(Graphics::GraphicsContext& ctx, Rect b, const ButtonFace& f,
             imageRect.origin.x = b.origin.x + b.size.width - Theme::kTextInset - side;
             textRect.size.width = imageRect.origin.x - Theme::kTextInset - textRect.origin.x;
         }
-        Theme::DrawImage(ctx, *image, imageRect, s);
+        if (f.cell)
+            f.cell->DrawImage(ctx, *image, imageRect, s, f.state);
+        else
+            Theme::DrawImage(ctx, *image, imageRect, s);
         if (f.imagePosition == ImagePosition::ImageOnly)
             return;
     }
@@ -182,7 +192,7 @@ void Button::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
 {
     DrawButtonFace(ctx, Bounds(),
                    ButtonFace{m_type, State(), m_bordered, Title(), m_image.get(), m_alternateImage.get(), m_imagePosition,
-                              Alignment(), GetTextStyle()},
+                              Alignment(), GetTextStyle(), m_cell.get()},
                    DrawState());
 }
 

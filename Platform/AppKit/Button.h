@@ -11,6 +11,8 @@ class Image;
 
 namespace QorPlatform::AppKit {
 
+class ButtonCell;
+
 enum class ButtonType { MomentaryPushIn, PushOnPushOff, Switch, Radio };
 enum class ImagePosition { NoImage, ImageOnly, ImageLeft, ImageRight, ImageAbove };
 
@@ -25,6 +27,8 @@ struct ButtonFace {
     ImagePosition imagePosition;
     TextAlignment alignment;
     const TextStyle& style;
+    // Draws the image when set (a cell's own way of drawing it).
+    const ButtonCell* cell = nullptr;
 };
 void DrawButtonFace(Graphics::GraphicsContext& ctx, Rect b, const ButtonFace& face, Theme::State s);
 
@@ -52,6 +56,9 @@ public:
     void SetAlternateImage(std::shared_ptr<Graphics::Image> image) { m_alternateImage = std::move(image); }
     ImagePosition GetImagePosition() const { return m_imagePosition; }
     void SetImagePosition(ImagePosition p);
+    // A cell that draws the button's image its own way; null for the platform's drawing.
+    const std::shared_ptr<ButtonCell>& GetCell() const { return m_cell; }
+    void SetCell(std::shared_ptr<ButtonCell> cell);
 
     // "\r" is Return, "\x1b" Escape; other keys by their characters. Modifiers must match
     // exactly (device-independent Shift, Control, Option, Command).
@@ -74,6 +81,7 @@ private:
     ButtonType m_type;
     bool m_allowsMixed = false, m_bordered = true;
     std::shared_ptr<Graphics::Image> m_image, m_alternateImage;
+    std::shared_ptr<ButtonCell> m_cell;
     ImagePosition m_imagePosition = ImagePosition::NoImage;
     std::string m_keyEquivalent;
     uint64_t m_keyModifiers = 0;

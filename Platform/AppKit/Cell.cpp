@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Cell.h"
 
 #include "Platform/AppKit/Indicators.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
@@ -45,13 +46,19 @@ void Cell::Draw(Graphics::GraphicsContext& ctx, Rect frame, Theme::State s, bool
 
 std::shared_ptr<Cell> ButtonCell::Copy() const
 {
-    auto c = Make<ButtonCell>(Title(), m_type);
-    CopySettingsTo(*c);
-    c->m_bordered = m_bordered;
-    c->m_state = m_state;
-    c->m_image = m_image;
-    c->m_imagePosition = m_imagePosition;
+    auto c = Make<ButtonCell>();
+    CopyButtonSettingsTo(*c);
     return c;
+}
+
+void ButtonCell::CopyButtonSettingsTo(ButtonCell& c) const
+{
+    CopySettingsTo(c);
+    c.m_type = m_type;
+    c.m_bordered = m_bordered;
+    c.m_state = m_state;
+    c.m_image = m_image;
+    c.m_imagePosition = m_imagePosition;
 }
 
 void ButtonCell::SetImage(std::shared_ptr<Graphics::Image> image)
@@ -74,8 +81,49 @@ void ButtonCell::Draw(Graphics::GraphicsContext& ctx, Rect frame, Theme::State s
     s.pressed = s.pressed || (highlighted && m_type == ButtonType::MomentaryPushIn);
     DrawButtonFace(ctx, frame,
                    ButtonFace{m_type, m_state, m_bordered, Title(), m_image.get(), nullptr, m_imagePosition, Alignment(),
-                              GetTextStyle()},
+                              GetTextStyle(), this},
                    s);
+}
+
+void ButtonCell::DrawImage(Graphics::GraphicsContext& ctx, const Graphics::Image& image, Rect frame, const Theme::State& s,
+                           int) const
+{
+    Theme::DrawImage(ctx, image, frame, s);
+}
+
+// ---- SegmentedCell ----
+
+std::shared_ptr<Cell> SegmentedCell::Copy() const
+{
+    auto c = Make<SegmentedCell>();
+    CopySettingsTo(*c);
+    return c;
+}
+
+void SegmentedCell::DrawSegment(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t segment,
+                                Rect frame, const Theme::State& s) const
+{
+    DrawSegmentContent(ctx, control, segment, frame, s);
+}
+
+// ---- PopUpButtonCell ----
+
+std::shared_ptr<Cell> PopUpButtonCell::Copy() const
+{
+    auto c = Make<PopUpButtonCell>();
+    CopySettingsTo(*c);
+    return c;
+}
+
+Rect PopUpButtonCell::ImageRectForBounds(Rect b) const
+{
+    return PopUpImageRect(b);
+}
+
+void PopUpButtonCell::DrawImageWithFrame(Graphics::GraphicsContext& ctx, const Graphics::Image& image, Rect frame,
+                                         const Theme::State& s) const
+{
+    Theme::DrawImage(ctx, image, ImageRectForBounds(frame), s);
 }
 
 // ---- TextFieldCell ----

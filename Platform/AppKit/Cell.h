@@ -2,7 +2,10 @@
 // Cells: the light-weight pieces a matrix is made of. A cell holds what a control
 // would (title, value, tag, enabled, its own target and action) but is no view: the
 // matrix places, draws and tracks it. Button cells (push, switch, radio), text field
-// cells and image cells draw as their controls do.
+// cells and image cells draw as their controls do. Buttons, pop-up buttons and
+// segmented controls take a cell too, for the one piece a subclass may draw its own way
+// (a button's image, the pop-up's image, a segment's inside); without one, or through
+// the base method, the platform draws it.
 #include "Platform/AppKit/Button.h"
 
 namespace QorPlatform::AppKit {
@@ -81,6 +84,14 @@ public:
     void SetState(int state) override;
     void PerformClickState() override;
     void Draw(Graphics::GraphicsContext& ctx, Rect frame, Theme::State s, bool highlighted) const override;
+    // The image of the button or cell in the frame the face lays out for it, in the
+    // interaction state, with the button's state (1 on, 0 off, -1 mixed).
+    virtual void DrawImage(Graphics::GraphicsContext& ctx, const Graphics::Image& image, Rect frame, const Theme::State& s,
+                           int state) const;
+
+protected:
+    // For a subclass's Copy: all of this cell's settings into the other.
+    void CopyButtonSettingsTo(ButtonCell& other) const;
 
 private:
     ButtonType m_type;
@@ -88,6 +99,32 @@ private:
     int m_state = kOffState;
     std::shared_ptr<Graphics::Image> m_image;
     ImagePosition m_imagePosition = ImagePosition::NoImage;
+};
+
+class SegmentedControl;
+class PopUpButton;
+
+class SegmentedCell : public Cell {
+    QOR_OBJECT(SegmentedCell, Cell)
+public:
+    SegmentedCell() = default;
+    std::shared_ptr<Cell> Copy() const override;
+    // The inside of a segment (its image, else its label) over its bezel; `s` is the
+    // segment's state (disabled when the control or the segment is).
+    virtual void DrawSegment(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t segment,
+                             Rect frame, const Theme::State& s) const;
+};
+
+class PopUpButtonCell : public Cell {
+    QOR_OBJECT(PopUpButtonCell, Cell)
+public:
+    PopUpButtonCell() = default;
+    std::shared_ptr<Cell> Copy() const override;
+    // Where the shown item's image goes within the pop-up's bounds.
+    virtual Rect ImageRectForBounds(Rect bounds) const;
+    // The shown item's image; `frame` is the pop-up's bounds.
+    virtual void DrawImageWithFrame(Graphics::GraphicsContext& ctx, const Graphics::Image& image, Rect frame,
+                                    const Theme::State& s) const;
 };
 
 class TextFieldCell : public Cell {

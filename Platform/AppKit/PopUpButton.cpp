@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Cell.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -247,6 +248,17 @@ void PopUpButton::KeyDown(const Event& e)
     }
 }
 
+Rect PopUpImageRect(Rect b)
+{
+    return Rect{{b.origin.x + Theme::kTitleInset, b.origin.y + (b.size.height - kItemImageSide) / 2}, {kItemImageSide, kItemImageSide}};
+}
+
+void PopUpButton::SetCell(std::shared_ptr<PopUpButtonCell> cell)
+{
+    m_cell = std::move(cell);
+    SetNeedsDisplay();
+}
+
 void PopUpButton::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
 {
     const Theme::State s = DrawState();
@@ -257,8 +269,12 @@ void PopUpButton::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
     auto shown = m_pullsDown ? ItemAtIndex(0) : SelectedItem();
     double x = b.origin.x + Theme::kTitleInset;
     if (shown && shown->Image()) {
-        Theme::DrawImage(ctx, *shown->Image(), Rect{{x, b.origin.y + (b.size.height - kItemImageSide) / 2}, {kItemImageSide, kItemImageSide}}, s);
-        x += kItemImageSide + Theme::kTextInset;
+        const Rect imageRect = m_cell ? m_cell->ImageRectForBounds(b) : PopUpImageRect(b);
+        if (m_cell)
+            m_cell->DrawImageWithFrame(ctx, *shown->Image(), b, s);
+        else
+            Theme::DrawImage(ctx, *shown->Image(), imageRect, s);
+        x = imageRect.origin.x + imageRect.size.width + Theme::kTextInset;
     }
     Theme::DrawLabel(ctx, shown ? shown->Title() : std::string(),
                      Rect{{x, b.origin.y}, {b.origin.x + b.size.width - kArrowColumn - x, b.size.height}}, TextAlignment::Left,
@@ -304,6 +320,18 @@ void SegmentedControl::SetImage(std::size_t i, std::shared_ptr<Graphics::Image> 
 {
     if (i < m_segments.size())
         m_segments[i].image = std::move(image);
+    SetNeedsDisplay();
+}
+
+std::shared_ptr<Graphics::Image> SegmentedControl::ImageForSegment(std::size_t i) const
+{
+    const Segment* seg = At(i);
+    return seg ? seg->image : nullptr;
+}
+
+void SegmentedControl::SetCell(std::shared_ptr<SegmentedCell> cell)
+{
+    m_cell = std::move(cell);
     SetNeedsDisplay();
 }
 
@@ -452,17 +480,28 @@ void SegmentedControl::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         s.focused = false;
         const Rect r = SegmentRect(i);
         Theme::DrawBezel(ctx, r, s, seg.selected);
-        Color text = seg.selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
-        if (seg.image) {
-            const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);
-            Theme::DrawImage(ctx, *seg.image, Rect{{r.origin.x + (r.size.width - side) / 2, r.origin.y + 3}, {side, side}}, s);
-        } else {
-            Theme::DrawLabel(ctx, seg.label, Rect{{r.origin.x + Theme::kTextInset, r.origin.y}, {r.size.width - 2 * Theme::kTextInset, r.size.height}},
-                             TextAlignment::Center, text, GetTextStyle());
-        }
+        if (m_cell)
+            m_cell->DrawSegment(ctx, *this, i, r, s);
+        else
+            DrawSegmentContent(ctx, *this, i, r, s);
     }
     if (HasKeyFocus())
         Theme::DrawFocusRing(ctx, Bounds());
+}
+
+void DrawSegmentContent(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t i, Rect r,
+                        const Theme::State& s)
+{
+    const bool selected = control.IsSelectedForSegment(i);
+    const Color text = selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
+    if (const auto image = control.ImageForSegment(i)) {
+        const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);
+        Theme::DrawImage(ctx, *image, Rect{{r.origin.x + (r.size.width - side) / 2, r.origin.y + 3}, {side, side}}, s);
+    } else {
+        Theme::DrawLabel(ctx, control.Label(i),
+                         Rect{{r.origin.x + Theme::kTextInset, r.origin.y}, {r.size.width - 2 * Theme::kTextInset, r.size.height}},
+                         TextAlignment::Center, text, control.GetTextStyle());
+    }
 }
 
 } // namespace QorPlatform::AppKit

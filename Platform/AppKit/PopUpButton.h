@@ -7,6 +7,9 @@
 
 namespace QorPlatform::AppKit {
 
+class PopUpButtonCell;
+class SegmentedCell;
+
 inline constexpr const char* kPopUpButtonWillPopUpNotification = "PopUpButtonWillPopUpNotification";
 
 class PopUpButton : public Control {
@@ -51,11 +54,15 @@ public:
     bool PerformClick() override;
     void KeyDown(const Event& e) override;
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+    // A cell that draws the shown item's image its own way; null for the platform's.
+    const std::shared_ptr<PopUpButtonCell>& GetCell() const { return m_cell; }
+    void SetCell(std::shared_ptr<PopUpButtonCell> cell);
 
 private:
     void Chosen(const std::shared_ptr<MenuItem>& item);
     void Changed();
     std::shared_ptr<Menu> m_menu;
+    std::shared_ptr<PopUpButtonCell> m_cell;
     bool m_pullsDown = false;
     long m_selected = -1;
 };
@@ -76,6 +83,7 @@ public:
     void SetLabel(std::size_t segment, std::string label);
     std::string Label(std::size_t segment) const;
     void SetImage(std::size_t segment, std::shared_ptr<Graphics::Image> image);
+    std::shared_ptr<Graphics::Image> ImageForSegment(std::size_t segment) const;
     void SetTag(std::size_t segment, int64_t tag);
     int64_t TagForSegment(std::size_t segment) const;
     void SetEnabled(std::size_t segment, bool on);
@@ -100,6 +108,9 @@ public:
     bool PerformClickOnSegment(std::size_t segment);
 
     void DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx) override;
+    // A cell that draws the segments' insides its own way; null for the platform's.
+    const std::shared_ptr<SegmentedCell>& GetCell() const { return m_cell; }
+    void SetCell(std::shared_ptr<SegmentedCell> cell);
 
 protected:
     void TrackBegan(Point local) override;
@@ -116,8 +127,16 @@ private:
     };
     const Segment* At(std::size_t i) const { return i < m_segments.size() ? &m_segments[i] : nullptr; }
     std::vector<Segment> m_segments;
+    std::shared_ptr<SegmentedCell> m_cell;
     SegmentSwitchTracking m_mode = SegmentSwitchTracking::SelectOne;
     long m_selectedSegment = -1, m_pressedSegment = -1;
 };
+
+// Where the platform puts a pop-up's item image: a small square before the title.
+Rect PopUpImageRect(Rect bounds);
+// The platform's drawing of a segment's inside: its image fitted in a square, else its
+// label.
+void DrawSegmentContent(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t segment, Rect frame,
+                        const Theme::State& s);
 
 } // namespace QorPlatform::AppKit
