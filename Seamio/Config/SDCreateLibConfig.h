@@ -38,6 +38,8 @@ class SDS_FontCharacterPatternFactory;
 class SDF_QORSFxLoad;
 class SDF_QORSFxSave;
 class SDF_QORSewFontFactory;
+class SDF_XMLSave;
+class SDF_XMLLoad;
 
 class SDCreateLibConfig {
 public:
@@ -86,7 +88,7 @@ private:
     std::unique_ptr<SDF_StandInSave> m_zk3Save;
     std::unique_ptr<SDF_QORVP3Save> m_vp3Save;
     std::unique_ptr<SDComponentStandIn> m_embroideryFontFactory;
-    std::unique_ptr<SDF_StandInSave> m_xmlSave;
-    std::unique_ptr<SDF_StandInLoad> m_xmlLoad;
+    std::unique_ptr<SDF_XMLSave> m_xmlSave;
+    std::unique_ptr<SDF_XMLLoad> m_xmlLoad;
     std::unique_ptr<SDE_EmbroideryShapeFactory> m_embroideryShapeFactory;
 };

@@ -32,14 +32,7 @@ bool SDF_SPxLoad::readProducedByStr(ifcVFile* file)
     return text.DeSerialize(file);
 }
 
-int SDF_SPxLoad::brandOf(unsigned short fileClassId) const
-{
-    if (getItsSDF_Storage() && getItsSDF_Storage()->IsBrandLocked()) {
-        const ifcHWInfo* info = theHWInfo();
-        return info ? static_cast<int>(info->GetProductBrand()) : 0;
-    }
-    return fileClassId & 0xFF;
-}
+int SDF_SPxLoad::brandOf(unsigned short fileClassId) const { return SDF_SPxBrand(getItsSDF_Storage(), fileClassId & 0xFF); }
 
 bool SDF_SPxLoad::Load(ifcVFile* file, ifcSDPattern*& pattern)
 {
