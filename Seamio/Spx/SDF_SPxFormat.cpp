@@ -3,6 +3,9 @@
 #include "Seamio/Config/StitchDataLib.h"
 #include "Seamio/Interfaces/SDTypes.h"
 #include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/PatternModel/SDLibraryLimits.h"
+#include "Seamio/Spx/SDF_AsciiText.h"
+#include "Seamio/Spx/SDF_UnicodeText.h"
 #include "Seamio/Storage/SDF_Storage.h"
 
 std::uint16_t SDF_SPX_CLASS_ID_ZQV_INSTANCE = SDF_SPX_CLASS_ID_ZQV002;
@@ -19,6 +22,29 @@ std::uint32_t SDF_MaxStitchDataSize()
     ifcStitchDataLib* lib = ifcStitchDataLib::Instance();
     const std::uint32_t configured = lib ? lib->GetConfiguration().maxStitchDataSize : 0;
     return configured ? configured : SDF_SPX_MAX_STITCH_DATA_SIZE;
+}
+
+bool SDF_ReadSPxFormatCode(ifcVFile* file)
+{
+    SDF_AsciiText code;
+    if (!code.Deserialize(file, 5)) return false;
+    OMString text;
+    code.GetString(text);
+    return text == "%spx%";
+}
+
+bool SDF_ReadProducedByText(ifcVFile* file)
+{
+    SDF_UnicodeText text;
+    return text.DeSerialize(file);
+}
+
+bool SDF_WriteProducedByText(ifcVFile* file)
+{
+    if (!file) return false;
+    SDF_UnicodeText text;
+    text = SD_PRODUCED_BY_STR ? SD_PRODUCED_BY_STR : "";
+    return text.Serialize(file);
 }
 
 int SDF_SPxBrand(const SDF_Storage* storage, int unlockedBrand)

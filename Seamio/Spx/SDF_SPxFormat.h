@@ -54,6 +54,12 @@ extern std::uint8_t SDF_SPX_VERSION_US002;
 extern std::uint8_t SDF_SPX_VERSION_US003;
 
 class SDF_Storage;
+class ifcVFile;
+// The binary header records of pattern files: the 5-byte format code "%spx%"
+// and the produced-by text as a Unicode text record.
+bool SDF_ReadSPxFormatCode(ifcVFile* file);
+bool SDF_ReadProducedByText(ifcVFile* file);
+bool SDF_WriteProducedByText(ifcVFile* file);
 // The brand a load or save runs for: the machine's product brand while the file
 // manager's brand lock is on, otherwise the given one (the pattern's or the file's).
 int SDF_SPxBrand(const SDF_Storage* storage, int unlockedBrand);

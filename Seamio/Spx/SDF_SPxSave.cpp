@@ -22,13 +22,7 @@ bool SDF_SPxSave::writeSPxFormatCode(ifcVFile* file)
     return code.Serialize(file, 0);
 }
 
-bool SDF_SPxSave::writeProducedByStr(ifcVFile* file)
-{
-    if (!file) return false;
-    SDF_UnicodeText text;
-    text = SD_PRODUCED_BY_STR;
-    return text.Serialize(file);
-}
+bool SDF_SPxSave::writeProducedByStr(ifcVFile* file) { return SDF_WriteProducedByText(file); }
 
 bool SDF_SPxSave::Save(ifcVFile* file, ifcSDPattern* pattern)
 {

@@ -4,9 +4,7 @@
 #include <mutex>
 
 #include "Seamio/Interfaces/ifcSDPattern.h"
-#include "Seamio/Spx/SDF_AsciiText.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
-#include "Seamio/Spx/SDF_UnicodeText.h"
 #include "Seamio/Xml/SDF_XMLFile.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/XMLHelper.h"
@@ -24,20 +22,9 @@ SDF_XMLLoad::~SDF_XMLLoad() = default;
 
 bool SDF_XMLLoad::Handles(const OMString& extension) { return SDF_ExtensionIsOneOf(extension, {".xml"}); }
 
-bool SDF_XMLLoad::readSPxHeader(ifcVFile* file)
-{
-    SDF_AsciiText code;
-    if (!code.Deserialize(file, 5)) return false;
-    OMString text;
-    code.GetString(text);
-    return text == "%spx%";
-}
+bool SDF_XMLLoad::readSPxHeader(ifcVFile* file) { return SDF_ReadSPxFormatCode(file); }
 
-bool SDF_XMLLoad::readProducedByStr(ifcVFile* file)
-{
-    SDF_UnicodeText text;
-    return text.DeSerialize(file);
-}
+bool SDF_XMLLoad::readProducedByStr(ifcVFile* file) { return SDF_ReadProducedByText(file); }
 
 bool SDF_XMLLoad::Load(ifcVFile* file, ifcSDPattern*& pattern)
 {

@@ -7,7 +7,6 @@
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
-#include "Seamio/Spx/SDF_UnicodeText.h"
 #include "Seamio/Xml/SDF_XMLFile.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/XMLHelper.h"
@@ -23,13 +22,7 @@ bool SDF_XMLSave::writeSPxFormatCode(XMLHelper* xml)
     return true;
 }
 
-bool SDF_XMLSave::writeProducedByStr(ifcVFile* file)
-{
-    if (!file) return false;
-    SDF_UnicodeText text;
-    text = SD_PRODUCED_BY_STR ? SD_PRODUCED_BY_STR : "";
-    return text.Serialize(file);
-}
+bool SDF_XMLSave::writeProducedByStr(ifcVFile* file) { return SDF_WriteProducedByText(file); }
 
 bool SDF_XMLSave::Save(ifcVFile* file, ifcSDPattern* pattern)
 {
