@@ -9,6 +9,7 @@
 #include "Seamio/PatternModel/SDC_ChunkConverter.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 #include "Seamio/Services/SDBigEndianBytes.h"
+#include "Seamio/Spx/SDF_SPxParser.h"
 
 namespace {
 constexpr unsigned int kOutlineResolution = 1;
@@ -122,14 +123,14 @@ bool readObject(SDByteReader& r, ReadObject& object)
 
 bool SDF_SerializeSD003(ifcSDPattern* pattern, std::vector<unsigned char>& out)
 {
-    ifcSDOutlinePattern* outline = pattern ? pattern->GetOutlinePatternIfc() : nullptr;
-    if (!outline) return false;
-    std::list<SD_OUTLINE_DATA> objects = outline->GetObjectdata();
+    SDF_SPxParser::SDF_SPX_SD003_V1 sd003;
+    if (!SDF_SPxParser::setSD003(pattern, sd003)) return false;
+    const std::list<SD_OUTLINE_DATA>& objects = sd003.objects;
     if (objects.empty() || objects.size() > 0xFFFF) return false;
     std::vector<unsigned char> record;
     SDByteWriter w(record);
     std::size_t header = w.header(SDF_SPX_CLASS_ID_SD003, SDF_SPX_VERSION_SD003);
-    w.i32(pattern->GetSettings().needleStartPos);
+    w.i32(sd003.startPositionX);
     w.u16(static_cast<unsigned>(objects.size()));
     for (const SD_OUTLINE_DATA& o : objects)
         if (!writeObject(w, o)) return false;
@@ -151,19 +152,12 @@ bool SDF_DeserializeSD003(const unsigned char* body, std::size_t size, unsigned 
         objects.emplace_back();
         if (!readObject(r, objects.back())) return false;
     }
-    for (ReadObject& o : objects) {
-        if (o.data.type == SD_OUTLINE_OBJECT_OUTLINE) {
-            if (!create->AddObjectdata(o.data.outline)) return false;
-        } else {
-            // The pattern's container takes the buffer over.
-            if (!create->AddObjectdata(o.data.stitch)) return false;
-            o.chunk.release();
-        }
-    }
-    SD_SETTING user = create->GetUserSettings();
-    SD_SETTING settings = create->GetSettings();
-    settings.needleStartPos = startX;
-    create->SetSettings(settings);
-    create->SetUserSettings(user);
-    return true;
+    SDF_SPxParser::SDF_SPX_SD003_V1 record;
+    record.startPositionX = startX;
+    for (ReadObject& o : objects) record.objects.push_back(o.data);
+    const bool ok = SDF_SPxParser::setPattern(record, pattern);
+    // The objects the pattern took own their bytes now; the buffers of the rest stay ours.
+    const std::size_t taken = objects.size() - record.objects.size();
+    for (std::size_t i = 0; i < taken; ++i) objects[i].chunk.release();
+    return ok;
 }

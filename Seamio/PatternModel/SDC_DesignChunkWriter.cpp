@@ -3,6 +3,8 @@
 #include "Seamio/PatternModel/SDC_StitchDataContainerSDC001.h"
 #include "Seamio/Services/StreamedBlockMemory.h"
 
+#include <cstdint>
+
 namespace {
 using SDC001 = SDC_StitchDataContainerSDC001;
 constexpr unsigned char kEscape = 0x80;
@@ -46,8 +48,9 @@ int s001Code(SD_COMMAND command)
     }
 }
 
-// A plain move in either form.
-unsigned int writeMove(short x, short y, unsigned char extension, bool sdc001, unsigned char* out)
+// A plain move in either form; a side step only in SDC001.
+unsigned int writeMove(short x, short y, unsigned char extension, bool sdc001, unsigned char* out,
+    signed char z = 0)
 {
     unsigned int n = 0;
     if (!sdc001) {
@@ -66,6 +69,7 @@ unsigned int writeMove(short x, short y, unsigned char extension, bool sdc001, u
     if (extension) f |= SDC001::kFlagExtension;
     if (!fitsShort(x)) f |= SDC001::kFlagWideX;
     if (!fitsShort(y)) f |= SDC001::kFlagWideY;
+    if (z) f |= SDC001::kFlagSideStep;
     if (!f) {
         out[n++] = static_cast<unsigned char>(x);
         out[n++] = static_cast<unsigned char>(y);
@@ -79,6 +83,7 @@ unsigned int writeMove(short x, short y, unsigned char extension, bool sdc001, u
     out[n++] = static_cast<unsigned char>(x);
     if (f & SDC001::kFlagWideY) out[n++] = static_cast<unsigned char>(y >> 8);
     out[n++] = static_cast<unsigned char>(y);
+    if (z) out[n++] = static_cast<unsigned char>(z);
     out[n++] = kEscape;
     out[n++] = static_cast<unsigned char>(f & ~SDC001::kFlagHead);
     return n;
@@ -94,12 +99,18 @@ SDC_DesignChunkWriter* SDC_DesignChunkWriter::Instance()
 
 unsigned int SDC_DesignChunkWriter::writeOneStitchSPxSDC001(short x, short y, SD_COMMAND command, unsigned char* out)
 {
+    return writeOneStitchSPxSDC001(x, y, 0, command, out);
+}
+
+unsigned int SDC_DesignChunkWriter::writeOneStitchSPxSDC001(short x, short y, signed char z, SD_COMMAND command,
+    unsigned char* out)
+{
     int code = sdc001Code(command);
-    if (!code) return writeMove(x, y, sdc001Extension(command), true, out);
+    if (!code) return writeMove(x, y, sdc001Extension(command), true, out, z);
     unsigned int n = 0;
     // A command record has no move: the move goes before it as a stitch of its own,
     // so the stitches after it stay where they belong.
-    if (x != 0 || y != 0) n = writeMove(x, y, 0, true, out);
+    if (x != 0 || y != 0 || z != 0) n = writeMove(x, y, 0, true, out, z);
     out[n++] = kEscape;
     out[n++] = static_cast<unsigned char>(code * 2);
     return n;
@@ -168,6 +179,61 @@ void SDC_DesignChunkWriter::generate(List const& stitches, SD_DATA_FORMAT format
     out.data = new unsigned char[size];
     stream.SeekStart();
     stream.Read(out.data, size);
+}
+
+namespace {
+// Steps of unit micrometres with the rounding remainder carried, in raw fixed
+// point held wide so no sum wraps; halves away from zero as VFIXED divides.
+class AxisStepper {
+public:
+    explicit AxisStepper(int unit) : m_unit(static_cast<std::int64_t>(unit) * 4096) {}
+    bool step(std::int32_t raw, int minimum, int maximum, int& out)
+    {
+        const std::int64_t v = m_carry + raw;
+        const std::int64_t half = m_unit / 2;
+        const std::int64_t q = v >= 0 ? (v + half) / m_unit : -((-v + half) / m_unit);
+        if (q < minimum || q > maximum) return false;
+        m_carry = v - q * m_unit;
+        out = static_cast<int>(q);
+        return true;
+    }
+
+private:
+    std::int64_t m_unit;
+    std::int64_t m_carry = 0;
+};
+} // namespace
+
+bool SDC_DesignChunkWriter::GenerateSDC001(std::deque<SD_STITCH_UM> const& stitches, SD_STITCH_DATA& out,
+    int resolutionX, int resolutionY, int resolutionZ)
+{
+    if (stitches.empty() || resolutionX < 1 || resolutionY < 1 || resolutionZ < 0) return false;
+    const bool side = resolutionZ > 0;
+    AxisStepper ax(resolutionX), ay(resolutionY), az(side ? resolutionZ : 1);
+    StreamedBlockMemory stream(kBlockSize);
+    unsigned char record[kMaxRecord];
+    for (const SD_STITCH_UM& stitch : stitches) {
+        int x = 0, y = 0, z = 0;
+        // Without a side resolution the side motion goes into the needle position.
+        const std::int32_t rawX = side ? stitch.x.raw() : SeamioDetail::add32(stitch.x.raw(), stitch.z.raw());
+        if (!ax.step(rawX, -kWideStepMax, kWideStepMax, x) || !ay.step(stitch.y.raw(), -kWideStepMax, kWideStepMax, y)
+            || (side && !az.step(stitch.z.raw(), kSideStepMin, kSideStepMax, z)))
+            return false;
+        stream.Write(record, writeOneStitchSPxSDC001(static_cast<short>(x), static_cast<short>(y),
+            static_cast<signed char>(z), stitch.command, record));
+    }
+    const unsigned int size = stream.GetStreamSize();
+    out = SD_STITCH_DATA();
+    out.containerType = SD_STITCH_DATA_SDC001;
+    out.version = 0;
+    out.resolutionX = resolutionX;
+    out.resolutionY = resolutionY;
+    out.resolutionZ = resolutionZ;
+    out.size = size;
+    out.data = new unsigned char[size];
+    stream.SeekStart();
+    stream.Read(out.data, size);
+    return true;
 }
 
 void SDC_DesignChunkWriter::GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format,

@@ -37,14 +37,25 @@ public:
     // micrometres are kept exactly while every move fits 16 bits.
     void GenerateFromStitches(std::deque<SD_STITCH_UM> const& stitches, SD_DATA_FORMAT format, SD_STITCH_DATA& out,
         int resolution);
+    // SDC001 in steps of its own resolution per axis (micrometres per unit, X and Y
+    // at least 1), side motion kept as side steps when resolutionZ is above 0 and
+    // folded into X otherwise; false, with out as it was, for an empty list or a
+    // step its record cannot hold.
+    bool GenerateSDC001(std::deque<SD_STITCH_UM> const& stitches, SD_STITCH_DATA& out, int resolutionX,
+        int resolutionY, int resolutionZ);
     // Whether a record of the form keeps the command; the others become plain moves.
     static bool Holds(SD_DATA_FORMAT format, SD_COMMAND command);
     // The largest step a record of either form carries.
     static constexpr int kWideStepMax = 32767;
+    static constexpr int kSideStepMin = -128;
+    static constexpr int kSideStepMax = 127;
 
     // One record of each form into out (at most kMaxRecord bytes); its length.
     static unsigned int writeOneStitchSPxSDC001(short x, short y, SD_COMMAND command, unsigned char* out);
     static unsigned int writeOneStitchQOR3S001(short x, short y, SD_COMMAND command, unsigned char* out);
+    // The SDC001 record with a side step z (a signed byte).
+    static unsigned int writeOneStitchSPxSDC001(short x, short y, signed char z, SD_COMMAND command,
+        unsigned char* out);
     static constexpr unsigned int kMaxRecord = 12;
 
 private:

@@ -6,10 +6,12 @@
 // table). Every reader takes a record's body whole from the file and reads only
 // within it.
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/SDTypes.h"
+#include "Seamio/OutlinePatterns/SDOutlineRecords.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 
 class SDByteReader;
@@ -93,6 +95,11 @@ public:
         // The n-th chunk has stitch-data number n; the buffers are not owned.
         std::vector<SD_STITCH_DATA> chunks;
     };
+    // An outline pattern's needle start position and objects.
+    struct SDF_SPX_SD003_V1 {
+        std::int32_t startPositionX = 0;
+        std::list<SD_OUTLINE_DATA> objects;
+    };
     // A fabric's records by class (0: the default selection's); also the table's summary.
     struct SDF_SPX_LUT_DATA {
         std::uint32_t fabricId = 0;
@@ -171,11 +178,18 @@ public:
     bool serializeSD002(ifcSDPattern* pattern, ifcVFile* file);
     bool deserializeSD002(ifcVFile* file, std::uint8_t version, std::uint32_t size, ifcSDPatternCreate* pattern);
     // False for a pattern that is not a part pattern, or a stitch-data number or
-    // associated part the 8-bit fields cannot hold.
-    static bool setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record);
+    // associated part above partNumberMax: the file's fields hold 8 bits, the
+    // XML form's text the record's 16.
+    static bool setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record, unsigned int partNumberMax = 0xFF);
     // Hands parts and chunks over; the chunks the pattern took are cleared from the record.
     static bool setPattern(SDF_SPX_SD002_V1& record, ifcSDPatternCreate* pattern);
     static bool deserializePARTINFOPARAMETERS(SDByteReader& reader, SDF_SPX_PARTINFO_PARAMETERS& part);
+    // False for a pattern that is not an outline pattern.
+    static bool setSD003(ifcSDPattern* pattern, SDF_SPX_SD003_V1& record);
+    // Hands the objects over in order, then the needle start position; the
+    // objects the pattern took leave the record (a stitch object's bytes with
+    // them), so what remains is the caller's.
+    static bool setPattern(SDF_SPX_SD003_V1& record, ifcSDPatternCreate* pattern);
     bool serializeSD003(ifcSDPattern* pattern, ifcVFile* file);
     bool deserializeSD003(ifcVFile* file, std::uint8_t version, std::uint32_t size, ifcSDPatternCreate* pattern);
 

@@ -5,6 +5,8 @@
 
 #include "Seamio/Interfaces/ifcSDFontCharacterPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
+#include "Seamio/Interfaces/ifcSDOutlinePattern.h"
+#include "Seamio/Interfaces/ifcSDOutlinePatternCreate.h"
 #include "Seamio/Interfaces/ifcSDPartPattern.h"
 #include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
 #include "Seamio/OutlinePatterns/SDF_SD003Record.h"
@@ -16,8 +18,6 @@
 
 namespace {
 constexpr std::size_t kPartRecordSize = 14;
-// The part fields that name another part or a chunk are written in 8 bits.
-constexpr unsigned int kPartNumberMax = 0xFF;
 constexpr std::uint8_t kNotRepeated = 0, kRepeatedWithPart = 1, kRepeated = 2;
 
 // Appends an SDC001 record of the chunk, converted when it is common-encoded.
@@ -102,7 +102,7 @@ bool SDF_SPxParser::deserializeSD001(ifcVFile* file, std::uint8_t, std::uint32_t
     return true;
 }
 
-bool SDF_SPxParser::setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record)
+bool SDF_SPxParser::setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record, unsigned int partNumberMax)
 {
     ifcSDPartPattern* parts = pattern ? pattern->GetPartPatternIfc() : nullptr;
     if (!parts) return false;
@@ -110,7 +110,7 @@ bool SDF_SPxParser::setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record)
     for (const SD_PART_DATA& d : parts->GetPartdata()) {
         SDF_SPX_PARTINFO_PARAMETERS p;
         // a number the field cannot hold would name another part
-        if (d.stitchDataNumber > kPartNumberMax) return false;
+        if (d.stitchDataNumber > partNumberMax) return false;
         p.stitchDataNo = static_cast<std::uint16_t>(d.stitchDataNumber);
         p.startPositionX = d.startPositionX;
         p.positionAndDirection = d.positionAndDirection;
@@ -121,7 +121,7 @@ bool SDF_SPxParser::setSD002(ifcSDPattern* pattern, SDF_SPX_SD002_V1& record)
         } else if (d.associatedPart == -1) {
             p.repeatableMode = kRepeated;
         } else {
-            if (d.associatedPart < 0 || static_cast<unsigned int>(d.associatedPart) > kPartNumberMax) return false;
+            if (d.associatedPart < 0 || static_cast<unsigned int>(d.associatedPart) > partNumberMax) return false;
             p.repeatableMode = kRepeatedWithPart;
             p.associatedPart = static_cast<std::uint16_t>(d.associatedPart);
         }
@@ -218,6 +218,39 @@ bool SDF_SPxParser::deserializeSD002(ifcVFile* file, std::uint8_t, std::uint32_t
     // the chunks the pattern took are no longer ours
     for (std::size_t i = 0; i + record.chunks.size() < buffers.size(); ++i) buffers[i].release();
     return ok;
+}
+
+bool SDF_SPxParser::setSD003(ifcSDPattern* pattern, SDF_SPX_SD003_V1& record)
+{
+    ifcSDOutlinePattern* outline = pattern ? pattern->GetOutlinePatternIfc() : nullptr;
+    if (!outline) return false;
+    record.objects = outline->GetObjectdata();
+    record.startPositionX = pattern->GetSettings().needleStartPos;
+    return true;
+}
+
+bool SDF_SPxParser::setPattern(SDF_SPX_SD003_V1& record, ifcSDPatternCreate* pattern)
+{
+    ifcSDOutlinePatternCreate* create = pattern ? pattern->GetOutlinePatternCreateIfc() : nullptr;
+    if (!create) return false;
+    while (!record.objects.empty()) {
+        const SD_OUTLINE_DATA& o = record.objects.front();
+        if (o.type == SD_OUTLINE_OBJECT_OUTLINE) {
+            if (!create->AddObjectdata(o.outline)) return false;
+        } else if (o.type == SD_OUTLINE_OBJECT_STITCH) {
+            // the pattern's container takes the bytes over
+            if (!create->AddObjectdata(o.stitch)) return false;
+        } else {
+            return false;
+        }
+        record.objects.pop_front();
+    }
+    const SD_SETTING user = create->GetUserSettings();
+    SD_SETTING settings = create->GetSettings();
+    settings.needleStartPos = record.startPositionX;
+    create->SetSettings(settings);
+    create->SetUserSettings(user);
+    return true;
 }
 
 bool SDF_SPxParser::serializeSD003(ifcSDPattern* pattern, ifcVFile* file)

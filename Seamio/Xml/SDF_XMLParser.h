@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/SDTypes.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 #include "Seamio/Spx/SDF_SPxParser.h"
@@ -16,6 +17,11 @@ class ifcVFile;
 class ifcSDPattern;
 class ifcSDDesign;
 class ifcSDStitchIterator;
+class ifcSDPatternCreate;
+class ifcSDPartPatternCreate;
+class ifcSDButtonHolePatternCreate;
+class ifcSDNormalPatternCreate;
+class ifcSDOutlinePatternCreate;
 
 class SDF_XMLParser {
 public:
@@ -82,6 +88,60 @@ public:
     static int updateSerializedDataHeader(ifcVFile* file, std::uint32_t position);
     // The stitches of an iterator as "Stitch_1", "Stitch_2", ... with X, Y and Z.
     static void serializePattern(ifcSDStitchIterator* iterator, XMLHelper* xml);
+
+    // User-settings records US001 to US003 (US002 for button holes, US003 with
+    // the density). The readers take the writers' spellings as well as their
+    // own and change only what an element gave.
+    int serializeUS001(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeUS001v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeUS002(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeUS002v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeUS003(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeUS003v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int deserializeUS001(XMLHelper* xml, unsigned char version, ifcSDPatternCreate* pattern);
+    int deserializeUS001v01(XMLHelper* xml, ifcSDPatternCreate* pattern);
+    int deserializeUS002(XMLHelper* xml, unsigned char version, ifcSDPartPatternCreate* pattern);
+    int deserializeUS002v01(XMLHelper* xml, ifcSDPartPatternCreate* pattern);
+    int deserializeUS003(XMLHelper* xml, unsigned char version, ifcSDPatternCreate* pattern);
+    int deserializeUS003v01(XMLHelper* xml, ifcSDPatternCreate* pattern);
+
+    // Optional-parameter records OP001 to OP003 with the scale tables; a table
+    // of more than 12 steps is refused.
+    int serializeOP001(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeOP001v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeOP002(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeOP002v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeOP003(ifcSDPattern* pattern, XMLHelper* xml);
+    int serializeOP003v01(ifcSDPattern* pattern, XMLHelper* xml);
+    int deserializeOP001(XMLHelper* xml, unsigned char version, ifcSDPatternCreate* pattern);
+    int deserializeOP001v01(XMLHelper* xml, ifcSDPatternCreate* pattern);
+    int deserializeOP002(XMLHelper* xml, unsigned char version, ifcSDButtonHolePatternCreate* pattern);
+    int deserializeOP002v01(XMLHelper* xml, ifcSDButtonHolePatternCreate* pattern);
+    int deserializeOP003(XMLHelper* xml, unsigned char version, ifcSDPatternCreate* pattern);
+    int deserializeOP003v01(XMLHelper* xml, ifcSDPatternCreate* pattern);
+    static int setOP001(ifcSDPattern* pattern, SDF_SPxParser::SDF_SPX_OP001_V1& record);
+    static int setPattern(SDF_SPxParser::SDF_SPX_OP001_V1& record, ifcSDPatternCreate* pattern);
+
+    // Stitch rows: one section per stitch with X, Y, Z in whole micrometres and
+    // the command. The reader encodes the rows of the current section at the
+    // resolution the record gave (resolution X and Y at least 1; Z 0 folds side
+    // motion into X); false, with the chunk as it was, without a stitch or for
+    // rows no chunk can hold.
+    bool WriteChunkToXML(XMLHelper* xml, SD_STITCH_DATA data);
+    bool WriteXMLToChunk(XMLHelper* xml, SD_STITCH_DATA& data);
+    // Stitch data of a pattern of one chunk (SD001).
+    int serializeSD001(ifcSDPattern* pattern, SD_STITCH_DATA& data, XMLHelper* xml);
+    int deserializeSD001(XMLHelper* xml, unsigned char version, ifcSDNormalPatternCreate* pattern);
+    // Parts and chunks of a part pattern (SD002), numbers written whole.
+    int serializeSD002(ifcSDPattern* pattern, XMLHelper* xml);
+    int deserializeSD002(XMLHelper* xml, unsigned char version, ifcSDPartPatternCreate* pattern);
+    static int setSD002(ifcSDPattern* pattern, SDF_SPxParser::SDF_SPX_SD002_V1& record);
+    static int setPattern(SDF_SPxParser::SDF_SPX_SD002_V1& record, ifcSDPartPatternCreate* pattern);
+    // Stitch and outline objects of an outline pattern (SD003).
+    int serializeSD003(ifcSDPattern* pattern, XMLHelper* xml);
+    int deserializeSD003(XMLHelper* xml, unsigned char version, ifcSDOutlinePatternCreate* pattern);
+    static int setSD003(ifcSDPattern* pattern, SDF_SPxParser::SDF_SPX_SD003_V1& record);
+    static int setPattern(SDF_SPxParser::SDF_SPX_SD003_V1& record, ifcSDOutlinePatternCreate* pattern);
 
 private:
     std::uint16_t m_classId = 0;

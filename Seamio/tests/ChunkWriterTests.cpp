@@ -200,3 +200,76 @@ TEST(ChunkWriter, AgreesWithTheReferenceEncoder)
         EXPECT_EQ(Hex(Encode(stitches, SD_DATA_FORMAT_SDC001)), reference) << "round " << round;
     }
 }
+
+TEST(ChunkWriter, OwnResolutionKeepsSideStepsAndEachAxisScale)
+{
+    struct Case {
+        std::deque<SD_STITCH_UM> stitches;
+        int resX, resY, resZ;
+        Bytes sdc001;
+    } cases[] = {
+        // 1 um per unit: 37 um is 37 steps, not rounded to tenths of a millimetre.
+        {{Move(37, -5)}, 1, 1, 0, {0x25, 0xFB}},
+        // X in 10 um and Y in 50 um units.
+        {{Move(300, 300)}, 10, 50, 0, {0x1E, 0x06}},
+        // A side step of 2 units (z 20 at 10 um): flags 0x23, steps 1 and 0, side byte, closing pair.
+        {{Move(100, 0, 0, 20)}, 100, 100, 10, {0x80, 0x23, 0x01, 0x00, 0x02, 0x80, 0x03}},
+        // A side step alone before a command keeps its own record.
+        {{Move(0, 0, 8, -30)}, 100, 100, 10, {0x80, 0x23, 0x00, 0x00, 0xFD, 0x80, 0x03, 0x80, 0x02}},
+        // No side resolution: side motion folds into x as the plain writer does.
+        {{Move(0, 0, 0, 300)}, 100, 100, 0, {0x03, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SD_STITCH_DATA d;
+        ASSERT_TRUE(SDC_DesignChunkWriter::Instance()->GenerateSDC001(c.stitches, d, c.resX, c.resY, c.resZ));
+        EXPECT_EQ(Hex(Bytes(d.data, d.data + d.size)), Hex(c.sdc001));
+        EXPECT_EQ(d.containerType, unsigned(SD_STITCH_DATA_SDC001));
+        EXPECT_EQ(d.resolutionX, c.resX);
+        EXPECT_EQ(d.resolutionY, c.resY);
+        EXPECT_EQ(d.resolutionZ, c.resZ);
+        // The container gives every move back in micrometres.
+        SDC_StitchDataContainerSDC001 container(d);
+        container.PostInitialize();
+        unsigned char* p = container.GetFirstStitchData(SD_DIRECTION_FORWARD);
+        long long x = 0, y = 0, z = 0, inX = 0, inY = 0, inZ = 0;
+        while (!container.IsDone(p, SD_DIRECTION_FORWARD)) {
+            SD_STITCH_UM s;
+            ASSERT_FALSE(container.GetNextStitch(p, SD_DIRECTION_FORWARD, s));
+            x += static_cast<int>(s.x);
+            y += static_cast<int>(s.y);
+            z += static_cast<int>(s.z);
+        }
+        for (const SD_STITCH_UM& s : c.stitches) {
+            inX += static_cast<int>(s.x);
+            inY += static_cast<int>(s.y);
+            inZ += static_cast<int>(s.z);
+        }
+        EXPECT_EQ(x + z, inX + inZ);
+        EXPECT_EQ(y, inY);
+        if (c.resZ) {
+            EXPECT_EQ(z, inZ);
+        }
+    }
+}
+
+TEST(ChunkWriter, OwnResolutionRefusesWhatNoRecordHolds)
+{
+    struct Case {
+        std::deque<SD_STITCH_UM> stitches;
+        int resX, resY, resZ;
+    } cases[] = {
+        {{}, 100, 100, 0},                       // nothing to encode
+        {{Move(32768, 0)}, 1, 1, 0},             // beyond a 16-bit step
+        {{Move(0, -32768)}, 1, 1, 0},
+        {{Move(0, 0, 0, 1290)}, 100, 100, 10},   // a side step of 129 units
+        {{Move(100, 0)}, 0, 100, 0},             // no resolution
+        {{Move(100, 0)}, 100, 100, -1},
+    };
+    for (const Case& c : cases) {
+        SD_STITCH_DATA d;
+        d.containerType = 77;
+        EXPECT_FALSE(SDC_DesignChunkWriter::Instance()->GenerateSDC001(c.stitches, d, c.resX, c.resY, c.resZ));
+        EXPECT_EQ(d.containerType, 77u);
+        EXPECT_EQ(d.data, nullptr);
+    }
+}

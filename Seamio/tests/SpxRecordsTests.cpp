@@ -10,6 +10,7 @@
 
 #include "MemoryFile.h"
 #include "SeamioTestLibrary.h"
+#include "SpxVersionsGuard.h"
 #include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDButtonHolePatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPattern.h"
@@ -64,32 +65,6 @@ void seed(const std::string& name, std::uint8_t kind, const Bytes& records)
     out.write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size()));
 }
 
-// Restores the process-wide record versions a test changes.
-class Versions {
-public:
-    Versions()
-        : m_saved{SDF_SPX_VERSION_US001, SDF_SPX_VERSION_US002, SDF_SPX_VERSION_US003,
-                  SDF_SPX_VERSION_OP001, SDF_SPX_VERSION_OP002, SDF_SPX_VERSION_OP003}
-    {
-    }
-    ~Versions()
-    {
-        SDF_SPX_VERSION_US001 = m_saved[0];
-        SDF_SPX_VERSION_US002 = m_saved[1];
-        SDF_SPX_VERSION_US003 = m_saved[2];
-        SDF_SPX_VERSION_OP001 = m_saved[3];
-        SDF_SPX_VERSION_OP002 = m_saved[4];
-        SDF_SPX_VERSION_OP003 = m_saved[5];
-    }
-    static void all(std::uint8_t v)
-    {
-        SDF_SPX_VERSION_US001 = SDF_SPX_VERSION_US002 = SDF_SPX_VERSION_US003 = v;
-        SDF_SPX_VERSION_OP001 = SDF_SPX_VERSION_OP002 = SDF_SPX_VERSION_OP003 = v;
-    }
-
-private:
-    std::uint8_t m_saved[6];
-};
 } // namespace
 
 class SpxRecords : public ::testing::Test {
@@ -127,7 +102,7 @@ protected:
     }
 
     SeamioTestLibrary library{true};
-    Versions versions;
+    SpxVersionsGuard versions;
     SDF_SPxParser parser;
 };
 
@@ -153,7 +128,7 @@ TEST_F(SpxRecords, UserSettingsBodiesByVersion)
     } cases[] = {{1, 30, 31}, {2, 32, 33}, {3, 36, 37}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.version));
-        Versions::all(c.version);
+        SpxVersionsGuard::all(c.version);
         auto source = normal();
         SD_SETTING u = source->GetUserSettings();
         u.maxNumberOfRepetitions = 7;
@@ -223,7 +198,7 @@ TEST_F(SpxRecords, UserSettingsBodiesByVersion)
 
 TEST_F(SpxRecords, UserSettingsOfANewerVersionAndShortBodies)
 {
-    Versions::all(3);
+    SpxVersionsGuard::all(3);
     auto source = normal();
     Bytes us3 = written([&](ifcVFile* f) { return parser.serializeUS003(source.get(), f); });
     ASSERT_EQ(us3.size(), 7u + 37);
@@ -251,7 +226,7 @@ TEST_F(SpxRecords, UserSettingsOfANewerVersionAndShortBodies)
 
 TEST_F(SpxRecords, ButtonHoleUserSettingsNeedAButtonHole)
 {
-    Versions::all(2);
+    SpxVersionsGuard::all(2);
     auto hole = buttonHole();
     const Bytes us2 = written([&](ifcVFile* f) { return parser.serializeUS002(hole.get(), f); });
     ASSERT_EQ(us2.size(), 7u + 32);
@@ -290,7 +265,7 @@ SD_SCALE_SETTINGS scaleOf(ifcSDPattern* p, unsigned n, unsigned m)
 
 TEST_F(SpxRecords, OptionalParameterBodiesByClassAndVersion)
 {
-    Versions::all(3);
+    SpxVersionsGuard::all(3);
     auto plain = normal();
     plain->SetScaleSettings(scaleOf(plain.get(), 3, 2));
     auto hole = buttonHole();
@@ -316,7 +291,7 @@ TEST_F(SpxRecords, OptionalParametersRoundTrip)
         Bytes back;
     } locks[] = {{1, 2, 0, 2, 1, {1, 2, 0}}, {1, 0, 2, 3, 1, {1, 0, 2}}, {1, 1, 2, 4, 0, {1, 1, 1}},
                  {0, 2, 2, 0, 0, {0, 0, 0}}, {1, 0, 0, 1, 0, {1, 0, 0}}};
-    Versions::all(2);
+    SpxVersionsGuard::all(2);
     for (const Case& c : locks) {
         SCOPED_TRACE(int(c.begin) * 10 + c.end);
         auto source = normal();
@@ -372,7 +347,7 @@ TEST_F(SpxRecords, OptionalParametersRoundTrip)
 
 TEST_F(SpxRecords, OptionalParametersRefuseWhatThePatternCannotHold)
 {
-    Versions::all(1);
+    SpxVersionsGuard::all(1);
     auto source = normal();
     source->SetScaleSettings(scaleOf(source.get(), 12, 12));
     const Bytes op = written([&](ifcVFile* f) { return parser.serializeOP001(source.get(), f); });
@@ -404,7 +379,7 @@ TEST_F(SpxRecords, OptionalParametersRefuseWhatThePatternCannotHold)
 
 TEST_F(SpxRecords, ButtonHoleParametersCarrySlitFactorsAndDensity)
 {
-    Versions::all(2);
+    SpxVersionsGuard::all(2);
     auto source = buttonHole();
     source->SetScaleSettings(scaleOf(source.get(), 1, 1));
     auto* create = source->GetPartPatternCreateIfc()->GetButtonHolePatternCreateIfc();
