@@ -1,7 +1,7 @@
 // Pattern documents in their XML form: a 10 MB document read from a file into
-// rows (target < 200 ms), and the writing side of a save of a 100,000-stitch
-// pattern: its stitches written as XML rows and the document written to a file
-// (target < 300 ms for the whole save).
+// rows (target < 200 ms), the save of a 100,000-stitch pattern through the file
+// manager (target < 300 ms), and the plain stitch list of the same pattern
+// written as rows into a document and a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/Interfaces/ifcSDStitchIterator.h"
+#include "Seamio/Storage/ifcSDFileManager.h"
 #include "Seamio/Xml/SDF_XMLFile.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/XMLHelper.h"
@@ -110,3 +111,20 @@ static void BM_XmlWriteStitchesOf100kPattern(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kStitches);
 }
 BENCHMARK(BM_XmlWriteStitchesOf100kPattern)->Unit(benchmark::kMillisecond);
+
+static void BM_XmlSave100kStitchPattern(benchmark::State& state)
+{
+    Library& lib = library();
+    ifcSDFileManager* manager = ifcSDFileManager::Instance();
+    manager->SetBrandLock(false);
+    lib.pattern->SetBrand(SL_PRODUCT_BRAND_MOLNE);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        MemoryFile file;
+        if (manager->SavePattern(&file, ".xml", lib.pattern.get()) != 0) std::abort();
+        bytes = file.Tell();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kStitches);
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_XmlSave100kStitchPattern)->Unit(benchmark::kMillisecond);
