@@ -21,6 +21,7 @@
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/SDF_XMLSave.h"
 #include "Seamio/Xml/XMLHelper.h"
+#include "XmlTestSupport.h"
 
 namespace {
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
@@ -83,15 +84,6 @@ public:
     using MemoryFile::MemoryFile;
     void GetSize(unsigned int& size) override { size = SDF_XMLFile::kMaxDocumentSize + 1; }
 };
-
-// With SEAMIO_FUZZ_SEEDS naming a folder, the documents a test wrote become
-// seeds of the XML document fuzzer.
-void seed(const std::string& name, const std::string& document)
-{
-    const char* folder = std::getenv("SEAMIO_FUZZ_SEEDS");
-    if (!folder || !*folder) return;
-    std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << document;
-}
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 std::string textOf(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -179,8 +171,8 @@ TEST_F(XmlFile, GoldenDocumentOfTheHeaderAroundTheClassSection)
                                "</SeamRoot>\n";
     EXPECT_EQ(saved(SL_PRODUCT_BRAND_MOLNE), golden);
     EXPECT_EQ(saver.GetErrorCode(), 0);
-    seed("brand1.xml", golden);
-    seed("brand2.xml", saved(SL_PRODUCT_BRAND_BC));
+    xmltest::Seed("brand1.xml", golden);
+    xmltest::Seed("brand2.xml", saved(SL_PRODUCT_BRAND_BC));
     // a save refused for want of a parser leaves the next document as it was
     auto sequenceless = pattern(SL_PRODUCT_BRAND_MOLNE);
     const SDF_XMLParser::Maker pt001 = SDF_XMLParser::InstallParserMaker(0x0701, nullptr);
@@ -289,8 +281,8 @@ TEST_F(XmlFile, LoaderRefusalsAndTheirCodes)
          false, 4, "the class parser fails"},
     };
     for (const Case& c : cases) EXPECT_EQ(load(c.document), std::make_pair(c.ok, c.code)) << c.what;
-    seed("older_header_keys.xml", cases[1].document);
-    seed("no_class_section.xml", cases[14].document);
+    xmltest::Seed("older_header_keys.xml", cases[1].document);
+    xmltest::Seed("no_class_section.xml", cases[14].document);
 
     StampParser::failDeserialize = true;
     EXPECT_EQ(load(header(goodHeader) + classSection()), std::make_pair(false, 4)) << "a pattern of a failed parse";

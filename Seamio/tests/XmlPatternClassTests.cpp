@@ -179,12 +179,17 @@ TEST_F(XmlPatternClass, EveryClassRoundTripsInBothForms)
             user.threadTension = 33;
             user.lengthMirrored = 1;
             p->SetUserSettings(user);
-            if (c.sdType == SD_TYPE_PATTERN) ASSERT_EQ(p->GetUserSettings().threadTension, 33);
+            if (c.sdType == SD_TYPE_PATTERN) {
+                ASSERT_EQ(p->GetUserSettings().threadTension, 33);
+            }
             const std::string document = saved(p.get(), brand);
             EXPECT_NE(document.find("  <" + std::string(c.element) + ">\n    <ClassId>" + std::to_string(c.classId) +
                                     "</ClassId>\n    <Version>1</Version>\n"),
                       std::string::npos);
             EXPECT_EQ(lint(document), "");
+            if (c.sdType != SD_TYPE_BARTACK && c.sdType != SD_TYPE_4DIR && c.sdType != SD_TYPE_DARNING)
+                xmltest::Seed(std::string(c.element) + "_type" + std::to_string(c.sdType) + "_brand" + std::to_string(brand) + ".xml",
+                              document);
             std::unique_ptr<ifcSDPattern> back = loaded(document);
             ASSERT_NE(back, nullptr) << document;
             EXPECT_EQ(manager->GetErrorCode(), 0);
@@ -277,6 +282,7 @@ TEST_F(XmlPatternClass, SequenceWritesItsItemsAndCommands)
     items->PushBack(normal().release());
     for (SL_PRODUCT_BRAND brand : {SL_PRODUCT_BRAND_MOLNE, SL_PRODUCT_BRAND_BC}) {
         const std::string document = saved(s.get(), brand);
+        xmltest::Seed("PT003_brand" + std::to_string(brand) + ".xml", document);
         EXPECT_NE(document.find("  <PT003>\n    <ClassId>1795</ClassId>\n"), std::string::npos);
         EXPECT_NE(document.find("    <!-- ===== Sequence ===== -->\n    <NumberOfItems>3</NumberOfItems>\n    <PT001>\n"),
                   std::string::npos)
