@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Seamio/Interfaces/SDTypes.h"
 #include "Seamio/Interfaces/ifcSDPattern.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
 #include "Seamio/Xml/SDF_XMLFile.h"
@@ -45,7 +46,8 @@ bool SDF_XMLLoad::Load(ifcVFile* file, ifcSDPattern*& pattern)
     std::uint32_t fileVersion = 0;
     if (!headerValue(xml, "SPX_CLASS_ID_ZQV", "ClassId", fileClassId)) return fail(3);
     if (!headerValue(xml, "SPX_CLASS_VERSION_ZQV", "ClassVersion", fileVersion)) return fail(3);
-    if (!SDF_SPxSetBrandSettings(SDF_SPxBrand(getItsSDF_Storage(), static_cast<int>(fileClassId & 0xFF)))) return fail(4);
+    const int brand = SDF_SPxBrand(getItsSDF_Storage(), static_cast<int>(fileClassId & 0xFF));
+    if (!SDF_SPxSetBrandSettings(brand)) return fail(4);
     if (static_cast<std::uint16_t>(fileClassId) != SDF_SPX_CLASS_ID_ZQV_INSTANCE ||
         static_cast<std::uint8_t>(fileVersion) > SDF_SPX_VERSION_ZQV_INSTANCE)
         return fail(3);
@@ -73,6 +75,8 @@ bool SDF_XMLLoad::Load(ifcVFile* file, ifcSDPattern*& pattern)
         delete read;
         return fail(4);
     }
+    // the pattern is of the brand its document was read as, so a save writes that form again
+    read->SetBrand(static_cast<SL_PRODUCT_BRAND>(brand));
     pattern = read;
     m_errorCode = 0;
     return true;

@@ -194,6 +194,13 @@ TEST_F(XmlPatternClass, EveryClassRoundTripsInBothForms)
             ASSERT_NE(back, nullptr) << document;
             EXPECT_EQ(manager->GetErrorCode(), 0);
             EXPECT_EQ(back->GetStaticParameters().sdType, p->GetStaticParameters().sdType);
+            EXPECT_EQ(back->GetBrand(), brand);
+            // and saved again, the same document; a four-part button hole's second
+            // form sets the slit again from the step the pattern reports, which the
+            // read pattern does not report alike
+            if (!(c.sdType == SD_TYPE_BUTTONHOLE4 && brand == SL_PRODUCT_BRAND_BC)) {
+                EXPECT_EQ(saved(back.get(), brand), document);
+            }
             EXPECT_EQ(patternkinds::stitchesOf(back.get()), patternkinds::stitchesOf(p.get()));
             // as far as the kind keeps user settings of its own
             EXPECT_EQ(back->GetUserSettings().threadTension, p->GetUserSettings().threadTension);
