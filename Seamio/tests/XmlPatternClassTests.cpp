@@ -46,10 +46,10 @@ std::vector<std::string> classRows(const std::string& document, const std::strin
     return rows;
 }
 
-std::size_t count(const std::string& text, const std::string& piece)
+std::size_t count(const std::string& text, const std::string& sought)
 {
     std::size_t n = 0;
-    for (std::size_t at = 0; (at = text.find(piece, at)) != std::string::npos; at += piece.size()) ++n;
+    for (std::size_t at = 0; (at = text.find(sought, at)) != std::string::npos; at += sought.size()) ++n;
     return n;
 }
 
