@@ -33,6 +33,8 @@
 #include "Seamio/Qor3/SDF_QORZK3Load.h"
 #include "Seamio/Qor3/SDF_QORZK3Save.h"
 #include "Seamio/Storage/SDF_Storage.h"
+#include "Seamio/Xml/SDF_XMLLoad.h"
+#include "Seamio/Xml/SDF_XMLSave.h"
 
 SDCreateLibConfig::SDCreateLibConfig()
 {
@@ -72,8 +74,8 @@ SDCreateLibConfig::SDCreateLibConfig()
     m_zk3Save = std::make_unique<SDF_QORZK3Save>();
     m_vp3Save = std::make_unique<SDF_QORVP3Save>();
     m_embroideryFontFactory = std::make_unique<SDF_QOREmbFontFactory>();
-    m_xmlSave = std::make_unique<SDF_StandInSave>(".xml");
-    m_xmlLoad = std::make_unique<SDF_StandInLoad>(".xml");
+    m_xmlSave = std::make_unique<SDF_XMLSave>();
+    m_xmlLoad = std::make_unique<SDF_XMLLoad>();
     m_embroideryShapeFactory = std::make_unique<SDE_EmbroideryShapeFactory>();
 }
 

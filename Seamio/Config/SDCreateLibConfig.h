@@ -4,8 +4,6 @@
 // destroys them in the reverse order.
 #include <memory>
 
-#include "Seamio/Config/SDComponentStandIns.h"
-
 class SDE_ThreadFactory;
 class SDF_Storage;
 class SDS_MachineSettings;
@@ -41,6 +39,8 @@ class SDF_QORSewFontFactory;
 class SDF_QOREmbFontFactory;
 class SDF_QORZK3Load;
 class SDF_QORZK3Save;
+class SDF_XMLSave;
+class SDF_XMLLoad;
 
 class SDCreateLibConfig {
 public:
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<SDF_QORZK3Save> m_zk3Save;
     std::unique_ptr<SDF_QORVP3Save> m_vp3Save;
     std::unique_ptr<SDF_QOREmbFontFactory> m_embroideryFontFactory;
-    std::unique_ptr<SDF_StandInSave> m_xmlSave;
-    std::unique_ptr<SDF_StandInLoad> m_xmlLoad;
+    std::unique_ptr<SDF_XMLSave> m_xmlSave;
+    std::unique_ptr<SDF_XMLLoad> m_xmlLoad;
     std::unique_ptr<SDE_EmbroideryShapeFactory> m_embroideryShapeFactory;
 };

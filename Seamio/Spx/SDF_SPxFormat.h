@@ -53,6 +53,20 @@ extern std::uint8_t SDF_SPX_VERSION_US001;
 extern std::uint8_t SDF_SPX_VERSION_US002;
 extern std::uint8_t SDF_SPX_VERSION_US003;
 
+class SDF_Storage;
+class ifcVFile;
+// The binary header records of pattern files: the 5-byte format code "%spx%"
+// and the produced-by text as a Unicode text record.
+bool SDF_ReadSPxFormatCode(ifcVFile* file);
+bool SDF_ReadProducedByText(ifcVFile* file);
+bool SDF_WriteProducedByText(ifcVFile* file);
+// The brand a load or save runs for: the machine's product brand while the file
+// manager's brand lock is on, otherwise the given one (the pattern's or the file's).
+int SDF_SPxBrand(const SDF_Storage* storage, int unlockedBrand);
+// Sets the file class and the settings versions a save of that brand (1 or 2)
+// writes; false, with nothing changed, for any other brand.
+bool SDF_SPxSetBrandSettings(int brand);
+
 // Held for the whole of every load and save of a pattern file (and by every
 // other user of the format state), so loads on several threads cannot pick each
 // other's layouts. Recursive: a container file's loader may load an embedded

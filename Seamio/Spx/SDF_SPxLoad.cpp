@@ -17,29 +17,11 @@
 
 bool SDF_SPxLoad::Handles(const OMString& extension) { return SDF_ExtensionIsOneOf(extension, {".spx", ".sh7"}); }
 
-bool SDF_SPxLoad::readSPxHeader(ifcVFile* file)
-{
-    SDF_AsciiText code;
-    if (!code.Deserialize(file, 5)) return false;
-    OMString text;
-    code.GetString(text);
-    return text == "%spx%";
-}
+bool SDF_SPxLoad::readSPxHeader(ifcVFile* file) { return SDF_ReadSPxFormatCode(file); }
 
-bool SDF_SPxLoad::readProducedByStr(ifcVFile* file)
-{
-    SDF_UnicodeText text;
-    return text.DeSerialize(file);
-}
+bool SDF_SPxLoad::readProducedByStr(ifcVFile* file) { return SDF_ReadProducedByText(file); }
 
-int SDF_SPxLoad::brandOf(unsigned short fileClassId) const
-{
-    if (getItsSDF_Storage() && getItsSDF_Storage()->IsBrandLocked()) {
-        const ifcHWInfo* info = theHWInfo();
-        return info ? static_cast<int>(info->GetProductBrand()) : 0;
-    }
-    return fileClassId & 0xFF;
-}
+int SDF_SPxLoad::brandOf(unsigned short fileClassId) const { return SDF_SPxBrand(getItsSDF_Storage(), fileClassId & 0xFF); }
 
 bool SDF_SPxLoad::Load(ifcVFile* file, ifcSDPattern*& pattern)
 {

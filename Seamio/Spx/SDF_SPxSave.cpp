@@ -22,41 +22,14 @@ bool SDF_SPxSave::writeSPxFormatCode(ifcVFile* file)
     return code.Serialize(file, 0);
 }
 
-bool SDF_SPxSave::writeProducedByStr(ifcVFile* file)
-{
-    if (!file) return false;
-    SDF_UnicodeText text;
-    text = SD_PRODUCED_BY_STR;
-    return text.Serialize(file);
-}
+bool SDF_SPxSave::writeProducedByStr(ifcVFile* file) { return SDF_WriteProducedByText(file); }
 
 bool SDF_SPxSave::Save(ifcVFile* file, ifcSDPattern* pattern)
 {
     if (!file) return fail(1);
     if (!pattern) return fail(4);
     std::lock_guard<std::recursive_mutex> lock(SDF_LibraryMutex());
-    int brand = pattern->GetBrand();
-    if (getItsSDF_Storage() && getItsSDF_Storage()->IsBrandLocked()) {
-        const ifcHWInfo* info = theHWInfo();
-        brand = info ? static_cast<int>(info->GetProductBrand()) : 0;
-    }
-    if (brand == SL_PRODUCT_BRAND_BC) {
-        SDF_SPX_CLASS_ID_ZQV_INSTANCE = SDF_SPX_CLASS_ID_ZQV002;
-        SDF_SPX_VERSION_ZQV_INSTANCE = SDF_SPX_VERSION_ZQV002;
-        SDF_SPX_VERSION_OP001 = SDF_SPX_VERSION_OP002 = SDF_SPX_VERSION_OP003 = 2;
-        SDF_SPX_VERSION_US001 = SDF_SPX_VERSION_US002 = SDF_SPX_VERSION_US003 = 2;
-    } else if (brand == SL_PRODUCT_BRAND_MOLNE) {
-        SDF_SPX_CLASS_ID_ZQV_INSTANCE = SDF_SPX_CLASS_ID_ZQV001;
-        SDF_SPX_VERSION_ZQV_INSTANCE = SDF_SPX_VERSION_ZQV001;
-        SDF_SPX_VERSION_OP001 = 1;
-        SDF_SPX_VERSION_OP002 = 2;
-        SDF_SPX_VERSION_OP003 = 1;
-        SDF_SPX_VERSION_US001 = 1;
-        SDF_SPX_VERSION_US002 = 2;
-        SDF_SPX_VERSION_US003 = 1;
-    } else {
-        return fail(4);
-    }
+    if (!SDF_SPxSetBrandSettings(SDF_SPxBrand(getItsSDF_Storage(), pattern->GetBrand()))) return fail(4);
     if (ifcServiceLayerLib* layer = ifcServiceLayerLib::Instance(); layer && layer->GetConfiguration().threadPortionCalculation) {
         for (std::uint8_t* v : {&SDF_SPX_VERSION_OP001, &SDF_SPX_VERSION_OP002, &SDF_SPX_VERSION_OP003,
                                 &SDF_SPX_VERSION_US001, &SDF_SPX_VERSION_US002, &SDF_SPX_VERSION_US003})

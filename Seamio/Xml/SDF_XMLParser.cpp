@@ -8,6 +8,7 @@
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
+#include "Seamio/Xml/SDF_XMLPatternParsers.h"
 #include "Seamio/Xml/XMLHelper.h"
 
 namespace {
@@ -22,10 +23,15 @@ bool hasXmlParser(std::uint16_t classId)
 }
 
 // Indexed by the class id's low byte; the four part-pattern classes share the
-// slot of the first.
+// slot of the first. The class parsers join on first use.
 std::array<SDF_XMLParser::Maker, 16>& makers()
 {
-    static std::array<SDF_XMLParser::Maker, 16> table{};
+    static std::array<SDF_XMLParser::Maker, 16> table = [] {
+        std::array<SDF_XMLParser::Maker, 16> t{};
+        for (std::uint16_t id : {0x0701, 0x0702, 0x0703, 0x0704, 0x0705, 0x0707, 0x0708, 0x070C, 0x070D, 0x070E})
+            t[id & 0x0F] = SDF_MakeXMLPatternParser;
+        return t;
+    }();
     return table;
 }
 

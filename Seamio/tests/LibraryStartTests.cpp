@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "MemoryFile.h"
+#include "Seamio/Xml/SDF_XMLLoad.h"
+#include "Seamio/Xml/SDF_XMLSave.h"
 #include "Seamio/Config/QORSDLibCfg.h"
 #include "Seamio/Config/StitchDataLib.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
@@ -92,6 +94,9 @@ TEST(LibraryStart, StartsOnceWithItsConfiguration)
         for (const char* e : {".spx", ".sfx", ".zk3", ".vp3", ".xml"})
             if (saver->Handles(e)) savers.push_back(e);
     EXPECT_EQ(savers, (std::vector<std::string>{".spx", ".sfx", ".zk3", ".vp3", ".xml"}));
+    // the pattern documents' own loader and saver
+    EXPECT_NE(dynamic_cast<SDF_XMLLoad*>(storage->getExtensionHandlerLoad(".xml")), nullptr);
+    EXPECT_NE(dynamic_cast<SDF_XMLSave*>(storage->getExtensionHandlerSave(".xml")), nullptr);
     // the thread factory design builders take their threads from
     ASSERT_NE(ifcSDThreadFactory::Instance(), nullptr);
     std::unique_ptr<ifcSDThread> thread(ifcSDThreadFactory::Instance()->Create());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MemoryFile.h"
+#include "PatternKindsTestSupport.h"
 #include "StitchDataTestSupport.h"
 #include "SeamioTestLibrary.h"
 #include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
@@ -50,8 +51,9 @@ std::uint32_t at32(const Bytes& b, std::size_t i)
     return (std::uint32_t(b[i]) << 24) | (std::uint32_t(b[i + 1]) << 16) | (std::uint32_t(b[i + 2]) << 8) | b[i + 3];
 }
 
-SD_STITCH_DATA chunk(Bytes bytes) { return MakeStitchData(SD_STITCH_DATA_SDC001, bytes, 100, 100, 100); }
-Bytes bytesOf(SD_STITCH_DATA const& d) { return d.data ? Bytes(d.data, d.data + d.size) : Bytes(); }
+using patternkinds::addParts;
+using patternkinds::chunk;
+using patternkinds::bytesOf;
 
 // With SEAMIO_FUZZ_SEEDS naming a folder, the files a test wrote become seeds
 // of the pattern-file fuzzer.
@@ -63,40 +65,7 @@ void seed(const std::string& name, const Bytes& file)
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
-void addParts(ifcSDPatternCreate* p, int parts)
-{
-    ifcSDPartPatternCreate* create = p->GetPartPatternCreateIfc();
-    for (int i = 0; i < parts; ++i) {
-        SD_PART_DATA d;
-        d.stitchDataNumber = static_cast<unsigned>(i + 1);
-        d.startPositionX = -100 * i;
-        d.associatedPart = -1;
-        create->AddPartdata(d);
-        SD_PART_STITCH_DATA s;
-        s.stitchDataNumber = static_cast<unsigned>(i + 1);
-        s.stitchData = chunk({0x05, static_cast<unsigned char>(0xF0 + i), 0x03, 0x04});
-        create->AddPartStitchdata(s);
-    }
-}
-
-// The stitches of a pattern, whatever its kind: chunks, parts or outline objects.
-std::string stitchesOf(ifcSDPattern* p)
-{
-    std::string out;
-    if (ifcSDNormalPattern* n = p->GetNormalPatternIfc()) {
-        for (unsigned char c : bytesOf(n->GetStitchdata())) out += std::to_string(c) + ",";
-    } else if (ifcSDFontCharacterPattern* f = p->GetFontCharacterPatternIfc()) {
-        for (unsigned char c : bytesOf(f->GetStitchdata())) out += std::to_string(c) + ",";
-    } else if (ifcSDPartPattern* parts = p->GetPartPatternIfc()) {
-        for (const SD_PART_DATA& d : parts->GetPartdata())
-            out += "p" + std::to_string(d.stitchDataNumber) + ":" + std::to_string(d.startPositionX) + ",";
-        for (const SD_PART_STITCH_DATA& d : parts->GetPartStitchdata())
-            for (unsigned char c : bytesOf(d.stitchData)) out += std::to_string(c) + ",";
-    } else if (ifcSDOutlinePattern* o = p->GetOutlinePatternIfc()) {
-        out = "objects " + std::to_string(o->GetObjectdata().size());
-    }
-    return out;
-}
+using patternkinds::stitchesOf;
 
 // Restores the layout and the record versions a test changes.
 class FormatState {
@@ -123,67 +92,14 @@ protected:
     template <class Factory>
     std::unique_ptr<ifcSDPatternCreate> make()
     {
-        return std::unique_ptr<ifcSDPatternCreate>(Factory::Instance()->Create());
+        return patternkinds::Make<Factory>();
     }
-    std::unique_ptr<ifcSDPatternCreate> plain(unsigned char first = 0x05)
-    {
-        auto p = make<ifcSDNormalPatternFactory>();
-        p->GetNormalPatternCreateIfc()->AddStitchdata(chunk({first, 0xFB, 0x80, 0x06}));
-        return p;
-    }
+    std::unique_ptr<ifcSDPatternCreate> plain(unsigned char first = 0x05) { return patternkinds::Plain(first); }
     std::unique_ptr<ifcSDPatternCreate> fontCharacter(SD_FONT_CHARACTER_PARAMETERS const& parameters)
     {
-        auto p = make<ifcSDFontCharacterPatternFactory>();
-        p->GetFontCharacterPatternCreateIfc()->AddStitchdata(chunk({0x05, 0xFB, 0x07}));
-        p->GetFontCharacterPatternCreateIfc()->SetFontCharParameters(parameters);
-        return p;
+        return patternkinds::FontCharacter(parameters);
     }
-    // A pattern of the kind named by its SD type, with stitches.
-    std::unique_ptr<ifcSDPatternCreate> ofType(std::uint16_t sdType)
-    {
-        std::unique_ptr<ifcSDPatternCreate> p;
-        switch (sdType) {
-        case SD_TYPE_PATTERN: return plain();
-        case SD_TYPE_FREEMOTION: {
-            p = plain();
-            SD_PATTERN_STATIC_PARAMETERS s = p->GetStaticParameters();
-            s.sdType = SD_TYPE_FREEMOTION;
-            p->SetStaticParameters(s);
-            return p;
-        }
-        case SD_TYPE_STAPLING: p = make<ifcSDStaplingPatternFactory>(); break;
-        case SD_TYPE_DIVIVIRIONPATTERN: p = make<ifcSDDivivirionPatternFactory>(); break;
-        case SD_TYPE_BUTTONHOLE4: p = make<ifcSDButtonHole4PatternFactory>(); break;
-        case SD_TYPE_BUTTONHOLE6: p = make<ifcSDButtonHole6PatternFactory>(); break;
-        case SD_TYPE_BUTTONHOLE7: p = make<ifcSDButtonHole7PatternFactory>(); break;
-        case SD_TYPE_DARNING: p = make<ifcSDDarningPatternFactory>(); break;
-        case SD_TYPE_BARTACK: p = make<ifcSDBartackPatternFactory>(); break;
-        case SD_TYPE_SEWBUTTON: p = make<ifcSDSewButtonPatternFactory>(); break;
-        case SD_TYPE_4DIR: p = make<ifcSD4DirPatternFactory>(); break;
-        case SD_TYPE_FONTCHAR_SEW: {
-            SD_FONT_CHARACTER_PARAMETERS f;
-            f.uniqueFontId = ifcSDFontUniqueVal(4, 3, 2, 1);
-            f.unicode = 0x41;
-            f.kerningBefore = -5;
-            f.kerningAfter = 7;
-            return fontCharacter(f);
-        }
-        case SD_TYPE_OUTLINE: {
-            p = make<ifcSDOutlinePatternFactory>();
-            SD_OUTLINE_OBJECT_DATA o;
-            o.start = SD_OUTLINE_LEFT_LINE;
-            o.end = SD_OUTLINE_RIGHT_LINE;
-            o.left = {{0, 0}, {0, 3000}};
-            o.right = {{2000, 0}, {2000, 3000}};
-            p->GetOutlinePatternCreateIfc()->AddObjectdata(o);
-            return p;
-        }
-        default: return nullptr;
-        }
-        if (p->GetNormalPatternCreateIfc()) p->GetNormalPatternCreateIfc()->AddStitchdata(chunk({0x05, 0xFB, 0x80, 0x06}));
-        else addParts(p.get(), sdType == SD_TYPE_BUTTONHOLE4 ? 4 : sdType == SD_TYPE_BUTTONHOLE7 ? 7 : 6);
-        return p;
-    }
+    std::unique_ptr<ifcSDPatternCreate> ofType(std::uint16_t sdType) { return patternkinds::OfType(sdType); }
     Bytes save(ifcSDPattern* p, SL_PRODUCT_BRAND brand, unsigned char* status = nullptr)
     {
         p->SetBrand(brand);

@@ -10,7 +10,6 @@
 #include "Seamio/Xml/XMLHelper.h"
 #include "XmlTestSupport.h"
 
-
 TEST(XmlHelper, WritesOneIndentedElementPerLine)
 {
     XMLHelper xml;

@@ -34,10 +34,11 @@ public:
     {
         for (std::uint16_t id = 0x0701; id <= 0x070E; ++id) m_previous.push_back(SDF_XMLParser::InstallParserMaker(id, makeMarked));
     }
+    // in reverse: the four part-pattern classes share one slot
     ~AllMakers()
     {
-        std::uint16_t id = 0x0701;
-        for (SDF_XMLParser::Maker m : m_previous) SDF_XMLParser::InstallParserMaker(id++, m);
+        std::uint16_t id = 0x070E;
+        for (auto m = m_previous.rbegin(); m != m_previous.rend(); ++m) SDF_XMLParser::InstallParserMaker(id--, *m);
     }
 
 private:
