@@ -259,7 +259,9 @@ void QORSpiroAssistant::checkMaxDimension()
     Spiro::RemoveMark(text, "mm");
     const bool inches = Spiro::RemoveMark(text, Spiro::kInchMark) || !m_metric;
     const double a = Spiro::NumberOfText(text) * (inches ? Spiro::kMmPerInch : 1.0);
-    if (a != double(m_dimension) && a >= kMinDimensionMm && a <= kMaxDimensionMm)
+    // Inches show two decimals: a text that only rounds the size is no new size.
+    const double shownStep = inches ? 0.005 * Spiro::kMmPerInch : 0.0;
+    if (std::fabs(a - double(m_dimension)) > shownStep && a >= kMinDimensionMm && a <= kMaxDimensionMm)
         setDimension(float(a));
 }
 

@@ -79,6 +79,8 @@ TEST_F(SpiroAssistant, ColoursAreAddedRemovedAndMoved)
     EXPECT_EQ(wc->numColours(), 1u);
     EXPECT_EQ(table->SelectedRow(), 0);
     EXPECT_EQ(EnabledOf(*wc), (Enabled{false, false, false, false}));
+    wc->helpAction(nullptr);
+    EXPECT_EQ(wc->m_helpButton.lock()->Identifier(), "SpiroAssistant_Help");
     wc->removeColorAction(nullptr); // the last colour stays
     EXPECT_EQ(wc->numColours(), 1u);
     EXPECT_EQ(Shown(wc->m_numColoursTextBox.lock()), "1");
@@ -162,6 +164,20 @@ TEST_F(SpiroAssistant, OKRightAfterAMoveHandsOverTheDesignOfTheStoredValues)
     EXPECT_GT(design->GetStitchCount(), beforeCount);
     EXPECT_EQ(QORSpiroAssistant::StoredSettings()->colours[0].GetNumberOfLines(), 4);
     EXPECT_EQ(Shown(wc->m_stitchCountTextBox.lock()), std::to_string(design->GetStitchCount()));
+}
+
+TEST_F(SpiroAssistant, OKWithASizeTheFormatterRefusesKeepsTheWindowOpen)
+{
+    auto wc = Open();
+    Enter(*wc->GetWindow(), wc->m_dimensionTextBox.lock(), "9999");
+    harness.AnswerModal(1000); // the formatter's refusal
+    harness.Click(Button(*wc->GetWindow(), "OK"));
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(QORSpiroAssistant::StoredSettings()->maximumDiameter, 100);
+    Enter(*wc->GetWindow(), wc->m_dimensionTextBox.lock(), "120");
+    harness.Click(Button(*wc->GetWindow(), "OK"));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(QORSpiroAssistant::StoredSettings()->maximumDiameter, 120);
 }
 
 TEST_F(SpiroAssistant, CancelLeavesTheStoredValuesAndOKKeepsThemForTheNextUse)

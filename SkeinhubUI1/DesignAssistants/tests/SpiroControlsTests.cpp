@@ -178,6 +178,20 @@ TEST_F(SpiroControls, TheMaximumSizeIsPolledWithinTheStepperRange)
     }
 }
 
+TEST_F(SpiroControls, InInchesTheShownSizeIsNoChangeAndTypedInchesAreTaken)
+{
+    auto wc = Open(false);
+    EXPECT_EQ(Shown(wc->m_dimensionTextBox.lock()), "3.94\"");
+    harness.Advance(1.1);
+    EXPECT_EQ(wc->dimension(), 100.0f);
+    EXPECT_FALSE(wc->changesMade());
+    Enter(*wc->GetWindow(), wc->m_dimensionTextBox.lock(), "5");
+    harness.Advance(0.6);
+    EXPECT_FLOAT_EQ(wc->dimension(), 127.0f);
+    EXPECT_EQ(wc->parameters()->GetMaximumDiameter(), 127);
+    EXPECT_TRUE(wc->changesMade());
+}
+
 TEST(SpiroTexts, LengthsInBothUnits)
 {
     using namespace QorSoftware::Spiro;

@@ -120,6 +120,8 @@ TEST_F(SpiroOptionsSheet, TheTripleRadioSwitchesTheOthersOffAndOKEndsWithOne)
     EXPECT_EQ(sheet->m_tripleStitchRadio.lock()->State(), 0);
     sheet->radioAction(nullptr); // not a button: nothing
     EXPECT_EQ(sheet->numStitches(), 1);
+    sheet->helpAction(nullptr);
+    EXPECT_EQ(sheet->m_helpButton.lock()->Identifier(), QORSpiroStitchesOptions::kHelpIdentifier);
     harness.Click(Button(*sheet->GetWindow(), "OK"));
     EXPECT_EQ(code, 1);
 }
