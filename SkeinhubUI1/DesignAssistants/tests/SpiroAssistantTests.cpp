@@ -8,6 +8,7 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/DesignAssistants/Spirograph/QORSpiroStitchesOptions.h"
+#include "SkeinhubUI1/Viewers/DesignPlayer.h"
 
 #include <fstream>
 
@@ -207,6 +208,27 @@ TEST_F(SpiroAssistant, AThreadSelectorEndedWithoutAThreadKeepsTheColoursThread)
     wc->GetWindow()->EndSheet(sheet, 1);
     EXPECT_TRUE(Qh4::Equal_Simple(wc->parameters()->GetColours()[0], thread, true));
     EXPECT_FALSE(wc->changesMade());
+}
+
+TEST_F(SpiroAssistant, PlayShowsThePlayerOverTheMergedDesign)
+{
+    auto wc = Open();
+    harness.Click(Button(*wc->GetWindow(), "Add"));
+    harness.Click(Button(*wc->GetWindow(), "Play"));
+    auto player = wc->GetWindow()->AttachedSheet();
+    ASSERT_TRUE(player);
+    auto controller = std::dynamic_pointer_cast<DesignPlayerController>(player->GetWindowController());
+    ASSERT_TRUE(controller);
+    // Both colours (the same figure twice) less the player's count of colour changes.
+    const size_t merged = wc->spiroDesigns()->GetStitchCount();
+    EXPECT_LE(size_t(controller->stitchCount()), merged);
+    EXPECT_GE(size_t(controller->stitchCount()), merged - 4);
+    ASSERT_TRUE(wc->isGhostMode()); // the main result is the selected colour alone
+    EXPECT_GT(size_t(controller->stitchCount()), wc->spiroResult().design->GetStitchCount() * 3 / 2);
+    controller->clickClose(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
+    EXPECT_EQ(code, -1);
 }
 
 TEST_F(SpiroAssistant, ScenarioFromOpeningToReopening)
