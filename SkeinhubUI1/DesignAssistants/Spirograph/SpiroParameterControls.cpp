@@ -114,9 +114,8 @@ void QORSpiroAssistant::controlMoved(const ObjectPtr& sender, bool fromSlider)
         const ValueRow& row = kValueRows[i];
         auto slider = (this->*row.slider).lock();
         auto clicker = (this->*row.clicker).lock();
-        if (control != (fromSlider ? std::static_pointer_cast<AppKit::Control>(slider)
-                                   : std::static_pointer_cast<AppKit::Control>(clicker)) ||
-            !control)
+        AppKit::Control* moved = fromSlider ? static_cast<AppKit::Control*>(slider.get()) : clicker.get();
+        if (moved != control.get())
             continue;
         AppKit::Control* other = fromSlider ? static_cast<AppKit::Control*>(clicker.get()) : slider.get();
         const int value = i == kPetalCountRow ? petalCountAt(v) : v;
