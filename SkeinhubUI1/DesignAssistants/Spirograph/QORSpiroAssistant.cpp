@@ -454,24 +454,23 @@ void QORSpiroAssistant::moveDownColorAction(const ObjectPtr&)
 void QORSpiroAssistant::colourAction(const ObjectPtr&)
 {
     auto window = GetWindow();
-    if (!window || m_threadSheet)
+    if (!window || m_threadSheet || !m_allSpiroParams)
         return;
-    auto selector = ThreadSelectorViewController::initWithEffects(true, m_metric);
-    if (!m_allSpiroParams)
-        return;
+    m_threadSelector = ThreadSelectorViewController::initWithEffects(true, m_metric);
     const size_t i = selectedColour();
     if (i < numColours())
-        selector->setInitialThread(
+        m_threadSelector->setInitialThread(
             ThreadSelectorViewController::OptionalThread(m_allSpiroParams->GetColourParameters()[i].parameters.GetThread()));
-    m_threadSheet = selector->makeSheetWindow();
+    m_threadSheet = m_threadSelector->makeSheetWindow();
     std::weak_ptr<QORSpiroAssistant> weak = std::static_pointer_cast<QORSpiroAssistant>(shared_from_this());
-    window->BeginSheet(m_threadSheet, [weak, selector](long code) {
+    window->BeginSheet(m_threadSheet, [weak](long code) {
         auto self = weak.lock();
         if (!self)
             return;
         if (const auto sheet = std::move(self->m_threadSheet))
             sheet->OrderOut();
-        if (code != 1 || !self->m_allSpiroParams)
+        const auto selector = std::move(self->m_threadSelector);
+        if (code != 1 || !selector || !self->m_allSpiroParams)
             return;
         const size_t at = self->selectedColour();
         const auto chosen = selector->selectedThread();

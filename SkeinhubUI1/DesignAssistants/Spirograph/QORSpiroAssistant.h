@@ -30,6 +30,7 @@ class Image;
 class QORSpiroView;
 class QORSpiroStitchesOptions;
 class ThreadItem;
+class ThreadSelectorViewController;
 
 class QORSpiroAssistant : public QorPlatform::AppKit::WindowController,
                           public QorPlatform::AppKit::TableViewDataSource,
@@ -92,6 +93,8 @@ public:
     void colourAction(const ObjectPtr& sender);
     // The stitch options sheet while it shows.
     const std::shared_ptr<QORSpiroStitchesOptions>& stitchOptions() const { return m_stitchOptions; }
+    // The thread selector while its sheet shows.
+    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
 
     // Colours
     size_t numColours() const;
@@ -199,6 +202,7 @@ private:
     std::shared_ptr<Params> m_allSpiroParams;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_redrawTimer, m_checkMaxDimsTimer;
     std::shared_ptr<QORSpiroStitchesOptions> m_stitchOptions;
+    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
     std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
 };
 

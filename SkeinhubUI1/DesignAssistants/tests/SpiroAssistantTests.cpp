@@ -8,6 +8,8 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/DesignAssistants/Spirograph/QORSpiroStitchesOptions.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
+#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
 #include "SkeinhubUI1/Viewers/DesignPlayer.h"
 
 #include <fstream>
@@ -229,6 +231,36 @@ TEST_F(SpiroAssistant, PlayShowsThePlayerOverTheMergedDesign)
     harness.RunUntilIdle();
     EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
     EXPECT_EQ(code, -1);
+}
+
+TEST_F(SpiroAssistant, AThreadChosenInTheSelectorReplacesTheSelectedColoursThread)
+{
+    QorTest::ScratchFolder folder;
+    ASSERT_EQ(PickersTest::WriteThreadDatabases(
+                  folder, {{"Chart", false, {PickersTest::Thread("Chart", "77", PickersTest::Bgr(10, 200, 30), "Leaf")}}}),
+              "");
+    auto wc = Open();
+    harness.Click(Button(*wc->GetWindow(), "Add"));
+    const auto first = wc->parameters()->GetColours()[0];
+    harness.Click(Button(*wc->GetWindow(), "Thread..."));
+    auto selector = wc->threadSelector();
+    ASSERT_TRUE(selector);
+    selector->setSelectedManufacturerByName(std::string("Chart"));
+    selector->setThreadIndexBySerialNumber("77");
+    ASSERT_TRUE(selector->selectedThread());
+    wc->GetWindow()->EndSheet(wc->GetWindow()->AttachedSheet(), 1);
+    EXPECT_FALSE(wc->threadSelector());
+    const auto threads = wc->parameters()->GetColours();
+    EXPECT_EQ(threads[1].serialNumber, "77");
+    EXPECT_TRUE(QorSoftware::Qh4::Equal_Simple(threads[0], first, true));
+    EXPECT_TRUE(wc->changesMade());
+    EXPECT_EQ(wc->m_coloursTable.lock()->SelectedRow(), 1);
+    // The preview's design carries the colours' threads in table order.
+    EXPECT_EQ(wc->spiroDesigns()->GetColour(1).serialNumber, "77");
+    const auto colour = wc->getIndexedStichColor(1);
+    EXPECT_NEAR(colour.green, 200 / 255.0, 1e-9);
+    EXPECT_EQ(wc->toolTipForRow(1).find("77") != std::string::npos, true);
+    QorTest::InstallSettings({});
 }
 
 TEST_F(SpiroAssistant, ScenarioFromOpeningToReopening)
