@@ -136,7 +136,8 @@ void CopyBitmapPixels(const NSBitmapImageRep& rep, uint32_t* out, bool premultip
                     g = (g * a + 127) / 255;
                     b = (b * a + 127) / 255;
                 }
-            } else if (!premultipliedResult && !sourceStraight && a != 0) {
+            // Opaque pixels are already their own straight form: no division.
+            } else if (!premultipliedResult && !sourceStraight && a != 0 && a != 255) {
                 r = ((r * 255 + a / 2) / a) & 0xFF;
                 g = ((g * 255 + a / 2) / a) & 0xFF;
                 b = ((b * 255 + a / 2) / a) & 0xFF;
