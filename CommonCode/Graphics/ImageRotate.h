@@ -1,6 +1,9 @@
 #pragma once
 // Rotation of 32-bit pixel buffers by any angle: exact quarter turns bring the angle
 // within 45 degrees, three shears with linear interpolation do the rest.
+#include "Fundamentals/Simd.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -133,6 +136,10 @@ public:
     {
         const Pixel* in = src.Row(row);
         Pixel* out = dst.Row(row);
+#if QOR_SSE2
+        if (Simd::VectorKernels())
+            return HorizSkewSse2(in, src.width, out, dst.width, offset, weight, fill);
+#endif
         Skew(
             src.width, dst.width, offset, weight, fill, [&](uint32_t i) { return in[i]; },
             [&](int64_t pos, Pixel v) { out[pos] = v; });
@@ -179,6 +186,66 @@ private:
         return out;
     }
 
+    // One pixel of a shear: the source less what spills to the next pixel, plus what the
+    // previous one spilled.
+    static Pixel SkewPixel(Pixel S, uint8_t w, Pixel fill, Pixel carried, Pixel& spill)
+    {
+        Pixel outPixel = 0, spillPixel = 0;
+        for (int b = 0; b < 32; b += 8) {
+            const int32_t sb = int32_t((S >> b) & 0xFF), fb = int32_t((fill >> b) & 0xFF);
+            const int32_t pb = int32_t((carried >> b) & 0xFF);
+            const int32_t sp = fb + ((sb - fb) * int32_t(w)) / 256;
+            outPixel |= (uint32_t(sb - sp + pb) & 0xFF) << b;
+            spillPixel |= (uint32_t(sp) & 0xFF) << b;
+        }
+        spill = spillPixel;
+        return outPixel;
+    }
+
+#if QOR_SSE2
+    // Skew of one row, four pixels at a time: a spill depends only on its own source
+    // pixel, so each output is its pixel less its spill plus the spill one to the left.
+    static void HorizSkewSse2(const Pixel* in, uint32_t srcLen, Pixel* out, uint32_t dstLen, int64_t k, uint8_t w,
+                              Pixel fill)
+    {
+        const int64_t n = srcLen, len = dstLen;
+        for (int64_t i = 0; i < k && i < len; ++i)
+            out[i] = fill;
+        const int64_t j0 = std::max<int64_t>(0, -k), j1 = std::min<int64_t>(n, len - k);
+        Pixel carried = fill;
+        if (j0 >= 1 && j0 - 1 < n)
+            SkewPixel(in[j0 - 1], w, fill, fill, carried);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i fill16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(fill)), zero);
+        const __m128i w16 = _mm_set1_epi16(int16_t(w));
+        auto spillOf = [&](__m128i half) {
+            const __m128i d = _mm_sub_epi16(half, fill16);
+            const __m128i negative = _mm_cmplt_epi16(d, zero);
+            const __m128i magnitude = _mm_max_epi16(d, _mm_sub_epi16(zero, d));
+            // |d| w is at most 255 x 255: exact in 16 unsigned bits; the shift truncates
+            // towards zero once the sign is put back.
+            const __m128i q = _mm_srli_epi16(_mm_mullo_epi16(magnitude, w16), 8);
+            return _mm_add_epi16(fill16, _mm_sub_epi16(_mm_xor_si128(q, negative), negative));
+        };
+        int64_t j = j0;
+        for (; j + 4 <= j1; j += 4) {
+            const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+            const __m128i sp = _mm_packus_epi16(spillOf(_mm_unpacklo_epi8(S, zero)), spillOf(_mm_unpackhi_epi8(S, zero)));
+            const __m128i previous = _mm_or_si128(_mm_slli_si128(sp, 4), _mm_cvtsi32_si128(int32_t(carried)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + k), _mm_add_epi8(_mm_sub_epi8(S, sp), previous));
+            carried = Pixel(_mm_cvtsi128_si32(_mm_srli_si128(sp, 12)));
+        }
+        for (; j < j1; ++j)
+            out[j + k] = SkewPixel(in[j], w, fill, carried, carried);
+        int64_t pos = n + k;
+        if (pos >= 0 && pos < len)
+            out[pos] = carried;
+        for (++pos; pos < len; ++pos)
+            if (pos >= 0)
+                out[pos] = fill;
+    }
+#endif
+
     template <class Get, class Put>
     static void Skew(uint32_t srcLen, uint32_t dstLen, int64_t k, uint8_t w, Pixel fill, Get get, Put put)
     {
@@ -186,19 +253,10 @@ private:
             put(i, fill);
         Pixel carried = fill;
         for (uint32_t i = 0; i < srcLen; ++i) {
-            const Pixel S = get(i);
-            Pixel outPixel = 0, spillPixel = 0;
-            for (int b = 0; b < 32; b += 8) {
-                const int32_t sb = int32_t((S >> b) & 0xFF), fb = int32_t((fill >> b) & 0xFF);
-                const int32_t pb = int32_t((carried >> b) & 0xFF);
-                const int32_t spill = fb + ((sb - fb) * int32_t(w)) / 256;
-                outPixel |= (uint32_t(sb - spill + pb) & 0xFF) << b;
-                spillPixel |= (uint32_t(spill) & 0xFF) << b;
-            }
+            const Pixel outPixel = SkewPixel(get(i), w, fill, carried, carried);
             const int64_t pos = int64_t(i) + k;
             if (pos >= 0 && pos < int64_t(dstLen))
                 put(pos, outPixel);
-            carried = spillPixel;
         }
         int64_t pos = int64_t(srcLen) + k;
         if (pos >= 0 && pos < int64_t(dstLen))

@@ -16,6 +16,11 @@ namespace {
 inline uint32_t PremultiplyPlain(uint32_t w)
 {
     const uint32_t a = w >> 24;
+    // Exactly what the loop gives for these two, without it.
+    if (a == 255)
+        return w;
+    if (a == 0)
+        return 0;
     uint32_t out = w & 0xFF000000u;
     for (int s = 0; s < 24; s += 8)
         out |= ((((w >> s) & 0xFF) * a + 127) / 255) << s;
