@@ -88,9 +88,9 @@ TEST(ImageRotate, NegativeAnglesWrapAndAbortFreesEverything)
     EXPECT_EQ(nullSource.width, 5u);
 }
 
-// The vector form of the horizontal shear against the plain one: random rows, offsets
+// The vector forms of the shears against the plain ones: random rows, offsets
 // before, inside and past the target, every weight, lengths around the four-pixel steps.
-TEST(ImageRotate, HorizontalShearVectorFormMatchesThePlainOne)
+TEST(ImageRotate, ShearVectorFormsMatchThePlainOnes)
 {
     uint32_t seed = 20261228;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -126,13 +126,15 @@ TEST(ImageRotate, HorizontalShearVectorFormMatchesThePlainOne)
                     ++compared;
                 }
     EXPECT_GT(compared, 1000);
-    // Whole rotations of a random picture at angles that use every shear.
-    std::vector<uint32_t> px(61 * 47);
-    for (uint32_t& p : px)
-        p = next();
-    Rot::Img src{px.data(), 61, 47, 61 * 4};
+    // Whole rotations of random pictures at angles that use every shear: the vertical
+    // shear's vector form too, with columns left over from its four-column steps.
+    for (const auto [width, height] : {std::pair{61u, 47u}, {1u, 1u}, {2u, 7u}, {7u, 2u}, {64u, 64u}, {5u, 33u}})
     for (double angle : {0.1, 7.5, 30.0, 44.9, 100.0, 200.0, 300.0, 359.9}) {
-        SCOPED_TRACE(angle);
+        SCOPED_TRACE(testing::Message() << width << " x " << height << " by " << angle);
+        std::vector<uint32_t> px(size_t(width) * height);
+        for (uint32_t& p : px)
+            p = next();
+        Rot::Img src{px.data(), width, height, width * 4};
         Rot::Img a = Rot::AllocAndRotate(src, 0x12345678u, angle, nullptr);
         Rot::Img b;
         {
