@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -351,7 +352,10 @@ void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t strid
                     g = std::min(255u, (g * 255 + a / 2) / a);
                     b = std::min(255u, (b * 255 + a / 2) / a);
                 }
-                p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b), p[3] = uint8_t(a);
+                // The four bytes in memory order as one little-endian word.
+                static_assert(std::endian::native == std::endian::little);
+                const uint32_t bytes = r | g << 8 | b << 16 | a << 24;
+                std::memcpy(p, &bytes, 4);
             }
         }
         return;

@@ -1,6 +1,6 @@
 // The assistant picture: a new original of 24 megapixels (limited to 1,500 pixels, auto
 // levels and background colours), one rotation of a 1,500-pixel picture, and the
-// rectangular and perspective cut-outs of it.
+// rectangular (unstretched and stretched) and perspective cut-outs of it.
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 
 #include "Graphics/PlatformImageBridge.h"
@@ -79,11 +79,13 @@ void BM_PictureModelRectangularCutOut(benchmark::State& state)
     model->setCropRect(Foundation::MakeRect(size.width * 0.1, size.height * 0.1, size.width * 0.8, size.height * 0.7));
     model->setOptFixedProportion(eQorPictureModelFixedProportion_7x5);
     for (auto _ : state)
-        benchmark::DoNotOptimize(model->makeCroppedImageWithWidthHeightScale(0.25f, model->optFixedProportion()));
+        benchmark::DoNotOptimize(
+            model->makeCroppedImageWithWidthHeightScale(float(state.range(0)) / 100, model->optFixedProportion()));
     Foundation::RunLoop::Main().InvalidateAllTimers();
     state.SetItemsProcessed(state.iterations() * int64_t(size.width * size.height));
 }
-BENCHMARK(BM_PictureModelRectangularCutOut)->Unit(benchmark::kMillisecond);
+// Argument: the width stretch in percent (0: as the page leaves it at a perspective scale of 100 %).
+BENCHMARK(BM_PictureModelRectangularCutOut)->Arg(0)->Arg(25)->Unit(benchmark::kMillisecond);
 
 void BM_PictureModelPerspectiveCutOut(benchmark::State& state)
 {

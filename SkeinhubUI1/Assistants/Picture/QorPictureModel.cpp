@@ -376,6 +376,16 @@ void QorPictureModel::rotateImageImpl(uint32_t request)
 
 // The cut-outs
 
+const QorPictureModel::Bitmap* QorPictureModel::LimitedRotatedBitmap(const std::shared_ptr<NSImage>& rotated)
+{
+    // The picture is held, so a new one never takes its address while this is kept.
+    if (rotated != m_limitedFrom) {
+        m_limitedFrom = rotated;
+        m_limitedRotated = rotated ? LimitedBitmap(*rotated) : nullptr;
+    }
+    return m_limitedRotated.get();
+}
+
 std::shared_ptr<NSImage>
 QorPictureModel::makeCroppedImageWithWidthHeightScale(optional<float> widthHeightScale,
                                                       optional<EQorPictureModelFixedProportion> fixedProportion)
@@ -383,7 +393,7 @@ QorPictureModel::makeCroppedImageWithWidthHeightScale(optional<float> widthHeigh
     const std::shared_ptr<NSImage> r = rotatedImage();
     if (!r)
         return nullptr;
-    const std::unique_ptr<Bitmap> b = LimitedBitmap(*r);
+    const Bitmap* b = LimitedRotatedBitmap(r);
     if (!b)
         return CopyOf(r);
     const QorPlatform::Graphics::SizeF rs = r->Size();
@@ -392,9 +402,9 @@ QorPictureModel::makeCroppedImageWithWidthHeightScale(optional<float> widthHeigh
     fractions.top = float(1.0 - (m_cropRect.origin.y + m_cropRect.size.height) / rs.height);
     fractions.right = float(m_cropRect.size.width / rs.width) + fractions.left;
     fractions.bottom = float(m_cropRect.size.height / rs.height) + fractions.top;
-    std::unique_ptr<Bitmap> c = Gfx::CImageEnhance::CropBitmap(b.get(), fractions);
+    std::unique_ptr<Bitmap> c = Gfx::CImageEnhance::CropBitmap(b, fractions);
     // An empty crop rectangle (the zero one after a new original) takes all of B.
-    const Bitmap* x = HasPixels(c.get()) ? c.get() : b.get();
+    const Bitmap* x = HasPixels(c.get()) ? c.get() : b;
     std::unique_ptr<Bitmap> resampled;
     if (widthHeightScale) {
         const float s = std::clamp(*widthHeightScale, -1.0f, 1.0f);
@@ -417,7 +427,7 @@ QorPictureModel::makeCroppedImageWithWidthHeightScale(optional<float> widthHeigh
 std::shared_ptr<NSImage> QorPictureModel::_perspectiveImage()
 {
     const std::shared_ptr<NSImage> r = rotatedImage();
-    const std::unique_ptr<Bitmap> b = r ? LimitedBitmap(*r) : nullptr;
+    const Bitmap* b = LimitedRotatedBitmap(r);
     if (!b)
         return nullptr;
     const SizeI bs = b->GetSize();

@@ -164,6 +164,9 @@ public:
 private:
     // Calls one of the delegate's optional notices.
     void TellDelegate(const char* selector);
+    // The rotated picture within the size limits, converted once for every cut-out of
+    // the same rotated picture; null when it cannot be converted.
+    const Bitmap* LimitedRotatedBitmap(const std::shared_ptr<NSImage>& rotated);
 
     RotateImageCounter m_rotateImageActual;
     std::shared_ptr<NSImage> m_rotatedImage;
@@ -185,6 +188,9 @@ private:
     QorSoftware::optional<EQorPictureModelFixedProportion> m_optFixedProportion;
     QorPlatform::Foundation::Rect m_cropRect;
     QorRotateCropPerspectiveInformation m_perspectiveInfo;
+
+    std::shared_ptr<NSImage> m_limitedFrom;
+    std::unique_ptr<Bitmap> m_limitedRotated;
 
     std::recursive_mutex m_lock;
     // While a rotation announces its change, reads of rotatedImage give the stored

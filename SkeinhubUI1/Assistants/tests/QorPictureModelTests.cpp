@@ -583,6 +583,27 @@ TEST_F(PictureModelTest, DegenerateCutOutsFallBackToTheRotatedPicture)
     }
 }
 
+TEST_F(PictureModelTest, CutOutsFollowEveryNewRotation)
+{
+    Choose(*OpaqueFramed());
+    QorRotateCropPerspectiveInformation info;
+    info.pts = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    info.imageSize = {1, 1};
+    model->setPerspectiveInfo(info);
+    const struct {
+        int64_t angle;
+        SizeI size;
+    } steps[] = {{0, {500, 500}}, {450, {707, 707}}, {900, {500, 500}}, {300, {683, 683}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.angle);
+        model->setAngleX10(step.angle);
+        model->setRectangularSelection(true);
+        EXPECT_EQ(SizeOf(model->croppedOrPerspectiveImage()), step.size);
+        model->setRectangularSelection(false);
+        EXPECT_EQ(SizeOf(model->croppedOrPerspectiveImage()), step.size);
+    }
+}
+
 TEST_F(PictureModelTest, NilFromABoundControlResetsTheAngleOnTheMainQueue)
 {
     model->setAngleX10(450);
