@@ -27,9 +27,10 @@ void ExpectSameAndFree(Rot::Img a, Rot::Img b)
     ASSERT_TRUE(a.data && b.data);
     EXPECT_EQ(a.width, b.width);
     EXPECT_EQ(a.height, b.height);
-    if (a.width == b.width && a.height == b.height)
+    if (a.width == b.width && a.height == b.height) {
         EXPECT_EQ(std::vector<uint32_t>(a.data, a.data + a.width * a.height),
                   std::vector<uint32_t>(b.data, b.data + b.width * b.height));
+    }
     AllocatePolicyStdNew::Free(a.data);
     AllocatePolicyStdNew::Free(b.data);
 }
@@ -128,7 +129,7 @@ TEST(ImageRotate, ShearVectorFormsMatchThePlainOnes)
     EXPECT_GT(compared, 1000);
     // Whole rotations of random pictures at angles that use every shear: the vertical
     // shear's vector form too, with columns left over from its four-column steps.
-    for (const auto [width, height] : {std::pair{61u, 47u}, {1u, 1u}, {2u, 7u}, {7u, 2u}, {64u, 64u}, {5u, 33u}})
+    for (const auto& [width, height] : {std::pair{61u, 47u}, {1u, 1u}, {2u, 7u}, {7u, 2u}, {64u, 64u}, {5u, 33u}})
     for (double angle : {0.1, 7.5, 30.0, 44.9, 100.0, 200.0, 300.0, 359.9}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height << " by " << angle);
         std::vector<uint32_t> px(size_t(width) * height);

@@ -305,8 +305,9 @@ TEST_F(PictureModelTest, CopyTreatedByTheTransparencyBehaviour)
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->GetSize(), (SizeI{500, 500}));
         EXPECT_EQ(CountAlpha(*copy), c.expected);
-        if (c.behaviour == 0 && &c.source == &border)
+        if (c.behaviour == 0 && &c.source == &border) {
             EXPECT_EQ(At(*copy, 0, 0), kWhite); // over white, the background being transparent
+        }
     }
 }
 
