@@ -382,6 +382,7 @@ const QorPictureModel::Bitmap* QorPictureModel::LimitedRotatedBitmap(const std::
     if (rotated != m_limitedFrom) {
         m_limitedFrom = rotated;
         m_limitedRotated = rotated ? LimitedBitmap(*rotated) : nullptr;
+        m_limitedRotatedPremultiplied.reset();
     }
     return m_limitedRotated.get();
 }
@@ -456,7 +457,11 @@ std::shared_ptr<NSImage> QorPictureModel::_perspectiveImage()
     params.interpolation = 1;
     params.targetSize = target;
     params.premultipliedOutput = true;
-    const std::unique_ptr<Bitmap> t = Gfx::PerspectiveTransform(*b, corners, params);
+    if (!m_limitedRotatedPremultiplied) {
+        m_limitedRotatedPremultiplied = b->Clone();
+        m_limitedRotatedPremultiplied->ConvertToPremultipliedAlpha();
+    }
+    const std::unique_ptr<Bitmap> t = Gfx::PerspectiveTransform(*m_limitedRotatedPremultiplied, corners, params);
     if (!HasPixels(t.get()))
         return CopyOf(r);
     if (auto picture = FinishWithProportion(*t, m_optFixedProportion))

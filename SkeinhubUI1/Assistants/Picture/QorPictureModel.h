@@ -191,6 +191,9 @@ private:
 
     std::shared_ptr<NSImage> m_limitedFrom;
     std::unique_ptr<Bitmap> m_limitedRotated;
+    // The same premultiplied, made on the first perspective cut-out: the transform then
+    // reads its four neighbours as they are instead of premultiplying them each time.
+    std::unique_ptr<Bitmap> m_limitedRotatedPremultiplied;
 
     std::recursive_mutex m_lock;
     // While a rotation announces its change, reads of rotatedImage give the stored
