@@ -332,7 +332,8 @@ void QorPictureModel::rotateImageImpl(uint32_t request)
             TellDelegate("rotatedImageHasChanged");
         return;
     }
-    const float angle = float(m_angleX10) * -0.1f + 360.0f;
+    // Worked in double, then kept as a float.
+    const float angle = float(double(m_angleX10) * -0.1 + 360.0);
     const bool bgOpaque = (bg >> 24) == 0xFF;
     std::unique_ptr<Bitmap> result;
     if (std::fabs(angle) < kNoRotationTolerance || std::fabs(angle - 360.0f) < kNoRotationTolerance ||
