@@ -1,10 +1,15 @@
 #pragma once
 // Rotation of 32-bit pixel buffers by any angle: exact quarter turns bring the angle
 // within 45 degrees, three shears with linear interpolation do the rest.
+#include "Fundamentals/Simd.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace QorSoftware::Graphics {
 
@@ -100,6 +105,22 @@ public:
             return Img{};
         }
         double d = s > 0 ? (double(W) - 1) * s : (double(W1) - W) * s;
+#if QOR_SSE2
+        if (Simd::VectorKernels()) {
+            std::vector<int64_t> offsets(W1);
+            std::vector<uint8_t> weights(W1);
+            for (uint32_t i = 0; i < W1; ++i, d -= s) {
+                const double k = std::floor(d);
+                offsets[i] = int64_t(k);
+                weights[i] = uint8_t(int((d - k) * 255 + 1));
+            }
+            if (!VertSkewRowsSse2(first, second, offsets.data(), weights.data(), fill, progress, p1, p2)) {
+                AllocatePolicy::Free(first.data);
+                AllocatePolicy::Free(second.data);
+                return Img{};
+            }
+        } else
+#endif
         for (uint32_t i = 0; i < W1; ++i, d -= s) {
             const double k = std::floor(d);
             VertSkew(first, second, i, int64_t(k), uint8_t(int((d - k) * 255 + 1)), fill);
@@ -133,6 +154,10 @@ public:
     {
         const Pixel* in = src.Row(row);
         Pixel* out = dst.Row(row);
+#if QOR_SSE2
+        if (Simd::VectorKernels())
+            return HorizSkewSse2(in, src.width, out, dst.width, offset, weight, fill);
+#endif
         Skew(
             src.width, dst.width, offset, weight, fill, [&](uint32_t i) { return in[i]; },
             [&](int64_t pos, Pixel v) { out[pos] = v; });
@@ -179,6 +204,133 @@ private:
         return out;
     }
 
+    // One pixel of a shear: the source less what spills to the next pixel, plus what the
+    // previous one spilled.
+    static Pixel SkewPixel(Pixel S, uint8_t w, Pixel fill, Pixel carried, Pixel& spill)
+    {
+        Pixel outPixel = 0, spillPixel = 0;
+        for (int b = 0; b < 32; b += 8) {
+            const int32_t sb = int32_t((S >> b) & 0xFF), fb = int32_t((fill >> b) & 0xFF);
+            const int32_t pb = int32_t((carried >> b) & 0xFF);
+            const int32_t sp = fb + ((sb - fb) * int32_t(w)) / 256;
+            outPixel |= (uint32_t(sb - sp + pb) & 0xFF) << b;
+            spillPixel |= (uint32_t(sp) & 0xFF) << b;
+        }
+        spill = spillPixel;
+        return outPixel;
+    }
+
+#if QOR_SSE2
+    // The spills of two pixels' channels as 16-bit lanes, with their weights in w16.
+    static __m128i SpillSse2(__m128i half, __m128i fill16, __m128i w16)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i d = _mm_sub_epi16(half, fill16);
+        const __m128i negative = _mm_cmplt_epi16(d, zero);
+        const __m128i magnitude = _mm_max_epi16(d, _mm_sub_epi16(zero, d));
+        // |d| w is at most 255 x 255: exact in 16 unsigned bits; the shift truncates
+        // towards zero once the sign is put back.
+        const __m128i q = _mm_srli_epi16(_mm_mullo_epi16(magnitude, w16), 8);
+        return _mm_add_epi16(fill16, _mm_sub_epi16(_mm_xor_si128(q, negative), negative));
+    }
+
+    // Every column's VertSkew at once, row by row, four columns at a time, so that both
+    // pictures are read and written along their rows. A column's next output is its
+    // source pixel less its spill plus the spill of the pixel above.
+    static bool VertSkewRowsSse2(const Img& src, const Img& dst, const int64_t* offsets, const uint8_t* weights,
+                                 Pixel fill, Callback* progress, double fromPercent, double toPercent)
+    {
+        const uint32_t columns = src.width;
+        const int64_t srcLen = src.height;
+        std::vector<Pixel> carried(size_t(columns) + 4, fill);
+        // Each column's weight in the four channel lanes of its pixel.
+        std::vector<uint16_t> lanes(size_t(columns) * 4 + 16);
+        for (uint32_t i = 0; i < columns; ++i) {
+            std::fill_n(lanes.begin() + size_t(i) * 4, 4, weights[i]);
+            const int64_t first = -offsets[i];
+            if (first >= 1 && first - 1 < srcLen)
+                SkewPixel(src.Row(uint32_t(first - 1))[i], weights[i], fill, fill, carried[i]);
+        }
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i fill16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(fill)), zero);
+        auto one = [&](Pixel* out, uint32_t pos, uint32_t i) {
+            const int64_t j = int64_t(pos) - offsets[i];
+            if (j < 0 || j > srcLen)
+                out[i] = fill;
+            else if (j == srcLen)
+                out[i] = carried[i];
+            else
+                out[i] = SkewPixel(src.Row(uint32_t(j))[i], weights[i], fill, carried[i], carried[i]);
+        };
+        for (uint32_t pos = 0; pos < dst.height; ++pos) {
+            Pixel* out = dst.Row(pos);
+            uint32_t i = 0;
+            for (; i + 4 <= columns; i += 4) {
+                alignas(16) Pixel S[4];
+                bool inside = true;
+                for (uint32_t l = 0; l < 4 && inside; ++l) {
+                    const int64_t j = int64_t(pos) - offsets[i + l];
+                    inside = j >= 0 && j < srcLen;
+                    if (inside)
+                        S[l] = src.Row(uint32_t(j))[i + l];
+                }
+                if (!inside) {
+                    for (uint32_t l = 0; l < 4; ++l)
+                        one(out, pos, i + l);
+                    continue;
+                }
+                const __m128i Sv = _mm_load_si128(reinterpret_cast<const __m128i*>(S));
+                const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data() + size_t(i) * 4));
+                const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data() + size_t(i) * 4 + 8));
+                const __m128i sp = _mm_packus_epi16(SpillSse2(_mm_unpacklo_epi8(Sv, zero), fill16, lo),
+                                                    SpillSse2(_mm_unpackhi_epi8(Sv, zero), fill16, hi));
+                const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(carried.data() + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(_mm_sub_epi8(Sv, sp), previous));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(carried.data() + i), sp);
+            }
+            for (; i < columns; ++i)
+                one(out, pos, i);
+            if (!Report(progress, fromPercent + (toPercent - fromPercent) * pos / dst.height))
+                return false;
+        }
+        return true;
+    }
+
+    // Skew of one row, four pixels at a time: a spill depends only on its own source
+    // pixel, so each output is its pixel less its spill plus the spill one to the left.
+    static void HorizSkewSse2(const Pixel* in, uint32_t srcLen, Pixel* out, uint32_t dstLen, int64_t k, uint8_t w,
+                              Pixel fill)
+    {
+        const int64_t n = srcLen, len = dstLen;
+        for (int64_t i = 0; i < k && i < len; ++i)
+            out[i] = fill;
+        const int64_t j0 = std::max<int64_t>(0, -k), j1 = std::min<int64_t>(n, len - k);
+        Pixel carried = fill;
+        if (j0 >= 1 && j0 - 1 < n)
+            SkewPixel(in[j0 - 1], w, fill, fill, carried);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i fill16 = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(fill)), zero);
+        const __m128i w16 = _mm_set1_epi16(int16_t(w));
+        int64_t j = j0;
+        for (; j + 4 <= j1; j += 4) {
+            const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+            const __m128i sp = _mm_packus_epi16(SpillSse2(_mm_unpacklo_epi8(S, zero), fill16, w16),
+                                                SpillSse2(_mm_unpackhi_epi8(S, zero), fill16, w16));
+            const __m128i previous = _mm_or_si128(_mm_slli_si128(sp, 4), _mm_cvtsi32_si128(int32_t(carried)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + k), _mm_add_epi8(_mm_sub_epi8(S, sp), previous));
+            carried = Pixel(_mm_cvtsi128_si32(_mm_srli_si128(sp, 12)));
+        }
+        for (; j < j1; ++j)
+            out[j + k] = SkewPixel(in[j], w, fill, carried, carried);
+        int64_t pos = n + k;
+        if (pos >= 0 && pos < len)
+            out[pos] = carried;
+        for (++pos; pos < len; ++pos)
+            if (pos >= 0)
+                out[pos] = fill;
+    }
+#endif
+
     template <class Get, class Put>
     static void Skew(uint32_t srcLen, uint32_t dstLen, int64_t k, uint8_t w, Pixel fill, Get get, Put put)
     {
@@ -186,19 +338,10 @@ private:
             put(i, fill);
         Pixel carried = fill;
         for (uint32_t i = 0; i < srcLen; ++i) {
-            const Pixel S = get(i);
-            Pixel outPixel = 0, spillPixel = 0;
-            for (int b = 0; b < 32; b += 8) {
-                const int32_t sb = int32_t((S >> b) & 0xFF), fb = int32_t((fill >> b) & 0xFF);
-                const int32_t pb = int32_t((carried >> b) & 0xFF);
-                const int32_t spill = fb + ((sb - fb) * int32_t(w)) / 256;
-                outPixel |= (uint32_t(sb - spill + pb) & 0xFF) << b;
-                spillPixel |= (uint32_t(spill) & 0xFF) << b;
-            }
+            const Pixel outPixel = SkewPixel(get(i), w, fill, carried, carried);
             const int64_t pos = int64_t(i) + k;
             if (pos >= 0 && pos < int64_t(dstLen))
                 put(pos, outPixel);
-            carried = spillPixel;
         }
         int64_t pos = int64_t(srcLen) + k;
         if (pos >= 0 && pos < int64_t(dstLen))

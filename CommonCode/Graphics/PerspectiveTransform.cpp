@@ -1,5 +1,6 @@
 #include "Graphics/PerspectiveTransform.h"
 
+#include "Fundamentals/Simd.h"
 #include "Maths/LinePrimitives.h"
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
@@ -135,6 +136,28 @@ bool Eliminate(double m[8][9])
 
 } // namespace
 
+#if QOR_SSE2
+namespace {
+// The four neighbours weighted channel by channel: 127 plus the weighted bytes, over 256.
+// The weights add up to 256, so no sum passes 255 x 256 + 127 and the shift is the cap.
+uint32_t BlendSse2(const uint32_t q[4], const std::array<uint16_t, 4>& w)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i p01 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[1]), int32_t(q[0])), zero);
+    const __m128i p23 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[3]), int32_t(q[2])), zero);
+    // Channel by channel, the two pixels of a pair side by side for the paired multiply.
+    const __m128i a = _mm_unpacklo_epi16(p01, _mm_srli_si128(p01, 8));
+    const __m128i b = _mm_unpacklo_epi16(p23, _mm_srli_si128(p23, 8));
+    const __m128i wa = _mm_set1_epi32(int32_t(uint32_t(w[0]) | uint32_t(w[1]) << 16));
+    const __m128i wb = _mm_set1_epi32(int32_t(uint32_t(w[2]) | uint32_t(w[3]) << 16));
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(a, wa), _mm_madd_epi16(b, wb));
+    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(127)), 8);
+    const __m128i packed = _mm_packs_epi32(sum, zero);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
+}
+} // namespace
+#endif
+
 std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target, const PerspectiveCorners& corners,
                                      bool bilinear, bool premultipliedOutput)
 {
@@ -176,6 +199,7 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
     std::fill(out, out + size_t(target.width) * target.height, 0u);
     const uint32_t* src = source.GetData();
     const auto& weights = BilinearWeights();
+    [[maybe_unused]] const bool vector = Simd::VectorKernels();
     auto pixel = [&](int x, int y) { return src[size_t(y) * s.width + x]; };
     auto convert = [](uint32_t p, bool premultiply) {
         return premultiply ? PremultiplyARGB(p) : UnPremultiplyARGB(p);
@@ -208,12 +232,19 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
                     for (uint32_t& p : q)
                         p = PremultiplyARGB(p);
                 const auto& w = weights[size_t(std::clamp(qy, 0, 7) + 8 * std::clamp(qx, 0, 7))];
-                word = 0;
-                for (int ch = 0; ch < 4; ++ch) {
-                    uint32_t sum = 127;
-                    for (int k = 0; k < 4; ++k)
-                        sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
-                    word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
+#if QOR_SSE2
+                if (vector) {
+                    word = BlendSse2(q, w);
+                } else
+#endif
+                {
+                    word = 0;
+                    for (int ch = 0; ch < 4; ++ch) {
+                        uint32_t sum = 127;
+                        for (int k = 0; k < 4; ++k)
+                            sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
+                        word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
+                    }
                 }
                 if (!premultipliedOutput)
                     word = UnPremultiplyARGB(word);

@@ -16,6 +16,11 @@ namespace {
 inline uint32_t PremultiplyPlain(uint32_t w)
 {
     const uint32_t a = w >> 24;
+    // Exactly what the loop gives for these two, without it.
+    if (a == 255)
+        return w;
+    if (a == 0)
+        return 0;
     uint32_t out = w & 0xFF000000u;
     for (int s = 0; s < 24; s += 8)
         out |= ((((w >> s) & 0xFF) * a + 127) / 255) << s;
@@ -136,7 +141,8 @@ void CopyBitmapPixels(const NSBitmapImageRep& rep, uint32_t* out, bool premultip
                     g = (g * a + 127) / 255;
                     b = (b * a + 127) / 255;
                 }
-            } else if (!premultipliedResult && !sourceStraight && a != 0) {
+            // Opaque pixels are already their own straight form: no division.
+            } else if (!premultipliedResult && !sourceStraight && a != 0 && a != 255) {
                 r = ((r * 255 + a / 2) / a) & 0xFF;
                 g = ((g * 255 + a / 2) / a) & 0xFF;
                 b = ((b * 255 + a / 2) / a) & 0xFF;

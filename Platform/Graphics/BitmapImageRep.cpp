@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -338,6 +339,27 @@ void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t strid
     const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
     const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
     const int32_t step = m_bitsPerPixel / 8;
+    if (colours == 3 && step == 4 && m_hasAlpha && !alphaFirst) {
+        // The layout every drawing target has: the same bytes as below, row by row.
+        for (int32_t y = 0; y < m_height; ++y) {
+            const uint32_t* row = argb + size_t(y) * stridePixels;
+            uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
+            for (int32_t x = 0; x < m_width; ++x, p += 4) {
+                const uint32_t w = row[x];
+                uint32_t a = w >> 24, r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+                if (straight && a != 255 && a != 0) {
+                    r = std::min(255u, (r * 255 + a / 2) / a);
+                    g = std::min(255u, (g * 255 + a / 2) / a);
+                    b = std::min(255u, (b * 255 + a / 2) / a);
+                }
+                // The four bytes in memory order as one little-endian word.
+                static_assert(std::endian::native == std::endian::little);
+                const uint32_t bytes = r | g << 8 | b << 16 | a << 24;
+                std::memcpy(p, &bytes, 4);
+            }
+        }
+        return;
+    }
     for (int32_t y = 0; y < m_height; ++y)
         for (int32_t x = 0; x < m_width; ++x) {
             const uint32_t w = argb[size_t(y) * stridePixels + x];

@@ -2,6 +2,8 @@
 
 #include "PictureWords.h"
 
+#include "Fundamentals/Simd.h"
+
 #include <gtest/gtest.h>
 
 using namespace QorSoftware::Graphics;
@@ -97,4 +99,46 @@ TEST(PerspectiveTransform, PremultipliedSourceToStraightOutput)
     ASSERT_TRUE(out);
     EXPECT_FALSE(out->premultiplied);
     EXPECT_EQ(out->GetData()[0], UnPremultiplyARGB(0x80404040u));
+}
+
+// The vector form of the bilinear blend against the plain one: random pictures of every
+// alpha, premultiplied or not, random corners, both output forms.
+TEST(PerspectiveTransform, BilinearVectorFormMatchesThePlainOne)
+{
+    uint32_t seed = 4242;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int compared = 0;
+    for (int round = 0; round < 24; ++round) {
+        const int w = 3 + int(next() % 40), h = 2 + int(next() % 30);
+        std::vector<uint32_t> words(size_t(w) * h);
+        for (uint32_t& word : words)
+            word = round % 3 == 0 ? (next() | 0xFF000000u) : next();
+        auto picture = Testing::PictureOf(w, h, words);
+        picture->premultiplied = round % 2 == 1;
+        if (picture->premultiplied)
+            for (size_t i = 0; i < words.size(); ++i)
+                picture->GetData()[i] = PremultiplyARGB(words[i]);
+        PerspectiveCorners corners;
+        for (auto& c : corners)
+            c = PointI{int32_t(next() % uint32_t(w)), int32_t(next() % uint32_t(h))};
+        if (round % 4 == 0)
+            corners = {PointI{0, 0}, PointI{w, 0}, PointI{w, h}, PointI{0, h}};
+        for (const bool premultipliedOutput : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << (premultipliedOutput ? " premultiplied out" : ""));
+            PerspectiveParams params = Sized(5 + int(next() % 50), 5 + int(next() % 50), 1);
+            params.premultipliedOutput = premultipliedOutput;
+            auto vector = PerspectiveTransform(*picture, corners, params);
+            std::unique_ptr<CColourMap32bit> plain;
+            {
+                QorSoftware::Simd::PlainKernels scalar;
+                plain = PerspectiveTransform(*picture, corners, params);
+            }
+            ASSERT_EQ(vector == nullptr, plain == nullptr);
+            if (!vector)
+                continue;
+            EXPECT_EQ(Words(*vector), Words(*plain));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 30);
 }

@@ -315,3 +315,35 @@ TEST(BitmapImageRep, SmallJpegsOfLargeUniformPicturesFollowTheirCoding)
     std::memcpy(huge.data() + sof + 5, dims, 4);
     EXPECT_FALSE(BitmapImageRep::ImageRepWithData(huge.data(), huge.size()));
 }
+
+TEST(BitmapImageRep, DrawnPixelsReachTheLastByteLayoutAsTheyReachTheAlphaFirstOne)
+{
+    // Opaque, transparent, partly transparent and rounding cases, premultiplied words.
+    const std::vector<uint32_t> argb{0xFFFF8000u, 0x00000000u, 0x80402010u, 0x01010101u, 0x7F7F7F7Fu,
+                                     0xFE00FEFDu, 0x40FF0000u, 0xC0123456u};
+    const int32_t w = int32_t(argb.size());
+    for (const uint32_t straight : {0u, uint32_t(BitmapFormatAlphaNonpremultiplied)}) {
+        SCOPED_TRACE(straight);
+        auto last = BitmapImageRep::Create(w, 1, 8, 4, true, false, ColorSpaceName::SRGB, straight, 0, 0);
+        auto first = BitmapImageRep::Create(w, 1, 8, 4, true, false, ColorSpaceName::SRGB,
+                                            straight | BitmapFormatAlphaFirst, 0, 0);
+        ASSERT_TRUE(last && first);
+        last->FromPremultipliedARGB32(argb.data(), w);
+        first->FromPremultipliedARGB32(argb.data(), w);
+        for (int32_t x = 0; x < w; ++x) {
+            SCOPED_TRACE(x);
+            uint8_t a[4], b[4];
+            last->GetSamples8(x, 0, a);
+            first->GetSamples8(x, 0, b);
+            EXPECT_EQ((std::vector<int>{a[3], a[0], a[1], a[2]}), (std::vector<int>{b[0], b[1], b[2], b[3]}));
+        }
+    }
+    // A partly transparent premultiplied word in straight form: each colour / alpha, rounded.
+    auto rep = BitmapImageRep::Create(1, 1, 8, 4, true, false, ColorSpaceName::SRGB,
+                                      BitmapFormatAlphaNonpremultiplied, 0, 0);
+    const uint32_t half = 0x80402010u;
+    rep->FromPremultipliedARGB32(&half, 1);
+    uint8_t s[4];
+    rep->GetSamples8(0, 0, s);
+    EXPECT_EQ((std::vector<int>{s[0], s[1], s[2], s[3]}), (std::vector<int>{128, 64, 32, 128}));
+}
