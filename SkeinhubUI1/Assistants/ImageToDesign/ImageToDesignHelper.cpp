@@ -71,7 +71,16 @@ void SortBrightestFirst(QGraphics::ColorRange& range)
                      [&](const auto& a, const auto& b) { return brightness(a.first) > brightness(b.first); });
 }
 
-// Millimetres to whole tenths, truncated as the digitizing parameters take them; 0 for a
+// The whole millimetres in tenths, as the digitizing parameters take them (123.9 gives
+// 1230); 0 for a size that is no length.
+int32_t WholeMillimetresInTenths(double millimetres)
+{
+    if (!std::isfinite(millimetres) || millimetres < 1)
+        return 0;
+    return millimetres >= double(INT32_MAX / 10) ? INT32_MAX / 10 * 10 : int32_t(millimetres) * 10;
+}
+
+// Millimetres to tenths, truncated as the photo-stitch generators take them; 0 for a
 // size that is no length.
 int32_t TruncatedTenths(double millimetres)
 {
@@ -474,8 +483,8 @@ QorSoftware::CITCParameters ImageToDesignHelper::itcParameters(const Bitmap& bit
 {
     QorSoftware::CITCParameters p;
     const Size out = outputSize();
-    p.designWidth = uint32_t(TruncatedTenths(out.width));
-    p.designHeight = uint32_t(TruncatedTenths(out.height));
+    p.designWidth = uint32_t(WholeMillimetresInTenths(out.width));
+    p.designHeight = uint32_t(WholeMillimetresInTenths(out.height));
     const SizeI s = bitmap.GetSize();
     if (s.width > 0 && s.height > 0 && std::isfinite(out.width) && std::isfinite(out.height)) {
         p.sizeByWidth = out.height * s.width >= out.width * s.height;
@@ -505,7 +514,8 @@ ImageToDesignHelper::createZadurUvoduzDesignWithOutputShapes(ShapeListObjects::C
     if (m_mode != kQuickCreate || !HavePicture())
         return result;
     const Size out = outputSize();
-    if (TruncatedTenths(out.width) == 0 || TruncatedTenths(out.height) == 0)
+    const SizeI hoopSize = hoopCorrectionSize();
+    if (WholeMillimetresInTenths(out.width) == 0 || WholeMillimetresInTenths(out.height) == 0)
         return result;
     ShapeListObjects::CShapeList local;
     ShapeListObjects::CShapeList& list = shapes ? *shapes : local;
@@ -535,8 +545,14 @@ ImageToDesignHelper::createZadurUvoduzDesignWithOutputShapes(ShapeListObjects::C
     }
     if (shapes && sizeAndPositionCorrection)
         QorSoftware::QuickDesign::CorrectShapelistForHoopSize(
-            *shapes, SizeI{RoundedTenths(out.width), RoundedTenths(out.height)}, *m_pBitmapSource, transform);
+            *shapes, hoopSize, *m_pBitmapSource, transform);
     return result;
+}
+
+SizeI ImageToDesignHelper::hoopCorrectionSize() const
+{
+    const Size out = outputSize();
+    return SizeI{RoundedTenths(out.width), RoundedTenths(out.height)};
 }
 
 SizeI ImageToDesignHelper::PhotoStitchSize() const

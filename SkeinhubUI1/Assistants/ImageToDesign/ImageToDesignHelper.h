@@ -177,6 +177,8 @@ public:
                                 std::vector<ColourData>& threadDataAll, bool useCurrentList);
     QorSoftware::CITCParameters itcParameters(const Bitmap& bitmap) const;
     ImageOptions::CPictureOptions pictureOptions() const;
+    // The output size in 0.1 mm, rounded, that the quick-create shapes are fitted into.
+    QorSoftware::CommonTypes::SizeI hoopCorrectionSize() const;
 
     // Designs: empty in the wrong mode or without a picture.
     std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>
