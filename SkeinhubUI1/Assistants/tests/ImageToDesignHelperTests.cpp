@@ -524,3 +524,39 @@ TEST_F(ImageToDesignHelperTest, PictureToPhotoStitchAndToQuickCreateDesigns)
     EXPECT_GE(design->GetColourCount(), 2u);
     EXPECT_GT(shapes.size(), 0u);
 }
+
+TEST_F(ImageToDesignHelperTest, RemappedPreviewOfGivenColoursAndThreads)
+{
+    const auto flat = Stripes(SevenColours(), 700, 500);
+    const auto bordered = Stripes(SevenColours(), 700, 500, 40);
+    const auto helper = HelperOver(*flat, ImageToDesignHelper::kQuickCreate);
+    helper->setOutputSize({70, 50});
+    std::vector<uint32_t> colours;
+    std::vector<QorSoftware::Qh4::CEmbThread> threads;
+    for (const Rgb& c : SevenColours()) {
+        colours.push_back(PictureWord(c));
+        threads.push_back(ChartThread(kChart, "T", c));
+    }
+    for (const CColourMap32bit* picture : {flat.get(), bordered.get()}) {
+        const auto preview = helper->createQuickDesignRemappedImageWithSourceCm32(*picture, colours, threads);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->GetSize().width, 700);
+        EXPECT_EQ(preview->GetSize().height, 500);
+    }
+    EXPECT_EQ(helper->createQuickDesignRemappedImageWithSourceCm32(*flat, {}, threads), nullptr);
+    EXPECT_EQ(helper->createQuickDesignRemappedImageWithSourceCm32(*flat, colours, {}), nullptr);
+}
+
+TEST_F(ImageToDesignHelperTest, UnknownColourOptionGivesNoDesign)
+{
+    const auto flat = Stripes(SevenColours(), 700, 500);
+    for (int option : {0, 4, -1}) {
+        SCOPED_TRACE(option);
+        const auto photo = HelperOver(*flat, ImageToDesignHelper::kPhotoStitch, option);
+        photo->setOutputSize({70, 50});
+        photo->resetThreads();
+        EXPECT_TRUE(photo->colorRange().empty());
+        EXPECT_EQ(photo->createColorZizidUzavevDesign(2, false), nullptr);
+        EXPECT_EQ(photo->createTileZizidUzavevDesign(2, 4.0, 1, 2, 1), nullptr);
+    }
+}
