@@ -69,11 +69,18 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
         double best = std::numeric_limits<double>::max(), bestSquare = best;
         int32_t chosen = 0;
         for (int32_t j = 0; j < count; ++j) {
-            const double dL = L - pl[j], dC = C - pc[j];
+            // Each term is at least 0 and adding one never makes a sum smaller, so an
+            // entry whose first terms already reach the best square cannot win.
+            const double dL = L - pl[j], dL2 = dL * dL;
+            if (dL2 >= bestSquare)
+                continue;
+            const double dC = C - pc[j], partial = dL2 + dC * dC / sc2[j];
+            if (partial >= bestSquare)
+                continue;
             double dH2 = (a - pa[j]) * (a - pa[j]) + (b - pb[j]) * (b - pb[j]) - dC * dC;
             if (dH2 < 0)
                 dH2 = 0;
-            const double square = dL * dL + dC * dC / sc2[j] + dH2 / sh2[j];
+            const double square = partial + dH2 / sh2[j];
             if (square < bestSquare) {
                 const double d = std::sqrt(square);
                 if (d < best) {
