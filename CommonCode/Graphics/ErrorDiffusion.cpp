@@ -13,6 +13,17 @@ namespace {
 
 inline uint8_t AddClamped(uint8_t v, int32_t delta) { return uint8_t(std::clamp(int32_t(v) + delta, 0, 255)); }
 
+// The palette entry chosen depends on the colour alone, and diffused pictures repeat
+// colours often: a direct-mapped memo of recent colours skips the conversion and the
+// search for those.
+constexpr unsigned kChoiceMemoBits = 16;
+constexpr uint32_t kNoColour = 0xFFFFFFFFu; // never a 24-bit colour
+struct ChoiceMemo {
+    uint32_t colour = kNoColour;
+    int32_t chosen = 0;
+};
+inline size_t ChoiceSlot(uint32_t colour) { return size_t((colour * 2654435761u) >> (32 - kChoiceMemoBits)); }
+
 inline void Spread(uint32_t& pixel, const int32_t err[3], int32_t weight)
 {
     uint32_t out = pixel & 0xFF000000u;
@@ -47,6 +58,40 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
 
     uint32_t* px = image->GetData();
     std::vector<uint32_t> cur(px, px + w), next(w);
+    std::vector<ChoiceMemo> memo(size_t(1) << kChoiceMemoBits);
+    const auto nearest = [&](uint32_t p) {
+        double X, Y, Z, L, a, b;
+        CCIELabColours::RGBtoXYZv2(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, X, Y, Z);
+        CCIELabColours::XYZtoLABv2(X, Y, Z, L, a, b);
+        const double C = std::sqrt(a * a + b * b);
+        // The distances are compared squared; the root is taken only where a smaller
+        // square might be the same root, so the choice is that of comparing roots.
+        double best = std::numeric_limits<double>::max(), bestSquare = best;
+        int32_t chosen = 0;
+        for (int32_t j = 0; j < count; ++j) {
+            // Each term is at least 0 and adding one never makes a sum smaller, so an
+            // entry whose first terms already reach the best square cannot win.
+            const double dL = L - pl[j], dL2 = dL * dL;
+            if (dL2 >= bestSquare)
+                continue;
+            const double dC = C - pc[j], partial = dL2 + dC * dC / sc2[j];
+            if (partial >= bestSquare)
+                continue;
+            double dH2 = (a - pa[j]) * (a - pa[j]) + (b - pb[j]) * (b - pb[j]) - dC * dC;
+            if (dH2 < 0)
+                dH2 = 0;
+            const double square = partial + dH2 / sh2[j];
+            if (square < bestSquare) {
+                const double d = std::sqrt(square);
+                if (d < best) {
+                    best = d;
+                    chosen = j;
+                }
+                bestSquare = square;
+            }
+        }
+        return chosen;
+    };
     for (uint32_t y = 0; y < h; ++y) {
         const bool hasNext = y + 1 < h;
         if (hasNext)
@@ -56,29 +101,10 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
             const uint32_t p = cur[x];
             if (skipTransparent && (p >> 24) == 0)
                 continue;
-            double X, Y, Z, L, a, b;
-            CCIELabColours::RGBtoXYZv2(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, X, Y, Z);
-            CCIELabColours::XYZtoLABv2(X, Y, Z, L, a, b);
-            const double C = std::sqrt(a * a + b * b);
-            // The distances are compared squared; the root is taken only where a smaller
-            // square might be the same root, so the choice is that of comparing roots.
-            double best = std::numeric_limits<double>::max(), bestSquare = best;
-            int32_t chosen = 0;
-            for (int32_t j = 0; j < count; ++j) {
-                const double dL = L - pl[j], dC = C - pc[j];
-                double dH2 = (a - pa[j]) * (a - pa[j]) + (b - pb[j]) * (b - pb[j]) - dC * dC;
-                if (dH2 < 0)
-                    dH2 = 0;
-                const double square = dL * dL + dC * dC / sc2[j] + dH2 / sh2[j];
-                if (square < bestSquare) {
-                    const double d = std::sqrt(square);
-                    if (d < best) {
-                        best = d;
-                        chosen = j;
-                    }
-                    bestSquare = square;
-                }
-            }
+            ChoiceMemo& remembered = memo[ChoiceSlot(p & 0x00FFFFFFu)];
+            if (remembered.colour != (p & 0x00FFFFFFu))
+                remembered = ChoiceMemo{p & 0x00FFFFFFu, nearest(p)};
+            const int32_t chosen = remembered.chosen;
             idx[size_t(y) * w + x] = chosen;
             const uint32_t e = palette[chosen];
             cur[x] = (p & 0xFF000000u) | (e & 0x00FFFFFFu);

@@ -65,3 +65,34 @@ TEST(ErrorDiffusion, NearestColourMakesEveryPixelOpaque)
     CImageEnhance::RemapNearestColour(&image, palette, 0); // nothing to map to: unchanged
     EXPECT_EQ(image.GetData()[2], 0xFF00FF00u);
 }
+
+// A trip-wire over a picture of many colours, where the remembered choices of repeated
+// colours are used most: pictures and indices as the search of every pixel gives them.
+TEST(ErrorDiffusion, ManyColouredPicturePinned)
+{
+    const uint32_t palette[] = {0x000000u, 0xFFFFFFu, 0x2040C0u, 0xC04020u, 0x20C040u, 0x808080u,
+                                0xF0E010u, 0x10E0F0u, 0x602080u, 0x406040u, 0xA0A0F0u, 0x303060u};
+    struct Case {
+        uint32_t width, height;
+        uint64_t pixels, indices;
+    };
+    const Case cases[] = {{257, 131, 5763964836443538750ull, 6466045978496232313ull},
+                          {640, 480, 9569969437611026253ull, 16084160759220825337ull}};
+    for (const Case& c : cases) {
+        CColourMap32bit image(c.width, c.height);
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                image.GetData()[size_t(y) * c.width + x] =
+                    0xFF000000u | ((x * 255 / c.width) & 0xFF) | ((y * 255 / c.height) & 0xFF) << 8 |
+                    (((x * 7 + y * 3) % 256) & 0xFF) << 16;
+        std::vector<int32_t> idx;
+        CImageEnhance::ColourErrorDiffusion(&image, palette, 12, true, &idx);
+        uint64_t hp = 1469598103934665603ull, hi = hp;
+        for (size_t i = 0; i < size_t(c.width) * c.height; ++i) {
+            hp = (hp ^ image.GetData()[i]) * 1099511628211ull;
+            hi = (hi ^ uint32_t(idx[i])) * 1099511628211ull;
+        }
+        EXPECT_EQ(hp, c.pixels) << c.width;
+        EXPECT_EQ(hi, c.indices) << c.width;
+    }
+}

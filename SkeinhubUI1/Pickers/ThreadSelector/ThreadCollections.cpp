@@ -176,6 +176,7 @@ void ThreadItem::Describe(Foundation::ClassBuilder<ThreadItem>& c)
         .Property("extraProperties", &ThreadItem::extraProperties)
         .Property("imageSize", &ThreadItem::imageSize, &ThreadItem::setImageSize);
     c.Property("image", &ThreadItem::imageObject);
+    c.Property("colourData", &ThreadItem::colourData);
 }
 
 Foundation::Value ThreadItem::imageObject() const
@@ -202,8 +203,15 @@ CEmbThread ThreadItem::embThread() const
 
 void ThreadItem::setEmbThread(const CEmbThread& thread)
 {
+    Foundation::KeyValueChange change(*this, "colourData");
     std::lock_guard lock(m_lock);
     m_thread = thread;
+}
+
+int64_t ThreadItem::colourData() const
+{
+    std::lock_guard lock(m_lock);
+    return m_thread.colours.empty() ? -1 : int64_t(m_thread.colours.front().rgb);
 }
 
 Foundation::Size ThreadItem::imageSize() const

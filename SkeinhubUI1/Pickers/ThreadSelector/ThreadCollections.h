@@ -76,7 +76,10 @@ public:
     static std::shared_ptr<ThreadItem> threadItemWithEmbThread(const CEmbThread* thread, QorPlatform::Foundation::Size size);
 
     CEmbThread embThread() const;
+    // Observers of "colourData" hear of every new thread.
     void setEmbThread(const CEmbThread& thread);
+    // The first colour 0x00BBGGRR, -1 for a thread without colours.
+    int64_t colourData() const;
     QorPlatform::Foundation::Size imageSize() const;
     void setImageSize(QorPlatform::Foundation::Size size);
     const std::shared_ptr<QorPlatform::Foundation::Object>& extraProperties() const { return m_extra; }
