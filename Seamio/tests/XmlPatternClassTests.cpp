@@ -14,10 +14,12 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDCommand.h"
 #include "Seamio/Interfaces/ifcSDPatternIterator.h"
 #include "Seamio/Interfaces/ifcSDPatternSequence.h"
 #include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+#include "Seamio/Interfaces/ifcSDProgrammablePattern.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
 #include "Seamio/Spx/SDF_SPxPatternParsers.h"
@@ -100,9 +102,41 @@ protected:
     }
     void TearDown() override { TearDownSDLibrary(); }
 
+    // A four-part button hole as machines sew it: a column up, the upper bar, a
+    // column down and the lower bar, ten repetitions in each column; its slit
+    // set by size, or left where the repetitions put it.
+    static std::unique_ptr<ifcSDPatternCreate> buttonHole(unsigned int slitSize)
+    {
+        auto p = patternkinds::Make<ifcSDButtonHole4PatternFactory>();
+        ifcSDPartPatternCreate* create = p->GetPartPatternCreateIfc();
+        const struct {
+            bool bar;
+            std::vector<unsigned char> bytes; // stitches of 0.1 mm: x, y
+        } parts[] = {{false, {0x05, 0xFC, 0x00, 0x00}},
+                     {true, {0xF6, 0x00, 0x0A, 0x00}},
+                     {false, {0xFB, 0x04, 0x00, 0x00}},
+                     {true, {0x0A, 0x00, 0xF6, 0x00}}};
+        unsigned int n = 0;
+        for (const auto& part : parts) {
+            SD_PART_DATA d;
+            d.stitchDataNumber = ++n;
+            d.notRepeatable = part.bar ? 1 : 0;
+            d.numberOfRepetitions = part.bar ? 0 : 10;
+            create->AddPartdata(d);
+            SD_PART_STITCH_DATA s;
+            s.stitchDataNumber = n;
+            s.stitchData = patternkinds::chunk(part.bytes);
+            create->AddPartStitchdata(s);
+        }
+        if (slitSize) EXPECT_EQ(p->GetProgrammablePatternIfc()->GetButtonHolePatternIfc()->SlitSizeSet(slitSize, 1), 1);
+        return p;
+    }
+    static int slitOf(ifcSDPattern* p) { return p->GetProgrammablePatternIfc()->GetButtonHolePatternIfc()->GetSlitSize(); }
+
     // A pattern of the kind with stitches its records can write.
     std::unique_ptr<ifcSDPatternCreate> ofType(std::uint16_t sdType)
     {
+        if (sdType == SD_TYPE_BUTTONHOLE4) return buttonHole(12000);
         if (sdType != SD_TYPE_FONTCHAR_SEW) return patternkinds::OfType(sdType);
         SD_FONT_CHARACTER_PARAMETERS f;
         f.uniqueFontId = ifcSDFontUniqueVal(0xFFFFFFFFu, 3, 2, 1);
@@ -219,12 +253,8 @@ TEST_F(XmlPatternClass, EveryClassRoundTripsInBothForms)
             EXPECT_EQ(manager->GetErrorCode(), 0);
             EXPECT_EQ(back->GetStaticParameters().sdType, p->GetStaticParameters().sdType);
             EXPECT_EQ(back->GetBrand(), brand);
-            // and saved again, the same document; a four-part button hole's second
-            // form sets the slit again from the step the pattern reports, which the
-            // read pattern does not report alike
-            if (!(c.sdType == SD_TYPE_BUTTONHOLE4 && brand == SL_PRODUCT_BRAND_BC)) {
-                EXPECT_EQ(saved(back.get(), brand), document);
-            }
+            // and saved again, the same document
+            EXPECT_EQ(saved(back.get(), brand), document);
             EXPECT_EQ(patternkinds::stitchesOf(back.get()), patternkinds::stitchesOf(p.get()));
             // as far as the kind keeps user settings of its own
             EXPECT_EQ(back->GetUserSettings().threadTension, p->GetUserSettings().threadTension);
@@ -545,4 +575,45 @@ TEST_F(XmlPatternClass, NestedSequencesAreReadNoDeeperThanTheyAreWritten)
     xmltest::Seed("PT003_nested_deep.xml", nested(SDF_SPX_MAX_SEQUENCE_NESTING + 2));
     EXPECT_EQ(loaded(nested(20000)), nullptr);
     EXPECT_EQ(manager->GetErrorCode(), 4);
+}
+
+TEST_F(XmlPatternClass, SecondFormFitsAFourPartButtonHolesSlitToTheMillimetre)
+{
+    struct Case {
+        const char* what;
+        unsigned int slitSize; // set by size; 0: where the repetitions put it
+        int slit, writtenSlit;
+        const char* repetitions; // of the columns as written
+    };
+    const Case cases[] = {
+        {"set by size", 12000, 12000, 12000, "<NumbersOfRepetitions>32</NumbersOfRepetitions>"},
+        {"between the steps", 0, 3750, 4125, "<NumbersOfRepetitions>11</NumbersOfRepetitions>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = buttonHole(c.slitSize);
+        EXPECT_EQ(slitOf(p.get()), c.slit);
+        const std::string document = saved(p.get(), SL_PRODUCT_BRAND_BC);
+        EXPECT_EQ(count(document, c.repetitions), 2u) << document;
+        // the pattern saved is left as it was
+        EXPECT_EQ(slitOf(p.get()), c.slit);
+        std::unique_ptr<ifcSDPattern> back = loaded(document);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(slitOf(back.get()), c.writtenSlit);
+        const std::string again = saved(back.get(), SL_PRODUCT_BRAND_BC);
+        // A slit on the steps comes back the same. One between them is written
+        // fitted, beside the length the pattern had: the repetitions it had are
+        // not in the document, so the second save holds the fitted length, and
+        // from there on every save is the same.
+        if (c.slitSize) {
+            EXPECT_EQ(again, document);
+        } else {
+            EXPECT_NE(document.find("<CurrentLength>3750</CurrentLength>"), std::string::npos);
+            EXPECT_EQ(replacedIn(document, "<CurrentLength>3750</CurrentLength>", "<CurrentLength>4125</CurrentLength>"),
+                      again);
+            std::unique_ptr<ifcSDPattern> third = loaded(again);
+            ASSERT_NE(third, nullptr);
+            EXPECT_EQ(saved(third.get(), SL_PRODUCT_BRAND_BC), again);
+        }
+    }
 }
