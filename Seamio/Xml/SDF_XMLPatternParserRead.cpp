@@ -137,15 +137,24 @@ bool SDF_XMLPatternParser::readSet(XMLHelper* xml, const char* set, RecordKind k
 bool SDF_XMLPatternParser::Deserialize(XMLHelper* xml, ifcSDPattern*& pattern)
 {
     if (!xml) return false;
-    const Recipe r = recipe();
     std::unique_ptr<ifcSDPatternCreate> created(createPattern());
-    if (!created) return false;
+    if (!created || !enterSection(xml) || !readSection(xml, created.get())) return false;
+    pattern = created.release();
+    return true;
+}
 
+bool SDF_XMLPatternParser::enterSection(XMLHelper* xml) const
+{
     // from the class section's own opening row on: the loader leaves the
     // current row on the section's "Version" row, past that opening row
     const int from = xml->GetScoopeStartIndex() >= 0 ? xml->GetScoopeStartIndex() : xml->GetRowIndex();
-    if (!xml->SetScoope(r.element, from)) return false;
-    if (!readBeforeRecords(xml, created.get())) return false;
+    return xml->SetScoope(recipe().element, from);
+}
+
+bool SDF_XMLPatternParser::readSection(XMLHelper* xml, ifcSDPatternCreate* created)
+{
+    const Recipe r = recipe();
+    if (!readBeforeRecords(xml, created)) return false;
     const bool stitches = r.stitches != Stitches::None;
     std::uint32_t ops = 0, uss = 0, sds = 0;
 
@@ -156,9 +165,9 @@ bool SDF_XMLPatternParser::Deserialize(XMLHelper* xml, ifcSDPattern*& pattern)
         // sections without user settings or stitch data keep the factory's
         if (xml->GetScoopeValue("", "NumbersOfUS", uss) && uss > 1) return false;
         if (stitches && xml->GetScoopeValue("", "NumbersOfSD", sds) && sds > 1) return false;
-        if (ops && !readRecord(xml, RecordKind::OptionalParameters, created.get())) return false;
-        if (uss && !readRecord(xml, RecordKind::UserSettings, created.get())) return false;
-        if (stitches && sds && !readRecord(xml, RecordKind::StitchData, created.get())) return false;
+        if (ops && !readRecord(xml, RecordKind::OptionalParameters, created)) return false;
+        if (uss && !readRecord(xml, RecordKind::UserSettings, created)) return false;
+        if (stitches && sds && !readRecord(xml, RecordKind::StitchData, created)) return false;
     } else if (SDF_SPX_CLASS_ID_ZQV_INSTANCE == SDF_SPX_CLASS_ID_ZQV002) {
         // "LUT" (the normal pattern's writer) or "NumbersOfLUT"; a section
         // without its sets holds no pattern
@@ -168,13 +177,12 @@ bool SDF_XMLPatternParser::Deserialize(XMLHelper* xml, ifcSDPattern*& pattern)
         if (!xml->GetScoopeValue("", "NumbersOfOP", ops) || ops == 0) return false;
         if (!xml->GetScoopeValue("", "NumbersOfUS", uss) || uss == 0) return false;
         if (stitches && (!xml->GetScoopeValue("", "NumbersOfSD", sds) || sds == 0)) return false;
-        if (!readSet(xml, "OP0", RecordKind::OptionalParameters, created.get())) return false;
-        if (!readSet(xml, "US0", RecordKind::UserSettings, created.get())) return false;
-        if (stitches && !readSet(xml, "SD0", RecordKind::StitchData, created.get())) return false;
+        if (!readSet(xml, "OP0", RecordKind::OptionalParameters, created)) return false;
+        if (!readSet(xml, "US0", RecordKind::UserSettings, created)) return false;
+        if (stitches && !readSet(xml, "SD0", RecordKind::StitchData, created)) return false;
     } else {
         return false;
     }
-    pattern = created.release();
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "Seamio/Interfaces/ifcSDFontCharacterPattern.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 
+class ifcSDPatternSequence;
+
 // The maker the frame's dispatch starts with for every class that has a parser.
 SDF_XMLParser* SDF_MakeXMLPatternParser(std::uint16_t classId, std::uint8_t version);
 
@@ -25,6 +27,8 @@ public:
     // fabric-independent set (the first numbered element of each kind). False,
     // with the variable unchanged, for a class that is not read back.
     bool Deserialize(XMLHelper* xml, ifcSDPattern*& pattern) override;
+    // The name of the class element.
+    const char* elementName() const { return recipe().element; }
 
     using RecordWriter = int (SDF_XMLParser::*)(ifcSDPattern*, XMLHelper*);
     enum class Stitches { NormalSD001, FontCharacterSD001, SD002, SD003, None };
@@ -62,6 +66,11 @@ protected:
     // A new, empty pattern of the class's kind; null: the class is not read back.
     virtual ifcSDPatternCreate* createPattern() const { return nullptr; }
     virtual bool readBeforeRecords(XMLHelper*, ifcSDPatternCreate*) { return true; }
+    // Makes the class element current, searched from the current section's
+    // opening row on.
+    bool enterSection(XMLHelper* xml) const;
+    // The current class section's rows and records into the pattern.
+    bool readSection(XMLHelper* xml, ifcSDPatternCreate* pattern);
     enum class RecordKind { OptionalParameters, UserSettings, StitchData };
     // The record of the kind in the current section, its class from its header.
     bool readRecord(XMLHelper* xml, RecordKind kind, ifcSDPatternCreate* pattern);
@@ -105,10 +114,19 @@ public:
     static std::uint8_t getSPxCommand(SD_CMD_PATTERN command);
     static SD_CMD_PATTERN getCommand(std::uint8_t code);
 
+    // The sequence's settings, then its items: each pattern from its own class
+    // section, each command from its data header and code.
+    using SDF_XMLPatternParser::Deserialize;
+    bool Deserialize(XMLHelper* xml, ifcSDPattern*& pattern) override;
+
 protected:
     Recipe recipe() const override;
+    ifcSDPatternCreate* createPattern() const override;
     bool check(ifcSDPattern* pattern, ifcSDPattern* working) override;
     bool writeAfterRecords(XMLHelper* xml, ifcSDPattern* working) override;
+
+private:
+    bool readItems(XMLHelper* xml, int firstRow, int endRow, std::uint32_t count, ifcSDPatternSequence* sequence);
 };
 
 class SDF_XMLParserPT004 : public SDF_XMLPatternParser {

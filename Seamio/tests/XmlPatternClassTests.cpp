@@ -14,12 +14,15 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Seamio/Config/QORSDLibCfg.h"
+#include "Seamio/Interfaces/ifcSDButtonHolePattern.h"
 #include "Seamio/Interfaces/ifcSDCommand.h"
 #include "Seamio/Interfaces/ifcSDPatternIterator.h"
 #include "Seamio/Interfaces/ifcSDPatternSequence.h"
 #include "Seamio/Interfaces/ifcSDPatternSequenceFactory.h"
+#include "Seamio/Interfaces/ifcSDProgrammablePattern.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
+#include "Seamio/Spx/SDF_SPxPatternParsers.h"
 #include "Seamio/Storage/ifcSDFileManager.h"
 #include "Seamio/Xml/SDF_XMLPatternParsers.h"
 #include "Seamio/Xml/XMLHelper.h"
@@ -44,6 +47,29 @@ std::vector<std::string> classRows(const std::string& document, const std::strin
         if (row == "  </" + element + ">") break;
     }
     return rows;
+}
+
+// The items of a sequence as text: a pattern's kind and stitches, or a command's kind.
+std::string itemsOf(ifcSDPattern* p)
+{
+    ifcSDPatternSequence* sequence = p ? p->GetPatternSequenceIfc() : nullptr;
+    if (!sequence) return "not a sequence";
+    std::unique_ptr<ifcSDPatternIterator> it(sequence->CreatePatternIterator(0x80));
+    std::string out;
+    for (it->First(SD_DIRECTION_FORWARD); !it->IsDone(SD_DIRECTION_FORWARD); it->Next(SD_DIRECTION_FORWARD)) {
+        if (ifcSDPattern* item = it->GetPatternIfc())
+            out += std::to_string(item->GetStaticParameters().sdType) + "[" + patternkinds::stitchesOf(item) + "]";
+        else if (ifcSDCommand* c = it->GetCommandIfc()) out += "cmd" + std::to_string(c->GetCommandType());
+    }
+    return out;
+}
+
+// The document with the first row text replaced.
+std::string replacedIn(std::string document, const std::string& from, const std::string& to)
+{
+    const std::size_t at = document.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? document : document.replace(at, from.size(), to);
 }
 
 std::size_t count(const std::string& text, const std::string& sought)
@@ -76,9 +102,41 @@ protected:
     }
     void TearDown() override { TearDownSDLibrary(); }
 
+    // A four-part button hole as machines sew it: a column up, the upper bar, a
+    // column down and the lower bar, ten repetitions in each column; its slit
+    // set by size, or left where the repetitions put it.
+    static std::unique_ptr<ifcSDPatternCreate> buttonHole(unsigned int slitSize)
+    {
+        auto p = patternkinds::Make<ifcSDButtonHole4PatternFactory>();
+        ifcSDPartPatternCreate* create = p->GetPartPatternCreateIfc();
+        const struct {
+            bool bar;
+            std::vector<unsigned char> bytes; // stitches of 0.1 mm: x, y
+        } parts[] = {{false, {0x05, 0xFC, 0x00, 0x00}},
+                     {true, {0xF6, 0x00, 0x0A, 0x00}},
+                     {false, {0xFB, 0x04, 0x00, 0x00}},
+                     {true, {0x0A, 0x00, 0xF6, 0x00}}};
+        unsigned int n = 0;
+        for (const auto& part : parts) {
+            SD_PART_DATA d;
+            d.stitchDataNumber = ++n;
+            d.notRepeatable = part.bar ? 1 : 0;
+            d.numberOfRepetitions = part.bar ? 0 : 10;
+            create->AddPartdata(d);
+            SD_PART_STITCH_DATA s;
+            s.stitchDataNumber = n;
+            s.stitchData = patternkinds::chunk(part.bytes);
+            create->AddPartStitchdata(s);
+        }
+        if (slitSize) EXPECT_EQ(p->GetProgrammablePatternIfc()->GetButtonHolePatternIfc()->SlitSizeSet(slitSize, 1), 1);
+        return p;
+    }
+    static int slitOf(ifcSDPattern* p) { return p->GetProgrammablePatternIfc()->GetButtonHolePatternIfc()->GetSlitSize(); }
+
     // A pattern of the kind with stitches its records can write.
     std::unique_ptr<ifcSDPatternCreate> ofType(std::uint16_t sdType)
     {
+        if (sdType == SD_TYPE_BUTTONHOLE4) return buttonHole(12000);
         if (sdType != SD_TYPE_FONTCHAR_SEW) return patternkinds::OfType(sdType);
         SD_FONT_CHARACTER_PARAMETERS f;
         f.uniqueFontId = ifcSDFontUniqueVal(0xFFFFFFFFu, 3, 2, 1);
@@ -195,12 +253,8 @@ TEST_F(XmlPatternClass, EveryClassRoundTripsInBothForms)
             EXPECT_EQ(manager->GetErrorCode(), 0);
             EXPECT_EQ(back->GetStaticParameters().sdType, p->GetStaticParameters().sdType);
             EXPECT_EQ(back->GetBrand(), brand);
-            // and saved again, the same document; a four-part button hole's second
-            // form sets the slit again from the step the pattern reports, which the
-            // read pattern does not report alike
-            if (!(c.sdType == SD_TYPE_BUTTONHOLE4 && brand == SL_PRODUCT_BRAND_BC)) {
-                EXPECT_EQ(saved(back.get(), brand), document);
-            }
+            // and saved again, the same document
+            EXPECT_EQ(saved(back.get(), brand), document);
             EXPECT_EQ(patternkinds::stitchesOf(back.get()), patternkinds::stitchesOf(p.get()));
             // as far as the kind keeps user settings of its own
             EXPECT_EQ(back->GetUserSettings().threadTension, p->GetUserSettings().threadTension);
@@ -301,9 +355,10 @@ TEST_F(XmlPatternClass, SequenceWritesItsItemsAndCommands)
         // the first form has no stitch-data rows of its own, the second a count of none
         EXPECT_EQ(count(document, "    <NumbersOfSD>0</NumbersOfSD>\n    <!-- ===== Sequence"), brand == 2 ? 1u : 0u);
         EXPECT_EQ(lint(document), "");
-        // sequences are not read back
-        EXPECT_EQ(loaded(document), nullptr);
-        EXPECT_EQ(manager->GetErrorCode(), 4);
+        std::unique_ptr<ifcSDPattern> back = loaded(document);
+        ASSERT_NE(back, nullptr) << document;
+        EXPECT_EQ(itemsOf(back.get()), itemsOf(s.get()));
+        EXPECT_EQ(saved(back.get(), brand), document);
     }
 
     // the whole item count, and a failing item ends the save after the items before it
@@ -368,12 +423,7 @@ TEST_F(XmlPatternClass, ReaderRefusals)
 {
     auto p = normal();
     const std::string document = saved(p.get(), SL_PRODUCT_BRAND_MOLNE);
-    auto replaced = [&](const std::string& from, const std::string& to) {
-        std::string d = document;
-        const std::size_t at = d.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? d : d.replace(at, from.size(), to);
-    };
+    auto replaced = [&](const std::string& from, const std::string& to) { return replacedIn(document, from, to); };
     struct Case {
         std::string document;
         const char* what;
@@ -403,4 +453,167 @@ TEST_F(XmlPatternClass, ReaderRefusals)
     SDF_XMLParserPT003 sequence(0x0703, 1);
     EXPECT_FALSE(sequence.Deserialize(&xml, untouched));
     EXPECT_EQ(untouched, reinterpret_cast<ifcSDPattern*>(&xml));
+}
+
+TEST_F(XmlPatternClass, SequencesReadBackAndSaveAgainTheSame)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> items; // a pattern's SD type, or -1 - a command
+    };
+    const Case cases[] = {
+        {"no items", {}},
+        {"commands only", {-1 - SD_CMD_FIX, -1 - SD_CMD_STOP, -1 - SD_CMD_CUT}},
+        {"patterns of several kinds", {SD_TYPE_PATTERN, SD_TYPE_FONTCHAR_SEW, SD_TYPE_FONTCHAR_SEW, SD_TYPE_PATTERN}},
+        {"patterns between commands", {-1 - SD_CMD_CUT, SD_TYPE_FONTCHAR_SEW, -1 - SD_CMD_STOP, SD_TYPE_PATTERN, -1 - SD_CMD_FIX}},
+    };
+    for (const Case& c : cases) {
+        auto s = patternkinds::Make<ifcSDPatternSequenceFactory>();
+        for (int item : c.items) {
+            if (item < 0) s->GetPatternSequenceIfc()->PushBack(static_cast<SD_CMD_PATTERN>(-1 - item));
+            else s->GetPatternSequenceIfc()->PushBack(ofType(static_cast<std::uint16_t>(item)).release());
+        }
+        ASSERT_EQ(s->GetPatternSequenceIfc()->GetNumberOfItems(), c.items.size()) << c.what;
+        for (SL_PRODUCT_BRAND brand : {SL_PRODUCT_BRAND_MOLNE, SL_PRODUCT_BRAND_BC}) {
+            SCOPED_TRACE(std::string(c.what) + " brand " + std::to_string(brand));
+            const std::string document = saved(s.get(), brand);
+            std::unique_ptr<ifcSDPattern> back = loaded(document);
+            ASSERT_NE(back, nullptr) << document;
+            EXPECT_EQ(manager->GetErrorCode(), 0);
+            EXPECT_EQ(back->GetBrand(), brand);
+            EXPECT_EQ(itemsOf(back.get()), itemsOf(s.get()));
+            EXPECT_EQ(saved(back.get(), brand), document);
+        }
+    }
+}
+
+TEST_F(XmlPatternClass, SequenceReaderRefusals)
+{
+    auto s = patternkinds::Make<ifcSDPatternSequenceFactory>();
+    s->GetPatternSequenceIfc()->PushBack(normal().release());
+    s->GetPatternSequenceIfc()->PushBack(SD_CMD_STOP);
+    const std::string document = saved(s.get(), SL_PRODUCT_BRAND_MOLNE);
+    auto replaced = [&](const std::string& from, const std::string& to) { return replacedIn(document, from, to); };
+    // the sequence's own first record moved among its items' rows
+    std::string ownRecordAfterItems = document;
+    {
+        const std::size_t begin = ownRecordAfterItems.find("    <OP003>\n");
+        const std::size_t end = ownRecordAfterItems.find("    </OP003>\n") + std::string("    </OP003>\n").size();
+        const std::string record = ownRecordAfterItems.substr(begin, end - begin);
+        ownRecordAfterItems.erase(begin, end - begin);
+        ownRecordAfterItems.insert(ownRecordAfterItems.find("    <CommandAttribute>"), record);
+    }
+    const struct {
+        std::string document;
+        const char* what;
+    } cases[] = {
+        {replaced("<NumberOfItems>2</NumberOfItems>", "<NumberOfItems>3</NumberOfItems>"), "more items counted"},
+        {replaced("<NumberOfItems>2</NumberOfItems>", "<NumberOfItems>1</NumberOfItems>"), "fewer items counted"},
+        {replaced("    <NumberOfItems>2</NumberOfItems>\n", ""), "no item count"},
+        {replaced("    <ClassId>1798</ClassId>", "    <ClassId>1799</ClassId>"), "a command of another class"},
+        {replaced("    <CommandAttribute>1</CommandAttribute>\n", ""), "a command without its code"},
+        {replaced("    <Version>1</Version>\n    <CommandAttribute>", "    <CommandAttribute>"), "a command without its version"},
+        {replaced("    </PT001>\n", ""), "an item section left open"},
+        {replaced("    <PT001>\n      <ClassId>1793</ClassId>", "    <PT005>\n      <ClassId>1793</ClassId>"),
+         "an item section named for another class"},
+        {replaced("    <PT001>\n      <ClassId>1793</ClassId>", "    <PT001>\n      <ClassId>1794</ClassId>"),
+         "an item naming another class"},
+        {replaced("    <PT001>\n      <ClassId>1793</ClassId>", "    <PT001>\n      <ClassId>1798</ClassId>"),
+         "an item of the command class"},
+        {replaced("    <CommandAttribute>1</CommandAttribute>\n", "    <CommandAttribute>1</CommandAttribute>\n    <X>1</X>\n"),
+         "a stray row among the items"},
+        {replaced("  </PT003>\n", ""), "the section left open"},
+        {ownRecordAfterItems, "the sequence's record among its items"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(loaded(c.document), nullptr) << c.what;
+        EXPECT_NE(manager->GetErrorCode(), 0) << c.what;
+    }
+    // a button hole is no item a sequence takes
+    auto hole = ofType(SD_TYPE_BUTTONHOLE4);
+    const std::string holeDocument = saved(hole.get(), SL_PRODUCT_BRAND_MOLNE);
+    const std::size_t begin = holeDocument.find("  <PT002>\n");
+    const std::size_t end = holeDocument.find("  </PT002>\n") + std::string("  </PT002>\n").size();
+    const std::string withHole =
+        replaced("    <ClassId>1798</ClassId>\n    <Version>1</Version>\n    <CommandAttribute>1</CommandAttribute>\n",
+                 holeDocument.substr(begin, end - begin));
+    EXPECT_EQ(loaded(withHole), nullptr);
+    // a comment among the items is passed over, a command code beyond the table reads as the first
+    std::unique_ptr<ifcSDPattern> back =
+        loaded(replaced("    <CommandAttribute>1</CommandAttribute>\n",
+                        "    <CommandAttribute>300</CommandAttribute>\n    <!-- a note -->\n"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(itemsOf(back.get()), "6[" + patternkinds::stitchesOf(normal().get()) + "]cmd0");
+}
+
+TEST_F(XmlPatternClass, NestedSequencesAreReadNoDeeperThanTheyAreWritten)
+{
+    auto s = patternkinds::Make<ifcSDPatternSequenceFactory>();
+    s->GetPatternSequenceIfc()->PushBack(SD_CMD_STOP);
+    const std::string document = saved(s.get(), SL_PRODUCT_BRAND_MOLNE);
+    // every level is the sequence's own rows up to its count, holding the next level as its one item
+    const std::size_t open = document.find("  <PT003>\n");
+    const std::string count = "    <NumberOfItems>1</NumberOfItems>\n";
+    const std::size_t items = document.find(count) + count.size();
+    const std::size_t close = document.find("  </PT003>\n");
+    ASSERT_NE(open, std::string::npos);
+    const std::string head = document.substr(open, items - open);
+    const std::string command = document.substr(items, close - items);
+    auto nested = [&](int levels) {
+        std::string d = document.substr(0, open);
+        for (int i = 0; i < levels; ++i) d += head;
+        d += command;
+        for (int i = 0; i < levels; ++i) d += "  </PT003>\n";
+        return d + "</SeamRoot>\n";
+    };
+    std::unique_ptr<ifcSDPattern> shallow = loaded(nested(SDF_SPX_MAX_SEQUENCE_NESTING));
+    ASSERT_NE(shallow, nullptr);
+    // a sequence taken into a sequence gives it its items
+    EXPECT_EQ(itemsOf(shallow.get()), "cmd1");
+    EXPECT_EQ(loaded(nested(SDF_SPX_MAX_SEQUENCE_NESTING + 1)), nullptr);
+    EXPECT_EQ(manager->GetErrorCode(), 4);
+    xmltest::Seed("PT003_nested_deep.xml", nested(SDF_SPX_MAX_SEQUENCE_NESTING + 2));
+    EXPECT_EQ(loaded(nested(20000)), nullptr);
+    EXPECT_EQ(manager->GetErrorCode(), 4);
+}
+
+TEST_F(XmlPatternClass, SecondFormFitsAFourPartButtonHolesSlitToTheMillimetre)
+{
+    struct Case {
+        const char* what;
+        unsigned int slitSize; // set by size; 0: where the repetitions put it
+        int slit, writtenSlit;
+        const char* repetitions; // of the columns as written
+    };
+    const Case cases[] = {
+        {"set by size", 12000, 12000, 12000, "<NumbersOfRepetitions>32</NumbersOfRepetitions>"},
+        {"between the steps", 0, 3750, 4125, "<NumbersOfRepetitions>11</NumbersOfRepetitions>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = buttonHole(c.slitSize);
+        EXPECT_EQ(slitOf(p.get()), c.slit);
+        const std::string document = saved(p.get(), SL_PRODUCT_BRAND_BC);
+        EXPECT_EQ(count(document, c.repetitions), 2u) << document;
+        // the pattern saved is left as it was
+        EXPECT_EQ(slitOf(p.get()), c.slit);
+        std::unique_ptr<ifcSDPattern> back = loaded(document);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(slitOf(back.get()), c.writtenSlit);
+        const std::string again = saved(back.get(), SL_PRODUCT_BRAND_BC);
+        // A slit on the steps comes back the same. One between them is written
+        // fitted, beside the length the pattern had: the repetitions it had are
+        // not in the document, so the second save holds the fitted length, and
+        // from there on every save is the same.
+        if (c.slitSize) {
+            EXPECT_EQ(again, document);
+        } else {
+            EXPECT_NE(document.find("<CurrentLength>3750</CurrentLength>"), std::string::npos);
+            EXPECT_EQ(replacedIn(document, "<CurrentLength>3750</CurrentLength>", "<CurrentLength>4125</CurrentLength>"),
+                      again);
+            std::unique_ptr<ifcSDPattern> third = loaded(again);
+            ASSERT_NE(third, nullptr);
+            EXPECT_EQ(saved(third.get(), SL_PRODUCT_BRAND_BC), again);
+        }
+    }
 }
