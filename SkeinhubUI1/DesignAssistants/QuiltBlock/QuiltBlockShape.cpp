@@ -3,6 +3,7 @@
 #include "Localization/ProgramStrings.h"
 #include "Maths/PolygonMeasures.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -95,7 +96,9 @@ void QuiltBlockShape::Describe(QorPlatform::Foundation::ClassBuilder<QuiltBlockS
         .Property("maxLengthB", &QuiltBlockShape::maxLengthB)
         .Property("width", &QuiltBlockShape::width)
         .Property("height", &QuiltBlockShape::height)
-        .Property("previewImage", [](const QuiltBlockShape& s) { return Value(s.previewImage() ? int64_t(1) : int64_t(0)); });
+        .Property("previewImage", [](const QuiltBlockShape& s) {
+            return s.previewImage() ? Value(std::make_shared<QorPlatform::AppKit::ImageValue>(s.previewImage())) : Value();
+        });
 }
 
 QuiltBlockShape::QuiltBlockShape()
