@@ -23,7 +23,7 @@ using QorSoftware::Localization::ProgramLocalizedString;
 
 namespace {
 
-constexpr double kWidth = 560, kHeight = 380;
+constexpr double kWidth = 560, kHeight = 400;
 constexpr const char* kShapeTitles[] = {"Square", "Rectangle", "Diamond", "Triangle", "Isosceles Triangle",
                                         "Hexagon", "Octagon", "Parallelogram", "Trapezoid"};
 // Whole millimetres, or inches with two decimals.
@@ -34,7 +34,7 @@ void BuildSizePage(AppKit::LayoutContext& ctx)
 {
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kWidth, kHeight));
     auto owner = ctx.Owner();
-    auto shapes = ctx.Make<AppKit::Matrix>(Foundation::MakeRect(16, kHeight - 196, 170, 180), AppKit::MatrixMode::Radio);
+    auto shapes = ctx.Make<AppKit::Matrix>(Foundation::MakeRect(16, kHeight - 216, 170, 200), AppKit::MatrixMode::Radio);
     shapes->SetPrototype(Foundation::Make<AppKit::ButtonCell>("", AppKit::ButtonType::Radio));
     shapes->RenewRows(QuiltBlockShape::kLastType, 1);
     shapes->SetCellSize({170, 20});
@@ -48,7 +48,8 @@ void BuildSizePage(AppKit::LayoutContext& ctx)
     ctx.Bind(shapes, "selectedTag", owner, "m_model.quiltBlockShape.type");
     ctx.SetAction(shapes, "onShapeChanged:", owner);
 
-    double y = kHeight - 228;
+    shapes->SizeToCells();
+    double y = kHeight - 250;
     auto label = [&](const char* text, double atY) {
         view->AddSubview(AppKit::TextField::Label(ProgramLocalizedString(text), Foundation::MakeRect(16, atY + 3, 70, 20)));
     };

@@ -7,6 +7,7 @@
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4Values/EmbThread.h"
 #include "StitchCreation/QuiltBlock/QuiltBlockCreator.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,18 @@ protected:
 private:
     unsigned m_firstAdded = 0;
 };
+
+// A zigzag filling the rectangle, after one colour change.
+std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> ZigzagDesign(QorSoftware::CommonTypes::RectI r)
+{
+    using QorSoftware::Qh4::CEmbStitch;
+    auto d = std::make_shared<QorSoftware::Qh4::CEmbSubDesign>();
+    d->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), {r.left, r.top});
+    bool right = true;
+    for (int y = r.top; y <= r.bottom; y += 10, right = !right)
+        d->AddStitch(CEmbStitch({right ? r.right : r.left, y}, QorSoftware::Qh4::EmbStitchType::Stitch, false, true));
+    return d;
+}
 
 TEST_F(QBModelTest, FreshUserDefaultsAreReadBackAfterARun)
 {
@@ -359,6 +372,39 @@ TEST_F(QBModelTest, FailedGenerationKeepsThePreviewAndReportsIt)
     model->setFillType(4);
     EXPECT_FALSE(model->createQuiltBlock().empty());
     EXPECT_FALSE(model->quiltBlockGenerationFailed());
+}
+
+TEST_F(QBModelTest, FirstEmbroideryKeepsThePlacementASecondOneIsRecentred)
+{
+    auto model = QBModel::Make();
+    model->setInnerObjectInsertionPoint({700, 800});
+    model->setInnerMirrorHorizontally(true);
+    auto first = ZigzagDesign({1000, 1000, 1300, 1200});
+    model->setInnerDesigns({first});
+    // centred on the origin, the stored placement kept
+    const auto b = QorSoftware::Qh4::GetBounds(*first, QorSoftware::Qh4::EGetBounds::Stitches);
+    EXPECT_EQ(b.left + b.right, 0);
+    EXPECT_EQ(b.top + b.bottom, 0);
+    EXPECT_EQ(model->innerObjectInsertionPoint(), (PointI{700, 800}));
+    EXPECT_TRUE(model->innerMirrorHorizontally());
+    ASSERT_FALSE(model->innerShapePoints().empty());
+    EXPECT_EQ(model->innerShapePoints().size(), model->innerShapeCorners().size());
+    EXPECT_TRUE(model->innerShapeHandlePoints().empty());
+    EXPECT_TRUE(model->innerDesignPreview());
+
+    // a rotation waits half a second before the outline is made again
+    const auto before = model->innerShapePoints();
+    model->setInnerAngle(90);
+    EXPECT_EQ(model->innerShapePoints(), before);
+    harness.Advance(0.6);
+    EXPECT_NE(model->innerShapePoints(), before);
+
+    model->setInnerDesigns({ZigzagDesign({0, 0, 100, 100})});
+    EXPECT_EQ(model->innerObjectInsertionPoint(), (PointI{1100, 1100}));
+    EXPECT_EQ(model->innerAngle(), 0);
+    EXPECT_FALSE(model->innerMirrorHorizontally());
+    const auto designs = model->createQuiltBlock();
+    ASSERT_FALSE(designs.empty());
 }
 
 TEST_F(QBModelTest, InnerAngleNilBecomesZero)
