@@ -194,21 +194,29 @@ TEST_F(QuiltBlockPages, StyleFiveRunEndsOnTheSizePageWithTheChosenBlock)
     auto sheet = assistant->GetWindow();
     auto styles = Find<Matrix>(*sheet, "ctrlStyles");
     ASSERT_TRUE(styles);
-    EXPECT_EQ(styles->Cells().size(), 5u);
-    assistant->model->setStyle(5);
-    assistant->style->onStyleChanged(nullptr);
+    ASSERT_EQ(styles->Cells().size(), 5u);
+    const auto last = styles->CellFrameAtRowColumn(4, 0);
+    harness.ClickAt(styles, {last.origin.x + last.size.width / 2, last.origin.y + last.size.height / 2});
+    ASSERT_EQ(assistant->model->style(), 5);
+    EXPECT_TRUE(assistant->style->styleImage());
     Snapshot(*sheet, "quiltblock-style-page.png");
     harness.Click(assistant->button3());
     ASSERT_EQ(assistant->currentPage(), assistant->size);
     EXPECT_EQ(assistant->button3()->Title(), "Done");
 
     auto& shape = assistant->model->quiltBlockShape();
-    shape->setType(6); // hexagon
-    assistant->size->onShapeChanged(nullptr);
+    auto shapes = Find<Matrix>(*sheet, "ctrlShapes");
+    ASSERT_TRUE(shapes);
+    const auto cell = shapes->CellFrameAtRowColumn(5, 0); // the hexagon
+    harness.ClickAt(shapes, {cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2});
+    ASSERT_EQ(shape->type(), 6u);
+    auto sub = assistant->size->ctrlSubTypes.lock();
+    ASSERT_EQ(sub->NumberOfItems(), 3u);
+    EXPECT_EQ(sub->ItemAtIndex(1)->Title(), "Side");
     shape->setSubType(1);
     SetField(assistant->size->ctrlSizeATF.lock(), "3\t");
     EXPECT_NEAR(shape->lengthA(), 76.2, 0.25);
-    assistant->size->onAngle45Pressed(nullptr);
+    harness.Click(Find<Button>(*sheet, "angle45Btn"));
     EXPECT_EQ(shape->angle(), 45);
 
     // the cut line dialog: Cancel keeps the model, OK takes the edited values
