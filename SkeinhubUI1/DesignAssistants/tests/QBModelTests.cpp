@@ -181,12 +181,21 @@ TEST_F(QBModelTest, IndexesOutsideTheCatalogueAndFlatShapesAreRefused)
     const unsigned good = AddBox(100, 100);
     const unsigned flat = AddBox(100, 0);
     const unsigned thin = AddBox(0, 100);
+    unsigned line = 0;
+    {
+        auto shape = std::make_shared<CBorderShape>();
+        shape->m_points = {{0, 0}, {100, 100}};
+        shape->m_corners.assign(2, 1);
+        CBorderDatabase::Lock lock;
+        lock.get().AddShape(shape);
+        line = unsigned(lock.get().GetCount() - 1);
+    }
     auto model = QBModel::Make();
     model->setStyle(2);
     model->setInnerShapeIndex(good);
     const auto points = model->innerShapePoints();
     ASSERT_EQ(points.size(), 1u);
-    for (unsigned bad : {flat, thin, good + 1000}) {
+    for (unsigned bad : {flat, thin, line, good + 1000}) {
         model->setInnerShapeIndex(bad);
         EXPECT_EQ(model->innerShapeIndex(), good) << bad;
         EXPECT_EQ(model->innerShapePoints(), points) << bad;

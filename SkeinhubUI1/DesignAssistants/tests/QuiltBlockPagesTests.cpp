@@ -260,6 +260,24 @@ TEST_F(QuiltBlockPages, StyleFiveRunEndsOnTheSizePageWithTheChosenBlock)
     EXPECT_EQ(again->model->cutLineMargin(), 8.0);
 }
 
+TEST_F(QuiltBlockPages, FailedBlockIsNeverHandedOverAsDone)
+{
+    std::vector<long> codes;
+    auto assistant = Present(&codes);
+    assistant->model->setStyle(5);
+    harness.Click(assistant->button3());
+    ASSERT_EQ(assistant->currentPage(), assistant->size);
+    // no fill settings exist for fill type 0: the generator refuses the block
+    assistant->model->setFillType(0);
+    harness.Click(assistant->button3()); // Done
+    EXPECT_TRUE(codes.empty());
+    EXPECT_FALSE(assistant->button3()->IsEnabled());
+    assistant->model->setFillType(1);
+    EXPECT_TRUE(assistant->button3()->IsEnabled());
+    harness.Click(assistant->button3());
+    EXPECT_EQ(codes, std::vector<long>{1});
+}
+
 TEST_F(QuiltBlockPages, LabelledPreviewSnapshot)
 {
     auto assistant = Present();
