@@ -14,6 +14,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBCutLineOptions.h"
 
 #include <mutex>
@@ -49,6 +50,10 @@ void BuildSizePage(AppKit::LayoutContext& ctx)
     ctx.SetAction(shapes, "onShapeChanged:", owner);
 
     shapes->SizeToCells();
+    auto picture = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(196, kHeight - 84, 64, 64));
+    picture->SetIdentifier("ctrlShapePicture");
+    view->AddSubview(picture);
+    ctx.Connect("ctrlShapePicture", picture);
     double y = kHeight - 250;
     auto label = [&](const char* text, double atY) {
         view->AddSubview(AppKit::TextField::Label(ProgramLocalizedString(text), Foundation::MakeRect(16, atY + 3, 70, 20)));
@@ -127,6 +132,7 @@ void QBSelectQuiltBlockVC::Describe(Foundation::ClassBuilder<QBSelectQuiltBlockV
         .Outlet("ctrlSizeBST", &QBSelectQuiltBlockVC::ctrlSizeBST)
         .Outlet("ctrlAngleTF", &QBSelectQuiltBlockVC::ctrlAngleTF)
         .Outlet("ctrlPreview", &QBSelectQuiltBlockVC::ctrlPreview)
+        .Outlet("ctrlShapePicture", &QBSelectQuiltBlockVC::ctrlShapePicture)
         .Action("onShapeChanged:", &QBSelectQuiltBlockVC::onShapeChanged)
         .Action("onSubTypeChanged:", &QBSelectQuiltBlockVC::onSubTypeChanged)
         .Action("onAngle45Pressed:", &QBSelectQuiltBlockVC::onAngle45Pressed)
@@ -248,6 +254,15 @@ void QBSelectQuiltBlockVC::onShapeChanged(const std::shared_ptr<Foundation::Obje
     for (const int t : shape->availableSubTypes())
         popup->AddItemWithTitle(shape->titleForSubType(t))->SetTag(t);
     popup->SelectItemWithTag(shape->subType());
+    if (auto picture = ctrlShapePicture.lock())
+        picture->SetImage(SkeinhubUI1Locator::ImageForResource(ShapePictureName(shape->type()), "png"));
+}
+
+std::string QBSelectQuiltBlockVC::ShapePictureName(unsigned type)
+{
+    return type >= QuiltBlockShape::kFirstType && type <= QuiltBlockShape::kLastType
+               ? "QuiltBlockShape_" + std::to_string(type)
+               : std::string();
 }
 
 void QBSelectQuiltBlockVC::onAngle45Pressed(const std::shared_ptr<Foundation::Object>&)

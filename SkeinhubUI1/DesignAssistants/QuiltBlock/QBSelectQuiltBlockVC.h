@@ -41,6 +41,8 @@ public:
     void onCutLineOptionsPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void cutLineOptionsDidEnd(const std::shared_ptr<QBCutLineOptions>& dialog, long returnCode);
 
+    // The picture resource of a block shape; empty outside 1 ... 9.
+    static std::string ShapePictureName(unsigned type);
     // The next multiple of 45 degrees after the angle.
     static int64_t NextAngle45(int64_t angle) { return angle / 45 * 45 + 45; }
 
@@ -52,6 +54,8 @@ public:
     std::weak_ptr<QorPlatform::AppKit::TextField> ctrlSizeATF, ctrlSizeBTF, ctrlAngleTF;
     std::weak_ptr<QorPlatform::AppKit::Stepper> ctrlSizeAST, ctrlSizeBST;
     std::weak_ptr<QorPlatform::AppKit::ImageView> ctrlPreview;
+    // The picture of the chosen block shape beside the list.
+    std::weak_ptr<QorPlatform::AppKit::ImageView> ctrlShapePicture;
 
 private:
     void ShowPreview();

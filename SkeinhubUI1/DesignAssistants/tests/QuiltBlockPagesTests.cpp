@@ -210,6 +210,7 @@ TEST_F(QuiltBlockPages, StyleFiveRunEndsOnTheSizePageWithTheChosenBlock)
     const auto cell = shapes->CellFrameAtRowColumn(5, 0); // the hexagon
     harness.ClickAt(shapes, {cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2});
     ASSERT_EQ(shape->type(), 6u);
+    EXPECT_TRUE(Find<ImageView>(*sheet, "ctrlShapePicture")->Image());
     auto sub = assistant->size->ctrlSubTypes.lock();
     ASSERT_EQ(sub->NumberOfItems(), 3u);
     EXPECT_EQ(sub->ItemAtIndex(1)->Title(), "Side");
