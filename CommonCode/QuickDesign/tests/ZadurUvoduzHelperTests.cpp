@@ -2,6 +2,7 @@
 
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +411,30 @@ TEST(ZadurUvoduzHelper, ListWithASizeIsFittedToIt)
     // The frame spans the middle three fifths of the picture.
     EXPECT_NEAR(big.maxX - big.minX, 600, 15);
     EXPECT_NEAR(big.maxY - big.minY, 300, 15);
+}
+
+TEST(ZadurUvoduzHelper, OddPicturesGiveADesignInTheBoxOrNone)
+{
+    struct Case {
+        uint32_t w, h;
+        uint32_t fill;
+    };
+    const Case cases[] = {{1, 1, kBlack}, {1, 20000, kBlack}, {20000, 1, kWhite}, {40, 40, 0x00000000u},
+                          {40, 40, 0x80808080u}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> px(size_t(c.w) * c.h, c.fill);
+        CColourMap32bit picture;
+        picture.SetData(px.data(), c.w, c.h);
+        Helper helper;
+        helper.SetSourceImage(&picture, SizeI{10000, 10000});
+        for (int32_t method : {Helper::Trace, Helper::Border}) {
+            const auto design = helper.ZadurUvoduzDesign(method, 0, Qh4::MakeSoldierBlue(), 1, Double());
+            if (design && design->GetStitchCount() > 0) {
+                const auto bounds = Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches);
+                EXPECT_LE(bounds.right - bounds.left, 10000) << c.w << "x" << c.h;
+                EXPECT_LE(bounds.bottom - bounds.top, 10000) << c.w << "x" << c.h;
+            }
+            helper.ZadurUvoduzImage(method, 0, Qh4::MakeSoldierBlue(), 1, Double());
+        }
+    }
 }
