@@ -179,7 +179,4 @@ void QorPageDesignPreview::activatePage()
         return;
     preview->setPhotoInput(picture);
     preview->ZoomFit();
-    if (m_model)
-        if (auto texture = m_model->fabricTexture())
-            preview->textureImage = texture;
 }
