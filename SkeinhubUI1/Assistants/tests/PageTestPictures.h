@@ -2,11 +2,13 @@
 // Pictures for the page tests: bitmaps made from a colour function, turned into images
 // and read back at their own size.
 #include "Graphics/PlatformImageBridge.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace PageTests {
 
@@ -47,6 +49,15 @@ inline int Red(uint32_t w) { return int(w & 0xFF); }
 inline int Green(uint32_t w) { return int((w >> 8) & 0xFF); }
 inline int Blue(uint32_t w) { return int((w >> 16) & 0xFF); }
 inline int Alpha(uint32_t w) { return int(w >> 24); }
+
+inline std::vector<uint8_t> PngBytes(const Bitmap& b)
+{
+    auto image = Picture(b);
+    if (!image || image->Representations().empty())
+        return {};
+    auto rep = std::dynamic_pointer_cast<QorPlatform::Graphics::BitmapImageRep>(image->Representations().front());
+    return rep ? rep->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {}) : std::vector<uint8_t>{};
+}
 
 // The whole content of the target replaced by the picture's, as the assistants' models do.
 inline void ReplaceContent(NSImage& target, const std::shared_ptr<NSImage>& picture)
