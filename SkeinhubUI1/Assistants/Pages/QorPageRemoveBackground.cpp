@@ -243,6 +243,12 @@ void QorPageRemoveBackground::deactivatePage()
     QorAssistantPage::deactivatePage();
 }
 
+bool QorPageRemoveBackground::finishAssistantPressed()
+{
+    m_model->setRemoveBackgroundOutput(m_outputImage);
+    return QorAssistantPage::finishAssistantPressed();
+}
+
 void QorPageRemoveBackground::RegisterRestoreStep()
 {
     auto copy = CopyOf(m_outputImage);

@@ -56,6 +56,8 @@ public:
     void initializePage(const std::shared_ptr<QorPlatform::Foundation::Object>& assistant) override;
     void activatePage() override;
     void deactivatePage() override;
+    // Done on this page: the model has the edited picture before the caller reads it.
+    bool finishAssistantPressed() override;
 
     void onUndoPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onResetPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
