@@ -502,32 +502,34 @@ void PSAModel::updatePreviewTimerFunc(Foundation::Timer*)
     QorProgressWindow::startProcessingBlock(
         [this](const std::shared_ptr<QorProgressWindow>&) {
             std::lock_guard guard(m_monitor);
-            std::shared_ptr<QorSoftware::IDesign> design;
-            switch (m_type) {
-            case kColour:
-            case kSepia:
-            case kMonochrome:
-                design = m_helper->createColorZizidUzavevDesign(unsigned(DensitySlot()), m_enchanceDetail);
-                break;
-            case kColourTile:
-                design = m_helper->createTileZizidUzavevDesign(unsigned(m_colorTileType), m_colorTileWidth,
-                                                               unsigned(m_colorTileStitchType), unsigned(DensitySlot()),
-                                                               unsigned(m_colorTileStitchAngle));
-                break;
-            case kLinear:
-                design = m_helper->createLinearZizidUzavev(
-                    unsigned(m_linearEffect),
-                    m_linearThreadColor ? m_linearThreadColor->embThread() : QorSoftware::Qh4::CEmbThread(),
-                    unsigned(m_linearAngle), unsigned(m_linearScanDepth), int(m_linearShadeRange),
-                    unsigned(DensitySlot()), m_enchanceDetail);
-                break;
-            default:
-                return;
-            }
-            m_design = std::move(design);
+            // Any other type leaves the design as it was.
+            if (m_type >= kColour && m_type <= kLinear)
+                m_design = generateDesign();
         },
         QorSoftware::Localization::ProgramLocalizedString("Generating design..."));
     SetDesignStatistics(m_design && m_design->GetStitchCount() > 0);
+}
+
+std::shared_ptr<QorSoftware::IDesign> PSAModel::generateDesign()
+{
+    switch (m_type) {
+    case kColour:
+    case kSepia:
+    case kMonochrome:
+        return m_helper->createColorZizidUzavevDesign(unsigned(DensitySlot()), m_enchanceDetail);
+    case kColourTile:
+        return m_helper->createTileZizidUzavevDesign(unsigned(m_colorTileType), m_colorTileWidth,
+                                                     unsigned(m_colorTileStitchType), unsigned(DensitySlot()),
+                                                     unsigned(m_colorTileStitchAngle));
+    case kLinear:
+        return m_helper->createLinearZizidUzavev(
+            unsigned(m_linearEffect),
+            m_linearThreadColor ? m_linearThreadColor->embThread() : QorSoftware::Qh4::CEmbThread(),
+            unsigned(m_linearAngle), unsigned(m_linearScanDepth), int(m_linearShadeRange), unsigned(DensitySlot()),
+            m_enchanceDetail);
+    default:
+        return m_design;
+    }
 }
 
 void PSAModel::SetDesignStatistics(bool haveDesign)

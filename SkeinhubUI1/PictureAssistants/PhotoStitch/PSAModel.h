@@ -168,6 +168,11 @@ public:
     // "stitchDensity" 1, "linearAngle" 0, "linearScanDepth" 1, on the main queue.
     void SetNilValueForKey(const std::string& key) override;
 
+protected:
+    // The helper's design for the current type and options; runs inside the progress
+    // window's block.
+    virtual std::shared_ptr<QorSoftware::IDesign> generateDesign();
+
 private:
     uint64_t& DensitySlot();
     void SetDesignStatistics(bool haveDesign);

@@ -350,4 +350,63 @@ TEST_F(PSAModelTest, ThreadListChangesOfTheHelperAreAnnouncedOnTheModel)
     EXPECT_NE(model->threadColorsImage(), nullptr);
 }
 
+// Odd pictures: a design or none, never a crash and never a size outside the box.
+TEST_F(PSAModelTest, OddPicturesStayInTheBox)
+{
+    struct Case {
+        uint32_t w, h, word;
+        double width, height;
+    } cases[] = {{1, 1, 0xFF0000FFu, 100, 100},      // one pixel
+                 {200, 100, 0x00000000u, 100, 50},   // fully transparent
+                 {1, 20000, 0xFF808080u, 10, 100},   // the ratio rounds to 0.001
+                 {200, 100, 0x80808080u, 100, 50}};  // grey with alpha
+    for (const auto& c : cases)
+        for (uint64_t type : {1u, 4u, 5u}) {
+            auto m = Make<PSAModel>(PSAModel::Size{100, 100});
+            m->setType(type);
+            m->setPictureEffectsOutput(ImageOf(*Flat(c.w, c.h, c.word)));
+            ASSERT_NE(m->designSizePreviewImage(), nullptr);
+            EXPECT_DOUBLE_EQ(m->outputDesignWidth(), c.width) << c.w << "x" << c.h;
+            EXPECT_DOUBLE_EQ(m->outputDesignHeight(), c.height) << c.w << "x" << c.h;
+            m->resetThreads();
+            const auto design = m->finalDesign();
+            if (!design) {
+                EXPECT_EQ(m->finalDesignStitchCount(), 0u);
+                continue;
+            }
+            EXPECT_EQ(m->finalDesignStitchCount(), design->GetStitchCount());
+            const auto r = design->GetDesignRectangle();
+            EXPECT_LE(r.right - r.left, 1000 + 10) << c.w << "x" << c.h << " type " << type;
+            EXPECT_LE(r.bottom - r.top, 1000 + 10) << c.w << "x" << c.h << " type " << type;
+        }
+}
+
+// The generator's answer replaced by a design without stitches.
+class StitchlessModel : public PSAModel {
+public:
+    using PSAModel::PSAModel;
+
+protected:
+    std::shared_ptr<QorSoftware::IDesign> generateDesign() override
+    {
+        return std::make_shared<QorSoftware::CSimpleDesign>();
+    }
+};
+
+TEST_F(PSAModelTest, ADesignWithoutStitchesIsNoResult)
+{
+    auto m = std::make_shared<StitchlessModel>(PSAModel::Size{100, 100});
+    m->setType(5);
+    m->setLinearEffect(2);
+    EXPECT_EQ(m->generationCount(), 1u);
+    EXPECT_EQ(m->finalDesignStitchCount(), 0u);
+    EXPECT_EQ(m->finalDesignColorCount(), 0u);
+    EXPECT_EQ(m->finalDesignWidthStr(), "");
+    EXPECT_EQ(m->finalDesignHeightTooltip(), "");
+    EXPECT_EQ(m->finalDesignPreview(), nullptr);
+    // Held, so no new generation, and still handed to nobody.
+    EXPECT_EQ(m->finalDesign(), nullptr);
+    EXPECT_EQ(m->generationCount(), 1u);
+}
+
 } // namespace
