@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Foundation/Object.h"
 #include "SkeinhubUI1/Assistants/ImageToDesign/ImageToDesignHelper.h"
+#include "SkeinhubUI1/Assistants/Pages/QorPageDesignSize.h"
+#include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,19 +21,7 @@ class Timer;
 class QorPictureModel;
 class NSQorEmbThread;
 
-// What the design-size page needs of its model.
-class QorDesignSizeModelProtocol {
-public:
-    virtual ~QorDesignSizeModelProtocol() = default;
-    virtual std::shared_ptr<QorPlatform::Graphics::Image> designSizePreviewImage() = 0;
-    virtual double outputDesignWidth() const = 0;
-    virtual void setOutputDesignWidth(double millimetres) = 0;
-    virtual double outputDesignHeight() const = 0;
-    virtual void setOutputDesignHeight(double millimetres) = 0;
-    virtual bool isMetric() const = 0;
-};
-
-// What the remove-background page needs of its model.
+// What the remove-background page needs of its model (until the page brings its own).
 class QorRemoveBackgroundModelProtocol {
 public:
     using Image = QorPlatform::Graphics::Image;
@@ -43,17 +33,6 @@ public:
     virtual void eraseBackground(Image& image, const std::vector<QorPlatform::Foundation::Point>& points,
                                  QorPlatform::Foundation::Size size) = 0;
     virtual void setRemoveBackgroundImage(Image& target, const std::shared_ptr<Image>& image) = 0;
-};
-
-// What the picture options page needs of its model.
-class QorPictureEffectsModelProtocol {
-public:
-    using Image = QorPlatform::Graphics::Image;
-    virtual ~QorPictureEffectsModelProtocol() = default;
-    virtual std::shared_ptr<Image> pictureEffectsInput() = 0;
-    virtual std::shared_ptr<Image> pictureEffectsOutput() = 0;
-    virtual void setPictureEffectsOutput(std::shared_ptr<Image> image) = 0;
-    virtual void setPictureEffectsImage(Image& target, const std::shared_ptr<Image>& image) = 0;
 };
 
 class __attribute__((visibility("default"))) PSAModel : public QorPlatform::Foundation::Object,

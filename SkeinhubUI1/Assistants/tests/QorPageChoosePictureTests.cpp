@@ -1,0 +1,349 @@
+#include "SkeinhubUI1/Assistants/Pages/QorPageChoosePicture.h"
+
+#include "SkeinhubUI1/Assistants/tests/PageTestDoubles.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Backend.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+namespace {
+
+using namespace PageTests;
+using namespace QorPlatform::AppKit;
+using QorPlatform::Foundation::Make;
+using QorPlatform::Foundation::MakeRect;
+using Bytes = IDrawingPictures::Bytes;
+using SizeI = QorSoftware::CommonTypes::SizeI;
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class ChoosePictureTest : public Headless::HeadlessTest {
+protected:
+    void Open(std::shared_ptr<FakeDrawings> withDrawings)
+    {
+        drawings = std::move(withDrawings);
+        page = Make<QorPageChoosePicture>(model, drawings);
+        window = Make<Window>(MakeRect(40, 40, 600, 460));
+        window->ContentView()->AddSubview(page->GetView());
+        window->MakeKeyAndOrderFront();
+        page->initializePage(assistant);
+        page->activatePage();
+    }
+    // The next panel chooses the file (none: cancelled); the types it offered are kept.
+    void AnswerPanelWith(const std::string& path)
+    {
+        harness.AnswerModal([this, path](ModalRequest& r) -> long {
+            if (!r.panel)
+                return 0;
+            offeredTypes = r.panel->AllowedFileTypes();
+            if (path.empty())
+                return 0;
+            r.panel->SetURLs({path});
+            return kModalResponseOK;
+        });
+    }
+    // The next alert: its message is kept, answered with the code.
+    void AnswerAlert(long code)
+    {
+        harness.AnswerModal([this, code](ModalRequest& r) -> long {
+            alerts.push_back(r.alert ? r.alert->MessageText() : std::string("not an alert"));
+            return code;
+        });
+    }
+    std::string Fixture(const std::string& name, const Bytes& bytes)
+    {
+        const auto path = folder.file(name);
+        WriteFile(path, bytes);
+        return path.string();
+    }
+    std::string PngFixture(const std::string& name, int32_t w, int32_t h, uint32_t word = kGrey)
+    {
+        return Fixture(name, PngBytes(*MakeBitmap(w, h, [word](int32_t, int32_t) { return word; })));
+    }
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        return QorPlatform::Foundation::RunMainLoopUntil(done, std::chrono::milliseconds(5000));
+    }
+    std::shared_ptr<Button> ButtonOutlet(const std::weak_ptr<Button>& b) { return b.lock(); }
+
+    QorTest::TempFolder folder{"qor-choose-picture"};
+    std::shared_ptr<QorPictureModel> model = Make<QorPictureModel>();
+    std::shared_ptr<FakeAssistant> assistant = Make<FakeAssistant>();
+    std::shared_ptr<FakeDrawings> drawings;
+    std::shared_ptr<QorPageChoosePicture> page;
+    std::shared_ptr<Window> window;
+    std::vector<std::string> offeredTypes, alerts;
+};
+
+TEST_F(ChoosePictureTest, WithoutTheDrawingSideRasterPicturesStillWork)
+{
+    Open(nullptr);
+    EXPECT_FALSE(page->canLaunchBrushwise());
+    EXPECT_FALSE(page->createNewPictureButton.lock()->IsEnabled());
+    EXPECT_FALSE(page->editPictureButton.lock()->IsEnabled());
+    EXPECT_FALSE(assistant->continueEnabled());
+
+    const auto path = PngFixture("flower.png", 700, 500);
+    AnswerPanelWith(path);
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    EXPECT_EQ(std::count(offeredTypes.begin(), offeredTypes.end(), "bwd"), 0);
+    EXPECT_EQ(std::count(offeredTypes.begin(), offeredTypes.end(), "svg"), 0);
+    EXPECT_EQ(std::count(offeredTypes.begin(), offeredTypes.end(), "png"), 1);
+    ASSERT_TRUE(model->originalImage());
+    EXPECT_EQ(model->originalImage()->Size().width, 700);
+    EXPECT_EQ(page->imageName(), "flower.png");
+    EXPECT_EQ(model->defaultPath(), folder.path().string());
+    EXPECT_TRUE(page->currentBwdBytes().empty());
+    EXPECT_TRUE(assistant->continueEnabled());
+    EXPECT_FALSE(page->editPictureButton.lock()->IsEnabled());
+    // No drawing is held: a second choice asks nothing.
+    AnswerPanelWith("");
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ChoosePictureTest, LargePicturesAreRedrawnWithinTheDrawingLimitBeforeTheyBecomeDrawings)
+{
+    Open(std::make_shared<FakeDrawings>());
+    const struct {
+        int32_t w, h;
+        SizeI first;
+        size_t conversions;
+    } cases[] = {{3000, 2000, {2500, 1667}, 1}, {2500, 2500, {2500, 2500}, 1}, {1200, 3600, {833, 2500}, 1}};
+    for (const auto& c : cases) {
+        drawings->rasterCanvases.clear();
+        auto picture = Picture(*MakeBitmap(c.w, c.h, [](int32_t x, int32_t) { return x % 2 ? kWhite : kGrey; }));
+        ASSERT_TRUE(page->convertNSImageToBWD(picture)) << c.w << "x" << c.h;
+        ASSERT_EQ(drawings->rasterCanvases.size(), c.conversions);
+        EXPECT_EQ(drawings->rasterCanvases[0], c.first) << c.w << "x" << c.h;
+        EXPECT_TRUE(FakeDrawings::IsDrawing(page->currentBwdBytes()));
+    }
+    // What the drawing side gets is that many pixels of PNG.
+    int32_t w = 0, h = 0;
+    auto rendered = Pixels(model->originalImage());
+    ASSERT_TRUE(rendered);
+    w = rendered->GetSize().width, h = rendered->GetSize().height;
+    EXPECT_EQ(std::max(w, h), 1500) << "shown at most 1500 pixels wide";
+}
+
+TEST_F(ChoosePictureTest, ABwdFileIsReadOnTheGlobalQueueAndShownOnTheMainQueue)
+{
+    Open(std::make_shared<FakeDrawings>());
+    const auto drawing = FakeDrawings::Wrap(PngBytes(*MakeBitmap(600, 500, [](int32_t, int32_t) { return kRed; })));
+    AnswerPanelWith(Fixture("rose.bwd", drawing));
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    EXPECT_EQ(std::count(offeredTypes.begin(), offeredTypes.end(), "bwd"), 1);
+    ASSERT_TRUE(WaitFor([&] { return page->imageName() == "rose.bwd"; }));
+    EXPECT_FALSE(drawings->loadedOnMain);
+    EXPECT_TRUE(drawings->renderedOnMain);
+    EXPECT_EQ(page->currentBwdBytes(), drawing);
+    EXPECT_TRUE(page->editPictureButton.lock()->IsEnabled());
+    EXPECT_TRUE(assistant->continueEnabled());
+    const auto shown = model->originalImage();
+
+    // Now a drawing is held: choosing asks first, and Cancel ends there.
+    AnswerAlert(1001);
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "This will overwrite your image. Do you want to continue?");
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+
+    // OK, then a file the drawing side cannot read: nothing changes.
+    AnswerAlert(1000);
+    AnswerPanelWith(Fixture("broken.bwd", Bytes{'j', 'u', 'n', 'k'}));
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    ASSERT_TRUE(WaitFor([&] { return drawings->loads == 2; }));
+    harness.RunUntilIdle();
+    EXPECT_EQ(model->originalImage(), shown);
+    EXPECT_EQ(page->currentBwdBytes(), drawing);
+    EXPECT_EQ(page->imageName(), "rose.bwd");
+}
+
+TEST_F(ChoosePictureTest, SvgFilesBecomeDrawingsOrAreRefusedWithAnAlert)
+{
+    Open(std::make_shared<FakeDrawings>());
+    const auto before = model->originalImage();
+    AnswerPanelWith(Fixture("empty.svg", Bytes{'<', 's', 'v', 'g', '/', '>'}));
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    EXPECT_EQ(page->imageName(), "empty.svg");
+    EXPECT_EQ(model->originalImage(), before) << "a drawing without content changes no picture";
+
+    AnswerPanelWith(Fixture("broken.svg", Bytes{'<'}));
+    AnswerAlert(1000);
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Cannot read the SVG file");
+    EXPECT_EQ(page->imageName(), "empty.svg");
+
+    drawings->svgDrawing = FakeDrawings::Wrap(PngBytes(*MakeBitmap(500, 500, [](int32_t, int32_t) { return kRed; })));
+    AnswerPanelWith(Fixture("star.svg", Bytes{'<', 's', 'v', 'g', '/', '>'}));
+    page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+    ASSERT_TRUE(WaitFor([&] { return !page->currentBwdBytes().empty() && model->originalImage(); }));
+    EXPECT_EQ(page->imageName(), "star.svg");
+    EXPECT_EQ(page->currentBwdBytes(), *drawings->svgDrawing);
+}
+
+TEST_F(ChoosePictureTest, FilesThatAreNotUsablePicturesLeaveTheModelWithoutAPicture)
+{
+    Open(nullptr);
+    auto png = PngBytes(*MakeBitmap(520, 510, [](int32_t, int32_t) { return kGrey; }));
+    // A PNG header claiming 100,000 x 100,000 pixels.
+    auto huge = Bytes(png.begin(), png.begin() + 33);
+    for (int i : {16, 20}) {
+        huge[i] = 0x00, huge[i + 1] = 0x01, huge[i + 2] = 0x86, huge[i + 3] = 0xA0;
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"truncated.png", Bytes(png.begin(), png.begin() + Bytes::difference_type(png.size() / 2))},
+                 {"zero.png", Bytes{}},
+                 {"huge.png", huge},
+                 {"letter.png", Bytes{'D', 'e', 'a', 'r', ' ', 'S', 'i', 'r'}}};
+    for (const auto& c : cases) {
+        AnswerPanelWith(Fixture(c.name, c.bytes));
+        page->onSelectFilePressed(nullptr); harness.RunUntilIdle();
+        EXPECT_FALSE(model->originalImage()) << c.name;
+        EXPECT_FALSE(assistant->continueEnabled()) << c.name;
+        EXPECT_TRUE(page->imageName().empty()) << c.name;
+    }
+}
+
+TEST_F(ChoosePictureTest, APictureThatIsNotADrawingLetsGoOfTheEarlierDrawing)
+{
+    Open(std::make_shared<FakeDrawings>());
+    ASSERT_TRUE(page->convertNSImageToBWD(Picture(*MakeBitmap(600, 600, [](int32_t, int32_t) { return kRed; }))));
+    ASSERT_FALSE(page->currentBwdBytes().empty());
+    const auto path = PngFixture("camera.png", 700, 500);
+
+    // The camera, the pasteboard and a device import through the open panel stand-in.
+    const struct {
+        const char* source;
+        std::function<void()> run;
+        std::string name;
+    } cases[] = {{"camera", [&] { AnswerPanelWith(path); page->clickCamera(nullptr); harness.RunUntilIdle(); }, "Image from Camera."},
+                 {"pasteboard",
+                  [&] {
+                      auto& pb = Pasteboard::General();
+                      pb.ClearContents();
+                      pb.SetData(PngBytes(*MakeBitmap(700, 500, [](int32_t, int32_t) { return kGrey; })), kPasteboardTypePNG);
+                      page->clickPaste(nullptr);
+                  },
+                  "Image from Pasteboard."}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(page->convertNSImageToBWD(Picture(*MakeBitmap(600, 600, [](int32_t, int32_t) { return kRed; }))));
+        c.run();
+        EXPECT_TRUE(page->currentBwdBytes().empty()) << c.source;
+        EXPECT_FALSE(page->editPictureButton.lock()->IsEnabled()) << c.source;
+        EXPECT_EQ(page->imageName(), c.name) << c.source;
+        ASSERT_TRUE(model->originalImage()) << c.source;
+        EXPECT_EQ(model->originalImage()->Size().width, 700) << c.source;
+    }
+}
+
+TEST_F(ChoosePictureTest, ImportedPicturesBecomeDrawingsWhenTheyCanAndPlainPicturesOtherwise)
+{
+    for (const bool withDrawings : {true, false}) {
+        Open(withDrawings ? std::make_shared<FakeDrawings>() : nullptr);
+        std::shared_ptr<Window> sheetParent;
+        page->setImageImporter([&](const std::shared_ptr<Window>& w, QorPageChoosePicture::ImageCompletion done) {
+            sheetParent = w;
+            done(Picture(*MakeBitmap(800, 600, [](int32_t, int32_t) { return kGrey; })));
+        });
+        page->importPicture(nullptr); harness.RunUntilIdle();
+        EXPECT_EQ(sheetParent, window);
+        EXPECT_EQ(page->imageName(), "Imported Image");
+        EXPECT_EQ(!page->currentBwdBytes().empty(), withDrawings);
+        EXPECT_TRUE(assistant->continueEnabled());
+        // Nothing arriving changes nothing.
+        page->setImageImporter([](const std::shared_ptr<Window>&, QorPageChoosePicture::ImageCompletion done) { done(nullptr); });
+        const auto shown = model->originalImage();
+        page->importPicture(nullptr); harness.RunUntilIdle();
+        EXPECT_EQ(model->originalImage(), shown);
+    }
+    // No device side given: the open panel stands in, as a sheet on the page's window.
+    page->setImageImporter({});
+    bool asSheet = false;
+    harness.AnswerModal([&](ModalRequest& r) -> long {
+        asSheet = r.asSheet;
+        return 0;
+    });
+    page->importPicture(nullptr); harness.RunUntilIdle();
+    EXPECT_TRUE(asSheet);
+}
+
+TEST_F(ChoosePictureTest, PasteIsOfferedForPicturesOnlyAndIgnoresDataThatDoesNotDecode)
+{
+    Open(nullptr);
+    auto paste = Make<MenuItem>("Paste", QorPlatform::Foundation::Sel("clickPaste:"));
+    auto other = Make<MenuItem>("Recent Pictures...", QorPlatform::Foundation::Sel("clickCameraPu:"));
+    auto& pb = Pasteboard::General();
+    pb.ClearContents();
+    pb.SetString("just words");
+    EXPECT_FALSE(page->validateMenuItem(paste));
+    EXPECT_TRUE(page->validateMenuItem(other));
+
+    pb.ClearContents();
+    pb.SetData({'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'}, kPasteboardTypeTIFF);
+    EXPECT_TRUE(page->validateMenuItem(paste));
+    page->clickPaste(nullptr);
+    EXPECT_FALSE(model->originalImage());
+    EXPECT_TRUE(page->imageName().empty());
+
+    pb.ClearContents();
+    pb.SetData(PngBytes(*MakeBitmap(510, 500, [](int32_t, int32_t) { return kRed; })), kPasteboardTypePNG);
+    pb.SetString("Poppy");
+    page->clickPaste(nullptr);
+    EXPECT_EQ(page->imageName(), "Poppy");
+    ASSERT_TRUE(model->originalImage());
+}
+
+TEST_F(ChoosePictureTest, ANewDrawingIsEditedAndEachChangeReplacesThePicture)
+{
+    Open(std::make_shared<FakeDrawings>());
+    page->onCreateNewPicture(nullptr); // no name shown: asks nothing
+    harness.RunUntilIdle();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(drawings->editHelp, "DigitizingEditBackground");
+    EXPECT_EQ(drawings->editedBytes, (Bytes{'B', 'W', 'D', ':'}));
+    ASSERT_TRUE(page->hoopSize());
+    EXPECT_EQ(*page->hoopSize(), (SizeI{1000, 1000}));
+    EXPECT_TRUE(page->isEditing());
+
+    const auto changed = FakeDrawings::Wrap(PngBytes(*MakeBitmap(600, 400, [](int32_t, int32_t) { return kRed; })));
+    page->setImageName("old");
+    std::thread listener([&] { drawings->onChange(changed, 0); });
+    listener.join();
+    ASSERT_TRUE(WaitFor([&] { return page->currentBwdBytes() == changed && model->originalImage(); }));
+    EXPECT_TRUE(page->imageName().empty());
+    EXPECT_TRUE(page->editPictureButton.lock()->IsEnabled());
+    drawings->onEnd();
+    EXPECT_FALSE(page->isEditing());
+
+    // With a name shown, a new picture asks first.
+    page->setImageName("kept");
+    AnswerAlert(1001);
+    page->onCreateNewPicture(nullptr); harness.RunUntilIdle();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "This will overwrite your current image. Do you want to continue?");
+    EXPECT_EQ(page->imageName(), "kept");
+}
+
+} // namespace

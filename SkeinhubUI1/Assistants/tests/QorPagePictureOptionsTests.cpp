@@ -1,0 +1,185 @@
+#include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
+
+#include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
+
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+using namespace PageTests;
+using QorPlatform::Foundation::Make;
+using RectI = QorSoftware::CommonTypes::RectI;
+using Point = QorPlatform::Foundation::Point;
+
+class EffectsModel : public QorPictureEffectsModelProtocol {
+public:
+    std::shared_ptr<Image> pictureEffectsInput() override { return input; }
+    std::shared_ptr<Image> pictureEffectsOutput() override { return output; }
+    void setPictureEffectsOutput(std::shared_ptr<Image> image) override { output = std::move(image); }
+    void setPictureEffectsImage(Image& target, const std::shared_ptr<Image>& image) override
+    {
+        ++replacements;
+        ReplaceContent(target, image);
+    }
+    std::shared_ptr<Image> input, output;
+    int replacements = 0;
+};
+
+// Sides within the views' own limits, so that view points are picture pixels.
+constexpr int32_t kW = 750, kH = 500;
+// A red patch (an eye) at 100 ... 139 on a grey picture with a green stripe at the right.
+std::unique_ptr<Bitmap> EyePicture()
+{
+    return MakeBitmap(kW, kH, [](int32_t x, int32_t y) {
+        if (x >= 100 && x < 140 && y >= 100 && y < 140)
+            return kRed;
+        return x >= 650 ? 0xFF20C040u : kGrey;
+    });
+}
+
+class PictureOptionsTest : public QorPlatform::AppKit::Headless::HeadlessTest {
+protected:
+    PictureOptionsTest()
+    {
+        model->input = Picture(*EyePicture());
+        page->initializePage(nullptr);
+        page->activatePage();
+    }
+    // The source view's picture coordinates of a pixel corner.
+    static Point ViewPoint(double x, double y) { return {x - kW / 2.0, kH / 2.0 - y}; }
+    std::unique_ptr<Bitmap> Output() { return Pixels(page->outputImage()); }
+
+    std::shared_ptr<EffectsModel> model = std::make_shared<EffectsModel>();
+    std::shared_ptr<QorPagePictureOptions> page = Make<QorPagePictureOptions>(model);
+};
+
+TEST_F(PictureOptionsTest, SaturationIsClampedToItsRange)
+{
+    const struct {
+        int64_t given, stored;
+    } cases[] = {{-15, -10}, {25, 20}, {-10, -10}, {20, 20}, {7, 7}, {INT64_MIN, -10}};
+    for (const auto& c : cases) {
+        page->setSaturation(c.given);
+        EXPECT_EQ(page->saturation(), c.stored) << c.given;
+    }
+}
+
+TEST_F(PictureOptionsTest, SaturationChangesWithinTheDelayGiveOneRefreshWithTheLastValue)
+{
+    const auto before = page->refreshCount();
+    page->setSaturation(5);
+    harness.Advance(0.05);
+    page->setSaturation(12);
+    harness.Advance(0.05);
+    page->setSaturation(-10);
+    harness.Advance(0.15);
+    EXPECT_EQ(page->refreshCount(), before) << "nothing before 0.2 s after the last change";
+    harness.Advance(0.1);
+    EXPECT_EQ(page->refreshCount(), before + 1);
+    harness.Advance(1);
+    EXPECT_EQ(page->refreshCount(), before + 1);
+    // -10 takes all colour away: the green stripe is grey.
+    auto out = Output();
+    ASSERT_TRUE(out);
+    const uint32_t stripe = At(*out, 700, 200);
+    EXPECT_NEAR(Red(stripe), Green(stripe), 2);
+    EXPECT_NEAR(Blue(stripe), Green(stripe), 2);
+}
+
+TEST_F(PictureOptionsTest, ARedEyeRectangleIsNormalisedWhicheverWayItIsDrawn)
+{
+    page->setRedEyeRemoval(true);
+    const auto before = page->refreshCount();
+    page->updateRedEyeWithTopLeftPoint(ViewPoint(150, 150), ViewPoint(90, 90)); // lower right to upper left
+    EXPECT_EQ(page->refreshCount(), before + 1) << "at once, not delayed";
+    ASSERT_EQ(page->redEyeRemovalRects().size(), 1u);
+    EXPECT_EQ(page->redEyeRemovalRects()[0], (RectI{90, 90, 150, 150}));
+    auto backwards = Output();
+
+    page->onResetPressed(nullptr);
+    page->updateRedEyeWithTopLeftPoint(ViewPoint(90, 90), ViewPoint(150, 150));
+    EXPECT_EQ(page->redEyeRemovalRects()[0], (RectI{90, 90, 150, 150}));
+    auto forwards = Output();
+    ASSERT_TRUE(backwards && forwards);
+    EXPECT_LT(Red(At(*forwards, 120, 120)), 128) << "the red eye is darkened";
+    EXPECT_EQ(0, std::memcmp(backwards->GetData(), forwards->GetData(), size_t(kW) * kH * 4));
+    EXPECT_EQ(At(*forwards, 300, 300), At(*Output(), 300, 300));
+}
+
+TEST_F(PictureOptionsTest, RectanglesOfNoSizeOrOutsideThePictureChangeNothing)
+{
+    page->setAutolevels(false);
+    page->onChangeAutoLevels(nullptr);
+    auto plain = Output();
+    page->setRedEyeRemoval(true);
+    const std::pair<Point, Point> strokes[] = {{ViewPoint(120, 120), ViewPoint(120, 120)},
+                                               {ViewPoint(-50, -50), ViewPoint(120, 120)},
+                                               {ViewPoint(100, 100), ViewPoint(9000, 9000)}};
+    for (const auto& [a, b] : strokes)
+        page->updateRedEyeWithTopLeftPoint(a, b);
+    auto out = Output();
+    ASSERT_TRUE(plain && out);
+    EXPECT_EQ(0, std::memcmp(plain->GetData(), out->GetData(), size_t(kW) * kH * 4));
+}
+
+TEST_F(PictureOptionsTest, ResetClearsTheRectanglesButKeepsTheSettings)
+{
+    page->setAutolevels(false);
+    page->setRedEyeRemoval(true);
+    page->setSaturation(4);
+    page->updateRedEyeWithTopLeftPoint(ViewPoint(90, 90), ViewPoint(150, 150));
+    page->onResetPressed(nullptr);
+    EXPECT_TRUE(page->redEyeRemovalRects().empty());
+    EXPECT_FALSE(page->autolevels());
+    EXPECT_TRUE(page->redEyeRemoval());
+    EXPECT_EQ(page->saturation(), 4);
+    auto out = Output();
+    ASSERT_TRUE(out);
+    EXPECT_GT(Red(At(*out, 120, 120)), 200) << "the eye is red again";
+}
+
+TEST_F(PictureOptionsTest, ReturningShowsTheStoredResultWithTheSettingsOfTheLastVisit)
+{
+    page->setSaturation(-10);
+    harness.Advance(0.3);
+    page->deactivatePage();
+    ASSERT_TRUE(model->output);
+    const auto refreshes = page->refreshCount();
+    page->activatePage();
+    EXPECT_EQ(page->refreshCount(), refreshes) << "not recomputed";
+    EXPECT_EQ(page->saturation(), -10);
+    auto shown = Output(), stored = Pixels(model->output);
+    ASSERT_TRUE(shown && stored);
+    EXPECT_EQ(0, std::memcmp(shown->GetData(), stored->GetData(), size_t(kW) * kH * 4));
+    EXPECT_NE(page->outputImage(), model->output) << "a copy of the stored result";
+}
+
+TEST_F(PictureOptionsTest, FirstVisitStartsFromTheDefaults)
+{
+    page->setAutolevels(false);
+    page->setRedEyeRemoval(true);
+    page->setSaturation(9);
+    page->updateRedEyeWithTopLeftPoint(ViewPoint(90, 90), ViewPoint(150, 150));
+    model->output = nullptr;
+    page->activatePage();
+    EXPECT_TRUE(page->autolevels());
+    EXPECT_FALSE(page->redEyeRemoval());
+    EXPECT_EQ(page->saturation(), 0);
+    EXPECT_TRUE(page->redEyeRemovalRects().empty());
+}
+
+TEST_F(PictureOptionsTest, AnInputThatCannotBeConvertedGivesNoResult)
+{
+    model->input = std::make_shared<NSImage>();
+    EXPECT_EQ(page->createImage(), nullptr);
+    const auto shown = page->outputImage();
+    page->onResetPressed(nullptr);
+    EXPECT_EQ(page->outputImage(), shown) << "the preview keeps what it showed";
+}
+
+} // namespace
