@@ -6,7 +6,9 @@
 #include "SkeinhubUI1/Pickers/tests/ThreadDbFixture.h"
 #include "Databases/ThreadLookup.h"
 #include "ThreadLookup/ThreadLookup.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadCollections.h"
 #include "StitchList/SimpleDesign.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ using Image = QorPlatform::Graphics::Image;
 using Bitmap = QorSoftware::Graphics::CColourMap32bit;
 
 constexpr const char* kChart = "Robison-Anton Rayon 40";
+constexpr const char* kSecondChart = "Second Chart 40";
 
 std::unique_ptr<Bitmap> Flat(uint32_t w, uint32_t h, uint32_t word)
 {
@@ -80,7 +83,8 @@ protected:
 
     TestHome testHome;
     const std::filesystem::path& home = testHome.path;
-    PickersTest::ThreadDbFixture db{{{kChart, false, ChartThreads(kChart, SevenColours())}}};
+    PickersTest::ThreadDbFixture db{{{kChart, false, ChartThreads(kChart, SevenColours())},
+                                    {kSecondChart, false, ChartThreads(kSecondChart, SevenColours())}}};
     std::shared_ptr<PSAModel> model = Make<PSAModel>(PSAModel::Size{100, 100});
 };
 
@@ -407,6 +411,33 @@ TEST_F(PSAModelTest, ADesignWithoutStitchesIsNoResult)
     // Held, so no new generation, and still handed to nobody.
     EXPECT_EQ(m->finalDesign(), nullptr);
     EXPECT_EQ(m->generationCount(), 1u);
+}
+
+TEST_F(PSAModelTest, PicturesFolderAndManufacturerAreRememberedInTheDefaults)
+{
+    auto app = QorPlatform::AppKit::Application::Shared();
+    app->SetDefaultsDomain("com.skeinhub.dirozarida1.psatest");
+    auto* defaults = app->Defaults();
+    ASSERT_NE(defaults, nullptr);
+    const std::string folder = (home / "Photos/").string();
+    struct Case {
+        const char* stored;
+        const char* expected;
+    } cases[] = {{kSecondChart, kSecondChart}, {"No Such Chart", kChart}, {"", kChart}};
+    for (const auto& c : cases) {
+        defaults->SetObject(PSAModel::kPicturesFolderKey, Value(folder));
+        defaults->SetObject(PSAModel::kManufacturerKey, *c.stored ? Value(c.stored) : Value());
+        auto m = Make<PSAModel>(PSAModel::Size{100, 100});
+        EXPECT_EQ(m->pictureModel()->defaultPath(), folder);
+        ASSERT_NE(m->imageToDesignHelper()->defaultManufacturer(), nullptr) << c.stored;
+        EXPECT_EQ(m->imageToDesignHelper()->defaultManufacturer()->description(), c.expected) << c.stored;
+        m->pictureModel()->setDefaultPath(home.string() + "/Elsewhere/");
+        m.reset();
+        EXPECT_EQ(defaults->StringForKey(PSAModel::kPicturesFolderKey), home.string() + "/Elsewhere/");
+        EXPECT_EQ(defaults->StringForKey(PSAModel::kManufacturerKey), c.expected) << c.stored;
+    }
+    defaults->SetObject(PSAModel::kPicturesFolderKey, Value());
+    defaults->SetObject(PSAModel::kManufacturerKey, Value());
 }
 
 } // namespace
