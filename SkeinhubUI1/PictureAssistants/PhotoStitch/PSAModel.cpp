@@ -44,6 +44,10 @@ double ClampSide(double millimetres)
 // Bindings write signed numbers; a negative choice is no choice of the tables.
 uint64_t Unsigned(int64_t v) { return v < 0 ? 0 : uint64_t(v); }
 
+// The scan angle in 0 ... 359, the same direction: the generator takes it unsigned, and
+// a negative angle would otherwise arrive as some four thousand million degrees.
+unsigned LinearAngleForHelper(int64_t degrees) { return unsigned((degrees % 360 + 360) % 360); }
+
 Foundation::UserDefaults* Defaults()
 {
     auto app = AppKit::Application::Shared();
@@ -525,7 +529,7 @@ std::shared_ptr<QorSoftware::IDesign> PSAModel::generateDesign()
         return m_helper->createLinearZizidUzavev(
             unsigned(m_linearEffect),
             m_linearThreadColor ? m_linearThreadColor->embThread() : QorSoftware::Qh4::CEmbThread(),
-            unsigned(m_linearAngle), unsigned(m_linearScanDepth), int(m_linearShadeRange), unsigned(DensitySlot()),
+            LinearAngleForHelper(m_linearAngle), unsigned(m_linearScanDepth), int(m_linearShadeRange), unsigned(DensitySlot()),
             m_enchanceDetail);
     default:
         return m_design;

@@ -338,6 +338,27 @@ TEST_F(PSAModelTest, EachTypeGeneratesADesignOfTheChosenSize)
     }
 }
 
+// A negative scan angle is the same direction as the angle plus a turn.
+TEST_F(PSAModelTest, NegativeLinearAngleScansInTheSameDirection)
+{
+    const auto picture = Gradient(300, 300);
+    std::vector<uint64_t> stitches;
+    for (int64_t angle : {-45, 315, 45}) {
+        auto m = Make<PSAModel>(PSAModel::Size{50, 50});
+        m->setType(5);
+        m->setPictureEffectsOutput(ImageOf(*picture));
+        ASSERT_NE(m->designSizePreviewImage(), nullptr);
+        m->setLinearAngle(angle);
+        harness.Advance(0.6);
+        const auto design = m->finalDesign();
+        ASSERT_NE(design, nullptr) << angle;
+        const auto r = design->GetDesignRectangle();
+        EXPECT_LE(r.right - r.left, 500 + 10) << angle;
+        stitches.push_back(design->GetStitchCount());
+    }
+    EXPECT_EQ(stitches[0], stitches[1]);
+}
+
 TEST_F(PSAModelTest, ThreadListChangesOfTheHelperAreAnnouncedOnTheModel)
 {
     GivePicture(*Stripes(SevenColours(), 700, 500));
