@@ -2,7 +2,14 @@
 
 #include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
 
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Foundation/tests/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +187,47 @@ TEST_F(PictureOptionsTest, AnInputThatCannotBeConvertedGivesNoResult)
     const auto shown = page->outputImage();
     page->onResetPressed(nullptr);
     EXPECT_EQ(page->outputImage(), shown) << "the preview keeps what it showed";
+}
+
+TEST_F(PictureOptionsTest, TheSavedFormatFollowsTheNamesEndingInAnyCase)
+{
+    QorTest::TempFolder folder("qor-picture-options");
+    const struct {
+        const char* name;
+        std::vector<uint8_t> magic; // empty: nothing written, an alert instead
+    } cases[] = {{"Photo.JPG", {0xFF, 0xD8, 0xFF}},
+                 {"photo.jpeg", {0xFF, 0xD8, 0xFF}},
+                 {"Photo.Png", {0x89, 'P', 'N', 'G'}},
+                 {"photo.TIF", {'I', 'I', 42, 0}},
+                 {"photo", {}}};
+    for (const auto& c : cases) {
+        const auto path = folder.file(c.name).string();
+        std::vector<std::string> alerts;
+        harness.AnswerModal([&](QorPlatform::AppKit::ModalRequest& r) -> long {
+            if (!r.panel)
+                return 0;
+            r.panel->SetURLs({path});
+            return QorPlatform::AppKit::kModalResponseOK;
+        });
+        if (c.magic.empty())
+            harness.AnswerModal([&](QorPlatform::AppKit::ModalRequest& r) -> long {
+                alerts.push_back(r.alert ? r.alert->MessageText() : "?");
+                return 1000;
+            });
+        page->savePicture(nullptr);
+        harness.RunUntilIdle();
+        EXPECT_EQ(harness.PendingAnswers(), 0u) << c.name;
+        if (c.magic.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+            ASSERT_EQ(alerts.size(), 1u) << c.name;
+            EXPECT_NE(alerts[0].find("photo"), std::string::npos) << alerts[0];
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GE(bytes.size(), c.magic.size()) << c.name;
+        EXPECT_TRUE(std::equal(c.magic.begin(), c.magic.end(), bytes.begin())) << c.name;
+    }
 }
 
 } // namespace

@@ -54,27 +54,6 @@ Foundation::UserDefaults* Defaults()
     return app ? app->Defaults() : nullptr;
 }
 
-// The picture's pixels, or null when it has none to read.
-std::unique_ptr<Gfx::CColourMap32bit> PixelsOf(const Graphics::Image& image)
-{
-    auto pixels = std::make_unique<Gfx::CColourMap32bit>();
-    if (!Gfx::NSImageToCM32LimitSize(image, *pixels, 0, 1 << 20))
-        return nullptr;
-    return pixels;
-}
-
-// The target's content becomes the pixels, at the target's size in points.
-void StorePixels(Graphics::Image& target, const Gfx::CColourMap32bit& pixels)
-{
-    Graphics::Image result;
-    if (!Gfx::NSImageFromCM32(result, pixels, Gfx::eNSImageColorspace_CalibratedRGB, Gfx::eNSImageNotFlipped))
-        return;
-    const auto size = target.Size();
-    target = result;
-    if (size.width > 0 && size.height > 0)
-        target.SetSize(size);
-}
-
 } // namespace
 
 void PSAModel::Describe(Foundation::ClassBuilder<PSAModel>& c)
@@ -381,26 +360,9 @@ void PSAModel::setPictureEffectsOutput(std::shared_ptr<Image> image)
     resetDesign();
 }
 
-void PSAModel::eraseBackground(Image& image, const std::vector<Point>& points, Size size)
+void PSAModel::eraseBackground(Image& image, const std::vector<PointI>& points, Size size)
 {
-    auto pixels = PixelsOf(image);
-    if (!pixels || !(size.width > 0) || !(size.height > 0))
-        return;
-    const int64_t w = pixels->GetSize().width, h = pixels->GetSize().height;
-    uint32_t* data = pixels->GetData();
-    for (const Point& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            continue;
-        // The rectangle's origin is the point less half the size; cut to the picture.
-        const double left = std::floor(p.x - size.width / 2), top = std::floor(p.y - size.height / 2);
-        const int64_t x0 = int64_t(std::clamp(left, 0.0, double(w)));
-        const int64_t y0 = int64_t(std::clamp(top, 0.0, double(h)));
-        const int64_t x1 = int64_t(std::clamp(left + std::ceil(size.width), 0.0, double(w)));
-        const int64_t y1 = int64_t(std::clamp(top + std::ceil(size.height), 0.0, double(h)));
-        for (int64_t y = y0; y < y1; ++y)
-            std::fill(data + y * w + x0, data + y * w + x1, 0u);
-    }
-    StorePixels(image, *pixels);
+    QorClearSquaresInPicture(image, points, size);
 }
 
 void PSAModel::setRemoveBackgroundImage(Image& target, const std::shared_ptr<Image>& image)

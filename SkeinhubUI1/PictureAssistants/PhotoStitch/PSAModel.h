@@ -8,6 +8,7 @@
 #include "SkeinhubUI1/Assistants/ImageToDesign/ImageToDesignHelper.h"
 #include "SkeinhubUI1/Assistants/Pages/QorPageDesignSize.h"
 #include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
+#include "SkeinhubUI1/Assistants/Pages/QorPageRemoveBackground.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,20 +21,6 @@ class Timer;
 }
 class QorPictureModel;
 class NSQorEmbThread;
-
-// What the remove-background page needs of its model (until the page brings its own).
-class QorRemoveBackgroundModelProtocol {
-public:
-    using Image = QorPlatform::Graphics::Image;
-    virtual ~QorRemoveBackgroundModelProtocol() = default;
-    virtual std::shared_ptr<Image> removeBackgroundInput() = 0;
-    virtual std::shared_ptr<Image> removeBackgroundOutput() = 0;
-    virtual void setRemoveBackgroundOutput(std::shared_ptr<Image> image) = 0;
-    // Clears a rectangle of `size` centred on each point (picture pixels, origin top left).
-    virtual void eraseBackground(Image& image, const std::vector<QorPlatform::Foundation::Point>& points,
-                                 QorPlatform::Foundation::Size size) = 0;
-    virtual void setRemoveBackgroundImage(Image& target, const std::shared_ptr<Image>& image) = 0;
-};
 
 class __attribute__((visibility("default"))) PSAModel : public QorPlatform::Foundation::Object,
                                                         public QorDesignSizeModelProtocol,
@@ -100,7 +87,7 @@ public:
     std::shared_ptr<Image> removeBackgroundInput() override;
     std::shared_ptr<Image> removeBackgroundOutput() override { return m_removeBackgroundImage; }
     void setRemoveBackgroundOutput(std::shared_ptr<Image> image) override;
-    void eraseBackground(Image& image, const std::vector<Point>& points, Size size) override;
+    void eraseBackground(Image& image, const std::vector<PointI>& points, Size size) override;
     void setRemoveBackgroundImage(Image& target, const std::shared_ptr<Image>& image) override;
     std::shared_ptr<Image> pictureEffectsInput() override { return removeBackgroundOutput(); }
     std::shared_ptr<Image> pictureEffectsOutput() override { return m_pictureEffectsImage; }

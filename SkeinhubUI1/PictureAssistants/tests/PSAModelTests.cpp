@@ -245,7 +245,9 @@ TEST_F(PSAModelTest, EraseBackgroundClearsARectangleCentredOnEachPoint)
     EXPECT_EQ(at(7, 5), 255u);
     EXPECT_EQ(at(2, 4), 255u);
     EXPECT_EQ(at(5, 6), 255u);
-    EXPECT_EQ(at(18, 0), 0u);
+    // Points count from the lower left: (19, 0) is at the bottom right.
+    EXPECT_EQ(at(18, 9), 0u);
+    EXPECT_EQ(at(18, 0), 255u);
     EXPECT_EQ(at(0, 0), 255u);
     // Replacing: a picture's pixels go in, nothing else does.
     Image target = *ImageOf(*Flat(20, 10, 0xFF0000FFu));
