@@ -264,9 +264,15 @@ TEST_F(PSAModelTest, NilThroughBindingsFallsBackOnTheMainQueue)
     model->setLinearAngle(40);
     model->setLinearScanDepth(4);
     model->setEnchanceDetail(true);
-    for (const char* key : {"stitchDensity", "linearAngle", "linearScanDepth", "enchanceDetail"})
+    model->setOutputDesignWidth(120);
+    const double height = model->outputDesignHeight();
+    for (const char* key : {"stitchDensity", "linearAngle", "linearScanDepth", "enchanceDetail", "outputDesignWidth",
+                            "outputDesignHeight", "colorTileWidth"})
         model->SetValueForKey(Value(), key);
     harness.RunUntilIdle();
+    EXPECT_EQ(model->outputDesignWidth(), 120);
+    EXPECT_EQ(model->outputDesignHeight(), height);
+    EXPECT_EQ(model->colorTileWidth(), 3.0);
     EXPECT_EQ(model->stitchDensity(), 1u);
     EXPECT_EQ(model->linearAngle(), 0);
     EXPECT_EQ(model->linearScanDepth(), 1);
