@@ -146,6 +146,7 @@ public:
 
     // Palette and threads.
     const ThreadList& threadList() const { return m_threadList; }
+    void setThreadList(ThreadList list) { QorPlatform::Foundation::SetObserved(*this, "threadList", m_threadList, std::move(list)); }
     const ColorRange& colorRange() const { return m_ColorRange; }
     bool resetThreads();
     bool updateThreads();
