@@ -132,9 +132,7 @@ ProjectInTheHoopItem::ImagePtr ProjectInTheHoopItem::makeImageWithPath(const std
     if (utf8 == m_cachedPath)
         return m_cachedImage;
     ++m_picturesRead;
-    const auto bytes = QorReadFileBytes(utf8, kMaxPictureFileBytes);
-    m_cachedImage = bytes && !bytes->empty() ? QorPlatform::Graphics::Image::WithData(bytes->data(), bytes->size())
-                                             : nullptr;
+    m_cachedImage = PithPictureFromFile(utf8);
     m_cachedPath = utf8;
     return m_cachedImage;
 }
@@ -155,6 +153,12 @@ bool ProjectInTheHoopItem::isEqual(const std::shared_ptr<ProjectInTheHoopItem>& 
 {
     const EqualityFunction f = itemEquality();
     return f && f(item(), other ? other->item() : ItemPtr());
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> PithPictureFromFile(const std::string& utf8Path)
+{
+    const auto bytes = QorReadFileBytes(utf8Path, kMaxPictureFileBytes);
+    return bytes && !bytes->empty() ? QorPlatform::Graphics::Image::WithData(bytes->data(), bytes->size()) : nullptr;
 }
 
 template <>

@@ -74,6 +74,9 @@ private:
     unsigned m_picturesRead = 0;
 };
 
+// The picture in a catalogue file; null when it cannot be read or decoded.
+std::shared_ptr<QorPlatform::Graphics::Image> PithPictureFromFile(const std::string& utf8Path);
+
 // A copy of the style an item holds; disengaged for null or a category item.
 template <class T> QorSoftware::optional<T> as(const std::shared_ptr<ProjectInTheHoopItem>& item);
 template <>
