@@ -5,6 +5,9 @@
 #include "SkeinhubUI1/DesignAssistants/ProjectInTheHoop/ProjectInTheHoopWC.h"
 
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/tests/support/TestDesigns.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "Qh4/Emb/EmbIO.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
@@ -465,6 +468,82 @@ TEST_F(PithInstructions, OnlyAPdfFileInsideTheCatalogueOpens)
         EXPECT_EQ(Arguments(std::chrono::milliseconds(200)), "") << c.name;
         harness.Click(wc->pithBtn2.lock());
     }
+}
+
+// From opening to the design in the caller's hands, through the installed document core.
+TEST_F(PithInstructions, ScenarioPhoneCaseInInches)
+{
+    Catalogue();
+    Item("card", "Card", "Cards", "c1", "Greeting", ",\"variation1\":\"Postcard\",\"variation2\":\"Square\"\n");
+    // The phone case's design: 100 by 50 mm.
+    QorSoftware::Qh4::Qh4DesignData record;
+    record.subDesigns.push_back(QorTest::TestDesign({{0, 0}, {500, 250}, {1000, 500}}));
+    ASSERT_TRUE(bool(QorSoftware::Qh4::EmbIO::Save(dir.wpath("pith/phone/phone.qh4"), record,
+                                                   QorSoftware::Qh4::EmbIO::OverwriteCountsAndBounds)));
+    EE::InstallWindowlessEmbroideryDocument();
+    auto wc = Foundation::Make<ProjectInTheHoopWC>();
+    wc->setIsMetric(false);
+    parent->BeginSheet(wc->GetWindow(), [this](long c) { code = c; });
+    const auto window = wc->GetWindow();
+    const std::string snapshots = ::testing::TempDir();
+    const auto snapshot = [&](const std::string& name) {
+        const std::string png = snapshots + "/ProjectInTheHoopWC-" + name + ".png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck '" + png + "' 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+        }
+    };
+    harness.RunUntilIdle();
+    snapshot("home");
+
+    // The gallery's phone-case cell, chosen as the user would.
+    const auto gallery = wc->categoryGalleryView.lock();
+    gallery->SetSelectedItemNow(Foundation::Value(CategoryNamed(*wc, "Phone Case")), true);
+    harness.Advance(0.3);
+    harness.RunUntilIdle();
+    ASSERT_EQ(wc->selectedCategory()->description(), "Phone Case");
+    wc->setSelectedStyleIndex(0);
+    harness.Click(wc->pithBtn3.lock());
+    ASSERT_EQ(wc->shownPage(), wc->finishPageDimensions);
+    Enter(window, wc->tfWidth.lock(), "3");      // 76.2 mm
+    Enter(window, wc->tfHeight.lock(), "6");     // 152.4 mm
+    Enter(window, wc->tfThickness.lock(), "0.5"); // 12.7 mm
+    EXPECT_NEAR(wc->width(), 76.2f, 1e-3f);
+    EXPECT_NEAR(wc->height(), 152.4f, 1e-3f);
+    EXPECT_NEAR(wc->thickness(), 12.7f, 1e-3f);
+    snapshot("dimensions");
+    wc->viewPdf(nullptr);
+    EXPECT_EQ(Arguments(), dir.path("pith/phone/phone.pdf") + "\n");
+
+    harness.Click(wc->pithBtn3.lock());
+    EE::SetWindowlessDocumentFactory({});
+    EXPECT_NEAR(wc->thickness(), 12.7f, 1e-3f);
+    ASSERT_EQ(code, 1);
+    ASSERT_TRUE(wc->resultQh4Bytes());
+    EE::CDesignElementList back;
+    std::shared_ptr<QorSoftware::libQh4::Hoop> hoop;
+    std::shared_ptr<QorSoftware::libQh4::Background> background;
+    ASSERT_TRUE(back.Load(*wc->resultQh4Bytes(), L"result.qh4", {0, 0}, hoop, background, true, false).Succeeded());
+    const auto r = back.GetDisplayStitchesRectangle(false);
+    // (width + thickness + 2) x 10 by (height + thickness) x 10, in 0.1 mm; with sizes
+    // in inches the reloaded stitches land within 0.2 mm of it.
+    EXPECT_NEAR(r.right - r.left, (76.2 + 12.7 + 2) * 10, 2.0);
+    EXPECT_NEAR(r.bottom - r.top, (152.4 + 12.7) * 10, 2.0);
+
+    // The card page, and Quit on a second run leaving no bytes.
+    auto again = Open();
+    again->setSelectedCategory(CategoryNamed(*again, "Cards"));
+    harness.Click(again->pithBtn3.lock());
+    harness.Advance(0.3);
+    harness.RunUntilIdle();
+    {
+        const std::string png = snapshots + "/ProjectInTheHoopWC-card.png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*again->GetWindow(), png));
+    }
+    harness.Click(again->pithBtn1.lock());
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(again->resultQh4Bytes());
 }
 
 } // namespace
