@@ -11,7 +11,7 @@ namespace QorSoftware::CanFileManager::SummaryText {
 namespace {
 
 // The names of the motif groups by their code (MotifRun::CMultiMotifCachedDb::GroupOfCategory).
-const std::array<const wchar_t*, 4> kMotifGroupNames = {L"Brennmark Corvel", L"Molne", L"Zovudezar", L"My Motifs"};
+const std::array<const wchar_t*, 4> kStringFromMotifGroups = {L"Brennmark Corvel", L"Molne", L"Zovudezar", L"My Motifs"};
 
 const std::unordered_map<std::string, SummaryTextBase::EnglishText>& EnglishTable()
 {
@@ -43,9 +43,9 @@ std::wstring SummaryTextBase::GetStringImpl(const StringId& id)
     return ExpandUtf8(id.fallback);
 }
 
-std::wstring SummaryTextBase::MotifGroupName(unsigned group)
+std::wstring SummaryTextBase::StringFromMotifGroup(unsigned group)
 {
-    return group < kMotifGroupNames.size() ? kMotifGroupNames[group] : L"";
+    return group < kStringFromMotifGroups.size() ? kStringFromMotifGroups[group] : L"";
 }
 
 bool SummaryTextBase::GetMotifExtraInfo(unsigned motifId, std::wstring& group, std::wstring& category,
@@ -58,7 +58,7 @@ bool SummaryTextBase::GetMotifExtraInfo(unsigned motifId, std::wstring& group, s
     unsigned position = 0;
     if (!m_motifs->GetMotifExtraInfo(motifId, groupCode, categoryName, position))
         return false;
-    group = MotifGroupName(groupCode);
+    group = StringFromMotifGroup(groupCode);
     category = categoryName;
     pattern = position;
     return true;

@@ -30,7 +30,7 @@ public:
     // The English text of a summary identifier's key; null for any other key.
     static const EnglishText* Catalogued(const std::string& key);
     // The name of a motif group code; empty for an unknown code.
-    static std::wstring MotifGroupName(unsigned group);
+    static std::wstring StringFromMotifGroup(unsigned group);
 
 private:
     std::shared_ptr<MotifRun::CMultiMotifCachedDb> m_motifs; // made on first use

@@ -81,6 +81,67 @@ TEST(SummaryTextBase, KnowsTheEnglishTextsByKeyAndFallsBackOtherwise)
     EXPECT_EQ(text.GetString(sid_IDS_SUMMARY_AREA_APPLIQUE()).size(), 8u); // "é" is one character
 }
 
+TEST(SummaryTextBase, NamedEnglishTexts)
+{
+    SummaryTest::FakeText text;
+    const std::pair<const char*, const wchar_t*> rows[] = {
+        {"IDS_SUMMARY_ALIGNSTCH_TITLE", L"Alignment Stitch"},
+        {"IDS_SUMMARY_AREA_APPLIQUE_0", L"None"},
+        {"IDS_SUMMARY_AREA_APPLIQUE_1", L"Standard Appliqu\u00e9"},
+        {"IDS_SUMMARY_AREA_APPLIQUE_2", L"Pre-cut Piece"},
+        {"IDS_SUMMARY_AREA_APPLIQUE_3", L"Pre-placed Piece"},
+        {"IDS_SUMMARY_AREA_APPLIQUE_4", L"Cut-out"},
+        {"IDS_SUMMARY_AREA_CONTSATIN_TITLE", L"Satin Column"},
+        {"IDS_SUMMARY_AREA_FEATHEREDSATIN_FEATHERTYPE_0", L"Both Sides"},
+        {"IDS_SUMMARY_AREA_FEATHEREDSATIN_FEATHERTYPE_1", L"Side 1"},
+        {"IDS_SUMMARY_AREA_FEATHEREDSATIN_FEATHERTYPE_2", L"Side 2"},
+        {"IDS_SUMMARY_AREA_LINE_EQUALS", L"Line="},
+        {"IDS_SUMMARY_AREA_RICHELIEU_CENTER_ZIGZAG", L"Center link with zigzag return"},
+        {"IDS_SUMMARY_AREA_RICHELIEU_INC_ADD_FIRST_LAST", L"Include Additional First and Last Bar"},
+        {"IDS_SUMMARY_AREA_RICHELIEU_TITLE", L"Richelieu Bars"},
+        {"IDS_SUMMARY_AREA_RICHELIEU_WEB_DOUBLE_ZIGZAG", L"Web double with zigzag return"},
+        {"IDS_SUMMARY_CIRCLESTITCH_TITLE", L"Running Ring"},
+        {"IDS_SUMMARY_COLUMNSTITCH_TITLE", L"Straight Satin"},
+        {"IDS_SUMMARY_CURVEDCOLUMN_TITLE", L"Curved Satin"},
+        {"IDS_SUMMARY_CROSSHATCHFILL_STITCHTYPE_DOUBLE_ZZR", L"Double Zigzag"},
+        {"IDS_SUMMARY_DOUBLEZZR_TITLE", L"Double Stitch with Zig-zag Return"},
+        {"IDS_SUMMARY_FDD_COUNT_MULTI_DENSITIES", L"Multicolor Gradient: Density Markers"},
+        {"IDS_SUMMARY_FDD_DENSITY_SINGLE", L"Standard Density"},
+        {"IDS_SUMMARY_FDD_SINGLE_DENSITY_VALUES", L"Single Color Gradient:"},
+        {"IDS_SUMMARY_FILL_TITLE", L"Pattern Fill"},
+        {"IDS_SUMMARY_GENERIC_MOTIFFILL_CENTER_MOT12", L"Center Motifs 1 and 2"},
+        {"IDS_SUMMARY_GENERIC_MOTIFFILL_GAP_HORIZONTAL", L"Gap Horizontal %"},
+        {"IDS_SUMMARY_GENERIC_MOTIFFILL_GAP_VERTICAL", L"Gap Vertical %"},
+        {"IDS_SUMMARY_GENERIC_MOTIFFILL_OFFSET_HORIZONTAL", L"Offset Horizontal %"},
+        {"IDS_SUMMARY_GENERIC_MOTIFFILL_OFFSET_VERTICAL", L"Offset Vertical %"},
+        {"IDS_SUMMARY_GENERIC_NORMAL_TITLE", L"Stitch"},
+        {"IDS_SUMMARY_GENERIC_SPACING_GAP", L"Gap"},
+        {"IDS_SUMMARY_GENERIC_YN_NO", L"no"},
+        {"IDS_SUMMARY_GENERIC_YN_YES", L"yes"},
+        {"IDS_SUMMARY_RUN_CUTWORK_LEAVE_TABS", L"Leave Tabs Attached"},
+        {"IDS_SUMMARY_RUN_CUTWORK_TYPE_0", L"Cross-Cutting Using 2 Needles"},
+        {"IDS_SUMMARY_RUN_CUTWORK_TYPE_1", L"Precise Cutting Using 4 Needles"},
+        {"IDS_SUMMARY_STIPPLEFILL_TITLE", L"VudidUzovuzi Fill"},
+        {"IDS_SUMMARY_TIESTITCH_TYPE_FIGFOUR", L"Figure Four"},
+        {"IDS_SUMMARY_TIESTITCH_TYPE_STRAIGHT_DL", L"Straight Down Left"},
+        {"IDS_SUMMARY_TIESTITCH_TYPE_STRAIGHT_DOWN", L"Straight Down"},
+        {"IDS_SUMMARY_TIESTITCH_TYPE_STRAIGHT_UR", L"Straight Upper Right"},
+        {"IDS_SUMMARY_ECHOFILL_COUNT", L"Echo Lines"},
+        {"IDS_SUMMARY_ECHOFILL_DIRECTION", L"Echo Area"},
+        {"IDS_SUMMARY_ECHOFILL_INTERNAL_UNLIMITED", L"Internal Fill"},
+        {"IDS_SUMMARY_ECHOFILL_STYLE_CIRCLE", L"1"},
+        {"IDS_SUMMARY_ECHOFILL_STYLE_SQUARE", L"2"},
+        {"IDS_SUMMARY_ECHOFILL_STYLE_DIAMOND", L"3"},
+        {"IDS_SUMMARY_GENERIC_VADADADERFILL_TITLE", L"VadadAder Fill"},
+        {"IDS_SUMMARY_GENERIC_WIDTH", L"Width"},
+        {"IDS_SUMMARY_CROSSHATCHFILL_TITLE", L"Crosshatch Fill"},
+        {"IDS_SUMMARY_RUN_TITLE", L"Running Stitch"},
+        {"IDS_SUMMARY_CURVED_CROSSHATCHFILL_L1_CURVEIN", L"Line1 Curve In"},
+    };
+    for (const auto& [key, english] : rows)
+        EXPECT_EQ(text.GetString(StringId(key, "not catalogued")), english) << key;
+}
+
 class PlatformText : public ::testing::Test {
 protected:
     void TearDown() override { QorSoftware::Localization::SetEnglishTextHook({}); }
@@ -147,5 +208,5 @@ TEST_F(MotifSummaryDatabases, BaseTextSourceGivesMotifGroupCategoryAndPosition)
     const std::pair<unsigned, const wchar_t*> names[] = {
         {0, L"Brennmark Corvel"}, {1, L"Molne"}, {2, L"Zovudezar"}, {3, L"My Motifs"}, {4, L""}};
     for (const auto& [code, name] : names)
-        EXPECT_EQ(SummaryTextBase::MotifGroupName(code), name) << code;
+        EXPECT_EQ(SummaryTextBase::StringFromMotifGroup(code), name) << code;
 }
