@@ -414,12 +414,13 @@ void MAModel::setMonogramType(int32_t type)
 {
     std::lock_guard guard(m_mutex);
     m_data.m_lettering.m_layout = uint32_t(type);
-    if (type != m_monogramType) {
-        Foundation::SetObserved(*this, "monogramType", m_monogramType, type);
-        Foundation::SetObserved(*this, "hasSecondLetter", m_hasSecondLetter, m_data.m_lettering.HasSecondLetter());
-        Foundation::SetObserved(*this, "hasThirdLetter", m_hasThirdLetter, m_data.m_lettering.HasThirdLetter());
-        Foundation::SetObserved(*this, "hasSmallLetters", m_hasSmallLetters, m_data.m_lettering.HasSmallLetters());
-    }
+    // The same type again keeps the envelope chosen for it.
+    if (type == m_monogramType)
+        return;
+    Foundation::SetObserved(*this, "monogramType", m_monogramType, type);
+    Foundation::SetObserved(*this, "hasSecondLetter", m_hasSecondLetter, m_data.m_lettering.HasSecondLetter());
+    Foundation::SetObserved(*this, "hasThirdLetter", m_hasThirdLetter, m_data.m_lettering.HasThirdLetter());
+    Foundation::SetObserved(*this, "hasSmallLetters", m_hasSmallLetters, m_data.m_lettering.HasSmallLetters());
     lockUpdatePreview();
     for (const auto& category : envelopeCategories()) {
         const auto names = envelopesByCategory(category);
