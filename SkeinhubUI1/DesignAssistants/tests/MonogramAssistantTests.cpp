@@ -1,0 +1,203 @@
+// The monogram assistant: its four pages and their routes, the border page's appliqué
+// options, and the assistant run as a sheet from the first letter to Done.
+#include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
+
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/TabView.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MABorderVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
+#include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace MonogramTests;
+using namespace QorPlatform;
+using QorSoftware::Lettering::Monogramming::Data;
+
+namespace {
+
+class MonogramAssistantTest : public MonogramFixture {
+protected:
+    void SetUp() override
+    {
+        MonogramFixture::SetUp();
+        document = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 1100, 800));
+        document->MakeKeyAndOrderFront();
+    }
+    std::shared_ptr<MonogramAssistant> Shown(std::shared_ptr<MonogramAssistant> assistant)
+    {
+        document->BeginSheet(assistant->GetWindow(), [this](long code) { codes.push_back(code); });
+        return assistant;
+    }
+    template <class T> std::shared_ptr<T> Page(MonogramAssistant& assistant, const std::string& key)
+    {
+        return std::dynamic_pointer_cast<T>(assistant.assistantPages()[size_t(assistant.pageIndexByKey(key))]->page);
+    }
+    static std::string Bytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::shared_ptr<AppKit::Window> document;
+    std::vector<long> codes;
+};
+
+TEST_F(MonogramAssistantTest, FourPagesInOrderOnOneModel)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    const char* const keys[] = {"MAMonogramVC", "MAFullLetterVC", "MASmallLetterVC", "MABorderVC"};
+    const char* const titles[] = {"Monogram", "Full Letter", "Small Letter", "Border"};
+    ASSERT_EQ(assistant->assistantPages().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        auto page = std::dynamic_pointer_cast<MAPageBaseVC>(assistant->assistantPages()[i]->page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->key(), keys[i]);
+        EXPECT_EQ(page->title(), titles[i]);
+        EXPECT_EQ(page->helpID(), std::string("MonogramAssistant_") + std::string(keys[i] + 2, keys[i] + std::strlen(keys[i]) - 2));
+        EXPECT_EQ(page->model(), assistant->model());
+    }
+    EXPECT_EQ(assistant->helpIdentifier(), "MonogramAssistant");
+    EXPECT_EQ(assistant->GetWindow()->Title(), "DididuvAdevezud Assistant");
+}
+
+TEST_F(MonogramAssistantTest, LetterAndBorderPagesChooseTheirNeighbours)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    auto small = Page<MASmallLetterVC>(*assistant, "MASmallLetterVC");
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    const struct {
+        bool alternative, useBorder;
+        int32_t type;
+        bool nextGoesOn;            // Next on the full-letter page lets the small-letter page follow
+        bool backGoesOn;            // Back on the border page lets the small-letter page follow
+    } cases[] = {{true, true, 84, true, true},   {true, true, 4, false, false}, {false, false, 84, true, false},
+                 {false, true, 84, false, false}, {true, false, 4, false, false}};
+    for (const auto& c : cases) {
+        model->setUseAlternativeSmallStyle(c.alternative);
+        model->setUseBorder(c.useBorder);
+        model->setMonogramType(c.type);
+        ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+        EXPECT_EQ(full->nextPagePressed(), c.nextGoesOn) << c.type << c.alternative << c.useBorder;
+        EXPECT_EQ(assistant->currentPage(), c.nextGoesOn ? std::shared_ptr<QorAssistantPage>(full)
+                                                         : std::shared_ptr<QorAssistantPage>(border));
+        ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+        EXPECT_EQ(border->previousPagePressed(), c.backGoesOn) << c.type << c.alternative << c.useBorder;
+        EXPECT_EQ(assistant->currentPage(), c.backGoesOn ? std::shared_ptr<QorAssistantPage>(border)
+                                                         : std::shared_ptr<QorAssistantPage>(full));
+        EXPECT_TRUE(small->nextPagePressed());
+    }
+}
+
+TEST_F(MonogramAssistantTest, AppliqueOptionsGoToTheSheetInMillimetresAndBackTruncated)
+{
+    const struct {
+        QorSoftware::AppliqueOptions stored;
+        int64_t viewMethod;
+        double running, margin;
+    } shown[] = {{{0, 10, 25, 20, false}, 1, 2.5, 1.0}, {{3, -15, 120, 35, true}, 4, 12.0, -1.5}};
+    for (const auto& c : shown) {
+        ::AppliqueOptions view;
+        MABorderVC::FillAppliqueOptions(view, c.stored);
+        EXPECT_EQ(view.Method(), c.viewMethod);
+        EXPECT_FLOAT_EQ(float(view.RunningStitchLength()), float(c.running));
+        EXPECT_FLOAT_EQ(float(view.PieceMargin()), float(c.margin));
+        QorSoftware::AppliqueOptions back = MABorderVC::AppliqueOptionsFromView(view);
+        back.m_matchPlacementLine = c.stored.m_matchPlacementLine;
+        EXPECT_EQ(back, c.stored) << c.stored.m_runningStitchLength;
+    }
+    const struct {
+        int64_t method;
+        double margin;
+        uint32_t storedMethod;
+        int32_t storedMargin;
+    } entered[] = {{1, 1.25, 0, 12}, {2, -0.35, 1, -3}, {3, 0.0, 2, 0}};
+    for (const auto& c : entered) {
+        ::AppliqueOptions view;
+        view.SetMethod(c.method);
+        view.SetPieceMargin(c.margin);
+        const auto stored = MABorderVC::AppliqueOptionsFromView(view);
+        EXPECT_EQ(stored.m_method, c.storedMethod);
+        EXPECT_EQ(stored.m_pieceMargin, c.storedMargin) << c.margin;
+    }
+}
+
+TEST_F(MonogramAssistantTest, AMonogramMadeAsASheetReachesTheCallerAndIsTheNextStart)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    model->setFirstLetter("K");
+    model->setSecondLetter("L");
+    model->setThirdLetter("M");
+    const auto names = model->envelopesByCategory(model->envelopeCategory());
+    ASSERT_GE(names.size(), 2u);
+    model->setEnvelope(names[1], model->envelopeCategory());
+    ASSERT_TRUE(model->setFullFont(kOtherFont, false));
+    model->setFullLetterHeight(40);
+    model->setUseBorder(true);
+    model->setBorderStitchType(1);
+    model->setBorderMargin(5);
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    auto done = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*assistant->GetWindow(), "done"));
+    ASSERT_NE(done, nullptr);
+    harness.Click(done);
+    harness.RunUntilIdle();
+    ASSERT_EQ(codes, std::vector<long>{1});
+
+    const auto designs = assistant->monogramDesigns();
+    ASSERT_EQ(designs.size(), 4u); // border, the two small letters, the full letter
+    EXPECT_FALSE(designs[0]->HasTextType(QorSoftware::Qh4::EmbTextType::Settings));
+    EXPECT_TRUE(designs[3]->HasTextType(QorSoftware::Qh4::EmbTextType::Settings));
+    const Data& description = *assistant->monogramData();
+    EXPECT_EQ(description.m_lettering.m_letters, L"KLM");
+    EXPECT_EQ(description.m_monogram.m_largeFont.m_size, 400);
+    EXPECT_EQ(description.m_monogram.m_border.m_margin, 50);
+
+    // The file Done wrote reads back as the description the caller got.
+    ASSERT_TRUE(std::filesystem::exists(UserFile()));
+    EXPECT_TRUE(UseUserSettings());
+    Data read;
+    ASSERT_EQ(read.Load(UserFile().wstring()), 0);
+    const auto again = m_root / "again.emng";
+    ASSERT_EQ(read.Save(again.wstring()), 0);
+    EXPECT_EQ(Bytes(again), Bytes(UserFile()));
+    EXPECT_EQ(read.m_lettering.m_envelopeName, std::wstring(names[1].begin(), names[1].end()));
+
+    auto next = MonogramAssistant::init();
+    EXPECT_EQ(next->model()->lettersText(), L"KLM");
+    EXPECT_EQ(next->model()->fullLetterHeight(), 40u);
+    EXPECT_EQ(next->model()->borderMargin(), 5u);
+    EXPECT_EQ(next->model()->fullFontUUID(), kOtherFont);
+
+    Data other;
+    other.m_lettering.m_letters = L"ABA";
+    other.m_lettering.m_layout = 4;
+    other.m_monogram.m_largeFont.m_fontId = MAModel::kDefaultFullFont;
+    other.m_monogram.m_border.m_margin = 80;
+    auto editing = MonogramAssistant::initWithMonogramData(other);
+    EXPECT_EQ(editing->model()->lettersText(), L"ABA");
+    EXPECT_EQ(editing->model()->borderMargin(), 8u);
+    EXPECT_EQ(editing->model()->monogramType(), 4);
+}
+
+TEST_F(MonogramAssistantTest, QuittingLeavesTheSavedSettingsAsTheyWere)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    assistant->model()->setFirstLetter("K");
+    auto quit = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*assistant->GetWindow(), "quit"));
+    ASSERT_NE(quit, nullptr);
+    harness.Click(quit);
+    harness.RunUntilIdle();
+    EXPECT_EQ(codes, std::vector<long>{0});
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+    EXPECT_FALSE(UseUserSettings());
+}
+
+} // namespace
