@@ -9,7 +9,11 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
 #include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Viewers/ColorTableView.h"
+#include "SkeinhubUI1/Viewers/FontViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +202,60 @@ TEST_F(MonogramAssistantTest, QuittingLeavesTheSavedSettingsAsTheyWere)
     EXPECT_EQ(codes, std::vector<long>{0});
     EXPECT_FALSE(std::filesystem::exists(UserFile()));
     EXPECT_FALSE(UseUserSettings());
+}
+
+TEST_F(MonogramAssistantTest, LetterPagesShowTheirFontAndFollowTheFontList)
+{
+    FontFixtures::WriteFontItem(m_root / "UserFonts", "Mine", "Mine", "77777777777777777777777777777777",
+                                MonogramFonts::FontBytes(AbcKlm(), 0, 10, 12));
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    auto small = Page<MASmallLetterVC>(*assistant, "MASmallLetterVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(full->ctrlColorTable()->numberOfRows(), model->fullFontColors().size());
+    EXPECT_EQ(full->ctrlFontStitchProperties()->IsEnabled(), model->fullFontPropertiesCount() != 0);
+    EXPECT_EQ(full->ctrlFontStitchProperties()->ItemAtIndex(0)->Tag(), -1);
+
+    // A user font in use, then removed from disk: the page goes back to its default font.
+    ASSERT_TRUE(model->setFullFont("77777777777777777777777777777777", true));
+    EXPECT_EQ(model->fullLetterHeight(), 11u);
+    full->activatePage();
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), "77777777777777777777777777777777");
+    std::filesystem::remove_all(m_root / "UserFonts" / "Mine");
+    QorSoftware::QorResources::ClearCacheForFindItem();
+    full->handleEmbroideryFontsChanged();
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(model->fullFontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(model->fullLetterHeight(), 30u);
+
+    // The small letters' height text is made when the page is shown.
+    ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
+    const std::string shown = small->smallLetterHeightStr();
+    EXPECT_FALSE(shown.empty());
+    model->setFullLetterHeight(80);
+    harness.Advance(MAModel::kPreviewDelay);
+    EXPECT_EQ(small->smallLetterHeightStr(), shown);
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
+    EXPECT_NE(small->smallLetterHeightStr(), shown);
+}
+
+TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    const char* const keys[] = {"MAMonogramVC", "MAFullLetterVC", "MASmallLetterVC", "MABorderVC"};
+    for (const char* key : keys) {
+        ASSERT_TRUE(assistant->activatePageByKey(key));
+        harness.RunUntilIdle();
+        const std::string png = ::testing::TempDir() + "/Monogram_" + key + ".png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*assistant->GetWindow(), png)) << key;
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck '" + png + "' 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+        }
+    }
 }
 
 } // namespace
