@@ -20,6 +20,12 @@ namespace {
 
 using MonogramModel = MonogramFixture;
 
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(MonogramModel, BuiltInDefaultsChooseTheFirstClassicEnvelopeAndATypeChangeResetsIt)
 {
     auto model = MAModel::init();
@@ -197,6 +203,61 @@ TEST_F(MonogramModel, FinishedSettingsAreTheNextStartAndBadFilesAreIgnoredNotOve
         std::ifstream in(UserFile(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
     }
+}
+
+TEST_F(MonogramModel, DamagedSettingsFilesGiveTheBuiltInDefaultsAndStayAsTheyWere)
+{
+    {
+        auto model = MAModel::init();
+        model->setFirstLetter("K");
+        model->saveUserData();
+    }
+    const std::string good = Bytes(UserFile());
+    ASSERT_GT(good.size(), 8u);
+    auto withVersion = [&](uint16_t version) {
+        std::string bytes = good;
+        bytes[6] = char(version & 0xFF); // the u16 version after the six-byte mark
+        bytes[7] = char(version >> 8);
+        return bytes;
+    };
+    std::string wrongMark = good;
+    wrongMark[1] = 'x';
+    const std::string cases[] = {good.substr(0, 7), good.substr(0, good.size() / 2), good.substr(0, good.size() - 1),
+                                 wrongMark, withVersion(0), withVersion(258), withVersion(0xFFFF)};
+    for (const auto& bytes : cases) {
+        std::ofstream(UserFile(), std::ios::binary | std::ios::trunc) << bytes;
+        auto model = MAModel::init();
+        EXPECT_EQ(model->firstLetter(), "A") << bytes.size();
+        EXPECT_FALSE(model->currentDesigns().empty());
+        EXPECT_EQ(Bytes(UserFile()), bytes);
+    }
+}
+
+TEST_F(MonogramModel, UnknownEnvelopesAndIndexesOutsideTheListsChangeNothing)
+{
+    Data data;
+    data.m_lettering.m_envelopeCategory = L"Nowhere";
+    data.m_lettering.m_envelopeName = L"Nothing";
+    data.m_lettering.m_letters = std::wstring(1, wchar_t(0xD800)) + wchar_t(0xDFFF) + std::wstring(5000, L'K');
+    data.m_monogram.m_largeFont.m_fontId = std::string(MAModel::kDefaultFullFont) + "00";
+    auto model = MAModel::initWithMonogramData(data);
+    // The first envelope instead of one the catalogue does not know; a wrong font id opens nothing.
+    EXPECT_EQ(model->envelopeName(), "SFS_Classic01");
+    EXPECT_TRUE(model->fullFontUUID().empty());
+    EXPECT_EQ(model->lettersText().size(), 3u);
+
+    model->setEnvelope("Nothing", "Nowhere"); // an empty script: the regeneration still runs
+    EXPECT_EQ(model->envelopeName(), "Nothing");
+    ASSERT_TRUE(model->setFullFont(MAModel::kDefaultFullFont, false));
+    const uint64_t before = model->regenerationCount();
+    const auto colours = model->fullFontColors();
+    for (const int64_t index : {int64_t(-1), int64_t(colours.size()), int64_t(1) << 40})
+        model->setFullFontColor(MonogramFonts::Thread("Z"), index);
+    EXPECT_EQ(model->regenerationCount(), before);
+    EXPECT_EQ(model->fullFontColors().size(), colours.size());
+    EXPECT_EQ(model->fullFontPropertyAtIndex(-1), nullptr);
+    EXPECT_EQ(model->fullFontPropertyAtIndex(int64_t(model->fullFontPropertiesCount())), nullptr);
+    EXPECT_EQ(model->smallFontPropertyAtIndex(int64_t(1) << 40), nullptr);
 }
 
 TEST_F(MonogramModel, EditingADescriptionDoesNotReadTheSettingsFiles)
