@@ -218,6 +218,39 @@ void MAModel::setDefaults()
     unlockUpdatePreview();
 }
 
+MAModel::Data MAModel::defaultDescription(const Mono::EnvelopeData& envelopes)
+{
+    Data d;
+    d.m_lettering.m_layout = kFullLetterDefaultLayout;
+    Mono::EnumCategories(envelopes, [&](const std::wstring& category) {
+        if (!d.m_lettering.m_envelopeName.empty())
+            return;
+        Mono::EnumEnvelopes(
+            envelopes, category,
+            [&](const std::wstring& name) {
+                if (d.m_lettering.m_envelopeName.empty()) {
+                    d.m_lettering.m_envelopeCategory = category;
+                    d.m_lettering.m_envelopeName = name;
+                }
+            },
+            kFullLetterDefaultLayout);
+    });
+    d.m_lettering.m_letters = L"ABC";
+    d.m_monogram.m_largeFont.m_fontId = kDefaultFullFont;
+    d.m_monogram.m_largeFont.m_widthPercent = int32_t(kDefaultWidthPercent);
+    d.m_monogram.m_spacing1 = d.m_monogram.m_spacing2 = kDefaultSpacingMm * kTenthsPerMm;
+    d.m_monogram.m_separateSmallFont = true;
+    d.m_monogram.m_smallFont.m_fontId = kDefaultSmallFont;
+    d.m_monogram.m_smallFont.m_widthPercent = int32_t(kDefaultWidthPercent);
+    d.m_monogram.m_useBorder = 1;
+    d.m_monogram.m_border.m_type = kDescriptionBorderKind[kSatinLineKind - 1];
+    d.m_monogram.m_border.m_margin = int32_t(kDefaultMarginMm) * kTenthsPerMm;
+    d.m_monogram.m_border.m_rounded = true;
+    d.m_monogram.m_border.m_individual = false;
+    d.m_monogram.m_border.m_thread = QorSoftware::Qh4::MakeSoldierBlue();
+    return d;
+}
+
 void MAModel::saveUserData()
 {
     const std::string path = QorSoftware::SettingsProvider::NSSettingsProviderPath(kUserSettingsPathKey);

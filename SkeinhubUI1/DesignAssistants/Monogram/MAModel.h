@@ -53,6 +53,8 @@ public:
     // Settings files.
     void loadDefaults();
     void setDefaults();
+    // The built-in settings as a description, fonts unbound (the system's Default.emng).
+    static Data defaultDescription(const QorSoftware::Lettering::Monogramming::EnvelopeData& envelopes);
     void saveUserData();
     bool saveMGA(const std::string& path);
     bool loadMGA(const std::string& path);
