@@ -9,7 +9,9 @@
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
+#include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <mutex>
 
@@ -68,6 +70,11 @@ void BuildBorderPage(AppKit::LayoutContext& ctx)
         root.AddSubview(box);
         ctx.Bind(box, "value", owner, s.key);
     }
+    auto thread = ctx.Make<AppKit::Button>(Foundation::MakeRect(16, 220, 200, 28));
+    thread->SetTitle(ProgramLocalizedString("Thread Color..."));
+    thread->SetIdentifier("threadColorButton");
+    root.AddSubview(thread);
+    ctx.SetAction(thread, "onThreadColorPressed:", owner);
     auto options = ctx.Make<AppKit::Button>(Foundation::MakeRect(16, 256, 200, 28));
     options->SetTitle(ProgramLocalizedString("Appliqué Options..."));
     options->SetIdentifier("appliqueOptionsButton");
@@ -90,7 +97,8 @@ void MABorderVC::Describe(Foundation::ClassBuilder<MABorderVC>& c)
         .Outlet("ctrlMarginTF", &MABorderVC::m_ctrlMarginTF)
         .Outlet("ctrlMarginST", &MABorderVC::m_ctrlMarginST)
         .Action("onStitchTypeChanged:", &MABorderVC::onStitchTypeChanged)
-        .Action("onAppliqueOptions:", &MABorderVC::onAppliqueOptions);
+        .Action("onAppliqueOptions:", &MABorderVC::onAppliqueOptions)
+        .Action("onThreadColorPressed:", &MABorderVC::onThreadColorPressed);
 }
 
 MABorderVC::MABorderVC(std::shared_ptr<MAModel> model)
@@ -165,10 +173,38 @@ QorSoftware::AppliqueOptions MABorderVC::AppliqueOptionsFromView(const ::Appliqu
     return out;
 }
 
+std::shared_ptr<AppKit::Window> MABorderVC::sheetParent() const
+{
+    auto view = const_cast<MABorderVC*>(this)->GetView();
+    return view ? view->GetWindow() : nullptr;
+}
+
+void MABorderVC::onThreadColorPressed(const std::shared_ptr<Foundation::Object>&)
+{
+    auto parent = sheetParent();
+    if (!parent || !model() || m_sheet)
+        return;
+    m_threadSelector = ThreadSelectorViewController::initWithEffects(true, model()->isMetric());
+    const auto& border = model()->borderColor();
+    m_threadSelector->setInitialThread(border ? border->embThread() : QorSoftware::Qh4::CEmbThread());
+    m_sheet = m_threadSelector->makeSheetWindow();
+    std::weak_ptr<MABorderVC> weak = std::static_pointer_cast<MABorderVC>(shared_from_this());
+    parent->BeginSheet(m_sheet, [weak](long code) {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        const auto selector = std::move(page->m_threadSelector);
+        if (const auto sheet = std::move(page->m_sheet))
+            sheet->OrderOut();
+        const auto chosen = selector ? selector->selectedThread() : QorSoftware::optional<QorSoftware::Qh4::CEmbThread>();
+        if (code == 1 && chosen && page->model())
+            page->model()->setBorderColor(NSQorEmbThread::fromEmbThread(*chosen));
+    });
+}
+
 void MABorderVC::onAppliqueOptions(const std::shared_ptr<Foundation::Object>&)
 {
-    auto view = GetView();
-    auto parent = view ? view->GetWindow() : nullptr;
+    auto parent = sheetParent();
     if (!parent || !model() || m_sheet)
         return;
     m_optionsView = Foundation::Make<::AppliqueOptions>();

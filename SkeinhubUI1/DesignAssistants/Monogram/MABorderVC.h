@@ -16,6 +16,7 @@ struct AppliqueOptions;
 }
 class AppliqueOptions;
 class QorMeasurementEditUnbinder;
+class ThreadSelectorViewController;
 
 class __attribute__((visibility("default"))) MABorderVC : public MAPageBaseVC {
     QOR_OBJECT(MABorderVC, MAPageBaseVC)
@@ -35,6 +36,9 @@ public:
     void setStitchTypeTag(uint32_t tag);
     void onStitchTypeChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onAppliqueOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void onThreadColorPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    const std::shared_ptr<::AppliqueOptions>& optionsView() const { return m_optionsView; }
     // The sheet open for the appliqué options, null when none.
     const std::shared_ptr<QorPlatform::AppKit::Window>& sheet() const { return m_sheet; }
 
@@ -49,4 +53,7 @@ private:
     uint32_t m_stitchTypeTag = 1;
     std::shared_ptr<QorPlatform::AppKit::Window> m_sheet;
     std::shared_ptr<::AppliqueOptions> m_optionsView;
+    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
+    // The page's window, where its sheets are shown; null while the page has none.
+    std::shared_ptr<QorPlatform::AppKit::Window> sheetParent() const;
 };

@@ -11,6 +11,7 @@
 #include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
 #include "SkeinhubUI1/Viewers/ColorTableView.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
@@ -240,6 +241,43 @@ TEST_F(MonogramAssistantTest, LetterPagesShowTheirFontAndFollowTheFontList)
     ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
     ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
     EXPECT_NE(small->smallLetterHeightStr(), shown);
+}
+
+TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    model->setBorderAppliqueOptions({1, 10, 25, 20, false});
+    const auto button = [&](const std::string& title) { return harness.ControlWithTitle(*border->sheet(), title); };
+
+    struct Case {
+        const char* answer;
+        QorSoftware::AppliqueOptions stored;
+    } cases[] = {{"Cancel", {1, 10, 25, 20, false}}, {"OK", {1, 12, 25, 20, false}}};
+    for (const auto& c : cases) {
+        border->onAppliqueOptions(nullptr);
+        ASSERT_NE(border->sheet(), nullptr);
+        harness.RunUntilIdle();
+        // The sheet shows 1 mm; 1.25 mm entered is stored as 12 when confirmed.
+        ASSERT_NE(border->optionsView(), nullptr);
+        EXPECT_DOUBLE_EQ(border->optionsView()->PieceMargin(), 1.0);
+        EXPECT_EQ(border->optionsView()->Method(), 2);
+        border->optionsView()->SetPieceMargin(1.25);
+        harness.Click(button(c.answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->sheet(), nullptr) << c.answer;
+        EXPECT_EQ(model->borderAppliqueOptions(), c.stored) << c.answer;
+    }
+
+    const auto blue = model->borderColor()->embThread();
+    border->onThreadColorPressed(nullptr);
+    ASSERT_NE(border->sheet(), nullptr);
+    harness.Click(harness.ControlWithTitle(*border->sheet(), "Cancel"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(border->sheet(), nullptr);
+    EXPECT_TRUE(QorSoftware::Qh4::Equal_Simple(model->borderColor()->embThread(), blue, true));
 }
 
 TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
