@@ -7,7 +7,9 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "CanFileManager/MyObject.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
@@ -70,6 +72,11 @@ void BuildBorderPage(AppKit::LayoutContext& ctx)
         root.AddSubview(box);
         ctx.Bind(box, "value", owner, s.key);
     }
+    auto stitch = ctx.Make<AppKit::Button>(Foundation::MakeRect(16, 184, 200, 28));
+    stitch->SetTitle(ProgramLocalizedString("Stitch Options..."));
+    stitch->SetIdentifier("stitchOptionsButton");
+    root.AddSubview(stitch);
+    ctx.SetAction(stitch, "onStitchOptionsPressed:", owner);
     auto thread = ctx.Make<AppKit::Button>(Foundation::MakeRect(16, 220, 200, 28));
     thread->SetTitle(ProgramLocalizedString("Thread Color..."));
     thread->SetIdentifier("threadColorButton");
@@ -98,7 +105,8 @@ void MABorderVC::Describe(Foundation::ClassBuilder<MABorderVC>& c)
         .Outlet("ctrlMarginST", &MABorderVC::m_ctrlMarginST)
         .Action("onStitchTypeChanged:", &MABorderVC::onStitchTypeChanged)
         .Action("onAppliqueOptions:", &MABorderVC::onAppliqueOptions)
-        .Action("onThreadColorPressed:", &MABorderVC::onThreadColorPressed);
+        .Action("onThreadColorPressed:", &MABorderVC::onThreadColorPressed)
+        .Action("onStitchOptionsPressed:", &MABorderVC::onStitchOptionsPressed);
 }
 
 MABorderVC::MABorderVC(std::shared_ptr<MAModel> model)
@@ -177,6 +185,23 @@ std::shared_ptr<AppKit::Window> MABorderVC::sheetParent() const
 {
     auto view = const_cast<MABorderVC*>(this)->GetView();
     return view ? view->GetWindow() : nullptr;
+}
+
+void MABorderVC::onStitchOptionsPressed(const std::shared_ptr<Foundation::Object>&)
+{
+    if (!model())
+        return;
+    const auto object = model()->borderStitchProperties();
+    if (!object)
+        return;
+    // The mitred ends of satin lines are not offered for a border.
+    CanObjViewsFlags flags;
+    flags += ECanObjViewsFlags::MiteredEndsDisabled;
+    std::weak_ptr<MAModel> weakModel = model();
+    showStitchPropertiesSheet(*object, flags, [weakModel](std::shared_ptr<ShapeListObjects::MyObject> result) {
+        if (auto m = weakModel.lock())
+            m->setBorderStitchProperties(result.get());
+    });
 }
 
 void MABorderVC::onThreadColorPressed(const std::shared_ptr<Foundation::Object>&)

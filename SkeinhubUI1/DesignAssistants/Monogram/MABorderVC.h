@@ -36,6 +36,7 @@ public:
     void setStitchTypeTag(uint32_t tag);
     void onStitchTypeChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onAppliqueOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void onStitchOptionsPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onThreadColorPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
     const std::shared_ptr<::AppliqueOptions>& optionsView() const { return m_optionsView; }

@@ -9,6 +9,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
 #include "SkeinhubUI1/Viewers/ColorTableView.h"
 #include "SkeinhubUI1/Viewers/FontEnumerator.h"
@@ -206,9 +207,18 @@ void MALetterVC::onTableColorChanged(const std::shared_ptr<Foundation::Object>& 
 void MALetterVC::onStitchTypeChanged(const std::shared_ptr<Foundation::Object>&)
 {
     auto popup = ctrlFontStitchProperties();
-    if (!popup || popup->SelectedTag() < 0)
+    if (!popup || !model() || popup->SelectedTag() < 0)
         return;
-    // The stitch-property sheets are not offered yet: the entry stays as it is.
+    const int64_t index = popup->SelectedTag();
+    const auto object = m_full ? model()->fullFontPropertyAtIndex(index) : model()->smallFontPropertyAtIndex(index);
+    if (!object)
+        return;
+    std::weak_ptr<MAModel> weakModel = model();
+    const bool full = m_full;
+    showStitchPropertiesSheet(*object, CanObjViewsFlags(), [weakModel, full, index](std::shared_ptr<ShapeListObjects::MyObject> result) {
+        if (auto m = weakModel.lock())
+            full ? m->setFullFontProperty(result, index) : m->setSmallFontProperty(result, index);
+    });
 }
 
 void MALetterVC::handleEmbroideryFontsChanged()

@@ -5,7 +5,12 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Localization/ProgramStrings.h"
+#include "CanFileManager/MyObject.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
+#include "CanFileManager/ObjectTypes.h"
+#include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
 #include <cmath>
 
@@ -109,4 +114,42 @@ AppKit::View& MAPageBaseVC::BuildPageFrame(AppKit::LayoutContext& ctx)
     }
     ctx.Connect("view", root);
     return *root;
+}
+
+void MAPageBaseVC::showStitchPropertiesSheet(const ShapeListObjects::MyObject& object, const CanObjViewsFlags& flags,
+                                             ConfirmedObject confirmed)
+{
+    auto view = GetView();
+    auto parent = view ? view->GetWindow() : nullptr;
+    if (!parent || !m_model || m_coeController)
+        return;
+    if (ShapeListObjects::ObjectType(object, ShapeListObjects::EObjectType::TypeId) ==
+        ShapeListObjects::ObjectTypes::AppliqueDrawing) {
+        QorCanObjectEditController::ShowAppliqueDrawingSheetForObject(
+            &object, parent, [confirmed](long code, const ShapeListObjects::SAppliqueDrawing& drawing) {
+                if (code == 1)
+                    confirmed(std::shared_ptr<ShapeListObjects::MyObject>(drawing.Clone()));
+            });
+        return;
+    }
+    m_coeController = Foundation::Make<QorCanObjectEditController>();
+    m_coeController->SetCovFlags(flags);
+    m_coeController->SetRealsize(int32_t(m_model->realSize()));
+    m_coeController->SetIsMetric(m_model->isMetric());
+    m_coeController->SetWindowForSheet(parent);
+    std::weak_ptr<MAPageBaseVC> weak = std::static_pointer_cast<MAPageBaseVC>(shared_from_this());
+    m_coeController->ShowCanObjViewsWithDidEndFunction(
+        [weak, confirmed](long code) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            const auto controller = std::move(page->m_coeController);
+            if (!controller)
+                return;
+            if (auto window = controller->GetWindow())
+                window->Close();
+            if (code == 1 && controller->ResultObject())
+                confirmed(std::shared_ptr<ShapeListObjects::MyObject>(controller->ResultObject()->Clone()));
+        },
+        &object);
 }

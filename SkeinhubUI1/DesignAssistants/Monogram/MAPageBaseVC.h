@@ -14,6 +14,11 @@ class LayoutContext;
 class View;
 } // namespace QorPlatform::AppKit
 class MAModel;
+class QorCanObjectEditController;
+struct CanObjViewsFlags;
+namespace ShapeListObjects {
+class MyObject;
+}
 
 class __attribute__((visibility("default"))) MAPageBaseVC : public QorAssistantPage, public QorViewPhotoProtocol {
     QOR_OBJECT(MAPageBaseVC, QorAssistantPage)
@@ -45,9 +50,18 @@ public:
     static constexpr double kPageWidth = 760, kPageHeight = 480, kControlsWidth = 330;
     static QorPlatform::AppKit::View& BuildPageFrame(QorPlatform::AppKit::LayoutContext& ctx);
 
+    // The stitch properties of the object in a sheet on the page's window; a copy of the
+    // result goes to `confirmed` after OK. Appliqué drawings get the fabric sheet instead.
+    using ConfirmedObject = std::function<void(std::shared_ptr<ShapeListObjects::MyObject>)>;
+    void showStitchPropertiesSheet(const ShapeListObjects::MyObject& object, const CanObjViewsFlags& flags,
+                                   ConfirmedObject confirmed);
+    // The sheet's controller while it is open.
+    const std::shared_ptr<QorCanObjectEditController>& stitchPropertiesController() const { return m_coeController; }
+
 private:
     std::shared_ptr<MAModel> m_model;
     std::weak_ptr<QorViewPhoto> m_ctrlPreview;
     QorPlatform::Foundation::Value m_zoomPercentage;
     QorPlatform::Foundation::ObservationToken m_previewObservation;
+    std::shared_ptr<QorCanObjectEditController> m_coeController;
 };

@@ -12,6 +12,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
 #include "SkeinhubUI1/Viewers/ColorTableView.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
@@ -278,6 +279,34 @@ TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
     harness.RunUntilIdle();
     EXPECT_EQ(border->sheet(), nullptr);
     EXPECT_TRUE(QorSoftware::Qh4::Equal_Simple(model->borderColor()->embThread(), blue, true));
+}
+
+TEST_F(MonogramAssistantTest, StitchPropertySheetsRegenerateOnlyWhenConfirmed)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    for (const char* answer : {"Cancel", "OK"}) {
+        const uint64_t before = model->regenerationCount();
+        border->onStitchOptionsPressed(nullptr);
+        auto controller = border->stitchPropertiesController();
+        ASSERT_NE(controller, nullptr) << answer;
+        EXPECT_TRUE(controller->CovFlags().Contains(ECanObjViewsFlags::MiteredEndsDisabled));
+        harness.RunUntilIdle();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->stitchPropertiesController(), nullptr) << answer;
+        EXPECT_EQ(model->regenerationCount(), before + (std::string(answer) == "OK" ? 1 : 0)) << answer;
+        EXPECT_EQ(model->monogramData().m_monogram.m_border.m_type, 1u);
+    }
+
+    // The title item of a letter page's stitch pop-up opens nothing.
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+    full->ctrlFontStitchProperties()->SelectItemAtIndex(0);
+    full->onStitchTypeChanged(full->ctrlFontStitchProperties());
+    EXPECT_EQ(full->stitchPropertiesController(), nullptr);
 }
 
 TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
