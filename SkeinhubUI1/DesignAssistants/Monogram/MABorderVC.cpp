@@ -13,6 +13,7 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <mutex>
@@ -72,6 +73,12 @@ void BuildBorderPage(AppKit::LayoutContext& ctx)
         root.AddSubview(box);
         ctx.Bind(box, "value", owner, s.key);
     }
+    auto fabric = ctx.Make<AppKit::Button>(Foundation::MakeRect(220, 256, 110, 28));
+    fabric->SetTitle(ProgramLocalizedString("Fabric..."));
+    fabric->SetIdentifier("fabricButton");
+    root.AddSubview(fabric);
+    ctx.SetAction(fabric, "onChooseAppliqueFabric:", owner);
+    ctx.Bind(fabric, "enabled", owner, "self.model.borderAddApplique");
     auto stitch = ctx.Make<AppKit::Button>(Foundation::MakeRect(16, 184, 200, 28));
     stitch->SetTitle(ProgramLocalizedString("Stitch Options..."));
     stitch->SetIdentifier("stitchOptionsButton");
@@ -106,7 +113,8 @@ void MABorderVC::Describe(Foundation::ClassBuilder<MABorderVC>& c)
         .Action("onStitchTypeChanged:", &MABorderVC::onStitchTypeChanged)
         .Action("onAppliqueOptions:", &MABorderVC::onAppliqueOptions)
         .Action("onThreadColorPressed:", &MABorderVC::onThreadColorPressed)
-        .Action("onStitchOptionsPressed:", &MABorderVC::onStitchOptionsPressed);
+        .Action("onStitchOptionsPressed:", &MABorderVC::onStitchOptionsPressed)
+        .Action("onChooseAppliqueFabric:", &MABorderVC::onChooseAppliqueFabric);
 }
 
 MABorderVC::MABorderVC(std::shared_ptr<MAModel> model)
@@ -201,6 +209,30 @@ void MABorderVC::onStitchOptionsPressed(const std::shared_ptr<Foundation::Object
     showStitchPropertiesSheet(*object, flags, [weakModel](std::shared_ptr<ShapeListObjects::MyObject> result) {
         if (auto m = weakModel.lock())
             m->setBorderStitchProperties(result.get());
+    });
+}
+
+void MABorderVC::onChooseAppliqueFabric(const std::shared_ptr<Foundation::Object>&)
+{
+    auto parent = sheetParent();
+    if (!parent || !model() || m_sheet)
+        return;
+    m_fabricChooser = Foundation::Make<AppliqueSelectionWC>(model()->borderApplique().ToQh4AppliqueData());
+    m_fabricChooser->SetHasAppliquePieceMarginControls(false);
+    m_sheet = m_fabricChooser->GetWindow();
+    std::weak_ptr<MABorderVC> weak = std::static_pointer_cast<MABorderVC>(shared_from_this());
+    parent->BeginSheet(m_sheet, [weak](long code) {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        const auto chooser = std::move(page->m_fabricChooser);
+        page->m_sheet.reset();
+        if (code != 1 || !chooser || !page->model())
+            return;
+        // A fresh choice, so nothing of the old one outlives what the chooser gives.
+        QorSoftware::AppliqueSelection chosen;
+        chosen.FromQh4AppliqueData(chooser->GetAppliqueData());
+        page->model()->setBorderApplique(chosen);
     });
 }
 

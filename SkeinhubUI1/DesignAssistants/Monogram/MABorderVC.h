@@ -17,6 +17,7 @@ struct AppliqueOptions;
 class AppliqueOptions;
 class QorMeasurementEditUnbinder;
 class ThreadSelectorViewController;
+class AppliqueSelectionWC;
 
 class __attribute__((visibility("default"))) MABorderVC : public MAPageBaseVC {
     QOR_OBJECT(MABorderVC, MAPageBaseVC)
@@ -37,6 +38,8 @@ public:
     void onStitchTypeChanged(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onAppliqueOptions(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onStitchOptionsPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void onChooseAppliqueFabric(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    const std::shared_ptr<AppliqueSelectionWC>& fabricChooser() const { return m_fabricChooser; }
     void onThreadColorPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
     const std::shared_ptr<::AppliqueOptions>& optionsView() const { return m_optionsView; }
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<QorPlatform::AppKit::Window> m_sheet;
     std::shared_ptr<::AppliqueOptions> m_optionsView;
     std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
+    std::shared_ptr<AppliqueSelectionWC> m_fabricChooser;
     // The page's window, where its sheets are shown; null while the page has none.
     std::shared_ptr<QorPlatform::AppKit::Window> sheetParent() const;
 };

@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 #include "SkeinhubUI1/Viewers/ColorTableView.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
 
@@ -270,6 +271,19 @@ TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
         harness.RunUntilIdle();
         EXPECT_EQ(border->sheet(), nullptr) << c.answer;
         EXPECT_EQ(model->borderAppliqueOptions(), c.stored) << c.answer;
+    }
+
+    for (const char* answer : {"Cancel", "OK"}) {
+        const uint64_t before = model->regenerationCount();
+        border->onChooseAppliqueFabric(nullptr);
+        ASSERT_NE(border->fabricChooser(), nullptr);
+        EXPECT_FALSE(border->fabricChooser()->HasAppliquePieceMarginControls());
+        border->fabricChooser()->SetOkEnabled(true); // as after the user picked a fabric
+        harness.RunUntilIdle();
+        harness.Click(harness.ControlWithTitle(*border->sheet(), answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->sheet(), nullptr) << answer;
+        EXPECT_EQ(model->regenerationCount(), before + (std::string(answer) == "OK" ? 1 : 0)) << answer;
     }
 
     const auto blue = model->borderColor()->embThread();
