@@ -1,0 +1,47 @@
+#include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
+
+#include "Localization/ProgramStrings.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MABorderVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
+
+using namespace QorPlatform;
+using QorSoftware::Localization::ProgramLocalizedString;
+
+void MonogramAssistant::Describe(Foundation::ClassBuilder<MonogramAssistant>& c)
+{
+    c.Action("onDonePressed:", &MonogramAssistant::onDonePressed);
+}
+
+MonogramAssistant::MonogramAssistant()
+    : QorTabAssistantWindow(ProgramLocalizedString("DididuvAdevezud Assistant"), true)
+{
+}
+
+std::shared_ptr<MonogramAssistant> MonogramAssistant::init() { return initWithModel(MAModel::init()); }
+
+std::shared_ptr<MonogramAssistant> MonogramAssistant::initWithMonogramData(const MAModel::Data& data)
+{
+    return initWithModel(MAModel::initWithMonogramData(data));
+}
+
+std::shared_ptr<MonogramAssistant> MonogramAssistant::initWithModel(std::shared_ptr<MAModel> model)
+{
+    auto assistant = Foundation::Make<MonogramAssistant>();
+    assistant->m_model = model;
+    assistant->addPage(Foundation::Make<MAMonogramVC>(model));
+    assistant->addPage(Foundation::Make<MAFullLetterVC>(model));
+    assistant->addPage(Foundation::Make<MASmallLetterVC>(model));
+    assistant->addPage(Foundation::Make<MABorderVC>(model));
+    assistant->setHelpIdentifier("MonogramAssistant");
+    return assistant;
+}
+
+void MonogramAssistant::onDonePressed(const std::shared_ptr<Foundation::Object>& sender)
+{
+    if (m_model)
+        m_model->saveUserData();
+    QorTabAssistantWindow::onDonePressed(sender);
+}
+
+MAModel::SubDesigns MonogramAssistant::monogramDesigns() { return m_model ? m_model->monogramDesigns() : MAModel::SubDesigns{}; }

@@ -1,0 +1,342 @@
+// The monogram assistant: its four pages and their routes, the border page's appliqué
+// options, and the assistant run as a sheet from the first letter to Done.
+#include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
+
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/TabView.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MABorderVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
+#include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "SkeinhubUI1/Core/NSQorEmbThread.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
+#include "SkeinhubUI1/Viewers/ColorTableView.h"
+#include "SkeinhubUI1/Viewers/FontViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace MonogramTests;
+using namespace QorPlatform;
+using QorSoftware::Lettering::Monogramming::Data;
+
+namespace {
+
+class MonogramAssistantTest : public MonogramFixture {
+protected:
+    void SetUp() override
+    {
+        MonogramFixture::SetUp();
+        document = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 1100, 800));
+        document->MakeKeyAndOrderFront();
+    }
+    std::shared_ptr<MonogramAssistant> Shown(std::shared_ptr<MonogramAssistant> assistant)
+    {
+        document->BeginSheet(assistant->GetWindow(), [this](long code) { codes.push_back(code); });
+        return assistant;
+    }
+    template <class T> std::shared_ptr<T> Page(MonogramAssistant& assistant, const std::string& key)
+    {
+        return std::dynamic_pointer_cast<T>(assistant.assistantPages()[size_t(assistant.pageIndexByKey(key))]->page);
+    }
+    static std::string Bytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::shared_ptr<AppKit::Window> document;
+    std::vector<long> codes;
+};
+
+TEST_F(MonogramAssistantTest, FourPagesInOrderOnOneModel)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    const char* const keys[] = {"MAMonogramVC", "MAFullLetterVC", "MASmallLetterVC", "MABorderVC"};
+    const char* const titles[] = {"Monogram", "Full Letter", "Small Letter", "Border"};
+    ASSERT_EQ(assistant->assistantPages().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        auto page = std::dynamic_pointer_cast<MAPageBaseVC>(assistant->assistantPages()[i]->page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->key(), keys[i]);
+        EXPECT_EQ(page->title(), titles[i]);
+        EXPECT_EQ(page->helpID(), std::string("MonogramAssistant_") + std::string(keys[i] + 2, keys[i] + std::strlen(keys[i]) - 2));
+        EXPECT_EQ(page->model(), assistant->model());
+    }
+    EXPECT_EQ(assistant->helpIdentifier(), "MonogramAssistant");
+    EXPECT_EQ(assistant->GetWindow()->Title(), "DididuvAdevezud Assistant");
+}
+
+TEST_F(MonogramAssistantTest, LetterAndBorderPagesChooseTheirNeighbours)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    auto small = Page<MASmallLetterVC>(*assistant, "MASmallLetterVC");
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    const struct {
+        bool alternative, useBorder;
+        int32_t type;
+        bool nextGoesOn;            // Next on the full-letter page lets the small-letter page follow
+        bool backGoesOn;            // Back on the border page lets the small-letter page follow
+    } cases[] = {{true, true, 84, true, true},   {true, true, 4, false, false}, {false, false, 84, true, false},
+                 {false, true, 84, false, false}, {true, false, 4, false, false}};
+    for (const auto& c : cases) {
+        model->setUseAlternativeSmallStyle(c.alternative);
+        model->setUseBorder(c.useBorder);
+        model->setMonogramType(c.type);
+        ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+        EXPECT_EQ(full->nextPagePressed(), c.nextGoesOn) << c.type << c.alternative << c.useBorder;
+        EXPECT_EQ(assistant->currentPage(), c.nextGoesOn ? std::shared_ptr<QorAssistantPage>(full)
+                                                         : std::shared_ptr<QorAssistantPage>(border));
+        ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+        EXPECT_EQ(border->previousPagePressed(), c.backGoesOn) << c.type << c.alternative << c.useBorder;
+        EXPECT_EQ(assistant->currentPage(), c.backGoesOn ? std::shared_ptr<QorAssistantPage>(border)
+                                                         : std::shared_ptr<QorAssistantPage>(full));
+        EXPECT_TRUE(small->nextPagePressed());
+    }
+}
+
+TEST_F(MonogramAssistantTest, AppliqueOptionsGoToTheSheetInMillimetresAndBackTruncated)
+{
+    const struct {
+        QorSoftware::AppliqueOptions stored;
+        int64_t viewMethod;
+        double running, margin;
+    } shown[] = {{{0, 10, 25, 20, false}, 1, 2.5, 1.0}, {{3, -15, 120, 35, true}, 4, 12.0, -1.5}};
+    for (const auto& c : shown) {
+        ::AppliqueOptions view;
+        MABorderVC::FillAppliqueOptions(view, c.stored);
+        EXPECT_EQ(view.Method(), c.viewMethod);
+        EXPECT_FLOAT_EQ(float(view.RunningStitchLength()), float(c.running));
+        EXPECT_FLOAT_EQ(float(view.PieceMargin()), float(c.margin));
+        QorSoftware::AppliqueOptions back = MABorderVC::AppliqueOptionsFromView(view);
+        back.m_matchPlacementLine = c.stored.m_matchPlacementLine;
+        EXPECT_EQ(back, c.stored) << c.stored.m_runningStitchLength;
+    }
+    const struct {
+        int64_t method;
+        double margin;
+        uint32_t storedMethod;
+        int32_t storedMargin;
+    } entered[] = {{1, 1.25, 0, 12}, {2, -0.35, 1, -3}, {3, 0.0, 2, 0}};
+    for (const auto& c : entered) {
+        ::AppliqueOptions view;
+        view.SetMethod(c.method);
+        view.SetPieceMargin(c.margin);
+        const auto stored = MABorderVC::AppliqueOptionsFromView(view);
+        EXPECT_EQ(stored.m_method, c.storedMethod);
+        EXPECT_EQ(stored.m_pieceMargin, c.storedMargin) << c.margin;
+    }
+}
+
+TEST_F(MonogramAssistantTest, AMonogramMadeAsASheetReachesTheCallerAndIsTheNextStart)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    model->setFirstLetter("K");
+    model->setSecondLetter("L");
+    model->setThirdLetter("M");
+    const auto names = model->envelopesByCategory(model->envelopeCategory());
+    ASSERT_GE(names.size(), 2u);
+    model->setEnvelope(names[1], model->envelopeCategory());
+    ASSERT_TRUE(model->setFullFont(kOtherFont, false));
+    model->setFullLetterHeight(40);
+    model->setUseBorder(true);
+    model->setBorderStitchType(1);
+    model->setBorderMargin(5);
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    auto done = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*assistant->GetWindow(), "done"));
+    ASSERT_NE(done, nullptr);
+    harness.Click(done);
+    harness.RunUntilIdle();
+    ASSERT_EQ(codes, std::vector<long>{1});
+
+    const auto designs = assistant->monogramDesigns();
+    ASSERT_EQ(designs.size(), 4u); // border, the two small letters, the full letter
+    EXPECT_FALSE(designs[0]->HasTextType(QorSoftware::Qh4::EmbTextType::Settings));
+    EXPECT_TRUE(designs[3]->HasTextType(QorSoftware::Qh4::EmbTextType::Settings));
+    const Data& description = *assistant->monogramData();
+    EXPECT_EQ(description.m_lettering.m_letters, L"KLM");
+    EXPECT_EQ(description.m_monogram.m_largeFont.m_size, 400);
+    EXPECT_EQ(description.m_monogram.m_border.m_margin, 50);
+
+    // The file Done wrote reads back as the description the caller got.
+    ASSERT_TRUE(std::filesystem::exists(UserFile()));
+    EXPECT_TRUE(UseUserSettings());
+    Data read;
+    ASSERT_EQ(read.Load(UserFile().wstring()), 0);
+    const auto again = m_root / "again.emng";
+    ASSERT_EQ(read.Save(again.wstring()), 0);
+    EXPECT_EQ(Bytes(again), Bytes(UserFile()));
+    EXPECT_EQ(read.m_lettering.m_envelopeName, std::wstring(names[1].begin(), names[1].end()));
+
+    auto next = MonogramAssistant::init();
+    EXPECT_EQ(next->model()->lettersText(), L"KLM");
+    EXPECT_EQ(next->model()->fullLetterHeight(), 40u);
+    EXPECT_EQ(next->model()->borderMargin(), 5u);
+    EXPECT_EQ(next->model()->fullFontUUID(), kOtherFont);
+
+    Data other;
+    other.m_lettering.m_letters = L"ABA";
+    other.m_lettering.m_layout = 4;
+    other.m_monogram.m_largeFont.m_fontId = MAModel::kDefaultFullFont;
+    other.m_monogram.m_border.m_margin = 80;
+    auto editing = MonogramAssistant::initWithMonogramData(other);
+    EXPECT_EQ(editing->model()->lettersText(), L"ABA");
+    EXPECT_EQ(editing->model()->borderMargin(), 8u);
+    EXPECT_EQ(editing->model()->monogramType(), 4);
+}
+
+TEST_F(MonogramAssistantTest, QuittingLeavesTheSavedSettingsAsTheyWere)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    assistant->model()->setFirstLetter("K");
+    auto quit = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*assistant->GetWindow(), "quit"));
+    ASSERT_NE(quit, nullptr);
+    harness.Click(quit);
+    harness.RunUntilIdle();
+    EXPECT_EQ(codes, std::vector<long>{0});
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+    EXPECT_FALSE(UseUserSettings());
+}
+
+TEST_F(MonogramAssistantTest, LetterPagesShowTheirFontAndFollowTheFontList)
+{
+    FontFixtures::WriteFontItem(m_root / "UserFonts", "Mine", "Mine", "77777777777777777777777777777777",
+                                MonogramFonts::FontBytes(AbcKlm(), 0, 10, 12));
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    auto small = Page<MASmallLetterVC>(*assistant, "MASmallLetterVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(full->ctrlColorTable()->numberOfRows(), model->fullFontColors().size());
+    EXPECT_EQ(full->ctrlFontStitchProperties()->IsEnabled(), model->fullFontPropertiesCount() != 0);
+    EXPECT_EQ(full->ctrlFontStitchProperties()->ItemAtIndex(0)->Tag(), -1);
+
+    // A user font in use, then removed from disk: the page goes back to its default font.
+    ASSERT_TRUE(model->setFullFont("77777777777777777777777777777777", true));
+    EXPECT_EQ(model->fullLetterHeight(), 11u);
+    full->activatePage();
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), "77777777777777777777777777777777");
+    std::filesystem::remove_all(m_root / "UserFonts" / "Mine");
+    QorSoftware::QorResources::ClearCacheForFindItem();
+    full->handleEmbroideryFontsChanged();
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(model->fullFontUUID(), MAModel::kDefaultFullFont);
+    EXPECT_EQ(model->fullLetterHeight(), 30u);
+
+    // The small letters' height text is made when the page is shown.
+    ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
+    const std::string shown = small->smallLetterHeightStr();
+    EXPECT_FALSE(shown.empty());
+    model->setFullLetterHeight(80);
+    harness.Advance(MAModel::kPreviewDelay);
+    EXPECT_EQ(small->smallLetterHeightStr(), shown);
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
+    EXPECT_NE(small->smallLetterHeightStr(), shown);
+}
+
+TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    model->setBorderAppliqueOptions({1, 10, 25, 20, false});
+    const auto button = [&](const std::string& title) { return harness.ControlWithTitle(*border->sheet(), title); };
+
+    struct Case {
+        const char* answer;
+        QorSoftware::AppliqueOptions stored;
+    } cases[] = {{"Cancel", {1, 10, 25, 20, false}}, {"OK", {1, 12, 25, 20, false}}};
+    for (const auto& c : cases) {
+        border->onAppliqueOptions(nullptr);
+        ASSERT_NE(border->sheet(), nullptr);
+        harness.RunUntilIdle();
+        // The sheet shows 1 mm; 1.25 mm entered is stored as 12 when confirmed.
+        ASSERT_NE(border->optionsView(), nullptr);
+        EXPECT_DOUBLE_EQ(border->optionsView()->PieceMargin(), 1.0);
+        EXPECT_EQ(border->optionsView()->Method(), 2);
+        border->optionsView()->SetPieceMargin(1.25);
+        harness.Click(button(c.answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->sheet(), nullptr) << c.answer;
+        EXPECT_EQ(model->borderAppliqueOptions(), c.stored) << c.answer;
+    }
+
+    for (const char* answer : {"Cancel", "OK"}) {
+        const uint64_t before = model->regenerationCount();
+        border->onChooseAppliqueFabric(nullptr);
+        ASSERT_NE(border->fabricChooser(), nullptr);
+        EXPECT_FALSE(border->fabricChooser()->HasAppliquePieceMarginControls());
+        border->fabricChooser()->SetOkEnabled(true); // as after the user picked a fabric
+        harness.RunUntilIdle();
+        harness.Click(harness.ControlWithTitle(*border->sheet(), answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->sheet(), nullptr) << answer;
+        EXPECT_EQ(model->regenerationCount(), before + (std::string(answer) == "OK" ? 1 : 0)) << answer;
+    }
+
+    const auto blue = model->borderColor()->embThread();
+    border->onThreadColorPressed(nullptr);
+    ASSERT_NE(border->sheet(), nullptr);
+    harness.Click(harness.ControlWithTitle(*border->sheet(), "Cancel"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(border->sheet(), nullptr);
+    EXPECT_TRUE(QorSoftware::Qh4::Equal_Simple(model->borderColor()->embThread(), blue, true));
+}
+
+TEST_F(MonogramAssistantTest, StitchPropertySheetsRegenerateOnlyWhenConfirmed)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    auto border = Page<MABorderVC>(*assistant, "MABorderVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    for (const char* answer : {"Cancel", "OK"}) {
+        const uint64_t before = model->regenerationCount();
+        border->onStitchOptionsPressed(nullptr);
+        auto controller = border->stitchPropertiesController();
+        ASSERT_NE(controller, nullptr) << answer;
+        EXPECT_TRUE(controller->CovFlags().Contains(ECanObjViewsFlags::MiteredEndsDisabled));
+        harness.RunUntilIdle();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), answer));
+        harness.RunUntilIdle();
+        EXPECT_EQ(border->stitchPropertiesController(), nullptr) << answer;
+        EXPECT_EQ(model->regenerationCount(), before + (std::string(answer) == "OK" ? 1 : 0)) << answer;
+        EXPECT_EQ(model->monogramData().m_monogram.m_border.m_type, 1u);
+    }
+
+    // The title item of a letter page's stitch pop-up opens nothing.
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    ASSERT_TRUE(assistant->activatePageByKey("MAFullLetterVC"));
+    full->ctrlFontStitchProperties()->SelectItemAtIndex(0);
+    full->onStitchTypeChanged(full->ctrlFontStitchProperties());
+    EXPECT_EQ(full->stitchPropertiesController(), nullptr);
+}
+
+TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    const char* const keys[] = {"MAMonogramVC", "MAFullLetterVC", "MASmallLetterVC", "MABorderVC"};
+    for (const char* key : keys) {
+        ASSERT_TRUE(assistant->activatePageByKey(key));
+        harness.RunUntilIdle();
+        const std::string png = ::testing::TempDir() + "/Monogram_" + key + ".png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*assistant->GetWindow(), png)) << key;
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck '" + png + "' 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+        }
+    }
+}
+
+} // namespace
