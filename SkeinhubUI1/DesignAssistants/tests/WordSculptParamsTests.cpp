@@ -2,6 +2,7 @@
 
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,20 @@ TEST_F(WordSculptParamsTest, TheAngleAsksForTheRotatedSizeOnlyWhenNotZero)
                                              "GetSizeOfCurrentShape 0"}));
 }
 
+TEST_F(WordSculptParamsTest, TheShapeSizeFollowsTheAngleAsTheShapeIsRotated)
+{
+    const SizeI upright = *model->sizeOfRotatedSelectedShape();
+    ASSERT_NE(upright.width, upright.height);
+    model->setAngle(90);
+    const SizeI turned = *model->sizeOfRotatedSelectedShape();
+    EXPECT_NEAR(turned.width, upright.height, 2);
+    EXPECT_NEAR(turned.height, upright.width, 2);
+    // Width and height stay until the user or a shape choice sets them.
+    const float width = model->width();
+    model->setAngle(30);
+    EXPECT_FLOAT_EQ(model->width(), width);
+}
+
 TEST_F(WordSculptParamsTest, FontUUIDsAreForwardedOnlyWhenTheyNameAFont)
 {
     model->setFontsToUseIsSelectAFont(1);
@@ -321,6 +336,41 @@ TEST_F(WordSculptParamsTest, StitchOptionsWithoutAnAssistantShowNothingAndKeepTh
     model->optionsAction(nullptr);
     harness.RunUntilIdle();
     EXPECT_TRUE(log.empty());
+}
+
+// The swatch drawn into 90 x 22 pixels over a transparent ground, ARGB.
+std::vector<uint32_t> DrawSwatch(const ColorTheme& theme)
+{
+    std::vector<uint32_t> pixels(90 * 22, 0);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 90, 22, 1.0);
+    context->DrawImage(*MakeColorThemeImage(theme), {0, 0, 90, 22}, QorPlatform::Graphics::CompositingOperation::SourceOver, 1);
+    context->Flush();
+    return pixels;
+}
+
+TEST(WordSculptColorThemeImage, StripsShowTheThemeColoursInsideABlackAndWhiteFrame)
+{
+    ColorTheme theme;
+    theme.colors = {0x0000FF, 0x00FF00}; // 0x00BBGGRR: red, green
+    const auto pixels = DrawSwatch(theme);
+    auto at = [&](int x, int y) { return pixels[std::size_t(y * 90 + x)]; };
+    EXPECT_EQ(at(0, 11), 0u);           // outside the frame
+    EXPECT_EQ(at(1, 11), 0xFF000000u);  // the black edge
+    EXPECT_EQ(at(2, 11), 0xFFFFFFFFu);  // the white edge
+    EXPECT_EQ(at(24, 11), 0xFFFF0000u); // first strip
+    EXPECT_EQ(at(66, 11), 0xFF00FF00u); // second strip
+}
+
+TEST(WordSculptColorThemeImage, AnEmptyThemeShowsFiveGreyStripsCrossedByWhiteLines)
+{
+    const auto pixels = DrawSwatch(ColorTheme{});
+    auto at = [&](int x, int y) { return pixels[std::size_t(y * 90 + x)]; };
+    // Strips of 16.8 points from x = 3; their diagonals cross at each strip's centre.
+    for (int k = 0; k < 5; ++k) {
+        const int left = int(3 + k * 16.8);
+        EXPECT_EQ(at(left + 3, 11), 0xFFC0C0C0u) << k;
+        EXPECT_GT(at(int(3 + (k + 0.5) * 16.8), 11) & 0xFF, 0xC0u) << k;
+    }
 }
 
 } // namespace
