@@ -2,6 +2,7 @@
 
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
@@ -80,7 +81,8 @@ private:
 
 class Host : public IWordSculptParamsHost {
 public:
-    std::shared_ptr<QorPlatform::AppKit::Window> hostWindow() const override { return nullptr; }
+    std::shared_ptr<QorPlatform::AppKit::Window> window;
+    std::shared_ptr<QorPlatform::AppKit::Window> hostWindow() const override { return window; }
     int32_t realsize() const override { return 0; }
     bool isMetric() const override { return true; }
     int lifeCycle() const override { return 0; }
@@ -371,6 +373,27 @@ TEST(WordSculptColorThemeImage, AnEmptyThemeShowsFiveGreyStripsCrossedByWhiteLin
         EXPECT_EQ(at(left + 3, 11), 0xFFC0C0C0u) << k;
         EXPECT_GT(at(int(3 + (k + 0.5) * 16.8), 11) & 0xFF, 0xC0u) << k;
     }
+}
+
+TEST_F(WordSculptParamsTest, CancellingTheStitchOptionsSendsTheUnchangedSettingsBack)
+{
+    auto host = std::make_shared<Host>();
+    host->window = QorPlatform::Foundation::Make<QorPlatform::AppKit::Window>(QorPlatform::Foundation::MakeRect(50, 50, 800, 700));
+    host->window->MakeKeyAndOrderFront();
+    model->setWordSculpt(host);
+    const auto before = recorder->GetStitchProperties(EStitchType::Satin);
+    ASSERT_TRUE(before);
+    log.clear();
+    model->optionsAction(nullptr);
+    auto sheet = host->window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    harness.Click(harness.ControlWithTitle(*sheet, "Cancel"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(host->window->AttachedSheet(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"SetStitchProperties 1"}));
+    const auto after = recorder->GetStitchProperties(EStitchType::Satin);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->ObjectName(), before->ObjectName());
 }
 
 } // namespace
