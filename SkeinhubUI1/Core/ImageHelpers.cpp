@@ -344,4 +344,30 @@ std::shared_ptr<Image> ImageProportionallyScaledToSize(const Image& image, SizeF
     return ImageOfPixels(pixels, w, h, size);
 }
 
+std::shared_ptr<Image> MakePadlockImage(bool locked)
+{
+    constexpr int kEdge = 16;
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(kEdge, kEdge, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::CalibratedRGB,
+                                                0, kEdge * 4, 32);
+    auto context = rep ? QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return nullptr;
+    const QorPlatform::Graphics::Color ink{0, 0, 0, 1};
+    context->Fill(QorPlatform::Graphics::BezierPath::WithRect(3, 1, 10, 7), ink);
+    QorPlatform::Graphics::BezierPath shackle;
+    const double right = locked ? 11 : 15;
+    shackle.MoveToPoint({5, 8});
+    shackle.LineToPoint({5, 12});
+    shackle.CurveToPoint({right - 3, 15}, {5, 14}, {right - 5, 15});
+    shackle.CurveToPoint({right, 12}, {right - 1, 15}, {right, 14});
+    shackle.LineToPoint({right, locked ? 8.0 : 11.0});
+    shackle.SetLineWidth(1.5);
+    context->Stroke(shackle, ink);
+    context.reset();
+    rep->SetSize({double(kEdge), double(kEdge)});
+    auto image = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{double(kEdge), double(kEdge)});
+    image->AddRepresentation(rep);
+    return image;
+}
+
 } // namespace QorHelpers

@@ -44,6 +44,8 @@ std::shared_ptr<Image> ImageDrawnInBitmap(
 std::shared_ptr<Image> ImageWithWidth(uint32_t width, uint32_t height, QorSoftware::optional<Color> colour,
                                       QorSoftware::optional<ColorSpaceName> colourSpace);
 
+// A 16 x 16 padlock, its shackle closed or open, for proportional sizing buttons.
+std::shared_ptr<Image> MakePadlockImage(bool locked);
 // The localized "None" that heads the texture list.
 const std::string& QorTextureNone();
 // "None", then the library's texture names; empty without the library's folder.

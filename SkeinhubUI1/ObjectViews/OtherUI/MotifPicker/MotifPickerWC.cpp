@@ -18,6 +18,7 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Pickers/ConfirmOKCancel.h"
 
@@ -138,33 +139,6 @@ void BuildMotifPicker(AppKit::LayoutContext& ctx)
     ctx.Connect("motifHeightST", heightStep);
     ctx.Connect("deleteButton", remove);
     ctx.Connect("window", window);
-}
-
-// A small padlock, its shackle closed or open.
-std::shared_ptr<Graphics::Image> LockImage(bool locked)
-{
-    constexpr int kEdge = 16;
-    auto rep = Graphics::BitmapImageRep::Create(kEdge, kEdge, 8, 4, true, false, Graphics::ColorSpaceName::CalibratedRGB,
-                                                0, kEdge * 4, 32);
-    auto context = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
-    if (!context)
-        return nullptr;
-    const Graphics::Color ink{0, 0, 0, 1};
-    context->Fill(Graphics::BezierPath::WithRect(3, 1, 10, 7), ink);
-    Graphics::BezierPath shackle;
-    const double right = locked ? 11 : 15;
-    shackle.MoveToPoint({5, 8});
-    shackle.LineToPoint({5, 12});
-    shackle.CurveToPoint({right - 3, 15}, {5, 14}, {right - 5, 15});
-    shackle.CurveToPoint({right, 12}, {right - 1, 15}, {right, 14});
-    shackle.LineToPoint({right, locked ? 8.0 : 11.0});
-    shackle.SetLineWidth(1.5);
-    context->Stroke(shackle, ink);
-    context.reset();
-    rep->SetSize({double(kEdge), double(kEdge)});
-    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{double(kEdge), double(kEdge)});
-    image->AddRepresentation(rep);
-    return image;
 }
 
 int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
@@ -335,7 +309,7 @@ void MotifPickerWC::setIsProportionLocked(bool on)
 
 std::shared_ptr<Graphics::Image> MotifPickerWC::proportionLockImage() const
 {
-    static const auto locked = LockImage(true), unlocked = LockImage(false);
+    static const auto locked = QorHelpers::MakePadlockImage(true), unlocked = QorHelpers::MakePadlockImage(false);
     return m_size.locked ? locked : unlocked;
 }
 
