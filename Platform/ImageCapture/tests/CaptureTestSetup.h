@@ -6,6 +6,8 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/ImageCapture/CaptureDevices.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,11 @@ inline const std::filesystem::path& SaneConfigFolder()
 {
     static TempFolder folder("qor-sane");
     static const bool set = [] {
+        // The test backend's reader thread may still hold its buffer when a scan is
+        // cancelled; kept loaded, the leak checker can name (and pass over) it.
+        for (const char* dir : {"/usr/lib/x86_64-linux-gnu/sane", "/usr/lib/aarch64-linux-gnu/sane", "/usr/lib/sane", "/usr/lib64/sane"})
+            if (::dlopen((std::string(dir) + "/libsane-test.so.1").c_str(), RTLD_NOW | RTLD_LOCAL))
+                break;
         // Without a trailing colon SANE reads no other folder.
         return ::setenv("SANE_CONFIG_DIR", folder.path().c_str(), 1) == 0;
     }();
