@@ -82,6 +82,20 @@ INSTANTIATE_TEST_SUITE_P(Frames, SaneBadScan,
                                          BadScan{"ReadError", {"read-status-code \"SANE_STATUS_IO_ERROR\""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SaneScanner, AFrameOverThePictureLimitIsRefusedBeforeReading)
+{
+    SaneTestScanner sane;
+    auto device = sane.Device();
+    if (!device)
+        GTEST_SKIP() << "SANE's test backend is not installed";
+    const uint64_t saved = QorPlatform::Graphics::BitmapImageRep::MaxPixels();
+    QorPlatform::Graphics::BitmapImageRep::SetMaxPixelsForTesting(1000);
+    const ScanResult scan = SystemCaptureBackend()->Scan(*device);
+    QorPlatform::Graphics::BitmapImageRep::SetMaxPixelsForTesting(saved);
+    EXPECT_FALSE(scan.picture);
+    EXPECT_EQ(scan.error, kScanFailedMessage);
+}
+
 TEST(SaneScanner, NoScannerWhenSaneHasNoBackends)
 {
     SaneTestScanner sane({}, false);

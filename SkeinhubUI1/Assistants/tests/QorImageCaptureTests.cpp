@@ -411,6 +411,56 @@ TEST_F(ImageCapture, CameraKeepsTheFirstDownloadedFileUntilDone)
     EXPECT_EQ(host->picture->Size().width, 7);
 }
 
+struct DownloadCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool picture;
+};
+
+class CameraDownload : public ImageCapture, public testing::WithParamInterface<DownloadCase> {};
+
+// A PNG whose header claims 100,000 x 100,000 pixels.
+std::vector<uint8_t> HugeClaimedPng()
+{
+    auto b = QorTest::PngPicture(4, 4, 1);
+    for (int at : {16, 20}) { // IHDR width and height, big-endian
+        b[std::size_t(at)] = 0x00;
+        b[std::size_t(at) + 1] = 0x01;
+        b[std::size_t(at) + 2] = 0x86;
+        b[std::size_t(at) + 3] = 0xA0;
+    }
+    return b;
+}
+
+TEST_P(CameraDownload, OnlyADecodablePictureWithinTheLimitIsKept)
+{
+    fake->devices = {Camera("Cam A")};
+    fake->download.files = {{"x.png", GetParam().bytes}};
+    QorDeviceBrowser::SetBackendForTesting(fake);
+    ASSERT_TRUE(host->capture->selectDeviceByName("Cam A"));
+    host->capture->getImageWithCompletion(Sel("importImage:"), host);
+    harness.RunUntilIdle();
+    harness.Click(host->capture->cameraView()->firstButton());
+    // The status line leaves "Downloading..." when the files have been handed over.
+    PumpUntil([&] { return host->capture->cameraView()->statusText() != "Downloading..."; });
+    harness.Click(host->capture->doneButton());
+    harness.RunUntilIdle();
+    EXPECT_EQ(host->calls, 1);
+    EXPECT_EQ(host->picture != nullptr, GetParam().picture);
+    EXPECT_FALSE(document->AttachedSheet());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CameraDownload,
+                         testing::Values(DownloadCase{"Picture", QorTest::PngPicture(4, 4, 1), true},
+                                         DownloadCase{"Truncated", [] {
+                                                          auto b = QorTest::PngPicture(4, 4, 1);
+                                                          b.resize(30);
+                                                          return b;
+                                                      }(), false},
+                                         DownloadCase{"ClaimsAHundredThousandSquare", HugeClaimedPng(), false},
+                                         DownloadCase{"NotAPicture", {'G', 'I', 'F', '?'}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ImageCapture, ImportsFromTheDirectoryCamera)
 {
     QorTest::TempFolder folder("qor-camera");
