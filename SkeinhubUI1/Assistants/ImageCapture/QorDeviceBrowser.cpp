@@ -63,7 +63,7 @@ std::shared_ptr<QorDeviceBrowser> QorDeviceBrowser::getDeviceBrowser()
 {
     if (!g_browser) {
         g_browser = Foundation::Make<QorDeviceBrowser>();
-        g_browser->refreshDevices();
+        g_browser->refreshDevicesLater();
     }
     return g_browser;
 }
@@ -72,6 +72,8 @@ void QorDeviceBrowser::SetBackendForTesting(std::shared_ptr<ImageCapture::ICaptu
 {
     g_testBackend = std::move(backend);
     if (g_browser) {
+        ++g_browser->m_generation;
+        g_browser->m_listing = false;
         g_browser->unsetCurrentDevice();
         g_browser->m_devices.clear();
         // The system's devices are listed when the submenu next opens.
@@ -256,9 +258,28 @@ void QorDeviceBrowser::pictureTakerFinished(const std::string& path, long code)
     target->Perform(m_completion, Foundation::Value(Foundation::Make<AppKit::ImageValue>(image)));
 }
 
-void QorDeviceBrowser::refreshDevices()
+void QorDeviceBrowser::refreshDevices() { applyDevices(Backend()->Devices(deviceTypeMask())); }
+
+void QorDeviceBrowser::refreshDevicesLater()
 {
-    const auto found = Backend()->Devices(deviceTypeMask());
+    if (m_listing)
+        return;
+    m_listing = true;
+    std::weak_ptr<QorDeviceBrowser> weak = std::static_pointer_cast<QorDeviceBrowser>(shared_from_this());
+    Foundation::DispatchAsyncGlobal([weak, backend = Backend(), mask = deviceTypeMask(), generation = m_generation] {
+        auto found = backend->Devices(mask);
+        Foundation::DispatchAsyncMain([weak, found = std::move(found), generation] {
+            auto self = weak.lock();
+            if (!self || self->m_generation != generation)
+                return;
+            self->m_listing = false;
+            self->applyDevices(found);
+        });
+    });
+}
+
+void QorDeviceBrowser::applyDevices(const std::vector<ImageCapture::CaptureDevice>& found)
+{
     for (const auto& d : std::vector(m_devices))
         if (std::find(found.begin(), found.end(), d->Info()) == found.end()) {
             m_devices.erase(std::find(m_devices.begin(), m_devices.end(), d));
@@ -291,7 +312,8 @@ void QorDeviceBrowser::menuWillOpen(const std::shared_ptr<AppKit::Menu>& menu)
 {
     if (!menu)
         return;
-    refreshDevices();
+    // Shows the devices known now; what the new listing finds shows at the next opening.
+    refreshDevicesLater();
     menu->SetAutoenablesItems(false);
     for (const auto& item : std::vector(menu->Items()))
         menu->RemoveItem(item);

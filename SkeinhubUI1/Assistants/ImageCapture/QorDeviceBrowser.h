@@ -87,6 +87,10 @@ public:
 
     // Reads the device list again: arrivals and departures as the browser delegate calls.
     void refreshDevices();
+    // The same on a worker (probing every scanner backend takes seconds), the changes
+    // applied on the main queue; one listing at a time.
+    void refreshDevicesLater();
+    bool isListing() const { return m_listing; }
     void deviceBrowserDidAddDevice(const std::shared_ptr<QorCaptureDevice>& device);
     void deviceBrowserDidRemoveDevice(const std::shared_ptr<QorCaptureDevice>& device);
 
@@ -94,6 +98,11 @@ public:
     void menuWillHighlightItem(const std::shared_ptr<QorPlatform::AppKit::MenuItem>& item);
 
 private:
+    void applyDevices(const std::vector<QorPlatform::ImageCapture::CaptureDevice>& found);
+
+    bool m_listing = false;
+    // A listing begun before the backend changed is dropped.
+    uint64_t m_generation = 0;
     std::vector<std::shared_ptr<QorCaptureDevice>> m_devices;
     std::shared_ptr<QorCaptureDevice> m_currentDevice;
     QorPlatform::Foundation::Selector m_action;

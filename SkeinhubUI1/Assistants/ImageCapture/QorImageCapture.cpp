@@ -265,7 +265,7 @@ void QorImageCapture::openWindow(const std::shared_ptr<QorCaptureDevice>& device
     m_sessionDevice = device;
     std::weak_ptr<QorImageCapture> weak = self;
     m_watch = Foundation::Timer::Scheduled(kDeviceWatchInterval, true, [](Foundation::Timer&) {
-        QorDeviceBrowser::getDeviceBrowser()->refreshDevices();
+        QorDeviceBrowser::getDeviceBrowser()->refreshDevicesLater();
     });
     parent->BeginSheet(GetWindow(), [weak, device](long code) {
         auto self = weak.lock();

@@ -109,7 +109,13 @@ protected:
         host = Make<Host>();
         host->capture = Make<QorImageCapture>();
     }
-    ~ImageCapture() override { QorDeviceBrowser::SetBackendForTesting(nullptr); }
+    ~ImageCapture() override
+    {
+        // No listing may still run on a worker when the program ends.
+        QorPlatform::Foundation::RunMainLoopUntil([] { return !QorDeviceBrowser::getDeviceBrowser()->isListing(); },
+                                                  std::chrono::seconds(20));
+        QorDeviceBrowser::SetBackendForTesting(nullptr);
+    }
 
     // A main menu whose second top-level menu holds the import submenu (one placeholder).
     std::shared_ptr<Menu> InstallMainMenu()
@@ -138,6 +144,13 @@ protected:
         return out;
     }
 
+    // The browser lists these devices now.
+    void UseDevices(std::vector<IC::CaptureDevice> devices)
+    {
+        fake->devices = std::move(devices);
+        QorDeviceBrowser::SetBackendForTesting(fake);
+    }
+
     void PumpUntil(const std::function<bool()>& done)
     {
         QorPlatform::Foundation::RunMainLoopUntil(done, std::chrono::seconds(20));
@@ -160,7 +173,7 @@ class ImportSubmenu : public ImageCapture, public testing::WithParamInterface<Me
 
 TEST_P(ImportSubmenu, IsRebuiltFromTheDevicesWhenItOpens)
 {
-    fake->devices = GetParam().devices;
+    UseDevices(GetParam().devices);
     auto menu = InstallMainMenu();
     host->capture->setImageCaptureMenu(nullptr, Sel("importPicture:"), GetParam().target ? host : nullptr);
     EXPECT_EQ(QorImageCapture::findImportImageMenu(1), menu);
@@ -185,7 +198,11 @@ TEST_F(ImageCapture, SubmenuShowsADeviceThatArrivedSinceItLastOpened)
     host->capture->setImageCaptureMenu(menu, Sel("importPicture:"), host);
     menu->Update();
     EXPECT_EQ(menu->Items().back()->Title(), "None");
+    PumpUntil([] { return !QorDeviceBrowser::getDeviceBrowser()->isListing(); });
     fake->devices = {Scanner("Flatbed")};
+    menu->Update();
+    EXPECT_EQ(menu->Items().back()->Title(), "None") << "the new listing runs on a worker";
+    PumpUntil([] { return !QorDeviceBrowser::getDeviceBrowser()->isListing(); });
     menu->Update();
     EXPECT_EQ(menu->Items().back()->Title(), "Flatbed");
     EXPECT_EQ(host->capture->getScannerNames(), std::vector<std::string>{"Flatbed"});
@@ -197,7 +214,7 @@ TEST_F(ImageCapture, ADocumentTargetIsReplacedByTheFirstOpenDocument)
     auto doc = Make<Document>();
     DocumentController::Shared()->AddDocument(doc);
     host->capture->setImageCaptureMenu(menu, Sel("importPicture:"), doc);
-    fake->devices = {Camera("Cam A")};
+    UseDevices({Camera("Cam A")});
     menu->Update();
     EXPECT_EQ(menu->ItemWithTitle("Cam A")->Target(), doc);
     DocumentController::Shared()->RemoveDocument(doc);
@@ -212,7 +229,7 @@ TEST_F(ImageCapture, FindsNoImportMenuBeyondTheMainMenu)
 
 TEST_F(ImageCapture, HighlightingChoosesTheDeviceUnderThePointer)
 {
-    fake->devices = {Camera("Cam A"), Scanner("Flatbed")};
+    UseDevices({Camera("Cam A"), Scanner("Flatbed")});
     auto menu = InstallMainMenu();
     host->capture->setImageCaptureMenu(menu, Sel("importPicture:"), host);
     menu->Update();
@@ -355,7 +372,7 @@ TEST_F(FakeScannerImport, AScannerThatLeavesEndsTheImportWithNothing)
     Open();
     fake->devices.clear();
     harness.Advance(QorImageCapture::kDeviceWatchInterval);
-    harness.RunUntilIdle();
+    PumpUntil([&] { return host->calls > 0; });
     EXPECT_EQ(host->calls, 1);
     EXPECT_FALSE(host->picture);
     EXPECT_FALSE(document->AttachedSheet());
@@ -496,7 +513,7 @@ TEST_F(ImageCapture, ImportsFromTheSaneTestScannerThroughTheSubmenu)
     ASSERT_EQ(document->AttachedSheet(), host->capture->GetWindow());
     harness.Click(host->capture->scannerView()->firstButton());
     PumpUntil([&] { return host->calls > 0; });
-    ASSERT_TRUE(host->picture);
+    ASSERT_TRUE(host->picture) << host->capture->scannerView()->statusText();
     EXPECT_NEAR(host->picture->Size().width, 79, 1);
     EXPECT_FALSE(document->AttachedSheet());
 }
