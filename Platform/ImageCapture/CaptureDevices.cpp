@@ -18,9 +18,10 @@
 namespace QorPlatform::ImageCapture {
 namespace {
 
-// Neither library may be entered from two threads at once.
-std::mutex g_saneMutex;
-std::mutex g_gphotoMutex;
+// Neither library may be entered from two threads at once, nor both together: a SANE
+// backend may fork its reader, and a child forked while another thread loads or unloads
+// a camera driver inherits the loader's lock held and hangs.
+std::mutex g_libraryMutex;
 
 // The libraries' loaded modules keep what their initialisers allocate and are unloaded
 // after, which the leak checker reports; nothing of ours outlives these calls.
@@ -348,12 +349,12 @@ public:
     {
         std::vector<CaptureDevice> out;
         if (typeMask & kDeviceTypeCamera) {
-            std::lock_guard lock(g_gphotoMutex);
+            std::lock_guard lock(g_libraryMutex);
             LibraryLeaksIgnored ignored;
             out = GphotoSession().Detect();
         }
         if (typeMask & kDeviceTypeScanner) {
-            std::lock_guard lock(g_saneMutex);
+            std::lock_guard lock(g_libraryMutex);
             LibraryLeaksIgnored ignored;
             auto scanners = SaneScanners();
             out.insert(out.end(), scanners.begin(), scanners.end());
@@ -364,7 +365,7 @@ public:
     bool Open(const CaptureDevice& device, std::string& error) override
     {
         if (device.type & kDeviceTypeScanner) {
-            std::lock_guard lock(g_saneMutex);
+            std::lock_guard lock(g_libraryMutex);
             LibraryLeaksIgnored ignored;
             SaneSession sane;
             SANE_Handle h = nullptr;
@@ -377,7 +378,7 @@ public:
             return true;
         }
         if (device.type & kDeviceTypeCamera) {
-            std::lock_guard lock(g_gphotoMutex);
+            std::lock_guard lock(g_libraryMutex);
             LibraryLeaksIgnored ignored;
             GphotoSession session;
             return session.Init(device, error);
@@ -388,7 +389,7 @@ public:
 
     ScanResult Scan(const CaptureDevice& device) override
     {
-        std::lock_guard lock(g_saneMutex);
+        std::lock_guard lock(g_libraryMutex);
         LibraryLeaksIgnored ignored;
         SaneSession sane;
         ScanResult result;
@@ -408,7 +409,7 @@ public:
 
     DownloadResult Download(const CaptureDevice& device, std::size_t maxFiles) override
     {
-        std::lock_guard lock(g_gphotoMutex);
+        std::lock_guard lock(g_libraryMutex);
         LibraryLeaksIgnored ignored;
         DownloadResult result;
         GphotoSession session;
