@@ -130,6 +130,9 @@ bool Menu::PerformActionForItem(const std::shared_ptr<MenuItem>& item)
     Update();
     if (!item->IsEnabled() || !item->Action())
         return false;
+    // The pointer rests on an item before it is chosen.
+    if (auto d = Delegate(); d && d->RespondsTo(Sel("menu:willHighlightItem:")))
+        d->Perform(Sel("menu:willHighlightItem:"), Value(std::static_pointer_cast<Object>(item)));
     return Application::Shared()->SendAction(item->Action(), item->HasExplicitTarget() ? item->Target() : nullptr, item);
 }
 

@@ -72,9 +72,12 @@ public:
     const std::string& Identifier() const { return m_identifier; }
     void SetIdentifier(std::string id) { m_identifier = std::move(id); }
     std::shared_ptr<Menu> GetMenu() const { return m_menu.lock(); }
+    int IndentationLevel() const { return m_indentation; }
+    void SetIndentationLevel(int level) { m_indentation = level < 0 ? 0 : level > 15 ? 15 : level; }
 
 private:
     friend class Menu;
+    int m_indentation = 0;
     std::string m_title, m_keyEquivalent, m_identifier;
     std::weak_ptr<Object> m_target;
     bool m_hasTarget = false, m_enabled = true, m_hidden = false, m_separator = false;
@@ -105,7 +108,8 @@ public:
 
     bool AutoenablesItems() const { return m_autoenables; }
     void SetAutoenablesItems(bool on) { m_autoenables = on; }
-    // Asked "menuNeedsUpdate:" before the items are validated.
+    // Asked "menuNeedsUpdate:" before the items are validated (so each time the menu
+    // opens), and "menu:willHighlightItem:" with the item before its action is sent.
     std::shared_ptr<Object> Delegate() const { return m_delegate.lock(); }
     void SetDelegate(const std::shared_ptr<Object>& d) { m_delegate = d; }
     // The delegate's update, then each item's enabling by validation.

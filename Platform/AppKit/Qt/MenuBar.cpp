@@ -49,6 +49,9 @@ void AddMenuItems(QMenu& target, const Menu& model, const std::function<void(QAc
             continue;
         }
         QString title = QString::fromStdString(item->Title()).replace('&', "&&");
+        // Qt menus have no indentation of their own: the level shows as leading spaces.
+        if (item->IndentationLevel() > 0)
+            title.prepend(QString(4 * item->IndentationLevel(), ' '));
         if (auto sub = item->Submenu()) {
             QMenu* m = target.addMenu(title);
             sub->Update();

@@ -193,6 +193,45 @@ TEST_F(MenuValidation, RulesThenValidatorsThenTargetExistence)
     }
 }
 
+// Records the delegate calls of a menu in order, and rebuilds it on each update.
+class MenuWatcher : public Object {
+    QOR_OBJECT(MenuWatcher, Object)
+public:
+    static void Describe(ClassBuilder<MenuWatcher>& c)
+    {
+        c.Method("menuNeedsUpdate:", [](MenuWatcher& w, const Value&) { w.calls.push_back("update"); })
+            .Method("menu:willHighlightItem:", [](MenuWatcher& w, const Value& v) {
+                auto item = v.As<MenuItem>();
+                w.calls.push_back("highlight " + (item ? item->Title() : std::string("nil")));
+            })
+            .Action("chosen:", [](MenuWatcher& w, const std::shared_ptr<Object>&) { w.calls.push_back("action"); });
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(MenuValidation, DelegateHearsTheChosenItemHighlightedBeforeItsAction)
+{
+    auto watcher = Make<MenuWatcher>();
+    auto menu = Make<Menu>("Import");
+    menu->SetDelegate(watcher);
+    auto item = menu->AddItem("Scanner", Sel("chosen:"));
+    item->SetTarget(watcher);
+    item->SetIndentationLevel(1);
+    EXPECT_EQ(item->IndentationLevel(), 1);
+    EXPECT_TRUE(menu->PerformActionForItem(item));
+    EXPECT_EQ(watcher->calls, (std::vector<std::string>{"update", "highlight Scanner", "action"}));
+
+    // A disabled item is neither highlighted nor sent.
+    watcher->calls.clear();
+    auto off = menu->AddItem("Off", Sel("nobodyAnswers:"));
+    EXPECT_FALSE(menu->PerformActionForItem(off));
+    EXPECT_EQ(watcher->calls, std::vector<std::string>{"update"});
+    for (const auto& [level, kept] : std::vector<std::pair<int, int>>{{-3, 0}, {4, 4}, {40, 15}}) {
+        item->SetIndentationLevel(level);
+        EXPECT_EQ(item->IndentationLevel(), kept) << level;
+    }
+}
+
 TEST_F(MenuValidation, ItemWhoseTargetHasGoneIsDisabledWithOneLogLine)
 {
     std::vector<std::string> log;
