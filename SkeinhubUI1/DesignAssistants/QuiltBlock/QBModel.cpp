@@ -66,6 +66,8 @@ void QBModel::Describe(QorPlatform::Foundation::ClassBuilder<QBModel>& c)
         .Property("fillType", &QBModel::fillType, [](QBModel& m, int v) { m.setFillType(v); })
         .Property("isMetric", &QBModel::isMetric)
         .Property("innerIntersectWithQuiltBlock", &QBModel::innerIntersectWithQuiltBlock)
+        // Observed for redraws; the value is the number of contours.
+        .Property("innerShapePoints", [](const QBModel& m) { return int64_t(m.innerShapePoints().size()); })
         .Property("quiltBlockStitchCount", [](const QBModel& m) { return int64_t(m.quiltBlockStitchCount()); })
         .Property("quiltBlockColorCount", [](const QBModel& m) { return int64_t(m.quiltBlockColorCount()); })
         .Property("quiltBlockDesignWidthStr", [](const QBModel& m) { return m.quiltBlockDesignWidthStr(); })
