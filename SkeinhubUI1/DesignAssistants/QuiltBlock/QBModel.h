@@ -180,6 +180,7 @@ private:
     void InnerShapeFromBorderShape(std::vector<std::vector<PointI>>& contours, std::vector<std::vector<int>>& corners,
                                    std::vector<PointI>& handles);
     void SetGenerationFailed(bool failed);
+    void UpdateQuiltBlockCenter(const std::vector<PointI>& outline);
     bool HasInnerShapeStyle() const { return m_style == 2 || m_style == 3; }
 
     mutable std::recursive_mutex m_lock;

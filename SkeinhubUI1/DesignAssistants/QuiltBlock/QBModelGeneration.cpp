@@ -156,6 +156,9 @@ void QBModel::checkIntersection()
 {
     const PointI p = m_innerObjectInsertionPoint;
     const auto outline = m_quiltBlockShape->shapePoints();
+    // The test starts from the centre of the block as it is now: an embroidery loaded
+    // before any reset would otherwise start from a stale point outside the block.
+    UpdateQuiltBlockCenter(outline);
     bool result = false;
     // Outlines of fewer than three points enclose nothing and so overlap nothing.
     if (outline.size() >= 3) {
