@@ -66,6 +66,8 @@ void QBModel::Describe(QorPlatform::Foundation::ClassBuilder<QBModel>& c)
         .Property("fillType", &QBModel::fillType, [](QBModel& m, int v) { m.setFillType(v); })
         .Property("isMetric", &QBModel::isMetric)
         .Property("innerIntersectWithQuiltBlock", &QBModel::innerIntersectWithQuiltBlock)
+        // Observed for redraws; the value is the number of contours.
+        .Property("innerShapePoints", [](const QBModel& m) { return int64_t(m.innerShapePoints().size()); })
         .Property("quiltBlockStitchCount", [](const QBModel& m) { return int64_t(m.quiltBlockStitchCount()); })
         .Property("quiltBlockColorCount", [](const QBModel& m) { return int64_t(m.quiltBlockColorCount()); })
         .Property("quiltBlockDesignWidthStr", [](const QBModel& m) { return m.quiltBlockDesignWidthStr(); })
@@ -384,6 +386,19 @@ void QBModel::updateProportionalSize(int changed)
         SetObserved(*this, "innerShapeWidth", m_innerShapeWidth, r * m_innerShapeHeight);
 }
 
+void QBModel::UpdateQuiltBlockCenter(const std::vector<PointI>& outline)
+{
+    if (outline.empty())
+        return;
+    int64_t sx = 0, sy = 0;
+    for (const auto& p : outline) {
+        sx += p.x;
+        sy += p.y;
+    }
+    const int64_t n = int64_t(outline.size());
+    m_ptQuiltBlockCenter = {int(sx / n), int(sy / n)};
+}
+
 void QBModel::resetInnerProperties()
 {
     std::lock_guard guard(m_lock);
@@ -393,13 +408,7 @@ void QBModel::resetInnerProperties()
     setInnerMirrorVertically(false);
     const auto outline = m_quiltBlockShape->shapePoints();
     if (!outline.empty()) {
-        int64_t sx = 0, sy = 0;
-        for (const auto& p : outline) {
-            sx += p.x;
-            sy += p.y;
-        }
-        const int64_t n = int64_t(outline.size());
-        m_ptQuiltBlockCenter = {int(sx / n), int(sy / n)};
+        UpdateQuiltBlockCenter(outline);
         const auto box = QorSoftware::Maths::GetBoundingRectangle(outline.data(), int(outline.size()));
         PointI c{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
         const int w = box.right - box.left, h = box.bottom - box.top;

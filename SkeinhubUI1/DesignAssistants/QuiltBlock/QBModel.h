@@ -158,6 +158,16 @@ public:
 
     void SetNilValueForKey(const std::string& key) override;
 
+    // Counts and size texts (user's unit, and the other one for the tooltip) of designs;
+    // no designs give zero counts and zero lengths.
+    struct DesignSummary {
+        uint64_t stitches = 0, colours = 0;
+        std::string widthStr, widthTooltip, heightStr, heightTooltip;
+    };
+    static DesignSummary Summarize(const SubDesigns& designs, bool metric);
+    // The realistic picture of the previews; null for no designs.
+    static std::shared_ptr<QorPlatform::Graphics::Image> RealisticPictureOf(const SubDesigns& designs);
+
     // The border shape at the index when it can be scaled: at least three points and a
     // box of some width and height; null otherwise.
     static std::shared_ptr<const QorSoftware::Databases::CBorderShape> UsableBorderShape(unsigned index);
@@ -170,6 +180,7 @@ private:
     void InnerShapeFromBorderShape(std::vector<std::vector<PointI>>& contours, std::vector<std::vector<int>>& corners,
                                    std::vector<PointI>& handles);
     void SetGenerationFailed(bool failed);
+    void UpdateQuiltBlockCenter(const std::vector<PointI>& outline);
     bool HasInnerShapeStyle() const { return m_style == 2 || m_style == 3; }
 
     mutable std::recursive_mutex m_lock;

@@ -156,6 +156,9 @@ void QBModel::checkIntersection()
 {
     const PointI p = m_innerObjectInsertionPoint;
     const auto outline = m_quiltBlockShape->shapePoints();
+    // The test starts from the centre of the block as it is now: an embroidery loaded
+    // before any reset would otherwise start from a stale point outside the block.
+    UpdateQuiltBlockCenter(outline);
     bool result = false;
     // Outlines of fewer than three points enclose nothing and so overlap nothing.
     if (outline.size() >= 3) {
@@ -221,23 +224,44 @@ void QBModel::updateQuiltBlockPreviewTimerFunc()
     // A failed generation publishes nothing: the last picture and texts stay.
     if (designs.empty())
         return;
-    const auto b = QorSoftware::Qh4::GetBounds(designs, QorSoftware::Qh4::EGetBounds::Stitches);
-    uint64_t stitches = 0, colours = 0;
+    const auto summary = Summarize(designs, m_isMetric);
+    SetObserved(*this, "quiltBlockStitchCount", m_quiltBlockStitchCount, summary.stitches);
+    SetObserved(*this, "quiltBlockColorCount", m_quiltBlockColorCount, summary.colours);
+    SetObserved(*this, "quiltBlockDesignWidthStr", m_widthStr, summary.widthStr);
+    SetObserved(*this, "quiltBlockDesignWidthTooltip", m_widthTooltip, summary.widthTooltip);
+    SetObserved(*this, "quiltBlockDesignHeightStr", m_heightStr, summary.heightStr);
+    SetObserved(*this, "quiltBlockDesignHeightTooltip", m_heightTooltip, summary.heightTooltip);
+    SetObserved(*this, "quiltBlockPreview", m_quiltBlockPreview, RealisticPicture(designs));
+}
+
+QBModel::DesignSummary QBModel::Summarize(const SubDesigns& designs, bool metric)
+{
+    DesignSummary summary;
+    float w = 0, h = 0;
+    bool any = false;
     for (const auto& d : designs)
         if (d) {
-            stitches += d->GetStitchCount();
-            colours += d->GetColourCount();
+            any = true;
+            summary.stitches += d->GetStitchCount();
+            summary.colours += d->GetColourCount();
         }
-    SetObserved(*this, "quiltBlockStitchCount", m_quiltBlockStitchCount, stitches);
-    SetObserved(*this, "quiltBlockColorCount", m_quiltBlockColorCount, colours);
+    if (any) {
+        const auto b = QorSoftware::Qh4::GetBounds(designs, QorSoftware::Qh4::EGetBounds::Stitches);
+        w = float(int64_t(b.right) - b.left) / 10;
+        h = float(int64_t(b.bottom) - b.top) / 10;
+    }
     using namespace QorSoftware::EmbroideryEditing;
-    const float w = float(int64_t(b.right) - b.left) / 10, h = float(int64_t(b.bottom) - b.top) / 10;
-    const auto shown = QorMakeHiFormatter(m_isMetric), other = QorMakeHiFormatter(!m_isMetric);
-    SetObserved(*this, "quiltBlockDesignWidthStr", m_widthStr, QorMeasurementGetValueString(w, shown, false));
-    SetObserved(*this, "quiltBlockDesignWidthTooltip", m_widthTooltip, QorMeasurementGetValueString(w, other, false));
-    SetObserved(*this, "quiltBlockDesignHeightStr", m_heightStr, QorMeasurementGetValueString(h, shown, false));
-    SetObserved(*this, "quiltBlockDesignHeightTooltip", m_heightTooltip, QorMeasurementGetValueString(h, other, false));
-    SetObserved(*this, "quiltBlockPreview", m_quiltBlockPreview, RealisticPicture(designs));
+    const auto shown = QorMakeHiFormatter(metric), other = QorMakeHiFormatter(!metric);
+    summary.widthStr = QorMeasurementGetValueString(w, shown, false);
+    summary.widthTooltip = QorMeasurementGetValueString(w, other, false);
+    summary.heightStr = QorMeasurementGetValueString(h, shown, false);
+    summary.heightTooltip = QorMeasurementGetValueString(h, other, false);
+    return summary;
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> QBModel::RealisticPictureOf(const SubDesigns& designs)
+{
+    return designs.empty() ? nullptr : RealisticPicture(designs);
 }
 
 void QBModel::resetQuiltBlockPreview()
