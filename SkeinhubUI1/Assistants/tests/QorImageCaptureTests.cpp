@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -27,9 +28,30 @@ using QorPlatform::Foundation::Sel;
 using QorPlatform::Foundation::Value;
 namespace IC = QorPlatform::ImageCapture;
 
+// Set by the test on the main thread while the browser lists devices on a worker.
+class DeviceList {
+public:
+    DeviceList& operator=(std::vector<IC::CaptureDevice> devices)
+    {
+        std::lock_guard lock(m_mutex);
+        m_devices = std::move(devices);
+        return *this;
+    }
+    void clear() { *this = std::vector<IC::CaptureDevice>{}; }
+    std::vector<IC::CaptureDevice> Copy() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_devices;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<IC::CaptureDevice> m_devices;
+};
+
 class FakeBackend : public IC::ICaptureBackend {
 public:
-    std::vector<IC::CaptureDevice> devices;
+    DeviceList devices;
     std::string openError;
     IC::ScanResult scan;
     IC::DownloadResult download;
@@ -37,7 +59,7 @@ public:
     std::vector<IC::CaptureDevice> Devices(uint32_t mask) override
     {
         std::vector<IC::CaptureDevice> out;
-        for (const auto& d : devices)
+        for (const auto& d : devices.Copy())
             if (d.type & mask)
                 out.push_back(d);
         return out;
