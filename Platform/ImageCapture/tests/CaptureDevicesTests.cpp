@@ -18,7 +18,7 @@ TEST(SaneScanner, TestScannerIsListedAsAScanner)
     SaneTestScanner sane;
     auto device = sane.Device();
     if (!device)
-        GTEST_SKIP() << "SANE's test backend is not installed";
+        GTEST_SKIP() << "SANE's test backend is not installed or not usable in this build";
     EXPECT_EQ(device->type, kDeviceTypeScanner);
     EXPECT_FALSE(device->name.empty());
     EXPECT_TRUE(SystemCaptureBackend()->Devices(kDeviceTypeCamera).empty() ||
@@ -40,7 +40,7 @@ TEST_P(SaneGoodScan, GivesThePictureOfTheFrame)
     SaneTestScanner sane(GetParam().options);
     auto device = sane.Device();
     if (!device)
-        GTEST_SKIP() << "SANE's test backend is not installed";
+        GTEST_SKIP() << "SANE's test backend is not installed or not usable in this build";
     const ScanResult scan = SystemCaptureBackend()->Scan(*device);
     ASSERT_TRUE(scan.picture) << scan.error;
     // 80 x 100 mm at 25 dpi.
@@ -69,7 +69,7 @@ TEST_P(SaneBadScan, FailsWithoutAPicture)
     SaneTestScanner sane(GetParam().options);
     auto device = sane.Device();
     if (!device)
-        GTEST_SKIP() << "SANE's test backend is not installed";
+        GTEST_SKIP() << "SANE's test backend is not installed or not usable in this build";
     const ScanResult scan = SystemCaptureBackend()->Scan(*device);
     EXPECT_FALSE(scan.picture);
     EXPECT_FALSE(scan.error.empty());
@@ -87,7 +87,7 @@ TEST(SaneScanner, AFrameOverThePictureLimitIsRefusedBeforeReading)
     SaneTestScanner sane;
     auto device = sane.Device();
     if (!device)
-        GTEST_SKIP() << "SANE's test backend is not installed";
+        GTEST_SKIP() << "SANE's test backend is not installed or not usable in this build";
     const uint64_t saved = QorPlatform::Graphics::BitmapImageRep::MaxPixels();
     QorPlatform::Graphics::BitmapImageRep::SetMaxPixelsForTesting(1000);
     const ScanResult scan = SystemCaptureBackend()->Scan(*device);

@@ -49,9 +49,14 @@ public:
             conf << o << "\n";
     }
 
-    // The test scanner, or nothing when SANE's test backend is not installed.
+    // The test scanner, or nothing when SANE's test backend is not installed. Under
+    // ThreadSanitizer nothing either: the backend's forked reader can hang in a child of
+    // the instrumented process, so scans are tested by the other builds.
     std::optional<QorPlatform::ImageCapture::CaptureDevice> Device() const
     {
+#if defined(__SANITIZE_THREAD__)
+        return std::nullopt;
+#endif
         for (auto& d : QorPlatform::ImageCapture::SystemCaptureBackend()->Devices(QorPlatform::ImageCapture::kDeviceTypeScanner))
             if (d.identifier.rfind("test", 0) == 0)
                 return d;

@@ -525,7 +525,7 @@ TEST_F(ImageCapture, ImportsFromTheSaneTestScannerThroughTheSubmenu)
     QorTest::SaneTestScanner sane({"mode Color"});
     const auto device = sane.Device();
     if (!device)
-        GTEST_SKIP() << "SANE's test backend is not installed";
+        GTEST_SKIP() << "SANE's test backend is not installed or not usable in this build";
     QorDeviceBrowser::SetBackendForTesting(IC::SystemCaptureBackend());
     auto menu = InstallMainMenu();
     host->capture->setImageCaptureMenu(nullptr, Sel("importPicture:"), host);
