@@ -9,11 +9,18 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <dirent.h>
+#include <poll.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace QorPlatform::ImageCapture {
 namespace {
@@ -63,11 +70,46 @@ private:
     bool m_ok = false;
 };
 
+// A frame up to this size is read out before the scan is cancelled.
+constexpr uint64_t kMaxDrainedBytes = 64u << 20;
+// How long a reader thread that has sent its frame is given to end.
+constexpr auto kReaderEndWait = std::chrono::seconds(1);
+// How long the first data of a frame is waited for before reading anyway.
+constexpr int kFirstDataWaitMs = 30000;
+
+// The threads of this process.
+std::set<long> ProcessThreads()
+{
+    std::set<long> out;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.')
+                out.insert(std::strtol(e->d_name, nullptr, 10));
+        ::closedir(dir);
+    }
+    return out;
+}
+
+// SANE's threaded readers are cancelled asynchronously, by sane_cancel or by the read
+// that ends the frame. Cancelled while freeing or leaving, a reader dies holding an
+// allocator or loader lock, and the next call that needs it hangs the program. So the
+// last byte of a frame of known length is read only after the threads the scan started
+// have ended, and a scan's end reads out the rest of such a frame first; the first read
+// waits for data where the backend offers a descriptor, since a read that fails cancels
+// the reader, which may still be setting up. A reader still mid-frame is blocked on its
+// pipe, where cancelling it is harmless; frames of unknown length (hand scanners) keep
+// the race.
 class SaneHandle {
 public:
     explicit SaneHandle(SANE_Handle h) : m_h(h) {}
     ~SaneHandle()
     {
+        if (m_started && m_total > 0 && m_total - std::min(m_read, m_total) <= kMaxDrainedBytes) {
+            std::vector<uint8_t> sink(64 * 1024);
+            SANE_Int got = 0;
+            while (Read(sink.data(), SANE_Int(sink.size()), &got) == SANE_STATUS_GOOD && got > 0) {
+            }
+        }
         sane_cancel(m_h);
         sane_close(m_h);
     }
@@ -75,8 +117,58 @@ public:
     SaneHandle& operator=(const SaneHandle&) = delete;
     SANE_Handle Get() const { return m_h; }
 
+    SANE_Status Start()
+    {
+        m_before = ProcessThreads();
+        const SANE_Status s = sane_start(m_h);
+        m_started = s == SANE_STATUS_GOOD;
+        SANE_Parameters p{};
+        if (m_started && sane_get_parameters(m_h, &p) == SANE_STATUS_GOOD && p.bytes_per_line > 0 && p.lines > 0)
+            m_total = uint64_t(p.bytes_per_line) * uint64_t(p.lines);
+        return s;
+    }
+
+    // sane_read, holding back the frame's last byte until the reader has ended.
+    SANE_Status Read(uint8_t* data, SANE_Int want, SANE_Int* got)
+    {
+        *got = 0;
+        if (!m_waitedForData) {
+            m_waitedForData = true;
+            SANE_Int fd = -1;
+            if (sane_get_select_fd(m_h, &fd) == SANE_STATUS_GOOD && fd >= 0) {
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, kFirstDataWaitMs);
+            }
+        }
+        if (m_total > 0 && m_read < m_total && m_read + uint64_t(want) >= m_total) {
+            if (m_read + 1 < m_total)
+                want = SANE_Int(m_total - 1 - m_read);
+            else
+                WaitForReaders();
+        }
+        const SANE_Status s = sane_read(m_h, data, want, got);
+        if (s == SANE_STATUS_GOOD && *got > 0)
+            m_read += uint64_t(*got);
+        return s;
+    }
+
 private:
+    void WaitForReaders() const
+    {
+        const auto until = std::chrono::steady_clock::now() + kReaderEndWait;
+        for (;;) {
+            const auto now = ProcessThreads();
+            if (std::includes(m_before.begin(), m_before.end(), now.begin(), now.end()) ||
+                std::chrono::steady_clock::now() >= until)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
     SANE_Handle m_h;
+    bool m_started = false, m_waitedForData = false;
+    uint64_t m_total = 0, m_read = 0;
+    std::set<long> m_before;
 };
 
 std::string SaneText(const char* s) { return s ? std::string(s) : std::string(); }
@@ -112,8 +204,9 @@ std::vector<CaptureDevice> SaneScanners()
 }
 
 // The frame as a bitmap: 8-bit grey or RGB, or 1-bit line art (1 is black).
-ScanResult ReadFrame(SANE_Handle h)
+ScanResult ReadFrame(SaneHandle& handle)
 {
+    SANE_Handle h = handle.Get();
     ScanResult result;
     SANE_Parameters p{};
     if (SANE_Status s = sane_get_parameters(h, &p); s != SANE_STATUS_GOOD) {
@@ -156,7 +249,7 @@ ScanResult ReadFrame(SANE_Handle h)
         }
         SANE_Int got = 0;
         const std::size_t want = std::min<std::size_t>(bytes.size() - filled, std::size_t(std::numeric_limits<SANE_Int>::max()));
-        const SANE_Status s = sane_read(h, bytes.data() + filled, SANE_Int(want), &got);
+        const SANE_Status s = handle.Read(bytes.data() + filled, SANE_Int(want), &got);
         if (s == SANE_STATUS_EOF)
             break;
         if (s != SANE_STATUS_GOOD) {
@@ -402,11 +495,11 @@ public:
             return result;
         }
         SaneHandle handle(h);
-        if (s = sane_start(h); s != SANE_STATUS_GOOD) {
+        if (s = handle.Start(); s != SANE_STATUS_GOOD) {
             result.error = sane_strstatus(s);
             return result;
         }
-        return ReadFrame(h);
+        return ReadFrame(handle);
     }
 
     DownloadResult Download(const CaptureDevice& device, std::size_t maxFiles) override

@@ -44,7 +44,9 @@ public:
         const auto& folder = SaneConfigFolder();
         std::ofstream(folder / "dll.conf") << (withBackend ? "test\n" : "\n");
         std::ofstream conf(folder / "test.conf");
-        conf << "number_of_devices 1\nmode Gray\ndepth 8\nresolution 25\n";
+        // Frames larger than a pipe's buffer, so a reader cancelled mid-frame is
+        // blocked on its pipe; the first data is waited for on the select descriptor.
+        conf << "number_of_devices 1\nmode Gray\ndepth 8\nresolution 100\nselect-fd true\n";
         for (const auto& o : options)
             conf << o << "\n";
     }

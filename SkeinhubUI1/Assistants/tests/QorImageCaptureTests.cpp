@@ -536,7 +536,7 @@ TEST_F(ImageCapture, ImportsFromTheSaneTestScannerThroughTheSubmenu)
     harness.Click(host->capture->scannerView()->firstButton());
     PumpUntil([&] { return host->calls > 0; });
     ASSERT_TRUE(host->picture) << host->capture->scannerView()->statusText();
-    EXPECT_NEAR(host->picture->Size().width, 79, 1);
+    EXPECT_NEAR(host->picture->Size().width, 315, 1);
     EXPECT_FALSE(document->AttachedSheet());
 }
 
