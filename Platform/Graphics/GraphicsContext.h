@@ -169,4 +169,18 @@ private:
     std::vector<DrawOperation> m_operations;
 };
 
+// Makes a context this thread's current one until the scope ends, for drawing code
+// that draws into the current context as the platform's own does.
+class CurrentContextScope {
+public:
+    explicit CurrentContextScope(std::shared_ptr<GraphicsContext> context)
+    {
+        GraphicsContext::SaveGraphicsState();
+        GraphicsContext::SetCurrentContext(std::move(context));
+    }
+    ~CurrentContextScope() { GraphicsContext::RestoreGraphicsState(); }
+    CurrentContextScope(const CurrentContextScope&) = delete;
+    CurrentContextScope& operator=(const CurrentContextScope&) = delete;
+};
+
 } // namespace QorPlatform::Graphics

@@ -54,11 +54,9 @@ void QorDrawPrintManagerPage(PM::CPrintManager& manager, PM::CDC& dc, PM::OSX::P
     if (auto* operation = AppKit::PrintOperation::CurrentOperation(); operation && operation->CurrentPage() > 0)
         info.SetCurrentPage(int(std::min<int64_t>(operation->CurrentPage(), INT32_MAX)));
     const PM::OSX::PageSetupScope scope(QorCurrentPrintPageSetup());
-    Graphics::GraphicsContext::SaveGraphicsState();
-    Graphics::GraphicsContext::SetCurrentContext(context.shared_from_this());
+    const Graphics::CurrentContextScope current(context.shared_from_this());
     context.SaveState();
     manager.OnPrepareDC(dc, info);
     manager.OnPrint(dc, info);
     context.RestoreState();
-    Graphics::GraphicsContext::RestoreGraphicsState();
 }

@@ -78,10 +78,8 @@ std::string Localized(const char* key) { return QorSoftware::Localization::Progr
 // The current context is the one given while the call runs.
 template <class F> void WithCurrentContext(Graphics::GraphicsContext& context, F&& draw)
 {
-    Graphics::GraphicsContext::SaveGraphicsState();
-    Graphics::GraphicsContext::SetCurrentContext(context.shared_from_this());
+    const Graphics::CurrentContextScope current(context.shared_from_this());
     draw();
-    Graphics::GraphicsContext::RestoreGraphicsState();
 }
 
 std::shared_ptr<Graphics::Image> LibraryPicture(const char* name)

@@ -43,10 +43,8 @@ void QORSpiroView::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         m_textureImage = Foundation::Make<QORConfigureSettingsBase>()->TextureImageSrgb();
     ctx.FillRect(ToRectF(b), Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::Copy);
     if (m_textureImage) {
-        Graphics::GraphicsContext::SaveGraphicsState();
-        Graphics::GraphicsContext::SetCurrentContext(ctx.shared_from_this());
+        const Graphics::CurrentContextScope current(ctx.shared_from_this());
         QorHelpers::DrawTiledInRect(*m_textureImage, ToRectF(b), 0);
-        Graphics::GraphicsContext::RestoreGraphicsState();
     }
     if (auto assistant = m_spiroAssistant.lock()) {
         Rect r = Foundation::MakeRect(b.origin.x + kInset, b.origin.y + kInset, b.size.width - 2 * kInset,

@@ -337,16 +337,16 @@ void AppliqueSelectionModel::UpdatePreviewImageNow()
                                : nullptr;
         auto context = bitmap ? Graphics::GraphicsContext::WithBitmapImageRep(bitmap) : nullptr;
         if (context) {
-            Graphics::GraphicsContext::SaveGraphicsState();
-            Graphics::GraphicsContext::SetCurrentContext(context);
-            context->SaveState();
-            if (m_kind == kFabric) // the fabric is laid out top down
-                context->ConcatTransform(Graphics::AffineMatrix::Scaling(1, -1).Then(Graphics::AffineMatrix::Translation(0, h)));
-            QorHelpers::DrawTiledInRect(*material, Graphics::RectF{0, 0, w, h},
-                                        m_kind == kFabric ? float(m_angle) : 0.0f);
-            context->RestoreState();
-            context->Flush();
-            Graphics::GraphicsContext::RestoreGraphicsState();
+            {
+                const Graphics::CurrentContextScope current(context);
+                context->SaveState();
+                if (m_kind == kFabric) // the fabric is laid out top down
+                    context->ConcatTransform(Graphics::AffineMatrix::Scaling(1, -1).Then(Graphics::AffineMatrix::Translation(0, h)));
+                QorHelpers::DrawTiledInRect(*material, Graphics::RectF{0, 0, w, h},
+                                            m_kind == kFabric ? float(m_angle) : 0.0f);
+                context->RestoreState();
+                context->Flush();
+            }
             bitmap->SetSize(Graphics::SizeF{w, h});
             preview = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
             preview->AddRepresentation(bitmap);

@@ -181,8 +181,7 @@ void QorToolView::renderTextureImage(Graphics::GraphicsContext& context)
 void QorToolView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& context)
 {
     // The owner's layers draw into the current context, as drawing code of the platform does.
-    Graphics::GraphicsContext::SaveGraphicsState();
-    Graphics::GraphicsContext::SetCurrentContext(context.weak_from_this().lock());
+    const Graphics::CurrentContextScope current(context.weak_from_this().lock());
     context.SaveState();
     CorrectDrawForZooming(context);
     ContextToHoop00(context);
@@ -217,7 +216,6 @@ void QorToolView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& context
     if (d)
         d->drawRectFromView(*this, 1, dirty);
     context.RestoreState();
-    Graphics::GraphicsContext::RestoreGraphicsState();
 }
 
 void QorToolView::ZoomDidChange()
