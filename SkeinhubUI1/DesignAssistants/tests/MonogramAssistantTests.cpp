@@ -2,6 +2,9 @@
 // options, and the assistant run as a sheet from the first letter to Done.
 #include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
 
+#include "FontDataManager/FontDatabase.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/TabView.h"
 #include "Platform/AppKit/Window.h"
@@ -243,6 +246,76 @@ TEST_F(MonogramAssistantTest, LetterPagesShowTheirFontAndFollowTheFontList)
     ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
     ASSERT_TRUE(assistant->activatePageByKey("MASmallLetterVC"));
     EXPECT_NE(small->smallLetterHeightStr(), shown);
+}
+
+TEST_F(MonogramAssistantTest, AFontThatCannotBeOpenedIsToldAndLeavesTheLettersAsTheyWere)
+{
+    // A font item whose file is no font database, and a font nobody installed.
+    const std::string broken = "55555555555555555555555555555555";
+    const std::string garbage = "not a font database at all";
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Broken", "Broken", broken,
+                                std::vector<uint8_t>(garbage.begin(), garbage.end()));
+    // Both roles start from a font with stitch properties, so that keeping them shows.
+    const std::string withProperties = "66666666666666666666666666666666";
+    auto glyphs = AbcKlm();
+    glyphs[QorSoftware::kPropertyTemplateCode] = MonogramFonts::BoxGlyph(0, -10, 10, 0, "A");
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Props", "Props", withProperties, MonogramFonts::FontBytes(glyphs, 0, 10, 30));
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    ASSERT_TRUE(model->setFullFont(withProperties, false));
+    ASSERT_TRUE(model->setSmallFont(withProperties, false));
+    const struct {
+        const char* key;
+        std::string uuid;
+    } cases[] = {{"MAFullLetterVC", broken},
+                 {"MAFullLetterVC", "44444444444444444444444444444444"},
+                 {"MASmallLetterVC", broken},
+                 {"MASmallLetterVC", "44444444444444444444444444444444"}};
+    for (const auto& c : cases) {
+        const bool full = std::string(c.key) == "MAFullLetterVC";
+        auto page = Page<MALetterVC>(*assistant, c.key);
+        ASSERT_TRUE(assistant->activatePageByKey(c.key));
+        const std::string uuid = full ? model->fullFontUUID() : model->smallFontUUID();
+        const size_t colours = (full ? model->fullFontColors() : model->smallFontColors()).size();
+        const size_t properties = full ? model->fullFontPropertiesCount() : model->smallFontPropertiesCount();
+        ASSERT_NE(colours, 0u);
+        ASSERT_NE(properties, 0u);
+        const uint32_t height = model->fullLetterHeight();
+        const uint64_t regenerations = model->regenerationCount();
+        std::string told;
+        harness.AnswerModal([&told](AppKit::ModalRequest& r) {
+            EXPECT_EQ(r.kind, AppKit::ModalRequest::Kind::Alert);
+            EXPECT_TRUE(r.asSheet);
+            told = r.alert ? r.alert->MessageText() : "";
+            return 1000L;
+        });
+        page->ctrlFontViewerBtn()->SetFontUUID(c.uuid);
+        page->onFontViewerPressed(page->ctrlFontViewerBtn());
+        harness.RunUntilIdle();
+        EXPECT_EQ(told, "The font could not be opened.") << c.key << " " << c.uuid;
+        // The model keeps its font with its colours and stitch properties; the page shows it.
+        EXPECT_EQ(full ? model->fullFontUUID() : model->smallFontUUID(), uuid);
+        EXPECT_EQ((full ? model->fullFontColors() : model->smallFontColors()).size(), colours);
+        EXPECT_EQ(full ? model->fullFontPropertiesCount() : model->smallFontPropertiesCount(), properties);
+        EXPECT_EQ(model->fullLetterHeight(), height);
+        EXPECT_EQ(model->regenerationCount(), regenerations);
+        EXPECT_EQ(page->ctrlFontViewerBtn()->FontUUID(), uuid);
+        EXPECT_EQ(page->ctrlColorTable()->numberOfRows(), colours);
+        EXPECT_TRUE(page->ctrlFontStitchProperties()->IsEnabled());
+        EXPECT_EQ(page->GetView()->GetWindow()->AttachedSheet(), nullptr);
+    }
+
+    // The font in use removed while its page is hidden, and the page's default font too:
+    // nobody chose, nobody is told, and the model keeps the font it has.
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    std::filesystem::remove_all(m_root / "Fonts" / "Props");
+    std::filesystem::remove_all(m_root / "Fonts" / "Block");
+    QorSoftware::QorResources::ClearCacheForFindItem();
+    full->handleEmbroideryFontsChanged();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_EQ(model->fullFontUUID(), withProperties);
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), withProperties);
+    EXPECT_NE(full->ctrlColorTable()->numberOfRows(), 0u);
 }
 
 TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
