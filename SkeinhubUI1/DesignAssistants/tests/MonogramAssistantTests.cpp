@@ -13,6 +13,8 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
 #include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Controllers.h"
+#include "CanFileManager/MyObject.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
@@ -54,8 +56,31 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A font whose letters have stitch-property objects (the fixture's have none).
+    std::string InstallFontWithStitchProperties()
+    {
+        const std::string uuid = "66666666666666666666666666666666";
+        auto glyphs = AbcKlm();
+        glyphs[QorSoftware::kPropertyTemplateCode] = MonogramFonts::BoxGlyph(0, -10, 10, 0, "A");
+        FontFixtures::WriteFontItem(m_root / "Fonts", "Props", "Props", uuid, MonogramFonts::FontBytes(glyphs, 0, 10, 30));
+        return uuid;
+    }
     std::shared_ptr<AppKit::Window> document;
     std::vector<long> codes;
+};
+
+// Stands where the program answers the help action: notes the identifiers asked for.
+class HelpListener : public AppKit::Responder {
+    QOR_OBJECT(HelpListener, AppKit::Responder)
+public:
+    static void Describe(Foundation::ClassBuilder<HelpListener>& c)
+    {
+        c.Action("qorUiFrameworkActnShowHelp:", [](HelpListener& h, const std::shared_ptr<Foundation::Object>& sender) {
+            if (auto view = std::dynamic_pointer_cast<AppKit::View>(sender))
+                h.asked.push_back(view->Identifier());
+        });
+    }
+    std::vector<std::string> asked;
 };
 
 TEST_F(MonogramAssistantTest, FourPagesInOrderOnOneModel)
@@ -256,10 +281,7 @@ TEST_F(MonogramAssistantTest, AFontThatCannotBeOpenedIsToldAndLeavesTheLettersAs
     FontFixtures::WriteFontItem(m_root / "Fonts", "Broken", "Broken", broken,
                                 std::vector<uint8_t>(garbage.begin(), garbage.end()));
     // Both roles start from a font with stitch properties, so that keeping them shows.
-    const std::string withProperties = "66666666666666666666666666666666";
-    auto glyphs = AbcKlm();
-    glyphs[QorSoftware::kPropertyTemplateCode] = MonogramFonts::BoxGlyph(0, -10, 10, 0, "A");
-    FontFixtures::WriteFontItem(m_root / "Fonts", "Props", "Props", withProperties, MonogramFonts::FontBytes(glyphs, 0, 10, 30));
+    const std::string withProperties = InstallFontWithStitchProperties();
     auto assistant = Shown(MonogramAssistant::init());
     auto model = assistant->model();
     ASSERT_TRUE(model->setFullFont(withProperties, false));
@@ -394,6 +416,53 @@ TEST_F(MonogramAssistantTest, StitchPropertySheetsRegenerateOnlyWhenConfirmed)
     full->ctrlFontStitchProperties()->SelectItemAtIndex(0);
     full->onStitchTypeChanged(full->ctrlFontStitchProperties());
     EXPECT_EQ(full->stitchPropertiesController(), nullptr);
+}
+
+TEST_F(MonogramAssistantTest, StitchPropertySheetsAskForHelpUpTheResponderChain)
+{
+    const std::string withProperties = InstallFontWithStitchProperties();
+    auto listener = Foundation::Make<HelpListener>();
+    auto documentController = Foundation::Make<AppKit::WindowController>();
+    documentController->SetWindow(document);
+    documentController->SetNextResponder(listener);
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    ASSERT_TRUE(model->setFullFont(withProperties, false));
+    ASSERT_TRUE(model->setSmallFont(withProperties, false));
+    for (const char* key : {"MABorderVC", "MAFullLetterVC", "MASmallLetterVC"}) {
+        auto page = Page<MAPageBaseVC>(*assistant, key);
+        ASSERT_TRUE(assistant->activatePageByKey(key));
+        std::string expected;
+        if (auto border = std::dynamic_pointer_cast<MABorderVC>(page)) {
+            expected = QorCanObjectEditController::HelpIdentifierForType(ShapeListObjects::ObjectType(
+                *model->borderStitchProperties(), ShapeListObjects::EObjectType::SubType));
+            border->onStitchOptionsPressed(nullptr);
+        } else {
+            auto letters = std::dynamic_pointer_cast<MALetterVC>(page);
+            auto popup = letters->ctrlFontStitchProperties();
+            ASSERT_TRUE(popup->IsEnabled()) << key;
+            popup->SelectItemWithTag(0);
+            auto object = letters->isFull() ? model->fullFontPropertyAtIndex(0) : model->smallFontPropertyAtIndex(0);
+            ASSERT_NE(object, nullptr) << key;
+            expected = QorCanObjectEditController::HelpIdentifierForType(
+                ShapeListObjects::ObjectType(*object, ShapeListObjects::EObjectType::SubType));
+            letters->onStitchTypeChanged(popup);
+        }
+        ASSERT_FALSE(expected.empty()) << key;
+        auto controller = page->stitchPropertiesController();
+        ASSERT_NE(controller, nullptr) << key;
+        harness.RunUntilIdle();
+        listener->asked.clear();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), "?"));
+        EXPECT_EQ(listener->asked, std::vector<std::string>{expected}) << key;
+        // Asking for help leaves the sheet open; cancelling it changes nothing.
+        EXPECT_EQ(page->stitchPropertiesController(), controller) << key;
+        const uint64_t regenerations = model->regenerationCount();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), "Cancel"));
+        harness.RunUntilIdle();
+        EXPECT_EQ(page->stitchPropertiesController(), nullptr) << key;
+        EXPECT_EQ(model->regenerationCount(), regenerations) << key;
+    }
 }
 
 TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
