@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
 
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -181,14 +182,36 @@ void MALetterVC::reloadFontProperties()
     popup->SetEnabled((m_full ? model()->fullFontPropertiesCount() : model()->smallFontPropertiesCount()) != 0);
 }
 
+bool MALetterVC::takeButtonFont(QorFontButton& button)
+{
+    const bool user = button.FontInfo() && button.FontInfo()->Location() == kUserFontLocation;
+    if (m_full ? model()->setFullFont(button.FontUUID(), user) : model()->setSmallFont(button.FontUUID(), user))
+        return true;
+    button.SetFontUUID(m_full ? model()->fullFontUUID() : model()->smallFontUUID());
+    return false;
+}
+
+void MALetterVC::tellFontNotOpened()
+{
+    auto view = GetView();
+    auto window = view ? view->GetWindow() : nullptr;
+    if (!window)
+        return;
+    auto alert = Foundation::Make<AppKit::Alert>();
+    alert->SetMessageText(ProgramLocalizedString(kFontNotOpenedMessage));
+    alert->AddButton(ProgramLocalizedString("OK"));
+    alert->BeginSheetModal(window, nullptr);
+}
+
 void MALetterVC::onFontViewerPressed(const std::shared_ptr<Foundation::Object>&)
 {
     auto button = ctrlFontViewerBtn();
     if (!button || !model())
         return;
-    const bool user = button->FontInfo() && button->FontInfo()->Location() == kUserFontLocation;
-    m_full ? model()->setFullFont(button->FontUUID(), user) : model()->setSmallFont(button->FontUUID(), user);
+    const bool taken = takeButtonFont(*button);
     reloadFontProperties();
+    if (!taken)
+        tellFontNotOpened();
 }
 
 void MALetterVC::onTableColorChanged(const std::shared_ptr<Foundation::Object>& sender)
@@ -228,8 +251,10 @@ void MALetterVC::handleEmbroideryFontsChanged()
         return;
     if (!button->FontUUID().empty() && QorFontFromUUID(button->FontUUID()))
         return;
+    // Nobody chose here: a default font that cannot be opened either is not told.
     button->SetFontUUID(defaultFont());
-    onFontViewerPressed(button);
+    takeButtonFont(*button);
+    reloadFontProperties();
 }
 
 std::string MAFullLetterVC::title() const { return ProgramLocalizedString("Full Letter"); }

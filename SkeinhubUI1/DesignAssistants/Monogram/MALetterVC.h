@@ -22,6 +22,8 @@ class __attribute__((visibility("default"))) MALetterVC : public MAPageBaseVC {
     QOR_OBJECT(MALetterVC, MAPageBaseVC)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<MALetterVC>& c);
+    // Said on the page's window when the chosen font cannot be opened.
+    static constexpr const char* kFontNotOpenedMessage = "The font could not be opened.";
     MALetterVC(std::shared_ptr<MAModel> model, bool full);
     ~MALetterVC() override;
 
@@ -51,6 +53,11 @@ protected:
     std::weak_ptr<QorPlatform::AppKit::Stepper> m_ctrlLetterHeightST, m_ctrlLetterSpacing1ST, m_ctrlLetterSpacing2ST;
 
 private:
+    // The button's font to the model; when it cannot be opened the button goes back to
+    // the font the model keeps.
+    bool takeButtonFont(QorFontButton& button);
+    void tellFontNotOpened();
+
     bool m_full;
     std::weak_ptr<QorFontButton> m_ctrlFontViewerBtn;
     std::weak_ptr<QorColorTableView> m_ctrlColorTable;

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"
 
@@ -32,6 +33,8 @@ void BuildEnvelopeItem(AppKit::LayoutContext& ctx)
     const double side = MAMonogramVC::kItemSide;
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, side, side));
     auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(2, 16, side - 4, side - 18));
+    image->SetIdentifier("envelopeImage");
+    ctx.Connect("imageView", image);
     auto label = AppKit::TextField::Label("", Foundation::MakeRect(0, 0, side, 14));
     view->AddSubview(image);
     view->AddSubview(label);
@@ -110,10 +113,30 @@ void MAEnvelopeItemModel::Describe(Foundation::ClassBuilder<MAEnvelopeItemModel>
         });
 }
 
+void MAMonogramCVI::Describe(Foundation::ClassBuilder<MAMonogramCVI>& c)
+{
+    c.Outlet("imageView", &MAMonogramCVI::m_imageView);
+}
+
 void MAMonogramCVI::LoadView()
 {
     RegisterMonogramLayouts();
     AppKit::LoadLayout(LayoutName(), shared_from_this());
+}
+
+void MAMonogramCVI::ViewDidLoad()
+{
+    CollectionViewItem::ViewDidLoad();
+    std::weak_ptr<MAMonogramCVI> weak = std::static_pointer_cast<MAMonogramCVI>(shared_from_this());
+    m_represented = Foundation::Observe(shared_from_this(), "representedObject", Foundation::kObserveInitial,
+                                        [weak](const Foundation::ObservedChange&) {
+                                            auto self = weak.lock();
+                                            if (!self)
+                                                return;
+                                            auto item = self->RepresentedObject().As<MAEnvelopeItemModel>();
+                                            if (auto image = self->imageView())
+                                                image->SetImage(item ? item->image : nullptr);
+                                        });
 }
 
 void MASingleCharTextField::TextDidChange()
@@ -200,8 +223,8 @@ void MAMonogramVC::reloadEnvelopes()
             auto item = Foundation::Make<MAEnvelopeItemModel>();
             item->category = category;
             item->name = name;
-            // The pictures are drawn from the catalogue into the library's data folder.
-            item->image = nullptr;
+            // Drawn from the catalogue by tools/make-envelope-pictures; none when missing.
+            item->image = SkeinhubUI1Locator::ImageForResource(name, "png");
             items.push_back(Value(item));
             if (chosen.IsNil() || name == model()->envelopeName())
                 chosen = items.back();

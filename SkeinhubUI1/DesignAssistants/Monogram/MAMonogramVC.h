@@ -11,8 +11,9 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class ImageView;
 class PopUpButton;
-}
+} // namespace QorPlatform::AppKit
 class QorGalleryView;
 
 // One envelope of the gallery.
@@ -28,8 +29,16 @@ class __attribute__((visibility("default"))) MAMonogramCVI : public QorPlatform:
     QOR_OBJECT(MAMonogramCVI, QorPlatform::AppKit::CollectionViewItem)
 public:
     static constexpr const char* kLayoutName = "MAMonogramCVI";
+    static void Describe(QorPlatform::Foundation::ClassBuilder<MAMonogramCVI>& c);
     MAMonogramCVI() : CollectionViewItem(kLayoutName) {}
     void LoadView() override;
+    // The picture follows the represented envelope.
+    void ViewDidLoad() override;
+    std::shared_ptr<QorPlatform::AppKit::ImageView> imageView() const { return m_imageView.lock(); }
+
+private:
+    std::weak_ptr<QorPlatform::AppKit::ImageView> m_imageView;
+    QorPlatform::Foundation::ObservationToken m_represented;
 };
 
 // Keeps the first character of what is typed, so a binding receives at most one.

@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAPageBaseVC.h"
 
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TextField.h"
@@ -134,6 +136,7 @@ void MAPageBaseVC::showStitchPropertiesSheet(const ShapeListObjects::MyObject& o
     }
     m_coeController = Foundation::Make<QorCanObjectEditController>();
     m_coeController->SetCovFlags(flags);
+    m_coeController->SetDelegate(std::static_pointer_cast<MAPageBaseVC>(shared_from_this()));
     m_coeController->SetRealsize(int32_t(m_model->realSize()));
     m_coeController->SetIsMetric(m_model->isMetric());
     m_coeController->SetWindowForSheet(parent);
@@ -152,4 +155,11 @@ void MAPageBaseVC::showStitchPropertiesSheet(const ShapeListObjects::MyObject& o
                 confirmed(std::shared_ptr<ShapeListObjects::MyObject>(controller->ResultObject()->Clone()));
         },
         &object);
+}
+
+void MAPageBaseVC::QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController&, const std::string& identifier)
+{
+    auto button = Foundation::Make<AppKit::Button>();
+    button->SetIdentifier(identifier);
+    AppKit::Application::Shared()->SendAction(Foundation::Selector("qorUiFrameworkActnShowHelp:"), nullptr, button);
 }

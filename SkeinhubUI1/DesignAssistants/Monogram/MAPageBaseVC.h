@@ -3,6 +3,7 @@
 // view that shows the model's picture while the page is active, its zoom kept in step
 // with a zoom percentage property.
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
 
 #include <functional>
@@ -14,13 +15,13 @@ class LayoutContext;
 class View;
 } // namespace QorPlatform::AppKit
 class MAModel;
-class QorCanObjectEditController;
-struct CanObjViewsFlags;
 namespace ShapeListObjects {
 class MyObject;
 }
 
-class __attribute__((visibility("default"))) MAPageBaseVC : public QorAssistantPage, public QorViewPhotoProtocol {
+class __attribute__((visibility("default"))) MAPageBaseVC : public QorAssistantPage,
+                                                            public QorViewPhotoProtocol,
+                                                            public QorCanObjectEditControllerDelegate {
     QOR_OBJECT(MAPageBaseVC, QorAssistantPage)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<MAPageBaseVC>& c);
@@ -55,6 +56,9 @@ public:
     using ConfirmedObject = std::function<void(std::shared_ptr<ShapeListObjects::MyObject>)>;
     void showStitchPropertiesSheet(const ShapeListObjects::MyObject& object, const CanObjViewsFlags& flags,
                                    ConfirmedObject confirmed);
+    // The sheet's Help: the identifier goes up the responder chain as the help action's sender.
+    void QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController& controller,
+                                                const std::string& identifier) override;
     // The sheet's controller while it is open.
     const std::shared_ptr<QorCanObjectEditController>& stitchPropertiesController() const { return m_coeController; }
 

@@ -2,7 +2,11 @@
 // envelopes with the model's envelope selected, and the one-character letter fields.
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
 
+#include "Platform/AppKit/CollectionView.h"
+#include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MAEnvelopePictures.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"
@@ -94,6 +98,41 @@ TEST_F(MonogramPage, ChoosingAnEnvelopeInTheGalleryWritesItIntoTheModel)
     page->deactivatePage();
     page->activatePage();
     EXPECT_EQ(model->envelopeName(), name);
+}
+
+TEST_F(MonogramPage, GalleryItemsShowTheirEnvelopesPictures)
+{
+    for (const uint32_t tag : {9u, 0u, 4u}) {
+        page->SetValueForKey(Foundation::Value(int64_t(tag)), "monogramTypeTag");
+        page->onMonogramTypeChanged(nullptr);
+        size_t items = 0;
+        QorGalleryIterateItems(
+            page->ctrlEnvelopesGallery()->Sections(),
+            [&](uint32_t, uint32_t, const QorGalleryItem& i) {
+                auto e = i.As<MAEnvelopeItemModel>();
+                ++items;
+                EXPECT_NE(e->image, nullptr) << e->name;
+                if (e->image) {
+                    EXPECT_EQ(e->image->Size().width, MAEnvelopePictures::kWidth) << e->name;
+                    EXPECT_EQ(e->image->Size().height, MAEnvelopePictures::kHeight) << e->name;
+                }
+                return true;
+            },
+            EQorGalleryIterateFilter::ArrangedObjects);
+        EXPECT_GT(items, 0u) << tag;
+    }
+    // The item view shows the picture of the envelope it stands for.
+    harness.RunUntilIdle();
+    auto collection = page->ctrlEnvelopesGallery()->GetCollectionView();
+    ASSERT_NE(collection, nullptr);
+    collection->Tile();
+    auto cell = std::dynamic_pointer_cast<MAMonogramCVI>(collection->ItemAt(AppKit::IndexPath::ForItem(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    auto shown = cell->RepresentedObject().As<MAEnvelopeItemModel>();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(cell->imageView(), nullptr);
+    EXPECT_EQ(cell->imageView()->Image(), shown->image);
+    EXPECT_NE(shown->image, nullptr);
 }
 
 TEST_F(MonogramPage, LetterFieldsKeepOneCharacter)

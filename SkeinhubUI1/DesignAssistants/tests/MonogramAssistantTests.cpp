@@ -2,6 +2,9 @@
 // options, and the assistant run as a sheet from the first letter to Done.
 #include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
 
+#include "FontDataManager/FontDatabase.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/TabView.h"
 #include "Platform/AppKit/Window.h"
@@ -10,6 +13,8 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
 #include "SkeinhubUI1/DesignAssistants/tests/MonogramFixture.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Controllers.h"
+#include "CanFileManager/MyObject.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
@@ -51,8 +56,31 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A font whose letters have stitch-property objects (the fixture's have none).
+    std::string InstallFontWithStitchProperties()
+    {
+        const std::string uuid = "66666666666666666666666666666666";
+        auto glyphs = AbcKlm();
+        glyphs[QorSoftware::kPropertyTemplateCode] = MonogramFonts::BoxGlyph(0, -10, 10, 0, "A");
+        FontFixtures::WriteFontItem(m_root / "Fonts", "Props", "Props", uuid, MonogramFonts::FontBytes(glyphs, 0, 10, 30));
+        return uuid;
+    }
     std::shared_ptr<AppKit::Window> document;
     std::vector<long> codes;
+};
+
+// Stands where the program answers the help action: notes the identifiers asked for.
+class HelpListener : public AppKit::Responder {
+    QOR_OBJECT(HelpListener, AppKit::Responder)
+public:
+    static void Describe(Foundation::ClassBuilder<HelpListener>& c)
+    {
+        c.Action("qorUiFrameworkActnShowHelp:", [](HelpListener& h, const std::shared_ptr<Foundation::Object>& sender) {
+            if (auto view = std::dynamic_pointer_cast<AppKit::View>(sender))
+                h.asked.push_back(view->Identifier());
+        });
+    }
+    std::vector<std::string> asked;
 };
 
 TEST_F(MonogramAssistantTest, FourPagesInOrderOnOneModel)
@@ -245,6 +273,73 @@ TEST_F(MonogramAssistantTest, LetterPagesShowTheirFontAndFollowTheFontList)
     EXPECT_NE(small->smallLetterHeightStr(), shown);
 }
 
+TEST_F(MonogramAssistantTest, AFontThatCannotBeOpenedIsToldAndLeavesTheLettersAsTheyWere)
+{
+    // A font item whose file is no font database, and a font nobody installed.
+    const std::string broken = "55555555555555555555555555555555";
+    const std::string garbage = "not a font database at all";
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Broken", "Broken", broken,
+                                std::vector<uint8_t>(garbage.begin(), garbage.end()));
+    // Both roles start from a font with stitch properties, so that keeping them shows.
+    const std::string withProperties = InstallFontWithStitchProperties();
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    ASSERT_TRUE(model->setFullFont(withProperties, false));
+    ASSERT_TRUE(model->setSmallFont(withProperties, false));
+    const struct {
+        const char* key;
+        std::string uuid;
+    } cases[] = {{"MAFullLetterVC", broken},
+                 {"MAFullLetterVC", "44444444444444444444444444444444"},
+                 {"MASmallLetterVC", broken},
+                 {"MASmallLetterVC", "44444444444444444444444444444444"}};
+    for (const auto& c : cases) {
+        const bool full = std::string(c.key) == "MAFullLetterVC";
+        auto page = Page<MALetterVC>(*assistant, c.key);
+        ASSERT_TRUE(assistant->activatePageByKey(c.key));
+        const std::string uuid = full ? model->fullFontUUID() : model->smallFontUUID();
+        const size_t colours = (full ? model->fullFontColors() : model->smallFontColors()).size();
+        const size_t properties = full ? model->fullFontPropertiesCount() : model->smallFontPropertiesCount();
+        ASSERT_NE(colours, 0u);
+        ASSERT_NE(properties, 0u);
+        const uint32_t height = model->fullLetterHeight();
+        const uint64_t regenerations = model->regenerationCount();
+        std::string told;
+        harness.AnswerModal([&told](AppKit::ModalRequest& r) {
+            EXPECT_EQ(r.kind, AppKit::ModalRequest::Kind::Alert);
+            EXPECT_TRUE(r.asSheet);
+            told = r.alert ? r.alert->MessageText() : "";
+            return 1000L;
+        });
+        page->ctrlFontViewerBtn()->SetFontUUID(c.uuid);
+        page->onFontViewerPressed(page->ctrlFontViewerBtn());
+        harness.RunUntilIdle();
+        EXPECT_EQ(told, "The font could not be opened.") << c.key << " " << c.uuid;
+        // The model keeps its font with its colours and stitch properties; the page shows it.
+        EXPECT_EQ(full ? model->fullFontUUID() : model->smallFontUUID(), uuid);
+        EXPECT_EQ((full ? model->fullFontColors() : model->smallFontColors()).size(), colours);
+        EXPECT_EQ(full ? model->fullFontPropertiesCount() : model->smallFontPropertiesCount(), properties);
+        EXPECT_EQ(model->fullLetterHeight(), height);
+        EXPECT_EQ(model->regenerationCount(), regenerations);
+        EXPECT_EQ(page->ctrlFontViewerBtn()->FontUUID(), uuid);
+        EXPECT_EQ(page->ctrlColorTable()->numberOfRows(), colours);
+        EXPECT_TRUE(page->ctrlFontStitchProperties()->IsEnabled());
+        EXPECT_EQ(page->GetView()->GetWindow()->AttachedSheet(), nullptr);
+    }
+
+    // The font in use removed while its page is hidden, and the page's default font too:
+    // nobody chose, nobody is told, and the model keeps the font it has.
+    auto full = Page<MAFullLetterVC>(*assistant, "MAFullLetterVC");
+    std::filesystem::remove_all(m_root / "Fonts" / "Props");
+    std::filesystem::remove_all(m_root / "Fonts" / "Block");
+    QorSoftware::QorResources::ClearCacheForFindItem();
+    full->handleEmbroideryFontsChanged();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_EQ(model->fullFontUUID(), withProperties);
+    EXPECT_EQ(full->ctrlFontViewerBtn()->FontUUID(), withProperties);
+    EXPECT_NE(full->ctrlColorTable()->numberOfRows(), 0u);
+}
+
 TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
 {
     auto assistant = Shown(MonogramAssistant::init());
@@ -321,6 +416,53 @@ TEST_F(MonogramAssistantTest, StitchPropertySheetsRegenerateOnlyWhenConfirmed)
     full->ctrlFontStitchProperties()->SelectItemAtIndex(0);
     full->onStitchTypeChanged(full->ctrlFontStitchProperties());
     EXPECT_EQ(full->stitchPropertiesController(), nullptr);
+}
+
+TEST_F(MonogramAssistantTest, StitchPropertySheetsAskForHelpUpTheResponderChain)
+{
+    const std::string withProperties = InstallFontWithStitchProperties();
+    auto listener = Foundation::Make<HelpListener>();
+    auto documentController = Foundation::Make<AppKit::WindowController>();
+    documentController->SetWindow(document);
+    documentController->SetNextResponder(listener);
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    ASSERT_TRUE(model->setFullFont(withProperties, false));
+    ASSERT_TRUE(model->setSmallFont(withProperties, false));
+    for (const char* key : {"MABorderVC", "MAFullLetterVC", "MASmallLetterVC"}) {
+        auto page = Page<MAPageBaseVC>(*assistant, key);
+        ASSERT_TRUE(assistant->activatePageByKey(key));
+        std::string expected;
+        if (auto border = std::dynamic_pointer_cast<MABorderVC>(page)) {
+            expected = QorCanObjectEditController::HelpIdentifierForType(ShapeListObjects::ObjectType(
+                *model->borderStitchProperties(), ShapeListObjects::EObjectType::SubType));
+            border->onStitchOptionsPressed(nullptr);
+        } else {
+            auto letters = std::dynamic_pointer_cast<MALetterVC>(page);
+            auto popup = letters->ctrlFontStitchProperties();
+            ASSERT_TRUE(popup->IsEnabled()) << key;
+            popup->SelectItemWithTag(0);
+            auto object = letters->isFull() ? model->fullFontPropertyAtIndex(0) : model->smallFontPropertyAtIndex(0);
+            ASSERT_NE(object, nullptr) << key;
+            expected = QorCanObjectEditController::HelpIdentifierForType(
+                ShapeListObjects::ObjectType(*object, ShapeListObjects::EObjectType::SubType));
+            letters->onStitchTypeChanged(popup);
+        }
+        ASSERT_FALSE(expected.empty()) << key;
+        auto controller = page->stitchPropertiesController();
+        ASSERT_NE(controller, nullptr) << key;
+        harness.RunUntilIdle();
+        listener->asked.clear();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), "?"));
+        EXPECT_EQ(listener->asked, std::vector<std::string>{expected}) << key;
+        // Asking for help leaves the sheet open; cancelling it changes nothing.
+        EXPECT_EQ(page->stitchPropertiesController(), controller) << key;
+        const uint64_t regenerations = model->regenerationCount();
+        harness.Click(harness.ControlWithTitle(*controller->GetWindow(), "Cancel"));
+        harness.RunUntilIdle();
+        EXPECT_EQ(page->stitchPropertiesController(), nullptr) << key;
+        EXPECT_EQ(model->regenerationCount(), regenerations) << key;
+    }
 }
 
 TEST_F(MonogramAssistantTest, SnapshotsOfTheFourTabsArePictures)
