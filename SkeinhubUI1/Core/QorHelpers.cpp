@@ -3,6 +3,8 @@
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Control.h"
 #include "Platform/Foundation/StringFormat.h"
 #include "Qh4Values/ColourEffect.h"
@@ -225,4 +227,13 @@ void QorNSViewWithLayoutDelegation::Layout()
     View::Layout();
     if (const Delegate function = delegate())
         function(this);
+}
+
+void sendShowHelpWithIdentifier(const std::string& identifier, const std::shared_ptr<QorPlatform::AppKit::View>& carrier)
+{
+    std::shared_ptr<QorPlatform::AppKit::View> sender = carrier;
+    if (!sender)
+        sender = Foundation::Make<QorPlatform::AppKit::Button>();
+    sender->SetIdentifier(identifier);
+    QorPlatform::AppKit::Application::Shared()->SendAction(Foundation::Selector("qorUiFrameworkActnShowHelp:"), nullptr, sender);
 }

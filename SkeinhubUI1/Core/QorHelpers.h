@@ -36,6 +36,11 @@ __attribute__((visibility("default"))) std::string tooltipStringWithColor(const 
 __attribute__((visibility("default"))) std::string tooltipStringFromEmbThread(const QorSoftware::Qh4::CEmbThread* thread,
                                                                             bool isMetric = true);
 
+// Asks the responder chain for the help of `identifier`: the framework's help action is
+// sent with no target from `carrier` (a new button when none) carrying the identifier.
+__attribute__((visibility("default"))) void sendShowHelpWithIdentifier(
+    const std::string& identifier, const std::shared_ptr<QorPlatform::AppKit::View>& carrier = nullptr);
+
 // Colours from bytes, each / 255.
 struct RGBA {
     uint8_t red = 0, green = 0, blue = 0, alpha = 0;

@@ -12,6 +12,7 @@
 #include "CanFileManager/ObjectTypes.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAModel.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
 #include <cmath>
@@ -159,7 +160,5 @@ void MAPageBaseVC::showStitchPropertiesSheet(const ShapeListObjects::MyObject& o
 
 void MAPageBaseVC::QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController&, const std::string& identifier)
 {
-    auto button = Foundation::Make<AppKit::Button>();
-    button->SetIdentifier(identifier);
-    AppKit::Application::Shared()->SendAction(Foundation::Selector("qorUiFrameworkActnShowHelp:"), nullptr, button);
+    sendShowHelpWithIdentifier(identifier);
 }

@@ -1,8 +1,8 @@
 #include "SkeinhubUI1/DesignAssistants/Spirograph/SpiroEditing.h"
 
-#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/TextField.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 
 namespace QorSoftware::Spiro {
 
@@ -24,11 +24,8 @@ void ReplaceBoxText(QorPlatform::AppKit::TextField& box, const std::string& text
 
 void ShowHelp(const std::shared_ptr<QorPlatform::AppKit::Button>& button, const std::string& identifier)
 {
-    if (!button)
-        return;
-    button->SetIdentifier(identifier);
-    QorPlatform::AppKit::Application::Shared()->SendAction(QorPlatform::Foundation::Selector("qorUiFrameworkActnShowHelp:"),
-                                                           nullptr, button);
+    if (button)
+        sendShowHelpWithIdentifier(identifier, button);
 }
 
 } // namespace QorSoftware::Spiro

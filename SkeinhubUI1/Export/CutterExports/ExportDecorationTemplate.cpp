@@ -19,6 +19,7 @@
 #include "Qh4ThreadCharts/GetNearestOldColour.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/OptionSheets.h"
@@ -167,9 +168,7 @@ void ExportDecorationTemplate::cancel(const std::shared_ptr<Object>&)
 
 void ExportDecorationTemplate::help(const std::shared_ptr<Object>& sender)
 {
-    if (auto view = std::dynamic_pointer_cast<AppKit::View>(sender))
-        view->SetIdentifier(kExportDecorationTemplateLayout);
-    AppKit::Application::Shared()->SendAction(Foundation::Selector("qorUiFrameworkActnShowHelp:"), nullptr, sender);
+    sendShowHelpWithIdentifier(kExportDecorationTemplateLayout, std::dynamic_pointer_cast<AppKit::View>(sender));
 }
 
 void ExportDecorationTemplate::restoreParameters()

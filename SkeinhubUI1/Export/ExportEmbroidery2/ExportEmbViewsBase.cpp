@@ -15,6 +15,7 @@
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/JefHoopLogic.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/OptionSheets.h"
 #include "StitchFormatsExport/ExportPreparation.h"
@@ -322,9 +323,7 @@ void ExportEmbViewsBase::flipDesignForFeltingDidChange(const std::shared_ptr<Fou
 
 void ExportEmbViewsBase::onHelpPressed(const std::shared_ptr<Foundation::Object>&)
 {
-    auto button = std::make_shared<AppKit::Button>();
-    button->SetIdentifier(m_helpID);
-    AppKit::Application::Shared()->SendAction(Foundation::Selector("qorUiFrameworkActnShowHelp:"), nullptr, button);
+    sendShowHelpWithIdentifier(m_helpID);
 }
 
 void ExportEmbViewsBase::optimizeStitchLengthOptions(const std::shared_ptr<Foundation::Object>&)
