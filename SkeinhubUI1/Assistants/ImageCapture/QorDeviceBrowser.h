@@ -76,14 +76,12 @@ public:
                     const std::shared_ptr<QorPlatform::Foundation::Object>& target);
     static std::shared_ptr<QorPlatform::AppKit::Window> getSheetWindow();
 
-    // The open panel of picture files as a sheet; a picture of non-zero width goes to the
-    // target's completion (an ImageValue argument).
+    // The open panel of picture files as a sheet on getSheetWindow; a picture of non-zero
+    // width goes to the target's completion (an ImageValue argument).
     void clickPictures(const std::shared_ptr<QorPlatform::Foundation::Object>& target,
                        QorPlatform::Foundation::Selector completion);
-    void pictureTakerFinished(const std::string& path, long code);
-    // The picture in a file (a path or file URL), read only when its size is sensible;
-    // null when it is none or has no width.
-    static std::shared_ptr<QorPlatform::Graphics::Image> pictureAtPath(const std::string& path);
+    // The panel's end: its picture, or null when it gave none.
+    void pictureTakerFinished(const std::shared_ptr<QorPlatform::Graphics::Image>& picture);
 
     // Reads the device list again: arrivals and departures as the browser delegate calls.
     void refreshDevices();

@@ -106,9 +106,6 @@ private:
     // The alert as a sheet on the page's window (modal without one); OK runs the work.
     void AskToOverwrite(const char* message, std::function<void()> work);
     void SetEditEnabled(bool on);
-    // The picture taker stand-in: an open panel of picture types as a sheet; the
-    // completion gets only a picture of non-zero width.
-    void RunPictureTaker(ImageCompletion completion);
 
     std::shared_ptr<QorChoosePictureModelProtocol> m_model;
     std::shared_ptr<IDrawingPictures> m_drawings;
