@@ -11,12 +11,14 @@
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
 #include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
@@ -174,6 +176,11 @@ void QorPageChoosePicture::Describe(Foundation::ClassBuilder<QorPageChoosePictur
         .Action("importPicture:", &P::importPicture)
         .Action("onCreateNewPicture:", &P::onCreateNewPicture)
         .Action("onEditPicture:", &P::onEditPicture)
+        .Method("importImage:",
+                [](P& p, const Value& v) {
+                    const auto picture = v.As<AppKit::ImageValue>();
+                    p.importImage(picture ? picture->Image() : nullptr);
+                })
         .Method("validateMenuItem:",
                 [](P& p, const Value& v) { return p.validateMenuItem(v.As<AppKit::MenuItem>()); });
 }
@@ -209,6 +216,11 @@ void QorPageChoosePicture::ViewDidLoad()
     if (auto button = createNewPictureButton.lock())
         button->SetEnabled(m_canLaunchBrushwise);
     SetEditEnabled(false);
+    // The submenu lists the cameras and scanners each time it opens; its items send
+    // importPicture: here. Without its own menu the page leaves the program's alone.
+    m_imageCapture = Foundation::Make<QorImageCapture>();
+    if (auto menu = importImageMenu.lock())
+        m_imageCapture->setImageCaptureMenu(menu, Foundation::Sel("importPicture:"), shared_from_this());
 }
 
 void QorPageChoosePicture::activatePage()
@@ -591,15 +603,17 @@ void QorPageChoosePicture::clickPaste(const std::shared_ptr<Foundation::Object>&
 
 void QorPageChoosePicture::importPicture(const std::shared_ptr<Foundation::Object>&)
 {
-    std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
-    ImageCompletion completion = [weak](std::shared_ptr<Image> picture) {
-        if (auto page = weak.lock())
-            page->importImage(picture);
-    };
-    if (m_importer)
-        m_importer(PageWindow(), std::move(completion));
-    else
-        QorRunPictureOpenPanel(PageWindow(), std::move(completion));
+    if (m_importer) {
+        std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
+        m_importer(PageWindow(), [weak](std::shared_ptr<Image> picture) {
+            if (auto page = weak.lock())
+                page->importImage(picture);
+        });
+        return;
+    }
+    if (!m_imageCapture)
+        m_imageCapture = Foundation::Make<QorImageCapture>();
+    m_imageCapture->getImageWithCompletion(Foundation::Sel("importImage:"), shared_from_this());
 }
 
 void QorPageChoosePicture::importImage(const std::shared_ptr<Image>& picture)
