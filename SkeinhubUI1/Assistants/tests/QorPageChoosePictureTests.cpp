@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -91,16 +92,14 @@ protected:
         devices->devices = std::move(list);
         QorDeviceBrowser::SetBackendForTesting(devices);
     }
-    // The user opens the pop-up's import submenu and chooses the item: the pointer rests
-    // on it, then its action is sent.
-    bool ChooseImportItem(const std::string& title)
+    // The user clicks the other-sources pop-up and chooses the item in its import submenu
+    // (which the desktop fills as the pop-up opens).
+    void ChooseImportItem(const std::string& title)
     {
-        auto menu = page->importImageMenu.lock();
-        menu->Update();
-        auto item = menu->ItemWithTitle(title);
-        const bool sent = item && menu->PerformActionForItem(item);
+        page->importImageMenu.lock()->Update();
+        harness.AnswerContextMenu("Import Picture/" + title);
+        harness.Click(page->ctrlOtherSourcesPopUp.lock());
         harness.RunUntilIdle();
-        return sent;
     }
 
     std::shared_ptr<CaptureTests::FakeBackend> devices = std::make_shared<CaptureTests::FakeBackend>();
@@ -335,7 +334,7 @@ TEST_F(ChoosePictureTest, TheImportSubmenuListsTheDevicesAndPhotosRunsTheOpenPan
         r.panel->SetURLs({path});
         return kModalResponseOK;
     });
-    ASSERT_TRUE(ChooseImportItem("Photos..."));
+    ChooseImportItem("Photos...");
     EXPECT_TRUE(onPageWindow) << "the open panel stands in for the picture taker as a sheet";
     ASSERT_TRUE(model->originalImage());
     EXPECT_EQ(model->originalImage()->Size().width, 640);
@@ -389,7 +388,7 @@ TEST_F(ChoosePictureTest, ADeviceChosenInTheSubmenuDeliversItsPictureAndAVanishe
         Open(nullptr);
         page->takePlainPicture(Picture(*MakeBitmap(520, 500, [](int32_t, int32_t) { return kGrey; })), "earlier");
         const auto earlier = model->originalImage();
-        ASSERT_TRUE(ChooseImportItem(c.device.name));
+        ChooseImportItem(c.device.name);
         ASSERT_TRUE(WaitFor([&] { return window->AttachedSheet() != nullptr; }));
         auto capture = page->imageCapture();
         ASSERT_EQ(window->AttachedSheet(), capture->GetWindow());
