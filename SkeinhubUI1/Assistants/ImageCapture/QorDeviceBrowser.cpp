@@ -168,13 +168,17 @@ std::vector<std::string> QorDeviceBrowser::getDeviceNamesOfType(long kind) const
 void QorDeviceBrowser::setMenuDelegate(std::shared_ptr<AppKit::Menu> menu, Foundation::Selector action,
                                        const std::shared_ptr<Foundation::Object>& target)
 {
-    m_action = action;
-    // A document is not kept: the first open document is asked at each opening.
-    m_target = target && target->IsKindOf<AppKit::Document>() ? nullptr : target;
     if (!menu)
         menu = findImportImageMenu(1);
-    if (menu)
-        menu->SetDelegate(shared_from_this());
+    if (!menu)
+        return;
+    std::erase_if(m_menus, [&](const MenuBinding& b) {
+        const auto bound = b.menu.lock();
+        return !bound || bound == menu;
+    });
+    // A document is not kept: the first open document is asked at each opening.
+    m_menus.push_back({menu, action, target && target->IsKindOf<AppKit::Document>() ? nullptr : target});
+    menu->SetDelegate(shared_from_this());
 }
 
 std::shared_ptr<AppKit::MenuItem> QorDeviceBrowser::addMenuItem(const std::string& title, AppKit::Menu& menu,
@@ -288,7 +292,11 @@ void QorDeviceBrowser::menuWillOpen(const std::shared_ptr<AppKit::Menu>& menu)
     menu->SetAutoenablesItems(false);
     for (const auto& item : std::vector(menu->Items()))
         menu->RemoveItem(item);
-    const auto target = m_target ? m_target : getFirstDocument();
+    const auto binding = std::find_if(m_menus.begin(), m_menus.end(), [&](const MenuBinding& b) { return b.menu.lock() == menu; });
+    m_action = binding != m_menus.end() ? binding->action : Foundation::Selector();
+    auto target = binding != m_menus.end() ? binding->target.lock() : nullptr;
+    if (!target)
+        target = getFirstDocument();
     addMenuItem(Text("Photos..."), *menu, m_action, target)->SetIndentationLevel(0);
     menu->AddItem(AppKit::MenuItem::SeparatorItem());
     addMenuItem(Text("Cameras"), *menu, {}, nullptr);

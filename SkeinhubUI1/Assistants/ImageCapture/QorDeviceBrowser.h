@@ -98,13 +98,23 @@ public:
 private:
     void applyDevices(const std::vector<QorPlatform::ImageCapture::CaptureDevice>& found);
 
+    // Each import submenu keeps its own action and host (none: the first open document),
+    // as the programs' documents and an assistant's page fill theirs alike; the process-wide
+    // browser keeps no host alive.
+    struct MenuBinding {
+        std::weak_ptr<QorPlatform::AppKit::Menu> menu;
+        QorPlatform::Foundation::Selector action;
+        std::weak_ptr<QorPlatform::Foundation::Object> target;
+    };
+    std::vector<MenuBinding> m_menus;
+
     bool m_listing = false;
     // A listing begun before the backend changed is dropped.
     uint64_t m_generation = 0;
     std::vector<std::shared_ptr<QorCaptureDevice>> m_devices;
     std::shared_ptr<QorCaptureDevice> m_currentDevice;
+    // The action of the submenu being filled.
     QorPlatform::Foundation::Selector m_action;
     QorPlatform::Foundation::Selector m_completion;
-    std::shared_ptr<QorPlatform::Foundation::Object> m_target;
     std::shared_ptr<QorPlatform::Foundation::Object> m_pictureTarget;
 };

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 
 namespace {
 
@@ -183,6 +184,30 @@ TEST_F(ImageCapture, ADocumentTargetIsReplacedByTheFirstOpenDocument)
     menu->Update();
     EXPECT_EQ(menu->ItemWithTitle("Cam A")->Target(), doc);
     DocumentController::Shared()->RemoveDocument(doc);
+}
+
+TEST_F(ImageCapture, EachSubmenuKeepsItsOwnHostAndTheBrowserKeepsNoneAlive)
+{
+    UseDevices({Camera("Cam A")});
+    auto program = InstallMainMenu();
+    auto page = Make<Menu>("Import Picture");
+    auto pageHost = Make<Host>();
+    pageHost->capture = Make<QorImageCapture>();
+    host->capture->setImageCaptureMenu(program, Sel("importPicture:"), host);
+    pageHost->capture->setImageCaptureMenu(page, Sel("takePicture:"), pageHost);
+    for (const auto& [menu, target, action] : {std::tuple{program, std::static_pointer_cast<Object>(host), "importPicture:"},
+                                               std::tuple{page, std::static_pointer_cast<Object>(pageHost), "takePicture:"}}) {
+        menu->Update();
+        for (const char* title : {"Photos...", "Cam A"}) {
+            EXPECT_EQ(menu->ItemWithTitle(title)->Target(), target) << title;
+            EXPECT_EQ(menu->ItemWithTitle(title)->Action(), Sel(action)) << title;
+        }
+    }
+    std::weak_ptr<Host> gone = pageHost;
+    pageHost.reset();
+    EXPECT_TRUE(gone.expired()) << "the process-wide browser holds no host";
+    program->Update();
+    EXPECT_EQ(program->ItemWithTitle("Cam A")->Target(), host);
 }
 
 TEST_F(ImageCapture, FindsNoImportMenuBeyondTheMainMenu)
