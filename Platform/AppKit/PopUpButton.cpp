@@ -194,8 +194,13 @@ void PopUpButton::Chosen(const std::shared_ptr<MenuItem>& item)
 {
     const auto& items = m_menu->Items();
     const auto it = std::find(items.begin(), items.end(), item);
-    if (it == items.end())
+    if (it == items.end()) {
+        // An item of a submenu sends its own action through its own menu, whose delegate
+        // hears the pointer rest on it; the pop-up's selection stays.
+        if (auto owner = item->GetMenu(); owner && item->Action())
+            owner->PerformActionForItem(item);
         return;
+    }
     if (!m_pullsDown)
         SelectItemAtIndex(long(it - items.begin()));
     else

@@ -141,6 +141,51 @@ TEST_F(ChooserTest, APopUpClickPostsItsNoticeAndChoosesThroughTheMenu)
     EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
+// Rebuilds its submenu at each opening and notes the item the pointer rests on.
+class SubmenuFiller : public Foundation::Object {
+    QOR_OBJECT(SubmenuFiller, Foundation::Object)
+public:
+    static void Describe(ClassBuilder<SubmenuFiller>& c)
+    {
+        c.Method("menuNeedsUpdate:",
+                 [](SubmenuFiller& f, const Value& v) {
+                     auto menu = v.As<Menu>();
+                     for (const auto& item : std::vector(menu->Items()))
+                         menu->RemoveItem(item);
+                     for (const char* title : {"Scanner", "Camera"}) {
+                         auto item = Make<MenuItem>(title, Sel("chosen:"));
+                         item->SetTarget(f.target);
+                         menu->AddItem(item);
+                     }
+                 })
+            .Method("menu:willHighlightItem:", [](SubmenuFiller& f, const Value& v) {
+                if (auto item = v.As<MenuItem>())
+                    f.highlighted = item->Title();
+            });
+    }
+    std::shared_ptr<Object> target;
+    std::string highlighted;
+};
+
+TEST_F(ChooserTest, APopUpSubmenuItemSendsItsOwnActionThroughItsMenu)
+{
+    auto popup = Add<PopUpButton>(Foundation::MakeRect(10, 10, 150, 22));
+    popup->SetPullsDown(true);
+    popup->AddItemsWithTitles({"Sources", "Paste"});
+    auto sub = Make<Menu>("Import");
+    auto filler = Make<SubmenuFiller>();
+    filler->target = settings;
+    sub->SetDelegate(filler);
+    popup->GetMenu()->AddItem("Import", {})->SetSubmenu(sub);
+    sub->Update(); // the desktop fills a submenu as the pop-up opens
+    const long selected = popup->IndexOfSelectedItem();
+    harness.AnswerContextMenu("Import/Camera");
+    harness.Click(popup);
+    EXPECT_EQ(settings->actions, 1);
+    EXPECT_EQ(filler->highlighted, "Camera");
+    EXPECT_EQ(popup->IndexOfSelectedItem(), selected) << "a submenu item is not the pop-up's choice";
+}
+
 TEST_F(ChooserTest, SegmentsTrackSelectOneSelectAnyAndMomentary)
 {
     auto seg = Add<SegmentedControl>(Foundation::MakeRect(10, 10, 300, 24));

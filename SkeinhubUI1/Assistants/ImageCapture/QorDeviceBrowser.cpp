@@ -8,10 +8,9 @@
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 using namespace QorPlatform;
 using QorSoftware::Localization::ProgramLocalizedString;
@@ -20,9 +19,6 @@ namespace {
 
 std::shared_ptr<ImageCapture::ICaptureBackend> g_testBackend;
 std::shared_ptr<QorDeviceBrowser> g_browser;
-
-// A picture file larger than this is not read.
-constexpr std::uintmax_t kMaxPictureFileBytes = 512ull << 20;
 
 std::string Text(const char* english) { return ProgramLocalizedString(english, english); }
 
@@ -172,13 +168,17 @@ std::vector<std::string> QorDeviceBrowser::getDeviceNamesOfType(long kind) const
 void QorDeviceBrowser::setMenuDelegate(std::shared_ptr<AppKit::Menu> menu, Foundation::Selector action,
                                        const std::shared_ptr<Foundation::Object>& target)
 {
-    m_action = action;
-    // A document is not kept: the first open document is asked at each opening.
-    m_target = target && target->IsKindOf<AppKit::Document>() ? nullptr : target;
     if (!menu)
         menu = findImportImageMenu(1);
-    if (menu)
-        menu->SetDelegate(shared_from_this());
+    if (!menu)
+        return;
+    std::erase_if(m_menus, [&](const MenuBinding& b) {
+        const auto bound = b.menu.lock();
+        return !bound || bound == menu;
+    });
+    // A document is not kept: the first open document is asked at each opening.
+    m_menus.push_back({menu, action, target && target->IsKindOf<AppKit::Document>() ? nullptr : target});
+    menu->SetDelegate(shared_from_this());
 }
 
 std::shared_ptr<AppKit::MenuItem> QorDeviceBrowser::addMenuItem(const std::string& title, AppKit::Menu& menu,
@@ -216,46 +216,21 @@ void QorDeviceBrowser::clickPictures(const std::shared_ptr<Foundation::Object>& 
 {
     m_pictureTarget = target;
     m_completion = completion;
-    auto panel = Foundation::Make<AppKit::OpenPanel>();
-    panel->SetAllowedFileTypes(Graphics::Image::ReadableFileTypes());
-    panel->SetCanChooseFiles(true);
     std::weak_ptr<QorDeviceBrowser> weak = std::static_pointer_cast<QorDeviceBrowser>(shared_from_this());
-    auto finish = [weak, panel](long code) {
+    QorRunPictureOpenPanel(getSheetWindow(), [weak](std::shared_ptr<Graphics::Image> picture) {
         if (auto self = weak.lock())
-            self->pictureTakerFinished(panel->URL(), code);
-    };
-    if (auto window = getSheetWindow())
-        panel->BeginSheetModal(window, finish);
-    else
-        finish(panel->RunModal());
+            self->pictureTakerFinished(picture);
+    });
 }
 
-std::shared_ptr<Graphics::Image> QorDeviceBrowser::pictureAtPath(const std::string& path)
-{
-    const std::string file = path.rfind("file://", 0) == 0 ? path.substr(7) : path;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0 || size > kMaxPictureFileBytes)
-        return nullptr;
-    std::vector<uint8_t> bytes(size);
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return nullptr;
-    auto image = Graphics::Image::WithData(bytes.data(), bytes.size());
-    return image && image->Size().width > 0 ? image : nullptr;
-}
-
-void QorDeviceBrowser::pictureTakerFinished(const std::string& path, long code)
+void QorDeviceBrowser::pictureTakerFinished(const std::shared_ptr<Graphics::Image>& picture)
 {
     // The process-wide browser would otherwise keep the document alive until the program ends.
     const auto target = std::move(m_pictureTarget);
     m_pictureTarget.reset();
-    if (code != 1 || path.empty() || !target)
+    if (!picture || !target || !target->RespondsTo(m_completion))
         return;
-    auto image = pictureAtPath(path);
-    if (!image || !target->RespondsTo(m_completion))
-        return;
-    target->Perform(m_completion, Foundation::Value(Foundation::Make<AppKit::ImageValue>(image)));
+    target->Perform(m_completion, Foundation::Value(Foundation::Make<AppKit::ImageValue>(picture)));
 }
 
 void QorDeviceBrowser::refreshDevices() { applyDevices(Backend()->Devices(deviceTypeMask())); }
@@ -317,7 +292,11 @@ void QorDeviceBrowser::menuWillOpen(const std::shared_ptr<AppKit::Menu>& menu)
     menu->SetAutoenablesItems(false);
     for (const auto& item : std::vector(menu->Items()))
         menu->RemoveItem(item);
-    const auto target = m_target ? m_target : getFirstDocument();
+    const auto binding = std::find_if(m_menus.begin(), m_menus.end(), [&](const MenuBinding& b) { return b.menu.lock() == menu; });
+    m_action = binding != m_menus.end() ? binding->action : Foundation::Selector();
+    auto target = binding != m_menus.end() ? binding->target.lock() : nullptr;
+    if (!target)
+        target = getFirstDocument();
     addMenuItem(Text("Photos..."), *menu, m_action, target)->SetIndentationLevel(0);
     menu->AddItem(AppKit::MenuItem::SeparatorItem());
     addMenuItem(Text("Cameras"), *menu, {}, nullptr);

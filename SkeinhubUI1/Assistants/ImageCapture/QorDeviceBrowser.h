@@ -76,14 +76,12 @@ public:
                     const std::shared_ptr<QorPlatform::Foundation::Object>& target);
     static std::shared_ptr<QorPlatform::AppKit::Window> getSheetWindow();
 
-    // The open panel of picture files as a sheet; a picture of non-zero width goes to the
-    // target's completion (an ImageValue argument).
+    // The open panel of picture files as a sheet on getSheetWindow; a picture of non-zero
+    // width goes to the target's completion (an ImageValue argument).
     void clickPictures(const std::shared_ptr<QorPlatform::Foundation::Object>& target,
                        QorPlatform::Foundation::Selector completion);
-    void pictureTakerFinished(const std::string& path, long code);
-    // The picture in a file (a path or file URL), read only when its size is sensible;
-    // null when it is none or has no width.
-    static std::shared_ptr<QorPlatform::Graphics::Image> pictureAtPath(const std::string& path);
+    // The panel's end: its picture, or null when it gave none.
+    void pictureTakerFinished(const std::shared_ptr<QorPlatform::Graphics::Image>& picture);
 
     // Reads the device list again: arrivals and departures as the browser delegate calls.
     void refreshDevices();
@@ -100,13 +98,23 @@ public:
 private:
     void applyDevices(const std::vector<QorPlatform::ImageCapture::CaptureDevice>& found);
 
+    // Each import submenu keeps its own action and host (none: the first open document),
+    // as the programs' documents and an assistant's page fill theirs alike; the process-wide
+    // browser keeps no host alive.
+    struct MenuBinding {
+        std::weak_ptr<QorPlatform::AppKit::Menu> menu;
+        QorPlatform::Foundation::Selector action;
+        std::weak_ptr<QorPlatform::Foundation::Object> target;
+    };
+    std::vector<MenuBinding> m_menus;
+
     bool m_listing = false;
     // A listing begun before the backend changed is dropped.
     uint64_t m_generation = 0;
     std::vector<std::shared_ptr<QorCaptureDevice>> m_devices;
     std::shared_ptr<QorCaptureDevice> m_currentDevice;
+    // The action of the submenu being filled.
     QorPlatform::Foundation::Selector m_action;
     QorPlatform::Foundation::Selector m_completion;
-    std::shared_ptr<QorPlatform::Foundation::Object> m_target;
     std::shared_ptr<QorPlatform::Foundation::Object> m_pictureTarget;
 };

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 
 #include <mutex>
@@ -396,7 +397,7 @@ void QorImageCapture::didImportToURL(const std::string& path, const std::vector<
     else if (picture)
         m_image = picture;
     else if (!path.empty())
-        m_image = QorDeviceBrowser::pictureAtPath(path);
+        m_image = QorReadPictureFile(path);
     if (m_image && m_image->Size().width <= 0)
         m_image.reset();
     if (close && m_image)

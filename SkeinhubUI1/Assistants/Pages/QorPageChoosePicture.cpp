@@ -11,20 +11,23 @@
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
+#include "SkeinhubUI1/Viewers/FileViewerModels.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 using namespace QorPlatform;
@@ -131,30 +134,7 @@ std::string PathOf(const std::string& url)
 
 std::string LastPathComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-// The whole file, or nothing when it cannot be read or is larger than the bound.
-std::vector<uint8_t> ReadBoundedFile(const std::string& path, uint64_t maximum)
-{
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size > maximum)
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return {};
-    return bytes;
-}
-
 bool HasWidth(const std::shared_ptr<Graphics::Image>& picture) { return picture && picture->Size().width > 0; }
-
-std::shared_ptr<Graphics::Image> ReadPicture(const std::string& path)
-{
-    const auto bytes = ReadBoundedFile(path, QorPageChoosePicture::kMaxDrawingFileBytes);
-    if (bytes.empty())
-        return nullptr;
-    auto picture = Graphics::Image::WithData(bytes.data(), bytes.size());
-    return HasWidth(picture) ? picture : nullptr;
-}
 
 std::shared_ptr<Graphics::Image> PictureOf(const Gfx::CColourMap32bit& bitmap)
 {
@@ -196,6 +176,11 @@ void QorPageChoosePicture::Describe(Foundation::ClassBuilder<QorPageChoosePictur
         .Action("importPicture:", &P::importPicture)
         .Action("onCreateNewPicture:", &P::onCreateNewPicture)
         .Action("onEditPicture:", &P::onEditPicture)
+        .Method("importImage:",
+                [](P& p, const Value& v) {
+                    const auto picture = v.As<AppKit::ImageValue>();
+                    p.importImage(picture ? picture->Image() : nullptr);
+                })
         .Method("validateMenuItem:",
                 [](P& p, const Value& v) { return p.validateMenuItem(v.As<AppKit::MenuItem>()); });
 }
@@ -231,6 +216,11 @@ void QorPageChoosePicture::ViewDidLoad()
     if (auto button = createNewPictureButton.lock())
         button->SetEnabled(m_canLaunchBrushwise);
     SetEditEnabled(false);
+    // The submenu lists the cameras and scanners each time it opens; its items send
+    // importPicture: here. Without its own menu the page leaves the program's alone.
+    m_imageCapture = Foundation::Make<QorImageCapture>();
+    if (auto menu = importImageMenu.lock())
+        m_imageCapture->setImageCaptureMenu(menu, Foundation::Sel("importPicture:"), shared_from_this());
 }
 
 void QorPageChoosePicture::activatePage()
@@ -329,9 +319,10 @@ void QorPageChoosePicture::selectFile()
     const std::string extension = LowercaseExtension(path), name = LastPathComponent(path);
 
     if (m_drawings && extension == "bwd") {
-        auto data = ReadBoundedFile(path, kMaxDrawingFileBytes);
-        if (data.empty())
+        auto read = QorReadFileBytes(path, kMaxDrawingFileBytes);
+        if (!read || read->empty())
             return;
+        auto data = std::move(*read);
         // Reading the drawing is the slow part; the page and the model change on the
         // main queue only, and only for a drawing that could be read.
         std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
@@ -359,7 +350,7 @@ void QorPageChoosePicture::selectFile()
             alert->RunModal();
         return;
     }
-    auto picture = ReadPicture(path);
+    auto picture = QorReadPictureFile(path);
     if (!picture)
         return; // not a picture, or one too large to decode: the model keeps what it had
     if (convertNSImageToBWD(picture)) {
@@ -560,24 +551,6 @@ void QorPageChoosePicture::editBwdInBrushwise(const Bytes& bytes)
 
 // Camera, pasteboard and devices
 
-void QorPageChoosePicture::RunPictureTaker(ImageCompletion completion)
-{
-    auto panel = Foundation::Make<AppKit::OpenPanel>();
-    panel->SetCanChooseFiles(true);
-    panel->SetAllowsMultipleSelection(false);
-    panel->SetAllowedFileTypes(Graphics::Image::ReadableFileTypes());
-    const auto answer = [panel, completion = std::move(completion)](long code) {
-        if (code != AppKit::kModalResponseOK || panel->URLs().empty())
-            return;
-        if (auto picture = ReadPicture(PathOf(panel->URLs().front())))
-            completion(picture);
-    };
-    if (auto window = PageWindow())
-        panel->BeginSheetModal(window, answer);
-    else
-        answer(panel->RunModal());
-}
-
 void QorPageChoosePicture::takePlainPicture(const std::shared_ptr<Image>& picture, const std::string& name)
 {
     if (!HasWidth(picture))
@@ -592,7 +565,7 @@ void QorPageChoosePicture::takePlainPicture(const std::shared_ptr<Image>& pictur
 void QorPageChoosePicture::clickCamera(const std::shared_ptr<Foundation::Object>&)
 {
     std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
-    RunPictureTaker([weak](std::shared_ptr<Image> picture) {
+    QorRunPictureOpenPanel(PageWindow(), [weak](std::shared_ptr<Image> picture) {
         if (auto page = weak.lock())
             page->takePlainPicture(picture, ProgramLocalizedString("Image from Camera."));
     });
@@ -630,15 +603,17 @@ void QorPageChoosePicture::clickPaste(const std::shared_ptr<Foundation::Object>&
 
 void QorPageChoosePicture::importPicture(const std::shared_ptr<Foundation::Object>&)
 {
-    std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
-    ImageCompletion completion = [weak](std::shared_ptr<Image> picture) {
-        if (auto page = weak.lock())
-            page->importImage(picture);
-    };
-    if (m_importer)
-        m_importer(PageWindow(), std::move(completion));
-    else
-        RunPictureTaker(std::move(completion));
+    if (m_importer) {
+        std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
+        m_importer(PageWindow(), [weak](std::shared_ptr<Image> picture) {
+            if (auto page = weak.lock())
+                page->importImage(picture);
+        });
+        return;
+    }
+    if (!m_imageCapture)
+        m_imageCapture = Foundation::Make<QorImageCapture>();
+    m_imageCapture->getImageWithCompletion(Foundation::Sel("importImage:"), shared_from_this());
 }
 
 void QorPageChoosePicture::importImage(const std::shared_ptr<Image>& picture)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QorImageCapture;
 class QorViewPhoto;
 namespace QorPlatform::AppKit {
 class Button;
@@ -38,8 +39,8 @@ public:
 
     // A picture arriving from the device side (nil when none came).
     using ImageCompletion = std::function<void(std::shared_ptr<Image>)>;
-    // Asks the device side for a picture; the page's own stand-in (the open panel as a
-    // sheet) when none is set.
+    // Asks the device side for a picture; the page's image-capture controller when none
+    // is set.
     using ImageImporter = std::function<void(const std::shared_ptr<QorPlatform::AppKit::Window>&, ImageCompletion)>;
 
     // The result of a raster conversion: success, failure, or the size to shrink to first.
@@ -63,6 +64,8 @@ public:
     void clickCamera(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void clickCameraPu(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void clickPaste(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // The camera or scanner chosen in the import submenu, else the open panel standing in
+    // for the picture taker; the picture comes back to importImage.
     void importPicture(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onCreateNewPicture(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void onEditPicture(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
@@ -93,6 +96,8 @@ public:
     QorSoftware::optional<SizeI> hoopSize() const { return m_hoopSize; }
     bool isEditing() const { return m_editing; }
     void setImageImporter(ImageImporter importer) { m_importer = std::move(importer); }
+    // Made when the view loads; it fills importImageMenu with the connected devices.
+    const std::shared_ptr<QorImageCapture>& imageCapture() const { return m_imageCapture; }
 
     std::weak_ptr<QorViewPhoto> ctrlPreview;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> ctrlOtherSourcesPopUp;
@@ -106,9 +111,6 @@ private:
     // The alert as a sheet on the page's window (modal without one); OK runs the work.
     void AskToOverwrite(const char* message, std::function<void()> work);
     void SetEditEnabled(bool on);
-    // The picture taker stand-in: an open panel of picture types as a sheet; the
-    // completion gets only a picture of non-zero width.
-    void RunPictureTaker(ImageCompletion completion);
 
     std::shared_ptr<QorChoosePictureModelProtocol> m_model;
     std::shared_ptr<IDrawingPictures> m_drawings;
@@ -118,5 +120,6 @@ private:
     QorSoftware::optional<SizeI> m_hoopSize;
     Bytes m_currentBwdBytes;
     ImageImporter m_importer;
+    std::shared_ptr<QorImageCapture> m_imageCapture;
     QorPlatform::Foundation::ObservationToken m_observation;
 };

@@ -9,6 +9,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPageRemoveBackground.h"
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
 
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 #include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
 
 #include "Localization/ProgramStrings.h"
@@ -145,6 +146,8 @@ protected:
         });
     }
 
+    // The choose-picture page lists devices when its view loads: none here.
+    CaptureTests::BackendInUse noDevices{std::make_shared<CaptureTests::FakeBackend>()};
     std::string m_locale;
     QorTest::TempFolder folder{"qor-picture-assistant"};
     std::shared_ptr<Window> document;

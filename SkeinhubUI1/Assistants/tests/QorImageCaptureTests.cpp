@@ -5,6 +5,8 @@
 // leaves while its sheet is open.
 #include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
 
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
+
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/DocumentController.h"
@@ -17,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -28,56 +30,9 @@ using QorPlatform::Foundation::Sel;
 using QorPlatform::Foundation::Value;
 namespace IC = QorPlatform::ImageCapture;
 
-// Set by the test on the main thread while the browser lists devices on a worker.
-class DeviceList {
-public:
-    DeviceList& operator=(std::vector<IC::CaptureDevice> devices)
-    {
-        std::lock_guard lock(m_mutex);
-        m_devices = std::move(devices);
-        return *this;
-    }
-    void clear() { *this = std::vector<IC::CaptureDevice>{}; }
-    std::vector<IC::CaptureDevice> Copy() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_devices;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<IC::CaptureDevice> m_devices;
-};
-
-class FakeBackend : public IC::ICaptureBackend {
-public:
-    DeviceList devices;
-    std::string openError;
-    IC::ScanResult scan;
-    IC::DownloadResult download;
-
-    std::vector<IC::CaptureDevice> Devices(uint32_t mask) override
-    {
-        std::vector<IC::CaptureDevice> out;
-        for (const auto& d : devices.Copy())
-            if (d.type & mask)
-                out.push_back(d);
-        return out;
-    }
-    bool Open(const IC::CaptureDevice&, std::string& error) override
-    {
-        error = openError;
-        return openError.empty();
-    }
-    IC::ScanResult Scan(const IC::CaptureDevice&) override { return scan; }
-    IC::DownloadResult Download(const IC::CaptureDevice&, std::size_t maxFiles) override
-    {
-        auto d = download;
-        if (d.files.size() > maxFiles)
-            d.files.resize(maxFiles);
-        return d;
-    }
-};
+using CaptureTests::Camera;
+using CaptureTests::FakeBackend;
+using CaptureTests::Scanner;
 
 // The real libraries, with extra devices in the list (the directory camera).
 class SystemWithExtras : public IC::ICaptureBackend {
@@ -118,27 +73,15 @@ public:
     std::shared_ptr<QorPlatform::Graphics::Image> picture;
 };
 
-IC::CaptureDevice Camera(const std::string& name) { return {name, "usb:" + name, "Model", IC::kDeviceTypeCamera}; }
-IC::CaptureDevice Scanner(const std::string& name) { return {name, "fake:" + name, "", IC::kDeviceTypeScanner}; }
-
 class ImageCapture : public Headless::HeadlessTest {
 protected:
     ImageCapture()
     {
-        QorDeviceBrowser::SetBackendForTesting(fake);
         document = Make<Window>(MakeRect(40, 40, 800, 600));
         document->MakeKeyAndOrderFront();
         host = Make<Host>();
         host->capture = Make<QorImageCapture>();
     }
-    ~ImageCapture() override
-    {
-        // No listing may still run on a worker when the program ends.
-        QorPlatform::Foundation::RunMainLoopUntil([] { return !QorDeviceBrowser::getDeviceBrowser()->isListing(); },
-                                                  std::chrono::seconds(20));
-        QorDeviceBrowser::SetBackendForTesting(nullptr);
-    }
-
     // A main menu whose second top-level menu holds the import submenu (one placeholder).
     std::shared_ptr<Menu> InstallMainMenu()
     {
@@ -180,6 +123,7 @@ protected:
     }
 
     std::shared_ptr<FakeBackend> fake = std::make_shared<FakeBackend>();
+    CaptureTests::BackendInUse backendInUse{fake};
     std::shared_ptr<Window> document;
     std::shared_ptr<Host> host;
 };
@@ -240,6 +184,30 @@ TEST_F(ImageCapture, ADocumentTargetIsReplacedByTheFirstOpenDocument)
     menu->Update();
     EXPECT_EQ(menu->ItemWithTitle("Cam A")->Target(), doc);
     DocumentController::Shared()->RemoveDocument(doc);
+}
+
+TEST_F(ImageCapture, EachSubmenuKeepsItsOwnHostAndTheBrowserKeepsNoneAlive)
+{
+    UseDevices({Camera("Cam A")});
+    auto program = InstallMainMenu();
+    auto page = Make<Menu>("Import Picture");
+    auto pageHost = Make<Host>();
+    pageHost->capture = Make<QorImageCapture>();
+    host->capture->setImageCaptureMenu(program, Sel("importPicture:"), host);
+    pageHost->capture->setImageCaptureMenu(page, Sel("takePicture:"), pageHost);
+    for (const auto& [menu, target, action] : {std::tuple{program, std::static_pointer_cast<Object>(host), "importPicture:"},
+                                               std::tuple{page, std::static_pointer_cast<Object>(pageHost), "takePicture:"}}) {
+        menu->Update();
+        for (const char* title : {"Photos...", "Cam A"}) {
+            EXPECT_EQ(menu->ItemWithTitle(title)->Target(), target) << title;
+            EXPECT_EQ(menu->ItemWithTitle(title)->Action(), Sel(action)) << title;
+        }
+    }
+    std::weak_ptr<Host> gone = pageHost;
+    pageHost.reset();
+    EXPECT_TRUE(gone.expired()) << "the process-wide browser holds no host";
+    program->Update();
+    EXPECT_EQ(program->ItemWithTitle("Cam A")->Target(), host);
 }
 
 TEST_F(ImageCapture, FindsNoImportMenuBeyondTheMainMenu)

@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPageChoosePicture.h"
 
+#include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 #include "SkeinhubUI1/Assistants/tests/PageTestDoubles.h"
 #include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
 
@@ -9,6 +11,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -83,7 +86,24 @@ protected:
         return QorPlatform::Foundation::RunMainLoopUntil(done, std::chrono::milliseconds(5000));
     }
     std::shared_ptr<Button> ButtonOutlet(const std::weak_ptr<Button>& b) { return b.lock(); }
+    // The browser lists these cameras and scanners from now on.
+    void UseDevices(std::vector<QorPlatform::ImageCapture::CaptureDevice> list)
+    {
+        devices->devices = std::move(list);
+        QorDeviceBrowser::SetBackendForTesting(devices);
+    }
+    // The user clicks the other-sources pop-up and chooses the item in its import submenu
+    // (which the desktop fills as the pop-up opens).
+    void ChooseImportItem(const std::string& title)
+    {
+        page->importImageMenu.lock()->Update();
+        harness.AnswerContextMenu("Import Picture/" + title);
+        harness.Click(page->ctrlOtherSourcesPopUp.lock());
+        harness.RunUntilIdle();
+    }
 
+    std::shared_ptr<CaptureTests::FakeBackend> devices = std::make_shared<CaptureTests::FakeBackend>();
+    CaptureTests::BackendInUse backendInUse{devices};
     QorTest::TempFolder folder{"qor-choose-picture"};
     std::shared_ptr<QorPictureModel> model = Make<QorPictureModel>();
     std::shared_ptr<FakeAssistant> assistant = Make<FakeAssistant>();
@@ -287,6 +307,104 @@ TEST_F(ChoosePictureTest, ImportedPicturesBecomeDrawingsWhenTheyCanAndPlainPictu
     });
     page->importPicture(nullptr); harness.RunUntilIdle();
     EXPECT_TRUE(asSheet);
+}
+
+TEST_F(ChoosePictureTest, TheImportSubmenuListsTheDevicesAndPhotosRunsTheOpenPanelAsASheet)
+{
+    UseDevices({CaptureTests::Camera("Cam A"), CaptureTests::Scanner("Flatbed")});
+    Open(nullptr);
+    auto menu = page->importImageMenu.lock();
+    ASSERT_TRUE(menu);
+    menu->Update();
+    std::string titles;
+    for (const auto& item : menu->Items())
+        titles += (item->IsSeparatorItem() ? std::string("---") : item->Title()) + "|";
+    EXPECT_EQ(titles, "Photos...|---|Cameras|Cam A|---|Scanners|Flatbed|");
+    for (const char* title : {"Photos...", "Cam A", "Flatbed"}) {
+        EXPECT_EQ(menu->ItemWithTitle(title)->Target(), page) << title;
+        EXPECT_EQ(menu->ItemWithTitle(title)->Action(), QorPlatform::Foundation::Sel("importPicture:")) << title;
+    }
+
+    const auto path = PngFixture("photo.png", 640, 500);
+    bool onPageWindow = false;
+    harness.AnswerModal([&](ModalRequest& r) -> long {
+        if (r.kind != ModalRequest::Kind::OpenPanel)
+            return 0;
+        onPageWindow = r.asSheet && r.window && window->AttachedSheet() == r.window;
+        r.panel->SetURLs({path});
+        return kModalResponseOK;
+    });
+    ChooseImportItem("Photos...");
+    EXPECT_TRUE(onPageWindow) << "the open panel stands in for the picture taker as a sheet";
+    ASSERT_TRUE(model->originalImage());
+    EXPECT_EQ(model->originalImage()->Size().width, 640);
+    EXPECT_EQ(page->imageName(), "Imported Image");
+    EXPECT_TRUE(assistant->continueEnabled());
+    EXPECT_FALSE(QorDeviceBrowser::getDeviceBrowser()->getCurrentDevice()) << "Photos... chooses no device";
+}
+
+TEST_F(ChoosePictureTest, ADeviceChosenInTheSubmenuDeliversItsPictureAndAVanishedOneChangesNothing)
+{
+    using QorPlatform::Graphics::BitmapImageRep;
+    const auto scan = BitmapImageRep::Create(600, 500, 8, 3, false, false, QorPlatform::Graphics::ColorSpaceName::DeviceRGB, 0, 0, 0);
+    const struct {
+        const char* name;
+        QorPlatform::ImageCapture::CaptureDevice device;
+        // Runs in the device's sheet; true when the import is to end with a picture.
+        std::function<bool(QorImageCapture&)> run;
+        double width;
+    } cases[] = {
+        {"scan", CaptureTests::Scanner("Flatbed"),
+         [&](QorImageCapture& capture) {
+             devices->scan.picture = scan;
+             harness.Click(capture.scannerView()->firstButton()); // the scan ends the sheet by itself
+             return true;
+         },
+         600},
+        {"camera download", CaptureTests::Camera("Cam A"),
+         [&](QorImageCapture& capture) {
+             devices->download.files = {{"IMG_1.png", PngBytes(*MakeBitmap(640, 500, [](int32_t, int32_t) { return kRed; }))},
+                                        {"IMG_2.png", PngBytes(*MakeBitmap(90, 90, [](int32_t, int32_t) { return kGrey; }))}};
+             harness.Click(capture.cameraView()->firstButton());
+             if (!WaitFor([&] { return capture.image() != nullptr; }))
+                 return false;
+             harness.Click(capture.doneButton());
+             return true;
+         },
+         640},
+        {"vanished scanner", CaptureTests::Scanner("Flatbed"),
+         [&](QorImageCapture&) {
+             devices->devices.clear();
+             harness.Advance(QorImageCapture::kDeviceWatchInterval);
+             return false;
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devices->scan = {};
+        devices->download = {};
+        UseDevices({c.device});
+        Open(nullptr);
+        page->takePlainPicture(Picture(*MakeBitmap(520, 500, [](int32_t, int32_t) { return kGrey; })), "earlier");
+        const auto earlier = model->originalImage();
+        ChooseImportItem(c.device.name);
+        ASSERT_TRUE(WaitFor([&] { return window->AttachedSheet() != nullptr; }));
+        auto capture = page->imageCapture();
+        ASSERT_EQ(window->AttachedSheet(), capture->GetWindow());
+        const bool delivers = c.run(*capture);
+        EXPECT_TRUE(WaitFor([&] { return !window->AttachedSheet(); })) << "the sheet ends";
+        harness.RunUntilIdle();
+        ASSERT_TRUE(model->originalImage());
+        if (delivers) {
+            EXPECT_EQ(model->originalImage()->Size().width, c.width);
+            EXPECT_EQ(page->imageName(), "Imported Image");
+        } else {
+            EXPECT_EQ(model->originalImage(), earlier);
+            EXPECT_EQ(page->imageName(), "earlier");
+        }
+        EXPECT_FALSE(QorDeviceBrowser::getDeviceBrowser()->getCurrentDevice()) << "the next import starts from the submenu";
+    }
 }
 
 TEST_F(ChoosePictureTest, PasteIsOfferedForPicturesOnlyAndIgnoresDataThatDoesNotDecode)

@@ -1,0 +1,40 @@
+#include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Url.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Viewers/FileViewerModels.h"
+
+using namespace QorPlatform;
+
+std::shared_ptr<Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl)
+{
+    std::string path = pathOrUrl;
+    if (auto url = Foundation::Url::UrlWithString(pathOrUrl); url && url->IsFileUrl())
+        path = url->path;
+    const auto bytes = QorReadFileBytes(path, kMaxPictureFileBytes);
+    if (!bytes || bytes->empty())
+        return nullptr;
+    // The decoder refuses pictures beyond the picture limit before it allocates.
+    auto picture = Graphics::Image::WithData(bytes->data(), bytes->size());
+    return picture && picture->Size().width > 0 ? picture : nullptr;
+}
+
+void QorRunPictureOpenPanel(const std::shared_ptr<AppKit::Window>& window, QorPictureCompletion completion)
+{
+    auto panel = Foundation::Make<AppKit::OpenPanel>();
+    panel->SetCanChooseFiles(true);
+    panel->SetAllowsMultipleSelection(false);
+    panel->SetAllowedFileTypes(Graphics::Image::ReadableFileTypes());
+    auto answer = [panel, completion = std::move(completion)](long code) {
+        if (!completion)
+            return;
+        const bool chosen = code == AppKit::kModalResponseOK && !panel->URLs().empty();
+        completion(chosen ? QorReadPictureFile(panel->URLs().front()) : nullptr);
+    };
+    if (window)
+        panel->BeginSheetModal(window, std::move(answer));
+    else
+        answer(panel->RunModal());
+}
