@@ -6,13 +6,13 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
-#include "SkeinhubUI1/Core/ImageHelpers.h"
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBModel.h"
 #include "StitchAlgorithms/Endless/Endless.h"
 
@@ -26,6 +26,7 @@ using QorPlatform::Foundation::SetObserved;
 using QorPlatform::Foundation::Value;
 using QorPlatform::Graphics::AffineMatrix;
 using QorPlatform::Graphics::GraphicsContext;
+using QorPlatform::Graphics::RectF;
 using QorSoftware::CommonTypes::RectI;
 using QorSoftware::StitchAlgorithmsQh4::Endless::CEndless;
 
@@ -281,17 +282,20 @@ void EAModel::prepareHoopImage()
     }
     m_hoopCenter = {-r.left, -r.top};
     m_hoopGraphicSize = {double(int64_t(r.right) - r.left), double(int64_t(r.bottom) - r.top)};
-    const std::shared_ptr<const QORHoopIdentifier> hoop = m_hoopUsable ? m_hoopId : nullptr;
-    m_hoopImage = QorHelpers::ImageDrawnInBitmap(m_hoopGraphicSize, [&](GraphicsContext& context, double, double) {
-        if (!hoop)
-            return;
-        context.ConcatTransform(AffineMatrix::Translation(-double(r.left), double(r.bottom)));
-        context.ConcatTransform(AffineMatrix::Scaling(1, -1));
-        GraphicsContext::SaveGraphicsState();
-        GraphicsContext::SetCurrentContext(context.shared_from_this());
+    // The hoop is drawn from a copy whenever the picture is drawn, at the size it is
+    // drawn: a full-size bitmap of a large hoop would cost more to scale than to draw.
+    const std::shared_ptr<const QORHoopIdentifier> hoop = m_hoopUsable ? m_hoopId->copy() : nullptr;
+    m_hoopImage = QorPlatform::Graphics::DrawingHandlerImageRep::ImageWithSize(m_hoopGraphicSize, false, [hoop, r](RectF) {
+        const auto context = GraphicsContext::CurrentContext();
+        if (!context || !hoop)
+            return false;
+        context->SaveState();
+        context->ConcatTransform(AffineMatrix::Translation(-double(r.left), double(r.bottom)));
+        context->ConcatTransform(AffineMatrix::Scaling(1, -1));
         for (const int type : {0, 1})
             hoop->drawHoopForDrawType(type, 1.0f);
-        GraphicsContext::RestoreGraphicsState();
+        context->RestoreState();
+        return true;
     });
 }
 
@@ -326,7 +330,6 @@ void EAModel::DrawPreview()
     using QorPlatform::Graphics::BezierPath;
     using QorPlatform::Graphics::Color;
     using QorPlatform::Graphics::CompositingOperation;
-    using QorPlatform::Graphics::RectF;
     std::shared_ptr<Image> bitmap;
     QorSoftware::Qh4::BitmapFromDesignTransform transform;
     if (!m_EndlessDesigns.empty()) {
@@ -339,30 +342,41 @@ void EAModel::DrawPreview()
     const auto& t = transform.bitmapToDesign;
     const double d = std::trunc(kMarkFraction * std::min(m_hoopGraphicSize.width, m_hoopGraphicSize.height));
     const double half = double(int64_t(d) / 2);
-    auto picture = QorHelpers::ImageDrawnInBitmap(m_hoopGraphicSize, [&](GraphicsContext& context, double w, double h) {
-        if (m_hoopImage)
-            context.DrawImage(*m_hoopImage, RectF{0, 0, w, h}, CompositingOperation::SourceOver, 1.0);
-        // Design units from here on, y down as the designs run.
-        context.ConcatTransform(AffineMatrix::Translation(0, h));
-        context.ConcatTransform(AffineMatrix::Scaling(1, -1));
-        context.ConcatTransform(AffineMatrix::Translation(m_hoopCenter.x, m_hoopCenter.y));
-        if (bitmap && bitmap->Size().width > 1) {
-            const auto size = bitmap->Size();
-            const RectF rect{t.offsetX, t.offsetY, size.width * double(t.scaleX), size.height * double(t.scaleY)};
-            // The picture stands upright in the flipped space: turned back over its own rectangle.
-            context.SaveState();
-            context.ConcatTransform(AffineMatrix::Translation(0, 2 * rect.y + rect.height));
-            context.ConcatTransform(AffineMatrix::Scaling(1, -1));
-            context.DrawImage(*bitmap, rect, CompositingOperation::SourceOver, 1.0);
-            context.RestoreState();
-        }
-        if (d < 1)
-            return;
-        for (const PointI& p : m_startPoints)
-            context.Fill(BezierPath::WithOval(p.x - half, p.y - half, d, d), Color{0, 1, 0, 1});
-        for (const PointI& p : m_endPoints)
-            context.Fill(BezierPath::WithOval(p.x - half, p.y - half, d, d), Color{1, 0, 0, 1});
-    });
+    const SizeF size = m_hoopGraphicSize;
+    // Drawn whenever shown, at the size shown: the full-size pixels are never made.
+    auto picture = QorPlatform::Graphics::DrawingHandlerImageRep::ImageWithSize(
+        size, true,
+        [hoopImage = m_hoopImage, bitmap, t, centre = m_hoopCenter, start = m_startPoints, end = m_endPoints, d, half,
+         size](RectF) {
+            const auto context = GraphicsContext::CurrentContext();
+            if (!context)
+                return false;
+            // Pictures stand upright in this flipped space when turned back over their rectangles.
+            const auto drawUpright = [&](const Image& image, RectF rect) {
+                context->SaveState();
+                context->ConcatTransform(AffineMatrix::Translation(0, 2 * rect.y + rect.height));
+                context->ConcatTransform(AffineMatrix::Scaling(1, -1));
+                context->DrawImage(image, rect, CompositingOperation::SourceOver, 1.0);
+                context->RestoreState();
+            };
+            context->SaveState();
+            if (hoopImage)
+                drawUpright(*hoopImage, RectF{0, 0, size.width, size.height});
+            // Design units from here on, y down as the designs run.
+            context->ConcatTransform(AffineMatrix::Translation(centre.x, centre.y));
+            if (bitmap && bitmap->Size().width > 1) {
+                const auto s = bitmap->Size();
+                drawUpright(*bitmap, RectF{t.offsetX, t.offsetY, s.width * double(t.scaleX), s.height * double(t.scaleY)});
+            }
+            if (d >= 1) {
+                for (const PointI& p : start)
+                    context->Fill(BezierPath::WithOval(p.x - half, p.y - half, d, d), Color{0, 1, 0, 1});
+                for (const PointI& p : end)
+                    context->Fill(BezierPath::WithOval(p.x - half, p.y - half, d, d), Color{1, 0, 0, 1});
+            }
+            context->RestoreState();
+            return true;
+        });
     SetObserved(*this, "previewImage", m_previewImage, std::move(picture));
 }
 

@@ -116,6 +116,28 @@ TEST_F(EAModelTest, MarksAreGreenAtTheStartAndRedAtTheEnd)
     }
 }
 
+TEST_F(EAModelTest, ThePreviewShowsTheStripUprightWhereItIsSewn)
+{
+    // An L: a bar across the top of a post, so that a picture turned over shows.
+    auto model = Model({Block(0, 0, 150, 800), Block(0, 0, 600, 100)}, Hoop(100, 100));
+    model->setRepeatEmbroidery(false);
+    ASSERT_TRUE(model->previewImage());
+    int32_t w = 0, h = 0;
+    const auto pixels = QorHelpers::TilePixelsOfImage(*model->previewImage(), w, h);
+    ASSERT_EQ(w, 1600);
+    ASSERT_EQ(h, 1600);
+    // The strip is centred on the hoop centre, (800, 800) in the picture: the bar's
+    // right end at (+250, -350) from there, the place below it at (+250, +350).
+    const auto blue = [&](int x, int y) {
+        const uint32_t p = pixels[size_t(y) * size_t(w) + size_t(x)];
+        const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+        return b > r + 60;
+    };
+    EXPECT_TRUE(blue(800 + 250, 800 - 350));
+    EXPECT_FALSE(blue(800 + 250, 800 + 350));
+    EXPECT_TRUE(blue(800 - 250, 800 + 350)); // the post
+}
+
 TEST_F(EAModelTest, GapsTheEngineCannotRepeatWithAreRefused)
 {
     auto model = Model(TwoDesigns(), Hoop(200, 200));
