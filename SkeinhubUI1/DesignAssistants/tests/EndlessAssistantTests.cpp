@@ -276,6 +276,36 @@ TEST_F(EndlessAssistantTest, ScenarioDoneReplacesTheCallersDesignsWithTheStrip)
     EXPECT_EQ(start.size(), 1u);
 }
 
+TEST_F(EndlessAssistantTest, TheFourSettingsComeBackAfterTheProgramQuits)
+{
+    {
+        auto wc = Open(TwoDesigns(), Hoop(200, 200));
+        Choose(*wc, "directionPopUp", "Left");
+        Choose(*wc, "endMarkerPopUp", "Line");
+        Choose(*wc, "markerPositionPopUp", "Second side");
+        Enter(*wc->GetWindow(), wc->ctrlGapTF.lock(), "-7.5");
+        harness.Click(harness.ViewWithIdentifier(*wc->GetWindow(), "repeatEmbroideryCB"));
+        EXPECT_FALSE(wc->model()->repeatEmbroidery());
+        harness.Click(Button(*wc, "Done"));
+        ASSERT_EQ(code, 1);
+    }
+    Defaults().Synchronize(); // as quitting does
+    harness.RestartApplication();
+    UseProgramDefaults();
+    parent = QorPlatform::Foundation::Make<Window>(QorPlatform::Foundation::MakeRect(40, 40, 1000, 700));
+    parent->MakeKeyAndOrderFront();
+    auto wc = Open(TwoDesigns(), Hoop(200, 200));
+    EXPECT_EQ(wc->directionTag(), 1); // the direction is not kept
+    EXPECT_EQ(wc->endMarkerTag(), 4);
+    EXPECT_EQ(wc->markerPositionTag(), 3);
+    EXPECT_DOUBLE_EQ(wc->model()->gap(), -7.5);
+    EXPECT_EQ(wc->ctrlGapTF.lock()->DisplayedText(), "-7.5 mm");
+    auto repeat = std::dynamic_pointer_cast<QorPlatform::AppKit::Button>(
+        harness.ViewWithIdentifier(*wc->GetWindow(), "repeatEmbroideryCB"));
+    ASSERT_TRUE(repeat);
+    EXPECT_EQ(repeat->State(), 0);
+}
+
 TEST_F(EndlessAssistantTest, QuitLeavesTheCallersDesigns)
 {
     auto wc = Open(TwoDesigns(), Hoop(100, 100));
