@@ -70,6 +70,8 @@ bool UsableHoopSize(QorPlatform::Graphics::SizeF s)
 
 // Gaps beyond this (mm) are no gap the field or the engine's integers could carry.
 constexpr double kMaxGapMm = kMaxHoopSize / 10;
+// The preview without a hoop stays within the engine's coordinates (0.1 mm).
+constexpr double kMaxPictureSide = 1 << 30;
 
 } // namespace
 
@@ -258,11 +260,13 @@ void EAModel::updatePreviewWithDelay(bool delay)
         refreshPreviewTimer->Invalidate();
         refreshPreviewTimer.reset();
     }
-    if (!delay) {
+    // A model no shared pointer holds cannot be reached by a timer: it updates at once.
+    const auto owner = weak_from_this();
+    if (!delay || owner.expired()) {
         updatePreviewTimerFunc();
         return;
     }
-    std::weak_ptr<EAModel> weak = std::static_pointer_cast<EAModel>(shared_from_this());
+    std::weak_ptr<EAModel> weak = std::static_pointer_cast<EAModel>(owner.lock());
     refreshPreviewTimer = QorPlatform::Foundation::Timer::Scheduled(kUpdateDelay, false, [weak](auto&) {
         if (auto self = weak.lock())
             self->updatePreviewTimerFunc();
@@ -276,8 +280,8 @@ void EAModel::prepareHoopImage()
         r = m_hoopId->hoopGraphicRect();
     } else {
         // No hoop to draw: a picture round the one repeat, centred as the engine centres it.
-        const int32_t w = int32_t(m_srcDesignSize.width + kHoopRectMargin);
-        const int32_t h = int32_t(m_srcDesignSize.height + kHoopRectMargin);
+        const int32_t w = int32_t(std::min(m_srcDesignSize.width + kHoopRectMargin, kMaxPictureSide));
+        const int32_t h = int32_t(std::min(m_srcDesignSize.height + kHoopRectMargin, kMaxPictureSide));
         r = RectI{-w / 2, -h / 2, w - w / 2, h - h / 2};
     }
     m_hoopCenter = {-r.left, -r.top};
