@@ -74,7 +74,7 @@ public:
 
     bool isMetric() const { return m_isMetric; }
     bool isHoopVertical() const { return m_isHoopVertical; }
-    // 0.1 mm.
+    // 0.1 mm; without a hoop of some size the hoop's is the designs' (one repeat).
     SizeF srcDesignSize() const { return m_srcDesignSize; }
     SizeF hoopSize() const { return m_hoopSize; }
     const std::string& hoopSizeStr() const { return m_hoopSizeStr; }
