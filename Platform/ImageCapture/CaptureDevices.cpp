@@ -38,7 +38,9 @@ public:
     LibraryLeaksIgnored() { __lsan_disable(); }
     ~LibraryLeaksIgnored() { __lsan_enable(); }
 #else
-    LibraryLeaksIgnored() = default;
+    // Not trivial, so the guard's variables read as used.
+    LibraryLeaksIgnored() {}
+    ~LibraryLeaksIgnored() {}
 #endif
     LibraryLeaksIgnored(const LibraryLeaksIgnored&) = delete;
     LibraryLeaksIgnored& operator=(const LibraryLeaksIgnored&) = delete;

@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBModel.h"
+#include "SkeinhubUI1/DesignAssistants/QuiltBlock/QuiltBlockShape.h"
 #include "StitchAlgorithms/Endless/Endless.h"
 
 #include <algorithm>
@@ -36,22 +37,10 @@ QorPlatform::Foundation::UserDefaults* ProgramDefaults()
     return app ? app->Defaults() : nullptr;
 }
 
-// A stored number, or nothing when it is absent, of another kind or not finite.
-std::optional<double> StoredNumber(const char* key)
-{
-    auto* defaults = ProgramDefaults();
-    if (!defaults)
-        return std::nullopt;
-    const Value v = defaults->ObjectForKey(key);
-    if (!v.IsNumber() || !std::isfinite(v.AsDouble()))
-        return std::nullopt;
-    return v.AsDouble();
-}
-
 // A stored whole number within the range, else the fallback.
 int StoredChoice(const char* key, int last, int fallback)
 {
-    const auto v = StoredNumber(key);
+    const auto v = QBStoredNumber(key);
     return v && *v >= 0 && *v <= last && *v == std::trunc(*v) ? int(*v) : fallback;
 }
 
@@ -181,13 +170,13 @@ void EAModel::loadUserDefaults()
     // Entries of the wrong kind or out of range read as the registered default; the gap
     // is kept within the window's limits from the start, so the first result is one
     // the window would allow.
-    double gap = StoredNumber(kGapKey).value_or(0.0);
+    double gap = QBStoredNumber(kGapKey).value_or(0.0);
     const auto [lo, hi] = GapLimits(m_direction, m_srcDesignSize, m_hoopSize);
     gap = std::min(std::max(gap, lo), hi);
     setGap(gap);
     setEndMarker(StoredChoice(kEndMarkerKey, kLastEndMarker, 0));
     setMarkerPosition(StoredChoice(kMarkerPositionKey, kLastMarkerPosition, 0));
-    const auto repeat = StoredNumber(kRepeatEmbroideryKey);
+    const auto repeat = QBStoredNumber(kRepeatEmbroideryKey);
     setRepeatEmbroidery(repeat ? *repeat != 0 : true);
 }
 
