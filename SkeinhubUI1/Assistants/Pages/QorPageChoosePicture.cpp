@@ -147,12 +147,13 @@ std::vector<uint8_t> ReadBoundedFile(const std::string& path, uint64_t maximum)
 
 bool HasWidth(const std::shared_ptr<Graphics::Image>& picture) { return picture && picture->Size().width > 0; }
 
-std::shared_ptr<Graphics::Image> ReadPicture(const std::string& path)
+// A JPEG may come out reduced as long as its longer side keeps fitSide pixels.
+std::shared_ptr<Graphics::Image> ReadPicture(const std::string& path, int32_t fitSide)
 {
     const auto bytes = ReadBoundedFile(path, QorPageChoosePicture::kMaxDrawingFileBytes);
     if (bytes.empty())
         return nullptr;
-    auto picture = Graphics::Image::WithData(bytes.data(), bytes.size());
+    auto picture = Graphics::Image::WithData(bytes.data(), bytes.size(), uint32_t(fitSide));
     return HasWidth(picture) ? picture : nullptr;
 }
 
@@ -297,6 +298,13 @@ void QorPageChoosePicture::AskToOverwrite(const char* message, std::function<voi
 
 // Files
 
+int32_t QorPageChoosePicture::pictureFitSide() const
+{
+    // The model keeps its pictures within its largest side; a drawing is made of up to
+    // kMaxDrawingSide.
+    return m_drawings ? std::max(kMaxDrawingSide, kQorPictureModelMaximumSide) : kQorPictureModelMaximumSide;
+}
+
 void QorPageChoosePicture::onSelectFilePressed(const std::shared_ptr<Foundation::Object>&)
 {
     std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
@@ -359,7 +367,7 @@ void QorPageChoosePicture::selectFile()
             alert->RunModal();
         return;
     }
-    auto picture = ReadPicture(path);
+    auto picture = ReadPicture(path, pictureFitSide());
     if (!picture)
         return; // not a picture, or one too large to decode: the model keeps what it had
     if (convertNSImageToBWD(picture)) {
@@ -566,10 +574,10 @@ void QorPageChoosePicture::RunPictureTaker(ImageCompletion completion)
     panel->SetCanChooseFiles(true);
     panel->SetAllowsMultipleSelection(false);
     panel->SetAllowedFileTypes(Graphics::Image::ReadableFileTypes());
-    const auto answer = [panel, completion = std::move(completion)](long code) {
+    const auto answer = [panel, completion = std::move(completion), fitSide = pictureFitSide()](long code) {
         if (code != AppKit::kModalResponseOK || panel->URLs().empty())
             return;
-        if (auto picture = ReadPicture(PathOf(panel->URLs().front())))
+        if (auto picture = ReadPicture(PathOf(panel->URLs().front()), fitSide))
             completion(picture);
     };
     if (auto window = PageWindow())
