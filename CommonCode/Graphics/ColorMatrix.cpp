@@ -75,7 +75,55 @@ int ColorMatrix::TransformVector(double* v) const
     return 0;
 }
 
+namespace {
+
+// One channel of one word: the affine step over (red, green, blue, alpha, 1), rounded
+// and clamped.
+uint32_t TransformedChannel(const double (&m)[5][5], const double (&in)[5], int c)
+{
+    double s = 0;
+    for (int r = 0; r < 5; ++r)
+        s += in[r] * m[r][c];
+    return s < 0 ? 0u : s > 255 ? 255u : uint32_t(s + 0.5);
+}
+
+// Each output channel reads its own input channel only, through finite factors: then a
+// channel's result is a function of its input value alone (the other terms add exact
+// zeros), and a table of 256 per channel gives the same words.
+bool IsChannelwise(const double (&m)[5][5])
+{
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(m[r][c]) || (r != c && r != 4 && m[r][c] != 0))
+                return false;
+    return true;
+}
+
+} // namespace
+
 int ColorMatrix::TransformColors(uint32_t* words, int32_t count) const
+{
+    if (!words)
+        return 2;
+    if (count < kTransformTableMinimum || !IsChannelwise(m))
+        return TransformColorsPlain(words, count);
+    uint32_t table[4][256];
+    for (int c = 0; c < 4; ++c)
+        for (int v = 0; v < 256; ++v) {
+            double in[5] = {0, 0, 0, 0, 1.0};
+            in[c] = double(v);
+            table[c][v] = TransformedChannel(m, in, c) << (8 * c);
+        }
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t w = words[i];
+        if (w <= 0xFFFFFFu)
+            continue;
+        words[i] = table[0][w & 0xFF] | table[1][(w >> 8) & 0xFF] | table[2][(w >> 16) & 0xFF] | table[3][w >> 24];
+    }
+    return 0;
+}
+
+int ColorMatrix::TransformColorsPlain(uint32_t* words, int32_t count) const
 {
     if (!words)
         return 2;
@@ -86,13 +134,8 @@ int ColorMatrix::TransformColors(uint32_t* words, int32_t count) const
         const double in[5] = {double(w & 0xFF), double((w >> 8) & 0xFF), double((w >> 16) & 0xFF), double(w >> 24),
                               1.0};
         uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            double s = 0;
-            for (int r = 0; r < 5; ++r)
-                s += in[r] * m[r][c];
-            const uint32_t v = s < 0 ? 0u : s > 255 ? 255u : uint32_t(s + 0.5);
-            out |= v << (8 * c);
-        }
+        for (int c = 0; c < 4; ++c)
+            out |= TransformedChannel(m, in, c) << (8 * c);
         words[i] = out;
     }
     return 0;

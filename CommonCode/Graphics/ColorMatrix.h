@@ -16,8 +16,13 @@ public:
     // Append: this := this x other (other acts after); otherwise other x this.
     int Multiply(const ColorMatrix* other, MatrixOrder order);
     int TransformVector(double* rgba) const;
-    // Words with alpha 0 are skipped; results are rounded and clamped to 0-255.
+    // Words with alpha 0 are skipped; results are rounded and clamped to 0-255. From
+    // kTransformTableMinimum words on, a matrix that keeps the channels apart (levels,
+    // scales, offsets) is applied through a table per channel.
     int TransformColors(uint32_t* words, int32_t count) const;
+    // Every word through the matrix: the check of the tables.
+    int TransformColorsPlain(uint32_t* words, int32_t count) const;
+    static constexpr int32_t kTransformTableMinimum = 1024;
     int RotateColor(double degrees, int32_t x, int32_t y, MatrixOrder order);
     int ShearColor(int32_t x, int32_t y1, double p, int32_t y2, double q, MatrixOrder order);
     int Scale(double r, double g, double b, double a, MatrixOrder order);

@@ -112,6 +112,9 @@ public:
     // within tolerance percent x 255 of the seed's. Null pictures and seeds outside are
     // ignored. RGBA comes from PlatformImageBridge.h.
     static void FloodFill(CColourMap32bit* image, uint32_t x, uint32_t y, RGBA colour, int tolerance);
+    // The same area by a span fill that tests pixels as it reaches them: the check of
+    // FloodFill's marking pass.
+    static void FloodFillPlain(CColourMap32bit* image, uint32_t x, uint32_t y, RGBA colour, int tolerance);
 
     // Distance dilation and pixel-line offsetting (DistanceDilation.cpp). Grids hold one
     // int per cell, row by row; 1 marks an object cell before a transform.

@@ -179,8 +179,62 @@ bool NSBitmapImageRepToCM32(const NSBitmapImageRep& rep, CColourMap32bit& pictur
     return NSImageToCM32LimitSize(image, picture, 0, 1048576);
 }
 
+namespace {
+
+// The 8-bit RGB and RGBA layouts whose drawing at their own size over nothing is their
+// premultiplied words, each pixel on its own.
+bool DrawsAsItsOwnWords(const NSBitmapImageRep& rep)
+{
+    const bool alphaFirst = (rep.GetBitmapFormat() & QP::BitmapFormatAlphaFirst) != 0;
+    const auto cs = rep.GetColorSpaceName();
+    const bool rgb = cs == QP::ColorSpaceName::CalibratedRGB || cs == QP::ColorSpaceName::DeviceRGB ||
+                     cs == QP::ColorSpaceName::SRGB;
+    return rep.BitsPerSample() == 8 && !rep.IsPlanar() && !alphaFirst && rgb &&
+           ((rep.SamplesPerPixel() == 3 && !rep.HasAlpha() && (rep.BitsPerPixel() == 24 || rep.BitsPerPixel() == 32)) ||
+            (rep.SamplesPerPixel() == 4 && rep.HasAlpha() && rep.BitsPerPixel() == 32));
+}
+
+// What drawing the bitmap at its own size into a new premultiplied bitmap and copying
+// that gives, without the drawing.
+void CopyAsDrawn(const NSBitmapImageRep& rep, CColourMap32bit& picture)
+{
+    picture.SetData(nullptr, uint32_t(rep.PixelsWide()), uint32_t(rep.PixelsHigh()));
+    uint32_t* out = picture.GetData();
+    if (!out)
+        return;
+    rep.ToPremultipliedARGB32(out);
+    const bool straight = !picture.premultiplied;
+    const size_t n = size_t(uint32_t(rep.PixelsWide())) * uint32_t(rep.PixelsHigh());
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t w = out[i], a = w >> 24;
+        uint32_t r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+        if (straight && a != 0 && a != 255) {
+            r = ((r * 255 + a / 2) / a) & 0xFF;
+            g = ((g * 255 + a / 2) / a) & 0xFF;
+            b = ((b * 255 + a / 2) / a) & 0xFF;
+        }
+        out[i] = r | g << 8 | b << 16 | a << 24;
+    }
+}
+
+} // namespace
+
 bool NSImageToCM32LimitSize(const NSImage& image, CColourMap32bit& picture, int32_t minimumDimension,
                             int32_t maximumDimension)
+{
+    // A bitmap kept at its own size is copied: the same words as drawing it.
+    if (const auto* best = dynamic_cast<const NSBitmapImageRep*>(image.BestRepresentation());
+        best && DrawsAsItsOwnWords(*best) && best->PixelsWide() > 0 && best->PixelsHigh() > 0 &&
+        Maths::GetScaleForImageMinMaxDimension(best->PixelsWide(), best->PixelsHigh(), minimumDimension,
+                                               maximumDimension) == 1) {
+        CopyAsDrawn(*best, picture);
+        return true;
+    }
+    return NSImageToCM32LimitSizePlain(image, picture, minimumDimension, maximumDimension);
+}
+
+bool NSImageToCM32LimitSizePlain(const NSImage& image, CColourMap32bit& picture, int32_t minimumDimension,
+                                 int32_t maximumDimension)
 {
     double bestW = -1, bestH = 0, margin = 0;
     auto cs = QP::ColorSpaceName::CalibratedRGB;

@@ -52,8 +52,12 @@ void CopyBitmapPixels(const NSBitmapImageRep& rep, uint32_t* out, bool premultip
 // 8-bit RGB layouts that are copied rather than drawn.
 bool IsDirectlyCopyable(const NSBitmapImageRep& rep);
 // Renders the image (vector pages at 600 pixels per inch) scaled into the limits.
+// A bitmap that needs no scaling is copied as drawing would give it.
 bool NSImageToCM32LimitSize(const NSImage& image, CColourMap32bit& picture, int32_t minimumDimension,
                             int32_t maximumDimension);
+// Always by drawing: the check of the copy.
+bool NSImageToCM32LimitSizePlain(const NSImage& image, CColourMap32bit& picture, int32_t minimumDimension,
+                                 int32_t maximumDimension);
 std::shared_ptr<NSImage> AutoCropTransparencyInNSImage(const std::shared_ptr<NSImage>& image);
 RGBA NSColorToRGBAViaBitmap(const NSColor& colour, RGBA fallback);
 

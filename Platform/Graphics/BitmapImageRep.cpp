@@ -124,6 +124,11 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::Create(int32_t w, int32_t h, int
 
 std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* bytes, size_t count)
 {
+    return ImageRepWithData(bytes, count, 0);
+}
+
+std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* bytes, size_t count, uint32_t fitSide)
+{
     if (!bytes || count < 4)
         return nullptr;
     DecodedGuard g;
@@ -139,6 +144,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
         return v->data();
     };
     g.d.alloc_context = &decoded;
+    g.d.fit_side = fitSide;
     const uint64_t limit = MaxPixels();
     int ok = 0;
     if (count > 7 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
@@ -193,7 +199,9 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
     rep->m_hasAlpha = alpha;
     rep->m_format = alpha ? uint32_t(BitmapFormatAlphaNonpremultiplied) : 0u;
     const double dpiX = d.dpi_x > 0 ? d.dpi_x : 72.0, dpiY = d.dpi_y > 0 ? d.dpi_y : 72.0;
-    rep->m_size = SizeF{d.width * 72.0 / dpiX, d.height * 72.0 / dpiY};
+    // A reduced decoding covers the points of the whole file.
+    const double fullW = d.full_width ? d.full_width : d.width, fullH = d.full_height ? d.full_height : d.height;
+    rep->m_size = SizeF{fullW * 72.0 / dpiX, fullH * 72.0 / dpiY};
     return rep;
 }
 
@@ -269,27 +277,71 @@ void BitmapImageRep::GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const
     }
 }
 
+bool BitmapImageRep::HasRowLayout() const
+{
+    const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
+    const int32_t step = m_bitsPerPixel / 8;
+    if (m_bitsPerSample != 8 || ColourSamples(m_colorSpace) != 3)
+        return false;
+    return (!m_hasAlpha && m_samples == 3 && (step == 3 || step == 4)) ||
+           (m_hasAlpha && m_samples == 4 && step == 4 && !alphaFirst);
+}
+
 std::vector<uint32_t> BitmapImageRep::ToPremultipliedARGB32() const
 {
+    if (!HasRowLayout())
+        return ToPremultipliedARGB32Plain();
     std::vector<uint32_t> out(size_t(m_width) * m_height);
-    const int colours = ColourSamples(m_colorSpace);
-    const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
+    ToPremultipliedARGB32(out.data());
+    return out;
+}
+
+void BitmapImageRep::ToPremultipliedARGB32(uint32_t* out) const
+{
+    if (!HasRowLayout()) {
+        const auto words = ToPremultipliedARGB32Plain();
+        std::copy(words.begin(), words.end(), out);
+        return;
+    }
+    // The 8-bit RGB layouts that decoders and drawing targets give are read a row at a
+    // time; the words are those of the sample-at-a-time form.
+    const bool rgb = !m_hasAlpha;
     const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
-    // Premultiplied 8-bit RGBA, the layout pictures drawn here are handed over in, is
-    // only reordered: a row at a time instead of a sample at a time, the same words.
-    if (m_bitsPerSample == 8 && m_samples == 4 && m_bitsPerPixel == 32 && m_hasAlpha && !alphaFirst &&
-        !straight && colours == 3) {
-        for (int32_t y = 0; y < m_height; ++y) {
-            const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
-            uint32_t* o = out.data() + size_t(y) * m_width;
+    const int32_t step = m_bitsPerPixel / 8;
+    for (int32_t y = 0; y < m_height; ++y) {
+        const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
+        uint32_t* o = out + size_t(y) * m_width;
+        if (rgb) {
+            for (int32_t x = 0; x < m_width; ++x, p += step)
+                o[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        } else if (straight) {
+            for (int32_t x = 0; x < m_width; ++x, p += 4) {
+                const uint32_t a = p[3];
+                uint32_t r = p[0], g = p[1], b = p[2];
+                if (a != 255) {
+                    r = (r * a + 127) / 255;
+                    g = (g * a + 127) / 255;
+                    b = (b * a + 127) / 255;
+                }
+                o[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        } else {
+            // Premultiplied samples never exceed alpha in a consistent picture.
             for (int32_t x = 0; x < m_width; ++x, p += 4) {
                 const uint32_t a = p[3];
                 o[x] = a << 24 | std::min<uint32_t>(p[0], a) << 16 | std::min<uint32_t>(p[1], a) << 8 |
                        std::min<uint32_t>(p[2], a);
             }
         }
-        return out;
     }
+}
+
+std::vector<uint32_t> BitmapImageRep::ToPremultipliedARGB32Plain() const
+{
+    std::vector<uint32_t> out(size_t(m_width) * m_height);
+    const int colours = ColourSamples(m_colorSpace);
+    const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
+    const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
     for (int32_t y = 0; y < m_height; ++y)
         for (int32_t x = 0; x < m_width; ++x) {
             uint8_t s[4];

@@ -41,6 +41,10 @@ public:
                                                   int32_t bytesPerRow, int32_t bitsPerPixel);
     // Decodes PNG, JPEG or TIFF bytes; null when they cannot be decoded.
     static std::shared_ptr<BitmapImageRep> ImageRepWithData(const uint8_t* bytes, size_t count);
+    // The same, where a JPEG may be decoded reduced by 2, 4 or 8 while its longer side
+    // keeps at least fitSide pixels (0: never reduced); the size in points stays the
+    // file's.
+    static std::shared_ptr<BitmapImageRep> ImageRepWithData(const uint8_t* bytes, size_t count, uint32_t fitSide);
     // JPEG bytes straight into opaque 32-bit words (argb: red in the third byte, else in
     // the lowest), the same pixels and size in points that ImageRepWithData gives, without
     // its copy. NeedsConversion: ink or profiled colour; decode through ImageRepWithData.
@@ -76,9 +80,16 @@ public:
     void GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const;
     // Whole picture as cairo's premultiplied ARGB32 words, and back.
     std::vector<uint32_t> ToPremultipliedARGB32() const;
+    // The same into PixelsWide x PixelsHigh words of the caller's.
+    void ToPremultipliedARGB32(uint32_t* out) const;
+    // The same words a sample at a time for every layout: the check of the row loops
+    // that ToPremultipliedARGB32 runs for 8-bit RGB and RGBA.
+    std::vector<uint32_t> ToPremultipliedARGB32Plain() const;
     void FromPremultipliedARGB32(const uint32_t* argb, int32_t stridePixels);
 
 private:
+    // 8-bit RGB, or RGBA with alpha last: read a row at a time.
+    bool HasRowLayout() const;
     BitmapImageRep() = default;
 
     std::vector<uint8_t> m_data;

@@ -29,6 +29,12 @@ typedef struct qor_decoded {
      * R G B A (picture words), alpha 255, straight from the library (channels 4). A
      * file that needs colour conversion (ink, embedded profile) is then not decoded. */
     int words;
+    /* JPEG only, set before decoding: when not 0 the picture may come out reduced by 2, 4
+     * or 8 (the library's own scaled decoding) as long as its longer side keeps at least
+     * this many pixels. full_width and full_height are the file's own size. */
+    uint32_t fit_side;
+    uint32_t full_width;
+    uint32_t full_height;
 } qor_decoded;
 
 typedef struct qor_buffer {

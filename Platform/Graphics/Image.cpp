@@ -9,9 +9,11 @@
 
 namespace QorPlatform::Graphics {
 
-std::shared_ptr<Image> Image::WithData(const uint8_t* bytes, size_t count)
+std::shared_ptr<Image> Image::WithData(const uint8_t* bytes, size_t count) { return WithData(bytes, count, 0); }
+
+std::shared_ptr<Image> Image::WithData(const uint8_t* bytes, size_t count, uint32_t fitSide)
 {
-    std::shared_ptr<ImageRep> rep = BitmapImageRep::ImageRepWithData(bytes, count);
+    std::shared_ptr<ImageRep> rep = BitmapImageRep::ImageRepWithData(bytes, count, fitSide);
     if (!rep)
         rep = PdfImageRep::WithData(bytes, count);
     if (!rep)

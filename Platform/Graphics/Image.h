@@ -17,6 +17,9 @@ public:
 
     // A bitmap (PNG, JPEG, TIFF) or the first page of a PDF; null otherwise.
     static std::shared_ptr<Image> WithData(const uint8_t* bytes, size_t count);
+    // The same, where a JPEG may be decoded reduced while its longer side keeps at least
+    // fitSide pixels (for pictures only ever used up to that size).
+    static std::shared_ptr<Image> WithData(const uint8_t* bytes, size_t count, uint32_t fitSide);
     // The file endings of what WithData reads, for open panels.
     static const std::vector<std::string>& ReadableFileTypes();
 

@@ -14,6 +14,8 @@ void qor_decoded_reset(qor_decoded* d);
 
 /* Working memory of the library (progressive coefficient buffers) is capped too. */
 #define QOR_JPEG_MAX_MEMORY (768L * 1024L * 1024L)
+/* The largest of the reductions (1/2, 1/4, 1/8) that the library decodes directly. */
+#define QOR_JPEG_MAX_REDUCTION 8u
 
 typedef struct {
     struct jpeg_error_mgr base;
@@ -46,6 +48,7 @@ static struct jpeg_error_mgr* jpeg_errors(qor_jpeg_error* err)
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
 {
     const int words = out->words;
+    const uint32_t fit_side = out->fit_side;
     qor_decoded_reset(out);
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8 || size > (size_t)0xFFFFFFFFu)
         return 0;
@@ -131,6 +134,18 @@ int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_d
         cinfo.out_color_space = JCS_RGB;
         out->channels = 3;
     }
+    if (fit_side > 0) {
+        /* The largest reduction whose longer side still reaches fit_side, rounded up as
+         * the library rounds its scaled sizes. */
+        const uint32_t longer = cinfo.image_width > cinfo.image_height ? cinfo.image_width : cinfo.image_height;
+        unsigned int denom = 1;
+        while (denom < QOR_JPEG_MAX_REDUCTION && (longer + 2 * denom - 1) / (2 * denom) >= fit_side)
+            denom *= 2;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = denom;
+    }
+    out->full_width = cinfo.image_width;
+    out->full_height = cinfo.image_height;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != (int)out->channels)
         longjmp(err.jump, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -81,4 +82,31 @@ TEST(ColorMatrix, HueRotationByWholeTurnsKeepsColoursAndInitialisesOnce)
     half.Reset();
     half.RotateHue(180);
     EXPECT_NE(Apply(half, 0xFF0000FFu), 0xFF0000FFu);
+}
+
+TEST(ColorMatrix, ChannelTablesGiveTheWordsOfThePlainForm)
+{
+    // Levels (scale and offset per channel) go through tables from the table minimum
+    // on; a saturation mixes channels and stays on the plain form. Both against it.
+    ColorMatrix levels;
+    levels.Reset();
+    levels.Translate(0.37, -0.12, 1.0 / 3, 0, ColorMatrix::Prepend);
+    levels.Scale(254.0 / 117, 0.8, 1.7, 1, ColorMatrix::Prepend);
+    ColorMatrix alpha;
+    alpha.Reset();
+    alpha.Scale(1, 1, 1, 0.5, ColorMatrix::Append);
+    ColorMatrix saturation;
+    saturation.Reset();
+    saturation.SetSaturation(1.6, ColorMatrix::Append);
+    std::mt19937 rng(9);
+    for (const ColorMatrix* m : {&levels, &alpha, &saturation})
+        for (const int32_t count : {ColorMatrix::kTransformTableMinimum - 1, ColorMatrix::kTransformTableMinimum, 5000}) {
+            std::vector<uint32_t> words(static_cast<size_t>(count));
+            for (auto& w : words)
+                w = rng() % 5 == 0 ? uint32_t(rng()) & 0xFFFFFFu : uint32_t(rng()); // some of alpha 0
+            auto plain = words;
+            EXPECT_EQ(m->TransformColors(words.data(), count), 0);
+            EXPECT_EQ(m->TransformColorsPlain(plain.data(), count), 0);
+            EXPECT_EQ(words, plain) << count;
+        }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <queue>
 #include <random>
@@ -107,6 +108,33 @@ TEST(FloodFill, ToleranceComparesEveryByteWithTheSeed)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(Words(wall)[y * 64 + x], x == 20 && y != 40 ? 0xFF000000u : 0xFF858585u) << x << "," << y;
+}
+
+TEST(FloodFill, MarkedFillEqualsThePlainSpanFill)
+{
+    // Noisy backgrounds round shapes, seeds inside and on edges, every tolerance form:
+    // exact, a few percent, wide, none at all (only the seed) and above full scale.
+    std::mt19937 rng(21);
+    const int w = 97, h = 61;
+    for (int picture = 0; picture < 3; ++picture) {
+        std::vector<uint32_t> px(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool ring = std::abs((x - 48) * (x - 48) + (y - 30) * (y - 30) - 400) < 60 + picture * 40;
+                const int noise = int(rng() % 25) - 12;
+                const int base = ring ? 40 : 200;
+                const uint32_t v = uint32_t(std::clamp(base + noise, 0, 255));
+                const uint32_t a = picture == 2 ? uint32_t(rng() % 256) : 255u;
+                px[size_t(y) * w + x] = picture == 0 && !ring ? 0xFFC8C8C8u : v | (v << 8) | (255 - v) << 16 | a << 24;
+            }
+        for (const int tolerance : {0, 5, 12, 40, -3, 150})
+            for (const auto& [sx, sy] : {std::pair{0, 0}, std::pair{48, 30}, std::pair{96, 60}, std::pair{68, 30}}) {
+                auto fast = Picture(w, h, px), plain = Picture(w, h, px);
+                CImageEnhance::FloodFill(fast.get(), sx, sy, Colour(0x00FFFFFFu), tolerance);
+                CImageEnhance::FloodFillPlain(plain.get(), sx, sy, Colour(0x00FFFFFFu), tolerance);
+                ASSERT_EQ(Words(fast), Words(plain)) << picture << ' ' << tolerance << ' ' << sx << ',' << sy;
+            }
+    }
 }
 
 TEST(FloodFill, GenericTemplateOverBytesWithBounds)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 using namespace QorSoftware::Graphics;
 namespace QP = QorPlatform::Graphics;
@@ -77,6 +79,44 @@ TEST(PlatformImageBridge, OtherLayoutsAreDrawnInsteadOfCopied)
     ASSERT_TRUE(NSBitmapImageRepToCM32(*rep, out));
     EXPECT_EQ(out.GetSize(), (SizeI{2, 2}));
     EXPECT_EQ(out.GetData()[0], 0xFFFFFFFFu);
+}
+
+TEST(PlatformImageBridge, BitmapsAtTheirOwnSizeAreCopiedAsDrawingGivesThem)
+{
+    // Pictures that need no scaling are copied; drawing them stays the check. Random
+    // samples with every alpha, for straight and premultiplied results, and one picture
+    // of several representations.
+    struct Case {
+        int32_t samples;
+        uint32_t format;
+        int32_t bitsPerPixel;
+        bool premultipliedResult;
+    };
+    const Case cases[] = {{3, 0, 24, false}, {3, 0, 32, false}, {4, QP::BitmapFormatAlphaNonpremultiplied, 32, false},
+                          {4, QP::BitmapFormatAlphaNonpremultiplied, 32, true}, {4, 0, 32, false}, {4, 0, 32, true}};
+    std::mt19937 rng(5);
+    for (const auto& c : cases) {
+        const int32_t w = 83, h = 17;
+        auto rep = NSBitmapImageRep::Create(w, h, 8, c.samples, c.samples == 4, false, QP::ColorSpaceName::DeviceRGB,
+                                            c.format, 0, c.bitsPerPixel);
+        ASSERT_TRUE(rep);
+        for (int32_t i = 0; i < rep->BytesPerRow() * h; ++i)
+            rep->BitmapData()[i] = uint8_t(rng() % 4 == 0 ? 255 : rng());
+        NSImage image(QP::SizeF{double(w) / 2, double(h) / 2}); // points other than pixels
+        image.AddRepresentation(rep);
+        if (c.premultipliedResult) // a smaller one beside it: the largest is the one used
+            image.AddRepresentation(NSBitmapImageRep::Create(8, 2, 8, 3, false, false, QP::ColorSpaceName::DeviceRGB, 0, 0, 24));
+        for (const auto& [low, high] : {std::pair{0, 1 << 20}, std::pair{17, 83}}) {
+            CColourMap32bit copied, drawn;
+            copied.premultiplied = drawn.premultiplied = c.premultipliedResult;
+            ASSERT_TRUE(NSImageToCM32LimitSize(image, copied, low, high));
+            ASSERT_TRUE(NSImageToCM32LimitSizePlain(image, drawn, low, high));
+            ASSERT_EQ(copied.GetSize(), (SizeI{w, h}));
+            ASSERT_EQ(drawn.GetSize(), copied.GetSize());
+            EXPECT_TRUE(std::equal(copied.GetData(), copied.GetData() + w * h, drawn.GetData()))
+                << c.samples << ' ' << c.format << ' ' << c.premultipliedResult;
+        }
+    }
 }
 
 TEST(PlatformImageBridge, VectorPagesRenderAt600PixelsPerInchWithinLimits)

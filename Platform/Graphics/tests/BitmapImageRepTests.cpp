@@ -75,6 +75,47 @@ TEST(BitmapImageRep, JpegKeepsSizeAndDensity)
     EXPECT_NEAR(s[0], 200, 2);
 }
 
+TEST(BitmapImageRep, JpegsAreDecodedReducedWhileTheLongerSideKeepsTheFitSide)
+{
+    // 100 x 60 pixels at 150 dpi: reduced by the largest of 2, 4 or 8 that keeps the
+    // longer side (rounded up) at the fit side; the size in points stays the file's.
+    auto rep = BitmapImageRep::Create(100, 60, 8, 3, false, false, ColorSpaceName::DeviceRGB, 0, 0, 24);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* p = rep->BitmapData() + y * rep->BytesPerRow() + x * 3;
+            p[0] = uint8_t(x * 2), p[1] = uint8_t(y * 4), p[2] = 90;
+        }
+    rep->SetSize({100 * 72.0 / 150.0, 60 * 72.0 / 150.0});
+    BitmapEncodeProperties props;
+    props.compressionFactor = 0.9f;
+    const auto bytes = rep->RepresentationUsingType(BitmapFileType::Jpeg, props);
+    const struct {
+        uint32_t fitSide;
+        int32_t width, height;
+    } cases[] = {{0, 100, 60}, {101, 100, 60}, {100, 100, 60}, {51, 100, 60}, {50, 50, 30},
+                 {26, 50, 30}, {25, 25, 15}, {13, 13, 8},  {1, 13, 8}};
+    for (const auto& c : cases) {
+        auto back = BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size(), c.fitSide);
+        ASSERT_TRUE(back) << c.fitSide;
+        EXPECT_EQ(back->PixelsWide(), c.width) << c.fitSide;
+        EXPECT_EQ(back->PixelsHigh(), c.height) << c.fitSide;
+        EXPECT_NEAR(back->Size().width, 100 * 72.0 / 150.0, 1e-3) << c.fitSide;
+        EXPECT_NEAR(back->Size().height, 60 * 72.0 / 150.0, 1e-3) << c.fitSide;
+        // A reduced pixel has the mean of the pixels it stands for.
+        const double d = c.width == 100 ? 1 : c.width == 50 ? 2 : c.width == 25 ? 4 : 8;
+        const int32_t px = c.width / 2, py = c.height / 2;
+        uint8_t s[4];
+        back->GetSamples8(px, py, s);
+        EXPECT_NEAR(s[0], 2 * ((px + 0.5) * d - 0.5), 8) << c.fitSide;
+        EXPECT_NEAR(s[1], 4 * ((py + 0.5) * d - 0.5), 8) << c.fitSide;
+    }
+    // Other kinds are never reduced.
+    const auto png = rep->RepresentationUsingType(BitmapFileType::Png, {});
+    auto fullPng = BitmapImageRep::ImageRepWithData(png.data(), png.size(), 10);
+    ASSERT_TRUE(fullPng);
+    EXPECT_EQ(fullPng->PixelsWide(), 100);
+}
+
 TEST(BitmapImageRep, CorruptTruncatedAndOversizedFilesAreRefused)
 {
     auto rep = Gradient(40, 30);
@@ -121,6 +162,42 @@ TEST(BitmapImageRep, PremultipliedRgbaWordsEqualTheSampleBySampleForm)
                     std::memcpy(sixteen->BitmapData() + y * w * 8 + x * 8 + c * 2, &wide, 2);
                 }
         EXPECT_EQ(eight->ToPremultipliedARGB32(), sixteen->ToPremultipliedARGB32()) << w << 'x' << h;
+    }
+}
+
+TEST(BitmapImageRep, RowLayoutsGiveTheWordsOfThePlainForm)
+{
+    // The 8-bit RGB and RGBA layouts read a row at a time, against the sample-at-a-time
+    // form: every alpha value, padded rows, both ways of writing words.
+    struct Layout {
+        int32_t samples;
+        bool alpha;
+        uint32_t format;
+        int32_t bitsPerPixel;
+        int32_t pad;
+    };
+    const Layout layouts[] = {{3, false, 0, 24, 0},  {3, false, 0, 24, 5},
+                              {3, false, 0, 32, 0},  {4, true, BitmapFormatAlphaNonpremultiplied, 32, 0},
+                              {4, true, BitmapFormatAlphaNonpremultiplied, 32, 8}, {4, true, 0, 32, 4}};
+    std::mt19937 rng(11);
+    for (const auto& l : layouts) {
+        const int w = 61, h = 9;
+        const int32_t row = w * (l.bitsPerPixel / 8) + l.pad;
+        auto rep = BitmapImageRep::Create(w, h, 8, l.samples, l.alpha, false, ColorSpaceName::CalibratedRGB, l.format,
+                                          row, l.bitsPerPixel);
+        ASSERT_TRUE(rep) << l.samples << ' ' << l.bitsPerPixel;
+        for (int32_t i = 0; i < row * h; ++i)
+            rep->BitmapData()[i] = uint8_t(rng());
+        if (l.alpha) // alpha 0 and 255 in every row besides random ones
+            for (int y = 0; y < h; ++y) {
+                rep->BitmapData()[y * row + 3] = 0;
+                rep->BitmapData()[y * row + 7] = 255;
+            }
+        const auto plain = rep->ToPremultipliedARGB32Plain();
+        EXPECT_EQ(rep->ToPremultipliedARGB32(), plain) << l.samples << ' ' << l.format << ' ' << l.pad;
+        std::vector<uint32_t> into(size_t(w) * h, 0xDEADBEEFu);
+        rep->ToPremultipliedARGB32(into.data());
+        EXPECT_EQ(into, plain) << l.samples << ' ' << l.format << ' ' << l.pad;
     }
 }
 

@@ -6,9 +6,11 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Viewers/FileViewerModels.h"
 
+#include <algorithm>
+
 using namespace QorPlatform;
 
-std::shared_ptr<Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl)
+std::shared_ptr<Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl, int32_t fitSide)
 {
     std::string path = pathOrUrl;
     if (auto url = Foundation::Url::UrlWithString(pathOrUrl); url && url->IsFileUrl())
@@ -17,21 +19,21 @@ std::shared_ptr<Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl
     if (!bytes || bytes->empty())
         return nullptr;
     // The decoder refuses pictures beyond the picture limit before it allocates.
-    auto picture = Graphics::Image::WithData(bytes->data(), bytes->size());
+    auto picture = Graphics::Image::WithData(bytes->data(), bytes->size(), uint32_t(std::max<int32_t>(fitSide, 0)));
     return picture && picture->Size().width > 0 ? picture : nullptr;
 }
 
-void QorRunPictureOpenPanel(const std::shared_ptr<AppKit::Window>& window, QorPictureCompletion completion)
+void QorRunPictureOpenPanel(const std::shared_ptr<AppKit::Window>& window, QorPictureCompletion completion, int32_t fitSide)
 {
     auto panel = Foundation::Make<AppKit::OpenPanel>();
     panel->SetCanChooseFiles(true);
     panel->SetAllowsMultipleSelection(false);
     panel->SetAllowedFileTypes(Graphics::Image::ReadableFileTypes());
-    auto answer = [panel, completion = std::move(completion)](long code) {
+    auto answer = [panel, completion = std::move(completion), fitSide](long code) {
         if (!completion)
             return;
         const bool chosen = code == AppKit::kModalResponseOK && !panel->URLs().empty();
-        completion(chosen ? QorReadPictureFile(panel->URLs().front()) : nullptr);
+        completion(chosen ? QorReadPictureFile(panel->URLs().front(), fitSide) : nullptr);
     };
     if (window)
         panel->BeginSheetModal(window, std::move(answer));

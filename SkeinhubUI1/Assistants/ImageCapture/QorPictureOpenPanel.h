@@ -18,12 +18,15 @@ class Image;
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 512ull << 20;
 
 // The picture in a file (a path or a file URL), read only when its size is sensible;
-// null when the file cannot be read or is not a picture of non-zero width.
-std::shared_ptr<QorPlatform::Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl);
+// null when the file cannot be read or is not a picture of non-zero width. A JPEG may
+// come out reduced as long as its longer side keeps fitSide pixels (0: never reduced).
+std::shared_ptr<QorPlatform::Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl, int32_t fitSide = 0);
 
 // Hears the end of the panel once: the chosen picture, or null when the panel was
 // cancelled or the file gave no picture.
 using QorPictureCompletion = std::function<void(std::shared_ptr<QorPlatform::Graphics::Image>)>;
 
-// The open panel of picture files, one file, as a sheet on the window (modal without one).
-void QorRunPictureOpenPanel(const std::shared_ptr<QorPlatform::AppKit::Window>& window, QorPictureCompletion completion);
+// The open panel of picture files, one file, as a sheet on the window (modal without one);
+// fitSide as for QorReadPictureFile.
+void QorRunPictureOpenPanel(const std::shared_ptr<QorPlatform::AppKit::Window>& window, QorPictureCompletion completion,
+                            int32_t fitSide = 0);

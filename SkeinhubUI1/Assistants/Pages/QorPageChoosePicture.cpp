@@ -287,6 +287,13 @@ void QorPageChoosePicture::AskToOverwrite(const char* message, std::function<voi
 
 // Files
 
+int32_t QorPageChoosePicture::pictureFitSide() const
+{
+    // The model keeps its pictures within its largest side; a drawing is made of up to
+    // kMaxDrawingSide.
+    return m_drawings ? std::max(kMaxDrawingSide, kQorPictureModelMaximumSide) : kQorPictureModelMaximumSide;
+}
+
 void QorPageChoosePicture::onSelectFilePressed(const std::shared_ptr<Foundation::Object>&)
 {
     std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
@@ -350,7 +357,7 @@ void QorPageChoosePicture::selectFile()
             alert->RunModal();
         return;
     }
-    auto picture = QorReadPictureFile(path);
+    auto picture = QorReadPictureFile(path, pictureFitSide());
     if (!picture)
         return; // not a picture, or one too large to decode: the model keeps what it had
     if (convertNSImageToBWD(picture)) {
@@ -565,10 +572,13 @@ void QorPageChoosePicture::takePlainPicture(const std::shared_ptr<Image>& pictur
 void QorPageChoosePicture::clickCamera(const std::shared_ptr<Foundation::Object>&)
 {
     std::weak_ptr<QorPageChoosePicture> weak = std::static_pointer_cast<QorPageChoosePicture>(shared_from_this());
-    QorRunPictureOpenPanel(PageWindow(), [weak](std::shared_ptr<Image> picture) {
-        if (auto page = weak.lock())
-            page->takePlainPicture(picture, ProgramLocalizedString("Image from Camera."));
-    });
+    QorRunPictureOpenPanel(
+        PageWindow(),
+        [weak](std::shared_ptr<Image> picture) {
+            if (auto page = weak.lock())
+                page->takePlainPicture(picture, ProgramLocalizedString("Image from Camera."));
+        },
+        pictureFitSide());
 }
 
 void QorPageChoosePicture::clickCameraPu(const std::shared_ptr<Foundation::Object>& sender) { clickCamera(sender); }

@@ -106,6 +106,11 @@ public:
     std::weak_ptr<QorPlatform::AppKit::Button> createNewPictureButton;
     std::weak_ptr<QorPlatform::AppKit::Button> editPictureButton;
 
+    // The longer side that chosen picture files must keep when they are decoded: every
+    // later use of the picture is bounded by it, so a JPEG is decoded no larger than
+    // needed (reduced by 2, 4 or 8).
+    int32_t pictureFitSide() const;
+
 private:
     std::shared_ptr<QorPlatform::AppKit::Window> PageWindow();
     // The alert as a sheet on the page's window (modal without one); OK runs the work.

@@ -164,6 +164,60 @@ TEST_F(ChoosePictureTest, LargePicturesAreRedrawnWithinTheDrawingLimitBeforeThey
     EXPECT_EQ(std::max(w, h), 1500) << "shown at most 1500 pixels wide";
 }
 
+TEST_F(ChoosePictureTest, LargeJpegsAreDecodedNoLargerThanTheirLaterUsesNeed)
+{
+    // A 3100 x 1600 photograph: without the drawing side the model keeps at most 1500
+    // pixels a side, so the file is decoded at half size. The model's pictures then
+    // differ from those of the whole decoding by resampling alone: on average at most
+    // kMeanTolerance levels a channel. With the drawing side (2500) it is decoded whole.
+    constexpr double kMeanTolerance = 1.5;
+    const auto photo = MakeBitmap(3100, 1600, [](int32_t x, int32_t y) {
+        const int32_t dx = x - 1550, dy = y - 800;
+        const bool disc = dx * dx + dy * dy < 500 * 500;
+        return disc ? 0xFF000000u | uint32_t(40 + x % 97) | uint32_t(90 + y % 61) << 8 | 30u << 16
+                    : 0xFF000000u | uint32_t(120 + x / 40) | uint32_t(150 + y / 20) << 8 | 200u << 16;
+    });
+    const auto picture = Picture(*photo);
+    auto rep = std::dynamic_pointer_cast<QorPlatform::Graphics::BitmapImageRep>(picture->Representations().front());
+    QorPlatform::Graphics::BitmapEncodeProperties properties;
+    properties.compressionFactor = 0.9f;
+    const auto jpeg = rep->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Jpeg, properties);
+    const auto path = Fixture("photo.jpg", jpeg);
+
+    Open(nullptr);
+    EXPECT_EQ(page->pictureFitSide(), kQorPictureModelMaximumSide);
+    AnswerPanelWith(path);
+    page->onSelectFilePressed(nullptr);
+    harness.RunUntilIdle();
+    ASSERT_TRUE(model->originalImage());
+    auto whole = Make<QorPictureModel>();
+    whole->setOriginalImage(QorPlatform::Graphics::Image::WithData(jpeg.data(), jpeg.size()));
+    for (const bool levels : {true, false}) {
+        model->setAutolevels(levels);
+        whole->setAutolevels(levels);
+        const auto reduced = Pixels(model->originalImage()), full = Pixels(whole->originalImage());
+        ASSERT_TRUE(reduced && full);
+        // The plain original is the decoded file itself: half the pixels, the same points.
+        EXPECT_EQ(reduced->GetSize(), levels ? full->GetSize() : (SizeI{1550, 800}));
+        EXPECT_DOUBLE_EQ(model->originalImage()->Size().width, levels ? 1500 : 3100);
+    }
+    model->setAutolevels(true);
+    whole->setAutolevels(true);
+    const auto reduced = Pixels(model->originalImage()), full = Pixels(whole->originalImage());
+    ASSERT_EQ(reduced->GetSize(), (SizeI{1500, 774}));
+    ASSERT_EQ(full->GetSize(), reduced->GetSize());
+    double difference = 0;
+    const size_t n = size_t(1500) * 774;
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            difference += std::abs(int((reduced->GetData()[i] >> (8 * c)) & 0xFF) - int((full->GetData()[i] >> (8 * c)) & 0xFF));
+    EXPECT_LE(difference / double(3 * n), kMeanTolerance);
+
+    page = nullptr;
+    Open(Make<FakeDrawings>());
+    EXPECT_EQ(page->pictureFitSide(), QorPageChoosePicture::kMaxDrawingSide);
+}
+
 TEST_F(ChoosePictureTest, ABwdFileIsReadOnTheGlobalQueueAndShownOnTheMainQueue)
 {
     Open(std::make_shared<FakeDrawings>());
