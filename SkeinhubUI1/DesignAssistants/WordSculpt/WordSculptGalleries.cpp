@@ -1,7 +1,6 @@
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
 
 #include "Localization/ProgramStrings.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptParams.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptShapeCVI.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptShapeItem.h"
@@ -123,15 +122,14 @@ void WordSculptGalleries::makePopovers()
     auto make = [&](AppKit::Size size, const char* identifier, const char* action) {
         auto content = Foundation::Make<AppKit::ViewController>();
         auto root = Foundation::Make<AppKit::View>(AppKit::Rect{{0, 0}, size});
-        auto scroll = Foundation::Make<AppKit::ScrollView>(AppKit::Rect{{0, 0}, size});
+        // The gallery scrolls its items itself.
         auto gallery = Foundation::Make<QorGalleryView>(AppKit::Rect{{0, 0}, size});
         gallery->SetIdentifier(identifier);
         gallery->AwakeFromLayout();
         gallery->SetTarget(self);
         gallery->SetAction(Foundation::Sel(action));
-        scroll->SetDocumentView(gallery);
-        scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-        root->AddSubview(scroll);
+        gallery->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
+        root->AddSubview(gallery);
         content->SetView(root);
         auto popover = Foundation::Make<AppKit::Popover>();
         popover->SetContentViewController(content);

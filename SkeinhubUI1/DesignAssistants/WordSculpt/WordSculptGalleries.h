@@ -40,8 +40,8 @@ public:
     const std::shared_ptr<QorPlatform::AppKit::Popover>& popoverColorThemes() const { return m_popoverColorThemes; }
     void setPopoverColorThemes(std::shared_ptr<QorPlatform::AppKit::Popover> p) { m_popoverColorThemes = std::move(p); }
 
-    // Makes each popover that is not connected, with a gallery in a scroll view whose
-    // item action closes it.
+    // Makes each popover that is not connected, holding a gallery whose item action
+    // closes it.
     void makePopovers();
 
     // Each does nothing while its gallery is not connected.

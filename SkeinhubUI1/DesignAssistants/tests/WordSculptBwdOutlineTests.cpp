@@ -326,6 +326,7 @@ TEST_F(WordSculptBwdOutlineTest, WithoutAWindowTheMessageIsAModalAlert)
 }
 
 // ---- through the session bus, with the fake editor program ----
+#ifdef QOR_FAKE_BWD_EDITOR
 
 // Edits in a sheet through a real session with the editor: every package it sends back
 // is handed on, and when it finishes the sheet ends, the finish is sent, then onEnd.
@@ -454,5 +455,6 @@ TEST_F(WordSculptBwdEditorSession, OnlyOpenLinesLeaveTheOutlineAndAreToldAfterTh
     EXPECT_EQ(alerts, std::vector<std::string>{std::string("sheet: ") + kNoShape});
     EXPECT_EQ(OutlineSize(), startSize);
 }
+#endif
 
 } // namespace

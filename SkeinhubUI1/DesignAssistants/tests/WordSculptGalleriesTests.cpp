@@ -252,6 +252,25 @@ TEST_F(WordSculptGalleriesTest, ChoosingAShapeInThePopoverSetsItsIndexAndPicture
     harness.RunUntilIdle();
     ASSERT_TRUE(popover->IsShown());
     EXPECT_EQ(SelectedIndex(galleries->galleryViewShapes()), 5);
+    galleries->shapeWasClicked(nullptr);
+    harness.RunUntilIdle();
+
+    // A shape far down the list is scrolled into view.
+    const int last = int(params->getWordSculptController()->GetShapes().size()) - 1;
+    params->setSelectedShapeIndex(last);
+    harness.RunUntilIdle();
+    harness.Click(shapeButton);
+    harness.Advance(0.3); // the gallery scrolls a moment later
+    harness.RunUntilIdle();
+    ASSERT_TRUE(popover->IsShown());
+    EXPECT_EQ(SelectedIndex(galleries->galleryViewShapes()), last);
+    auto cv = galleries->galleryViewShapes()->GetCollectionView();
+    ASSERT_EQ(cv->SelectionIndexPaths().size(), 1u);
+    const auto frame = cv->FrameForItemAt(*cv->SelectionIndexPaths().begin());
+    const auto visible = cv->VisibleRect();
+    EXPECT_GT(frame.origin.y, WordSculptGalleries::kShapesPopoverSize.height);
+    EXPECT_GE(frame.origin.y, visible.origin.y);
+    EXPECT_LE(frame.origin.y + frame.size.height, visible.origin.y + visible.size.height);
 }
 
 TEST_F(WordSculptGalleriesTest, ClosingWithoutAChoiceReappliesTheCurrentShapeWhichChangesNothing)
