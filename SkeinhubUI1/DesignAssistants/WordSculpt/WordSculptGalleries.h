@@ -23,7 +23,7 @@ public:
     using Sender = std::shared_ptr<QorPlatform::Foundation::Object>;
     static constexpr int kShapeImageEdge = 40;
     static constexpr QorPlatform::AppKit::Size kShapesPopoverSize{420, 360};
-    static constexpr QorPlatform::AppKit::Size kColorThemesPopoverSize{420, 260};
+    static constexpr QorPlatform::AppKit::Size kColorThemesPopoverSize{480, 260};
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<WordSculptGalleries>& c);
     explicit WordSculptGalleries(std::weak_ptr<WordSculptParams> params = {}) : m_params(std::move(params)) {}

@@ -15,7 +15,7 @@ using namespace QorPlatform;
 namespace {
 
 constexpr double kShapeItemSide = 52, kShapePictureSide = 40;
-constexpr double kThemeItemWidth = 96, kThemeItemHeight = 42, kSwatchWidth = 90, kSwatchHeight = 22;
+constexpr double kThemeItemWidth = 112, kThemeItemHeight = 42, kSwatchWidth = 90, kSwatchHeight = 22;
 
 void BuildShapeItem(AppKit::LayoutContext& ctx)
 {

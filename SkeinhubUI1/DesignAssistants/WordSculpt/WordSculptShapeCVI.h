@@ -1,7 +1,7 @@
 #pragma once
 // The collection view items of the word sculpt shape and colour-theme galleries: each
 // loads the library layout of its own name, whatever name it is made with, and shows
-// the item's picture with its name (under the swatch, as a tooltip of an outline).
+// the item's picture with its name (beside the swatch, as the tooltip of an outline).
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/Foundation/Object.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -312,6 +313,45 @@ TEST_F(WordSculptGalleriesTest, ChoosingAColourThemeSetsItsIndexSwatchAndTitle)
               Pixels(ItemOf(galleries->galleryViewColorThemes()->SelectedItem())->image()));
     // The shape is untouched by a theme.
     EXPECT_EQ(params->selectedShapeIndex(), 0);
+}
+
+TEST_F(WordSculptGalleriesTest, SnapshotsOfThePopoversShowTheOutlinesAndTheSwatches)
+{
+    const auto themes = params->getWordSculptController()->GetColorThemes();
+    std::size_t coloured = 0;
+    while (coloured < themes.size() && themes[coloured].colors.empty())
+        ++coloured;
+    ASSERT_LT(coloured, themes.size());
+    const uint32_t colour = themes[coloured].colors.front(); // 0x00BBGGRR
+    struct Case {
+        const char* name;
+        std::shared_ptr<AppKit::Button> button;
+        std::function<bool(const uint8_t*)> wanted;
+    };
+    const std::vector<Case> cases = {
+        {"Shapes", shapeButton, [](const uint8_t* s) { return s[0] < 80 && s[1] < 80 && s[2] < 80 && s[3] == 255; }},
+        {"ColorThemes", themeButton,
+         [colour](const uint8_t* s) {
+             return s[0] == (colour & 0xFF) && s[1] == ((colour >> 8) & 0xFF) && s[2] == ((colour >> 16) & 0xFF);
+         }},
+    };
+    for (const auto& c : cases) {
+        harness.Click(c.button);
+        harness.RunUntilIdle();
+        auto popover = c.button == shapeButton ? galleries->popoverShapes() : galleries->popoverColorThemes();
+        ASSERT_TRUE(popover->IsShown()) << c.name;
+        const std::string png = ::testing::TempDir() + "/WordSculpt_" + c.name + "Popover.png";
+        ASSERT_TRUE(harness.WriteSnapshotPng(*popover->GetWindow(), png)) << c.name;
+        int32_t width = 0, height = 0;
+        const auto samples = QorTest::PngSamples(png, width, height);
+        ASSERT_FALSE(samples.empty()) << c.name;
+        std::size_t found = 0;
+        for (std::size_t i = 0; i + 4 <= samples.size(); i += 4)
+            found += c.wanted(&samples[i]) ? 1 : 0;
+        EXPECT_GT(found, 50u) << c.name;
+        popover->Close();
+        harness.RunUntilIdle();
+    }
 }
 
 } // namespace
