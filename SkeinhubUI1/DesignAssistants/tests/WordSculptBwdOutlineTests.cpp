@@ -316,6 +316,31 @@ TEST_F(WordSculptBwdOutlineTest, WithoutTheDrawingProgramOnlyOpeningWorksAndAFai
     EXPECT_TRUE(alerts.empty());
 }
 
+TEST_F(WordSculptBwdOutlineTest, PackagesStillComingWhileTheAssistantGoesAwayReachNothing)
+{
+    outline->editShapeAction(nullptr);
+    auto change = drawings->onChange;
+    ASSERT_TRUE(change);
+    std::atomic<bool> started{false};
+    std::thread listener([&] {
+        for (int i = 0; i < 200; ++i) {
+            change(i % 2 ? good : openLines, uint32_t(i));
+            started = true;
+        }
+    });
+    while (!started)
+        std::this_thread::yield();
+    // The assistant releases its outline helper and its parameters mid-edit.
+    drawings->onChange = nullptr;
+    drawings->onEnd = nullptr;
+    outline.reset();
+    params->setWordSculpt({});
+    params.reset();
+    listener.join();
+    change(good, 0);
+    harness.RunUntilIdle();
+}
+
 TEST_F(WordSculptBwdOutlineTest, WithoutAWindowTheMessageIsAModalAlert)
 {
     host->window.reset();
