@@ -4,6 +4,8 @@
 //                 back reversed, finish the session
 //   --kind=qh4    the stitch editor, --kind=vod the digitizer: acknowledge, wait
 //                 --delay-ms, send the file back reversed, then with one byte more, finish
+//   --send=FILE   (repeatable) send each file's bytes back in turn instead of the
+//                 reversed picture, then finish
 //   --mode=exit   end at once without a word (a crashed editor)
 //   --mode=silent never answer
 #include "Fundamentals/IPC/EditBwdInBrushwiseSession.h"
@@ -14,7 +16,10 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace QorSoftware::IPC;
@@ -59,6 +64,7 @@ int main(int argc, char** argv)
     std::string kind = "bwd";
     int delayMs = 0;
     bool editing = false;
+    std::vector<MessageBytes> packages;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == kEditBwdInBrushwiseLaunchOption || arg == kEditQh4InStitchEditorLaunchOption ||
@@ -70,6 +76,10 @@ int main(int argc, char** argv)
             kind = arg.substr(7);
         else if (arg.rfind("--delay-ms=", 0) == 0)
             delayMs = std::stoi(arg.substr(11));
+        else if (arg.rfind("--send=", 0) == 0) {
+            std::ifstream in(arg.substr(7), std::ios::binary);
+            packages.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     if (!editing)
         return 2;
@@ -105,8 +115,11 @@ int main(int argc, char** argv)
             if (replyPending && std::chrono::steady_clock::now() >= replyAt) {
                 replyPending = false;
                 MessageBytes reversed(started.payload.rbegin(), started.payload.rend());
-                Reply(started, names.update, reversed);
-                if (kind != "bwd") {
+                for (const auto& package : packages)
+                    Reply(started, names.update, package);
+                if (packages.empty())
+                    Reply(started, names.update, reversed);
+                if (kind != "bwd" && packages.empty()) {
                     reversed.push_back('+');
                     Reply(started, names.update, reversed);
                 }

@@ -1,5 +1,6 @@
 #include "WordSculpt/WordSculptController.h"
 
+#include "WordSculpt/tests/FakeBwdShapeExchange.h"
 #include "WordSculpt/tests/FakeLettering.h"
 #include "WordSculpt/tests/WordFonts.h"
 
@@ -15,6 +16,9 @@
 
 using namespace QorSoftware;
 using namespace QorSoftware::WordSculpt;
+using WordSculptTest::BezierPath;
+using WordSculptTest::CurvePath;
+using WordSculptTest::FakeExchange;
 using WordSculptTest::FakeLettering;
 using Controller = IWordSculptController;
 
@@ -345,59 +349,6 @@ TEST(WordSculptController, DestroyedWhileItsJobRunsIsClean)
     opener.join();
     // No report reached the receivers after the controller was gone.
     EXPECT_EQ(heard.Count(Controller::WordsDesignsReady), 0);
-}
-
-// A node tree standing for a paint-and-draw document.
-struct FakeExchange {
-    std::vector<uint8_t> lastWritten;
-    optional<BwdNode> lastPath;
-    std::vector<std::pair<std::vector<uint8_t>, BwdNode>> documents;
-
-    void Install()
-    {
-        BwdShapeExchange e;
-        e.write = [this](const BwdNode& path) {
-            lastPath = path;
-            lastWritten = {uint8_t(documents.size()), 'B', 'W', 'D'};
-            BwdNode root;
-            root.children.push_back(path);
-            documents.emplace_back(lastWritten, root);
-            return lastWritten;
-        };
-        e.read = [this](const std::vector<uint8_t>& bytes) -> optional<BwdNode> {
-            for (const auto& [b, root] : documents)
-                if (b == bytes)
-                    return root;
-            return {};
-        };
-        SetBwdShapeExchange(std::move(e));
-    }
-    std::vector<uint8_t> Add(BwdNode root)
-    {
-        std::vector<uint8_t> bytes{uint8_t(documents.size()), 'T'};
-        documents.emplace_back(bytes, std::move(root));
-        return bytes;
-    }
-    ~FakeExchange() { SetBwdShapeExchange({}); }
-};
-
-BwdNode CurvePath(std::vector<CommonTypes::PointF> points)
-{
-    BwdNode node;
-    node.kind = BwdNode::Kind::CurvePath;
-    node.curves.push_back({points, std::vector<uint8_t>(points.size(), 0)});
-    return node;
-}
-
-BwdNode BezierPath(std::vector<CommonTypes::PointF> points, uint8_t state = 3)
-{
-    BwdNode node;
-    node.kind = BwdNode::Kind::BezierPath;
-    std::vector<uint8_t> states;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        states.push_back(i % 3 == 1 ? state : 2);
-    node.curves.push_back({points, states});
-    return node;
 }
 
 const std::vector<CommonTypes::PointF> kClosedSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};

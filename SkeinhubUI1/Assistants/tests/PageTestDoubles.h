@@ -58,7 +58,11 @@ public:
             return std::nullopt;
         return svgDrawing;
     }
-    Bytes EmptyBwd(SizeI) override { return {'B', 'W', 'D', ':'}; }
+    Bytes EmptyBwd(SizeI canvas) override
+    {
+        emptyCanvases.push_back(canvas);
+        return {'B', 'W', 'D', ':'};
+    }
     bool LoadBwdBytes(const Bytes& bwd) override
     {
         loadedOnMain = QorPlatform::Foundation::IsMainThread();
@@ -88,7 +92,7 @@ public:
     }
 
     std::mutex lock;
-    std::vector<SizeI> rasterCanvases;
+    std::vector<SizeI> rasterCanvases, emptyCanvases;
     std::optional<Bytes> svgDrawing;
     std::atomic<bool> loadedOnMain{true}, renderedOnMain{false};
     std::atomic<int> loads{0};
