@@ -5,6 +5,11 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Databases/BorderDatabase.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/BorderShapeItem.h"
+
+#include <memory>
 
 namespace QuiltBlockTest {
 
@@ -16,6 +21,71 @@ protected:
         QorPlatform::AppKit::Application::Shared()->SetDefaultsDomain(kProgramDomain);
     }
     QorPlatform::Foundation::UserDefaults& Defaults() { return *QorPlatform::AppKit::Application::Shared()->Defaults(); }
+};
+
+// The border-shape file of the gallery tests, written once per process and named in the
+// settings before the gallery's list first loads (it loads once): eight boxes, the
+// seventh (index 6) 40 x 20 mm, the others square.
+inline void InstallBorderShapes()
+{
+    using QorSoftware::Databases::CBorderDatabase;
+    static QorTest::ScratchFolder* folder = [] {
+        CBorderDatabase db;
+        for (int i = 0; i < 8; ++i) {
+            const int w = i == 6 ? 400 : 100 + 10 * i, h = i == 6 ? 200 : w;
+            auto shape = std::make_shared<QorSoftware::Databases::CBorderShape>();
+            shape->m_points = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+            shape->m_corners.assign(shape->m_points.size(), 1);
+            db.AddShape(shape);
+        }
+        QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> ar;
+        db.Save(ar, QorSoftware::Databases::kBorderVersion0300);
+        const auto bytes = ar.GetBytes();
+        auto* f = new QorTest::ScratchFolder;
+        f->write("BorderShapes.bdr", std::string(bytes.begin(), bytes.end()));
+        return f;
+    }();
+    QorTest::InstallSettings({{"BorderShapes", folder->wpath("BorderShapes.bdr")}});
+}
+
+// Boxes added to the border-shape catalogue for a test and removed at its end.
+class AddedBorderShapes {
+public:
+    AddedBorderShapes()
+    {
+        QorSoftware::Databases::CBorderDatabase::Lock lock;
+        m_firstAdded = unsigned(lock.get().GetCount());
+    }
+    ~AddedBorderShapes()
+    {
+        QorSoftware::Databases::CBorderDatabase::Lock lock;
+        while (lock.get().GetCount() > m_firstAdded)
+            lock.get().RemoveAt(lock.get().GetCount() - 1);
+    }
+    AddedBorderShapes(const AddedBorderShapes&) = delete;
+    AddedBorderShapes& operator=(const AddedBorderShapes&) = delete;
+    // A closed box of corners, (0, 0) to (w, h); the index it got.
+    unsigned AddBox(int w, int h)
+    {
+        auto shape = std::make_shared<QorSoftware::Databases::CBorderShape>();
+        shape->m_points = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+        shape->m_corners.assign(shape->m_points.size(), 1);
+        QorSoftware::Databases::CBorderDatabase::Lock lock;
+        lock.get().AddShape(shape);
+        return unsigned(lock.get().GetCount() - 1);
+    }
+    // The gallery's shapes that the catalogue lacks are added to it, so that both list
+    // the same shapes at the same indexes whichever loaded first.
+    void MatchGallery()
+    {
+        const auto gallery = SharedShapeList(false);
+        QorSoftware::Databases::CBorderDatabase::Lock lock;
+        while (lock.get().GetCount() < gallery->GetCount())
+            lock.get().AddShape(gallery->GetItem(uint32_t(lock.get().GetCount())));
+    }
+
+private:
+    unsigned m_firstAdded = 0;
 };
 
 } // namespace QuiltBlockTest
