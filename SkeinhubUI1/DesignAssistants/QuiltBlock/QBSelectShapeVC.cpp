@@ -167,6 +167,12 @@ void QBSelectShapeVC::activatePage()
     });
 }
 
+void QBSelectShapeVC::closeWillBePressed()
+{
+    if (auto editor = ctrlPreview.lock())
+        editor->endDrag();
+}
+
 void QBSelectShapeVC::deactivatePage()
 {
     if (auto editor = ctrlPreview.lock())

@@ -31,6 +31,8 @@ public:
     void uninitializePage() override;
     void activatePage() override;
     void deactivatePage() override;
+    // The sheet ending mid-drag ends the drag, which never gets its release.
+    void closeWillBePressed() override;
     bool previousPagePressed() override;
 
     void shapeChanged();

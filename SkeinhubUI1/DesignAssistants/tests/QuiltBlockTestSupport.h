@@ -3,13 +3,20 @@
 // in the harness's fresh config folder, so that every test starts as a fresh user.
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include "Databases/BorderDatabase.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/BorderShapeItem.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace QuiltBlockTest {
 
@@ -21,7 +28,30 @@ protected:
         QorPlatform::AppKit::Application::Shared()->SetDefaultsDomain(kProgramDomain);
     }
     QorPlatform::Foundation::UserDefaults& Defaults() { return *QorPlatform::AppKit::Application::Shared()->Defaults(); }
+    // The window as a PNG in the test's folder, checked by pngcheck where it is installed.
+    void Snapshot(QorPlatform::AppKit::Window& window, const std::string& name)
+    {
+        const auto path = (std::filesystem::path(harness.ConfigFolder()) / name).string();
+        ASSERT_TRUE(harness.WriteSnapshotPng(window, path));
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+        }
+    }
 };
+
+// Colour blocks of `stitches` stitches each, in a 30 x 20 mm box.
+inline std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> BlocksDesign(int blocks, int stitches)
+{
+    using QorSoftware::Qh4::CEmbStitch;
+    auto d = std::make_shared<QorSoftware::Qh4::CEmbSubDesign>();
+    for (int b = 0; b < blocks; ++b) {
+        d->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), {0, 0});
+        for (int i = 1; i < stitches; ++i)
+            d->AddStitch(CEmbStitch({(i * 7) % 300, (i * 3) % 200}, QorSoftware::Qh4::EmbStitchType::Stitch, false, true));
+    }
+    return d;
+}
 
 // The border-shape file of the gallery tests, written once per process and named in the
 // settings before the gallery's list first loads (it loads once): eight boxes, the
