@@ -5,7 +5,9 @@
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBSelectFillPatternVC.h"
 #include "SkeinhubUI1/DesignAssistants/tests/QuiltBlockTestSupport.h"
 
+#include "CanFileManager/DesignObjectsCrosshatch.h"
 #include "CanFileManager/MyObject.h"
+#include "SkeinhubUI1/ObjectViews/FillViews/CrosshatchFillVC.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -138,24 +140,43 @@ TEST_F(QBSelectFillPattern, EditedPropertiesOfEachTypeComeBackAndCancelKeepsThem
 {
     auto& model = *assistant->model;
     std::map<int, QBModel::FillProperties> edited;
-    for (int type : {2, 7, 10}) {
-        model.setFillType(type);
+    // the crosshatch types get a spacing typed into the sheet; the echo fill is taken as shown
+    const struct {
+        int type;
+        float spacing;
+    } cases[] = {{2, 4}, {7, 6}, {10, 0}};
+    for (const auto& c : cases) {
+        model.setFillType(c.type);
         assistant->page->onFillTypeChanged(nullptr);
         const auto before = model.fillProperties();
+        const auto previewBefore = model.quiltBlockPreview();
         auto editor = OpenOptions();
-        ASSERT_TRUE(editor) << type;
+        ASSERT_TRUE(editor) << c.type;
         EXPECT_TRUE(editor->CovFlags().Contains(ECanObjViewsFlags::EchoAreaOptionsDisabled));
         EXPECT_TRUE(editor->CovFlags().Contains(ECanObjViewsFlags::CutworkDisabled));
         EXPECT_EQ(editor->Realsize(), model.realSize());
+        if (c.spacing > 0) {
+            auto view = std::dynamic_pointer_cast<CrosshatchFillVC>(editor->CanObjViewController());
+            ASSERT_TRUE(view) << c.type;
+            view->setSpacing(c.spacing);
+        }
         editor->SheetClickOK(nullptr);
         harness.RunUntilIdle();
         EXPECT_FALSE(page().fillOptionsController());
-        edited[type] = model.fillProperties();
-        EXPECT_NE(edited[type], before) << type; // the sheet's copy, cloned
+        edited[c.type] = model.fillProperties();
+        EXPECT_NE(edited[c.type], before) << c.type; // the sheet's copy, cloned
+        if (c.spacing > 0) {
+            auto fill = std::dynamic_pointer_cast<ShapeListObjects::SCrosshatchFill>(edited[c.type]);
+            ASSERT_TRUE(fill);
+            EXPECT_EQ(fill->gap, uint32_t(c.spacing * 10)) << c.type;
+            // the preview follows at once
+            EXPECT_NE(model.quiltBlockPreview(), previewBefore);
+            EXPECT_EQ(assistant->page->ctrlPreview.lock()->photoInput(), model.quiltBlockPreview());
+        }
     }
-    for (int type : {2, 7, 10}) {
-        model.setFillType(type);
-        EXPECT_EQ(model.fillProperties(), edited[type]) << type;
+    for (const auto& c : cases) {
+        model.setFillType(c.type);
+        EXPECT_EQ(model.fillProperties(), edited[c.type]) << c.type;
     }
 
     // Cancel: the same properties and the same preview picture
