@@ -198,9 +198,14 @@ void QBSelectShapeVC::UpdateContinueButton()
 
 void QBSelectShapeVC::shapeChanged()
 {
-    const int index = m_popover->selectedShape();
+    int index = m_popover->selectedShape();
     if (m_model && index >= 0)
         m_model->setInnerShapeIndex(unsigned(index));
+    // The model refuses shapes it cannot scale: the gallery and the button show the one kept.
+    if (m_model && int64_t(m_model->innerShapeIndex()) != index) {
+        index = int(m_model->innerShapeIndex());
+        m_popover->setSelectedShape(index, false);
+    }
     auto button = ctrlShapeBtn.lock();
     if (!button)
         return;

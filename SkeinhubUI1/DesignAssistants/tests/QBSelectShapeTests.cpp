@@ -93,6 +93,8 @@ TEST_F(QBSelectShape, GalleryPickTitlesTheButtonAndFitsTheShapeCentred)
     ASSERT_TRUE(button->Image());
     EXPECT_LE(button->Image()->Size().width, button->Frame().size.width / 2 + 0.5);
     EXPECT_LE(button->Image()->Size().height, button->Frame().size.height - 2 + 0.5);
+    // the picture of the 2:1 box, not the shape shown before
+    EXPECT_NEAR(button->Image()->Size().width / button->Image()->Size().height, 2, 0.2);
 
     // two thirds of the block's longer side, the shape's proportion, at the block's centre
     const auto item = QBModel::UsableBorderShape(kPickedShape);
@@ -104,6 +106,14 @@ TEST_F(QBSelectShape, GalleryPickTitlesTheButtonAndFitsTheShapeCentred)
     EXPECT_NEAR(model.innerShapeWidth() / model.innerShapeHeight(), ratio, 0.01);
     EXPECT_EQ(model.innerObjectInsertionPoint(), centre);
     EXPECT_TRUE(ContinueEnabled());
+
+    // a shape the model cannot scale (a single point) is refused: the button keeps the 7
+    harness.Click(button);
+    grid->SetSelectionIndexes(Make<IndexSet>(IndexSet(8)));
+    harness.RunUntilIdle();
+    EXPECT_EQ(model.innerShapeIndex(), kPickedShape);
+    EXPECT_EQ(button->Title(), "7");
+    EXPECT_EQ(popover->selectedShape(), int(kPickedShape));
 }
 
 TEST_F(QBSelectShape, SizeFieldsKeepTheProportionAndTheLimit)

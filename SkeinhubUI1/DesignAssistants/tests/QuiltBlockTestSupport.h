@@ -55,7 +55,8 @@ inline std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> BlocksDesign(int blocks,
 
 // The border-shape file of the gallery tests, written once per process and named in the
 // settings before the gallery's list first loads (it loads once): eight boxes, the
-// seventh (index 6) 40 x 20 mm, the others square.
+// seventh (index 6) 40 x 20 mm, the others square; then a single point (index 8), which
+// cannot be scaled.
 inline void InstallBorderShapes()
 {
     using QorSoftware::Databases::CBorderDatabase;
@@ -68,6 +69,10 @@ inline void InstallBorderShapes()
             shape->m_corners.assign(shape->m_points.size(), 1);
             db.AddShape(shape);
         }
+        auto point = std::make_shared<QorSoftware::Databases::CBorderShape>();
+        point->m_points = {{5, 5}};
+        point->m_corners = {1};
+        db.AddShape(point);
         QorSoftware::MemoryWriteArchiverT<QorSoftware::CBaseArchiver> ar;
         db.Save(ar, QorSoftware::Databases::kBorderVersion0300);
         const auto bytes = ar.GetBytes();
