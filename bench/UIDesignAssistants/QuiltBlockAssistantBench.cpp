@@ -1,5 +1,6 @@
 // The quilt block assistant's interactive steps: one drag step of a 20,000-stitch inner
-// embroidery on the adjust page's editor view with its overlap test (target 5 ms), and
+// embroidery on the adjust page's editor view with its overlap test (target 5 ms), also
+// with the view's redraw, and
 // the fill pattern page's preview refresh after a fill change (target 500 ms).
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBSelectFillPatternVC.h"
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBShapeEditorView.h"
@@ -58,11 +59,14 @@ void BM_QuiltBlockEmbroideryDragStep(benchmark::State& state)
         step = (step + 1) % 20;
         view->mouseDraggedTo({centre.x + 10 * step, centre.y + 5 * step});
         benchmark::DoNotOptimize(model->innerIntersectWithQuiltBlock());
+        if (state.range(0))
+            window->DisplayIfNeeded();
     }
     view->mouseUpAt();
     state.counters["stitches"] = double(kStitches);
 }
-BENCHMARK(BM_QuiltBlockEmbroideryDragStep)->Unit(benchmark::kMillisecond);
+// 0: the move and the overlap test; 1: with the view redrawn as the run loop would.
+BENCHMARK(BM_QuiltBlockEmbroideryDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 class FillPageAssistant : public QorAssistantWindow {
     QOR_OBJECT(FillPageAssistant, QorAssistantWindow)
