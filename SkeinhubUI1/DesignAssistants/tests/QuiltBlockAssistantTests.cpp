@@ -351,4 +351,28 @@ TEST_F(QuiltBlockAssistantTest, OnlyDoneHandsOverABlock)
     EXPECT_TRUE(results.empty());
 }
 
+TEST_F(QuiltBlockAssistantTest, ReleasedAfterItsSheetEndsRememberingTheRun)
+{
+    std::weak_ptr<QuiltBlockAssistant> weak;
+    {
+        auto assistant = Make<QuiltBlockAssistant>();
+        weak = assistant;
+        assistant->model()->setStyle(5);
+        assistant->model()->quiltBlockShape()->setLengthA(70);
+        QuiltBlockAssistant::PresentAsSheet(std::move(assistant), document, [this](const QBModel::SubDesigns& designs) {
+            results.push_back(designs);
+        });
+    }
+    harness.RunUntilIdle();
+    ASSERT_FALSE(weak.expired()); // the sheet holds it
+    Next(*weak.lock());
+    Next(*weak.lock()); // Done on the size page
+    ASSERT_EQ(results.size(), 1u);
+    harness.Advance(0.1);
+    EXPECT_TRUE(weak.expired());
+    auto again = Make<QuiltBlockAssistant>();
+    EXPECT_EQ(again->model()->style(), 5);
+    EXPECT_DOUBLE_EQ(again->model()->quiltBlockShape()->lengthA(), 70);
+}
+
 } // namespace
