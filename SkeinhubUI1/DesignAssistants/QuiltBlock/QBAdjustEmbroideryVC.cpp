@@ -131,6 +131,12 @@ void QBAdjustEmbroideryVC::activatePage()
     });
 }
 
+void QBAdjustEmbroideryVC::closeWillBePressed()
+{
+    if (auto editor = ctrlPreview.lock())
+        editor->endDrag();
+}
+
 void QBAdjustEmbroideryVC::deactivatePage()
 {
     if (auto editor = ctrlPreview.lock())

@@ -30,6 +30,8 @@ public:
     void uninitializePage() override;
     void activatePage() override;
     void deactivatePage() override;
+    // The sheet ending mid-drag ends the drag, which never gets its release.
+    void closeWillBePressed() override;
     bool nextPagePressed() override;
 
     void onAngle45Pressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);

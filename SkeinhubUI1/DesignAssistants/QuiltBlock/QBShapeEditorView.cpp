@@ -156,7 +156,21 @@ bool QBShapeEditorView::innerHitTest(PointI p) const
 PointI QBShapeEditorView::convertToCoordinates(Point inWindow) const
 {
     const Point p = CorrectPointToView(ConvertPointFromView(inWindow, nullptr));
-    return {int(p.x), int(DocumentSize().height - p.y)};
+    const double y = DocumentSize().height - p.y;
+    // A point that is no number stays where the mouse last was.
+    if (!std::isfinite(p.x) || !std::isfinite(y))
+        return m_ptOldMouse;
+    return ClampedToBox({std::clamp(p.x, -1e6, 1e6), std::clamp(y, -1e6, 1e6)});
+}
+
+QBShapeEditorView::PointI QBShapeEditorView::ClampedToBox(Point p) const
+{
+    // Drags end at the edge of the view's box: the element never leaves it for good.
+    const auto& b = m_boundingBox;
+    if (b.size.width <= 0 || b.size.height <= 0)
+        return {int(p.x), int(p.y)};
+    return {int(std::clamp(p.x, b.origin.x, b.origin.x + b.size.width)),
+            int(std::clamp(p.y, b.origin.y, b.origin.y + b.size.height))};
 }
 
 void QBShapeEditorView::mouseDownAt(PointI p)
@@ -178,6 +192,7 @@ void QBShapeEditorView::mouseDraggedTo(PointI p)
 {
     if (!m_dragging || !m_model)
         return;
+    p = ClampedToBox({double(p.x), double(p.y)});
     if (m_draggedHandle < 0) {
         const PointI at = m_model->innerObjectInsertionPoint();
         m_model->setInnerObjectInsertionPoint({at.x + p.x - m_ptOldMouse.x, at.y + p.y - m_ptOldMouse.y});

@@ -53,6 +53,7 @@ public:
 
 private:
     std::vector<PointI> MovedHandles() const;
+    PointI ClampedToBox(Point p) const;
     void DrawHandle(QorPlatform::Graphics::GraphicsContext& context, PointI p, double degrees) const;
 
     std::shared_ptr<QBModel> m_model;

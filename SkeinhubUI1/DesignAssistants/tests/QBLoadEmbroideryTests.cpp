@@ -40,17 +40,7 @@ public:
     std::shared_ptr<QBLoadEmbroideryVC> page;
 };
 
-// Colour blocks of `stitches` stitches each, in a 30 x 20 mm box.
-std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> BlocksDesign(int blocks, int stitches)
-{
-    auto d = std::make_shared<QorSoftware::Qh4::CEmbSubDesign>();
-    for (int b = 0; b < blocks; ++b) {
-        d->AddColourStitch(QorSoftware::Qh4::MakeSoldierBlue(), {0, 0});
-        for (int i = 1; i < stitches; ++i)
-            d->AddStitch(CEmbStitch({(i * 7) % 300, (i * 3) % 200}, QorSoftware::Qh4::EmbStitchType::Stitch, false, true));
-    }
-    return d;
-}
+using QuiltBlockTest::BlocksDesign;
 
 class QBLoadEmbroidery : public QuiltBlockTest::Fixture {
 protected:

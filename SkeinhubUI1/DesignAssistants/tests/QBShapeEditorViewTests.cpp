@@ -6,11 +6,14 @@
 
 #include "Databases/BorderDatabase.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -122,6 +125,43 @@ TEST_F(QBShapeEditor, PressInsideMovesAndPressElsewhereMovesNothing)
     view->mouseDraggedTo({at.x + 40, at.y - 10});
     view->mouseUpAt();
     EXPECT_EQ(model->innerObjectInsertionPoint(), (PointI{at.x + 30, at.y - 20}));
+}
+
+TEST_F(QBShapeEditor, DragsFarOutsideOrToNoNumberStopAtTheViewsBox)
+{
+    SetUpView(2);
+    const auto box = view->boundingBox();
+    auto inside = [&](PointI p) {
+        return p.x >= box.origin.x && p.x <= box.origin.x + box.size.width && p.y >= box.origin.y &&
+               p.y <= box.origin.y + box.size.height;
+    };
+    const PointI far[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MIN / 2, 3}};
+    for (const PointI to : far) {
+        const PointI start = model->innerObjectInsertionPoint();
+        view->mouseDownAt(start);
+        ASSERT_TRUE(view->isDragging());
+        view->mouseDraggedTo(to);
+        EXPECT_TRUE(inside(model->innerObjectInsertionPoint())) << to.x << "," << to.y;
+        view->mouseDraggedTo(start);
+        view->mouseUpAt();
+    }
+    // a handle dragged far out: the model's largest size
+    view->mouseDownAt(Handle(2));
+    ASSERT_EQ(view->draggedHandle(), 2);
+    view->mouseDraggedTo({INT_MAX, INT_MAX});
+    view->mouseUpAt();
+    EXPECT_LE(model->innerShapeWidth(), model->innerShapeWidthMax());
+    EXPECT_LE(model->innerShapeHeight(), model->innerShapeHeightMax());
+
+    // window events whose point is no number move nothing
+    const PointI before = model->innerObjectInsertionPoint();
+    view->mouseDownAt(before);
+    Event e;
+    e.type = EventType::LeftMouseDragged;
+    e.locationInWindow = {std::nan(""), std::numeric_limits<double>::infinity()};
+    view->MouseDragged(e);
+    view->mouseUpAt();
+    EXPECT_EQ(model->innerObjectInsertionPoint(), before);
 }
 
 TEST_F(QBShapeEditor, LeavingTheWindowMidDragEndsItAndRestoresTheCursor)

@@ -69,15 +69,6 @@ protected:
                              });
         return assistant;
     }
-    void Snapshot(Window& window, const std::string& name)
-    {
-        const auto path = (std::filesystem::path(harness.ConfigFolder()) / name).string();
-        ASSERT_TRUE(harness.WriteSnapshotPng(window, path));
-        if (QorTest::HaveTool("pngcheck")) {
-            const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
-            EXPECT_TRUE(check.ok()) << check.output;
-        }
-    }
     template <class T> std::shared_ptr<T> Find(Window& w, const std::string& id)
     {
         return std::dynamic_pointer_cast<T>(harness.ViewWithIdentifier(w, id));
