@@ -33,6 +33,22 @@ bool QorGalleryViewModelIsEnabled(const QorGalleryItem& item)
     return true;
 }
 
+QorGalleryItemObservations QorGalleryObserveItem(const std::shared_ptr<AppKit::CollectionViewItem>& item,
+                                                 std::function<void()> show, std::weak_ptr<AppKit::View> highlight)
+{
+    QorGalleryItemObservations tokens;
+    tokens.represented = Foundation::Observe(item, "representedObject", Foundation::kObserveInitial,
+                                             [show = std::move(show)](const Foundation::ObservedChange&) { show(); });
+    std::weak_ptr<AppKit::CollectionViewItem> weak = item;
+    tokens.selected = Foundation::Observe(item, "selected", Foundation::kObserveInitial,
+                                          [weak, highlight = std::move(highlight)](const Foundation::ObservedChange&) {
+                                              auto self = weak.lock();
+                                              if (auto box = self ? highlight.lock() : nullptr)
+                                                  box->SetHidden(!self->IsSelected());
+                                          });
+    return tokens;
+}
+
 // ---- layout ---------------------------------------------------------------
 
 std::vector<QorCVLeftFlowLayout::Attributes> QorCVLeftFlowLayout::LayoutAttributesForElements(std::vector<Attributes> platform) const

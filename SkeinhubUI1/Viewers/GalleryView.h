@@ -104,6 +104,16 @@ public:
     QorCVLeftFlowLayout Copy() const;
 };
 
+// What an item view of a gallery follows: `show` runs now and whenever the item it
+// represents changes, and `highlight` shows only while the item is selected (the item's
+// class answers the key "selected"). Both end with the tokens.
+struct QorGalleryItemObservations {
+    QorPlatform::Foundation::ObservationToken represented, selected;
+};
+QorGalleryItemObservations QorGalleryObserveItem(const std::shared_ptr<QorPlatform::AppKit::CollectionViewItem>& item,
+                                                 std::function<void()> show,
+                                                 std::weak_ptr<QorPlatform::AppKit::View> highlight);
+
 enum class EQorGalleryIterateFilter : int { AllContent = 0, ArrangedObjects = 1 };
 
 // Every section in order (numbers count every section given) and in each the arranged

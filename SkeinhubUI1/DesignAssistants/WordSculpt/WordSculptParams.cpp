@@ -411,6 +411,21 @@ void WordSculptParams::updateColorThemeImage()
     SetObserved(*this, "titleForColorTheme", m_titleForColorTheme, theme.name.empty() ? std::string("???") : theme.name);
 }
 
+void WordSculptParams::setImageForShape(std::shared_ptr<Graphics::Image> image)
+{
+    SetObserved(*this, "imageForShape", m_imageForShape, std::move(image));
+}
+
+void WordSculptParams::setImageForColorTheme(std::shared_ptr<Graphics::Image> image)
+{
+    SetObserved(*this, "imageForColorTheme", m_imageForColorTheme, std::move(image));
+}
+
+void WordSculptParams::setTitleForColorTheme(const std::string& title)
+{
+    SetObserved(*this, "titleForColorTheme", m_titleForColorTheme, title);
+}
+
 void WordSculptParams::optionsAction(const std::shared_ptr<QorPlatform::Foundation::Object>&)
 {
     const WS::EStitchType type = m_controller->GetStitchType();

@@ -98,6 +98,10 @@ public:
     std::shared_ptr<QorPlatform::Graphics::Image> imageForShape() const { return m_imageForShape; }
     std::shared_ptr<QorPlatform::Graphics::Image> imageForColorTheme() const { return m_imageForColorTheme; }
     const std::string& titleForColorTheme() const { return m_titleForColorTheme; }
+    // A gallery choice hands over the picture and title it showed.
+    void setImageForShape(std::shared_ptr<QorPlatform::Graphics::Image> image);
+    void setImageForColorTheme(std::shared_ptr<QorPlatform::Graphics::Image> image);
+    void setTitleForColorTheme(const std::string& title);
 
     std::optional<SizeI> hoopSize() const { return m_hoopSize; }
     void setHoopSize(std::optional<SizeI> size);

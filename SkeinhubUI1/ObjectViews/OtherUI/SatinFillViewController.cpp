@@ -311,17 +311,13 @@ void SatinFillCVI::ViewDidLoad()
 {
     CollectionViewItem::ViewDidLoad();
     std::weak_ptr<SatinFillCVI> weak = std::static_pointer_cast<SatinFillCVI>(shared_from_this());
-    m_represented = Foundation::Observe(shared_from_this(), "representedObject", Foundation::kObserveInitial,
-                                        [weak](const Foundation::ObservedChange&) {
-                                            if (auto self = weak.lock())
-                                                self->ShowItem();
-                                        });
-    m_selected = Foundation::Observe(shared_from_this(), "selected", Foundation::kObserveInitial,
-                                     [weak](const Foundation::ObservedChange&) {
-                                         auto self = weak.lock();
-                                         if (auto box = self ? self->highlightBox() : nullptr)
-                                             box->SetHidden(!self->IsSelected());
-                                     });
+    m_observations = QorGalleryObserveItem(
+        std::static_pointer_cast<AppKit::CollectionViewItem>(shared_from_this()),
+        [weak] {
+            if (auto self = weak.lock())
+                self->ShowItem();
+        },
+        m_box);
 }
 
 void SatinFillCVI::ShowItem()

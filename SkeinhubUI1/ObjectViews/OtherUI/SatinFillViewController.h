@@ -6,6 +6,7 @@
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/View.h"
+#include "SkeinhubUI1/Viewers/GalleryView.h"
 
 #include <cstdint>
 #include <functional>
@@ -133,7 +134,8 @@ private:
     void ShowPicture();
     std::weak_ptr<QorPlatform::AppKit::ImageView> m_imageView;
     std::weak_ptr<QorPlatform::AppKit::View> m_box;
-    QorPlatform::Foundation::ObservationToken m_represented, m_selected, m_picture;
+    QorGalleryItemObservations m_observations;
+    QorPlatform::Foundation::ObservationToken m_picture;
 };
 
 class SatinFillViewControllerRoundedBox : public QorPlatform::AppKit::View {
