@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"
@@ -161,6 +162,23 @@ void WordSculpt::ViewDidLoad()
     m_params->setWordSculpt(std::static_pointer_cast<IWordSculptParamsHost>(self));
     m_params->setHoopSize(m_hoopSize);
 
+    m_galleries = Foundation::Make<WordSculptGalleries>(m_params);
+    if (auto g = galleryViewShapes.lock())
+        m_galleries->setGalleryViewShapes(g);
+    if (auto g = galleryViewColorThemes.lock())
+        m_galleries->setGalleryViewColorThemes(g);
+    m_galleries->setPopoverShapes(popoverShapes);
+    m_galleries->setPopoverColorThemes(popoverColorThemes);
+    m_galleries->makePopovers();
+    popoverShapes = m_galleries->popoverShapes();
+    popoverColorThemes = m_galleries->popoverColorThemes();
+    galleryViewShapes = m_galleries->galleryViewShapes();
+    galleryViewColorThemes = m_galleries->galleryViewColorThemes();
+    for (const auto& [weak, action] : {std::pair{shapePopupButton, "clickShape:"}, std::pair{colorThemePopupButton, "colorThemeClicked:"}})
+        if (auto button = weak.lock()) {
+            button->SetTarget(m_galleries);
+            button->SetAction(Foundation::Selector(action));
+        }
     viewDidLoad_galleryViewShapes();
     viewDidLoad_colorThemes();
 
@@ -286,8 +304,7 @@ std::shared_ptr<AppKit::Window> WordSculpt::hostWindow() const
 
 int32_t WordSculpt::realsize() const
 {
-    const Value size = Foundation::Make<QORConfigureSettingsBase>()->RealSize();
-    return size.IsNil() ? kDefaultRealSize : int32_t(size.AsInteger());
+    return int32_t(QORConfigureSettingsBase::CurrentRealSize());
 }
 
 void WordSculpt::setHoopSize(std::optional<SizeI> size)
@@ -478,12 +495,12 @@ WordSculpt::Designs WordSculpt::getResultDesigns() const
 
 void WordSculpt::viewDidLoad_galleryViewShapes()
 {
-    if (galleryViewShapes.expired())
-        return;
+    if (m_galleries)
+        m_galleries->viewDidLoad_galleryViewShapes();
 }
 
 void WordSculpt::viewDidLoad_colorThemes()
 {
-    if (galleryViewColorThemes.expired())
-        return;
+    if (m_galleries)
+        m_galleries->viewDidLoad_colorThemes();
 }

@@ -31,6 +31,7 @@ class QORHoopIdentifier;
 class QorFontButton;
 class QorGalleryView;
 class QorMeasurementEditUnbinder;
+class WordSculptGalleries;
 
 class __attribute__((visibility("default"))) WordSculpt : public QorPlatform::AppKit::ViewController,
                                                           public IWordSculptParamsHost,
@@ -49,7 +50,6 @@ public:
     static constexpr double kRestoreDelay = 0.01;
     // Previews of outdated designs show dimmed.
     static constexpr double kOutdatedOpacity = 0.6;
-    static constexpr int32_t kDefaultRealSize = 260;
     // Field limits, millimetres.
     static constexpr float kMinSize = 20, kMaxSize = 1000, kMinFontSize = 3, kMaxFontSize = 200, kMinMargin = 0,
                            kMaxMargin = 20;
@@ -102,8 +102,8 @@ public:
     static StateRestorer savedState();
     static void forgetSavedState();
 
-    // The galleries are filled by their own code; without a gallery connected these do
-    // nothing.
+    // The shape and colour-theme galleries in their popovers, opened by the two buttons.
+    const std::shared_ptr<WordSculptGalleries>& galleries() const { return m_galleries; }
     void viewDidLoad_galleryViewShapes();
     void viewDidLoad_colorThemes();
 
@@ -169,6 +169,7 @@ private:
     // The controller the receiver was registered with; the parameters may be replaced.
     std::shared_ptr<WordSculptParams> m_receiverParams;
     std::vector<QorPlatform::Foundation::ObservationToken> m_imageObservations;
+    std::shared_ptr<WordSculptGalleries> m_galleries;
 
     DesignInfo m_borderInfo, m_totalInfo;
     Value m_zoomPercentageBorder, m_zoomPercentageWords;

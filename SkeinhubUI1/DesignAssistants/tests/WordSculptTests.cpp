@@ -15,12 +15,19 @@
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "Platform/AppKit/Popover.h"
+#include "Platform/AppKit/TextEditing.h"
+#include "Platform/Foundation/tests/TempFolder.h"
+#include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
+#include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptShapeItem.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -52,7 +59,7 @@ protected:
     }
 
     // The assistant as a sheet on a document window, as the embroidery editor runs it.
-    void Open(std::optional<SizeI> hoopSize = std::nullopt, bool holdWorker = false)
+    void Open(std::optional<SizeI> hoopSize = std::nullopt, bool holdWorker = false, bool metric = true)
     {
         auto controller = std::make_unique<RecordingController>(log);
         recorder = controller.get();
@@ -61,6 +68,7 @@ protected:
         params = WordSculptParams::MakeWithController(std::move(controller));
         assistant = WordSculpt::initWithParams(params);
         assistant->setHoopSize(hoopSize);
+        assistant->setIsMetric(metric);
         document = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 900, 700));
         document->MakeKeyAndOrderFront();
         sheet = Foundation::Make<AppKit::Window>(
@@ -69,10 +77,22 @@ protected:
         document->BeginSheet(sheet, [this](long code) { codes.push_back(code); });
         harness.RunUntilIdle();
     }
+    // Engine work still running when the test program ends would meet the engine's
+    // statics already gone, so each test lets the worker finish.
+    void WaitUntilEngineIdle(Controller& controller)
+    {
+        EXPECT_TRUE(WaitFor([&] {
+            harness.Advance(0.05);
+            return controller.IsDesignForBorderIsUpToDate() && controller.IsDesignsForWordsIsUpToDate();
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     void Close()
     {
-        if (recorder)
+        if (recorder) {
             recorder->LetGo();
+            WaitUntilEngineIdle(*recorder);
+        }
         if (document && sheet && document->AttachedSheet())
             document->EndSheet(sheet, 0);
         assistant.reset();
@@ -96,6 +116,35 @@ protected:
         return p;
     }
     Value Key(const std::string& key) { return assistant->ValueForKey(key); }
+    // Typed over the whole text, then the editing ends.
+    void Enter(const std::shared_ptr<AppKit::TextField>& field, const std::string& text)
+    {
+        ASSERT_TRUE(sheet->MakeFirstResponder(field));
+        auto editor = field->CurrentEditor();
+        ASSERT_TRUE(editor);
+        editor->SelectAll();
+        editor->InsertText(text);
+        sheet->MakeFirstResponder(sheet);
+    }
+    // Chooses the gallery item of the index as a click does; the popover closes.
+    void Choose(const std::shared_ptr<QorGalleryView>& gallery, int index)
+    {
+        QorGalleryItem chosen;
+        QorGalleryIterateItems(
+            gallery->Sections(),
+            [&](uint32_t, uint32_t, const QorGalleryItem& item) {
+                auto shape = item.As<WordSculptShapeItem>();
+                if (!shape || shape->index() != index)
+                    return true;
+                chosen = item;
+                return false;
+            },
+            EQorGalleryIterateFilter::AllContent);
+        ASSERT_FALSE(chosen.IsNil());
+        gallery->SetSelectedItemNow(chosen, true);
+        harness.Advance(0.5);
+        harness.RunUntilIdle();
+    }
 
     std::vector<std::string> log;
     std::vector<long> codes;
@@ -437,8 +486,130 @@ TEST_F(WordSculptTest, ReleasingTheAssistantWhileTheWorkerSendsIsSafe)
         one.reset();
     }
     harness.RunUntilIdle();
-    Foundation::RunMainLoopUntil([] { return false; }, std::chrono::milliseconds(50));
+    // The last assistant's engine finishes after the ones released before it.
+    Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Close();
+}
+
+class HelpListener : public AppKit::Responder {
+    QOR_OBJECT(HelpListener, AppKit::Responder)
+public:
+    static void Describe(Foundation::ClassBuilder<HelpListener>& c)
+    {
+        c.Action("qorUiFrameworkActnShowHelp:", [](HelpListener& h, const std::shared_ptr<Foundation::Object>& sender) {
+            if (auto view = std::dynamic_pointer_cast<AppKit::View>(sender))
+                h.asked.push_back(view->Identifier());
+        });
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(WordSculptTest, HelpGoesUpTheResponderChainWithThePagesIdentifier)
+{
+    Open();
+    auto listener = Foundation::Make<HelpListener>();
+    auto documentController = Foundation::Make<AppKit::WindowController>();
+    documentController->SetWindow(document);
+    documentController->SetNextResponder(listener);
+    harness.Click(Outlet(assistant->btnHelp));
+    assistant->continueAction(nullptr);
+    harness.Click(Outlet(assistant->btnHelp));
+    EXPECT_EQ(listener->asked, (std::vector<std::string>{"WordSculpt_SelectOutline", "WordSculpt_SelectWords"}));
+}
+
+TEST_F(WordSculptTest, ASheetRunChoosesOutlineAndWordsAndTheNextRunsStartFromIt)
+{
+    QorTest::TempFolder snapshots("qor-word-sculpt");
+    Open(std::nullopt, false, false);
+    auto galleries = assistant->galleries();
+    ASSERT_TRUE(galleries);
+    // The shape and the colour theme from the popovers.
+    harness.Click(Outlet(assistant->shapePopupButton));
     harness.RunUntilIdle();
+    ASSERT_TRUE(assistant->popoverShapes->IsShown());
+    Choose(galleries->galleryViewShapes(), 4);
+    EXPECT_FALSE(assistant->popoverShapes->IsShown());
+    harness.Click(Outlet(assistant->colorThemePopupButton));
+    harness.RunUntilIdle();
+    Choose(galleries->galleryViewColorThemes(), 2);
+    EXPECT_EQ(params->selectedShapeIndex(), 4);
+    EXPECT_EQ(params->selectedColorThemeIndex(), 2);
+    EXPECT_EQ(Outlet(assistant->shapePopupButton)->Image(), params->imageForShape());
+
+    // Five inches wide, then fitted into a hoop of 150 x 100 mm.
+    Enter(Outlet(assistant->tfWidth), "5");
+    EXPECT_FLOAT_EQ(params->width(), 127.0f);
+    assistant->fitToHoopAction(nullptr);
+    ASSERT_TRUE(assistant->hoopPicker());
+    harness.RunUntilIdle();
+    assistant->hoopPicker()->setEnterSize(true);
+    assistant->hoopPicker()->setHoopWidth(150);
+    assistant->hoopPicker()->setHoopHeight(100);
+    assistant->hoopPicker()->clickOK(nullptr);
+    harness.RunUntilIdle();
+    ASSERT_TRUE(assistant->hoopSize());
+    EXPECT_EQ(params->hoopSize(), assistant->hoopSize());
+    const SizeI hoop = *assistant->hoopSize();
+    EXPECT_LE(params->width(), hoop.width / 10.0f + 0.05f);
+    EXPECT_LE(params->height(), hoop.height / 10.0f + 0.05f);
+
+    // A satin border.
+    harness.Click(harness.ViewWithIdentifier(*sheet, "stitchType3"));
+    harness.Click(harness.ViewWithIdentifier(*sheet, "stitchType1"));
+    EXPECT_EQ(params->stitchType(), 1);
+    EXPECT_EQ(int(recorder->GetStitchType()), 1);
+    EXPECT_TRUE(harness.WriteSnapshotPng(*sheet, snapshots.file("outline.png").string()));
+
+    harness.Click(Outlet(assistant->btn3));
+    ASSERT_EQ(assistant->pageCount(), 1);
+    Enter(std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*sheet, "wordsField")),
+          "alpha beta gamma delta epsilon");
+    EXPECT_EQ(params->text(), "alpha beta gamma delta epsilon");
+    // The engine works in the background; the previews follow its notifications.
+    ASSERT_TRUE(WaitFor([this] {
+        harness.Advance(0.05);
+        return assistant->btn3IsEnabled();
+    }));
+    harness.RunUntilIdle();
+    EXPECT_TRUE(Outlet(assistant->btn3)->IsEnabled());
+    EXPECT_TRUE(harness.WriteSnapshotPng(*sheet, snapshots.file("words.png").string()));
+    for (const char* name : {"outline.png", "words.png"})
+        EXPECT_GT(std::filesystem::file_size(snapshots.file(name)), 0u) << name;
+
+    harness.Click(Outlet(assistant->btn3));
+    harness.RunUntilIdle();
+    EXPECT_EQ(codes, std::vector<long>{1});
+    // The caller receives the border design first, then the words designs.
+    const auto designs = assistant->getResultDesigns();
+    const auto words = recorder->GetDesignsForWords();
+    ASSERT_EQ(designs.size(), words.size() + 1);
+    EXPECT_EQ(designs.front(), recorder->GetDesignForBorder());
+    for (std::size_t k = 0; k < words.size(); ++k)
+        EXPECT_EQ(designs[k + 1], words[k]);
+    Close();
+
+    // A second run starts from the first and ends with Quit.
+    codes.clear();
+    Open();
+    harness.Advance(WordSculpt::kRestoreDelay);
+    harness.RunUntilIdle();
+    EXPECT_EQ(params->selectedShapeIndex(), 4);
+    EXPECT_EQ(params->text(), "alpha beta gamma delta epsilon");
+    params->setText("one two");
+    harness.Click(Outlet(assistant->btn2));
+    harness.RunUntilIdle();
+    EXPECT_EQ(codes, std::vector<long>{0});
+    Close();
+
+    // The third starts from the second.
+    Open();
+    harness.Advance(WordSculpt::kRestoreDelay);
+    harness.RunUntilIdle();
+    EXPECT_EQ(params->selectedShapeIndex(), 4);
+    EXPECT_EQ(params->selectedColorThemeIndex(), 2);
+    EXPECT_EQ(params->stitchType(), 1);
+    EXPECT_EQ(params->text(), "one two");
 }
 
 TEST(WordSculptPreviewImage, TheRenderingIsCentredWithFiftyPointsFreeOnEachSide)
