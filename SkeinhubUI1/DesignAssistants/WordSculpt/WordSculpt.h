@@ -174,6 +174,8 @@ private:
     DesignInfo m_borderInfo, m_totalInfo;
     Value m_zoomPercentageBorder, m_zoomPercentageWords;
     std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> m_totalDesign;
+    // The whole-design preview shows the picture of m_totalDesign.
+    bool m_totalDesignShown = false;
 };
 
 // The preview picture of sub-designs: their realistic rendering with 5 mm (50 points)

@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculpt.h"
 
 #include "Fundamentals/OneOrManyDesigns.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -69,12 +70,19 @@ void WordSculpt::notificationFromWordSculptController(Controller::ENotification 
         if (auto preview = previewBorder.lock())
             preview->SetAlphaValue(kOutdatedOpacity);
         return;
-    case Controller::BorderDesignReady:
+    case Controller::BorderDesignReady: {
         setTotalDesignInfoWithForceNul(true);
         setBorderDesignInfoWithForceNul(false);
         updateBorderPreview();
-        updateWholeDesign();
+        // The whole design is rendered in a step of its own, so that no step of the main
+        // queue renders two designs.
+        std::weak_ptr<WordSculpt> weak = std::static_pointer_cast<WordSculpt>(shared_from_this());
+        Foundation::DispatchAsyncMain([weak] {
+            if (auto self = weak.lock())
+                self->updateWholeDesign();
+        });
         return;
+    }
     case Controller::WordsDesignsStarted:
         setIsProcessingWordsDesigns(true);
         return;
@@ -154,9 +162,17 @@ void WordSculpt::updateBorderPreview()
 
 void WordSculpt::updateWholeDesign()
 {
-    m_totalDesign = m_params ? m_params->getWordSculptController()->GetTotalDesignForPreview() : nullptr;
+    auto design = m_params ? m_params->getWordSculptController()->GetTotalDesignForPreview() : nullptr;
+    // The engine hands out the same merged design until it changes; it is rendered once.
+    const bool shown = design && design == m_totalDesign && m_totalDesignShown;
+    m_totalDesign = std::move(design);
+    m_totalDesignShown = false;
     if (auto preview = previewWords.lock()) {
-        if (m_totalDesign) {
+        if (shown) {
+            preview->SetAlphaValue(1.0);
+            m_totalDesignShown = true;
+        } else if (m_totalDesign) {
+            m_totalDesignShown = true;
             preview->SetAlphaValue(1.0);
             preview->setPhotoInput(DesignPreviewImage({m_totalDesign}));
             preview->ZoomFitOrRealScale();
