@@ -21,6 +21,7 @@
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptShapeItem.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
+#include "WordSculpt/tests/WordFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,32 @@ TEST_F(WordSculptTest, RefreshDimsOnlyTheWholeDesignAndAsksForTheNextArrangement
     recorder->LetGo();
     ASSERT_TRUE(WaitForDesigns());
     EXPECT_TRUE(assistant->btn3IsEnabled());
+}
+
+TEST_F(WordSculptTest, WithoutABorderStitchTheBorderPreviewStaysEmptyAndTheWholeDesignShows)
+{
+    // Letters for the words: the whole design is then not empty without a border.
+    ::WordSculptTest::WordFonts fonts;
+    Open();
+    recorder->SetOneFontUUID(QorSoftware::Utf16ToUtf8(::WordSculptTest::kSystemFont));
+    recorder->SetFontUsage(QorSoftware::WordSculpt::EFontsUsage::OneFont);
+    params->setFontSize(10);
+    params->setText("ABC, CAB, BA, CC");
+    ASSERT_TRUE(WaitForDesigns());
+    params->setStitchType(0);
+    ASSERT_TRUE(WaitFor([this] {
+        harness.Advance(0.05);
+        return recorder->IsDesignForBorderIsUpToDate() && !assistant->totalDesignInfo().stitchCount.IsNil();
+    }));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(recorder->GetDesignForBorder());
+    EXPECT_TRUE(Key("borderDesign_stitchCount").IsNil());
+    EXPECT_EQ(Key("borderDesign_width").AsString(), "");
+    EXPECT_FALSE(Key("totalDesign_stitchCount").IsNil());
+    EXPECT_DOUBLE_EQ(Outlet(assistant->previewWords)->AlphaValue(), 1.0);
+    // Without a border the result holds only the words designs.
+    EXPECT_FALSE(recorder->GetDesignsForWords().empty());
+    EXPECT_EQ(assistant->getResultDesigns(), recorder->GetDesignsForWords());
 }
 
 TEST_F(WordSculptTest, EachNotificationRunsItsStep)
