@@ -4,7 +4,7 @@
 #include "SkeinhubUI1/Assistants/DesignPreview/QorPageDesignPreview.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
-#include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
+#include "SkeinhubUI1/Assistants/tests/DesignPreviewTestAssistant.h"
 
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Platform/AppKit/Button.h"
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace QorPlatform::AppKit;
+using AssistantTests::PreviewAssistant;
 using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::MakeRect;
 using QorSoftware::CommonTypes::PointI;
@@ -58,19 +59,6 @@ public:
     std::vector<std::shared_ptr<IEmbSubDesign>> designs;
     bool metric = true;
     int asked = 0;
-};
-
-class PreviewAssistant : public QorAssistantWindow {
-    QOR_OBJECT(PreviewAssistant, QorAssistantWindow)
-public:
-    explicit PreviewAssistant(std::shared_ptr<QorDesignPreviewModel> model) : QorAssistantWindow("Preview", false)
-    {
-        addPage(Make<AssistantTests::RecordingPage>(log, "Welcome", QorPlatform::Foundation::Size{560, 400}));
-        preview = Make<QorPageDesignPreview>(std::move(model));
-        addPage(preview);
-    }
-    std::shared_ptr<AssistantTests::Log> log = std::make_shared<AssistantTests::Log>();
-    std::shared_ptr<QorPageDesignPreview> preview;
 };
 
 class DesignPreviewPage : public Headless::HeadlessTest {
