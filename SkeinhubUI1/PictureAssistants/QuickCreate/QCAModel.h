@@ -127,7 +127,7 @@ public:
     // How many black-and-white pictures have been made, for the tests of the delayed ones.
     uint64_t thresholdRebuildCount() const { return m_thresholdRebuildCount; }
     std::shared_ptr<Image> quickTraceImage();
-    std::shared_ptr<Image> fabricTexture() const;
+    std::shared_ptr<Image> fabricTexture() const override;
     const std::shared_ptr<Image>& threadColorsImage() const { return m_threadColorsImage; }
     void setThreadColorsImage(std::shared_ptr<Image> image);
     const std::shared_ptr<Image>& imageForPreview() const { return m_imageForPreview; }

@@ -74,6 +74,8 @@ TEST_F(QCADesignPreviewScenario, BorderOfATwoColourPictureIsShownWithItsCountsAn
     model->pictureModel()->setOriginalImage(ImageOf(*Frame(200, 100)));
     model->setBorderMethod(2);
     model->setBorderHasApplique(false);
+    // Fleece, unlike the suite's own woven texture, so that the snapshot shows the model's fabric.
+    model->SetValueForKey(QorPlatform::Foundation::Value(int64_t(3)), "designFabricType");
     ASSERT_NE(model->thresholdedImage(), nullptr);
     const auto design = model->designForPreview();
     ASSERT_NE(design, nullptr);
@@ -99,6 +101,15 @@ TEST_F(QCADesignPreviewScenario, BorderOfATwoColourPictureIsShownWithItsCountsAn
     // The model's own texts are those of the page.
     EXPECT_EQ(model->designWidthStr(), width->StringValue());
     EXPECT_EQ(model->designWidthTooltipStr(), width->ToolTip());
+
+    // The fabric of the design's fabric type, in the suite's background colour, is shown behind it.
+    const auto fabric = model->fabricTexture();
+    ASSERT_NE(fabric, nullptr);
+    const auto view = assistant->preview->ctrlPreview();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->textureImage, nullptr);
+    EXPECT_EQ(view->textureImage->Size().width, fabric->Size().width);
+    EXPECT_EQ(view->textureImage->TIFFRepresentation(), fabric->TIFFRepresentation());
 
     // The sheet against its golden snapshot; QOR_WRITE_GOLDENS=1 writes it anew.
     const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/QCABorderDesignPreview.png";
