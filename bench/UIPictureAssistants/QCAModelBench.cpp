@@ -5,12 +5,8 @@
 
 #include "CanFileManager/ShapeList.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
-#include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
-#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
-
-#include "Platform/AppKit/Headless/Harness.h"
-#include "ThreadLookup/ThreadLookup.h"
+#include "bench/UIPictureAssistants/PictureAssistantBenchSetting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,14 +19,9 @@ using namespace ImageToDesignTest;
 
 constexpr uint32_t kWidth = 1500, kHeight = 1000;
 
-struct Setting {
-    Setting()
+struct Setting : PictureAssistantBenchSetting {
+    Setting() : PictureAssistantBenchSetting(SevenColours())
     {
-        PickersTest::WriteThreadDatabases(
-            folder, {{kImageToDesignDefaultChart, false, ChartThreads(kImageToDesignDefaultChart, SevenColours())}});
-        QorSoftware::Data::InstallThreadLookup();
-        // The model makes its pictures folder under the home folder: the scratch one here.
-        setenv("HOME", folder.root().c_str(), 1);
         model = QCAModel::Create(QCAModel::kModeGivenPicture);
         model->setInitialOutputDesignSize({100, 100});
         model->setType(QCAModel::kBorder);
@@ -39,14 +30,6 @@ struct Setting {
         model->setBorderHasApplique(false);
         model->thresholdedImage();
     }
-    ~Setting()
-    {
-        model.reset();
-        QorSoftware::Data::SetThreadLookupFactory({});
-        QorTest::InstallSettings({});
-    }
-    QorPlatform::AppKit::Headless::Harness harness;
-    QorTest::ScratchFolder folder;
     std::shared_ptr<QCAModel> model;
 };
 
