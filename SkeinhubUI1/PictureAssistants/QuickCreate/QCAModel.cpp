@@ -9,6 +9,7 @@
 #include "Localization/ProgramStrings.h"
 #include "Maths/Rounding.h"
 #include "Platform/AppKit/TableView.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -121,6 +122,8 @@ void QCAModel::Describe(Foundation::ClassBuilder<QCAModel>& c)
         .Property("realSize", &M::realSize)
         .Property("outputDesignWidth", [](const M& m) { return m.outputDesignWidth(); }, &M::setOutputDesignWidth)
         .Property("outputDesignHeight", [](const M& m) { return m.outputDesignHeight(); }, &M::setOutputDesignHeight)
+        .Property("manufacturer", [](const M& m) { return m.m_manufacturer ? Value(m.m_manufacturer) : Value(); },
+                  [](M& m, const Value& v) { m.setManufacturer(v.AsObject()); })
         .Property("findOutline", &M::findOutline, &M::setFindOutline)
         .Property("outlineExpandTimes", [](const M& m) { return int64_t(m.outlineExpandTimes()); },
                   [](M& m, int64_t v) { m.setOutlineExpandTimes(Unsigned(v)); })
@@ -753,7 +756,11 @@ QCAModel::SubDesign QCAModel::designForPreview(ShapeListObjects::CShapeList* lis
 
 std::vector<QCAModel::SubDesign> QCAModel::designsForPreview()
 {
-    auto design = designForPreview();
+    // The preview page asks from its progress sheet's worker; the model, its helpers and
+    // the observers of its statistics belong to the main thread, which serves the
+    // hand-over while the sheet runs.
+    SubDesign design;
+    Foundation::DispatchSyncMain([this, &design] { design = designForPreview(); });
     if (!design || design->GetStitchCount() == 0)
         return {};
     return {design};

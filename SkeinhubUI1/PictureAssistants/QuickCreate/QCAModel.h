@@ -142,6 +142,7 @@ public:
     SubDesign designForPreview() { return designForPreview(nullptr, false); }
     // With a list always a new build, which fills it with the object shapes.
     SubDesign designForPreview(ShapeListObjects::CShapeList* list, bool sizeAndPositionCorrection);
+    // The output design, built on the main thread when asked from another.
     std::vector<SubDesign> designsForPreview() override;
     void resetOutputDesign();
     int64_t designStitchCount() const { return m_designStitchCount; }

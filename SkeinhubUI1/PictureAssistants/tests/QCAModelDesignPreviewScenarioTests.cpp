@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Assistants/DesignPreview/QorPageDesignPreview.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
@@ -121,6 +122,35 @@ TEST_F(QCADesignPreviewScenario, BorderOfATwoColourPictureIsShownWithItsCountsAn
     }
     ASSERT_TRUE(harness.WriteSnapshotPng(*assistant->GetWindow(), shot));
     EXPECT_TRUE(QorTest::SamePngPictures(golden, shot));
+    document->EndSheet(assistant->GetWindow(), 0);
+}
+
+TEST_F(QCADesignPreviewScenario, PageAsksForADesignNotYetMade)
+{
+    model = QCAModel::Create(QCAModel::kModeGivenPicture);
+    model->setInitialOutputDesignSize({100, 100});
+    model->setType(QCAModel::kBorder);
+    model->pictureModel()->setOriginalImage(ImageOf(*Frame(200, 100)));
+    model->setBorderHasApplique(false);
+    ASSERT_NE(model->thresholdedImage(), nullptr);
+    ASSERT_EQ(model->designStitchCount(), 0);
+    int notices = 0;
+    bool onMain = true;
+    auto token = QorPlatform::Foundation::Observe(model, "designStitchCount", QorPlatform::Foundation::kObserveNew,
+                                                  [&](const QorPlatform::Foundation::ObservedChange&) {
+                                                      ++notices;
+                                                      onMain = onMain && QorPlatform::Foundation::IsMainThread();
+                                                  });
+    auto assistant = Make<PreviewAssistant>(model);
+    document->BeginSheet(assistant->GetWindow(), [](long) {});
+    harness.Click(assistant->button3());
+    ASSERT_EQ(assistant->currentPage(), assistant->preview);
+    // Built while the page's sheet ran, its statistics announced on the main thread.
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(onMain);
+    EXPECT_GT(model->designStitchCount(), 0);
+    EXPECT_EQ(Field(*assistant, "stitchCount")->IntegerValue(), model->designStitchCount());
+    EXPECT_EQ(Field(*assistant, "widthStr")->StringValue(), model->designWidthStr());
     document->EndSheet(assistant->GetWindow(), 0);
 }
 
