@@ -12,6 +12,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/tests/LibraryEncoders.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
@@ -21,6 +22,7 @@
 #include "ThreadLookup/ThreadLookup.h"
 
 #include <gtest/gtest.h>
+
 
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,37 @@ using Image = QorPlatform::Graphics::Image;
 
 constexpr const char* kChart = "Robison-Anton Rayon 40";
 constexpr const char* kSecondChart = "Second Chart 40";
+
+// The picture as a PNG of 16 bits a sample with alpha.
+std::vector<uint8_t> Png16(const Bitmap& picture)
+{
+    const auto size = picture.GetSize();
+    return QorTest::LibraryPng(uint32_t(size.width), uint32_t(size.height), 16, PNG_COLOR_TYPE_RGBA,
+                               [&](uint32_t y, uint8_t* row) {
+                                   for (int32_t x = 0; x < size.width; ++x) {
+                                       const uint32_t w = picture.GetData()[size_t(y) * size.width + x];
+                                       // Words are 0xAABBGGRR; each sample twice, big-endian.
+                                       for (int c = 0; c < 4; ++c)
+                                           row[size_t(x) * 8 + c * 2] = row[size_t(x) * 8 + c * 2 + 1] =
+                                               uint8_t(w >> (8 * c));
+                                   }
+                               });
+}
+
+// The picture in ink, black as full key, the rest no ink.
+std::vector<uint8_t> CmykJpeg(const Bitmap& picture)
+{
+    const auto size = picture.GetSize();
+    return QorTest::LibraryJpeg(uint32_t(size.width), uint32_t(size.height), {JCS_CMYK, {}, false, false, 0},
+                                [&](uint32_t y, uint8_t* row) {
+                                    for (int32_t x = 0; x < size.width; ++x) {
+                                        const bool black = (picture.GetData()[size_t(y) * size.width + x] & 0xFF) < 128;
+                                        // Inverted inks: 255 is none.
+                                        row[size_t(x) * 4 + 0] = row[size_t(x) * 4 + 1] = row[size_t(x) * 4 + 2] = 255;
+                                        row[size_t(x) * 4 + 3] = black ? 0 : 255;
+                                    }
+                                });
+}
 
 class QCAModelTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
@@ -379,6 +412,31 @@ TEST_F(QCAModelTest, OddPicturesKeepTheDesignInTheBox)
                 EXPECT_LE(b.bottom - b.top, 10000) << c.name;
             }
         }
+    }
+}
+
+TEST_F(QCAModelTest, PicturesOfOtherDepthsAndInksGiveABorderInTheBox)
+{
+    const auto frame = Frame(200, 100);
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {{"16-bit PNG", Png16(*frame)},
+                                                                  {"CMYK JPEG", CmykJpeg(*frame)}};
+    for (const auto& [name, bytes] : files) {
+        auto picture = Image::WithData(bytes.data(), bytes.size());
+        ASSERT_NE(picture, nullptr) << name;
+        auto m = QCAModel::Create(QCAModel::kModeGivenPicture);
+        m->setInitialOutputDesignSize({100, 100});
+        m->setType(QCAModel::kBorder);
+        m->pictureModel()->setOriginalImage(picture);
+        m->setBorderHasApplique(false);
+        ASSERT_NE(m->designSizePreviewImage(), nullptr) << name;
+        EXPECT_EQ(m->outputDesignWidth(), 100) << name;
+        EXPECT_EQ(m->outputDesignHeight(), 50) << name;
+        ASSERT_NE(m->thresholdedImage(), nullptr) << name;
+        const auto design = m->designForPreview();
+        ASSERT_NE(design, nullptr) << name;
+        EXPECT_GT(design->GetStitchCount(), 20u) << name;
+        const auto b = QorSoftware::Qh4::GetBounds(*design, QorSoftware::Qh4::EGetBounds::Stitches);
+        EXPECT_LE(b.right - b.left, 1000) << name;
     }
 }
 
