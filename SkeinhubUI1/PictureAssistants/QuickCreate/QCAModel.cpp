@@ -589,7 +589,9 @@ std::shared_ptr<QCAModel::Image> QCAModel::outlinedImage()
 void QCAModel::reloadOutlinedImage()
 {
     std::lock_guard guard(m_monitor);
-    if (m_type == kTrace)
+    // The given picture has no design-size page to make the finder's source: the first
+    // outline makes it.
+    if (m_type == kTrace && !m_outlineFinder.GetSourceImage())
         designSizePreviewImage();
     const auto outlined = m_findOutline
                               ? m_outlineFinder.GetExpandedImage(int(std::min(m_outlineExpandTimes, kMaximumExpandTimes)))

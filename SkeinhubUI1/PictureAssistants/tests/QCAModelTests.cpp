@@ -155,6 +155,37 @@ TEST_F(QCAModelTest, PictureProportionsFitTheInitialBox)
     }
 }
 
+TEST_F(QCAModelTest, StretchOfThePerspectiveInformationShapesTheDesignSizePicture)
+{
+    struct Case {
+        bool rectangular;
+        float scale;
+        double ratio;
+    } cases[] = {
+        {true, 0.0005f, 2.0}, {true, -0.5f, 1.333}, {true, 2.0f, 4.0}, {true, 0.5f, 3.0},
+        {false, 2.0f, 2.0},   {false, 0.0f, 2.0},
+    };
+    for (const auto& c : cases) {
+        auto m = QCAModel::Create();
+        m->setInitialOutputDesignSize({100, 100});
+        m->setType(QCAModel::kBorder);
+        auto& pictures = *m->pictureModel();
+        pictures.setOriginalImage(ImageOf(*Frame(200, 100)));
+        const auto rotated = pictures.rotatedImage();
+        ASSERT_NE(rotated, nullptr);
+        const auto size = rotated->Size();
+        pictures.setCropRect(QorPlatform::Foundation::MakeRect(0, 0, size.width, size.height));
+        pictures.setRectangularSelection(c.rectangular);
+        QorRotateCropPerspectiveInformation info;
+        info.imageSize = {size.width, size.height};
+        info.pts = {QorPlatform::Foundation::Point{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+        info.widthHeightScale = c.scale;
+        pictures.setPerspectiveInfo(info);
+        ASSERT_NE(m->designSizePreviewImage(), nullptr) << c.rectangular << " " << c.scale;
+        EXPECT_NEAR(m->imageRatio(), c.ratio, 0.0015) << c.rectangular << " " << c.scale;
+    }
+}
+
 TEST_F(QCAModelTest, WidthAndHeightStayInTheBoxWhateverIsWritten)
 {
     auto m = WithPicture(*Flat(100, 100, kBlack));
