@@ -5,7 +5,7 @@
 
 #include "CanFileManager/ShapeList.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
-#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestPictures.h"
 #include "bench/UIPictureAssistants/PictureAssistantBenchSetting.h"
 
 #include <benchmark/benchmark.h>
