@@ -242,6 +242,7 @@ QCAModel::QCAModel(int32_t mode) : m_mode(mode == kModeGivenPicture ? kModeGiven
                           {"pictureOptionsBlackLines", "pictureOptionsBlackLines"},
                           {"pictureOptionsAreaSensitivity", "pictureOptionsAreaSensitivity"},
                           {"removeBackground", "pictureOptionsRemoveBackground"},
+                          {"backgroundColor", "pictureOptionsBackgroundColor"},
                           {"preferredStitchType", "designPreferredStitchType"},
                           {"designUnderlay", "designUnderlay"},
                           {"fabricType", "designFabricType"},

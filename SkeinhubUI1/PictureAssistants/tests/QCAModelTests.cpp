@@ -488,6 +488,16 @@ TEST_F(QCAModelTest, HelperPropertiesAreAnnouncedOnTheModel)
     // Written on the model, set on the helper.
     model->SetValueForKey(Value(int64_t(0)), "designFabricType");
     EXPECT_EQ(model->imageToDesignHelper()->fabricType(), 0);
+    // The background colour, as red, green, blue and alpha.
+    int colourNotices = 0;
+    auto colourToken = QorPlatform::Foundation::Observe(
+        model, "pictureOptionsBackgroundColor", QorPlatform::Foundation::kObserveNew,
+        [&](const QorPlatform::Foundation::ObservedChange&) { ++colourNotices; });
+    model->SetValueForKey(Value(QorPlatform::Foundation::ValueArray{Value(1.0), Value(0.0), Value(0.0), Value(1.0)}),
+                          "pictureOptionsBackgroundColor");
+    EXPECT_GE(colourNotices, 1);
+    EXPECT_EQ(model->imageToDesignHelper()->backgroundColor().red, 1.0);
+    EXPECT_EQ(model->imageToDesignHelper()->backgroundColor().green, 0.0);
 }
 
 TEST_F(QCAModelTest, RemembersFolderAndManufacturer)
