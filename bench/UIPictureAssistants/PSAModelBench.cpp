@@ -3,12 +3,9 @@
 // asks for it (threads picked before, as the thread colour page does).
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
 
-#include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
-#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
+#include "bench/UIPictureAssistants/PictureAssistantBenchSetting.h"
 
-#include "Platform/AppKit/Headless/Harness.h"
 #include "StitchList/SimpleDesign.h"
-#include "ThreadLookup/ThreadLookup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,29 +18,21 @@ using namespace ImageToDesignTest;
 
 constexpr uint32_t kSide = 1000;
 
-struct Setting {
-    Setting()
+std::vector<Rgb> ManyColours()
+{
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 300; ++i)
+        colours.push_back({uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(i * 53 % 256)});
+    return colours;
+}
+
+struct Setting : PictureAssistantBenchSetting {
+    Setting() : PictureAssistantBenchSetting(ManyColours())
     {
-        std::vector<Rgb> colours;
-        for (int i = 0; i < 300; ++i)
-            colours.push_back({uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(i * 53 % 256)});
-        PickersTest::WriteThreadDatabases(
-            folder, {{kImageToDesignDefaultChart, false, ChartThreads(kImageToDesignDefaultChart, colours)}});
-        QorSoftware::Data::InstallThreadLookup();
-        // The model makes its pictures folder under the home folder: the scratch one here.
-        setenv("HOME", folder.root().c_str(), 1);
         model = QorPlatform::Foundation::Make<PSAModel>(PSAModel::Size{100, 100});
         model->setPictureEffectsOutput(ImageOf(*Gradient(kSide, kSide)));
         model->designSizePreviewImage();
     }
-    ~Setting()
-    {
-        model.reset();
-        QorSoftware::Data::SetThreadLookupFactory({});
-        QorTest::InstallSettings({});
-    }
-    QorPlatform::AppKit::Headless::Harness harness;
-    QorTest::ScratchFolder folder;
     std::shared_ptr<PSAModel> model;
 };
 

@@ -2,6 +2,7 @@
 #include "Graphics/PlatformImageBridge.h"
 #include "Graphics/tests/Pictures.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Graphics/tests/LibraryEncoders.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -43,36 +44,14 @@ public:
 // with an embedded colour profile.
 std::vector<uint8_t> LibraryJpeg(JDIMENSION w, JDIMENSION h, J_COLOR_SPACE space, const std::vector<uint8_t>& icc)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!icc.empty())
-        jpeg_write_icc_profile(&cinfo, icc.data(), unsigned(icc.size()));
-    std::vector<uint8_t> row(size_t(w) * cinfo.input_components);
+    const size_t components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
     uint32_t seed = 77;
-    while (cinfo.next_scanline < h) {
-        for (size_t i = 0; i < row.size(); ++i) {
+    return QorTest::LibraryJpeg(w, h, {space, icc, false, false, 0}, [&](uint32_t y, uint8_t* row) {
+        for (size_t i = 0; i < size_t(w) * components; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            row[i] = uint8_t(i * 3 + cinfo.next_scanline * 2 + (seed >> 28));
+            row[i] = uint8_t(i * 3 + y * 2 + (seed >> 28));
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    free(mem);
-    return bytes;
+    });
 }
 
 // The library's own decoding to R G B bytes.

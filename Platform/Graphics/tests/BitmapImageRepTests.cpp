@@ -2,6 +2,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/PdfImageRep.h"
+#include "Platform/Graphics/tests/LibraryEncoders.h"
 #include "Platform/Graphics/tests/PdfFixture.h"
 
 #include <gtest/gtest.h>
@@ -254,66 +255,20 @@ namespace {
 // An Adobe-style CMYK JPEG (inverted inks), written with libjpeg itself.
 std::vector<uint8_t> CmykJpeg(uint8_t c, uint8_t m, uint8_t y, uint8_t k)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = 8;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(8 * 4);
-    for (int x = 0; x < 8; ++x) {
-        row[x * 4] = uint8_t(255 - c), row[x * 4 + 1] = uint8_t(255 - m);
-        row[x * 4 + 2] = uint8_t(255 - y), row[x * 4 + 3] = uint8_t(255 - k);
-    }
-    while (cinfo.next_scanline < 8) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    free(mem);
-    return bytes;
+    return QorTest::LibraryJpeg(8, 8, {JCS_CMYK, {}, false, false, 100}, [=](uint32_t, uint8_t* row) {
+        for (int x = 0; x < 8; ++x) {
+            row[x * 4] = uint8_t(255 - c), row[x * 4 + 1] = uint8_t(255 - m);
+            row[x * 4 + 2] = uint8_t(255 - y), row[x * 4 + 3] = uint8_t(255 - k);
+        }
+    });
 }
 
 
 // A uniform grey RGB JPEG, arithmetic-coded or progressive, written with libjpeg itself.
 std::vector<uint8_t> GreyJpeg(JDIMENSION w, JDIMENSION h, bool arithmetic, bool progressive)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.arith_code = arithmetic ? TRUE : FALSE;
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3, 128);
-    while (cinfo.next_scanline < h) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(mem, mem + size);
-    jpeg_destroy_compress(&cinfo);
-    free(mem);
-    return bytes;
+    return QorTest::LibraryJpeg(w, h, {JCS_RGB, {}, arithmetic, progressive, 0},
+                                [w](uint32_t, uint8_t* row) { std::fill(row, row + size_t(w) * 3, uint8_t(128)); });
 }
 
 } // namespace
@@ -341,24 +296,10 @@ TEST(BitmapImageRep, EmbeddedRGBProfilesAreApplied)
     cmsSaveProfileToMem(srgb, icc.data(), &len);
     cmsCloseProfile(srgb);
 
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, size_t n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            v->insert(v->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_iCCP(png, info, "sRGB", 0, icc.data(), png_uint_32(icc.size()));
-    png_write_info(png, info);
-    uint8_t row[6] = {200, 100, 50, 10, 20, 30};
-    png_write_row(png, row);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    const auto bytes = QorTest::LibraryPng(2, 1, 8, PNG_COLOR_TYPE_RGB, [](uint32_t, uint8_t* row) {
+        const uint8_t samples[6] = {200, 100, 50, 10, 20, 30};
+        std::copy(samples, samples + 6, row);
+    }, icc);
 
     auto rep = BitmapImageRep::ImageRepWithData(bytes.data(), bytes.size());
     ASSERT_TRUE(rep);

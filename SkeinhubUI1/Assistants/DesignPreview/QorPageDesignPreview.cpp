@@ -179,4 +179,7 @@ void QorPageDesignPreview::activatePage()
         return;
     preview->setPhotoInput(picture);
     preview->ZoomFit();
+    if (m_model)
+        if (auto texture = m_model->fabricTexture())
+            preview->setTextureImage(std::move(texture));
 }

@@ -4,6 +4,7 @@
 // in the user's unit (the other unit as tool tips).
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
 
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     // Called off the main thread, while the assistant's progress sheet shows.
     virtual std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>> designsForPreview() = 0;
     virtual bool isMetric() const = 0;
+    // The fabric to show the design on; none keeps the suite's texture.
+    virtual std::shared_ptr<QorPlatform::Graphics::Image> fabricTexture() const { return nullptr; }
 };
 
 class __attribute__((visibility("default"))) QorPageDesignPreview : public QorAssistantPage {

@@ -4,11 +4,13 @@
 #include "SkeinhubUI1/Assistants/DesignPreview/QorPageDesignPreview.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
-#include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
+#include "SkeinhubUI1/Assistants/tests/DesignPreviewTestAssistant.h"
 
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Platform/AppKit/Button.h"
+#include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using namespace QorPlatform::AppKit;
+using AssistantTests::PreviewAssistant;
 using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::MakeRect;
 using QorSoftware::CommonTypes::PointI;
@@ -54,23 +57,12 @@ public:
         return designs;
     }
     bool isMetric() const override { return metric; }
+    std::shared_ptr<QorPlatform::Graphics::Image> fabricTexture() const override { return texture; }
 
     std::vector<std::shared_ptr<IEmbSubDesign>> designs;
     bool metric = true;
+    std::shared_ptr<QorPlatform::Graphics::Image> texture;
     int asked = 0;
-};
-
-class PreviewAssistant : public QorAssistantWindow {
-    QOR_OBJECT(PreviewAssistant, QorAssistantWindow)
-public:
-    explicit PreviewAssistant(std::shared_ptr<QorDesignPreviewModel> model) : QorAssistantWindow("Preview", false)
-    {
-        addPage(Make<AssistantTests::RecordingPage>(log, "Welcome", QorPlatform::Foundation::Size{560, 400}));
-        preview = Make<QorPageDesignPreview>(std::move(model));
-        addPage(preview);
-    }
-    std::shared_ptr<AssistantTests::Log> log = std::make_shared<AssistantTests::Log>();
-    std::shared_ptr<QorPageDesignPreview> preview;
 };
 
 class DesignPreviewPage : public Headless::HeadlessTest {
@@ -154,6 +146,37 @@ TEST_F(DesignPreviewPage, ModelWithoutDesignsGivesZeroCountsAndEmptyTexts)
             EXPECT_EQ(Field(*assistant, id)->StringValue(), "") << id;
             EXPECT_EQ(Field(*assistant, id)->ToolTip(), "") << id;
         }
+        document->EndSheet(assistant->GetWindow(), 0);
+    }
+}
+
+TEST_F(DesignPreviewPage, ModelsFabricTextureIsShownBehindTheDesign)
+{
+    model->designs = {Box(1000, 500)};
+    auto texture = std::make_shared<QorPlatform::Graphics::Image>();
+    const std::vector<uint32_t> red(64, 0xFF0000FFu);
+    ASSERT_TRUE(QorSoftware::Graphics::NSImageFromABGR(*texture, 8, 8, red.data(), true,
+                                                       QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                       QorSoftware::Graphics::eNSImageNotFlipped));
+    // (texture of the model, whether the view shows it)
+    for (const bool given : {true, false}) {
+        model->texture = given ? texture : nullptr;
+        auto assistant = ShowPreview(model);
+        auto view = assistant->preview->ctrlPreview();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->textureImage == texture, given);
+        // Snapshot: the fabric is drawn round the design, red only with the model's texture.
+        const auto path = (std::filesystem::path(harness.ConfigFolder()) / "design-preview-texture.png").string();
+        ASSERT_TRUE(harness.WriteSnapshotPng(*assistant->GetWindow(), path));
+        int32_t w = 0, h = 0;
+        const auto samples = QorTest::PngSamples(path, w, h);
+        ASSERT_FALSE(samples.empty());
+        const auto frame = view->ConvertRectToView(view->Bounds(), nullptr);
+        // A point inside the preview, near its corner, where no stitch is.
+        const int32_t x = int32_t(frame.origin.x) + 3, y = h - int32_t(frame.origin.y + frame.size.height) + 3;
+        const uint8_t* px = &samples[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        EXPECT_EQ(px[0] == 255 && px[1] == 0 && px[2] == 0, given)
+            << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
         document->EndSheet(assistant->GetWindow(), 0);
     }
 }

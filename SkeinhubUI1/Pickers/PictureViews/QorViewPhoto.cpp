@@ -88,6 +88,12 @@ void QorViewPhoto::setBackgroundColorForTransparency(Color colour, bool withPatt
                 m_tile[size_t(y) * kTileSide + x] = 0xFFFFFFFFu;
 }
 
+void QorViewPhoto::setTextureImage(std::shared_ptr<Image> image)
+{
+    textureImage = std::move(image);
+    SetNeedsDisplay(true);
+}
+
 QorViewPhotoProtocol* QorViewPhoto::Protocol() const { return dynamic_cast<QorViewPhotoProtocol*>(m_controller.lock().get()); }
 
 void QorViewPhoto::setPhotoInput(const std::shared_ptr<Image>& picture)
@@ -269,8 +275,10 @@ void QorViewPhoto::drawBackgroundInRect(Graphics::GraphicsContext& context, Rect
             Graphics::BezierPath::WithRect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), tile, n, n);
         return;
     }
-    if (!textureImage) {
+    if (!textureImage)
         textureImage = QorHelpers::ImageWithColoredQorTexture(textureName, textureColor);
+    if (textureImage != m_texturePixelsOf) {
+        m_texturePixelsOf = textureImage;
         m_texturePixels = textureImage ? QorHelpers::TilePixelsOfImage(*textureImage, m_textureWidth, m_textureHeight)
                                        : std::vector<uint32_t>{};
     }

@@ -52,6 +52,9 @@ public:
     void AwakeFromLayout() override;
     void readFromUserSettings();
     void setBackgroundColorForTransparency(Color colour, bool withPattern);
+    // The fabric a design preview is shown on, in place of the suite's texture; none goes
+    // back to the suite's.
+    void setTextureImage(std::shared_ptr<Image> image);
 
     void setPhotoInput(const std::shared_ptr<Image>& picture);
     void setPhotoZoomFitOrRealSize(const std::shared_ptr<Image>& picture);
@@ -101,5 +104,7 @@ private:
     std::shared_ptr<QorPlatform::AppKit::Cursor> m_eyedropper;
     std::vector<uint32_t> m_tile;
     std::vector<uint32_t> m_texturePixels;
+    // The picture m_texturePixels were made from: a new texture picture makes them anew.
+    std::shared_ptr<Image> m_texturePixelsOf;
     int32_t m_textureWidth = 0, m_textureHeight = 0;
 };

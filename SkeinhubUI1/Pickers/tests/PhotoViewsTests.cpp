@@ -302,6 +302,44 @@ TEST_F(PhotoViews, TheCheckerboardAndTheTextureAreOneTileOperationEach)
     EXPECT_EQ(Draw(*view).size(), 3u);
 }
 
+// A texture given from outside is the fabric behind a design preview, each new one in
+// place of the last; none goes back to the suite's texture.
+TEST_F(PhotoViews, GivenTextureIsTheFabricBehindADesignPreview)
+{
+    auto view = Show<QorViewPhoto>();
+    view->hasStitch = view->isPreview = true;
+    view->setPhotoInput(Picture(100, 100));
+    const auto flat = [](uint32_t abgr) {
+        std::vector<uint32_t> words(64, abgr);
+        auto image = std::make_shared<Graphics::Image>();
+        EXPECT_TRUE(QorSoftware::Graphics::NSImageFromABGR(*image, 8, 8, words.data(), true,
+                                                           QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                           QorSoftware::Graphics::eNSImageNotFlipped));
+        return image;
+    };
+    Draw(*view);
+    const uint32_t suites = pixels[0];
+    // The corner is fabric, away from the picture in the middle.
+    const struct {
+        uint32_t abgr;
+        uint8_t red, green, blue;
+    } cases[] = {{0xFF0000FFu, 255, 0, 0}, {0xFF00FF00u, 0, 255, 0}, {0xFFFF0000u, 0, 0, 255}};
+    for (const auto& c : cases) {
+        auto texture = flat(c.abgr);
+        view->setTextureImage(texture);
+        EXPECT_EQ(view->textureImage, texture);
+        Draw(*view);
+        const uint32_t p = pixels[0];
+        // The context's words are 0xAARRGGBB.
+        EXPECT_EQ((p >> 16) & 0xFF, c.red) << std::hex << p;
+        EXPECT_EQ((p >> 8) & 0xFF, c.green) << std::hex << p;
+        EXPECT_EQ(p & 0xFF, c.blue) << std::hex << p;
+    }
+    view->setTextureImage(nullptr);
+    Draw(*view);
+    EXPECT_EQ(pixels[0], suites);
+}
+
 // One-pixel stripes of red and blue magnified four times: nearest sampling keeps every
 // device pixel of the picture's middle one of the two colours, the default blends them;
 // the context's own interpolation comes back after the picture.

@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantModelSupport.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadCollections.h"
 #include "SkeinhubUI1/Pickers/SmallEditors/QorProgressWindow.h"
 #include "StitchList/SimpleDesign.h"
@@ -33,26 +34,12 @@ Value ImageValueOf(const std::shared_ptr<Graphics::Image>& image)
     return image ? Value(Foundation::Make<AppKit::ImageValue>(image)) : Value();
 }
 
-double ClampSide(double millimetres)
-{
-    // NaN and the infinities go to the nearest limit rather than into the helper.
-    if (std::isnan(millimetres))
-        return PSAModel::kMinimumSide;
-    return std::clamp(millimetres, PSAModel::kMinimumSide, PSAModel::kMaximumSide);
-}
-
 // Bindings write signed numbers; a negative choice is no choice of the tables.
 uint64_t Unsigned(int64_t v) { return v < 0 ? 0 : uint64_t(v); }
 
 // The scan angle in 0 ... 359, the same direction: the generator takes it unsigned, and
 // a negative angle would otherwise arrive as some four thousand million degrees.
 unsigned LinearAngleForHelper(int64_t degrees) { return unsigned((degrees % 360 + 360) % 360); }
-
-Foundation::UserDefaults* Defaults()
-{
-    auto app = AppKit::Application::Shared();
-    return app ? app->Defaults() : nullptr;
-}
 
 } // namespace
 
@@ -122,46 +109,18 @@ PSAModel::~PSAModel()
 void PSAModel::loadDefaults()
 {
     lockUpdatePreview();
-    auto* defaults = Defaults();
-    const std::string folder = defaults ? defaults->StringForKey(kPicturesFolderKey) : std::string();
-    if (!folder.empty()) {
-        m_pictureModel->setDefaultPath(folder);
-    } else if (const char* home = std::getenv("HOME")) {
-        const std::string path = std::string(home) + "/Skeinhub/";
-        CreateFolderIfNotExist(path, false);
-        m_pictureModel->setDefaultPath(path);
-    }
-    const std::string manufacturer = defaults ? defaults->StringForKey(kManufacturerKey) : std::string();
-    // An unknown name leaves the helper's own chart.
-    if (!manufacturer.empty())
-        m_helper->setDefaultManufacturerByName(manufacturer);
+    PictureAssistantModel::LoadDefaults(*m_pictureModel, *m_helper, kPicturesFolderKey, kManufacturerKey);
     unlockUpdatePreview();
 }
 
 void PSAModel::saveDefaults()
 {
-    auto* defaults = Defaults();
-    if (!defaults)
-        return;
-    defaults->SetObject(kPicturesFolderKey, Value(m_pictureModel->defaultPath()));
-    if (const auto& manufacturer = m_helper->defaultManufacturer())
-        defaults->SetObject(kManufacturerKey, Value(manufacturer->description()));
+    PictureAssistantModel::SaveDefaults(*m_pictureModel, *m_helper, kPicturesFolderKey, kManufacturerKey);
 }
 
 void PSAModel::registerObservers()
 {
-    // The helper lives as long as the model; the tokens end before either goes.
-    for (const auto& [helperKey, modelKey] : m_mirroredProperties) {
-        const std::string key = modelKey;
-        m_observations.push_back(Foundation::Observe(
-            m_helper, helperKey, Foundation::kObserveNew | Foundation::kObservePrior,
-            [this, key](const Foundation::ObservedChange& change) {
-                if (change.isPrior)
-                    WillChangeValueForKey(key);
-                else
-                    DidChangeValueForKey(key);
-            }));
-    }
+    m_observations = PictureAssistantModel::MirrorProperties(*this, m_helper, m_mirroredProperties);
 }
 
 void PSAModel::unregisterObservers() { m_observations.clear(); }
@@ -294,7 +253,7 @@ void PSAModel::setOutputDesignWidth(double millimetres)
     std::unique_lock lock(m_widthLock, std::try_to_lock);
     if (!lock.owns_lock())
         return;
-    Foundation::SetObserved(*this, "outputDesignWidth", m_outputDesignWidth, ClampSide(millimetres));
+    Foundation::SetObserved(*this, "outputDesignWidth", m_outputDesignWidth, PictureAssistantModel::ClampSide(millimetres));
     setOutputDesignHeight(m_outputDesignWidth / m_aspectRatio);
     m_helper->setOutputSize({m_outputDesignWidth, m_outputDesignHeight});
     lock.unlock();
@@ -306,7 +265,7 @@ void PSAModel::setOutputDesignHeight(double millimetres)
     std::unique_lock lock(m_heightLock, std::try_to_lock);
     if (!lock.owns_lock())
         return;
-    Foundation::SetObserved(*this, "outputDesignHeight", m_outputDesignHeight, ClampSide(millimetres));
+    Foundation::SetObserved(*this, "outputDesignHeight", m_outputDesignHeight, PictureAssistantModel::ClampSide(millimetres));
     setOutputDesignWidth(m_outputDesignHeight * m_aspectRatio);
     m_helper->setOutputSize({m_outputDesignWidth, m_outputDesignHeight});
     lock.unlock();

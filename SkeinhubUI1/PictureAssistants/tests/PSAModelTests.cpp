@@ -2,6 +2,7 @@
 
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/tests/ThreadDbFixture.h"
 #include "Databases/ThreadLookup.h"
@@ -22,49 +23,13 @@
 namespace {
 
 using namespace ImageToDesignTest;
+using namespace PictureAssistantTest;
 using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::Value;
 using Image = QorPlatform::Graphics::Image;
-using Bitmap = QorSoftware::Graphics::CColourMap32bit;
 
 constexpr const char* kChart = "Robison-Anton Rayon 40";
 constexpr const char* kSecondChart = "Second Chart 40";
-
-std::unique_ptr<Bitmap> Flat(uint32_t w, uint32_t h, uint32_t word)
-{
-    auto b = std::make_unique<Bitmap>(w, h);
-    std::fill(b->GetData(), b->GetData() + size_t(w) * h, word);
-    return b;
-}
-
-std::unique_ptr<Bitmap> PixelsOf(const Image& image)
-{
-    auto b = std::make_unique<Bitmap>();
-    if (!QorSoftware::Graphics::NSImageToCM32LimitSize(image, *b, 0, 1 << 20))
-        return nullptr;
-    return b;
-}
-
-// A home folder of the test's own, in place before the model reads it.
-struct TestHome {
-    TestHome()
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        if (const char* old = std::getenv("HOME"))
-            previous = old;
-        setenv("HOME", path.c_str(), 1);
-    }
-    ~TestHome()
-    {
-        setenv("HOME", previous.c_str(), 1);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("psa-model-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string previous;
-};
 
 class PSAModelTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
@@ -81,7 +46,7 @@ protected:
         ASSERT_NE(model->designSizePreviewImage(), nullptr);
     }
 
-    TestHome testHome;
+    TestHome testHome{"psa-model"};
     const std::filesystem::path& home = testHome.path;
     PickersTest::ThreadDbFixture db{{{kChart, false, ChartThreads(kChart, SevenColours())},
                                     {kSecondChart, false, ChartThreads(kSecondChart, SevenColours())}}};
