@@ -255,6 +255,61 @@ TEST_F(ChoosePictureViewTest, ACancelledOrEmptySourceChangesNothing)
     EXPECT_FALSE(page->imageModified());
 }
 
+// The CRC of a PNG chunk (type and data), so that a patched header is still well formed.
+uint32_t PngCrc(const uint8_t* bytes, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+TEST_F(ChoosePictureViewTest, FilesThatGiveNoUsablePictureAreNamedButLeaveNoPicture)
+{
+    Open(false);
+    const auto png = PngBytes(*MakeBitmap(64, 48, [](int32_t, int32_t) { return kRed; }));
+    ASSERT_GT(png.size(), 40u);
+    // The header claims 30,000 x 30,000 pixels: width and height at bytes 16 to 23, the
+    // chunk's CRC (over type and data) at 29 to 32.
+    auto huge = png;
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t side = 30000;
+        for (int b = 0; b < 4; ++b)
+            huge[size_t(16 + 4 * i + b)] = uint8_t(side >> (24 - 8 * b));
+    }
+    const uint32_t crc = PngCrc(huge.data() + 12, 17);
+    for (int b = 0; b < 4; ++b)
+        huge[size_t(29 + b)] = uint8_t(crc >> (24 - 8 * b));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"empty.png", {}},
+                 {"truncated.png", std::vector<uint8_t>(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2))},
+                 {"huge.png", huge},
+                 {"words.jpg", {'J', 'F', 'I', 'F', ' ', 'n', 'o', 't'}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->setNewImage(Flat(600, 600), "before");
+        announced.clear();
+        AnswerPanelWith(Fixture(c.name, c.bytes));
+        page->clickSelectFile(nullptr);
+        harness.RunUntilIdle();
+        EXPECT_EQ(NameShown(), c.name);
+        EXPECT_EQ(announced.size(), 1u);
+        EXPECT_FALSE(page->imageInput());
+        EXPECT_FALSE(page->imageModified());
+        EXPECT_FALSE(page->getCurrentImage());
+    }
+    // A picture of no pixels from the owner is kept as given but cannot be prepared.
+    const auto empty = std::make_shared<NSImage>();
+    page->setNewImage(empty);
+    EXPECT_EQ(page->imageInput(), empty);
+    EXPECT_FALSE(page->imageModified());
+}
+
 TEST_F(ChoosePictureViewTest, PasteIsEnabledForPicturesAndTheOtherSourcesMenuIsRebuiltAsItOpens)
 {
     auto& pb = Pasteboard::General();
