@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Assistants/ImageCapture/QorPictureOpenPanel.h"
 
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/Graphics/Image.h"
@@ -20,6 +21,25 @@ std::shared_ptr<Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl
         return nullptr;
     // The decoder refuses pictures beyond the picture limit before it allocates.
     auto picture = Graphics::Image::WithData(bytes->data(), bytes->size(), uint32_t(std::max<int32_t>(fitSide, 0)));
+    return picture && picture->Size().width > 0 ? picture : nullptr;
+}
+
+namespace {
+const std::vector<std::string> kPastedPictureTypes{AppKit::kPasteboardTypeTIFF, AppKit::kPasteboardTypePNG};
+}
+
+bool QorPasteboardHasPicture() { return !AppKit::Pasteboard::General().AvailableTypeFromArray(kPastedPictureTypes).empty(); }
+
+std::shared_ptr<Graphics::Image> QorReadPasteboardPicture()
+{
+    auto& pasteboard = AppKit::Pasteboard::General();
+    const auto type = pasteboard.AvailableTypeFromArray(kPastedPictureTypes);
+    if (type.empty())
+        return nullptr;
+    const auto data = pasteboard.DataForType(type);
+    if (!data || data->empty())
+        return nullptr;
+    auto picture = Graphics::Image::WithData(data->data(), data->size());
     return picture && picture->Size().width > 0 ? picture : nullptr;
 }
 

@@ -22,6 +22,11 @@ inline constexpr std::uintmax_t kMaxPictureFileBytes = 512ull << 20;
 // come out reduced as long as its longer side keeps fitSide pixels (0: never reduced).
 std::shared_ptr<QorPlatform::Graphics::Image> QorReadPictureFile(const std::string& pathOrUrl, int32_t fitSide = 0);
 
+// The general pasteboard offers a picture (TIFF or PNG).
+bool QorPasteboardHasPicture();
+// The general pasteboard's picture; null when it holds none or data that does not decode.
+std::shared_ptr<QorPlatform::Graphics::Image> QorReadPasteboardPicture();
+
 // Hears the end of the panel once: the chosen picture, or null when the panel was
 // cancelled or the file gave no picture.
 using QorPictureCompletion = std::function<void(std::shared_ptr<QorPlatform::Graphics::Image>)>;

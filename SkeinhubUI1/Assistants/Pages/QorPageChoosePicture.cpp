@@ -583,10 +583,7 @@ void QorPageChoosePicture::clickCamera(const std::shared_ptr<Foundation::Object>
 
 void QorPageChoosePicture::clickCameraPu(const std::shared_ptr<Foundation::Object>& sender) { clickCamera(sender); }
 
-bool QorPageChoosePicture::pasteboardHasImage()
-{
-    return !AppKit::Pasteboard::General().AvailableTypeFromArray({AppKit::kPasteboardTypeTIFF, AppKit::kPasteboardTypePNG}).empty();
-}
+bool QorPageChoosePicture::pasteboardHasImage() { return QorPasteboardHasPicture(); }
 
 bool QorPageChoosePicture::validateMenuItem(const std::shared_ptr<AppKit::MenuItem>& item) const
 {
@@ -597,17 +594,10 @@ bool QorPageChoosePicture::validateMenuItem(const std::shared_ptr<AppKit::MenuIt
 
 void QorPageChoosePicture::clickPaste(const std::shared_ptr<Foundation::Object>&)
 {
-    auto& pasteboard = AppKit::Pasteboard::General();
-    const auto type = pasteboard.AvailableTypeFromArray({AppKit::kPasteboardTypeTIFF, AppKit::kPasteboardTypePNG});
-    if (type.empty())
-        return;
-    const auto data = pasteboard.DataForType(type);
-    if (!data || data->empty())
-        return;
-    auto picture = Graphics::Image::WithData(data->data(), data->size());
-    if (!HasWidth(picture))
-        return; // data of a picture type that does not decode
-    const auto text = pasteboard.StringForType();
+    auto picture = QorReadPasteboardPicture();
+    if (!picture)
+        return; // none, or data of a picture type that does not decode
+    const auto text = AppKit::Pasteboard::General().StringForType();
     takePlainPicture(picture, text && !text->empty() ? *text : ProgramLocalizedString("Image from Pasteboard."));
 }
 
