@@ -52,15 +52,16 @@ std::array<ColourData, 3> MakeZorv()
 const Threads& Table()
 {
     // A function-local static: built once, concurrent first callers wait, and a
-    // failed build is retried by the next call.
-    static const Threads table = [] {
+    // failed build is retried by the next call. Never destroyed: stitch generation on
+    // worker threads may still read it while the program ends.
+    static const Threads& table = *new Threads([] {
         Threads t;
         t.zorv = MakeZorv();
         const auto fresh = MakeZorv();
         for (size_t i = 0; i < 3; ++i)
             t.zorw[i] = Qh4::ConvertColourDataToEmbThread(fresh[i]);
         return t;
-    }();
+    }());
     return table;
 }
 

@@ -94,9 +94,20 @@ protected:
     }
     // The user clicks the other-sources pop-up and chooses the item in its import submenu
     // (which the desktop fills as the pop-up opens).
+    // The import submenu opened as the user would see it: an opening lists the devices on
+    // a worker and shows those known when it opened, so a first opening in a fresh program
+    // waits for its listing and opens again.
+    void UpdateImportMenu()
+    {
+        auto menu = page->importImageMenu.lock();
+        menu->Update();
+        QorPlatform::Foundation::RunMainLoopUntil([] { return !QorDeviceBrowser::getDeviceBrowser()->isListing(); },
+                                                  std::chrono::seconds(30));
+        menu->Update();
+    }
     void ChooseImportItem(const std::string& title)
     {
-        page->importImageMenu.lock()->Update();
+        UpdateImportMenu();
         harness.AnswerContextMenu("Import Picture/" + title);
         harness.Click(page->ctrlOtherSourcesPopUp.lock());
         harness.RunUntilIdle();
@@ -369,7 +380,7 @@ TEST_F(ChoosePictureTest, TheImportSubmenuListsTheDevicesAndPhotosRunsTheOpenPan
     Open(nullptr);
     auto menu = page->importImageMenu.lock();
     ASSERT_TRUE(menu);
-    menu->Update();
+    UpdateImportMenu();
     std::string titles;
     for (const auto& item : menu->Items())
         titles += (item->IsSeparatorItem() ? std::string("---") : item->Title()) + "|";

@@ -346,7 +346,9 @@ TEST_F(WordSculptTest, PagesSetTheButtonsTitleAndHelp)
 
 TEST_F(WordSculptTest, WithoutAWindowThePagesStayAndDoneDoesNothing)
 {
-    auto alone = WordSculpt::initWithParams(WordSculptParams::MakeWithController(std::make_unique<RecordingController>(log)));
+    auto controller = std::make_unique<RecordingController>(log);
+    auto& engine = *controller;
+    auto alone = WordSculpt::initWithParams(WordSculptParams::MakeWithController(std::move(controller)));
     alone->GetView();
     harness.RunUntilIdle();
     EXPECT_FALSE(alone->validateControls());
@@ -354,6 +356,8 @@ TEST_F(WordSculptTest, WithoutAWindowThePagesStayAndDoneDoesNothing)
     EXPECT_EQ(alone->pageCount(), 0);
     alone->doneAction(nullptr);
     EXPECT_FALSE(WordSculpt::savedState());
+    engine.LetGo();
+    WaitUntilEngineIdle(engine);
 }
 
 TEST_F(WordSculptTest, MeasurementFieldsShowTheUnitAndRefuseValuesOutsideTheirRanges)
