@@ -3,6 +3,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ QORRotateView::QORRotateView(Rect frame) : View(frame) {}
 void QORRotateView::setImage(std::shared_ptr<Graphics::Image> image)
 {
     m_image = std::move(image);
+    m_preview.reset();
+    m_previewSource = nullptr;
     SetNeedsDisplay(true);
 }
 
@@ -103,6 +106,24 @@ const std::vector<uint32_t>& QORRotateView::checkerColor()
     return m_checkerColor;
 }
 
+const Graphics::Image& QORRotateView::previewOf(const Graphics::Image& image, Foundation::Size drawn, double deviceScale)
+{
+    const Foundation::Size pixels{std::ceil(drawn.width * deviceScale), std::ceil(drawn.height * deviceScale)};
+    const auto own = image.Size();
+    // Only a reduction pays; a picture as small as the preview is drawn as it is.
+    if (!(pixels.width > 0 && pixels.height > 0) || !(pixels.width < own.width || pixels.height < own.height))
+        return image;
+    if (!m_preview || m_previewSource != &image || !(m_previewPixels == pixels)) {
+        m_preview = QorHelpers::ImageProportionallyScaledToSize(image, {pixels.width, pixels.height});
+        m_previewSource = &image;
+        m_previewPixels = pixels;
+    }
+    if (!m_preview)
+        return image;
+    m_preview->SetSize({drawn.width, drawn.height});
+    return *m_preview;
+}
+
 void QORRotateView::drawImage(Graphics::GraphicsContext& context, const Graphics::Image& image, Rect rect)
 {
     const auto size = image.Size();
@@ -120,7 +141,9 @@ void QORRotateView::drawImage(Graphics::GraphicsContext& context, const Graphics
                                Graphics::AffineMatrix::Translation(0, 0), 1.0);
     if (transform)
         context.ConcatTransform(*transform);
-    context.DrawImage(image, Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height},
+    const auto ctm = context.CurrentTransform();
+    const double scale = std::hypot(ctm.a, ctm.b);
+    context.DrawImage(previewOf(image, r.size, std::isfinite(scale) && scale > 0 ? scale : 1.0), Graphics::RectF{r.origin.x, r.origin.y, r.size.width, r.size.height},
                       Graphics::CompositingOperation::SourceOver, 1.0);
     FrameRect(context, r, kLightGray);
     if (transform)

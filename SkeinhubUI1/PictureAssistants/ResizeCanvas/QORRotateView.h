@@ -44,8 +44,15 @@ public:
 
 private:
     const std::vector<uint32_t>& checkerColor();
+    // The image reduced once to the device pixels it fills, so that each turn of the
+    // slider draws a small picture instead of scaling the whole canvas again.
+    const QorPlatform::Graphics::Image& previewOf(const QorPlatform::Graphics::Image& image,
+                                                  QorPlatform::Foundation::Size drawn, double deviceScale);
 
     std::shared_ptr<QorPlatform::Graphics::Image> m_image;
     int m_rotation = 0;
     std::vector<uint32_t> m_checkerColor;
+    const QorPlatform::Graphics::Image* m_previewSource = nullptr;
+    QorPlatform::Foundation::Size m_previewPixels;
+    std::shared_ptr<QorPlatform::Graphics::Image> m_preview;
 };

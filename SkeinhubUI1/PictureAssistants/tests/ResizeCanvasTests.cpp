@@ -4,6 +4,8 @@
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/QORResizeCanvasVC.h"
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/ResizeCanvasLayouts.h"
 
+#include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
+
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Slider.h"
@@ -306,6 +308,22 @@ TEST_F(ResizeCanvasTest, PercentagesOfANoughtOriginalReadAHundred)
     EXPECT_EQ(dialog->aspectRatio(), 1.0f);
     EXPECT_EQ(dialog->m_heightPercentageTextBox.lock()->StringValue(), "100.0%");
     EXPECT_FLOAT_EQ(dialog->height(), float(QorResizeCanvasLayout::kMinSideMm));
+}
+
+TEST_F(ResizeCanvasTest, SheetsMatchTheirGoldens)
+{
+    auto bySize = Make<QORResizeCanvasVC>();
+    bySize->setCanvasSize({2000, 1000});
+    Open(*bySize);
+    CanvasSheetTest::ExpectGolden(harness, *bySize->GetWindow(), "ResizeCanvasBySize.png");
+    bySize->cancelAction(nullptr);
+
+    auto byPercent = Make<QORResizeCanvasPercentVC>();
+    byPercent->setCanvasSize({8000, 6000});
+    byPercent->setWidth(400);
+    Open(*byPercent);
+    CanvasSheetTest::ExpectGolden(harness, *byPercent->GetWindow(), "ResizeCanvasByPercentage.png");
+    byPercent->cancelAction(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/QORRotateAssistant.h"
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/QORRotateView.h"
 
+#include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
+
 #include "Graphics/ColourMap32bit.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -220,6 +222,19 @@ TEST_F(RotateAssistantTest, PreviewDrawsThePictureTurnedOverTheCheckerboard)
     for (int x = 20; x < 60; ++x)
         checker += d.At(x, 40) != kWhitePixel && d.At(x, 40) != kRedPixel;
     EXPECT_GT(checker, 0);
+}
+
+TEST_F(RotateAssistantTest, SheetMatchesItsGolden)
+{
+    auto sheet = Make<QORRotateAssistant>();
+    auto picture = Picture(300, 200);
+    sheet->setPaintImage(picture.get());
+    Open(*sheet);
+    auto slider = sheet->m_rotateSlider.lock();
+    slider->SetIntegerValue(30);
+    sheet->sliderAction(slider);
+    CanvasSheetTest::ExpectGolden(harness, *sheet->GetWindow(), "RotatePictureAt30.png");
+    sheet->cancelAction(nullptr);
 }
 
 } // namespace
