@@ -2,6 +2,9 @@
 
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 
@@ -19,6 +22,30 @@ double WholeMillimetreTenths(float mm)
         return 0;
     const auto cut = int64_t(std::min(tenths, 1e15));
     return double(cut / 10 * 10);
+}
+
+// The lock pictures are drawn, not shipped: a body and a shackle, open to the right when
+// unlocked. A picture of the same name in the library's resources takes their place.
+std::shared_ptr<Graphics::Image> LockPicture(const char* name, bool locked)
+{
+    if (auto shipped = SkeinhubUI1Locator::ImageForResource(name, "png"))
+        return shipped;
+    return Graphics::DrawingHandlerImageRep::ImageWithSize({16, 20}, false, [locked](Graphics::RectF) {
+        const auto context = Graphics::GraphicsContext::CurrentContext();
+        if (!context)
+            return false;
+        const Graphics::Color ink{0.25, 0.25, 0.25, 1};
+        context->Fill(Graphics::BezierPath::WithRoundedRect(1, 1, 14, 10, 2, 2), ink);
+        Graphics::BezierPath shackle;
+        const double left = locked ? 4 : 9, right = left + 8;
+        shackle.MoveToPoint({left, locked ? 11.0 : 14.0});
+        shackle.LineToPoint({left, 15});
+        shackle.CurveToPoint({right, 15}, {left, 20.5}, {right, 20.5});
+        shackle.LineToPoint({right, 11});
+        shackle.SetLineWidth(2);
+        context->Stroke(shackle, ink);
+        return true;
+    });
 }
 
 } // namespace
@@ -90,7 +117,7 @@ void QORResizeCanvasBase::showLockState()
     if (!button)
         return;
     button->SetState(m_locked ? 1 : 0);
-    button->SetImage(SkeinhubUI1Locator::ImageForResource(lockImageName(), "png"));
+    button->SetImage(LockPicture(lockImageName(), m_locked));
 }
 
 void QORResizeCanvasBase::lockUnlockAction(const std::shared_ptr<Foundation::Object>& sender)

@@ -181,7 +181,11 @@ TEST_F(ResizeCanvasTest, TurningTheLockOnMovesTheSideThatStaysInRange)
         Open(*dialog);
         auto lock = dialog->m_lockUnlockButton.lock();
         ASSERT_TRUE(lock);
+        const auto lockedPicture = lock->Image();
+        ASSERT_TRUE(lockedPicture);
         harness.Click(lock);
+        EXPECT_TRUE(lock->Image());
+        EXPECT_NE(lock->Image(), lockedPicture);
         EXPECT_FALSE(dialog->locked());
         EXPECT_EQ(dialog->lockImageName(), std::string(QORResizeCanvasBase::kUnlockedImage));
         dialog->setWidth(c.width);
