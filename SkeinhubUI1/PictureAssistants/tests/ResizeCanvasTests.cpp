@@ -126,10 +126,11 @@ TEST_F(ResizeCanvasTest, TypedSizesFollowTheLockAndOkHandsThemBack)
         bool metric;
         const char* typed;
         const char* widthShown;
+        const char* heightFollowing;
         double width, height;
     } cases[] = {
-        {true, "150\r", "200 mm", 1500, 750},
-        {false, "5.9\r", "7.87 \"", 1500, 750}, // 5.9 in is 149.86 mm, read back as 150
+        {true, "150\r", "200 mm", "75 mm", 1500, 750},
+        {false, "5.9\r", "7.87 \"", "2.95 \"", 1500, 750}, // 5.9 in is 149.86 mm, read back as 150
     };
     for (const auto& c : cases) {
         codes.clear();
@@ -142,6 +143,7 @@ TEST_F(ResizeCanvasTest, TypedSizesFollowTheLockAndOkHandsThemBack)
         EXPECT_EQ(width->StringValue(), c.widthShown) << c.metric;
         EXPECT_EQ(dialog->lockImageName(), std::string(QORResizeCanvasBase::kLockedImage));
         SetField(width, c.typed);
+        EXPECT_EQ(dialog->m_heightTextBox.lock()->StringValue(), c.heightFollowing) << c.metric;
         harness.Click(dialog->m_OKButton.lock());
         EXPECT_EQ(codes, std::vector<long>{1}) << c.metric;
         EXPECT_EQ(dialog->getCanvasSize(), (Size{c.width, c.height})) << c.metric;
