@@ -66,7 +66,9 @@ void BuildRotateCrop(AppKit::LayoutContext& ctx)
     divider->SetIdentifier("showDivider");
     view->AddSubview(divider);
     ctx.Bind(divider, "value", owner, "showDivider");
-    ctx.Bind(divider, "hidden", owner, "isFabricMode", AppKit::BindingOptions{Foundation::kNegateBooleanTransformerName});
+    AppKit::BindingOptions negated;
+    negated.transformerName = Foundation::kNegateBooleanTransformerName;
+    ctx.Bind(divider, "hidden", owner, "isFabricMode", negated);
     ctx.SetAction(divider, "showDividerChanged:", owner);
     ctx.Connect("view", view);
 }
