@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 using namespace QorPlatform;
@@ -232,4 +234,20 @@ TEST_F(RotateCropPage, OnlyTheNewestDelayedRotationRuns)
     EXPECT_EQ(results, 0);
     Foundation::RunLoop::Main().AdvanceTestClock(0.5);
     EXPECT_EQ(page->images().modifiedImage, picture);
+}
+
+TEST_F(RotateCropPage, SnapshotsOfTheOrdinaryAndTheFabricPage)
+{
+    for (bool fabric : {false, true}) {
+        auto page = Loaded(fabric);
+        auto window = Foundation::Make<AppKit::Window>(Foundation::MakeRect(100, 100, 720, 440));
+        window->SetContentView(page->GetView());
+        window->MakeKeyAndOrderFront();
+        page->setNewImage(Picture(300, 200));
+        page->setShowDivider(fabric);
+        page->showDividerChanged(nullptr);
+        harness.RunUntilIdle();
+        const auto path = std::filesystem::path(harness.ConfigFolder()) / (fabric ? "rotate-crop-fabric.png" : "rotate-crop.png");
+        EXPECT_TRUE(harness.WriteSnapshotPng(*window, path.string()));
+    }
 }

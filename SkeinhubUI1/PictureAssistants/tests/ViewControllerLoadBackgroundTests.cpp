@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/ViewControllerLoadBackground.h"
 
 #include "Fundamentals/QorResources/ResourceSearch.h"
+#include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -270,6 +271,27 @@ TEST_F(NewCategorySheet, OKCommitsTheTypedNameFirstAndEndsWithOne)
     EXPECT_FALSE(parent->AttachedSheet());
 }
 
+TEST_F(NewCategorySheet, AFieldThatRefusesItsEntryKeepsTheSheetOpen)
+{
+    Open();
+    auto field = std::dynamic_pointer_cast<AppKit::TextField>(Find("categoryName"));
+    ASSERT_TRUE(field);
+    auto gate = Foundation::Make<AssistantTests::FieldGate>();
+    gate->accept = false;
+    field->SetDelegate(gate);
+    harness.Click(field);
+    harness.Type("Wool");
+    harness.Click(Find("onOK:"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(returned, -1);
+    EXPECT_EQ(parent->AttachedSheet(), sheet);
+    gate->accept = true;
+    harness.Click(Find("onOK:"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(sheetVC->categoryName(), "Wool");
+}
+
 TEST_F(NewCategorySheet, CancelEndsWithZero)
 {
     Open();
@@ -322,4 +344,21 @@ TEST_F(NewCategorySheet, ATypedNameBecomesAFolderOnlyInsideTheUsersRoot)
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path("outside/Linked")));
     EXPECT_FALSE(std::filesystem::exists(dir.path("Escape")));
+}
+
+TEST_F(LoadBackgroundPage, SnapshotsOfThePageAndTheSheet)
+{
+    auto page = Page(1, "G1");
+    Show(page);
+    harness.RunUntilIdle();
+    const auto folder = std::filesystem::path(harness.ConfigFolder());
+    EXPECT_TRUE(harness.WriteSnapshotPng(*window, (folder / "load-background-page.png").string()));
+    auto sheetVC = Foundation::Make<NewBackgroundCategoryVC>();
+    auto sheet = Foundation::Make<AppKit::Window>(Foundation::MakeRect(0, 0, 360, 120));
+    sheet->SetContentView(sheetVC->GetView());
+    sheetVC->setCategoryName("Linen");
+    sheet->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+    EXPECT_TRUE(harness.WriteSnapshotPng(*sheet, (folder / "new-background-category.png").string()));
+    EXPECT_GT(std::filesystem::file_size(folder / "new-background-category.png"), 0u);
 }
