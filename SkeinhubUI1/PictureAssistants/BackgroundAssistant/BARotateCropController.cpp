@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -92,6 +93,25 @@ void RunIfNewest(BAAtomicCounter& counter, double delay, std::weak_ptr<BARotateC
                                          if (counterPtr->isCurrent(ticket))
                                              job(*self);
                                  });
+}
+
+// The picture drawn stretched into a bitmap of the cell's size in pixels; null when that
+// would not be smaller than the picture.
+std::shared_ptr<Graphics::Image> CellPicture(const Graphics::Image& picture, double width, double height)
+{
+    const int32_t w = int32_t(std::ceil(width)), h = int32_t(std::ceil(height));
+    const auto own = picture.Size();
+    if (w <= 0 || h <= 0 || (w >= own.width && h >= own.height))
+        return nullptr;
+    auto rep = Graphics::BitmapImageRep::Create(w, h, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return nullptr;
+    context->DrawImage(picture, {0, 0, double(w), double(h)}, Graphics::CompositingOperation::Copy, 1);
+    context->Flush();
+    auto cell = std::make_shared<Graphics::Image>(Graphics::SizeF{double(w), double(h)});
+    cell->AddRepresentation(rep);
+    return cell;
 }
 
 } // namespace
@@ -248,7 +268,12 @@ std::shared_ptr<Graphics::Image> BARotateCropController::MakePreviewPicture(cons
     if (pw <= 0 || ph <= 0)
         return nullptr;
     const int grid = fabricGrid ? 2 : 1;
-    return Graphics::DrawingHandlerImageRep::ImageWithSize({pw, ph}, false, [result, pw, ph, grid, divider](Graphics::RectF) {
+    // The grid draws one cell-sized copy four times instead of scaling the whole result
+    // down four times on every redraw.
+    auto cell = grid > 1 ? CellPicture(*result, pw / grid, ph / grid) : nullptr;
+    if (!cell)
+        cell = result;
+    return Graphics::DrawingHandlerImageRep::ImageWithSize({pw, ph}, false, [result = cell, pw, ph, grid, divider](Graphics::RectF) {
         auto context = Graphics::GraphicsContext::CurrentContext();
         if (!context)
             return false;

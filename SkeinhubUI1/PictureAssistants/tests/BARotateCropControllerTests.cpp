@@ -251,3 +251,37 @@ TEST_F(RotateCropPage, SnapshotsOfTheOrdinaryAndTheFabricPage)
         EXPECT_TRUE(harness.WriteSnapshotPng(*window, path.string()));
     }
 }
+
+TEST_F(RotateCropPage, TheFabricGridIsFilledWithoutSeams)
+{
+    const int w = 1500, h = 750;
+    auto picture = Picture(w, h);
+    auto rep = std::dynamic_pointer_cast<Graphics::BitmapImageRep>(picture->Representations().front());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = rep->BitmapData() + size_t(y) * size_t(rep->BytesPerRow()) + size_t(x) * 4;
+            // The bottom rows blue, so that a copy upside down shows.
+            p[0] = 220, p[1] = 20, p[2] = y < 700 ? 20 : 220, p[3] = 255;
+        }
+    const auto preview = BARotateCropController::MakePreviewPicture(picture, true, false);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->Size().width, 1000);
+    std::vector<uint32_t> pixels(1000 * 500);
+    auto context = Graphics::GraphicsContext::WithPixels(pixels.data(), 1000, 500, 1);
+    context->DrawImage(*preview, {0, 0, 1000, 500}, Graphics::CompositingOperation::Copy, 1);
+    context->Flush();
+    const struct {
+        int x, y;
+    } points[] = {{0, 0}, {250, 125}, {499, 249}, {500, 250}, {999, 499}, {750, 100}, {100, 400}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const uint32_t px = pixels[size_t(p.y) * 1000 + size_t(p.x)];
+        EXPECT_EQ(px >> 24, 255u);
+        EXPECT_NEAR(int((px >> 16) & 0xFF), 220, 2);
+    }
+    // Each cell upright: blue at the bottom of both rows of cells (device rows go down).
+    for (int y : {5, 255})
+        EXPECT_LT(int(pixels[size_t(y) * 1000 + 10] & 0xFF), 40) << y;
+    for (int y : {247, 497})
+        EXPECT_GT(int(pixels[size_t(y) * 1000 + 10] & 0xFF), 180) << y;
+}
