@@ -55,7 +55,8 @@ int AlphaAt(const Graphics::Image& image, int x, int y)
     return int(pixels[size_t(y) * size_t(w) + size_t(x)] >> 24);
 }
 
-// usr/Garments/Shirts: G1 (picture and mask), G2 (picture only), G3 (picture missing);
+// usr/Garments/Shirts: G1 (picture and mask), G2 (picture only), G3 (picture missing),
+// G4 (mask missing), G5 (picture cut short), G6 (picture outside its folder);
 // sys/Fabrics/Linen: F1; sys/QuiltBlocks/Stars: Q1.
 class LoadBackgroundPage : public AppKit::Headless::HeadlessTest {
 protected:
@@ -70,6 +71,11 @@ protected:
         dir.write("usr/Garments/Shirts/g2.qorres", QorTest::Descriptor("garmentBackground", "G2", "Plain", {{"image", "g2.png"}}));
         dir.write("usr/Garments/Shirts/g2.png", Png(30, 10));
         dir.write("usr/Garments/Shirts/g3.qorres", QorTest::Descriptor("garmentBackground", "G3", "Gone", {{"image", "g3.png"}}));
+        dir.write("usr/Garments/Shirts/g4.qorres",
+                  QorTest::Descriptor("garmentBackground", "G4", "No mask", {{"image", "g2.png"}, {"mask", "gone.png"}}));
+        dir.write("usr/Garments/Shirts/g5.qorres", QorTest::Descriptor("garmentBackground", "G5", "Cut", {{"image", "g5.png"}}));
+        dir.write("usr/Garments/Shirts/g5.png", Png(30, 10).substr(0, 40));
+        dir.write("usr/Garments/Shirts/g6.qorres", QorTest::Descriptor("garmentBackground", "G6", "Out", {{"image", "../../g2.png"}}));
         dir.write("sys/Fabrics/Linen/f1.qorres", QorTest::Descriptor("fabricBackground", "F1", "Linen", {{"image", "f1.png"}}));
         dir.write("sys/Fabrics/Linen/f1.png", Png(16, 16));
         dir.write("sys/QuiltBlocks/Stars/q1.qorres", QorTest::Descriptor("quiltBlockBackground", "Q1", "Star", {{"image", "q1.png"}}));
@@ -138,7 +144,8 @@ TEST_F(LoadBackgroundPage, ThePreviewShowsTheChosenBackgroundOfTheKind)
         uint32_t type;
         const char* uuid;
         double width, height; // 0: empty preview
-    } cases[] = {{1, "G2", 30, 10}, {3, "F1", 16, 16}, {2, "Q1", 12, 24}, {1, "G3", 0, 0}, {3, "G2", 0, 0}};
+    } cases[] = {{1, "G2", 30, 10}, {3, "F1", 16, 16}, {2, "Q1", 12, 24}, {1, "G3", 0, 0}, {3, "G2", 0, 0},
+                 {1, "G4", 0, 0}, {1, "G5", 0, 0}, {1, "G6", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
         auto page = Page(c.type, c.uuid);
