@@ -4,6 +4,7 @@
 #include "Maths/PolygonMeasures.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
@@ -32,14 +33,19 @@ void BuildRotateCrop(AppKit::LayoutContext& ctx)
 {
     const auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, 720, 440));
-    auto tool = ctx.Make<QorToolView>(Foundation::MakeRect(16, 60, 440, 364));
-    tool->SetIdentifier("toolView");
-    view->AddSubview(tool);
-    ctx.Connect("toolView", tool);
-    auto preview = ctx.Make<QorToolView>(Foundation::MakeRect(472, 196, 232, 228));
-    preview->SetIdentifier("preview");
-    view->AddSubview(preview);
-    ctx.Connect("preview", preview);
+    // Zoom views size themselves to their document: each is a scroll view's document.
+    const struct {
+        const char* outlet;
+        Foundation::Rect frame;
+    } zoomViews[] = {{"toolView", Foundation::MakeRect(16, 60, 440, 364)}, {"preview", Foundation::MakeRect(472, 196, 232, 228)}};
+    for (const auto& z : zoomViews) {
+        auto scroll = ctx.Make<AppKit::ScrollView>(z.frame);
+        auto zoomView = ctx.Make<QorToolView>(Foundation::MakeRect(0, 0, z.frame.size.width, z.frame.size.height));
+        zoomView->SetIdentifier(z.outlet);
+        scroll->SetDocumentView(zoomView);
+        view->AddSubview(scroll);
+        ctx.Connect(z.outlet, zoomView);
+    }
     auto zoom = ctx.Make<AppKit::Slider>(Foundation::MakeRect(16, 24, 440, 24));
     zoom->SetIdentifier("zoomSlider");
     view->AddSubview(zoom);

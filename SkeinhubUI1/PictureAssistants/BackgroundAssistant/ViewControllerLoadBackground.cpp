@@ -8,6 +8,7 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
@@ -32,9 +33,11 @@ void BuildLoadBackground(AppKit::LayoutContext& ctx)
 {
     const auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, 620, 420));
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(16, 60, 588, 344));
+    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(16, 60, 588, 344));
+    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, 588, 344));
     preview->SetIdentifier("preview");
-    view->AddSubview(preview);
+    scroll->SetDocumentView(preview);
+    view->AddSubview(scroll);
     ctx.Connect("preview", preview);
     auto select = ctx.Make<AppKit::Button>(Foundation::MakeRect(464, 16, 140, 28));
     select->SetTitle(ProgramLocalizedString("Select Background..."));
