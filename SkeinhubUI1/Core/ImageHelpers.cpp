@@ -247,13 +247,6 @@ std::shared_ptr<const Image> ImageFromImage(std::shared_ptr<const Image> image, 
 {
     if (!image || !mask)
         return image;
-    std::shared_ptr<Image> invertedMask;
-    if (invertMask) {
-        invertedMask = InvertImage(mask);
-        if (!invertedMask)
-            return image;
-        mask = invertedMask.get();
-    }
     const int32_t w = Pixels(image->Size().width), h = Pixels(image->Size().height);
     std::vector<uint32_t> pixels = Render(*image, w, h);
     // The mask is stretched over the picture, as an image mask is.
@@ -263,7 +256,9 @@ std::shared_ptr<const Image> ImageFromImage(std::shared_ptr<const Image> image, 
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t m = levels[i];
         const uint32_t grey = (((m >> 16) & 0xFF) + ((m >> 8) & 0xFF) + (m & 0xFF) + 1) / 3;
-        const uint32_t keep = 255 - grey;
+        // The mask's levels are inverted, not its bytes: complementing the alpha of a mask
+        // read from a file (opaque everywhere) would make it clear and keep everything.
+        const uint32_t keep = invertMask ? grey : 255 - grey;
         const uint32_t p = pixels[i];
         uint32_t out = 0;
         for (int shift = 0; shift < 32; shift += 8)

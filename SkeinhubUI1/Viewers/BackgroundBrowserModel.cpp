@@ -51,18 +51,24 @@ std::shared_ptr<Graphics::Image> PictureFromFile(const std::string& path)
 
 } // namespace
 
-QorFileViewerImage QorBackgroundThumbnail(const std::string& picturePath, const std::optional<std::string>& maskPath, Size size)
+std::shared_ptr<Graphics::Image> QorBackgroundPicture(const std::string& picturePath, const std::optional<std::string>& maskPath)
 {
     auto picture = picturePath.empty() ? nullptr : PictureFromFile(picturePath);
-    if (!picture)
-        return nullptr;
-    if (!maskPath)
+    if (!picture || !maskPath)
         return picture;
     auto mask = PictureFromFile(*maskPath);
     if (!mask)
         return nullptr;
-    auto masked = QorHelpers::ImageFromImage(picture, mask.get(), true);
-    return masked ? QorHelpers::ImageProportionallyScaledToSize(*masked, Graphics::SizeF{size.width, size.height}) : nullptr;
+    // Read here, the picture is no one else's: the masked one is the caller's to change.
+    return std::const_pointer_cast<Graphics::Image>(QorHelpers::ImageFromImage(picture, mask.get(), true));
+}
+
+QorFileViewerImage QorBackgroundThumbnail(const std::string& picturePath, const std::optional<std::string>& maskPath, Size size)
+{
+    auto picture = QorBackgroundPicture(picturePath, maskPath);
+    if (!picture || !maskPath)
+        return picture;
+    return QorHelpers::ImageProportionallyScaledToSize(*picture, Graphics::SizeF{size.width, size.height});
 }
 
 // ---- tree items -------------------------------------------------------------

@@ -94,6 +94,10 @@ private:
     std::string m_selectedUUID, m_selectedQorResPath;
 };
 
+// The picture of a background under its inverted mask, or the picture alone; null when
+// a file cannot be read.
+std::shared_ptr<QorPlatform::Graphics::Image> QorBackgroundPicture(const std::string& picturePath,
+                                                                  const std::optional<std::string>& maskPath);
 // The thumbnail of a background: the picture under its inverted mask scaled to the size,
 // or the picture alone as it is; null when a file cannot be read.
 QorFileViewerImage QorBackgroundThumbnail(const std::string& picturePath, const std::optional<std::string>& maskPath,

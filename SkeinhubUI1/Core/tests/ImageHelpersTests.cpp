@@ -247,6 +247,26 @@ TEST_F(ImageHelpersTest, MasksHideWhereTheyAreLight)
     EXPECT_EQ(Pixel(*inverted, 3, 1), (std::array<int, 4>{200, 30, 60, 255}));
 }
 
+TEST_F(ImageHelpersTest, AnOpaqueMaskWithAlphaInvertsByItsLevels)
+{
+    // As masks read from files are: four samples, opaque everywhere.
+    const auto image = std::shared_ptr<const Image>(ImageWithWidth(4, 2, kRose, QorSoftware::nullopt));
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(2, 1, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+    uint8_t* m = rep->BitmapData();
+    m[0] = m[1] = m[2] = 255, m[3] = 255; // white left
+    m[4] = m[5] = m[6] = 0, m[7] = 255;   // black right
+    auto mask = std::make_shared<Image>(SizeF{2, 1});
+    mask->AddRepresentation(rep);
+    const auto inverted = BitmapOf(ImageFromImage(image, mask.get(), true));
+    ASSERT_TRUE(inverted);
+    EXPECT_EQ(Pixel(*inverted, 0, 0), (std::array<int, 4>{200, 30, 60, 255}));
+    EXPECT_EQ(Pixel(*inverted, 3, 1)[3], 0);
+    const auto plain = BitmapOf(ImageFromImage(image, mask.get(), false));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Pixel(*plain, 0, 0)[3], 0);
+    EXPECT_EQ(Pixel(*plain, 3, 1), (std::array<int, 4>{200, 30, 60, 255}));
+}
+
 TEST_F(ImageHelpersTest, ProportionalScalingKeepsTheAspectAndCentres)
 {
     const auto wide = ImageWithWidth(200, 100, kRose, QorSoftware::nullopt);

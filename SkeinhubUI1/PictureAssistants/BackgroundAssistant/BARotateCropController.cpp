@@ -1,0 +1,403 @@
+#include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/BARotateCropController.h"
+
+#include "Localization/ProgramStrings.h"
+#include "Maths/PolygonMeasures.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/View.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/DrawingHandlerImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Assistants/DesignPreview/QorFillAngle_0p1_Transformer.h"
+#include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/Pickers/SmallEditors/QorSavePanelWithFileFormats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+using namespace QorPlatform;
+using QorSoftware::Localization::ProgramLocalizedString;
+
+namespace {
+
+void BuildRotateCrop(AppKit::LayoutContext& ctx)
+{
+    const auto owner = ctx.Owner();
+    auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, 720, 440));
+    // Zoom views size themselves to their document: each is a scroll view's document.
+    const struct {
+        const char* outlet;
+        Foundation::Rect frame;
+    } zoomViews[] = {{"toolView", Foundation::MakeRect(16, 60, 440, 364)}, {"preview", Foundation::MakeRect(472, 196, 232, 228)}};
+    for (const auto& z : zoomViews) {
+        auto scroll = ctx.Make<AppKit::ScrollView>(z.frame);
+        auto zoomView = ctx.Make<QorToolView>(Foundation::MakeRect(0, 0, z.frame.size.width, z.frame.size.height));
+        zoomView->SetIdentifier(z.outlet);
+        scroll->SetDocumentView(zoomView);
+        view->AddSubview(scroll);
+        ctx.Connect(z.outlet, zoomView);
+    }
+    auto zoom = ctx.Make<AppKit::Slider>(Foundation::MakeRect(16, 24, 440, 24));
+    zoom->SetIdentifier("zoomSlider");
+    view->AddSubview(zoom);
+    ctx.Connect("zoomSlider", zoom);
+
+    AppKit::BindingOptions degrees;
+    degrees.transformerName = "QorFillAngle_0p1_Transformer";
+    auto angle = ctx.Make<AppKit::TextField>(Foundation::MakeRect(472, 160, 80, 22));
+    angle->SetIdentifier("angle");
+    view->AddSubview(angle);
+    ctx.Bind(angle, "value", owner, "angleX10", degrees);
+    ctx.SetAction(angle, "rotationChanged:", owner);
+    auto perspective = ctx.Make<AppKit::Slider>(Foundation::MakeRect(472, 124, 232, 24));
+    perspective->SetIdentifier("perspectiveScale");
+    view->AddSubview(perspective);
+    ctx.Bind(perspective, "value", owner, "perspectiveScale");
+    ctx.SetAction(perspective, "perspectiveScaleChanged:", owner);
+    auto rectangular = ctx.Make<AppKit::Button>(Foundation::MakeRect(472, 88, 232, 22), AppKit::ButtonType::Switch);
+    rectangular->SetTitle(ProgramLocalizedString("Rectangular Selection"));
+    rectangular->SetIdentifier("rectangularSelection");
+    view->AddSubview(rectangular);
+    ctx.Bind(rectangular, "value", owner, "rectangularSelection");
+    auto divider = ctx.Make<AppKit::Button>(Foundation::MakeRect(472, 56, 232, 22), AppKit::ButtonType::Switch);
+    divider->SetTitle(ProgramLocalizedString("Show Divider"));
+    divider->SetIdentifier("showDivider");
+    view->AddSubview(divider);
+    ctx.Bind(divider, "value", owner, "showDivider");
+    AppKit::BindingOptions negated;
+    negated.transformerName = Foundation::kNegateBooleanTransformerName;
+    ctx.Bind(divider, "hidden", owner, "isFabricMode", negated);
+    ctx.SetAction(divider, "showDividerChanged:", owner);
+    ctx.Connect("view", view);
+}
+
+void RegisterRotateCropLayout()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { AddQorUIFrameworkLayouts({{BARotateCropController::kNibName, BuildRotateCrop}}); });
+}
+
+// A delayed job on the main run loop that runs only while its request is the newest.
+void RunIfNewest(BAAtomicCounter& counter, double delay, std::weak_ptr<BARotateCropController> weak,
+                 void (*job)(BARotateCropController&))
+{
+    const uint32_t ticket = counter.next();
+    auto* counterPtr = &counter;
+    Foundation::Timer::Scheduled(std::max(delay, Foundation::kMinimumTimerInterval), false,
+                                 [weak, ticket, counterPtr, job](Foundation::Timer&) {
+                                     // The counter lives in the page: only touched while it does.
+                                     if (auto self = weak.lock())
+                                         if (counterPtr->isCurrent(ticket))
+                                             job(*self);
+                                 });
+}
+
+// The picture drawn stretched into a bitmap of the cell's size in pixels; null when that
+// would not be smaller than the picture.
+std::shared_ptr<Graphics::Image> CellPicture(const Graphics::Image& picture, double width, double height)
+{
+    const int32_t w = int32_t(std::ceil(width)), h = int32_t(std::ceil(height));
+    const auto own = picture.Size();
+    if (w <= 0 || h <= 0 || (w >= own.width && h >= own.height))
+        return nullptr;
+    auto rep = Graphics::BitmapImageRep::Create(w, h, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return nullptr;
+    context->DrawImage(picture, {0, 0, double(w), double(h)}, Graphics::CompositingOperation::Copy, 1);
+    context->Flush();
+    auto cell = std::make_shared<Graphics::Image>(Graphics::SizeF{double(w), double(h)});
+    cell->AddRepresentation(rep);
+    return cell;
+}
+
+} // namespace
+
+void BARotateCropController::Describe(Foundation::ClassBuilder<BARotateCropController>& c)
+{
+    using P = BARotateCropController;
+    c.Property("angleX10", &P::angleX10, &P::setAngleX10)
+        .Property("perspectiveScale", &P::perspectiveScale, &P::setPerspectiveScale)
+        .Property("rectangularSelection", &P::isRectangularSelection, &P::setRectangularSelection)
+        .Property("isFabricMode", &P::isFabricMode, &P::setIsFabricMode)
+        .Property("showDivider", &P::showDivider, &P::setShowDivider)
+        .Outlet("toolView", &P::m_toolView)
+        .Outlet("preview", &P::m_preview)
+        .Outlet("zoomSlider", &P::m_zoomSlider)
+        .Action("rotationChanged:", &P::rotationChanged)
+        .Action("perspectiveScaleChanged:", &P::perspectiveScaleChanged)
+        .Action("showDividerChanged:", &P::showDividerChanged)
+        .Action("savePicture:", &P::savePicture);
+}
+
+void BARotateCropController::initialize() { Make_QorFillAngle_0p1_Transformer(); }
+
+BARotateCropController::BARotateCropController()
+{
+    initialize();
+    RegisterRotateCropLayout();
+}
+
+BARotateCropController::~BARotateCropController() = default;
+
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller)
+{
+    return init(controller, kNibName);
+}
+
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller,
+                                                                     const std::string& nibName)
+{
+    auto page = Foundation::Make<BARotateCropController>();
+    page->m_nibName = nibName;
+    page->setController(controller);
+    page->m_cropPageToolLogic = Foundation::Make<CropPageToolLogic>();
+    page->m_cropPageToolLogic->setDelegate(page);
+    page->m_rectangularSelection = true;
+    page->m_perspectiveScale = 100;
+    page->m_rectCrop = {};
+    return page;
+}
+
+std::string BARotateCropController::title() const { return ProgramLocalizedString("Rotate and Crop"); }
+
+void BARotateCropController::LoadView()
+{
+    QorAssistantPage::LoadView();
+    awakeFromNib();
+}
+
+void BARotateCropController::awakeFromNib()
+{
+    // The layout fills the outlet directly: the crop tool gets its view here.
+    if (auto view = toolView())
+        setToolView(view);
+    m_hasAwakeFromNibBeenCalled = true;
+    if (auto waiting = std::move(m_newImageForAwakeFromNib))
+        setNewImage(waiting, true);
+}
+
+void BARotateCropController::setToolView(const std::shared_ptr<QorToolView>& view)
+{
+    m_toolView = view;
+    if (m_cropPageToolLogic)
+        m_cropPageToolLogic->setToolView(view);
+}
+
+std::shared_ptr<Graphics::Image> BARotateCropController::modifiedImage()
+{
+    if (!m_images.modifiedImage)
+        updateResultImageAfterDelay(0);
+    return m_images.modifiedImage;
+}
+
+void BARotateCropController::setAngleX10(uint32_t angle)
+{
+    Foundation::SetObserved(*this, "angleX10", m_angleX10, uint32_t(angle % 3600));
+    rotateImageAfterDelay();
+}
+
+void BARotateCropController::setPerspectiveScale(int32_t percent)
+{
+    Foundation::SetObserved(*this, "perspectiveScale", m_perspectiveScale, percent);
+}
+
+void BARotateCropController::setRectangularSelection(bool on)
+{
+    Foundation::SetObserved(*this, "rectangularSelection", m_rectangularSelection, on);
+    if (auto view = toolView())
+        view->SetNeedsDisplay(true);
+    updateResultImageAfterDelay(kSelectionKindDelay);
+}
+
+void BARotateCropController::setShowDivider(bool on) { Foundation::SetObserved(*this, "showDivider", m_showDivider, on); }
+
+void BARotateCropController::rotationChanged(const std::shared_ptr<Object>&) { rotateImageAfterDelay(); }
+
+void BARotateCropController::perspectiveScaleChanged(const std::shared_ptr<Object>&)
+{
+    updateResultImageAfterDelay(kPerspectiveDelay);
+}
+
+void BARotateCropController::showDividerChanged(const std::shared_ptr<Object>&) { updatePreviewImage(); }
+
+void BARotateCropController::reset()
+{
+    m_images = {};
+    m_lastImageIn_setNewImage.reset();
+    setAngleX10(0);
+    setPerspectiveScale(100);
+}
+
+void BARotateCropController::savePicture(const std::shared_ptr<Object>&)
+{
+    auto result = m_images.modifiedImage;
+    if (!result) {
+        RunAlertPanel_Critical(ProgramLocalizedString("No image available to be saved"));
+        return;
+    }
+    QorSavePictureImageWithDocModalSavePanel(result, IsViewLoaded() ? GetView()->GetWindow() : nullptr);
+}
+
+void BARotateCropController::setResultImage(std::shared_ptr<Image> image, BARotateCropImages::CM32 bitmap)
+{
+    m_images.modifiedImage = std::move(image);
+    m_images.modifiedCm32 = std::move(bitmap);
+    updatePreviewImage();
+}
+
+Foundation::Size BARotateCropController::PreviewSizeFor(Foundation::Size result)
+{
+    const int32_t w = int32_t(result.width), h = int32_t(result.height);
+    if (w <= 0 || h <= 0)
+        return {};
+    const auto fitted = QorSoftware::Maths::FitRectInsideRect({0, 0, w, h}, {0, 0, kPreviewSide, kPreviewSide});
+    return {double(fitted.right - fitted.left), double(fitted.bottom - fitted.top)};
+}
+
+std::shared_ptr<Graphics::Image> BARotateCropController::MakePreviewPicture(const std::shared_ptr<Image>& result,
+                                                                           bool fabricGrid, bool divider)
+{
+    if (!result)
+        return nullptr;
+    const auto size = PreviewSizeFor({result->Size().width, result->Size().height});
+    const double pw = size.width, ph = size.height;
+    if (pw <= 0 || ph <= 0)
+        return nullptr;
+    const int grid = fabricGrid ? 2 : 1;
+    // The grid draws one cell-sized copy four times instead of scaling the whole result
+    // down four times on every redraw.
+    auto cell = grid > 1 ? CellPicture(*result, pw / grid, ph / grid) : nullptr;
+    if (!cell)
+        cell = result;
+    return Graphics::DrawingHandlerImageRep::ImageWithSize({pw, ph}, false, [result = cell, pw, ph, grid, divider](Graphics::RectF) {
+        auto context = Graphics::GraphicsContext::CurrentContext();
+        if (!context)
+            return false;
+        const double cw = pw / grid, ch = ph / grid;
+        for (int i = 0; i < grid; ++i)
+            for (int j = 0; j < grid; ++j)
+                context->DrawImage(*result, {j * cw, i * ch, cw, ch}, Graphics::CompositingOperation::SourceOver, 1.0);
+        if (!divider || grid < 2)
+            return true;
+        Graphics::BezierPath path;
+        for (int k = 1; k < grid; ++k) {
+            const float x = float(k) * float(pw) / float(grid), y = float(k) * float(ph) / float(grid);
+            path.MoveToPoint({x, 0});
+            path.LineToPoint({x, ph});
+            path.MoveToPoint({0, y});
+            path.LineToPoint({pw, y});
+        }
+        // Lines that look the same at any zoom: lengths in the view's own units.
+        const double scale = std::abs(context->CurrentTransform().a);
+        const double u = scale > 0 ? 1.0 / scale : 1.0;
+        const double dash = u * std::max(pw, ph) / 100;
+        path.SetLineWidth(2 * u);
+        path.SetLineDash({dash, dash}, 0);
+        context->Stroke(path, Graphics::Color{0, 0, 1, 1});
+        path.SetLineDash({dash, dash}, dash);
+        context->Stroke(path, Graphics::Color{1, 1, 1, 1});
+        return true;
+    });
+}
+
+void BARotateCropController::updatePreviewImage()
+{
+    m_previewImage = MakePreviewPicture(m_images.modifiedImage, m_isFabricMode, m_showDivider);
+    auto view = preview();
+    if (!view)
+        return;
+    view->setImage(m_previewImage);
+    view->setModeToZoomFit();
+    view->setDocumentSize(m_previewImage ? Foundation::Size{m_previewImage->Size().width, m_previewImage->Size().height}
+                                         : Foundation::Size{});
+    view->SetNeedsDisplay(true);
+}
+
+// ---- the picture pipeline ------------------------------------------------------
+// Rotating, cropping and straightening the pixels come with the crop logic; until then
+// the rotated and the result picture are the picture as handed in.
+
+void BARotateCropController::setNewImage(const std::shared_ptr<Image>& image, bool forceIt)
+{
+    if (!m_hasAwakeFromNibBeenCalled) {
+        m_newImageForAwakeFromNib = image;
+        return;
+    }
+    if (!forceIt && image && m_lastImageIn_setNewImage.lock() == image)
+        return;
+    m_lastImageIn_setNewImage = image;
+    m_images.inputImage = image;
+    m_images.rotatedImage = image;
+    m_images.modifiedImage = nullptr;
+    m_imageSize = image ? Size{image->Size().width, image->Size().height} : Size{};
+    if (image && m_cropPageToolLogic)
+        m_cropPageToolLogic->setDataForNewSourceImage(image);
+    updateResultImageAfterDelay(0);
+}
+
+void BARotateCropController::rotateImageAfterDelay()
+{
+    RunIfNewest(m_counterForRotate, kRotateDelay, std::static_pointer_cast<BARotateCropController>(shared_from_this()),
+                [](BARotateCropController& self) {
+                    self.m_images.rotatedImage = self.m_images.inputImage;
+                    self.updateResultImageAfterDelay(0);
+                });
+}
+
+void BARotateCropController::updateResultImageAfterDelay(double delay)
+{
+    auto compute = [](BARotateCropController& self) {
+        if (self.m_images.rotatedImage)
+            self.setResultImage(self.m_images.rotatedImage, self.m_images.rotatedCm32);
+    };
+    if (delay <= 0) {
+        m_counterForPreview.next();
+        compute(*this);
+        return;
+    }
+    RunIfNewest(m_counterForPreview, delay, std::static_pointer_cast<BARotateCropController>(shared_from_this()), compute);
+}
+
+void BARotateCropController::ApplyCropRect(Rect rect)
+{
+    m_rectCrop = {int32_t(std::floor(rect.origin.x)), int32_t(std::floor(rect.origin.y)),
+                  int32_t(std::ceil(rect.origin.x + rect.size.width)), int32_t(std::ceil(rect.origin.y + rect.size.height))};
+}
+
+bool BARotateCropController::cropToFixedOrientation() { return false; }
+std::pair<float, float> BARotateCropController::cropRatioWH() { return {1, 1}; }
+
+void BARotateCropController::updateCrop()
+{
+    if (m_cropPageToolLogic)
+        ApplyCropRect(m_cropPageToolLogic->cropRect());
+    updateResultImageAfterDelay(kSelectionKindDelay);
+}
+
+void BARotateCropController::updatePerspective() { updateResultImageAfterDelay(kSelectionKindDelay); }
+
+void BARotateCropController::cropRectIsUpdated(Rect rect)
+{
+    ApplyCropRect(rect);
+    updateResultImageAfterDelay(kSelectionKindDelay);
+}
+
+void BARotateCropController::perspectiveRectIsUpdated(Rect) { updateResultImageAfterDelay(kSelectionKindDelay); }
+
+void BARotateCropController::performSelectAll(int scope)
+{
+    if (m_cropPageToolLogic)
+        m_cropPageToolLogic->selectAllOrAuto_setCropRect(Foundation::MakeRect(0, 0, m_imageSize.width, m_imageSize.height), scope);
+}
+
+void BARotateCropController::performSelectAutomatic(int scope) { performSelectAll(scope); }

@@ -1,0 +1,160 @@
+#pragma once
+// The background assistant's rotate, crop and straighten page. The picture handed in is
+// rotated, cropped to a rectangle or straightened from four corners by the crop tool's
+// selection, and shown as a preview: once on the ordinary page, repeated 2 x 2 on the
+// fabric page so the user can judge how the fabric tiles.
+#include "SkeinhubUI1/Assistants/Crop/CropPageToolLogic.h"
+#include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
+
+#include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace QorPlatform::AppKit {
+class Slider;
+}
+namespace QorSoftware::Graphics {
+class CColourMap32bit;
+}
+
+// The pictures of the page; each picture and its 32-bit bitmap are set together.
+struct BARotateCropImages {
+    using Image = QorPlatform::Graphics::Image;
+    using CM32 = std::shared_ptr<const QorSoftware::Graphics::CColourMap32bit>;
+    QorSoftware::optional<uint32_t> backgroundColor;
+    std::shared_ptr<Image> inputImage, rotatedImage, modifiedImage;
+    CM32 inputCm32, rotatedCm32, modifiedCm32;
+};
+
+// A request counter: a delayed job runs only when no newer request came meanwhile.
+struct BAAtomicCounter {
+    std::atomic<uint32_t> value{0};
+    uint32_t next() { return ++value; }
+    bool isCurrent(uint32_t ticket) const { return value.load() == ticket; }
+};
+
+class __attribute__((visibility("default"))) BARotateCropController : public QorAssistantPage,
+                                                                      public CropPageToolLogicDelegate {
+    QOR_OBJECT(BARotateCropController, QorAssistantPage)
+public:
+    using Image = QorPlatform::Graphics::Image;
+    using Object = QorPlatform::Foundation::Object;
+    static constexpr const char* kNibName = "BARotateCropController";
+    static constexpr const char* kKeyOrdinary = "BackgroundAssistantRotateCrop";
+    static constexpr const char* kKeyFabric = "BackgroundAssistantRotateCropFabric";
+    // The preview is fitted into a square of this side.
+    static constexpr int32_t kPreviewSide = 1000;
+    // Delays of the recomputations, seconds.
+    static constexpr double kRotateDelay = 0.5, kPerspectiveDelay = 0.5, kSelectionKindDelay = 0.01;
+
+    static void Describe(QorPlatform::Foundation::ClassBuilder<BARotateCropController>& c);
+    // Makes sure the angle transformer exists before a layout binds through it.
+    static void initialize();
+    // The ordinary page; the fabric page sets isFabricMode and its key.
+    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<Object>& controller);
+    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<Object>& controller, const std::string& nibName);
+    BARotateCropController();
+    ~BARotateCropController() override;
+
+    std::string nibName() const override { return m_nibName; }
+    std::string key() const override { return m_isFabricMode ? kKeyFabric : kKeyOrdinary; }
+    std::string title() const override;
+    bool savePictureButtonIsVisible() const override { return true; }
+    void LoadView() override;
+    void awakeFromNib();
+
+    const std::shared_ptr<Object>& controller() const { return m_controller; }
+    void setController(std::shared_ptr<Object> controller) { m_controller = std::move(controller); }
+    const std::shared_ptr<CropPageToolLogic>& cropPageToolLogic() const { return m_cropPageToolLogic; }
+
+    std::shared_ptr<QorToolView> toolView() const { return m_toolView.lock(); }
+    void setToolView(const std::shared_ptr<QorToolView>& view);
+    std::shared_ptr<QorToolView> preview() const { return m_preview.lock(); }
+    void setPreview(const std::shared_ptr<QorToolView>& view) { m_preview = view; }
+    std::shared_ptr<QorPlatform::AppKit::Slider> zoomSlider() const { return m_zoomSlider.lock(); }
+    void setZoomSlider(const std::shared_ptr<QorPlatform::AppKit::Slider>& s) { m_zoomSlider = s; }
+
+    std::shared_ptr<Image> inputImage() const { return m_images.inputImage; }
+    // Computed on the spot when no result exists yet.
+    std::shared_ptr<Image> modifiedImage();
+    const BARotateCropImages& images() const { return m_images; }
+
+    uint32_t angleX10() const { return m_angleX10; }
+    // Kept modulo 3600; asks for a delayed rotation.
+    void setAngleX10(uint32_t angle);
+    int32_t perspectiveScale() const { return m_perspectiveScale; }
+    void setPerspectiveScale(int32_t percent);
+    bool rectangularSelection() override { return m_rectangularSelection; }
+    bool isRectangularSelection() const { return m_rectangularSelection; }
+    void setRectangularSelection(bool on);
+    bool isFabricMode() const { return m_isFabricMode; }
+    void setIsFabricMode(bool on) { m_isFabricMode = on; }
+    bool showDivider() const { return m_showDivider; }
+    void setShowDivider(bool on);
+    QorSoftware::CommonTypes::RectI rectCrop() const { return m_rectCrop; }
+
+    void rotationChanged(const std::shared_ptr<Object>& sender);
+    void perspectiveScaleChanged(const std::shared_ptr<Object>& sender);
+    void showDividerChanged(const std::shared_ptr<Object>& sender);
+    // No pictures, angle 0, perspective scale 100.
+    void reset();
+    void savePicture(const std::shared_ptr<Object>& sender) override;
+    // Rebuilds the preview from the result picture.
+    void updatePreviewImage();
+    // The picture the preview view was last given.
+    const std::shared_ptr<Image>& previewImage() const { return m_previewImage; }
+    // Where the pipeline sets a new result (picture and bitmap together); the preview follows.
+    void setResultImage(std::shared_ptr<Image> image, BARotateCropImages::CM32 bitmap = nullptr);
+
+    // The picture pipeline, implemented with the crop logic: take a new picture (the same
+    // one again only when forced; before the layout is loaded it waits for it), rotate it
+    // after the delay, and compute the result after the delay (0: at once).
+    void setNewImage(const std::shared_ptr<Image>& image) { setNewImage(image, false); }
+    void setNewImage(const std::shared_ptr<Image>& image, bool forceIt);
+    void rotateImageAfterDelay();
+    void updateResultImageAfterDelay(double delay);
+
+    // Crop tool delegate; the picture size is the rotated picture's.
+    Size imageSize() override { return m_imageSize; }
+    bool cropToFixedOrientation() override;
+    std::pair<float, float> cropRatioWH() override;
+    void updateCrop() override;
+    void updatePerspective() override;
+    void cropRectIsUpdated(Rect rect) override;
+    void perspectiveRectIsUpdated(Rect rect) override;
+    void performSelectAll(int scope) override;
+    void performSelectAutomatic(int scope) override;
+
+    // The preview size for a result picture: its size fitted into the preview square.
+    static QorPlatform::Foundation::Size PreviewSizeFor(QorPlatform::Foundation::Size result);
+    // The preview picture of a result: the grid of copies and, when asked, the dashed
+    // inner borders. Null without a result of some size.
+    static std::shared_ptr<Image> MakePreviewPicture(const std::shared_ptr<Image>& result, bool fabricGrid, bool divider);
+
+private:
+    void ApplyCropRect(Rect rect);
+
+    std::string m_nibName = kNibName;
+    std::shared_ptr<Object> m_controller;
+    QorSoftware::CommonTypes::RectI m_rectCrop{};
+    Size m_imageSize{};
+    std::shared_ptr<CropPageToolLogic> m_cropPageToolLogic;
+    BARotateCropImages m_images;
+    std::shared_ptr<Image> m_newImageForAwakeFromNib;
+    BAAtomicCounter m_counterForRotate, m_counterForPreview;
+    std::weak_ptr<Image> m_lastImageIn_setNewImage;
+    bool m_hasAwakeFromNibBeenCalled = false;
+    std::shared_ptr<Image> m_previewImage;
+
+    uint32_t m_angleX10 = 0;
+    int32_t m_perspectiveScale = 100;
+    bool m_rectangularSelection = true;
+    bool m_isFabricMode = false;
+    bool m_showDivider = false;
+    std::weak_ptr<QorToolView> m_toolView, m_preview;
+    std::weak_ptr<QorPlatform::AppKit::Slider> m_zoomSlider;
+};
