@@ -1,4 +1,5 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PhotoStitchTestHome.h"
 
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace ImageToDesignTest;
+using PhotoStitchTest::TestHome;
 using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::Value;
 using Image = QorPlatform::Graphics::Image;
@@ -44,27 +46,6 @@ std::unique_ptr<Bitmap> PixelsOf(const Image& image)
         return nullptr;
     return b;
 }
-
-// A home folder of the test's own, in place before the model reads it.
-struct TestHome {
-    TestHome()
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        if (const char* old = std::getenv("HOME"))
-            previous = old;
-        setenv("HOME", path.c_str(), 1);
-    }
-    ~TestHome()
-    {
-        setenv("HOME", previous.c_str(), 1);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("psa-model-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string previous;
-};
 
 class PSAModelTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
