@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
@@ -33,10 +34,13 @@ constexpr double kOptionsX = kPageWidth - kOptionsWidth - 8;
 std::shared_ptr<AppKit::View> PageWithPreview(AppKit::LayoutContext& ctx)
 {
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kPageWidth, kPageHeight));
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, kOptionsX - 8, kPageHeight));
+    // The zoom view fills its superview: a scroll view of the preview's column.
+    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(8, 8, kOptionsX - 16, kPageHeight - 16));
+    scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
+    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, kOptionsX - 16, kPageHeight - 16));
     preview->SetIdentifier("ctrlPreview");
-    preview->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    view->AddSubview(preview);
+    scroll->SetDocumentView(preview);
+    view->AddSubview(scroll);
     ctx.Connect("ctrlPreview", preview);
     ctx.Connect("view", view);
     return view;
@@ -279,7 +283,7 @@ void PSALinearOptionsPage::onChooseColorPressed(const std::shared_ptr<Foundation
     auto window = pageWindow();
     if (!window || !m_model || m_threadSelector)
         return;
-    m_threadSelector = Foundation::Make<ThreadSelectorViewController>();
+    m_threadSelector = Foundation::Make<ThreadSelectorViewController>(false, m_model->isMetric());
     if (const auto& thread = m_model->linearThreadColor())
         m_threadSelector->setInitialThread(ThreadSelectorViewController::OptionalThread(thread->embThread()));
     m_threadSheet = m_threadSelector->makeSheetWindow();

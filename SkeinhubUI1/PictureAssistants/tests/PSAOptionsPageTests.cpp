@@ -126,7 +126,7 @@ protected:
     // The page in a window of its own, initialised and activated as the assistant does.
     void Show(const std::shared_ptr<PSAOptionsPage>& page)
     {
-        window = Make<Window>(MakeRect(40, 40, 600, 440));
+        window = Make<Window>(MakeRect(40, 40, 560, 400));
         window->ContentView()->AddSubview(page->GetView());
         window->MakeKeyAndOrderFront();
         page->initializePage(assistant);
@@ -442,6 +442,10 @@ TEST_F(PSAOptionsPageTest, PicturesOfThePagesAndTheDensitySheetAreWritten)
     paths.push_back((std::filesystem::path(harness.ConfigFolder()) / "psa-density-sheet.png").string());
     ASSERT_TRUE(harness.WriteSnapshotPng(*window->AttachedSheet(), paths.back()));
     window->EndSheet(window->AttachedSheet(), 0);
+    if (const char* keep = std::getenv("QOR_PICTUREASSISTANTS_SNAPSHOT_DIR"))
+        for (const auto& path : paths)
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     for (const auto& path : paths) {
         EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
         if (QorTest::HaveTool("pngcheck")) {
