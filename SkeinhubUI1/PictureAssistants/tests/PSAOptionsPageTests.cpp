@@ -8,12 +8,16 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PhotoStitchTestHome.h"
 
+#include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
+#include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
+
 #include "Databases/ThreadLookup.h"
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
@@ -417,6 +421,72 @@ TEST_F(PSAOptionsPageTest, ThreadSheetSetsTheLinearColourOnlyWithAChosenThread)
     ASSERT_TRUE(page->threadSelector()->initialThread());
     EXPECT_EQ(page->threadSelector()->initialThread()->serialNumber, "77");
     window->EndSheet(window->AttachedSheet(), 0);
+}
+
+TEST_F(PSAOptionsPageTest, InTheAssistantEachPageEndsItWithDoneAndGoesBackToItsPage)
+{
+    const struct {
+        uint64_t type;
+        const char* back;
+    } cases[] = {{PSAModel::kSepia, "PSAChooseThreadColorsPage"},
+                 {PSAModel::kColourTile, "PSAChooseThreadColorsPage"},
+                 {PSAModel::kLinear, "PSADesignSizePage"}};
+    auto document = Make<Window>(MakeRect(60, 60, 900, 700));
+    document->MakeKeyAndOrderFront();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        model = MakeModel(c.type);
+        std::shared_ptr<PSAOptionsPage> page;
+        if (c.type == PSAModel::kColourTile)
+            page = Make<PSAColorTileOptionsPage>(model);
+        else if (c.type == PSAModel::kLinear)
+            page = Make<PSALinearOptionsPage>(model);
+        else
+            page = Make<PSAOptionsPage>(model);
+        auto log = std::make_shared<AssistantTests::Log>();
+        auto assistant = Make<QorAssistantWindow>("Photo", false);
+        const QorPlatform::Foundation::Size size{560, 400};
+        assistant->addPage(Make<AssistantTests::RecordingPage>(log, "PSADesignSizePage", size));
+        assistant->addPage(Make<AssistantTests::RecordingPage>(log, "PSAChooseThreadColorsPage", size));
+        assistant->addPage(page);
+        document->BeginSheet(assistant->GetWindow(), [](long) {});
+        assistant->activatePage(2);
+        harness.RunUntilIdle();
+        ASSERT_EQ(assistant->currentPage(), page);
+        EXPECT_EQ(assistant->button3()->Title(), "Done");
+        EXPECT_EQ(page->preview()->photoInput(), model->finalDesignPreview());
+        EXPECT_TRUE(page->isObservingModel());
+        harness.Click(assistant->button2());
+        harness.RunUntilIdle();
+        ASSERT_TRUE(assistant->currentPage());
+        EXPECT_EQ(assistant->currentPage()->key(), c.back);
+        EXPECT_FALSE(page->isObservingModel());
+        document->EndSheet(assistant->GetWindow(), 0);
+        harness.RunUntilIdle();
+    }
+}
+
+TEST_F(PSAOptionsPageTest, PopUpsShowTheModelsOptionsByTagsFromOne)
+{
+    model = MakeModel(PSAModel::kColourTile);
+    auto tiles = Make<PSAColorTileOptionsPage>(model);
+    Show(tiles);
+    const struct {
+        const char* identifier;
+        const char* key;
+        int64_t tag;
+    } cases[] = {{"ctrlColorTileType", "colorTileType", 3},
+                 {"ctrlColorTileStitchType", "colorTileStitchType", 2},
+                 {"ctrlColorTileStitchAngle", "colorTileStitchAngle", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        auto popUp = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*window, c.identifier));
+        ASSERT_TRUE(popUp);
+        EXPECT_EQ(popUp->SelectedTag(), 1);
+        EXPECT_EQ(popUp->ItemAtIndex(0)->Tag(), 1);
+        model->SetValueForKey(Value(c.tag), c.key);
+        EXPECT_EQ(popUp->SelectedTag(), c.tag);
+    }
 }
 
 TEST_F(PSAOptionsPageTest, PicturesOfThePagesAndTheDensitySheetAreWritten)
