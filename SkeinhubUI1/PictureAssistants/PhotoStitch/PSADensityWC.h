@@ -14,7 +14,7 @@ public:
     static constexpr uint64_t kDefaultDensity = 2;
     // What a cleared field gives.
     static constexpr uint64_t kClearedDensity = 1;
-    // The field's range: the tile generator's densities.
+    // The levels the field takes.
     static constexpr uint64_t kMinDensity = 1, kMaxDensity = 10;
     static constexpr long kOK = 1, kCancel = 0;
 

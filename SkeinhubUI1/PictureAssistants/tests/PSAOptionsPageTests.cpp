@@ -331,8 +331,9 @@ TEST_F(PSAOptionsPageTest, DensitySheetWritesTheModelOnlyOnOK)
             if (c.refused)
                 harness.AnswerModal(1000); // the formatter's refusal
             Enter(field, c.typed, *sheet);
-            if (c.refused)
+            if (c.refused) {
                 EXPECT_EQ(wc->density(), opened);
+            }
         }
         harness.Click(ButtonIn(*sheet, c.button));
         harness.RunUntilIdle();
