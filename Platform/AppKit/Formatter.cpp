@@ -235,6 +235,10 @@ bool NumberFormatter::GetObjectValue(const std::string& text, Value& value, std:
     error.clear();
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
+        if (m_blankIsNil) {
+            value = Value();
+            return true;
+        }
         error = "A number is needed.";
         return false;
     }

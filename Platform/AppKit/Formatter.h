@@ -62,6 +62,10 @@ public:
     void SetMinimum(std::optional<double> v) { m_minimum = v; }
     const std::optional<double>& Maximum() const { return m_maximum; }
     void SetMaximum(std::optional<double> v) { m_maximum = v; }
+    // A blank text reads as nil instead of being refused, for fields whose bound object
+    // gives a cleared value its own meaning (SetNilValueForKey).
+    bool BlankIsNil() const { return m_blankIsNil; }
+    void SetBlankIsNil(bool on) { m_blankIsNil = on; }
     std::string DecimalSeparator() const;
     std::string GroupingSeparator() const;
 
@@ -78,7 +82,7 @@ private:
     std::string m_pattern, m_locale;
     RoundingMode m_rounding = RoundingMode::HalfEven;
     int m_minFraction = -1, m_maxFraction = -1;
-    bool m_grouping = true, m_allowsFloats = true;
+    bool m_grouping = true, m_allowsFloats = true, m_blankIsNil = false;
     std::optional<double> m_minimum, m_maximum;
 };
 

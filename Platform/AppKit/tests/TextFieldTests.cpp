@@ -445,6 +445,25 @@ TEST_F(TextFieldTest, FormatterRefusesBadInputWithAMessage)
     EXPECT_EQ(de->StringForObjectValue(Value(1234.5)), "1.234,5");
 }
 
+TEST_F(TextFieldTest, FormatterThatTakesBlankAsNilStillRefusesOtherBadInput)
+{
+    auto f = Millimetres();
+    f->SetBlankIsNil(true);
+    const struct {
+        const char* text;
+        bool ok;
+        bool nil;
+    } cases[] = {{"", true, true}, {"  \t", true, true}, {"abc", false, false}, {"4", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Value v(-1);
+        std::string error;
+        EXPECT_EQ(f->GetObjectValue(c.text, v, error), c.ok);
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(v.IsNil(), c.nil);
+    }
+}
+
 TEST_F(TextFieldTest, BoundLimitsBecomeTheNumberFormattersLimits)
 {
     auto f = Millimetres();
