@@ -1,5 +1,4 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
-#include "SkeinhubUI1/PictureAssistants/tests/PhotoStitchTestHome.h"
 
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
@@ -24,11 +23,7 @@
 namespace {
 
 using namespace ImageToDesignTest;
-<<<<<<< HEAD
 using namespace PictureAssistantTest;
-=======
-using PhotoStitchTest::TestHome;
->>>>>>> h-i161psa
 using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::Value;
 using Image = QorPlatform::Graphics::Image;
@@ -36,24 +31,6 @@ using Image = QorPlatform::Graphics::Image;
 constexpr const char* kChart = "Robison-Anton Rayon 40";
 constexpr const char* kSecondChart = "Second Chart 40";
 
-<<<<<<< HEAD
-=======
-std::unique_ptr<Bitmap> Flat(uint32_t w, uint32_t h, uint32_t word)
-{
-    auto b = std::make_unique<Bitmap>(w, h);
-    std::fill(b->GetData(), b->GetData() + size_t(w) * h, word);
-    return b;
-}
-
-std::unique_ptr<Bitmap> PixelsOf(const Image& image)
-{
-    auto b = std::make_unique<Bitmap>();
-    if (!QorSoftware::Graphics::NSImageToCM32LimitSize(image, *b, 0, 1 << 20))
-        return nullptr;
-    return b;
-}
-
->>>>>>> h-i161psa
 class PSAModelTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
     PSAModelTest() { QorSoftware::Data::InstallThreadLookup(); }

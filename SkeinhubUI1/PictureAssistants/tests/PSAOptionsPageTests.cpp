@@ -6,7 +6,7 @@
 
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSADensityWC.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
-#include "SkeinhubUI1/PictureAssistants/tests/PhotoStitchTestHome.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
 #include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
@@ -156,7 +156,7 @@ protected:
     }
 
     std::string m_locale;
-    PhotoStitchTest::TestHome home;
+    PictureAssistantTest::TestHome home{"psa-options"};
     PickersTest::ThreadDbFixture db{{{kChart, false,
                                       {PickersTest::Thread(kChart, "77", PickersTest::Bgr(10, 200, 30), "Leaf"),
                                        PickersTest::Thread(kChart, "78", PickersTest::Bgr(200, 10, 30), "Rose")}}}};
