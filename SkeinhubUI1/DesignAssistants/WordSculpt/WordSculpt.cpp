@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptBwdOutline.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
@@ -84,6 +85,7 @@ void WordSculpt::Describe(Foundation::ClassBuilder<WordSculpt>& c)
         .Property("totalDesignTTip_height", [](const WordSculpt& w) { return w.m_totalInfo.tipHeight; })
         .Property("zoomPercentageBorder", &WordSculpt::zoomPercentageBorder, &WordSculpt::setZoomPercentageBorder)
         .Property("zoomPercentageWords", &WordSculpt::zoomPercentageWords, &WordSculpt::setZoomPercentageWords)
+        .Property("canEditShapes", &WordSculpt::canEditShapes)
         .DependentKeys("btn3IsEnabled", {"totalDesign_stitchCount", "pageCount"})
         .Outlet("btn1", &WordSculpt::btn1)
         .Outlet("btn2", &WordSculpt::btn2)
@@ -112,7 +114,10 @@ void WordSculpt::Describe(Foundation::ClassBuilder<WordSculpt>& c)
         .Action("doneAction:", &WordSculpt::doneAction)
         .Action("fitToHoopAction:", &WordSculpt::fitToHoopAction)
         .Action("fontDidChange:", &WordSculpt::fontDidChange)
-        .Action("refreshPreview:", &WordSculpt::refreshPreview);
+        .Action("refreshPreview:", &WordSculpt::refreshPreview)
+        .Action("openShapeAction:", &WordSculpt::openShapeAction)
+        .Action("newShapeAction:", &WordSculpt::newShapeAction)
+        .Action("editShapeAction:", &WordSculpt::editShapeAction);
 }
 
 WordSculpt::WordSculpt() : ViewController(kLayoutName)
@@ -161,6 +166,11 @@ void WordSculpt::ViewDidLoad()
     auto self = std::static_pointer_cast<WordSculpt>(shared_from_this());
     m_params->setWordSculpt(std::static_pointer_cast<IWordSculptParamsHost>(self));
     m_params->setHoopSize(m_hoopSize);
+    {
+        // The buttons bound to it were made with the layout, before the helper.
+        Foundation::KeyValueChange change(*this, "canEditShapes");
+        m_bwdOutline = Foundation::Make<WordSculptBwdOutline>(m_params);
+    }
 
     m_galleries = Foundation::Make<WordSculptGalleries>(m_params);
     if (auto g = galleryViewShapes.lock())
@@ -443,6 +453,26 @@ void WordSculpt::refreshPreview(const ObjectPtr&)
     if (!validateControls())
         return;
     m_params->getWordSculptController()->SetSeed({std::nullopt, true});
+}
+
+bool WordSculpt::canEditShapes() const { return m_bwdOutline && m_bwdOutline->canEditShapes(); }
+
+void WordSculpt::openShapeAction(const ObjectPtr& sender)
+{
+    if (m_bwdOutline)
+        m_bwdOutline->openShapeAction(sender);
+}
+
+void WordSculpt::newShapeAction(const ObjectPtr& sender)
+{
+    if (m_bwdOutline)
+        m_bwdOutline->newShapeAction(sender);
+}
+
+void WordSculpt::editShapeAction(const ObjectPtr& sender)
+{
+    if (m_bwdOutline)
+        m_bwdOutline->editShapeAction(sender);
 }
 
 WordSculpt::StateRestorer WordSculpt::makeStateRestorer() const

@@ -31,6 +31,7 @@ class QORHoopIdentifier;
 class QorFontButton;
 class QorGalleryView;
 class QorMeasurementEditUnbinder;
+class WordSculptBwdOutline;
 class WordSculptGalleries;
 
 class __attribute__((visibility("default"))) WordSculpt : public QorPlatform::AppKit::ViewController,
@@ -107,6 +108,15 @@ public:
     void viewDidLoad_galleryViewShapes();
     void viewDidLoad_colorThemes();
 
+    // The outline from drawings: the Open BWD File, New Shape and Edit Shape buttons go to
+    // the helper made over the parameters when the view loads; the last two are enabled
+    // only when the paint-and-draw program is installed.
+    const std::shared_ptr<WordSculptBwdOutline>& bwdOutline() const { return m_bwdOutline; }
+    bool canEditShapes() const;
+    void openShapeAction(const ObjectPtr& sender);
+    void newShapeAction(const ObjectPtr& sender);
+    void editShapeAction(const ObjectPtr& sender);
+
     // Previews and design information.
     void notificationFromWordSculptController(Controller::ENotification what, const Controller::Flags& flags);
     void setBorderDesignInfoWithForceNul(bool force);
@@ -170,6 +180,7 @@ private:
     std::shared_ptr<WordSculptParams> m_receiverParams;
     std::vector<QorPlatform::Foundation::ObservationToken> m_imageObservations;
     std::shared_ptr<WordSculptGalleries> m_galleries;
+    std::shared_ptr<WordSculptBwdOutline> m_bwdOutline;
 
     DesignInfo m_borderInfo, m_totalInfo;
     Value m_zoomPercentageBorder, m_zoomPercentageWords;

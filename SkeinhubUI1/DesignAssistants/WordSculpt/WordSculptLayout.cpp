@@ -112,7 +112,21 @@ struct Builder {
         auto shape = Push(*page, "", "shapePopupButton", 100, y - 12, 48, nullptr, nullptr);
         shape->SetImagePosition(AppKit::ImagePosition::ImageOnly);
         ctx.Connect("shapePopupButton", shape);
-        y -= 44;
+        y -= 40;
+        // An outline of one's own, from a drawing; drawing and editing need the paint-and-draw program.
+        const struct {
+            const char *title, *id, *action;
+            double x, y, width;
+            bool needsEditor;
+        } own[] = {{"Open BWD File", "openShapeButton", "openShapeAction:", 156, y + 28, 134, false},
+                   {"New Shape", "newShapeButton", "newShapeAction:", 16, y - 4, 134, true},
+                   {"Edit Shape", "editShapeButton", "editShapeAction:", 156, y - 4, 134, true}};
+        for (const auto& o : own) {
+            auto button = Push(*page, o.title, o.id, o.x, o.y, o.width, o.action, owner);
+            if (o.needsEditor)
+                ctx.Bind(button, "enabled", owner, "canEditShapes");
+        }
+        y -= 36;
         Label(*page, "Color theme:", 16, y, 80);
         auto theme = Push(*page, "", "colorThemePopupButton", 100, y - 3, 100, nullptr, nullptr);
         theme->SetImagePosition(AppKit::ImagePosition::ImageOnly);
@@ -136,7 +150,7 @@ struct Builder {
         Label(*page, "Border:", 16, y, 80);
         const char* stitches[] = {"None", "Satin line", "Motif line", "Running stitch", "Triple stitch"};
         for (int k = 0; k < 5; ++k) {
-            y -= 24;
+            y -= 22;
             const std::string id = "stitchType" + std::to_string(k), key = "wordSculptParams.isStitchType" + std::to_string(k);
             Check(*page, stitches[k], id.c_str(), key.c_str(), 32, y, AppKit::ButtonType::Radio);
         }

@@ -12,13 +12,12 @@
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "SkeinhubUI1/Assistants/tests/PageTestDoubles.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptParams.h"
-#include "WordSculpt/tests/FakeBwdShapeExchange.h"
+#include "SkeinhubUI1/DesignAssistants/tests/WordSculptBwdFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,12 +28,11 @@ using namespace QorPlatform;
 using QorPlatform::Foundation::Make;
 using Bytes = std::vector<uint8_t>;
 using SizeI = QorSoftware::CommonTypes::SizeI;
-using WordSculptTest::BwdNode;
-using WordSculptTest::CurvePath;
 using WordSculptTest::FakeExchange;
+using WordSculptTest::WriteBwdFile;
 
-constexpr const char* kNoShape = "No shape found. Please draw a closed line for use in Word Sculpt.";
-constexpr const char* kUnreadable = "Error. Couldn't read the bwd file.";
+constexpr const char* kNoShape = WordSculptTest::kNoShapeMessage;
+constexpr const char* kUnreadable = WordSculptTest::kUnreadableMessage;
 
 class Host : public IWordSculptParamsHost {
 public:
@@ -45,18 +43,11 @@ public:
     int lifeCycle() const override { return 0; }
 };
 
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // The real controller over drawings that are node trees kept by the fake exchange.
 class WordSculptBwdOutlineTest : public AppKit::Headless::HeadlessTest {
 protected:
     WordSculptBwdOutlineTest()
     {
-        exchange.Install();
         params = WordSculptParams::Make();
         host = std::make_shared<Host>();
         host->window = Make<AppKit::Window>(Foundation::MakeRect(60, 60, 620, 520));
@@ -64,11 +55,6 @@ protected:
         params->setWordSculpt(host);
         drawings = std::make_shared<PageTests::FakeDrawings>();
         outline = Make<WordSculptBwdOutline>(params, drawings);
-        BwdNode square = CurvePath({{0, 0}, {400, 0}, {400, 200}, {0, 200}, {0, 0}});
-        goodSize = QorSoftware::WordSculpt::BwdShape::ShapeFromTree(square).first->Size();
-        good = exchange.Add(square);
-        openLines = exchange.Add(CurvePath({{0, 0}, {50, 0}}));
-        noPath = exchange.Add(BwdNode{});
         harness.RunUntilIdle();
         startSize = OutlineSize();
     }
@@ -80,53 +66,22 @@ protected:
 
     SizeI OutlineSize() { return params->getWordSculptController()->GetSizeOfCurrentShape(false); }
     // Every alert's message and whether it was a sheet; other requests are cancelled.
-    void RecordAlerts()
-    {
-        harness.AnswerModal([this](AppKit::ModalRequest& r) -> long {
-            if (r.alert)
-                alerts.push_back(std::string(r.asSheet ? "sheet: " : "modal: ") + r.alert->MessageText());
-            return 0;
-        });
-    }
+    void RecordAlerts() { WordSculptTest::RecordAlert(harness, alerts); }
     // The next open panel chooses the path (none: cancelled).
-    void AnswerPanelWith(const std::string& path)
-    {
-        harness.AnswerModal([this, path](AppKit::ModalRequest& r) -> long {
-            if (!r.panel)
-                return 0;
-            offered = r.panel->AllowedFileTypes();
-            if (path.empty())
-                return 0;
-            r.panel->SetURLs({path});
-            return AppKit::kModalResponseOK;
-        });
-    }
-    // The sheet ended: the report follows 10 ms later.
-    void EndEdit()
-    {
-        ASSERT_TRUE(drawings->onEnd);
-        Foundation::DispatchAsyncMain(drawings->onEnd);
-        harness.RunUntilIdle();
-        harness.Advance(WordSculptBwdOutline::kReportDelay + 0.005);
-        harness.RunUntilIdle();
-    }
-    // Packages sent back as the session's listener thread does.
-    void SendPackages(const std::vector<Bytes>& packages)
-    {
-        std::thread listener([&] {
-            for (const auto& p : packages)
-                drawings->onChange(p, 0);
-        });
-        listener.join();
-    }
+    void AnswerPanelWith(const std::string& path) { WordSculptTest::AnswerOpenPanelWith(harness, path, &offered); }
+    void EndEdit() { WordSculptTest::EndEdit(harness, *drawings); }
+    void SendPackages(const std::vector<Bytes>& packages) { WordSculptTest::SendBackFromListener(*drawings, packages); }
 
-    FakeExchange exchange;
+    // Before the controller, which reads through its exchange.
+    WordSculptTest::BwdFixtures bwd;
+    FakeExchange& exchange = bwd.exchange;
     std::shared_ptr<WordSculptParams> params;
     std::shared_ptr<Host> host;
     std::shared_ptr<PageTests::FakeDrawings> drawings;
     std::shared_ptr<WordSculptBwdOutline> outline;
-    Bytes good, openLines, noPath;
-    SizeI goodSize{}, startSize{};
+    const Bytes good = bwd.good, openLines = bwd.openLines, noPath = bwd.noPath;
+    const SizeI goodSize = bwd.goodSize;
+    SizeI startSize{};
     std::vector<std::string> alerts;
     std::vector<std::string> offered;
     QorTest::TempFolder folder{"qor-wordsculpt-bwd"};
@@ -178,7 +133,7 @@ TEST_F(WordSculptBwdOutlineTest, AFileFromTheOpenPanelBecomesTheOutlineOrIsToldA
     Bytes truncated = good;
     truncated.pop_back();
     const auto big = folder.file("big.bwd");
-    WriteFile(big, good);
+    WriteBwdFile(big, good);
     // Sparse: nothing of it is read.
     std::filesystem::resize_file(big, kWordSculptMaxBwdBytes + 1);
     std::filesystem::create_directory(folder.file("folder.bwd"));
@@ -204,7 +159,7 @@ TEST_F(WordSculptBwdOutlineTest, AFileFromTheOpenPanelBecomesTheOutlineOrIsToldA
         std::string path = c.path;
         if (c.contents) {
             path = folder.file(c.path).string();
-            WriteFile(path, *c.contents);
+            WriteBwdFile(path, *c.contents);
         }
         alerts.clear();
         AnswerPanelWith(path);
@@ -297,7 +252,7 @@ TEST_F(WordSculptBwdOutlineTest, WithoutTheDrawingProgramOnlyOpeningWorksAndAFai
     bare->editShapeAction(nullptr);
     EXPECT_FALSE(bare->isEditingBwd());
     const auto path = folder.file("good.bwd");
-    WriteFile(path, good);
+    WriteBwdFile(path, good);
     AnswerPanelWith(path.string());
     bare->openShapeAction(nullptr);
     EXPECT_EQ(OutlineSize(), goodSize);
@@ -436,7 +391,7 @@ protected:
         bus->editorArguments = {QorSoftware::IPC::kEditBwdInBrushwiseLaunchOption};
         for (std::size_t k = 0; k < packages.size(); ++k) {
             const auto path = folder.file("package" + std::to_string(k) + ".bwd");
-            WriteFile(path, packages[k]);
+            WriteBwdFile(path, packages[k]);
             bus->editorArguments.push_back("--send=" + path.string());
         }
     }

@@ -18,7 +18,10 @@
 #include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/TextEditing.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestDoubles.h"
+#include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptBwdOutline.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptGalleries.h"
+#include "SkeinhubUI1/DesignAssistants/tests/WordSculptBwdFixtures.h"
 #include "SkeinhubUI1/DesignAssistants/WordSculpt/WordSculptShapeItem.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "WordSculpt/tests/WordFonts.h"
@@ -641,6 +644,161 @@ TEST_F(WordSculptTest, ASheetRunChoosesOutlineAndWordsAndTheNextRunsStartFromIt)
     EXPECT_EQ(params->selectedColorThemeIndex(), 2);
     EXPECT_EQ(params->stitchType(), 1);
     EXPECT_EQ(params->text(), "one two");
+}
+
+// The outline buttons over drawings kept by the fake exchange; the drawing side is
+// installed as the program installs it, and taken away again afterwards.
+class WordSculptOutlineButtonsTest : public WordSculptTest {
+protected:
+    WordSculptOutlineButtonsTest() : m_installed(InstalledDrawingPictures()) {}
+    ~WordSculptOutlineButtonsTest() override
+    {
+        // The controller goes before the exchange it reads through.
+        Close();
+        InstallDrawingPictures(m_installed);
+    }
+    std::shared_ptr<AppKit::Button> OutlineButton(const char* id)
+    {
+        auto button = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*sheet, id));
+        EXPECT_TRUE(button) << id;
+        return button;
+    }
+    SizeI OutlineSize() { return recorder->GetSizeOfCurrentShape(false); }
+    // Until the border design is current again and shown undimmed.
+    bool WaitForBorder()
+    {
+        return WaitFor([this] {
+            harness.Advance(0.05);
+            return recorder->IsDesignForBorderIsUpToDate() && Outlet(assistant->previewBorder)->AlphaValue() == 1.0;
+        });
+    }
+
+    ::WordSculptTest::BwdFixtures bwd;
+    std::vector<std::string> alerts;
+    QorTest::TempFolder folder{"qor-word-sculpt-outline"};
+
+private:
+    std::shared_ptr<IDrawingPictures> m_installed;
+};
+
+TEST_F(WordSculptOutlineButtonsTest, OpenBwdFileTakesAClosedLineAndTellsABadDrawingOnTheAssistantsWindow)
+{
+    using ::WordSculptTest::kNoShapeMessage;
+    using ::WordSculptTest::kUnreadableMessage;
+    // Opening needs no drawing program.
+    InstallDrawingPictures(nullptr);
+    Open();
+    ASSERT_TRUE(WaitForBorder());
+    auto open = OutlineButton("openShapeButton");
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->IsEnabled());
+    struct Case {
+        const char* name;
+        std::optional<std::vector<uint8_t>> contents; // none: the panel is cancelled
+        std::vector<std::string> alerts;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", std::nullopt, {}, false},
+        {"only open lines", bwd.openLines, {std::string("sheet: ") + kNoShapeMessage}, false},
+        {"not a drawing", std::vector<uint8_t>{'G', 'I', 'F'}, {std::string("sheet: ") + kUnreadableMessage}, false},
+        {"a closed line", bwd.good, {}, true},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SizeI before = OutlineSize();
+        ASSERT_NE(before, bwd.goodSize);
+        std::string path;
+        if (c.contents) {
+            path = folder.file("drawing" + std::to_string(file++) + ".bwd").string();
+            ::WordSculptTest::WriteBwdFile(path, *c.contents);
+        }
+        alerts.clear();
+        std::vector<std::string> offered;
+        ::WordSculptTest::AnswerOpenPanelWith(harness, path, &offered);
+        // An alert nobody expects is left unanswered, which fails the test.
+        if (!c.alerts.empty())
+            ::WordSculptTest::RecordAlert(harness, alerts);
+        // The previews show what the engine makes of the outline as it comes.
+        recorder->Hold();
+        harness.Click(open);
+        harness.RunUntilIdle();
+        EXPECT_EQ(offered, std::vector<std::string>{"bwd"});
+        EXPECT_EQ(alerts, c.alerts);
+        EXPECT_EQ(harness.PendingAnswers(), 0u);
+        EXPECT_EQ(OutlineSize(), c.taken ? bwd.goodSize : before);
+        EXPECT_DOUBLE_EQ(Outlet(assistant->previewBorder)->AlphaValue(), c.taken ? WordSculpt::kOutdatedOpacity : 1.0);
+        recorder->LetGo();
+        ASSERT_TRUE(WaitForBorder());
+    }
+}
+
+TEST_F(WordSculptOutlineButtonsTest, NewAndEditShapeWorkOnlyWithTheDrawingProgram)
+{
+    using ::WordSculptTest::kNoShapeMessage;
+    struct Case {
+        const char* name;
+        bool installed, canEdit;
+    };
+    const Case cases[] = {{"nothing installed", false, false},
+                          {"the program cannot be started", true, false},
+                          {"the program is there", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawings = std::make_shared<PageTests::FakeDrawings>();
+        drawings->canEdit = c.canEdit;
+        InstallDrawingPictures(c.installed ? drawings : nullptr);
+        alerts.clear();
+        Open(SizeI{2000, 1500});
+        auto newShape = OutlineButton("newShapeButton"), editShape = OutlineButton("editShapeButton");
+        ASSERT_TRUE(newShape && editShape);
+        EXPECT_EQ(assistant->canEditShapes(), c.canEdit);
+        EXPECT_EQ(newShape->IsEnabled(), c.canEdit);
+        EXPECT_EQ(editShape->IsEnabled(), c.canEdit);
+        EXPECT_TRUE(OutlineButton("openShapeButton")->IsEnabled());
+        const SizeI before = OutlineSize();
+        ASSERT_NE(before, bwd.goodSize);
+
+        // A new shape is an empty drawing of the hoop, edited under the outline page's help.
+        harness.Click(newShape);
+        harness.RunUntilIdle();
+        EXPECT_EQ(assistant->bwdOutline()->isEditingBwd(), c.canEdit);
+        if (!c.canEdit) {
+            harness.Click(editShape);
+            harness.RunUntilIdle();
+            EXPECT_TRUE(drawings->emptyCanvases.empty());
+            EXPECT_TRUE(drawings->editedBytes.empty());
+            EXPECT_FALSE(assistant->bwdOutline()->isEditingBwd());
+            Close();
+            continue;
+        }
+        ASSERT_EQ(drawings->emptyCanvases.size(), 1u);
+        EXPECT_EQ(drawings->emptyCanvases[0].width, 2000);
+        EXPECT_EQ(drawings->emptyCanvases[0].height, 1500);
+        EXPECT_EQ(drawings->editedBytes, drawings->EmptyBwd({}));
+        EXPECT_EQ(drawings->editHelp, "WordSculpt_SelectOutline");
+        ::WordSculptTest::SendBackFromListener(*drawings, {bwd.good});
+        ::WordSculptTest::EndEdit(harness, *drawings);
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_EQ(OutlineSize(), bwd.goodSize);
+        EXPECT_FALSE(assistant->bwdOutline()->isEditingBwd());
+
+        // Edit Shape hands over the drawing the outline came from; open lines sent back
+        // leave it and are told once the sheet has ended.
+        harness.Click(editShape);
+        harness.RunUntilIdle();
+        EXPECT_TRUE(assistant->bwdOutline()->isEditingBwd());
+        EXPECT_EQ(drawings->editedBytes, bwd.good);
+        ::WordSculptTest::SendBackFromListener(*drawings, {bwd.openLines});
+        harness.RunUntilIdle();
+        EXPECT_TRUE(alerts.empty());
+        ::WordSculptTest::RecordAlert(harness, alerts);
+        ::WordSculptTest::EndEdit(harness, *drawings);
+        EXPECT_EQ(alerts, std::vector<std::string>{std::string("sheet: ") + kNoShapeMessage});
+        EXPECT_EQ(OutlineSize(), bwd.goodSize);
+        Close();
+    }
 }
 
 TEST(WordSculptPreviewImage, TheRenderingIsCentredWithFiftyPointsFreeOnEachSide)
