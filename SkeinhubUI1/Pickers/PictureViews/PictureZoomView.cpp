@@ -56,12 +56,13 @@ QorPictureZoomView::Point QorPictureZoomView::PicturePoint(const AppKit::Event& 
     return p;
 }
 
-QorPictureZoomView::Point QorPictureZoomView::ClampToPicture(Point p) const
+QorPictureZoomView::Point QorPictureZoomView::ClampToRect(Point p, Rect r)
 {
-    const Size d = DocumentSize();
-    // A location that is no number lands on the picture's centre line.
-    const auto clamp = [](double v, double half) { return std::isnan(v) ? 0.0 : std::clamp(v, -half, half); };
-    return Point{clamp(p.x, d.width / 2), clamp(p.y, d.height / 2)};
+    // A location that is no number lands on the rectangle's centre line.
+    const auto clamp = [](double v, double low, double size) {
+        return std::isnan(v) ? low + size / 2 : std::clamp(v, low, low + size);
+    };
+    return Point{clamp(p.x, r.origin.x, r.size.width), clamp(p.y, r.origin.y, r.size.height)};
 }
 
 void QorPictureZoomView::DrawPicture(Graphics::GraphicsContext& context) const

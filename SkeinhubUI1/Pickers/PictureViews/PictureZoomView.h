@@ -43,7 +43,8 @@ protected:
     // taller bounds taken off.
     Point PicturePoint(const QorPlatform::AppKit::Event& e) const;
     // Into [-W/2, W/2] x [-H/2, H/2].
-    Point ClampToPicture(Point p) const;
+    Point ClampToPicture(Point p) const { return ClampToRect(p, pictureRect()); }
+    static Point ClampToRect(Point p, Rect r);
     // Zoom correction, origin at the picture centre, the picture drawn into its rectangle.
     void DrawPicture(QorPlatform::Graphics::GraphicsContext& context) const;
     // The converted picture alone, into the rectangle.
