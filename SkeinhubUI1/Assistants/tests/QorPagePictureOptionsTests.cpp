@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
 
 #include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestScreen.h"
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
@@ -253,33 +254,6 @@ protected:
         page->activatePage();
         harness.RunUntilIdle();
     }
-    // Where the source view shows the picture, in window points (y up), found from the
-    // window's pixels: the box of the picture's colours inside what shows of the view.
-    Rect ShownPicture(bool (*ofPicture)(uint32_t argb))
-    {
-        auto source = page->ctrlSource.lock();
-        window->Display();
-        const Rect visible = source->ConvertRectToView(source->VisibleRect(), nullptr);
-        const int32_t bw = window->BackingWidth(), bh = window->BackingHeight();
-        const double scale = window->BackingScaleFactor();
-        int32_t left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
-        for (int32_t row = 0; row < bh; ++row)
-            for (int32_t col = 0; col < bw; ++col) {
-                const double x = (col + 0.5) / scale, y = bh / scale - (row + 0.5) / scale;
-                if (x < visible.origin.x || x > visible.origin.x + visible.size.width || y < visible.origin.y ||
-                    y > visible.origin.y + visible.size.height)
-                    continue;
-                if (!ofPicture(window->BackingStore()[size_t(row) * bw + col]))
-                    continue;
-                left = std::min(left, col), right = std::max(right, col);
-                top = std::min(top, row), bottom = std::max(bottom, row);
-            }
-        if (right < 0)
-            return {};
-        return QorPlatform::Foundation::MakeRect(left / scale, (bh - bottom - 1) / scale, (right - left + 1) / scale,
-                                                 (bottom - top + 1) / scale);
-    }
-
     std::unique_ptr<Bitmap> Output() { return Pixels(page->outputImage()); }
 
     std::shared_ptr<EffectsModel> model = std::make_shared<EffectsModel>();
@@ -321,16 +295,12 @@ TEST_F(PictureOptionsOnScreenTest, ARectangleDrawnOverTheShownPictureCorrectsThe
         ASSERT_EQ(before->GetSize().width, s.w);
 
         // The whole picture shows, undistorted.
-        const Rect shown = ShownPicture(OfFacePicture);
+        auto source = page->ctrlSource.lock();
+        const Rect shown = ShownPicture(*window, *source, OfFacePicture);
         ASSERT_GT(shown.size.width, 0);
         EXPECT_NEAR(shown.size.width / shown.size.height * s.h / s.w, 1, 0.03);
         // A picture pixel corner to the source view's own points, through what shows.
-        auto source = page->ctrlSource.lock();
-        const auto at = [&](double px, double py) {
-            const Point inWindow{shown.origin.x + px / s.w * shown.size.width,
-                                 shown.origin.y + shown.size.height - py / s.h * shown.size.height};
-            return source->ConvertPointFromView(inWindow, nullptr);
-        };
+        const auto at = [&](double px, double py) { return ShownPicturePoint(*source, shown, s.w, s.h, px, py); };
         // From lower right to upper left round the first eye.
         harness.MouseDownAt(source, at(eyes[0].right + margin, eyes[0].bottom + margin));
         harness.MouseDragTo(source, at(eyes[0].left, eyes[0].top));
