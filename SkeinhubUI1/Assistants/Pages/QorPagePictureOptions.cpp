@@ -277,6 +277,9 @@ void QorPagePictureOptions::Refresh()
         ShowOutput();
     } else {
         m_model->setPictureEffectsImage(*m_outputImage, result);
+        // The preview draws its own converted copy of the picture.
+        if (auto preview = ctrlPreview.lock())
+            preview->PictureContentChanged();
     }
     if (auto preview = ctrlPreview.lock())
         preview->SetNeedsDisplay(true);

@@ -301,6 +301,15 @@ TEST_F(PictureOptionsOnScreenTest, ARectangleDrawnOverTheShownPictureCorrectsThe
         EXPECT_NEAR(shown.size.width / shown.size.height * s.h / s.w, 1, 0.03);
         // A picture pixel corner to the source view's own points, through what shows.
         const auto at = [&](double px, double py) { return ShownPicturePoint(*source, shown, s.w, s.h, px, py); };
+        // Red pixels the preview shows: both eyes before, the second alone after.
+        const auto redInPreview = [&] {
+            const Rect box = ShownPicture(*window, *page->ctrlPreview.lock(), [](uint32_t argb) {
+                const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+                return r > g + 100 && r > b + 100;
+            });
+            return box.size.width * box.size.height;
+        };
+        const double redBefore = redInPreview();
         // From lower right to upper left round the first eye.
         harness.MouseDownAt(source, at(eyes[0].right + margin, eyes[0].bottom + margin));
         harness.MouseDragTo(source, at(eyes[0].left, eyes[0].top));
@@ -323,6 +332,9 @@ TEST_F(PictureOptionsOnScreenTest, ARectangleDrawnOverTheShownPictureCorrectsThe
             }
         EXPECT_EQ(changedInEye, int64_t(eye) * eye) << page->redEyeRemovalRects()[0];
         EXPECT_EQ(changedElsewhere, 0) << page->redEyeRemovalRects()[0];
+        const double redAfter = redInPreview();
+        EXPECT_GT(redAfter, 0) << "the second eye is still red";
+        EXPECT_LT(redAfter, redBefore) << "the preview shows the corrected eye";
         window->Close();
     }
 }

@@ -33,6 +33,9 @@ public:
     void ResetCursorRects() override;
 
     const std::shared_ptr<QorPlatform::AppKit::Cursor>& mainCursor() const { return m_mainCursor; }
+    // The picture's content was replaced in place (the same object): converted again
+    // within the limits it was set with, the document size and zoom kept.
+    void PictureContentChanged();
 
 protected:
     // Keeps a weak reference, converts the picture within the limits (sides) and, when
@@ -54,7 +57,13 @@ protected:
     void SetMainCursor(std::shared_ptr<QorPlatform::AppKit::Cursor> cursor);
 
 private:
+    // The picture converted within the limits and as an image to draw; false when it
+    // cannot be converted.
+    static bool Convert(const Image& picture, int32_t minimumSide, int32_t maximumSide,
+                        QorSoftware::Graphics::CColourMap32bit& image, std::shared_ptr<Image>& shown);
+
     std::weak_ptr<Image> m_photo;
+    int32_t m_minimumSide = 0, m_maximumSide = 0;
     std::unique_ptr<QorSoftware::Graphics::CColourMap32bit> m_image;
     std::shared_ptr<Image> m_shown;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
