@@ -290,8 +290,17 @@ TEST_F(RemoveBackgroundTest, ClicksOnTheShownPictureFillAndEraseThePixelsUnderTh
         EXPECT_NEAR(shown.size.width / shown.size.height * s.h / s.w, 1, 0.03) << "the whole picture shows, undistorted";
         const auto at = [&](double x, double y) { return ShownPicturePoint(*preview, shown, s.w, s.h, x, y); };
 
+        // The patch shows before the fill and not after it.
+        const auto seaShown = [&] {
+            return ShownPicture(*window, *preview, [](uint32_t argb) {
+                       const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+                       return b > r + 60 && b > g + 60 && g < 0x80;
+                   }).size.width;
+        };
+        EXPECT_GT(seaShown(), 0);
         Choose(QorPageRemoveBackground::kFloodFill);
         harness.ClickAt(preview, at(left + block / 2.0, top + block / 2.0));
+        EXPECT_EQ(seaShown(), 0) << "the preview shows the cleared patch";
         const auto filled = Output();
         ASSERT_TRUE(filled);
         ASSERT_EQ(filled->GetSize().width, s.w);
@@ -302,6 +311,8 @@ TEST_F(RemoveBackgroundTest, ClicksOnTheShownPictureFillAndEraseThePixelsUnderTh
                     ++(inPatch(x, y) ? clearedInPatch : clearedElsewhere);
         EXPECT_EQ(clearedInPatch, int64_t(block) * block);
         EXPECT_EQ(clearedElsewhere, 0);
+        page->onUndoPressed(nullptr);
+        EXPECT_GT(seaShown(), 0) << "and the patch again after an undo";
 
         // The large eraser clears a square round the pixel under the click: its centre is
         // the pressed pixel within what one screen point covers.
