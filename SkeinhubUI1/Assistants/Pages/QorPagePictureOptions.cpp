@@ -188,6 +188,10 @@ void QorPagePictureOptions::ShowOutput()
     const double w = size.width, h = std::fabs(size.height);
     preview->targetRectForPhotoInput = Foundation::MakeRect(-w / 2, -h / 2, w, h);
     preview->setPhotoInput(m_outputImage);
+    // The preview converts its copy within 500 ... 1500 pixels; its document is the
+    // rectangle the picture is drawn into, the picture's pixels, so that the source view,
+    // its zoom buddy, fits and maps the same pixels.
+    preview->SetDocumentSize(Foundation::Size{w, h}, false);
     preview->ZoomFit();
 }
 
@@ -273,6 +277,9 @@ void QorPagePictureOptions::Refresh()
         ShowOutput();
     } else {
         m_model->setPictureEffectsImage(*m_outputImage, result);
+        // The preview draws its own converted copy of the picture.
+        if (auto preview = ctrlPreview.lock())
+            preview->PictureContentChanged();
     }
     if (auto preview = ctrlPreview.lock())
         preview->SetNeedsDisplay(true);

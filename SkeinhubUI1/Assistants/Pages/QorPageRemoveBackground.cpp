@@ -265,7 +265,7 @@ void QorPageRemoveBackground::onUndoPressed(const std::shared_ptr<Foundation::Ob
     undo->Undo();
     UpdateCanUndo();
     if (auto preview = ctrlPreview.lock())
-        preview->SetNeedsDisplay(true);
+        preview->PictureContentChanged();
 }
 
 void QorPageRemoveBackground::onResetPressed(const std::shared_ptr<Foundation::Object>&)
@@ -329,7 +329,8 @@ void QorPageRemoveBackground::qorMouseDown(QorViewPhoto& view, Point point)
         eraseOutputImageFromPoint(point, point);
         m_lastPoint = point;
     }
-    view.SetNeedsDisplay(true);
+    // The preview draws its own converted copy of the picture.
+    view.PictureContentChanged();
 }
 
 void QorPageRemoveBackground::qorMouseDragged(QorViewPhoto& view, Point point)
@@ -339,7 +340,7 @@ void QorPageRemoveBackground::qorMouseDragged(QorViewPhoto& view, Point point)
         return;
     eraseOutputImageFromPoint(m_lastPoint, point);
     m_lastPoint = point;
-    view.SetNeedsDisplay(true);
+    view.PictureContentChanged();
 }
 
 void QorPageRemoveBackground::setImage(const std::shared_ptr<Image>& image)

@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
 
 #include "SkeinhubUI1/Assistants/tests/PageTestPictures.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestScreen.h"
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -227,6 +230,112 @@ TEST_F(PictureOptionsTest, TheSavedFormatFollowsTheNamesEndingInAnyCase)
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_GE(bytes.size(), c.magic.size()) << c.name;
         EXPECT_TRUE(std::equal(c.magic.begin(), c.magic.end(), bytes.begin())) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The page in a window, so that both views fit their pictures and zoom together as the
+// user sees them.
+class PictureOptionsOnScreenTest : public QorPlatform::AppKit::Headless::HeadlessTest {
+protected:
+    using Window = QorPlatform::AppKit::Window;
+    using Rect = QorPlatform::Foundation::Rect;
+
+    void Show(const std::shared_ptr<NSImage>& input)
+    {
+        model->input = input;
+        page->initializePage(nullptr);
+        window = Make<Window>(QorPlatform::Foundation::MakeRect(0, 0, 760, 460));
+        window->SetContentView(page->GetView());
+        window->MakeKeyAndOrderFront();
+        page->activatePage();
+        harness.RunUntilIdle();
+    }
+    std::unique_ptr<Bitmap> Output() { return Pixels(page->outputImage()); }
+
+    std::shared_ptr<EffectsModel> model = std::make_shared<EffectsModel>();
+    std::shared_ptr<QorPagePictureOptions> page = Make<QorPagePictureOptions>(model);
+    std::shared_ptr<Window> window;
+};
+
+// Words 0xAABBGGRR in the picture, 0xAARRGGBB in the window.
+constexpr uint32_t kFace = 0xFF30A050u;
+bool OfFacePicture(uint32_t argb)
+{
+    const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+    return (g > r + 40 && g > b + 40) || (r > g + 100 && r > b + 100);
+}
+
+TEST_F(PictureOptionsOnScreenTest, ARectangleDrawnOverTheShownPictureCorrectsThePixelsUnderItAtEverySize)
+{
+    const struct {
+        int32_t w, h;
+    } sizes[] = {{120, 90}, {90, 120}, {400, 260}, {500, 500}, {500, 800}, {760, 500}, {2400, 1600}, {1600, 2400}, {1800, 400}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        const int32_t side = std::min(s.w, s.h), eye = std::max(3, side / 10), margin = std::max(3, side / 20);
+        // Two eyes; the rectangle is drawn round the first only.
+        const RectI eyes[] = {{s.w / 5, s.h / 4, s.w / 5 + eye, s.h / 4 + eye},
+                              {s.w * 13 / 20, s.h * 3 / 5, s.w * 13 / 20 + eye, s.h * 3 / 5 + eye}};
+        const auto inEye = [&](const RectI& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+        const auto input = MakeBitmap(s.w, s.h, [&](int32_t x, int32_t y) {
+            return inEye(eyes[0], x, y) || inEye(eyes[1], x, y) ? kRed : kFace;
+        });
+        page = Make<QorPagePictureOptions>(model);
+        model->output = nullptr;
+        Show(Picture(*input));
+        page->setAutolevels(false);
+        page->setRedEyeRemoval(true);
+        page->onChangeAutoLevels(nullptr);
+        const auto before = Output();
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->GetSize().width, s.w);
+
+        // The whole picture shows, undistorted.
+        auto source = page->ctrlSource.lock();
+        const Rect shown = ShownPicture(*window, *source, OfFacePicture);
+        ASSERT_GT(shown.size.width, 0);
+        EXPECT_NEAR(shown.size.width / shown.size.height * s.h / s.w, 1, 0.03);
+        // A picture pixel corner to the source view's own points, through what shows.
+        const auto at = [&](double px, double py) { return ShownPicturePoint(*source, shown, s.w, s.h, px, py); };
+        // Red pixels the preview shows: both eyes before, the second alone after.
+        const auto redInPreview = [&] {
+            const Rect box = ShownPicture(*window, *page->ctrlPreview.lock(), [](uint32_t argb) {
+                const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+                return r > g + 100 && r > b + 100;
+            });
+            return box.size.width * box.size.height;
+        };
+        const double redBefore = redInPreview();
+        // From lower right to upper left round the first eye.
+        harness.MouseDownAt(source, at(eyes[0].right + margin, eyes[0].bottom + margin));
+        harness.MouseDragTo(source, at(eyes[0].left, eyes[0].top));
+        harness.MouseUpAt(source, at(eyes[0].left - margin, eyes[0].top - margin));
+        ASSERT_EQ(page->redEyeRemovalRects().size(), 1u);
+        const auto after = Output();
+        ASSERT_TRUE(after);
+        ASSERT_EQ(after->GetSize().width, s.w);
+        // The correction softens its mask, which reaches two pixels round the eye.
+        const RectI near{eyes[0].left - 2, eyes[0].top - 2, eyes[0].right + 2, eyes[0].bottom + 2};
+        int64_t changedInEye = 0, changedElsewhere = 0;
+        for (int32_t y = 0; y < s.h; ++y)
+            for (int32_t x = 0; x < s.w; ++x) {
+                if (At(*before, x, y) == At(*after, x, y))
+                    continue;
+                if (inEye(eyes[0], x, y))
+                    ++changedInEye;
+                else if (!inEye(near, x, y))
+                    ++changedElsewhere;
+            }
+        EXPECT_EQ(changedInEye, int64_t(eye) * eye) << page->redEyeRemovalRects()[0];
+        EXPECT_EQ(changedElsewhere, 0) << page->redEyeRemovalRects()[0];
+        const double redAfter = redInPreview();
+        EXPECT_GT(redAfter, 0) << "the second eye is still red";
+        EXPECT_LT(redAfter, redBefore) << "the preview shows the corrected eye";
+        window->Close();
     }
 }
 

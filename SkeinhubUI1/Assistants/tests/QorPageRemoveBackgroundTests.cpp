@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPageRemoveBackground.h"
 
 #include "SkeinhubUI1/Assistants/tests/PageTestRemoveBackgroundModel.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestScreen.h"
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/View.h"
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -257,6 +260,77 @@ TEST_F(RemoveBackgroundTest, FloodFillKeepsThePicturesOwnResolution)
     // The picture handed on is the full-size one.
     page->deactivatePage();
     EXPECT_EQ(Pixels(model->output)->GetSize().width, w);
+}
+
+// Words 0xAABBGGRR in the picture; the window's pixels are 0xAARRGGBB.
+constexpr uint32_t kLeaf = 0xFF30A050u, kSea = 0xFFC04020u;
+bool OfLeafAndSea(uint32_t argb)
+{
+    const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+    return (g > r + 40 && g > b + 40) || (b > r + 60 && b > g + 60);
+}
+
+TEST_F(RemoveBackgroundTest, ClicksOnTheShownPictureFillAndEraseThePixelsUnderThemAtEverySize)
+{
+    const struct {
+        int32_t w, h;
+    } sizes[] = {{120, 90}, {90, 120}, {500, 500}, {760, 500}, {2400, 1600}, {1600, 2400}, {1800, 400}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        // A patch of sea (rows from the top) on a leaf-green picture.
+        const int32_t block = std::max(6, std::min(s.w, s.h) / 5);
+        const int32_t left = s.w / 5, top = s.h / 4;
+        const auto inPatch = [&](int32_t x, int32_t y) { return x >= left && x < left + block && y >= top && y < top + block; };
+        if (window)
+            window->Close();
+        Show(*MakeBitmap(s.w, s.h, [&](int32_t x, int32_t y) { return inPatch(x, y) ? kSea : kLeaf; }));
+        harness.RunUntilIdle();
+        const auto shown = ShownPicture(*window, *preview, OfLeafAndSea);
+        ASSERT_GT(shown.size.width, 0);
+        EXPECT_NEAR(shown.size.width / shown.size.height * s.h / s.w, 1, 0.03) << "the whole picture shows, undistorted";
+        const auto at = [&](double x, double y) { return ShownPicturePoint(*preview, shown, s.w, s.h, x, y); };
+
+        // The patch shows before the fill and not after it.
+        const auto seaShown = [&] {
+            return ShownPicture(*window, *preview, [](uint32_t argb) {
+                       const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+                       return b > r + 60 && b > g + 60 && g < 0x80;
+                   }).size.width;
+        };
+        EXPECT_GT(seaShown(), 0);
+        Choose(QorPageRemoveBackground::kFloodFill);
+        harness.ClickAt(preview, at(left + block / 2.0, top + block / 2.0));
+        EXPECT_EQ(seaShown(), 0) << "the preview shows the cleared patch";
+        const auto filled = Output();
+        ASSERT_TRUE(filled);
+        ASSERT_EQ(filled->GetSize().width, s.w);
+        int64_t clearedInPatch = 0, clearedElsewhere = 0;
+        for (int32_t y = 0; y < s.h; ++y)
+            for (int32_t x = 0; x < s.w; ++x)
+                if (Alpha(At(*filled, x, y)) == 0)
+                    ++(inPatch(x, y) ? clearedInPatch : clearedElsewhere);
+        EXPECT_EQ(clearedInPatch, int64_t(block) * block);
+        EXPECT_EQ(clearedElsewhere, 0);
+        page->onUndoPressed(nullptr);
+        EXPECT_GT(seaShown(), 0) << "and the patch again after an undo";
+
+        // The large eraser clears a square round the pixel under the click: its centre is
+        // the pressed pixel within what one screen point covers.
+        Choose(QorPageRemoveBackground::kLargeEraser);
+        const double ex = s.w * 0.75, ey = s.h * 0.7;
+        harness.ClickAt(preview, at(ex, ey));
+        const auto erased = Output();
+        ASSERT_TRUE(erased);
+        int32_t x0 = s.w, x1 = -1, y0 = s.h, y1 = -1;
+        for (int32_t y = 0; y < s.h; ++y)
+            for (int32_t x = 0; x < s.w; ++x)
+                if (Alpha(At(*erased, x, y)) == 0 && Alpha(At(*filled, x, y)) != 0)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        ASSERT_GE(x1, 0) << "something is erased";
+        const double tolerance = 1.5 * s.w / shown.size.width + 1;
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0, ex, tolerance);
+        EXPECT_NEAR((y0 + y1 + 1) / 2.0, ey, tolerance);
+    }
 }
 
 } // namespace

@@ -17,18 +17,30 @@ QorPictureZoomView::Rect QorPictureZoomView::pictureRect() const
     return Foundation::MakeRect(-d.width / 2, -d.height / 2, d.width, d.height);
 }
 
+bool QorPictureZoomView::Convert(const Image& picture, int32_t minimumSide, int32_t maximumSide,
+                                 QorSoftware::Graphics::CColourMap32bit& image, std::shared_ptr<Image>& shown)
+{
+    shown.reset();
+    if (!QorSoftware::Graphics::NSImageToCM32LimitSize(picture, image, minimumSide, maximumSide))
+        return false;
+    auto drawn = std::make_shared<Image>();
+    if (QorSoftware::Graphics::NSImageFromCM32(*drawn, image, QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                               QorSoftware::Graphics::eNSImageNotFlipped))
+        shown = std::move(drawn);
+    return true;
+}
+
 bool QorPictureZoomView::SetPicture(const std::shared_ptr<Image>& picture, int32_t minimumSide, int32_t maximumSide)
 {
     m_photo = picture;
+    m_minimumSide = minimumSide;
+    m_maximumSide = maximumSide;
     auto image = std::make_unique<QorSoftware::Graphics::CColourMap32bit>();
-    const bool converted = picture && QorSoftware::Graphics::NSImageToCM32LimitSize(*picture, *image, minimumSide, maximumSide);
+    const bool converted = picture && Convert(*picture, minimumSide, maximumSide, *image, m_shown);
+    if (!picture)
+        m_shown.reset();
     m_image = std::move(image);
-    m_shown.reset();
     if (converted) {
-        auto shown = std::make_shared<Image>();
-        if (QorSoftware::Graphics::NSImageFromCM32(*shown, *m_image, QorSoftware::Graphics::eNSImageColorspace_sRGB,
-                                                   QorSoftware::Graphics::eNSImageNotFlipped))
-            m_shown = std::move(shown);
         const auto pixels = m_image->GetSize();
         SetDocumentSize(Size{double(pixels.width), double(pixels.height)}, false);
         ZoomFit();
@@ -41,6 +53,21 @@ bool QorPictureZoomView::SetPicture(const std::shared_ptr<Image>& picture, int32
         std::static_pointer_cast<AppKit::Responder>(shared_from_this()));
     AddTrackingArea(m_tracking);
     return converted;
+}
+
+void QorPictureZoomView::PictureContentChanged()
+{
+    const auto picture = m_photo.lock();
+    if (!picture)
+        return;
+    auto image = std::make_unique<QorSoftware::Graphics::CColourMap32bit>();
+    std::shared_ptr<Image> shown;
+    // A picture that no longer converts keeps what was shown.
+    if (!Convert(*picture, m_minimumSide, m_maximumSide, *image, shown))
+        return;
+    m_image = std::move(image);
+    m_shown = std::move(shown);
+    SetNeedsDisplay(true);
 }
 
 QorPictureZoomView::Point QorPictureZoomView::PicturePoint(const AppKit::Event& e) const
@@ -56,12 +83,13 @@ QorPictureZoomView::Point QorPictureZoomView::PicturePoint(const AppKit::Event& 
     return p;
 }
 
-QorPictureZoomView::Point QorPictureZoomView::ClampToPicture(Point p) const
+QorPictureZoomView::Point QorPictureZoomView::ClampToRect(Point p, Rect r)
 {
-    const Size d = DocumentSize();
-    // A location that is no number lands on the picture's centre line.
-    const auto clamp = [](double v, double half) { return std::isnan(v) ? 0.0 : std::clamp(v, -half, half); };
-    return Point{clamp(p.x, d.width / 2), clamp(p.y, d.height / 2)};
+    // A location that is no number lands on the rectangle's centre line.
+    const auto clamp = [](double v, double low, double size) {
+        return std::isnan(v) ? low + size / 2 : std::clamp(v, low, low + size);
+    };
+    return Point{clamp(p.x, r.origin.x, r.size.width), clamp(p.y, r.origin.y, r.size.height)};
 }
 
 void QorPictureZoomView::DrawPicture(Graphics::GraphicsContext& context) const

@@ -33,6 +33,9 @@ public:
     void ResetCursorRects() override;
 
     const std::shared_ptr<QorPlatform::AppKit::Cursor>& mainCursor() const { return m_mainCursor; }
+    // The picture's content was replaced in place (the same object): converted again
+    // within the limits it was set with, the document size and zoom kept.
+    void PictureContentChanged();
 
 protected:
     // Keeps a weak reference, converts the picture within the limits (sides) and, when
@@ -43,7 +46,8 @@ protected:
     // taller bounds taken off.
     Point PicturePoint(const QorPlatform::AppKit::Event& e) const;
     // Into [-W/2, W/2] x [-H/2, H/2].
-    Point ClampToPicture(Point p) const;
+    Point ClampToPicture(Point p) const { return ClampToRect(p, pictureRect()); }
+    static Point ClampToRect(Point p, Rect r);
     // Zoom correction, origin at the picture centre, the picture drawn into its rectangle.
     void DrawPicture(QorPlatform::Graphics::GraphicsContext& context) const;
     // The converted picture alone, into the rectangle.
@@ -53,7 +57,13 @@ protected:
     void SetMainCursor(std::shared_ptr<QorPlatform::AppKit::Cursor> cursor);
 
 private:
+    // The picture converted within the limits and as an image to draw; false when it
+    // cannot be converted.
+    static bool Convert(const Image& picture, int32_t minimumSide, int32_t maximumSide,
+                        QorSoftware::Graphics::CColourMap32bit& image, std::shared_ptr<Image>& shown);
+
     std::weak_ptr<Image> m_photo;
+    int32_t m_minimumSide = 0, m_maximumSide = 0;
     std::unique_ptr<QorSoftware::Graphics::CColourMap32bit> m_image;
     std::shared_ptr<Image> m_shown;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;

@@ -18,17 +18,18 @@ void ViewRedEyeControl::setPhotoInput(const std::shared_ptr<Image>& picture)
         return;
     // The picture keeps its full pixel size.
     SetPicture(picture, 0, 1048576);
+    m_rectImage = pictureRect();
     if (auto d = m_delegate.lock())
         d->photoInputChanged();
 }
 
-void ViewRedEyeControl::MouseDown(const AppKit::Event& e) { m_start = ClampToPicture(PicturePoint(e)); }
+void ViewRedEyeControl::MouseDown(const AppKit::Event& e) { m_start = ClampToRect(PicturePoint(e), m_rectImage); }
 
 void ViewRedEyeControl::MouseDragged(const AppKit::Event& e)
 {
     if (!m_selecting)
         return;
-    m_end = ClampToPicture(PicturePoint(e));
+    m_end = ClampToRect(PicturePoint(e), m_rectImage);
     SetNeedsDisplay(true);
 }
 
@@ -36,7 +37,7 @@ void ViewRedEyeControl::MouseUp(const AppKit::Event& e)
 {
     if (!m_selecting)
         return;
-    m_end = ClampToPicture(PicturePoint(e));
+    m_end = ClampToRect(PicturePoint(e), m_rectImage);
     if (auto d = m_delegate.lock())
         d->updateRedEyeWithTopLeftPoint(m_start, m_end);
     m_start = m_end;
@@ -51,7 +52,9 @@ void ViewRedEyeControl::MouseMoved(const AppKit::Event&)
 void ViewRedEyeControl::DrawRect(const Rect&, Graphics::GraphicsContext& context)
 {
     context.SaveState();
-    DrawPicture(context);
+    CorrectDrawForZooming(context);
+    ContextToHoop00(context);
+    DrawPictureInRect(context, m_rectImage);
     const float zoom = CurrentZoom() > 0 ? CurrentZoom() : 1;
     Graphics::BezierPath oval = Graphics::BezierPath::WithOval(m_start.x, m_end.y, m_end.x - m_start.x, m_start.y - m_end.y);
     oval.SetLineWidth(2.0 / zoom);

@@ -25,7 +25,10 @@ public:
     void setViewContorller(const std::shared_ptr<ViewRedEyeControlDelegate>& delegate) { m_delegate = delegate; }
     void setSelectingRedEye(bool on) { m_selecting = on; }
     bool selectingRedEye() const { return m_selecting; }
-    Rect rectImage() const { return pictureRect(); }
+    // The picture's own pixels, centred: set with each picture, so that a document size
+    // taken over from a zoom buddy (whose copy may be scaled) neither stretches the
+    // picture nor moves the selection off its pixels.
+    Rect rectImage() const { return m_rectImage; }
     Point startPoint() const { return m_start; }
     Point endPoint() const { return m_end; }
 
@@ -41,4 +44,5 @@ private:
     std::weak_ptr<ViewRedEyeControlDelegate> m_delegate;
     bool m_selecting = false;
     Point m_start{}, m_end{};
+    Rect m_rectImage{};
 };

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -248,6 +250,50 @@ TEST_F(PictureViews, RedEyeDragsReportPointsOnThePicture)
     harness.MoveMouseTo(view, at({0, 0}));
     harness.MoveMouseTo(view, at({1, 1}));
     EXPECT_EQ(view->mainCursor()->Name(), "Cursor_CircleSelect");
+}
+
+TEST_F(PictureViews, ARedEyePictureKeepsItsPixelsWhenABuddyHandsOverAnotherDocumentSize)
+{
+    auto view = Show<ViewRedEyeControl>({400, 300});
+    auto owner = std::make_shared<RedEyeOwner>();
+    view->setViewContorller(owner);
+    view->setSelectingRedEye(true);
+    view->setPhotoInput(Picture(200, 150));
+    // A buddy showing a copy scaled to its own limits (500 pixels at least).
+    auto buddy = QORZoomView::Make<QORZoomView>(Foundation::MakeRect(0, 0, 400, 300));
+    view->SetZoomBuddyIdentifier("RedEyeBuddies");
+    buddy->SetZoomBuddyIdentifier("RedEyeBuddies");
+    buddy->SetDocumentSize({667, 500});
+    ASSERT_EQ(view->DocumentSize().width, 667) << "the buddy's document size is taken over";
+    EXPECT_EQ(view->rectImage().size.width, 200);
+    EXPECT_EQ(view->rectImage().size.height, 150);
+    // The picture is drawn into its own rectangle: the device bounds of its image
+    // operation are 200 x 150 document units at the view's zoom.
+    const double zoom = view->CurrentZoom();
+    bool drawn = false;
+    for (const auto& line : [&] {
+             std::vector<std::string> lines;
+             std::istringstream in(harness.RecordingText(*window));
+             for (std::string l; std::getline(in, l);)
+                 lines.push_back(l);
+             return lines;
+         }()) {
+        std::istringstream words(line);
+        std::string kind;
+        double x, y, w, h;
+        if (!(words >> kind >> x >> y >> w >> h) || kind != "image")
+            continue;
+        drawn = true;
+        EXPECT_NEAR(w, 200 * zoom, 1) << line;
+        EXPECT_NEAR(h, 150 * zoom, 1) << line;
+    }
+    EXPECT_TRUE(drawn);
+    // A drag from beyond the picture's corner ends on the picture's own border.
+    harness.MouseDownAt(view, At({-300, 240}));
+    harness.MouseUpAt(view, At({20, -10}));
+    ASSERT_EQ(owner->areas.size(), 1u);
+    EXPECT_EQ(owner->areas[0].first, (Point{-100, 75}));
+    EXPECT_EQ(owner->areas[0].second, (Point{20, -10}));
 }
 
 } // namespace
