@@ -184,24 +184,28 @@ void QorPictureModel::reloadOriginalBitmap()
 
 void QorPictureModel::setOriginalImage(std::shared_ptr<NSImage> image)
 {
-    std::lock_guard guard(m_lock);
     {
-        Foundation::KeyValueChange change(*this, "originalImage");
-        m_originalImage = std::move(image);
-        reloadOriginalBitmap();
-        m_originalImageWithAutolevels = nullptr;
-        if (m_originalImage) {
-            // An empty picture when the original could not be converted.
-            m_originalImageWithAutolevels = std::make_shared<NSImage>();
-            if (m_pOriginalBitmapWithAutolevels) {
-                auto levelled = PictureOf(m_pOriginalBitmapWithAutolevels.get());
-                m_originalImageWithAutolevels = levelled ? levelled : m_originalImage;
+        std::lock_guard guard(m_lock);
+        {
+            Foundation::KeyValueChange change(*this, "originalImage");
+            m_originalImage = std::move(image);
+            reloadOriginalBitmap();
+            m_originalImageWithAutolevels = nullptr;
+            if (m_originalImage) {
+                // An empty picture when the original could not be converted.
+                m_originalImageWithAutolevels = std::make_shared<NSImage>();
+                if (m_pOriginalBitmapWithAutolevels) {
+                    auto levelled = PictureOf(m_pOriginalBitmapWithAutolevels.get());
+                    m_originalImageWithAutolevels = levelled ? levelled : m_originalImage;
+                }
             }
         }
     }
     setAngleX10(0);
     setPerspectiveScale(100);
     setCropRect({});
+    // Told without the lock: the delegate reads the model back under its own lock, and
+    // its own setters call in here.
     TellDelegate("originalImageHasChanged");
 }
 
@@ -233,8 +237,10 @@ void QorPictureModel::setAngleX10(int64_t angle)
 
 void QorPictureModel::setCropRect(Foundation::Rect rect)
 {
-    std::lock_guard guard(m_lock);
-    Foundation::SetObserved(*this, "cropRect", m_cropRect, rect);
+    {
+        std::lock_guard guard(m_lock);
+        Foundation::SetObserved(*this, "cropRect", m_cropRect, rect);
+    }
     TellDelegate("rotatedImageHasChanged");
 }
 
