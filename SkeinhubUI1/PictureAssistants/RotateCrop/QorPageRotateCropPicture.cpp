@@ -239,8 +239,7 @@ void QorPageRotateCropPicture::RemoveObservations()
     auto cleanups = std::move(m_observerCleanups);
     m_observerCleanups.clear();
     for (auto& c : cleanups)
-        if (!c.model.expired())
-            c.token.Cancel();
+        c.token.Cancel();
 }
 
 void QorPageRotateCropPicture::closeWillBePressed()

@@ -478,6 +478,56 @@ TEST_F(RotateCropPictureTest, NoPreviewBeforeThePageIsShownAndSavingWithoutOneSa
     EXPECT_EQ(alerts, 1);
 }
 
+TEST_F(RotateCropPictureTest, WithoutAUsablePictureThePageShowsNothingAndSelectsNothing)
+{
+    const struct {
+        const char* what;
+        std::shared_ptr<Graphics::Image> picture;
+    } cases[] = {{"no picture", nullptr}, {"a picture of 0 x 0", std::make_shared<Graphics::Image>()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = Foundation::Make<QorPictureModel>();
+        Shown(c.picture);
+        EXPECT_EQ(page->imageSize().width, 0);
+        EXPECT_FALSE(page->calculateAutomaticCropFromRotatedImage());
+        page->onCropSelectAllPressed(nullptr);
+        // Nothing beyond the tool's smallest rectangle of one pixel.
+        EXPECT_LE(model->cropRect().size.width, 1);
+        EXPECT_LE(model->cropRect().size.height, 1);
+        Drag({0, 0}, {{5, 5}});
+        Foundation::RunLoop::Main().AdvanceTestClock(1);
+        EXPECT_FALSE(Preview());
+    }
+}
+
+TEST_F(RotateCropPictureTest, DegenerateSelectionsFallBackToTheWholePicture)
+{
+    Shown(RedBlock());
+    Tool().setCropRect(MakeRect(50, 50, 0, 0));
+    page->updateCrop();
+    Foundation::RunLoop::Main().AdvanceTestClock(0.3);
+    ASSERT_TRUE(Preview());
+    EXPECT_EQ(Preview()->Size().width, 600);
+    const struct {
+        const char* what;
+        CropPerspectivePoints corners;
+    } cases[] = {
+        {"on one line", {Point{0, 0}, Point{100, 100}, Point{200, 200}, Point{300, 300}}},
+        {"crossing", {Point{0, 0}, Point{600, 500}, Point{600, 0}, Point{0, 500}}},
+        {"all in one point", {Point{50, 50}, Point{50, 50}, Point{50, 50}, Point{50, 50}}},
+    };
+    page->setRectangularSelection(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool().setPerspectivePoints(c.corners);
+        page->updatePerspective();
+        Foundation::RunLoop::Main().AdvanceTestClock(0.3);
+        ASSERT_TRUE(Preview());
+        EXPECT_EQ(Preview()->Size().width, 600);
+        EXPECT_EQ(Preview()->Size().height, 500);
+    }
+}
+
 TEST_F(RotateCropPictureTest, SavingAShownResultOpensTheSavePanelOnThePagesWindow)
 {
     Shown(RedBlock());
