@@ -149,17 +149,19 @@ BARotateCropController::BARotateCropController()
 
 BARotateCropController::~BARotateCropController() = default;
 
-std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller)
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<WindowController>& controller)
 {
     return init(controller, kNibName);
 }
 
-std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller,
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<WindowController>& controller,
                                                                      const std::string& nibName)
 {
     auto page = Foundation::Make<BARotateCropController>();
     page->m_nibName = nibName;
     page->setController(controller);
+    page->setKeyString(kKeyOrdinary);
+    page->setPageTitle(ProgramLocalizedString("Rotate and Crop Picture"));
     page->m_cropPageToolLogic = Foundation::Make<CropPageToolLogic>();
     page->m_cropPageToolLogic->setDelegate(page);
     page->m_rectangularSelection = true;
@@ -168,12 +170,18 @@ std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::
     return page;
 }
 
-std::string BARotateCropController::title() const { return ProgramLocalizedString("Rotate and Crop"); }
-
 void BARotateCropController::LoadView()
 {
-    QorAssistantPage::LoadView();
+    AppKit::LoadLayout(m_nibName, shared_from_this());
     awakeFromNib();
+}
+
+void BARotateCropController::setIsFabricMode(bool on)
+{
+    Foundation::SetObserved(*this, "isFabricMode", m_isFabricMode, on);
+    // A key the assistant chose itself stays.
+    if (keyString() == kKeyOrdinary || keyString() == kKeyFabric)
+        setKeyString(on ? kKeyFabric : kKeyOrdinary);
 }
 
 void BARotateCropController::awakeFromNib()

@@ -4,7 +4,7 @@
 // selection, and shown as a preview: once on the ordinary page, repeated 2 x 2 on the
 // fabric page so the user can judge how the fabric tiles.
 #include "SkeinhubUI1/Assistants/Crop/CropPageToolLogic.h"
-#include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
+#include "SkeinhubUI1/Assistants/PageContainer/AssistantPageController.h"
 
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -37,12 +37,14 @@ struct BAAtomicCounter {
     bool isCurrent(uint32_t ticket) const { return value.load() == ticket; }
 };
 
-class __attribute__((visibility("default"))) BARotateCropController : public QorAssistantPage,
+// A page of the background assistant's page container.
+class __attribute__((visibility("default"))) BARotateCropController : public AssistantPageController,
                                                                       public CropPageToolLogicDelegate {
-    QOR_OBJECT(BARotateCropController, QorAssistantPage)
+    QOR_OBJECT(BARotateCropController, AssistantPageController)
 public:
     using Image = QorPlatform::Graphics::Image;
     using Object = QorPlatform::Foundation::Object;
+    using WindowController = QorPlatform::AppKit::WindowController;
     static constexpr const char* kNibName = "BARotateCropController";
     static constexpr const char* kKeyOrdinary = "BackgroundAssistantRotateCrop";
     static constexpr const char* kKeyFabric = "BackgroundAssistantRotateCropFabric";
@@ -54,21 +56,21 @@ public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<BARotateCropController>& c);
     // Makes sure the angle transformer exists before a layout binds through it.
     static void initialize();
-    // The ordinary page; the fabric page sets isFabricMode and its key.
-    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<Object>& controller);
-    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<Object>& controller, const std::string& nibName);
+    // The ordinary page, with its key and title; setIsFabricMode makes it the fabric
+    // page and gives it the fabric key. The assistant may set other keys and titles.
+    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<WindowController>& controller);
+    static std::shared_ptr<BARotateCropController> init(const std::shared_ptr<WindowController>& controller,
+                                                        const std::string& nibName);
     BARotateCropController();
     ~BARotateCropController() override;
 
-    std::string nibName() const override { return m_nibName; }
-    std::string key() const override { return m_isFabricMode ? kKeyFabric : kKeyOrdinary; }
-    std::string title() const override;
-    bool savePictureButtonIsVisible() const override { return true; }
+    const std::string& nibName() const { return m_nibName; }
+    const std::string& key() const { return keyString(); }
+    const std::string& title() const { return pageTitle(); }
+    bool savePictureButtonIsVisible() const { return true; }
+    // The layout named nibName, then awakeFromNib.
     void LoadView() override;
     void awakeFromNib();
-
-    const std::shared_ptr<Object>& controller() const { return m_controller; }
-    void setController(std::shared_ptr<Object> controller) { m_controller = std::move(controller); }
     const std::shared_ptr<CropPageToolLogic>& cropPageToolLogic() const { return m_cropPageToolLogic; }
 
     std::shared_ptr<QorToolView> toolView() const { return m_toolView.lock(); }
@@ -92,7 +94,7 @@ public:
     bool isRectangularSelection() const { return m_rectangularSelection; }
     void setRectangularSelection(bool on);
     bool isFabricMode() const { return m_isFabricMode; }
-    void setIsFabricMode(bool on) { m_isFabricMode = on; }
+    void setIsFabricMode(bool on);
     bool showDivider() const { return m_showDivider; }
     void setShowDivider(bool on);
     QorSoftware::CommonTypes::RectI rectCrop() const { return m_rectCrop; }
@@ -101,7 +103,7 @@ public:
     void perspectiveScaleChanged(const std::shared_ptr<Object>& sender);
     void showDividerChanged(const std::shared_ptr<Object>& sender);
     // No pictures, angle 0, perspective scale 100.
-    void reset();
+    void reset() override;
     void savePicture(const std::shared_ptr<Object>& sender) override;
     // Rebuilds the preview from the result picture.
     void updatePreviewImage();
@@ -139,7 +141,6 @@ private:
     void ApplyCropRect(Rect rect);
 
     std::string m_nibName = kNibName;
-    std::shared_ptr<Object> m_controller;
     QorSoftware::CommonTypes::RectI m_rectCrop{};
     Size m_imageSize{};
     std::shared_ptr<CropPageToolLogic> m_cropPageToolLogic;

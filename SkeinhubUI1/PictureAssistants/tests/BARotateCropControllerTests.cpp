@@ -1,6 +1,9 @@
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/BARotateCropController.h"
 
+#include "SkeinhubUI1/Assistants/PageContainer/PageContainer.h"
+
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
@@ -78,6 +81,34 @@ TEST_F(RotateCropPage, StartsAsTheAssistantExpects)
     ASSERT_TRUE(page->toolView());
     EXPECT_EQ(page->cropPageToolLogic()->toolView(), page->toolView());
     EXPECT_TRUE(page->preview());
+}
+
+TEST_F(RotateCropPage, BothPagesLiveInTheBackgroundAssistantsPageContainer)
+{
+    auto assistant = Foundation::Make<AppKit::WindowController>();
+    auto ordinary = BARotateCropController::init(assistant);
+    auto fabric = BARotateCropController::init(assistant);
+    fabric->setIsFabricMode(true);
+    EXPECT_EQ(ordinary->controller(), assistant);
+    EXPECT_EQ(ordinary->keyString(), "BackgroundAssistantRotateCrop");
+    EXPECT_EQ(fabric->keyString(), "BackgroundAssistantRotateCropFabric");
+    EXPECT_EQ(ordinary->pageTitle(), "Rotate and Crop Picture");
+    auto container = Foundation::Make<PageContainer>();
+    container->addPage(ordinary);
+    container->addPage(fabric);
+    ASSERT_EQ(container->countOfItems(), 2u);
+    EXPECT_EQ(container->pageByKeyString("BackgroundAssistantRotateCropFabric"), fabric);
+    // The container resets the page as the assistant's reset would.
+    fabric->GetView();
+    fabric->setNewImage(Picture(40, 30));
+    fabric->setAngleX10(100);
+    container->resetAll();
+    EXPECT_FALSE(fabric->inputImage());
+    EXPECT_EQ(fabric->angleX10(), 0u);
+    // A key the assistant gave stays when the mode changes.
+    ordinary->setKeyString("Portrait");
+    ordinary->setIsFabricMode(true);
+    EXPECT_EQ(ordinary->keyString(), "Portrait");
 }
 
 TEST_F(RotateCropPage, TheAngleIsKeptWithinOneTurn)
