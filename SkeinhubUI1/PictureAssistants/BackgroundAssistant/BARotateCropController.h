@@ -168,10 +168,12 @@ public:
     // to whole pixels, stretched by the factors of the perspective scale; none when the
     // rectangle misses the picture. Perspective mode: the corners rounded and clamped
     // into the picture, straightened to their estimated size times the factors; the
-    // rotated bitmap itself when that cannot be done.
+    // rotated bitmap itself when that cannot be done. A premultiplied copy of the rotated
+    // bitmap, when given, is what the straightening samples (the same result, sooner).
     static std::unique_ptr<QorSoftware::Graphics::CColourMap32bit> MakeResultBitmap(
         const QorSoftware::Graphics::CColourMap32bit& rotated, bool rectangular, Rect cropRect,
-        const CropPerspectivePoints& corners, int32_t perspectiveScale);
+        const CropPerspectivePoints& corners, int32_t perspectiveScale,
+        const QorSoftware::Graphics::CColourMap32bit* premultipliedRotated = nullptr);
     // The automatic crop (left, top, right, bottom) of the rotated bitmap: the borders of
     // the background colour when it is above 0xFFFFFF, else the transparent ones.
     static QorSoftware::CommonTypes::RectI AutomaticCropRect(const QorSoftware::Graphics::CColourMap32bit& rotated,
@@ -190,6 +192,9 @@ private:
     std::shared_ptr<Image> m_newImageForAwakeFromNib;
     BAAtomicCounter m_counterForRotate, m_counterForPreview;
     uint32_t m_resultCount = 0;
+    // The premultiplied copy of the rotated bitmap it was made of, for the straightening.
+    BARotateCropImages::CM32 m_premultipliedRotated;
+    std::weak_ptr<const QorSoftware::Graphics::CColourMap32bit> m_premultipliedRotatedOf;
     std::weak_ptr<Image> m_lastImageIn_setNewImage;
     bool m_hasAwakeFromNibBeenCalled = false;
     std::shared_ptr<Image> m_previewImage;

@@ -189,10 +189,17 @@ void BARotateCropController::ComputeResult()
     const auto rotated = m_images.rotatedCm32;
     if (!rotated)
         return;
+    if (!m_rectangularSelection && !rotated->premultiplied && m_premultipliedRotatedOf.lock() != rotated) {
+        auto copy = rotated->Clone();
+        copy->ConvertToPremultipliedAlpha();
+        m_premultipliedRotated = std::move(copy);
+        m_premultipliedRotatedOf = rotated;
+    }
+    const Bitmap* premultiplied = m_premultipliedRotatedOf.lock() == rotated ? m_premultipliedRotated.get() : nullptr;
     const auto& tool = m_cropPageToolLogic;
     std::shared_ptr<Bitmap> result =
         MakeResultBitmap(*rotated, m_rectangularSelection, tool ? tool->cropRect() : Rect{},
-                         tool ? tool->perspectivePoints() : CropPerspectivePoints{}, m_perspectiveScale);
+                         tool ? tool->perspectivePoints() : CropPerspectivePoints{}, m_perspectiveScale, premultiplied);
     if (!result)
         return;
     // A crop of no area gives no picture and so no result.
@@ -205,7 +212,7 @@ void BARotateCropController::ComputeResult()
 
 std::unique_ptr<Bitmap> BARotateCropController::MakeResultBitmap(const Bitmap& rotated, bool rectangular, Rect cropRect,
                                                                  const CropPerspectivePoints& corners,
-                                                                 int32_t perspectiveScale)
+                                                                 int32_t perspectiveScale, const Bitmap* premultipliedRotated)
 {
     const SizeI size = rotated.GetSize();
     const auto factors = QorPerspectiveScaleTransformer::forwardTransformAsImageScale(float(perspectiveScale));
@@ -242,7 +249,9 @@ std::unique_ptr<Bitmap> BARotateCropController::MakeResultBitmap(const Bitmap& r
     params.interpolation = 1;
     params.targetSize = target;
     params.premultipliedOutput = true;
-    auto straightened = Gfx::PerspectiveTransform(rotated, quad, params);
+    const bool samePixels = premultipliedRotated && premultipliedRotated->premultiplied &&
+                            premultipliedRotated->GetSize() == size;
+    auto straightened = Gfx::PerspectiveTransform(samePixels ? *premultipliedRotated : rotated, quad, params);
     return straightened && HasPixels(*straightened) ? std::move(straightened) : rotated.Clone();
 }
 

@@ -584,3 +584,48 @@ TEST_F(RotateCropLogic, APendingJobOfAPageThatIsGoneDoesNothing)
     Advance(2);
     SUCCEED();
 }
+
+TEST_F(RotateCropLogic, APremultipliedCopyStraightensToTheSamePixels)
+{
+    auto rotated = Gradient(600, 500);
+    // Some see-through pixels, where the two forms differ.
+    for (uint32_t i = 0; i < 600 * 500; i += 7)
+        rotated->GetData()[i] = (rotated->GetData()[i] & 0x00FFFFFFu) | (i % 255) << 24;
+    auto premultiplied = rotated->Clone();
+    premultiplied->ConvertToPremultipliedAlpha();
+    using P = Foundation::Point;
+    const CropPerspectivePoints corners{P{120, 80}, P{560, 30}, P{590, 470}, P{60, 420}};
+    for (int32_t scale : {100, 130, 70}) {
+        SCOPED_TRACE(scale);
+        const auto plain = BARotateCropController::MakeResultBitmap(*rotated, false, {}, corners, scale);
+        const auto quick =
+            BARotateCropController::MakeResultBitmap(*rotated, false, {}, corners, scale, premultiplied.get());
+        ASSERT_TRUE(plain && quick);
+        EXPECT_EQ(plain->premultiplied, quick->premultiplied);
+        EXPECT_EQ(Words(*plain), Words(*quick));
+    }
+    // A copy of another size is not taken for the picture's.
+    auto other = Gradient(10, 10);
+    other->ConvertToPremultipliedAlpha();
+    const auto plain = BARotateCropController::MakeResultBitmap(*rotated, false, {}, corners, 100);
+    const auto wrong = BARotateCropController::MakeResultBitmap(*rotated, false, {}, corners, 100, other.get());
+    EXPECT_EQ(Words(*plain), Words(*wrong));
+}
+
+TEST_F(RotateCropLogic, PerspectiveResultsFollowEachNewRotation)
+{
+    auto page = Loaded();
+    auto source = Block(600, 500, kGreen, kRed, {0, 0, 300, 500});
+    page->setNewImage(PictureOf(*source));
+    page->setRectangularSelection(false);
+    page->clickSelectAll(nullptr);
+    ASSERT_TRUE(page->images().modifiedCm32);
+    EXPECT_EQ(page->images().modifiedCm32->GetSize(), (SizeI{600, 500}));
+    EXPECT_EQ(page->images().modifiedCm32->GetData()[0], kRed);
+    page->setAngleX10(1800);
+    Advance(1);
+    // The turned picture's corners: green now comes first.
+    page->clickSelectAll(nullptr);
+    EXPECT_EQ(page->images().modifiedCm32->GetSize(), (SizeI{600, 500}));
+    EXPECT_EQ(page->images().modifiedCm32->GetData()[0], kGreen);
+}
