@@ -240,6 +240,7 @@ void BARotateCropController::showDividerChanged(const std::shared_ptr<Object>&) 
 void BARotateCropController::reset()
 {
     m_images = {};
+    m_premultipliedRotated = nullptr;
     m_lastImageIn_setNewImage.reset();
     setAngleX10(0);
     setPerspectiveScale(100);

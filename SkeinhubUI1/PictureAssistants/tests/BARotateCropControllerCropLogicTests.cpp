@@ -133,6 +133,11 @@ TEST_F(RotateCropLogic, ANewPictureIsTakenAsACopyWithSidesBetween500And1500)
         EXPECT_EQ(page->cropPageToolLogic()->cropRect().size.width, c.cw);
         EXPECT_EQ(SizeOf(page->images().modifiedImage), (SizeI{c.cw, c.ch}));
     }
+    // A picture that claims 30,000 x 30,000 is drawn into the largest copy, not read whole.
+    auto page = Loaded();
+    page->setNewImage(std::make_shared<Graphics::Image>(Graphics::SizeF{30000, 30000}));
+    EXPECT_EQ(SizeOf(page->inputImage()), (SizeI{1500, 1500}));
+    EXPECT_EQ(SizeOf(page->modifiedImage()), (SizeI{1500, 1500}));
 }
 
 TEST_F(RotateCropLogic, AnAngleRotatesTheOpaqueCopyByMinusTheAngleInDegrees)
