@@ -12,6 +12,8 @@
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueOptions.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 using namespace QorPlatform;

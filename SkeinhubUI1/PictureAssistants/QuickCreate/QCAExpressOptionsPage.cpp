@@ -16,6 +16,9 @@
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace QorPlatform;
 using QorSoftware::Localization::ProgramLocalizedString;
 

@@ -6,12 +6,15 @@
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace QorPlatform::AppKit {
+class LayoutContext;
+class View;
 class Window;
-}
+} // namespace QorPlatform::AppKit
 class QCAModel;
 class QorViewPhoto;
 class ThreadSelectorViewController;

@@ -11,6 +11,7 @@
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>

@@ -10,6 +10,8 @@
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 using namespace QorPlatform;
