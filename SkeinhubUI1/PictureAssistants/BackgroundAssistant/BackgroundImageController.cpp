@@ -65,9 +65,7 @@ void BuildBgWinController(AppKit::LayoutContext& ctx)
     content->AddSubview(box);
     ctx.Connect("mBox", box);
 
-    auto help = QorAssistantCommon::HelpButton(ctx, kMargin);
-    ctx.Connect("helpButton", help);
-    content->AddSubview(help);
+    content->AddSubview(QorAssistantCommon::HelpButton(ctx, kMargin));
     auto save = QorAssistantCommon::BarButton(ctx, "savePicture", "Save Picture...", "savePicture:", kMargin + 28 + kGap);
     save->SetFrameSize({130, 28});
     AppKit::BindingOptions negate;
@@ -132,7 +130,7 @@ void BackgroundImageController::Describe(Foundation::ClassBuilder<BackgroundImag
         .Outlet("mBnNext", &C::mBnNext)
         .Outlet("mBnBack", &C::mBnBack)
         .Outlet("mBnQuit", &C::mBnQuit)
-        .Outlet("helpButton", &C::helpButton)
+        .Outlet("helpBtn", &C::helpButton)
         .Action("clickNext:", &C::clickNext)
         .Action("clickBack:", &C::clickBack)
         .Action("clickQuit:", &C::clickQuit)
@@ -192,10 +190,12 @@ void BackgroundImageController::MakePages()
     m_vcLoad = ViewControllerLoadBackground::init(self);
     m_vcChoosePicture = Foundation::Make<ViewControllerChoosePicture>();
     m_vcChoosePicture->init(self, false, false);
-    m_vcRotateCrop = BARotateCropController::init(self);
+    // The rotate-crop pages need no link back; theirs would be strong, keeping the
+    // controller alive through its own pages.
+    m_vcRotateCrop = BARotateCropController::init(nullptr);
     m_vcSetSize = ViewControllerSetSize::init(self);
     m_vcSetName = ViewControllerSetName::init(self);
-    m_vcRotateCropFabric = BARotateCropController::init(self);
+    m_vcRotateCropFabric = BARotateCropController::init(nullptr);
     m_vcRotateCropFabric->setIsFabricMode(true);
     std::weak_ptr<BackgroundImageController> weak = self;
     m_vcSetSize->setMeasureChangedHandler([weak] {

@@ -30,12 +30,12 @@ struct Choice {
 void AddChoices(AppKit::LayoutContext& ctx, AppKit::View& view, double top, const char* title, const char* identifier,
                 const char* key, std::initializer_list<Choice> choices)
 {
-    view.AddSubview(AppKit::TextField::Label(ProgramLocalizedString(title), Foundation::MakeRect(16, top, 240, 20)));
+    view.AddSubview(AppKit::TextField::Label(ProgramLocalizedString(title), Foundation::MakeRect(16, top, 300, 20)));
     const double height = 28.0 * double(choices.size());
-    auto matrix = ctx.Make<AppKit::Matrix>(Foundation::MakeRect(24, top - 6 - height, 232, height), AppKit::MatrixMode::Radio);
+    auto matrix = ctx.Make<AppKit::Matrix>(Foundation::MakeRect(24, top - 6 - height, 296, height), AppKit::MatrixMode::Radio);
     matrix->SetPrototype(Foundation::Make<AppKit::ButtonCell>("", AppKit::ButtonType::Radio));
     matrix->RenewRows(int(choices.size()), 1);
-    matrix->SetCellSize({232, 28});
+    matrix->SetCellSize({296, 28});
     size_t i = 0;
     for (const auto& c : choices) {
         auto& cell = matrix->Cells()[i++];
@@ -55,7 +55,7 @@ void BuildBackgroundOption(AppKit::LayoutContext& ctx)
     AddChoices(ctx, *view, kHeight - 180, "Background:", "loadOption", "loadOption",
                {{ViewControllerBackgroundOption::kLoadExisting, "Load an existing background"},
                 {ViewControllerBackgroundOption::kNewFromPicture, "Create a new background from a picture"}});
-    auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(280, 16, kWidth - 296, kHeight - 32));
+    auto image = ctx.Make<AppKit::ImageView>(Foundation::MakeRect(336, 16, kWidth - 352, kHeight - 32));
     image->SetIdentifier("mTypeImage");
     image->SetImageScaling(AppKit::ImageScaling::ProportionallyDown);
     view->AddSubview(image);
