@@ -102,19 +102,18 @@ struct BackgroundImageController::PageInfo {
     int status;
     const char* key;
     std::string (*title)();
-    std::shared_ptr<BARotateCropController> BackgroundImageController::*rotateCrop;
 };
 
 const std::vector<BackgroundImageController::PageInfo>& BackgroundImageController::Pages()
 {
     static const std::vector<PageInfo> pages = {
-        {kChooseBackground, kKeyChooseBackground, QorUIFramework_PageTitleBgChoose, nullptr},
-        {kLoadBackground, kKeyLoadBackground, QorUIFramework_PageTitleBgLoad, nullptr},
-        {kChoosePicture, kKeyChoosePicture, QorUIFramework_PageTitleChoosePicture, nullptr},
-        {kRotateCrop, kKeyRotateCrop, QorUIFramework_PageTitleRotateCrop, &BackgroundImageController::m_vcRotateCrop},
-        {kSetSize, kKeySetSize, QorUIFramework_PageTitleSetSize, nullptr},
-        {kSetName, kKeySetName, QorUIFramework_PageTitleBgSetName, nullptr},
-        {kRotateCropFabric, kKeyRotateCropFabric, QorUIFramework_PageTitleRotateCrop, &BackgroundImageController::m_vcRotateCropFabric},
+        {kChooseBackground, kKeyChooseBackground, QorUIFramework_PageTitleBgChoose},
+        {kLoadBackground, kKeyLoadBackground, QorUIFramework_PageTitleBgLoad},
+        {kChoosePicture, kKeyChoosePicture, QorUIFramework_PageTitleChoosePicture},
+        {kRotateCrop, kKeyRotateCrop, QorUIFramework_PageTitleRotateCrop},
+        {kSetSize, kKeySetSize, QorUIFramework_PageTitleSetSize},
+        {kSetName, kKeySetName, QorUIFramework_PageTitleBgSetName},
+        {kRotateCropFabric, kKeyRotateCropFabric, QorUIFramework_PageTitleRotateCrop},
     };
     return pages;
 }
@@ -190,12 +189,10 @@ void BackgroundImageController::MakePages()
     m_vcLoad = ViewControllerLoadBackground::init(self);
     m_vcChoosePicture = Foundation::Make<ViewControllerChoosePicture>();
     m_vcChoosePicture->init(self, false, false);
-    // The rotate-crop pages need no link back; theirs would be strong, keeping the
-    // controller alive through its own pages.
-    m_vcRotateCrop = BARotateCropController::init(nullptr);
+    m_vcRotateCrop = BARotateCropController::init(self);
     m_vcSetSize = ViewControllerSetSize::init(self);
     m_vcSetName = ViewControllerSetName::init(self);
-    m_vcRotateCropFabric = BARotateCropController::init(nullptr);
+    m_vcRotateCropFabric = BARotateCropController::init(self);
     m_vcRotateCropFabric->setIsFabricMode(true);
     std::weak_ptr<BackgroundImageController> weak = self;
     m_vcSetSize->setMeasureChangedHandler([weak] {
@@ -203,16 +200,14 @@ void BackgroundImageController::MakePages()
             controller->UpdateSetSizeNext();
     });
     for (const auto& info : Pages()) {
-        const auto page = std::dynamic_pointer_cast<AssistantPageController>(PageForStatus(info.status));
-        if (!page)
-            continue;
+        const auto page = PageForStatus(info.status);
         page->setKeyString(info.key);
         page->setPageTitle(info.title());
         m_pages->addPage(page);
     }
 }
 
-std::shared_ptr<AppKit::ViewController> BackgroundImageController::PageForStatus(int status) const
+std::shared_ptr<AssistantPageController> BackgroundImageController::PageForStatus(int status) const
 {
     switch (status) {
     case kChooseBackground: return m_vcOption;
@@ -329,7 +324,7 @@ void BackgroundImageController::showStatusPage()
 {
     m_titleNext = QorUIFramework_BnTextNext();
     m_titleBack = QorUIFramework_BnTextBack();
-    std::shared_ptr<AppKit::ViewController> page;
+    std::shared_ptr<AssistantPageController> page;
     const uint32_t kind = m_vcOption->backgroundType();
     switch (m_status) {
     case kChooseBackground:
@@ -408,10 +403,7 @@ void BackgroundImageController::showStatusPage()
         SetNextEnabled(m_vcSetSize->hasUsableResolution());
     if (m_status == kChooseBackground || m_status == kRotateCrop || m_status == kRotateCropFabric || m_status == kSetName)
         SetNextEnabled(true);
-    if (auto keyed = std::dynamic_pointer_cast<AssistantPageController>(page))
-        keyed->activated();
-    else if (auto older = std::dynamic_pointer_cast<QorAssistantPage>(page))
-        older->activatePage();
+    page->activated();
 }
 
 // ---- moving --------------------------------------------------------------------------------
@@ -496,11 +488,8 @@ void BackgroundImageController::clickQuit(const Sender&)
 
 void BackgroundImageController::savePicture(const Sender& sender)
 {
-    const auto page = currentPage();
-    if (auto keyed = std::dynamic_pointer_cast<AssistantPageController>(page))
-        keyed->savePicture(sender);
-    else if (auto older = std::dynamic_pointer_cast<QorAssistantPage>(page))
-        older->savePicture(sender);
+    if (const auto page = currentPage())
+        page->savePicture(sender);
 }
 
 // ---- notifications and services -------------------------------------------------------------
@@ -508,12 +497,6 @@ void BackgroundImageController::savePicture(const Sender& sender)
 void BackgroundImageController::ResetPagesAfter(const std::string& key)
 {
     m_pages->resetAllPagesByKeyString(key);
-    // Pages not (yet) in the container are reset here, in the same order.
-    const auto& pages = Pages();
-    auto it = std::find_if(pages.begin(), pages.end(), [&](const PageInfo& p) { return key == p.key; });
-    for (it = it == pages.end() ? pages.begin() : it + 1; it != pages.end(); ++it)
-        if (it->rotateCrop && !m_pages->keyIsExist(it->key))
-            (this->*(it->rotateCrop))->reset();
 }
 
 void BackgroundImageController::hasNotification(const Foundation::Notification& note)

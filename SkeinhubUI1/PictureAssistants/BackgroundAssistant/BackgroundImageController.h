@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class AssistantPageController;
 class BARotateCropController;
 class PageContainer;
 class ViewControllerBackgroundOption;
@@ -102,7 +103,7 @@ public:
     int mode() const { return m_mode; }
     int status() const { return m_status; }
     const std::shared_ptr<PageContainer>& pageContainer() const { return m_pages; }
-    std::shared_ptr<QorPlatform::AppKit::ViewController> currentPage() const { return m_currentPage.lock(); }
+    std::shared_ptr<AssistantPageController> currentPage() const { return m_currentPage.lock(); }
     const std::string& titleNext() const { return m_titleNext; }
     const std::string& titleBack() const { return m_titleBack; }
     bool savePictureIsVisible() const { return m_savePictureIsVisible; }
@@ -124,7 +125,7 @@ public:
 private:
     struct PageInfo;
     static const std::vector<PageInfo>& Pages();
-    std::shared_ptr<QorPlatform::AppKit::ViewController> PageForStatus(int status) const;
+    std::shared_ptr<AssistantPageController> PageForStatus(int status) const;
     void MakePages();
     void showStatusPage();
     int nextStatus() const;
@@ -143,7 +144,7 @@ private:
     std::shared_ptr<BARotateCropController> m_vcRotateCrop, m_vcRotateCropFabric;
     std::shared_ptr<ViewControllerSetSize> m_vcSetSize;
     std::shared_ptr<ViewControllerSetName> m_vcSetName;
-    std::weak_ptr<QorPlatform::AppKit::ViewController> m_currentPage;
+    std::weak_ptr<AssistantPageController> m_currentPage;
     std::string m_titleNext, m_titleBack;
     bool m_savePictureIsVisible = false;
     mutable std::mutex m_resultLock;

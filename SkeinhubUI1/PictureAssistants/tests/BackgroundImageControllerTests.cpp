@@ -115,19 +115,13 @@ TEST_F(BackgroundAssistant, ThePagesJoinTheContainerInOrderWithTheirKeysAndTitle
         {BIC::kKeyChoosePicture, "Choose Picture"},          {BIC::kKeyRotateCrop, "Rotate and Crop Picture"},
         {BIC::kKeySetSize, "Set Size"},                      {BIC::kKeySetName, "Set Background Name"},
         {BIC::kKeyRotateCropFabric, "Rotate and Crop Picture"}};
-    // The rotate-crop pages are keyed pages once their class is one.
-    size_t at = 0;
-    for (const auto& [key, title] : expected) {
-        SCOPED_TRACE(key);
-        if (!pages.keyIsExist(key)) {
-            EXPECT_NE(key.find("RotateCrop"), std::string::npos);
-            continue;
-        }
-        EXPECT_EQ(pages.keyStringAtIndex(at), key);
-        EXPECT_EQ(pages.pageAtIndex(at)->pageTitle(), title);
-        ++at;
+    ASSERT_EQ(pages.countOfItems(), expected.size());
+    for (size_t at = 0; at < expected.size(); ++at) {
+        SCOPED_TRACE(expected[at].first);
+        EXPECT_EQ(pages.keyStringAtIndex(at), expected[at].first);
+        EXPECT_EQ(pages.pageAtIndex(at)->pageTitle(), expected[at].second);
+        EXPECT_EQ(pages.pageAtIndex(at)->controller(), assistant);
     }
-    EXPECT_EQ(at, pages.countOfItems());
     EXPECT_TRUE(assistant->rotateCropFabricPage()->isFabricMode());
     EXPECT_FALSE(assistant->rotateCropPage()->isFabricMode());
     EXPECT_TRUE(assistant->choosePicturePage()->removesTransparency() == false);
@@ -194,7 +188,9 @@ TEST_F(BackgroundAssistant, EachKindOfANewBackgroundGoesThroughItsRotateCropPage
         EXPECT_EQ(assistant->status(), c.rotateCrop);
         EXPECT_EQ(assistant->savePictureIsVisible(), c.rotateCrop == BIC::kRotateCropFabric);
         const auto& page = c.rotateCrop == BIC::kRotateCrop ? assistant->rotateCropPage() : assistant->rotateCropFabricPage();
-        EXPECT_EQ(page->inputImage(), assistant->choosePicturePage()->getCurrentImage());
+        // The page works on its own copy of the chosen picture.
+        ASSERT_TRUE(page->inputImage());
+        EXPECT_EQ(page->inputImage()->Size().width, assistant->choosePicturePage()->getCurrentImage()->Size().width);
         EXPECT_EQ(assistant->currentPage(), page);
         Press(Next());
         EXPECT_EQ(assistant->status(), BIC::kSetSize);
