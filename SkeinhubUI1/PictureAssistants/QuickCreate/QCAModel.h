@@ -119,6 +119,13 @@ public:
     std::shared_ptr<Image> thresholdSourceImage();
     std::shared_ptr<Image> outlinedImage();
     void reloadOutlinedImage();
+    // The outline picture as it stands or, when there is none, a new one that is neither
+    // kept nor announced: a worker may ask while the main thread waits for it, and the
+    // main thread then hands the picture to adoptOutlinedImage.
+    std::shared_ptr<Image> makeOutlinedImage();
+    // Main thread: keeps a picture of makeOutlinedImage with the notices of a new outline,
+    // unless one came meanwhile; answers the model's outline picture.
+    std::shared_ptr<Image> adoptOutlinedImage(std::shared_ptr<Image> picture);
     std::shared_ptr<Image> thresholdedImage();
     void reloadThresholdedImage() { reloadThresholdedImageWithDelay(true); }
     void reloadThresholdedImageWithDelay(bool delay);
@@ -172,6 +179,9 @@ private:
     std::shared_ptr<Image> setupDesignSizePreviewImage_cropped();
     std::shared_ptr<Image> setupDesignSizePreviewImage_perspective();
     void DropDerivedPictures();
+    // The finder's picture for the outline settings; none without a source.
+    QorSoftware::COutlineImageFinder::Picture OutlineOfSettings();
+    void KeepOutlinedImage(std::shared_ptr<Image> picture);
 
     int32_t m_mode = kModeNormal;
     uint64_t m_type = kEmbroidery;
