@@ -695,10 +695,15 @@ std::shared_ptr<QCAModel::Image> QCAModel::fabricTexture() const
 {
     const std::string name = StitchParameters::CFabricStitchOptions::GetFabricTypeName(
         m_imageToDesignHelper->fabricType());
-    const auto colour = Foundation::Make<QORConfigureSettingsBase>()->BackgroundColour();
+    const auto colour = fabricColour();
     if (name.empty() || !colour)
         return nullptr;
     return QorHelpers::ImageWithColoredQorTexture(name, colour);
+}
+
+QorSoftware::optional<Graphics::Color> QCAModel::fabricColour() const
+{
+    return Foundation::Make<QORConfigureSettingsBase>()->BackgroundColour();
 }
 
 void QCAModel::DropDerivedPictures()

@@ -135,6 +135,8 @@ public:
     uint64_t thresholdRebuildCount() const { return m_thresholdRebuildCount; }
     std::shared_ptr<Image> quickTraceImage();
     std::shared_ptr<Image> fabricTexture() const override;
+    // The colour the fabric texture is tinted with; none when the settings have none.
+    QorSoftware::optional<QorPlatform::Graphics::Color> fabricColour() const;
     const std::shared_ptr<Image>& threadColorsImage() const { return m_threadColorsImage; }
     void setThreadColorsImage(std::shared_ptr<Image> image);
     const std::shared_ptr<Image>& imageForPreview() const { return m_imageForPreview; }

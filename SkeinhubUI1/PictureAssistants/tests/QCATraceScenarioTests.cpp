@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -72,6 +73,9 @@ protected:
             const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
             EXPECT_TRUE(check.ok()) << check.output;
         }
+        if (const char* keep = std::getenv("QOR_PICTUREASSISTANTS_SNAPSHOT_DIR"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
         return QorTest::PngSamples(path, w, h);
     }
     // Samples of the snapshot inside a view, in rows from the top, as (dark, light) counts.
