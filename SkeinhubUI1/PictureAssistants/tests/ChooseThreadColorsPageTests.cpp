@@ -148,7 +148,7 @@ protected:
         ASSERT_TRUE(source);
         const auto shown = PageTests::ShownPicture(Sheet(), *source, OfPicture);
         ASSERT_GT(shown.size.width, 0);
-        harness.ClickAt(source, PageTests::ShownPicturePoint(*source, shown, kW, kH, (colour + 0.5) * kW / 4, kH / 2.0));
+        harness.ClickAt(source, PageTests::ShownPicturePoint(*source, shown, kW, kH, (int(colour) + 0.5) * kW / 4, kH / 2.0));
         harness.RunUntilIdle();
     }
     void ChooseManufacturer(const std::string& name)
@@ -698,8 +698,9 @@ TEST_F(QCAThreadColorsTest, ManufacturerChangeMatchesAgainOrKeepsTheListWhenACol
         EXPECT_EQ(Colours(), order);
         for (const auto& entry : page->threadCollection().m_threads)
             EXPECT_EQ(entry->thread.manufacturerName, c.matched);
-        if (std::string(c.chosen) == kEmptyChart)
+        if (std::string(c.chosen) == kEmptyChart) {
             EXPECT_EQ(page->threadCollection().m_threads, entries) << "the previous list, as it was";
+        }
         ExpectCopiesFollowTheList();
     }
     // An extraction for the chart without threads finds no colour: no way on.
