@@ -114,9 +114,11 @@ void BuildPage(AppKit::LayoutContext& ctx, bool quickCreate)
         ctx.Bind(table, "content", page->threadsAC(), "arrangedObjects");
         ctx.Bind(table, "selectionIndexes", page->threadsAC(), "selectionIndexes");
     }
-    // The double click edits the row.
-    table->SetDoubleAction(Foundation::Selector("onEditColorPressed:"));
-    table->SetTarget(owner);
+    // On the quick-create page a double click edits the row.
+    if (quickCreate) {
+        table->SetDoubleAction(Foundation::Selector("onEditColorPressed:"));
+        table->SetTarget(owner);
+    }
     ctx.Connect("threadTableView", table);
 
     std::vector<std::pair<const char*, const char*>> buttons = {{"Pick Color", "onPickColorPressed:"},

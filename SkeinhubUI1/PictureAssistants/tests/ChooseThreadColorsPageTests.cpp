@@ -396,12 +396,14 @@ TEST_F(PSAThreadColorsTest, AnotherManufacturerMatchesEveryColourAgainAndOneWith
 TEST_F(PSAThreadColorsTest, EditSheetChangesTheThreadOnlyOnOKAndTheRowKeepsItsColour)
 {
     Show();
-    // A double click on a row opens the sheet for it.
+    // A row clicked in the table, then Edit.
     auto table = std::dynamic_pointer_cast<TableView>(Find("threadTableView"));
     ASSERT_TRUE(table);
-    harness.ClickAt(table, QorPlatform::Foundation::Point{20, table->RectOfRow(1).origin.y + 9}, 2);
+    harness.ClickAt(table, QorPlatform::Foundation::Point{20, table->RectOfRow(1).origin.y + 9});
     harness.RunUntilIdle();
     EXPECT_EQ(page->selectedThreadIndex(), IndexSet(uint64_t(1)));
+    EXPECT_FALSE(page->threadSelector()) << "a double click is the quick-create page's";
+    Press("onEditColorPressed:");
     ASSERT_TRUE(page->threadSelector());
     ASSERT_TRUE(page->threadSelector()->initialThread());
     EXPECT_EQ(page->threadSelector()->initialThread()->serialNumber, "1002");
@@ -715,8 +717,12 @@ TEST_F(QCAThreadColorsTest, ManufacturerChangeMatchesAgainOrKeepsTheListWhenACol
 TEST_F(QCAThreadColorsTest, EditSheetSetsTheThreadAndThePictureColourStaysADuplicate)
 {
     Show();
-    page->setSelectedThreadIndex(IndexSet(uint64_t(2)));
-    Press("onEditColorPressed:");
+    // A double click on a row opens the sheet for it.
+    auto table = std::dynamic_pointer_cast<TableView>(Find("threadTableView"));
+    ASSERT_TRUE(table);
+    harness.ClickAt(table, QorPlatform::Foundation::Point{20, table->RectOfRow(2).origin.y + 9}, 2);
+    harness.RunUntilIdle();
+    EXPECT_EQ(page->selectedThreadIndex(), IndexSet(uint64_t(2)));
     ASSERT_TRUE(page->threadSelector());
     EXPECT_EQ(page->threadSelector()->initialThread()->serialNumber, "1003");
     EndSelector(*page, "1010", 0);
