@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -851,6 +852,43 @@ TEST_F(QCAThreadColorsTest, ContinueAndGoBackFollowTheQuickCreateOrderInBothMode
         ASSERT_EQ(assistant->currentPage(), page);
         harness.Click(assistant->button2());
         EXPECT_EQ(assistant->currentPage()->key(), c.back);
+        document->EndSheet(assistant->GetWindow(), 0);
+        harness.RunUntilIdle();
+    }
+}
+
+// ---- no picture
+
+TEST_F(ThreadColorsTest, WithoutAPictureNeitherPageHasColoursOrAWayOn)
+{
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<ChooseThreadColorsPage>()> make;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {"photo stitch", [] { return Make<PSAChooseThreadColorsPage>(Make<PSAModel>(PSAModel::Size{100, 75})); },
+         kPhotoStitchKeys},
+        // The normal mode without a crop rectangle has no picture to show.
+        {"quick create", [] { return Make<QCAChooseThreadColorsPage>(QCAModel::Create(QCAModel::kModeNormal)); },
+         kNormalKeys},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = c.make();
+        Open(page, c.keys);
+        EXPECT_TRUE(page->threadsAC()->ArrangedObjects().empty());
+        EXPECT_FALSE(ForwardEnabled());
+        EXPECT_EQ(page->sourcePreview()->photoInput(), nullptr);
+        // The photo-stitch model's placeholder, or nothing.
+        const auto psa = std::dynamic_pointer_cast<PSAChooseThreadColorsPage>(page);
+        EXPECT_EQ(page->outputPreview()->photoInput(), psa ? psa->model()->threadColorsImage() : nullptr);
+        // The buttons have nothing to work on.
+        for (const char* action : {"onApplyPressed:", "onResetPressed:", "onRemoveColorPressed:", "onEditColorPressed:",
+                                   "onRemoveAllColorsPressed:", "onPickColorPressed:"})
+            Press(action);
+        EXPECT_TRUE(page->threadsAC()->ArrangedObjects().empty());
+        EXPECT_FALSE(ForwardEnabled());
+        EXPECT_FALSE(page->threadSelector());
         document->EndSheet(assistant->GetWindow(), 0);
         harness.RunUntilIdle();
     }
