@@ -766,6 +766,22 @@ TEST_F(QCAThreadColorsTest, BackgroundColourAndRemovalGoToTheModel)
         EXPECT_EQ(model->ValueForKey("pictureOptionsRemoveBackground").AsInteger(), c.modelValue);
         EXPECT_EQ(page->outputPreview()->photoInput(), model->threadColorsImage());
     }
+    // The picture in thread colours shows the choice: the background colour's area (the
+    // yellow stripe at the picture's edge) is kept without removal and removed with it.
+    const auto yellowAlpha = [&] {
+        auto pixels = PictureAssistantTest::PixelsOf(*model->threadColorsImage());
+        const auto size = pixels->GetSize();
+        return pixels->GetData()[size_t(size.height / 2) * size.width + size.width / 8] >> 24;
+    };
+    page->setSelectedThreadIndex(IndexSet(uint64_t(kYellow)));
+    Press("onSetBgColorPressed:");
+    for (const auto& [remove, alpha] : {std::pair{false, 255u}, {true, 0u}, {false, 255u}}) {
+        page->setRemoveBackground(remove);
+        page->setRemoveBackgroundTag(0);
+        page->onRemoveBackgroundChanged(nullptr);
+        EXPECT_EQ(yellowAlpha(), alpha) << remove;
+    }
+
     // Through the controls: the check box and the choice write the page's values.
     auto box = std::dynamic_pointer_cast<Button>(Find("removeBackground"));
     auto matrix = std::dynamic_pointer_cast<Matrix>(Find("removeBackgroundTag"));
