@@ -152,23 +152,76 @@ bool Eliminate(double m[8][9])
 
 #if QOR_SSE2
 namespace {
-// The four neighbours weighted channel by channel: 127 plus the weighted bytes, over 256.
-// The weights add up to 256, so no sum passes 255 x 256 + 127 and the shift is the cap.
-uint32_t BlendSse2(const uint32_t q[4], const std::array<uint16_t, 4>& w)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i p01 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[1]), int32_t(q[0])), zero);
-    const __m128i p23 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[3]), int32_t(q[2])), zero);
-    // Channel by channel, the two pixels of a pair side by side for the paired multiply.
-    const __m128i a = _mm_unpacklo_epi16(p01, _mm_srli_si128(p01, 8));
-    const __m128i b = _mm_unpacklo_epi16(p23, _mm_srli_si128(p23, 8));
-    const __m128i wa = _mm_set1_epi32(int32_t(uint32_t(w[0]) | uint32_t(w[1]) << 16));
-    const __m128i wb = _mm_set1_epi32(int32_t(uint32_t(w[2]) | uint32_t(w[3]) << 16));
-    __m128i sum = _mm_add_epi32(_mm_madd_epi16(a, wa), _mm_madd_epi16(b, wb));
-    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(127)), 8);
-    const __m128i packed = _mm_packs_epi32(sum, zero);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
-}
+// One result row of the bilinear mapping, the plain loop's arithmetic in the same order
+// (each step gives the same double, so the same pixel): u and v divided together, the
+// clamps as selections, the weights ready as vectors for the paired multiply.
+struct BilinearRowSse2 {
+    const uint32_t* src;
+    int32_t width, height;
+    bool premultiplySource, unpremultiplyResult;
+    double a, b, c, d, e, f, g, h;
+    // Per weight entry: the top pair's weights, then the bottom pair's, for the paired multiply.
+    alignas(16) int32_t weightPairs[64][2][4];
+
+    void Prepare(const std::array<std::array<uint16_t, 4>, 64>& weights)
+    {
+        for (size_t k = 0; k < 64; ++k)
+            for (int lane = 0; lane < 4; ++lane) {
+                weightPairs[k][0][lane] = int32_t(uint32_t(weights[k][0]) | uint32_t(weights[k][1]) << 16);
+                weightPairs[k][1][lane] = int32_t(uint32_t(weights[k][2]) | uint32_t(weights[k][3]) << 16);
+            }
+    }
+
+    void Row(int y, uint32_t* out, int count) const
+    {
+        const double yd = y;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i rounding = _mm_set1_epi32(127);
+        const __m128d ad = _mm_set_pd(d, a), cf = _mm_set_pd(f, c);
+        const __m128d bey = _mm_set_pd(e * yd, b * yd);
+        const double hy = h * yd;
+        const __m128d zeroD = _mm_setzero_pd();
+        const __m128d last = _mm_set_pd(double(height - 1), double(width - 1));
+        const __m128d inside = _mm_set_pd(double(height) - 1.00001, double(width) - 1.00001);
+        const __m128d eighths = _mm_set1_pd(7.5);
+        const size_t right = width > 1 ? 1 : 0, below = height > 1 ? size_t(width) : 0;
+        for (int x = 0; x < count; ++x) {
+            const double xd = x;
+            const double den = g * xd + hy + 1;
+            __m128d uv = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(ad, _mm_set1_pd(xd)), bey), cf), _mm_set1_pd(den));
+            uv = _mm_andnot_pd(_mm_cmpunord_pd(uv, uv), uv);
+            // clamp(t, 0, last), then min(t, inside), then max(t, 0): no NaN is left, and
+            // the zeros' signs change no pixel.
+            uv = _mm_max_pd(_mm_min_pd(_mm_min_pd(_mm_max_pd(uv, zeroD), last), inside), zeroD);
+            const __m128i ij = _mm_cvttpd_epi32(uv);
+            const __m128i qxy = _mm_cvttpd_epi32(_mm_mul_pd(eighths, _mm_sub_pd(uv, _mm_cvtepi32_pd(ij))));
+            const int i = _mm_cvtsi128_si32(ij), j = _mm_cvtsi128_si32(_mm_srli_si128(ij, 4));
+            const int qx = std::clamp(_mm_cvtsi128_si32(qxy), 0, 7);
+            const int qy = std::clamp(_mm_cvtsi128_si32(_mm_srli_si128(qxy, 4)), 0, 7);
+            const uint32_t* p = src + size_t(j) * size_t(width) + size_t(i);
+            uint32_t q0 = p[0], q1 = p[right], q2 = p[below], q3 = p[below + right];
+            if (premultiplySource) {
+                q0 = PremultiplyARGB(q0);
+                q1 = PremultiplyARGB(q1);
+                q2 = PremultiplyARGB(q2);
+                q3 = PremultiplyARGB(q3);
+            }
+            const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(q0)),
+                                                                     _mm_cvtsi32_si128(int32_t(q1))), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(q2)),
+                                                                        _mm_cvtsi32_si128(int32_t(q3))), zero);
+            const __m128i ta = _mm_unpacklo_epi16(top, _mm_srli_si128(top, 8));
+            const __m128i tb = _mm_unpacklo_epi16(bottom, _mm_srli_si128(bottom, 8));
+            const auto& w = weightPairs[size_t(qy + 8 * qx)];
+            __m128i sum = _mm_add_epi32(_mm_madd_epi16(ta, _mm_load_si128(reinterpret_cast<const __m128i*>(w[0]))),
+                                        _mm_madd_epi16(tb, _mm_load_si128(reinterpret_cast<const __m128i*>(w[1]))));
+            sum = _mm_srli_epi32(_mm_add_epi32(sum, rounding), 8);
+            const __m128i packed = _mm_packs_epi32(sum, zero);
+            const uint32_t word = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
+            out[x] = unpremultiplyResult ? UnPremultiplyARGB(word) : word;
+        }
+    }
+};
 } // namespace
 #endif
 
@@ -210,10 +263,19 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
     uint32_t* out = result->GetData();
     if (out == nullptr)
         return result;
-    std::fill(out, out + size_t(target.width) * target.height, 0u);
     const uint32_t* src = source.GetData();
     const auto& weights = BilinearWeights();
     [[maybe_unused]] const bool vector = Simd::VectorKernels();
+#if QOR_SSE2
+    if (vector && bilinear) {
+        BilinearRowSse2 rows{src, s.width, s.height, !source.premultiplied, !premultipliedOutput,
+                             a, b, c, d, e, f, g, h, {}};
+        rows.Prepare(weights);
+        for (int y = 0; y < target.height; ++y)
+            rows.Row(y, out + size_t(y) * target.width, target.width);
+        return result;
+    }
+#endif
     auto pixel = [&](int x, int y) { return src[size_t(y) * s.width + x]; };
     auto convert = [](uint32_t p, bool premultiply) {
         return premultiply ? PremultiplyARGB(p) : UnPremultiplyARGB(p);
@@ -246,19 +308,12 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
                     for (uint32_t& p : q)
                         p = PremultiplyARGB(p);
                 const auto& w = weights[size_t(std::clamp(qy, 0, 7) + 8 * std::clamp(qx, 0, 7))];
-#if QOR_SSE2
-                if (vector) {
-                    word = BlendSse2(q, w);
-                } else
-#endif
-                {
-                    word = 0;
-                    for (int ch = 0; ch < 4; ++ch) {
-                        uint32_t sum = 127;
-                        for (int k = 0; k < 4; ++k)
-                            sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
-                        word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
-                    }
+                word = 0;
+                for (int ch = 0; ch < 4; ++ch) {
+                    uint32_t sum = 127;
+                    for (int k = 0; k < 4; ++k)
+                        sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
+                    word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
                 }
                 if (!premultipliedOutput)
                     word = UnPremultiplyARGB(word);
