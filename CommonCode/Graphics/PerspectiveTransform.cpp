@@ -152,7 +152,7 @@ bool Eliminate(double m[8][9])
 
 #if QOR_SSE2
 namespace {
-// One result row of the bilinear mapping, the plain loop's arithmetic in the same order
+// Result rows of the bilinear mapping with the plain loop's arithmetic in the same order
 // (each step gives the same double, so the same pixel): u and v divided together, the
 // clamps as selections, the weights ready as vectors for the paired multiply.
 struct BilinearRowSse2 {
@@ -201,8 +201,9 @@ struct BilinearRowSse2 {
     __m128i Blend(__m128i top, __m128i bottom, int32_t entry) const
     {
         const auto& w = weightPairs[size_t(entry)];
-        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_load_si128(reinterpret_cast<const __m128i*>(w[0]))),
-                                          _mm_madd_epi16(bottom, _mm_load_si128(reinterpret_cast<const __m128i*>(w[1]))));
+        const __m128i wTop = _mm_load_si128(reinterpret_cast<const __m128i*>(w[0]));
+        const __m128i wBottom = _mm_load_si128(reinterpret_cast<const __m128i*>(w[1]));
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, wTop), _mm_madd_epi16(bottom, wBottom));
         return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(127)), 8);
     }
 
@@ -226,8 +227,10 @@ struct BilinearRowSse2 {
         __m128d xd = _mm_set_pd(double(first) + 1.0, double(first));
         for (int x = first; x < end; x += 2, xd = _mm_add_pd(xd, two)) {
             const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(g2, xd), hy), one);
-            const __m128d u = clamp(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xd), by), c2), den), lastU, insideU);
-            const __m128d v = clamp(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(d2, xd), ey), f2), den), lastV, insideV);
+            const __m128d nu = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xd), by), c2);
+            const __m128d nv = _mm_add_pd(_mm_add_pd(_mm_mul_pd(d2, xd), ey), f2);
+            const __m128d u = clamp(_mm_div_pd(nu, den), lastU, insideU);
+            const __m128d v = clamp(_mm_div_pd(nv, den), lastV, insideV);
             const __m128i iu = _mm_cvttpd_epi32(u), jv = _mm_cvttpd_epi32(v);
             // u - i is in [0, 1), so its step is 0 to 7 without the plain form's clamp.
             const __m128i qx = _mm_cvttpd_epi32(_mm_mul_pd(eighths, _mm_sub_pd(u, _mm_cvtepi32_pd(iu))));
