@@ -152,23 +152,106 @@ bool Eliminate(double m[8][9])
 
 #if QOR_SSE2
 namespace {
-// The four neighbours weighted channel by channel: 127 plus the weighted bytes, over 256.
-// The weights add up to 256, so no sum passes 255 x 256 + 127 and the shift is the cap.
-uint32_t BlendSse2(const uint32_t q[4], const std::array<uint16_t, 4>& w)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i p01 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[1]), int32_t(q[0])), zero);
-    const __m128i p23 = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(q[3]), int32_t(q[2])), zero);
-    // Channel by channel, the two pixels of a pair side by side for the paired multiply.
-    const __m128i a = _mm_unpacklo_epi16(p01, _mm_srli_si128(p01, 8));
-    const __m128i b = _mm_unpacklo_epi16(p23, _mm_srli_si128(p23, 8));
-    const __m128i wa = _mm_set1_epi32(int32_t(uint32_t(w[0]) | uint32_t(w[1]) << 16));
-    const __m128i wb = _mm_set1_epi32(int32_t(uint32_t(w[2]) | uint32_t(w[3]) << 16));
-    __m128i sum = _mm_add_epi32(_mm_madd_epi16(a, wa), _mm_madd_epi16(b, wb));
-    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(127)), 8);
-    const __m128i packed = _mm_packs_epi32(sum, zero);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
-}
+// Result rows of the bilinear mapping with the plain loop's arithmetic in the same order
+// (each step gives the same double, so the same pixel): u and v divided together, the
+// clamps as selections, the weights ready as vectors for the paired multiply.
+struct BilinearRowSse2 {
+    const uint32_t* src;
+    int32_t width, height;
+    bool premultiplySource, unpremultiplyResult;
+    double a, b, c, d, e, f, g, h;
+    // Per weight entry: the top pair's weights, then the bottom pair's, for the paired multiply.
+    alignas(16) int32_t weightPairs[64][2][4];
+
+    void Prepare(const std::array<std::array<uint16_t, 4>, 64>& weights)
+    {
+        for (size_t k = 0; k < 64; ++k)
+            for (int lane = 0; lane < 4; ++lane) {
+                weightPairs[k][0][lane] = int32_t(uint32_t(weights[k][0]) | uint32_t(weights[k][1]) << 16);
+                weightPairs[k][1][lane] = int32_t(uint32_t(weights[k][2]) | uint32_t(weights[k][3]) << 16);
+            }
+    }
+
+    // The four neighbours of one result pixel as two rows of 16-bit channels, the left
+    // and right neighbour's channel side by side for the paired multiply.
+    void Neighbours(const uint32_t* p, size_t right, size_t below, __m128i& top, __m128i& bottom) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i t, u;
+        if (premultiplySource) {
+            t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(PremultiplyARGB(p[0]))),
+                                   _mm_cvtsi32_si128(int32_t(PremultiplyARGB(p[right]))));
+            u = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(PremultiplyARGB(p[below]))),
+                                   _mm_cvtsi32_si128(int32_t(PremultiplyARGB(p[below + right]))));
+        } else if (right == 1) {
+            t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + below));
+        } else {
+            t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(p[0])), _mm_cvtsi32_si128(int32_t(p[0])));
+            u = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(p[below])), _mm_cvtsi32_si128(int32_t(p[below])));
+        }
+        t = _mm_unpacklo_epi8(t, zero);
+        u = _mm_unpacklo_epi8(u, zero);
+        top = _mm_unpacklo_epi16(t, _mm_srli_si128(t, 8));
+        bottom = _mm_unpacklo_epi16(u, _mm_srli_si128(u, 8));
+    }
+
+    // 127 plus the weighted bytes, over 256, channel by channel. The weights add up to
+    // 256, so no sum passes 255 x 256 + 127 and the shift is the cap.
+    __m128i Blend(__m128i top, __m128i bottom, int32_t entry) const
+    {
+        const auto& w = weightPairs[size_t(entry)];
+        const __m128i wTop = _mm_load_si128(reinterpret_cast<const __m128i*>(w[0]));
+        const __m128i wBottom = _mm_load_si128(reinterpret_cast<const __m128i*>(w[1]));
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, wTop), _mm_madd_epi16(bottom, wBottom));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(127)), 8);
+    }
+
+    // Result pixels first to end of row y, two at a time, one per lane.
+    void Row(int y, int first, int end, uint32_t* out) const
+    {
+        const double yd = y;
+        const __m128d g2 = _mm_set1_pd(g), hy = _mm_set1_pd(h * yd), one = _mm_set1_pd(1.0);
+        const __m128d a2 = _mm_set1_pd(a), by = _mm_set1_pd(b * yd), c2 = _mm_set1_pd(c);
+        const __m128d d2 = _mm_set1_pd(d), ey = _mm_set1_pd(e * yd), f2 = _mm_set1_pd(f);
+        const __m128d zeroD = _mm_setzero_pd(), eighths = _mm_set1_pd(7.5), two = _mm_set1_pd(2.0);
+        const __m128d lastU = _mm_set1_pd(double(width - 1)), insideU = _mm_set1_pd(double(width) - 1.00001);
+        const __m128d lastV = _mm_set1_pd(double(height - 1)), insideV = _mm_set1_pd(double(height) - 1.00001);
+        const size_t right = width > 1 ? 1 : 0, below = height > 1 ? size_t(width) : 0;
+        // clamp(t, 0, last), then min(t, inside), then max(t, 0), NaN first made 0; the
+        // zeros' signs change no pixel.
+        auto clamp = [&](__m128d t, __m128d last, __m128d inside) {
+            t = _mm_andnot_pd(_mm_cmpunord_pd(t, t), t);
+            return _mm_max_pd(_mm_min_pd(_mm_min_pd(_mm_max_pd(t, zeroD), last), inside), zeroD);
+        };
+        __m128d xd = _mm_set_pd(double(first) + 1.0, double(first));
+        for (int x = first; x < end; x += 2, xd = _mm_add_pd(xd, two)) {
+            const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(g2, xd), hy), one);
+            const __m128d nu = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xd), by), c2);
+            const __m128d nv = _mm_add_pd(_mm_add_pd(_mm_mul_pd(d2, xd), ey), f2);
+            const __m128d u = clamp(_mm_div_pd(nu, den), lastU, insideU);
+            const __m128d v = clamp(_mm_div_pd(nv, den), lastV, insideV);
+            const __m128i iu = _mm_cvttpd_epi32(u), jv = _mm_cvttpd_epi32(v);
+            // u - i is in [0, 1), so its step is 0 to 7 without the plain form's clamp.
+            const __m128i qx = _mm_cvttpd_epi32(_mm_mul_pd(eighths, _mm_sub_pd(u, _mm_cvtepi32_pd(iu))));
+            const __m128i qy = _mm_cvttpd_epi32(_mm_mul_pd(eighths, _mm_sub_pd(v, _mm_cvtepi32_pd(jv))));
+            alignas(16) int32_t lanes[4], entries[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_unpacklo_epi64(iu, jv));
+            _mm_store_si128(reinterpret_cast<__m128i*>(entries), _mm_add_epi32(qy, _mm_slli_epi32(qx, 3)));
+            __m128i top0, bottom0, top1, bottom1;
+            Neighbours(src + size_t(lanes[2]) * size_t(width) + size_t(lanes[0]), right, below, top0, bottom0);
+            Neighbours(src + size_t(lanes[3]) * size_t(width) + size_t(lanes[1]), right, below, top1, bottom1);
+            const __m128i packed = _mm_packs_epi32(Blend(top0, bottom0, entries[0]), Blend(top1, bottom1, entries[1]));
+            const __m128i words = _mm_packus_epi16(packed, _mm_setzero_si128());
+            const uint32_t leftWord = uint32_t(_mm_cvtsi128_si32(words));
+            const uint32_t rightWord = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(words, 4)));
+            // The second lane of an odd stretch's last step lies beyond it and is dropped.
+            out[x] = unpremultiplyResult ? UnPremultiplyARGB(leftWord) : leftWord;
+            if (x + 1 < end)
+                out[x + 1] = unpremultiplyResult ? UnPremultiplyARGB(rightWord) : rightWord;
+        }
+    }
+};
 } // namespace
 #endif
 
@@ -210,10 +293,23 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
     uint32_t* out = result->GetData();
     if (out == nullptr)
         return result;
-    std::fill(out, out + size_t(target.width) * target.height, 0u);
     const uint32_t* src = source.GetData();
     const auto& weights = BilinearWeights();
     [[maybe_unused]] const bool vector = Simd::VectorKernels();
+#if QOR_SSE2
+    if (vector && bilinear) {
+        BilinearRowSse2 rows{src, s.width, s.height, !source.premultiplied, !premultipliedOutput,
+                             a, b, c, d, e, f, g, h, {}};
+        rows.Prepare(weights);
+        // In strips of columns: a whole row of a tilted view reads a band of source rows
+        // that outgrows the cache, a strip's band stays in it.
+        constexpr int kStrip = 64;
+        for (int x0 = 0; x0 < target.width; x0 += kStrip)
+            for (int y = 0; y < target.height; ++y)
+                rows.Row(y, x0, std::min(x0 + kStrip, target.width), out + size_t(y) * target.width);
+        return result;
+    }
+#endif
     auto pixel = [&](int x, int y) { return src[size_t(y) * s.width + x]; };
     auto convert = [](uint32_t p, bool premultiply) {
         return premultiply ? PremultiplyARGB(p) : UnPremultiplyARGB(p);
@@ -246,19 +342,12 @@ std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target
                     for (uint32_t& p : q)
                         p = PremultiplyARGB(p);
                 const auto& w = weights[size_t(std::clamp(qy, 0, 7) + 8 * std::clamp(qx, 0, 7))];
-#if QOR_SSE2
-                if (vector) {
-                    word = BlendSse2(q, w);
-                } else
-#endif
-                {
-                    word = 0;
-                    for (int ch = 0; ch < 4; ++ch) {
-                        uint32_t sum = 127;
-                        for (int k = 0; k < 4; ++k)
-                            sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
-                        word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
-                    }
+                word = 0;
+                for (int ch = 0; ch < 4; ++ch) {
+                    uint32_t sum = 127;
+                    for (int k = 0; k < 4; ++k)
+                        sum += w[k] * ((q[k] >> (8 * ch)) & 0xFF);
+                    word |= (sum > 65279 ? 255u : (sum >> 8)) << (8 * ch);
                 }
                 if (!premultipliedOutput)
                     word = UnPremultiplyARGB(word);

@@ -143,6 +143,59 @@ TEST(PerspectiveTransform, BilinearVectorFormMatchesThePlainOne)
     EXPECT_GT(compared, 30);
 }
 
+// The vector row against the plain loop where the mapping leaves the ordinary: pictures
+// one pixel wide or high (no right or lower neighbour), corners far outside the picture
+// (every clamp), a steep view, crossing corners (whose mapping's denominator passes zero
+// inside the result: infinite and undefined coordinates), and a large picture whose coordinates
+// fall near the edges of the weight steps.
+TEST(PerspectiveTransform, BilinearVectorFormMatchesThePlainOneAtTheEdges)
+{
+    auto mixed = [](int w, int h) {
+        std::vector<uint32_t> words(size_t(w) * h);
+        uint32_t seed = uint32_t(w * 31 + h);
+        for (uint32_t& word : words)
+            word = seed = seed * 1664525u + 1013904223u;
+        return Testing::PictureOf(w, h, words);
+    };
+    const struct {
+        const char* name;
+        int width, height;
+        PerspectiveCorners corners;
+        SizeI target;
+    } cases[] = {
+        {"one pixel", 1, 1, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}, {7, 5}},
+        {"one column", 1, 9, {{{0, 0}, {1, 0}, {1, 9}, {0, 9}}}, {4, 20}},
+        {"one row", 11, 1, {{{0, 0}, {11, 0}, {11, 1}, {0, 1}}}, {30, 3}},
+        {"corners outside", 9, 7, {{{-40, -25}, {60, -10}, {45, 50}, {-30, 33}}}, {37, 29}},
+        {"steep view", 20, 20, {{{0, 0}, {20, 0}, {11, 1}, {9, 1}}}, {40, 60}},
+        {"crossing corners", 16, 12, {{{0, 0}, {16, 12}, {16, 0}, {0, 12}}}, {23, 17}},
+        {"large tilted", 301, 257, {{{13, 9}, {290, 31}, {277, 250}, {4, 231}}}, {613, 489}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool premultipliedSource : {false, true})
+            for (const bool premultipliedOutput : {false, true}) {
+                auto picture = mixed(c.width, c.height);
+                if (premultipliedSource) {
+                    picture->ConvertToPremultipliedAlpha();
+                    ASSERT_TRUE(picture->premultiplied);
+                }
+                PerspectiveParams params = Sized(c.target.width, c.target.height, 1);
+                params.premultipliedOutput = premultipliedOutput;
+                const auto vector = PerspectiveTransform(*picture, c.corners, params);
+                std::unique_ptr<CColourMap32bit> plain;
+                {
+                    QorSoftware::Simd::PlainKernels scalar;
+                    plain = PerspectiveTransform(*picture, c.corners, params);
+                }
+                ASSERT_TRUE(vector && plain);
+                EXPECT_EQ(vector->premultiplied, premultipliedOutput);
+                EXPECT_EQ(plain->GetSize(), c.target);
+                EXPECT_EQ(Words(*vector), Words(*plain));
+            }
+    }
+}
+
 TEST(PerspectiveTransform, OnlyCornersGoingRoundOneWayAreConvex)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 
+#include "Fundamentals/Simd.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/TableView.h"
@@ -552,6 +553,71 @@ TEST_F(PictureModelTest, PerspectiveCutOutStraightensTheCorners)
     EXPECT_EQ(At(*cut, s.width / 2, s.height / 2), kRed);
     EXPECT_EQ(At(*cut, 2, 2), kRed);
     EXPECT_EQ(At(*cut, s.width - 3, s.height - 3), kRed);
+}
+
+// The cut-out straightened by the vector kernels against one made entirely by the plain
+// forms, from a turned picture with see-through pixels (where the premultiplied copy
+// and the blend matter), for corners inside, on the border and stretched sideways.
+TEST_F(PictureModelTest, PerspectiveCutOutOfTheVectorKernelsEqualsThePlainOne)
+{
+    auto picture = Make(640, 520, [](int32_t x, int32_t y) {
+        const uint32_t alpha = (x + 2 * y) % 7 == 0 ? uint32_t(x * 3 + y) % 256 : 255u;
+        return alpha << 24 | uint32_t((x * 7) & 0xFF) | uint32_t((y * 5) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF) << 16;
+    });
+    using P = Foundation::Point;
+    const struct {
+        const char* name;
+        std::array<P, 4> pts;
+        float widthHeightScale;
+    } cases[] = {
+        {"tilted inside", {P{60, 70}, P{590, 40}, P{610, 480}, P{30, 500}}, 0},
+        {"the whole picture", {P{0, 0}, P{640, 0}, P{640, 520}, P{0, 520}}, 0},
+        {"narrow and stretched", {P{200, 10}, P{330, 60}, P{300, 510}, P{180, 470}}, 0.6f},
+        {"wide and lengthened", {P{10, 200}, P{630, 180}, P{600, 330}, P{40, 300}}, -0.4f},
+    };
+    auto cutOut = [&](QorPictureModel& m, const std::array<P, 4>& pts, float scale) {
+        QorRotateCropPerspectiveInformation info;
+        info.pts = pts;
+        info.imageSize = {640, 520};
+        info.widthHeightScale = scale;
+        m.setPerspectiveInfo(info);
+        return Pixels(m.croppedOrPerspectiveImage());
+    };
+    // Unturned, the see-through pixels are kept; turned, the picture is flattened and
+    // only the corners' blend remains to compare.
+    for (const int64_t angle : {0, 125}) {
+        auto plainModel = Foundation::Make<QorPictureModel>();
+        {
+            QorSoftware::Simd::PlainKernels scalar;
+            plainModel->setAutolevels(false);
+            plainModel->setTransparencyBehaviourInRotateCopy(3); // the alpha kept
+            plainModel->setOriginalImage(Picture(*picture));
+            plainModel->setAngleX10(angle);
+            plainModel->setRectangularSelection(false);
+            plainModel->rotatedImage();
+        }
+        model->setTransparencyBehaviourInRotateCopy(3);
+        Choose(*picture);
+        model->setAngleX10(angle);
+        model->setRectangularSelection(false);
+        ASSERT_EQ(SizeOf(model->rotatedImage()), SizeOf(plainModel->rotatedImage()));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << angle);
+            const auto quick = cutOut(*model, c.pts, c.widthHeightScale);
+            std::unique_ptr<Bitmap> plain;
+            {
+                QorSoftware::Simd::PlainKernels scalar;
+                plain = cutOut(*plainModel, c.pts, c.widthHeightScale);
+            }
+            ASSERT_TRUE(quick && plain);
+            if (angle == 0)
+                EXPECT_GT(CountAlpha(*quick).partial, 1000u);
+            ASSERT_EQ(quick->GetSize(), plain->GetSize());
+            const size_t n = size_t(plain->GetSize().width) * size_t(plain->GetSize().height);
+            EXPECT_EQ(std::vector<uint32_t>(quick->GetData(), quick->GetData() + n),
+                      std::vector<uint32_t>(plain->GetData(), plain->GetData() + n));
+        }
+    }
 }
 
 TEST_F(PictureModelTest, DegenerateCutOutsFallBackToTheRotatedPicture)
