@@ -40,6 +40,22 @@ struct BufferGuard {
     ~BufferGuard() { qor_buffer_free(&b); }
 };
 
+std::vector<uint8_t> EncodedBytes(int ok, const BufferGuard& g)
+{
+    if (!ok || !g.b.data)
+        return {};
+    return std::vector<uint8_t>(g.b.data, g.b.data + g.b.size);
+}
+
+// The encoder's 0-100 quality for the properties' compression factor.
+int JpegQuality(const BitmapEncodeProperties& properties)
+{
+    const float factor = properties.compressionFactor.value_or(0.75f);
+    const int quality = properties.qualityForFactor ? properties.qualityForFactor(factor)
+                                                    : int(std::lround(double(factor) * 100.0));
+    return std::clamp(quality, 0, 100);
+}
+
 // Converts ink or profiled colour into sRGB in place; false when the profile is unusable
 // for these pixels (they are then taken as they are, or by the plain ink formula).
 bool TransformWithProfile(qor_decoded& d, std::vector<uint8_t>& rgba)
@@ -533,18 +549,31 @@ std::vector<uint8_t> BitmapImageRep::RepresentationUsingType(BitmapFileType type
     case BitmapFileType::Tiff:
         ok = qor_tiff_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);
         break;
-    case BitmapFileType::Jpeg: {
-        const float factor = properties.compressionFactor.value_or(0.75f);
-        int quality = properties.qualityForFactor ? properties.qualityForFactor(factor)
-                                                  : int(std::lround(double(factor) * 100.0));
-        quality = std::clamp(quality, 0, 100);
-        ok = qor_jpeg_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, quality, dpi, &g.b);
+    case BitmapFileType::Jpeg:
+        ok = qor_jpeg_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, JpegQuality(properties),
+                             dpi, &g.b);
         break;
     }
-    }
-    if (!ok || !g.b.data)
+    return EncodedBytes(ok, g);
+}
+
+std::vector<uint8_t> BitmapImageRep::JpegFromRGBXRows(const uint8_t* rows, uint32_t width, uint32_t height,
+                                                      size_t stride, const BitmapEncodeProperties& properties,
+                                                      float dpi)
+{
+    if (stride < size_t(width) * 4)
         return {};
-    return std::vector<uint8_t>(g.b.data, g.b.data + g.b.size);
+    BufferGuard g;
+    return EncodedBytes(qor_jpeg_encode(rows, width, height, stride, JpegQuality(properties), dpi, &g.b), g);
+}
+
+std::vector<uint8_t> BitmapImageRep::PngFromGreyRows(const uint8_t* rows, uint32_t width, uint32_t height,
+                                                     size_t stride, int zlibLevel, float dpi)
+{
+    if (stride < width)
+        return {};
+    BufferGuard g;
+    return EncodedBytes(qor_png_encode_grey(rows, width, height, stride, zlibLevel, dpi, &g.b), g);
 }
 
 } // namespace QorPlatform::Graphics

@@ -75,6 +75,14 @@ public:
     std::shared_ptr<BitmapImageRep> RetaggedWithColorSpace(ColorSpaceName colorSpace) const;
     // File bytes; empty when the representation cannot be encoded so.
     std::vector<uint8_t> RepresentationUsingType(BitmapFileType type, const BitmapEncodeProperties& properties) const;
+    // File bytes straight from 8-bit rows of the caller's, stride bytes apart, without the
+    // copies of a representation: JPEG from R G B X bytes (the fourth unused), as
+    // RepresentationUsingType encodes an RGB representation; PNG from one grey byte a
+    // pixel at a zlib level 0-9. dpi <= 0 records no resolution. Empty on failure.
+    static std::vector<uint8_t> JpegFromRGBXRows(const uint8_t* rows, uint32_t width, uint32_t height, size_t stride,
+                                                 const BitmapEncodeProperties& properties, float dpi);
+    static std::vector<uint8_t> PngFromGreyRows(const uint8_t* rows, uint32_t width, uint32_t height, size_t stride,
+                                                int zlibLevel, float dpi);
 
     // The first four samples of one pixel as 8-bit values, 0 where absent (row 0 at the top).
     void GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const;

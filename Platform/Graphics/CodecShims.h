@@ -57,6 +57,9 @@ uint8_t* qor_decoded_alloc_pixels(qor_decoded* d, size_t bytes);
 /* rgba: 4 bytes per pixel R G B A, straight alpha; rows stride bytes apart.
  * dpi <= 0 records no resolution. 1 on success, bytes in *out. */
 int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out);
+/* grey: one byte per pixel; level: the zlib level 0-9 (9 above). */
+int qor_png_encode_grey(const uint8_t* grey, uint32_t width, uint32_t height, size_t stride, int level, float dpi,
+                        qor_buffer* out);
 /* rgbx: 4 bytes per pixel R G B and a padding byte. quality 0-100. */
 int qor_jpeg_encode(const uint8_t* rgbx, uint32_t width, uint32_t height, size_t stride, int quality, float dpi,
                     qor_buffer* out);

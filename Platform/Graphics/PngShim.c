@@ -207,10 +207,12 @@ static void png_write_mem(png_structp png, png_bytep bytes, size_t count)
 
 static void png_flush_mem(png_structp png) { (void)png; }
 
-int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out)
+/* level: a zlib level 0-9, or -1 for libpng's default. */
+static int png_encode_rows(const uint8_t* rows, uint32_t width, uint32_t height, size_t stride, int colour_type,
+                           int level, float dpi, qor_buffer* out)
 {
     memset(out, 0, sizeof(*out));
-    if (!rgba || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    if (!rows || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, png_fail, png_quiet_warning);
     if (!png)
@@ -226,15 +228,19 @@ int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t 
         return 0;
     }
     png_set_write_fn(png, out, png_write_mem, png_flush_mem);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level >= 0)
+        png_set_compression_level(png, level > 9 ? 9 : level);
+    if (colour_type == PNG_COLOR_TYPE_GRAY)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (dpi > 0) {
         const png_uint_32 ppm = (png_uint_32)(dpi / 0.0254 + 0.5);
         png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
     }
     png_write_info(png, info);
     for (uint32_t y = 0; y < height; ++y)
-        png_write_row(png, (png_const_bytep)(rgba + (size_t)y * stride));
+        png_write_row(png, (png_const_bytep)(rows + (size_t)y * stride));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     if (out->failed) {
@@ -242,4 +248,15 @@ int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t 
         return 0;
     }
     return 1;
+}
+
+int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out)
+{
+    return png_encode_rows(rgba, width, height, stride, PNG_COLOR_TYPE_RGB_ALPHA, -1, dpi, out);
+}
+
+int qor_png_encode_grey(const uint8_t* grey, uint32_t width, uint32_t height, size_t stride, int level, float dpi,
+                        qor_buffer* out)
+{
+    return png_encode_rows(grey, width, height, stride, PNG_COLOR_TYPE_GRAY, level < 0 ? 0 : level, dpi, out);
 }

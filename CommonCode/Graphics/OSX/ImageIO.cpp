@@ -103,6 +103,28 @@ void ApplyResolution(NSBitmapImageRep& rep, const ImageIOParameters& parameters,
                               height / double(*parameters.resolution) * 72.0});
 }
 
+// The resolution the encoder records for a representation sized by ApplyResolution: the
+// same round trip through its size in points, so the direct encoders record the same.
+float EncoderResolution(const ImageIOParameters& parameters, uint32_t width)
+{
+    if (!parameters.resolution || !(*parameters.resolution > 0))
+        return 0.0f;
+    const double points = width / double(*parameters.resolution) * 72.0;
+    return points > 0 ? float(width * 72.0 / points) : 0.0f;
+}
+
+QP::BitmapEncodeProperties JpegProperties(const ImageIOParameters& parameters)
+{
+    QP::BitmapEncodeProperties props;
+    props.compressionFactor = float(JpegCompressionFactorForQuality(JpegQualityOf(parameters)));
+    props.qualityForFactor = [](float f) { return JpegQualityForCompressionFactor(f); };
+    return props;
+}
+
+// zlib level of grey PNGs (transparency masks: long runs, which a fast level packs
+// nearly as well as the default).
+constexpr int kGreyPngZlibLevel = 3;
+
 class ImageIO_OSX final : public IImageIO {
 public:
     bool CreateDIBFromImageFileBytes(const uint8_t* bytes, uint32_t count, DIB_ARGB& dib) override
@@ -199,7 +221,6 @@ public:
                 return {};
             pixels = flattened.data();
         }
-        const double factor = JpegCompressionFactorForQuality(JpegQualityOf(parameters));
         auto rep = NSBitmapImageRep::Create(int32_t(width), int32_t(height), 8, 3, false, false,
                                             QP::ColorSpaceName::DeviceRGB, 0, int32_t(width * 4), 32);
         if (!rep)
@@ -213,10 +234,7 @@ public:
             }
         }
         ApplyResolution(*rep, parameters, width, height);
-        QP::BitmapEncodeProperties props;
-        props.compressionFactor = float(factor);
-        props.qualityForFactor = [](float f) { return JpegQualityForCompressionFactor(f); };
-        return rep->RepresentationUsingType(QP::BitmapFileType::Jpeg, props);
+        return rep->RepresentationUsingType(QP::BitmapFileType::Jpeg, JpegProperties(parameters));
     }
 
     optional<std::vector<uint8_t>> EncodedTiffBytesFromPixelData(uint32_t width, uint32_t height,
@@ -252,12 +270,27 @@ private:
     }
 };
 
+bool AllOpaque(const uint32_t* words, size_t count)
+{
+    uint32_t all = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i)
+        all &= words[i];
+    return (all >> 24) == 0xFF;
+}
+
 std::vector<uint8_t> EncodePicture(const CColourMap32bit& picture, const ImageIOParameters& parameters, bool jpeg)
 {
     const SizeI s = picture.GetSize();
     const uint32_t* px = picture.GetData();
     if (!px || s.width <= 0 || s.height <= 0)
         return {};
+    // An opaque picture's words are already the encoder's R G B X rows: no copy. Anything
+    // else takes the plain path below (which encodes an opaque picture to the same bytes).
+    const auto width = uint32_t(s.width), height = uint32_t(s.height);
+    const auto* rows = reinterpret_cast<const uint8_t*>(px);
+    if (jpeg && RowsFit(width, height, rows, width * 4) && AllOpaque(px, size_t(width) * height))
+        return NSBitmapImageRep::JpegFromRGBXRows(rows, width, height, size_t(width) * 4, JpegProperties(parameters),
+                                                  EncoderResolution(parameters, width));
     std::vector<uint32_t> argb(px, px + size_t(uint32_t(s.width)) * uint32_t(s.height));
     for (uint32_t& w : argb)
         w = SwapRedBlue(w);
@@ -449,6 +482,16 @@ bool SaveAsJpg(const CColourMap32bit& picture, IArchiverStream& stream, ImageIOP
 bool SaveAsJpg(const CColourMap32bit& picture, const std::string& path, ImageIOParameters parameters)
 {
     return SaveToPath(picture, path, parameters, true);
+}
+
+bool SaveGreyAsPng(const uint8_t* grey, uint32_t width, uint32_t height, const std::string& path,
+                   ImageIOParameters parameters)
+{
+    if (!grey || width == 0 || height == 0 || uint64_t(width) * height > NSBitmapImageRep::MaxPixels())
+        return false;
+    const std::vector<uint8_t> bytes = NSBitmapImageRep::PngFromGreyRows(grey, width, height, width, kGreyPngZlibLevel,
+                                                                         EncoderResolution(parameters, width));
+    return !bytes.empty() && QorPlatform::Foundation::WriteFileAtomically(path, bytes);
 }
 
 bool LoadFromPng(CColourMap32bit& picture, IArchiverStream& stream)

@@ -87,6 +87,10 @@ bool SaveAsPng(const CColourMap32bit& picture, IArchiverStream& stream, ImageIOP
 bool SaveAsPng(const CColourMap32bit& picture, const std::string& path, ImageIOParameters parameters);
 bool SaveAsJpg(const CColourMap32bit& picture, IArchiverStream& stream, ImageIOParameters parameters);
 bool SaveAsJpg(const CColourMap32bit& picture, const std::string& path, ImageIOParameters parameters);
+// One grey byte a pixel, rows width bytes long (a transparency mask), as a grey PNG: it
+// reads back as SaveAsPng's picture of that grey in every channel, opaque, would.
+bool SaveGreyAsPng(const uint8_t* grey, uint32_t width, uint32_t height, const std::string& path,
+                   ImageIOParameters parameters);
 // Any decodable format; the picture's premultiplied flag is left as it is.
 bool LoadFromPng(CColourMap32bit& picture, IArchiverStream& stream);
 bool LoadFromPng(CColourMap32bit& picture, const std::string& path);

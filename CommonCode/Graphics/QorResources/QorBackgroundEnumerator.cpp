@@ -21,6 +21,8 @@ namespace {
 
 const char* const kSystemRootKey = "SysBackgroundRootFolder";
 const char* const kUserRootKey = "UsrBackgroundRootFolder";
+// What a transparent pixel of a saved background shows in its picture.
+constexpr uint32_t kTransparentGrey = 0xFF606060u;
 
 struct KindInfo {
     const wchar_t* folder;
@@ -181,39 +183,45 @@ bool CQorBackgroundEnumerator::SaveBackground(const Graphics::CColourMap32bit& p
         return false;
     const std::string useId = id.empty() ? UuidAsHexString(static_cast<EUUIDMethod>(0)) : id;
 
+    const KindInfo* info = Info(kind);
+    if (!info)
+        return false;
     const auto size = picture.GetSize();
     const auto width = static_cast<uint32_t>(size.width);
     const auto height = static_cast<uint32_t>(size.height);
     const size_t count = size_t{width} * height;
-    Graphics::CColourMap32bit opaque;
-    Graphics::CColourMap32bit mask;
-    bool anyTransparent = false;
-    std::vector<uint32_t> opaquePixels(count);
-    std::vector<uint32_t> maskPixels(count);
     const uint32_t* source = picture.GetData();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = source[i];
-        const uint32_t alpha = p >> 24;
-        if (alpha < 255) {
-            anyTransparent = true;
-            opaquePixels[i] = 0xFF606060u;
-        } else {
-            opaquePixels[i] = p;
-        }
-        maskPixels[i] = 0xFF000000u | (alpha << 16) | (alpha << 8) | alpha;
-    }
-    const KindInfo* info = Info(kind);
-    if (!info)
+    if (!source || size.width <= 0 || size.height <= 0)
         return false;
-    opaque.SetData(opaquePixels.data(), width, height);
-    mask.SetData(maskPixels.data(), width, height);
+
+    // Transparent pixels are grey in the picture and their alpha is kept in a grey mask;
+    // an opaque picture is written as it is, without a mask.
+    bool anyTransparent = false;
+    for (size_t i = 0; i < count && !anyTransparent; ++i)
+        anyTransparent = (source[i] >> 24) < 255;
+    Graphics::CColourMap32bit opaque;
+    std::vector<uint8_t> mask;
+    if (anyTransparent) {
+        auto store = opaque.ImplData();
+        store.width = width;
+        store.height = height;
+        store.pixels.resize(count);
+        mask.resize(count);
+        uint32_t* out = store.pixels.data();
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = source[i];
+            const uint32_t alpha = p >> 24;
+            out[i] = alpha < 255 ? kTransparentGrey : p;
+            mask[i] = static_cast<uint8_t>(alpha);
+        }
+    }
 
     Graphics::ImageIOParameters parameters;
     parameters.resolution = static_cast<float>(RoundHalfAwayFromZero(resolution));
     const bfs::path dir = ToFsPath(folder);
     const bfs::path pictureName = bfs::path(useId).replace_extension(info->extension);
     const bfs::path picturePath = dir / pictureName;
-    if (!Graphics::SaveAsJpg(opaque, picturePath.string(), parameters))
+    if (!Graphics::SaveAsJpg(anyTransparent ? opaque : picture, picturePath.string(), parameters))
         return false;
     std::map<std::string, std::string> files{{"image", pictureName.string()}};
 
@@ -221,7 +229,7 @@ bool CQorBackgroundEnumerator::SaveBackground(const Graphics::CColourMap32bit& p
     if (anyTransparent) {
         const bfs::path maskName = bfs::path(useId).replace_extension(".ebkm");
         maskPath = dir / maskName;
-        if (!Graphics::SaveAsPng(mask, maskPath.string(), parameters)) {
+        if (!Graphics::SaveGreyAsPng(mask.data(), width, height, maskPath.string(), parameters)) {
             RemoveQuietly(picturePath);
             return false;
         }

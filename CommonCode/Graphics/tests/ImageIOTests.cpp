@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <jpeglib.h>
 
@@ -338,4 +340,144 @@ TEST(ImageIO, IndependentDecodersAcceptWhatWeWrite)
     EXPECT_NE(tiffReport.find("Resolution: 300, 300 pixels/inch"), std::string::npos) << tiffReport;
     std::filesystem::remove(png);
     std::filesystem::remove(tif);
+}
+
+namespace {
+
+// Seeded noise in every channel, alpha 255 unless a transparent pixel is asked for.
+std::unique_ptr<CColourMap32bit> Noise(uint32_t w, uint32_t h, uint32_t seed, bool oneTransparent)
+{
+    auto p = std::make_unique<CColourMap32bit>(w, h);
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        p->GetData()[i] = 0xFF000000u | (seed >> 8);
+    }
+    if (oneTransparent)
+        p->GetData()[size_t(w) * h / 2] = 0x40102030u;
+    return p;
+}
+
+// The plain encoder, fed the picture as ARGB words.
+std::vector<uint8_t> PlainJpeg(const CColourMap32bit& picture, const ImageIOParameters& parameters)
+{
+    const SizeI s = picture.GetSize();
+    const DIB_ARGB dib = DIBFromCm32(picture);
+    return MakeImageIO()->EncodedJpgBytesFromARGB(uint32_t(s.width), uint32_t(s.height),
+                                                  reinterpret_cast<const uint8_t*>(dib.pixels.data()),
+                                                  uint32_t(s.width) * 4, picture.premultiplied, parameters);
+}
+
+} // namespace
+
+// An opaque picture is encoded from its own words; every picture still gives the very
+// bytes of the plain encoder.
+TEST(ImageIO, SaveAsJpgWritesThePlainEncodersBytes)
+{
+    struct Case {
+        uint32_t w, h;
+        bool premultiplied, oneTransparent;
+        std::optional<float> resolution;
+        std::optional<uint8_t> quality;
+    } cases[] = {
+        {1, 1, false, false, {}, {}},           {17, 9, false, false, 299.5f, {}},
+        {64, 48, true, false, 150.0f, 100},     {333, 7, false, false, 1.0f, 30},
+        {9, 300, false, false, 9999.0f, {}},    {40, 40, false, true, 150.0f, {}},
+        {40, 40, true, true, {}, 80},           {2, 2, false, false, -5.0f, {}},
+    };
+    uint32_t seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.oneTransparent ? " transparent" : ""));
+        auto picture = Noise(c.w, c.h, seed++, c.oneTransparent);
+        picture->premultiplied = c.premultiplied;
+        ImageIOParameters parameters;
+        if (c.resolution)
+            parameters.resolution = *c.resolution;
+        if (c.quality)
+            parameters.jpegQuality = *c.quality;
+        const std::vector<uint8_t> plain = PlainJpeg(*picture, parameters);
+        ASSERT_FALSE(plain.empty());
+        Archivers::MemoryStreamRW stream;
+        ASSERT_TRUE(SaveAsJpg(*picture, stream, parameters));
+        EXPECT_TRUE(stream.GetBytes() == plain);
+        const std::string path = (std::filesystem::temp_directory_path() / "qor_imageio_fast.jpg").string();
+        ASSERT_TRUE(SaveAsJpg(*picture, path, parameters));
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) == plain);
+        std::filesystem::remove(path);
+    }
+}
+
+// A mask written as one grey channel reads back as SaveAsPng's picture of the grey in
+// every channel, opaque, with the same resolution.
+TEST(ImageIO, GreyPngsReadBackAsTheGreyInEveryChannel)
+{
+    struct Case {
+        uint32_t w, h;
+        std::optional<float> resolution;
+    } cases[] = {{1, 1, {}}, {13, 7, 254.0f}, {300, 2, 101.6f}, {64, 64, 1.0f}, {3, 100, 9999.0f}};
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    uint32_t seed = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        std::vector<uint8_t> grey(size_t(c.w) * c.h);
+        CColourMap32bit everyChannel(c.w, c.h);
+        for (size_t i = 0; i < grey.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Runs of clear and solid with a soft edge, as masks are, and some noise.
+            const uint32_t x = uint32_t(i % c.w);
+            grey[i] = x < c.w / 3 ? 0 : x < c.w / 2 ? uint8_t(seed >> 24) : 255;
+            everyChannel.GetData()[i] = 0xFF000000u | grey[i] * 0x010101u;
+        }
+        ImageIOParameters parameters;
+        if (c.resolution)
+            parameters.resolution = *c.resolution;
+        const std::string greyPath = dir + "/qor_grey.png", plainPath = dir + "/qor_grey_plain.png";
+        ASSERT_TRUE(SaveGreyAsPng(grey.data(), c.w, c.h, greyPath, parameters));
+        ASSERT_TRUE(SaveAsPng(everyChannel, plainPath, parameters));
+        DIB_ARGB saved, plain;
+        ASSERT_TRUE(MakeImageIO()->CreateDIBFromFilePath(std::wstring(greyPath.begin(), greyPath.end()), saved));
+        ASSERT_TRUE(MakeImageIO()->CreateDIBFromFilePath(std::wstring(plainPath.begin(), plainPath.end()), plain));
+        EXPECT_EQ(saved.width, c.w);
+        EXPECT_EQ(saved.height, c.h);
+        EXPECT_EQ(saved.dpiX, plain.dpiX);
+        EXPECT_EQ(saved.dpiY, plain.dpiY);
+        EXPECT_TRUE(saved.pixels == plain.pixels);
+        std::ifstream in(greyPath, std::ios::binary);
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(bytes.size(), 25u);
+        EXPECT_EQ(bytes[24], 8);  // bit depth
+        EXPECT_EQ(bytes[25], 0);  // colour type: grey
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck " + greyPath + " 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+            EXPECT_NE(check.output.find("grayscale"), std::string::npos) << check.output;
+        }
+        std::filesystem::remove(greyPath);
+        std::filesystem::remove(plainPath);
+    }
+}
+
+TEST(ImageIO, GreyPngRefusesEmptyMasksAndKeepsTheOldFile)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "qor_grey_refused.png").string();
+    const uint8_t grey[4] = {0, 80, 160, 255};
+    ASSERT_TRUE(SaveGreyAsPng(grey, 2, 2, path, {}));
+    const auto before = std::filesystem::file_size(path);
+    EXPECT_FALSE(SaveGreyAsPng(nullptr, 2, 2, path, {}));
+    EXPECT_FALSE(SaveGreyAsPng(grey, 0, 2, path, {}));
+    EXPECT_FALSE(SaveGreyAsPng(grey, 2, 0, path, {}));
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_FALSE(SaveGreyAsPng(grey, 2, 2, "/nonexistent-dir/x.png", {}));
+    // Over the pixel limit both savers refuse, as the plain encoder does.
+    const uint64_t limit = NSBitmapImageRep::MaxPixels();
+    NSBitmapImageRep::SetMaxPixelsForTesting(3);
+    EXPECT_FALSE(SaveGreyAsPng(grey, 2, 2, path, {}));
+    Archivers::MemoryStreamRW stream;
+    EXPECT_FALSE(SaveAsJpg(*Noise(2, 2, 5, false), stream, {}));
+    NSBitmapImageRep::SetMaxPixelsForTesting(limit);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    CColourMap32bit loaded;
+    ASSERT_TRUE(LoadFromPng(loaded, path));
+    EXPECT_EQ(loaded.GetData()[1], 0xFF505050u);
+    std::filesystem::remove(path);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <lcms2.h>
@@ -364,4 +365,87 @@ TEST(BitmapImageRep, DrawnPixelsReachTheLastByteLayoutAsTheyReachTheAlphaFirstOn
     uint8_t s[4];
     rep->GetSamples8(0, 0, s);
     EXPECT_EQ((std::vector<int>{s[0], s[1], s[2], s[3]}), (std::vector<int>{128, 64, 32, 128}));
+}
+
+// The direct row encoders against a representation holding the same rows: the JPEG the
+// very same bytes (the fourth byte of each pixel unused), the grey PNG the same pixels as
+// the RGBA form of the grey.
+TEST(BitmapImageRep, DirectRowEncodersMatchTheRepresentation)
+{
+    struct Case {
+        int32_t w, h, padPixels;
+        double dpi;
+        std::optional<float> factor;
+    } cases[] = {
+        {1, 1, 0, 0.0, {}}, {17, 9, 3, 299.5, 0.9f}, {64, 48, 0, 150.0, 1.0f}, {333, 7, 1, 1.0, 0.0f},
+        {9, 200, 0, 9999.0, 0.5f},
+    };
+    uint32_t seed = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " pad " << c.padPixels);
+        const int32_t stride = (c.w + c.padPixels) * 4;
+        std::vector<uint8_t> rows(size_t(stride) * c.h), grey(size_t(c.w + c.padPixels) * c.h);
+        for (auto* bytes : {&rows, &grey})
+            for (uint8_t& b : *bytes) {
+                seed = seed * 1664525u + 1013904223u;
+                b = uint8_t(seed >> 24);
+            }
+        const float dpi = c.dpi > 0 ? float(c.w * 72.0 / (c.w / c.dpi * 72.0)) : 0.0f;
+        BitmapEncodeProperties props;
+        props.compressionFactor = c.factor;
+
+        auto rgb = BitmapImageRep::Create(c.w, c.h, 8, 3, false, false, ColorSpaceName::DeviceRGB, 0, stride, 32);
+        ASSERT_TRUE(rgb);
+        std::memcpy(rgb->BitmapData(), rows.data(), rows.size());
+        auto rgba = BitmapImageRep::Create(c.w, c.h, 8, 4, true, false, ColorSpaceName::DeviceRGB,
+                                           BitmapFormatAlphaNonpremultiplied, c.w * 4, 32);
+        ASSERT_TRUE(rgba);
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                const uint8_t g = grey[size_t(y) * (c.w + c.padPixels) + x];
+                uint8_t* p = rgba->BitmapData() + (size_t(y) * c.w + x) * 4;
+                p[0] = p[1] = p[2] = g, p[3] = 255;
+            }
+        if (c.dpi > 0) {
+            rgb->SetSize({c.w / c.dpi * 72.0, c.h / c.dpi * 72.0});
+            rgba->SetSize({c.w / c.dpi * 72.0, c.h / c.dpi * 72.0});
+        }
+
+        const auto jpeg = BitmapImageRep::JpegFromRGBXRows(rows.data(), uint32_t(c.w), uint32_t(c.h), size_t(stride),
+                                                           props, dpi);
+        ASSERT_FALSE(jpeg.empty());
+        EXPECT_TRUE(jpeg == rgb->RepresentationUsingType(BitmapFileType::Jpeg, props));
+
+        const auto plainPng = rgba->RepresentationUsingType(BitmapFileType::Png, {});
+        auto plain = BitmapImageRep::ImageRepWithData(plainPng.data(), plainPng.size());
+        ASSERT_TRUE(plain);
+        for (int level : {0, 1, 3, 9}) {
+            const auto png = BitmapImageRep::PngFromGreyRows(grey.data(), uint32_t(c.w), uint32_t(c.h),
+                                                             size_t(c.w + c.padPixels), level, dpi);
+            ASSERT_GT(png.size(), 25u);
+            EXPECT_EQ(png[25], 0) << "colour type grey";
+            auto back = BitmapImageRep::ImageRepWithData(png.data(), png.size());
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->Size().width, plain->Size().width);
+            EXPECT_EQ(back->Size().height, plain->Size().height);
+            EXPECT_TRUE(back->ToPremultipliedARGB32() == plain->ToPremultipliedARGB32()) << "level " << level;
+        }
+    }
+}
+
+TEST(BitmapImageRep, DirectRowEncodersRefuseImpossibleRows)
+{
+    const std::vector<uint8_t> rows(16 * 4, 100);
+    struct Case {
+        const uint8_t* rows;
+        uint32_t w, h;
+        size_t stride;
+    } cases[] = {{nullptr, 2, 2, 8}, {rows.data(), 0, 2, 8}, {rows.data(), 2, 0, 8}, {rows.data(), 2, 2, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " stride " << c.stride);
+        EXPECT_TRUE(BitmapImageRep::JpegFromRGBXRows(c.rows, c.w, c.h, c.stride, {}, 0).empty());
+        EXPECT_TRUE(BitmapImageRep::PngFromGreyRows(c.rows, c.w, c.h, c.stride == 7 ? 1 : c.stride, 6, 0).empty());
+    }
+    // Beyond the JPEG format's side.
+    EXPECT_TRUE(BitmapImageRep::JpegFromRGBXRows(rows.data(), 65501, 1, 65501 * 4, {}, 0).empty());
 }

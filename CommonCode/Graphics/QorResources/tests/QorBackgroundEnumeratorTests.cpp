@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using QorSoftware::CQorBackgroundEnumerator;
 using Bg = QorSoftware::CQorBackgroundEnumerator;
@@ -186,4 +189,95 @@ TEST_F(BackgroundEnumerator, RefusedSavesWriteNothing)
     id = "blocked";
     EXPECT_FALSE(Bg::SaveBackground(picture, 72, m_dir.wpath("out"), L"x", Bg::Garments, id, descriptor));
     EXPECT_EQ(FileCount("out"), 1u);
+}
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A picture with smooth and noisy colour, a transparent border of the given width and
+// a few half-transparent pixels inside.
+void FillBordered(QorSoftware::Graphics::CColourMap32bit& picture, uint32_t width, uint32_t height, uint32_t border)
+{
+    picture.ResizeAndFill(size_t(width) * height, 0);
+    uint32_t* words = picture.GetData();
+    uint32_t seed = 12345;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const bool edge = x < border || y < border || x + border >= width || y + border >= height;
+            const uint32_t rgb = ((x * 255 / width) << 16) | (((seed >> 16) & 0xFF) << 8) | (y * 255 / height);
+            const uint32_t alpha = edge ? (x + y) % 3 * 60 : (x * 7 + y) % 97 == 50 ? 0x80u : 0xFFu;
+            words[size_t(y) * width + x] = (alpha << 24) | rgb;
+        }
+}
+
+} // namespace
+
+// What the save writes, against the picture savers fed the pictures it stands for: the
+// JPEG the very bytes of the opaque picture (transparent pixels grey), the mask the
+// picture's alpha in every channel, the description naming both.
+TEST_F(BackgroundEnumerator, SavedFilesReadBackAsThePlainSavers)
+{
+    namespace G = QorSoftware::Graphics;
+    struct Case {
+        uint32_t width, height, border;
+        float resolution;
+    } cases[] = {
+        {1, 1, 0, 72.0f},     {1, 1, 1, 72.0f},      {17, 9, 2, 299.5f}, {64, 48, 5, 101.6f},
+        {333, 211, 30, 1.0f}, {200, 150, 0, 9999.4f}, {8, 300, 3, 150.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " border " << c.border);
+        const std::string folder = "out" + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                   "b" + std::to_string(c.border);
+        m_dir.mkdir(folder);
+        G::CColourMap32bit picture(static_cast<int32_t>(c.width), static_cast<int32_t>(c.height));
+        FillBordered(picture, c.width, c.height, c.border);
+        std::string id = "0123456789abcdef0123456789abcdef", descriptor;
+        ASSERT_TRUE(Bg::SaveBackground(picture, c.resolution, m_dir.wpath(folder), L"Case", Bg::Garments, id,
+                                       descriptor));
+
+        const size_t count = size_t(c.width) * c.height;
+        G::CColourMap32bit opaque(static_cast<int32_t>(c.width), static_cast<int32_t>(c.height));
+        G::CColourMap32bit mask(static_cast<int32_t>(c.width), static_cast<int32_t>(c.height));
+        opaque.ResizeAndFill(count, 0);
+        mask.ResizeAndFill(count, 0);
+        bool transparent = false;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = picture.GetData()[i], a = p >> 24;
+            transparent = transparent || a < 255;
+            opaque.GetData()[i] = a < 255 ? 0xFF606060u : p;
+            mask.GetData()[i] = 0xFF000000u | a * 0x010101u;
+        }
+        G::ImageIOParameters parameters;
+        parameters.resolution = std::round(c.resolution);
+        const std::string plainJpeg = m_dir.path(folder + "/plain.jpg"), plainMask = m_dir.path(folder + "/plain.png");
+        ASSERT_TRUE(G::SaveAsJpg(opaque, plainJpeg, parameters));
+        EXPECT_EQ(FileBytes(m_dir.path(folder + "/" + id + ".ebkg")), FileBytes(plainJpeg));
+
+        auto item = QorSoftware::QorResources::MakeItemFromPath(QorSoftware::ExpandUtf8(descriptor));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->GetKnownType(), QorSoftware::QorResources::GarmentBackground);
+        EXPECT_EQ(item->GetDisplayName("en"), "Case");
+        EXPECT_EQ(item->GetString("associatedFiles", "image"), id + ".ebkg");
+        if (!transparent) {
+            EXPECT_FALSE(fs::exists(m_dir.path(folder + "/" + id + ".ebkm")));
+            EXPECT_EQ(item->GetAssociatedFiles().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(item->GetString("associatedFiles", "mask"), id + ".ebkm");
+        ASSERT_TRUE(G::SaveAsPng(mask, plainMask, parameters));
+        const auto saved = Decode(m_dir.path(folder + "/" + id + ".ebkm"));
+        const auto expected = Decode(plainMask);
+        EXPECT_EQ(saved.width, c.width);
+        EXPECT_EQ(saved.height, c.height);
+        EXPECT_EQ(saved.dpiX, expected.dpiX);
+        EXPECT_EQ(saved.dpiY, expected.dpiY);
+        EXPECT_TRUE(saved.pixels == expected.pixels);
+    }
 }
