@@ -41,6 +41,18 @@ bool ReadPictureIntoModel(AppKit::Pasteboard& pasteboard, QorPictureModel& pictu
 
 } // namespace PictureAssistantWindow
 
+std::shared_ptr<Foundation::Object> QorPictureServicesRequestor::validRequestorForSendType(const std::string&,
+                                                                                       const std::string& returnType)
+{
+    return PictureAssistantWindow::IsPictureReturnType(returnType) ? servicesRequestor() : nullptr;
+}
+
+bool QorPictureServicesRequestor::readSelectionFromPasteboard(AppKit::Pasteboard& pasteboard)
+{
+    auto pictures = servicesPictureModel();
+    return pictures && PictureAssistantWindow::ReadPictureIntoModel(pasteboard, *pictures);
+}
+
 std::string QorPictureServicesRequestor::OfferedReturnType(AppKit::Pasteboard& pasteboard)
 {
     for (const auto& type : PictureAssistantWindow::PictureReturnTypes())
@@ -57,9 +69,10 @@ bool QorPictureServicesRequestor::pastePicture()
     return !OfferedReturnType(pasteboard).empty() && readSelectionFromPasteboard(pasteboard);
 }
 
-void QorPictureServicesRequestor::acceptDroppedPictures(AppKit::Window& window)
+void QorPictureServicesRequestor::acceptDroppedPictures(AppKit::Window& window, const std::shared_ptr<Foundation::Object>& self)
 {
     AppKit::RegisterForDraggedTypes(window, PictureAssistantWindow::PictureReturnTypes());
+    window.SetDelegate(self);
 }
 
 unsigned QorPictureServicesRequestor::DraggingEntered(AppKit::DraggingInfo& info)

@@ -37,17 +37,21 @@ bool ReadPictureIntoModel(QorPlatform::AppKit::Pasteboard& pasteboard, QorPictur
 // picture on the general pasteboard, and pictures dropped on the window.
 class __attribute__((visibility("default"))) QorPictureServicesRequestor : public QorPlatform::AppKit::DraggingDestination {
 public:
-    // The object that takes the service's result, or none (as the inherited answer).
-    virtual std::shared_ptr<QorPlatform::Foundation::Object> validRequestorForSendType(const std::string& sendType,
-                                                                                      const std::string& returnType) = 0;
-    virtual bool readSelectionFromPasteboard(QorPlatform::AppKit::Pasteboard& pasteboard) = 0;
+    // The window itself when a picture is returned, whatever is sent; otherwise none (the
+    // inherited answer: no other service is taken).
+    std::shared_ptr<QorPlatform::Foundation::Object> validRequestorForSendType(const std::string& sendType,
+                                                                              const std::string& returnType);
+    // A picture on the pasteboard becomes the original picture, on whichever page is
+    // shown; false when it holds none.
+    bool readSelectionFromPasteboard(QorPlatform::AppKit::Pasteboard& pasteboard);
 
     // Edit > Paste: enabled when the general pasteboard offers a picture this window takes.
     bool canPastePicture();
     bool pastePicture();
 
-    // Dropped pictures: the window takes the picture types (its delegate answers the drop).
-    void acceptDroppedPictures(QorPlatform::AppKit::Window& window);
+    // Dropped pictures: the window takes the picture types and `self` (this requestor),
+    // as the window's delegate, answers the drop.
+    void acceptDroppedPictures(QorPlatform::AppKit::Window& window, const std::shared_ptr<QorPlatform::Foundation::Object>& self);
     unsigned DraggingEntered(QorPlatform::AppKit::DraggingInfo& info) override;
     bool PerformDragOperation(QorPlatform::AppKit::DraggingInfo& info) override;
 
@@ -61,6 +65,11 @@ public:
                 return pasteboard && t.readSelectionFromPasteboard(*pasteboard);
             });
     }
+
+protected:
+    // The window that answers, and the picture model a picture goes into.
+    virtual std::shared_ptr<QorPlatform::Foundation::Object> servicesRequestor() = 0;
+    virtual std::shared_ptr<QorPictureModel> servicesPictureModel() = 0;
 
 private:
     // The picture type the pasteboard offers that this window takes; empty when none.

@@ -11,6 +11,7 @@
 #include "SkeinhubUI1/Pickers/tests/ThreadDbFixture.h"
 
 #include "Databases/ThreadLookup.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -20,13 +21,93 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace PictureAssistantTest {
 
 inline constexpr const char* kWindowTestChart = "Robison-Anton Rayon 40";
+
+// A page of another part of the assistant: on Continue and Go Back it jumps to the key its
+// rule answers (none: the window moves to the neighbouring page), as the page it stands for.
+class JumpingPage : public AssistantTests::RecordingPage {
+public:
+    using Rule = std::function<std::optional<std::string>()>;
+    using AssistantTests::RecordingPage::RecordingPage;
+    bool nextPagePressed() override { return Jump(next) && AssistantTests::RecordingPage::nextPagePressed(); }
+    bool previousPagePressed() override { return Jump(back) && AssistantTests::RecordingPage::previousPagePressed(); }
+    Rule next, back;
+
+private:
+    // False once the page of the rule's key has been activated.
+    bool Jump(const Rule& rule)
+    {
+        auto key = rule ? rule() : std::nullopt;
+        auto assistant = parentAssistant();
+        return !key || !assistant || !assistant->activatePageByKey(*key);
+    }
+};
+
+// A picture of w x h in the file type, each pixel's RGB from the function.
+inline std::string EncodedPicture(int w, int h, QorPlatform::Graphics::BitmapFileType type,
+                                  const std::function<uint32_t(int, int)>& rgb)
+{
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(w, h, 8, 3, false, false,
+                                                             QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = rep->BitmapData() + size_t(y) * size_t(rep->BytesPerRow()) + size_t(x) * 3;
+            const uint32_t c = rgb(x, y);
+            p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c);
+        }
+    const auto bytes = rep->RepresentationUsingType(type, {});
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Two colours: a black frame on white over the middle three fifths of each side.
+inline std::string TwoColourPicture(int w, int h, QorPlatform::Graphics::BitmapFileType type)
+{
+    return EncodedPicture(w, h, type, [w, h](int x, int y) {
+        const int x0 = w / 5, x1 = w * 4 / 5, y0 = h / 5, y1 = h * 4 / 5, t = std::max(4, w / 50);
+        const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+        const bool frame = inside && (x < x0 + t || x >= x1 - t || y < y0 + t || y >= y1 - t);
+        return frame ? 0x000000u : 0xFFFFFFu;
+    });
+}
+
+// A little-endian TIFF header of one 8-bit grey strip that claims w x h pixels and holds
+// none of them.
+inline std::string ClaimedTiff(uint32_t w, uint32_t h)
+{
+    std::string b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&b](uint16_t v) { b += char(v & 0xFF), b += char(v >> 8); };
+    auto u32 = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    const struct {
+        uint16_t tag, type;
+        uint32_t value;
+    } entries[] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                   {273, 4, 200}, {277, 3, 1}, {278, 4, h}, {279, 4, w * h}};
+    u16(uint16_t(std::size(entries)));
+    for (const auto& e : entries) {
+        u16(e.tag), u16(e.type), u32(1);
+        if (e.type == 3)
+            u16(uint16_t(e.value)), u16(0);
+        else
+            u32(e.value);
+    }
+    u32(0);
+    b.resize(200, '\0');
+    b += std::string(64, '\x7f');
+    return b;
+}
 
 class AssistantWindowTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
@@ -70,6 +151,22 @@ protected:
         assistant.insertPageAtIndex(page, index < 0 ? int64_t(assistant.assistantPages().size()) : index, small);
         return page;
     }
+    // A jumping stand-in for every key of the full list the assistant does not have yet,
+    // at its place in the list; the rules by key.
+    void StandInsForMissingPages(QorAssistantWindow& assistant, const std::vector<std::pair<std::string, bool>>& full,
+                                 const std::map<std::string, std::pair<JumpingPage::Rule, JumpingPage::Rule>>& rules)
+    {
+        for (size_t i = 0; i < full.size(); ++i) {
+            const auto keys = Keys(assistant);
+            if (std::find(keys.begin(), keys.end(), full[i].first) != keys.end())
+                continue;
+            auto page = QorPlatform::Foundation::Make<JumpingPage>(log, full[i].first, QorPlatform::Foundation::Size{560, 400});
+            if (auto rule = rules.find(full[i].first); rule != rules.end())
+                page->next = rule->second.first, page->back = rule->second.second;
+            assistant.insertPageAtIndex(page, int64_t(std::min(i, keys.size())), full[i].second);
+            standIns.push_back(page);
+        }
+    }
     std::vector<std::string> Keys(const QorAssistantWindow& assistant) const
     {
         std::vector<std::string> keys;
@@ -85,6 +182,7 @@ protected:
     std::shared_ptr<AssistantTests::Log> log = std::make_shared<AssistantTests::Log>();
     std::shared_ptr<QorPlatform::AppKit::Window> document;
     long ended = -1;
+    std::vector<std::shared_ptr<JumpingPage>> standIns;
 };
 
 } // namespace PictureAssistantTest
