@@ -7,7 +7,7 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/TableView.h"
-#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/View.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
@@ -63,12 +63,17 @@ void BuildChooseTypePage(AppKit::LayoutContext& ctx)
         cell->SetTitle(ProgramLocalizedString(kTypes[t - 1].title));
     }
     matrix->SetIdentifier("typeSelection");
+    matrix->SetAutoresizingMask(AppKit::kViewMinYMargin);
     view->AddSubview(matrix);
     ctx.Bind(matrix, "selectedTag", owner, "m_model.type");
     ctx.SetAction(matrix, "onTypeChanged:", owner);
     ctx.Connect("typeSelection", matrix);
 
-    auto description = AppKit::TextField::Label("", Foundation::MakeRect(16, 16, 200, kHeight - 48 - matrixHeight));
+    // The longest description needs several lines.
+    auto description = ctx.Make<AppKit::TextView>(Foundation::MakeRect(16, 16, 200, kHeight - 48 - matrixHeight));
+    description->SetEditable(false);
+    description->SetSelectable(false);
+    description->SetWrapsLines(true);
     description->SetIdentifier("typeDescription");
     description->SetAutoresizingMask(AppKit::kViewHeightSizable);
     view->AddSubview(description);

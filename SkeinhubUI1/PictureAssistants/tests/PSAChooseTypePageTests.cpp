@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextView.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(PSAChooseTypePageTest, NamesItselfAsThePhotoStitchTypePage)
 TEST_F(PSAChooseTypePageTest, ClickingEachTypeSetsItAndShowsItsDescriptionAndPicture)
 {
     auto assistant = Show();
-    auto text = std::dynamic_pointer_cast<TextField>(Find(*assistant, "typeDescription"));
+    auto text = std::dynamic_pointer_cast<TextView>(Find(*assistant, "typeDescription"));
     auto view = std::dynamic_pointer_cast<ImageView>(Find(*assistant, "typeImage"));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(view, nullptr);
@@ -99,7 +100,7 @@ TEST_F(PSAChooseTypePageTest, ClickingEachTypeSetsItAndShowsItsDescriptionAndPic
         ClickType(*assistant, type);
         EXPECT_EQ(model->type(), type);
         EXPECT_EQ(assistant->page->typeDescription(), ProgramLocalizedString(c.description));
-        EXPECT_EQ(text->StringValue(), ProgramLocalizedString(c.description));
+        EXPECT_EQ(text->String(), ProgramLocalizedString(c.description));
         EXPECT_STREQ(PSAChooseTypePage::DescriptionForType(type), c.description);
         EXPECT_STREQ(PSAChooseTypePage::PictureNameForType(type), c.picture);
         // The library's picture of that name, or none where it is not shipped; the text shows either way.

@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/ZadurUvoduzAssistant.h"
 
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
+#include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantWindowTestSupport.h"
 
 #include "CanFileManager/ShapeListIO.h"
@@ -272,6 +273,23 @@ TEST_F(ZadurUvoduzAssistantTest, TheBorderOfAHandedOverPictureComesBackAsObjects
     auto uncorrected = ShapeListObjects::Load(*again);
     ASSERT_NE(uncorrected, nullptr);
     EXPECT_EQ(uncorrected->size(), list->size());
+}
+
+TEST_F(ZadurUvoduzAssistantTest, TheDesignSizePageLooksAsItsGolden)
+{
+    auto assistant = NewAssistant();
+    const auto bytes = PictureAssistantTest::EncodedPicture(160, 100, QorPlatform::Graphics::BitmapFileType::Png,
+                                                            [](int x, int y) { return uint32_t(x * 255 / 160) << 16 | uint32_t(y * 2) << 8 | 0x40u; });
+    assistant->model()->pictureModel()->setOriginalImage(
+        QorPlatform::Graphics::Image::WithData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    // The rotated picture follows after its delay; the whole of it cut out.
+    harness.Advance(1);
+    harness.RunUntilIdle();
+    assistant->model()->pictureModel()->setCropRect(QorPlatform::Foundation::MakeRect(0, 0, 160, 100));
+    ASSERT_TRUE(assistant->activatePageByKey("QCADesignSizePage"));
+    harness.RunUntilIdle();
+    CanvasSheetTest::ExpectGolden(harness, *assistant->GetWindow(), "ZadurUvoduzDesignSize.png");
+    EndSheet(*assistant);
 }
 
 } // namespace

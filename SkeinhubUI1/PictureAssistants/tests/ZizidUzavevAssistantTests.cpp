@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/ZizidUzavevAssistant.h"
 
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
+#include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantWindowTestSupport.h"
 
 #include "Platform/AppKit/Button.h"
@@ -178,6 +179,21 @@ TEST_F(ZizidUzavevAssistantTest, WithoutAPhotoThereIsNoFinalDesign)
     auto assistant = NewAssistant(false);
     EXPECT_EQ(assistant->finalDesign(), nullptr);
     harness.RunUntilIdle();
+}
+
+TEST_F(ZizidUzavevAssistantTest, TheTypeAndSizePagesLookAsTheirGoldens)
+{
+    auto assistant = NewAssistant();
+    assistant->model()->setType(PSAModel::kColourTile);
+    assistant->activatePage(0);
+    harness.RunUntilIdle();
+    CanvasSheetTest::ExpectGolden(harness, *assistant->GetWindow(), "ZizidUzavevChooseType.png");
+    // The picture as the picture options page hands it on.
+    assistant->model()->setPictureEffectsOutput(Photo(150, 100));
+    ASSERT_TRUE(assistant->activatePageByKey("PSADesignSizePage"));
+    harness.RunUntilIdle();
+    CanvasSheetTest::ExpectGolden(harness, *assistant->GetWindow(), "ZizidUzavevDesignSize.png");
+    EndSheet(*assistant);
 }
 
 } // namespace
