@@ -82,6 +82,20 @@ SizeI EstimateDestImageSize(const PerspectiveCorners& corners, PointF principal)
     return result;
 }
 
+bool IsConvexQuadrilateral(const PerspectiveCorners& q)
+{
+    int positive = 0, negative = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const PointI& a = q[i];
+        const PointI& b = q[(i + 1) % 4];
+        const PointI& c = q[(i + 2) % 4];
+        const int64_t cross = int64_t(b.x - a.x) * (c.y - b.y) - int64_t(b.y - a.y) * (c.x - b.x);
+        positive += cross > 0;
+        negative += cross < 0;
+    }
+    return positive == 4 || negative == 4;
+}
+
 namespace CPerspectiveTransform {
 
 const std::array<std::array<uint16_t, 4>, 64>& BilinearWeights()

@@ -32,6 +32,9 @@ struct PerspectiveParams {
 std::unique_ptr<CColourMap32bit> PerspectiveTransform(const CColourMap32bit& source, PerspectiveCorners corners,
                                                       const PerspectiveParams& params);
 SizeI EstimateDestImageSize(const PerspectiveCorners& corners, PointF principalPoint);
+// Corners that go round one way, no three on a line: the only ones that a rectangle
+// seen in perspective can give, and the only ones the size estimate is made for.
+bool IsConvexQuadrilateral(const PerspectiveCorners& corners);
 
 namespace CPerspectiveTransform {
 std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target, const PerspectiveCorners& corners,

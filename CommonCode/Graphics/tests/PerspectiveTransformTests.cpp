@@ -142,3 +142,23 @@ TEST(PerspectiveTransform, BilinearVectorFormMatchesThePlainOne)
     }
     EXPECT_GT(compared, 30);
 }
+
+TEST(PerspectiveTransform, OnlyCornersGoingRoundOneWayAreConvex)
+{
+    const struct {
+        const char* name;
+        PerspectiveCorners corners;
+        bool convex;
+    } cases[] = {
+        {"rectangle clockwise", {{{0, 0}, {10, 0}, {10, 6}, {0, 6}}}, true},
+        {"rectangle anticlockwise", {{{0, 0}, {0, 6}, {10, 6}, {10, 0}}}, true},
+        {"trapezium", {{{2, 0}, {8, 0}, {10, 6}, {0, 6}}}, true},
+        {"crossing", {{{0, 0}, {10, 6}, {10, 0}, {0, 6}}}, false},
+        {"three on a line", {{{0, 0}, {5, 0}, {10, 0}, {0, 6}}}, false},
+        {"all on a line", {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}}, false},
+        {"all at one point", {{{4, 4}, {4, 4}, {4, 4}, {4, 4}}}, false},
+        {"dented", {{{0, 0}, {10, 0}, {3, 3}, {0, 10}}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsConvexQuadrilateral(c.corners), c.convex) << c.name;
+}

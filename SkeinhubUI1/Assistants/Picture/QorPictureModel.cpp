@@ -93,22 +93,6 @@ std::shared_ptr<NSImage> FinishWithProportion(const Bitmap& x, optional<EQorPict
     return PictureOf(&x);
 }
 
-// Corners that go round one way, no three on a line: the only ones that a rectangle
-// seen in perspective can give.
-bool IsConvexQuadrilateral(const Gfx::PerspectiveCorners& q)
-{
-    int positive = 0, negative = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        const PointI& a = q[i];
-        const PointI& b = q[(i + 1) % 4];
-        const PointI& c = q[(i + 2) % 4];
-        const int64_t cross = int64_t(b.x - a.x) * (c.y - b.y) - int64_t(b.y - a.y) * (c.x - b.x);
-        positive += cross > 0;
-        negative += cross < 0;
-    }
-    return positive == 4 || negative == 4;
-}
-
 } // namespace
 
 void QorPictureModel::Describe(Foundation::ClassBuilder<QorPictureModel>& c)
@@ -448,7 +432,7 @@ std::shared_ptr<NSImage> QorPictureModel::_perspectiveImage()
                             std::clamp(QorSoftware::Maths::RoundHalfAwayFromZero(fy), 0, bs.height)};
     }
     // Corners on a line or crossing map onto no rectangle: the rotated picture stands.
-    if (!IsConvexQuadrilateral(corners))
+    if (!Gfx::IsConvexQuadrilateral(corners))
         return CopyOf(r);
     SizeI target = Gfx::EstimateDestImageSize(
         corners, QorSoftware::CommonTypes::PointF{float(bs.width) * 0.5f, float(bs.height) * 0.5f});

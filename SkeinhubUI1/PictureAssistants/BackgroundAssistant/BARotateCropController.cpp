@@ -9,7 +9,6 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
@@ -77,6 +76,19 @@ void BuildRotateCrop(AppKit::LayoutContext& ctx)
     negated.transformerName = Foundation::kNegateBooleanTransformerName;
     ctx.Bind(divider, "hidden", owner, "isFabricMode", negated);
     ctx.SetAction(divider, "showDividerChanged:", owner);
+    const struct {
+        const char* title;
+        const char* identifier;
+        const char* action;
+        double x;
+    } buttons[] = {{"Select All", "selectAll", "clickSelectAll:", 472}, {"Automatic", "automatic", "clickAutomatic:", 592}};
+    for (const auto& b : buttons) {
+        auto button = ctx.Make<AppKit::Button>(Foundation::MakeRect(b.x, 20, 112, 24));
+        button->SetTitle(ProgramLocalizedString(b.title));
+        button->SetIdentifier(b.identifier);
+        view->AddSubview(button);
+        ctx.SetAction(button, b.action, owner);
+    }
     ctx.Connect("view", view);
 }
 
@@ -84,21 +96,6 @@ void RegisterRotateCropLayout()
 {
     static std::once_flag once;
     std::call_once(once, [] { AddQorUIFrameworkLayouts({{BARotateCropController::kNibName, BuildRotateCrop}}); });
-}
-
-// A delayed job on the main run loop that runs only while its request is the newest.
-void RunIfNewest(BAAtomicCounter& counter, double delay, std::weak_ptr<BARotateCropController> weak,
-                 void (*job)(BARotateCropController&))
-{
-    const uint32_t ticket = counter.next();
-    auto* counterPtr = &counter;
-    Foundation::Timer::Scheduled(std::max(delay, Foundation::kMinimumTimerInterval), false,
-                                 [weak, ticket, counterPtr, job](Foundation::Timer&) {
-                                     // The counter lives in the page: only touched while it does.
-                                     if (auto self = weak.lock())
-                                         if (counterPtr->isCurrent(ticket))
-                                             job(*self);
-                                 });
 }
 
 // The picture drawn stretched into a bitmap of the cell's size in pixels; null when that
@@ -136,6 +133,8 @@ void BARotateCropController::Describe(Foundation::ClassBuilder<BARotateCropContr
         .Action("rotationChanged:", &P::rotationChanged)
         .Action("perspectiveScaleChanged:", &P::perspectiveScaleChanged)
         .Action("showDividerChanged:", &P::showDividerChanged)
+        .Action("clickSelectAll:", &P::clickSelectAll)
+        .Action("clickAutomatic:", &P::clickAutomatic)
         .Action("savePicture:", &P::savePicture);
 }
 
@@ -149,17 +148,19 @@ BARotateCropController::BARotateCropController()
 
 BARotateCropController::~BARotateCropController() = default;
 
-std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller)
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<WindowController>& controller)
 {
     return init(controller, kNibName);
 }
 
-std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<Object>& controller,
+std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::shared_ptr<WindowController>& controller,
                                                                      const std::string& nibName)
 {
     auto page = Foundation::Make<BARotateCropController>();
     page->m_nibName = nibName;
     page->setController(controller);
+    page->setKeyString(kKeyOrdinary);
+    page->setPageTitle(ProgramLocalizedString("Rotate and Crop Picture"));
     page->m_cropPageToolLogic = Foundation::Make<CropPageToolLogic>();
     page->m_cropPageToolLogic->setDelegate(page);
     page->m_rectangularSelection = true;
@@ -168,12 +169,18 @@ std::shared_ptr<BARotateCropController> BARotateCropController::init(const std::
     return page;
 }
 
-std::string BARotateCropController::title() const { return ProgramLocalizedString("Rotate and Crop"); }
-
 void BARotateCropController::LoadView()
 {
-    QorAssistantPage::LoadView();
+    AppKit::LoadLayout(m_nibName, shared_from_this());
     awakeFromNib();
+}
+
+void BARotateCropController::setIsFabricMode(bool on)
+{
+    Foundation::SetObserved(*this, "isFabricMode", m_isFabricMode, on);
+    // A key the assistant chose itself stays.
+    if (keyString() == kKeyOrdinary || keyString() == kKeyFabric)
+        setKeyString(on ? kKeyFabric : kKeyOrdinary);
 }
 
 void BARotateCropController::awakeFromNib()
@@ -233,6 +240,7 @@ void BARotateCropController::showDividerChanged(const std::shared_ptr<Object>&) 
 void BARotateCropController::reset()
 {
     m_images = {};
+    m_premultipliedRotated = nullptr;
     m_lastImageIn_setNewImage.reset();
     setAngleX10(0);
     setPerspectiveScale(100);
@@ -250,8 +258,7 @@ void BARotateCropController::savePicture(const std::shared_ptr<Object>&)
 
 void BARotateCropController::setResultImage(std::shared_ptr<Image> image, BARotateCropImages::CM32 bitmap)
 {
-    m_images.modifiedImage = std::move(image);
-    m_images.modifiedCm32 = std::move(bitmap);
+    m_images.SetModifiedImages(std::move(image), std::move(bitmap));
     updatePreviewImage();
 }
 
@@ -323,81 +330,3 @@ void BARotateCropController::updatePreviewImage()
     view->SetNeedsDisplay(true);
 }
 
-// ---- the picture pipeline ------------------------------------------------------
-// Rotating, cropping and straightening the pixels come with the crop logic; until then
-// the rotated and the result picture are the picture as handed in.
-
-void BARotateCropController::setNewImage(const std::shared_ptr<Image>& image, bool forceIt)
-{
-    if (!m_hasAwakeFromNibBeenCalled) {
-        m_newImageForAwakeFromNib = image;
-        return;
-    }
-    if (!forceIt && image && m_lastImageIn_setNewImage.lock() == image)
-        return;
-    m_lastImageIn_setNewImage = image;
-    m_images.inputImage = image;
-    m_images.rotatedImage = image;
-    m_images.modifiedImage = nullptr;
-    m_imageSize = image ? Size{image->Size().width, image->Size().height} : Size{};
-    if (image && m_cropPageToolLogic)
-        m_cropPageToolLogic->setDataForNewSourceImage(image);
-    updateResultImageAfterDelay(0);
-}
-
-void BARotateCropController::rotateImageAfterDelay()
-{
-    RunIfNewest(m_counterForRotate, kRotateDelay, std::static_pointer_cast<BARotateCropController>(shared_from_this()),
-                [](BARotateCropController& self) {
-                    self.m_images.rotatedImage = self.m_images.inputImage;
-                    self.updateResultImageAfterDelay(0);
-                });
-}
-
-void BARotateCropController::updateResultImageAfterDelay(double delay)
-{
-    auto compute = [](BARotateCropController& self) {
-        if (self.m_images.rotatedImage)
-            self.setResultImage(self.m_images.rotatedImage, self.m_images.rotatedCm32);
-    };
-    if (delay <= 0) {
-        m_counterForPreview.next();
-        compute(*this);
-        return;
-    }
-    RunIfNewest(m_counterForPreview, delay, std::static_pointer_cast<BARotateCropController>(shared_from_this()), compute);
-}
-
-void BARotateCropController::ApplyCropRect(Rect rect)
-{
-    m_rectCrop = {int32_t(std::floor(rect.origin.x)), int32_t(std::floor(rect.origin.y)),
-                  int32_t(std::ceil(rect.origin.x + rect.size.width)), int32_t(std::ceil(rect.origin.y + rect.size.height))};
-}
-
-bool BARotateCropController::cropToFixedOrientation() { return false; }
-std::pair<float, float> BARotateCropController::cropRatioWH() { return {1, 1}; }
-
-void BARotateCropController::updateCrop()
-{
-    if (m_cropPageToolLogic)
-        ApplyCropRect(m_cropPageToolLogic->cropRect());
-    updateResultImageAfterDelay(kSelectionKindDelay);
-}
-
-void BARotateCropController::updatePerspective() { updateResultImageAfterDelay(kSelectionKindDelay); }
-
-void BARotateCropController::cropRectIsUpdated(Rect rect)
-{
-    ApplyCropRect(rect);
-    updateResultImageAfterDelay(kSelectionKindDelay);
-}
-
-void BARotateCropController::perspectiveRectIsUpdated(Rect) { updateResultImageAfterDelay(kSelectionKindDelay); }
-
-void BARotateCropController::performSelectAll(int scope)
-{
-    if (m_cropPageToolLogic)
-        m_cropPageToolLogic->selectAllOrAuto_setCropRect(Foundation::MakeRect(0, 0, m_imageSize.width, m_imageSize.height), scope);
-}
-
-void BARotateCropController::performSelectAutomatic(int scope) { performSelectAll(scope); }

@@ -1,6 +1,9 @@
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/BARotateCropController.h"
 
+#include "SkeinhubUI1/Assistants/PageContainer/PageContainer.h"
+
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
@@ -80,6 +83,34 @@ TEST_F(RotateCropPage, StartsAsTheAssistantExpects)
     EXPECT_TRUE(page->preview());
 }
 
+TEST_F(RotateCropPage, BothPagesLiveInTheBackgroundAssistantsPageContainer)
+{
+    auto assistant = Foundation::Make<AppKit::WindowController>();
+    auto ordinary = BARotateCropController::init(assistant);
+    auto fabric = BARotateCropController::init(assistant);
+    fabric->setIsFabricMode(true);
+    EXPECT_EQ(ordinary->controller(), assistant);
+    EXPECT_EQ(ordinary->keyString(), "BackgroundAssistantRotateCrop");
+    EXPECT_EQ(fabric->keyString(), "BackgroundAssistantRotateCropFabric");
+    EXPECT_EQ(ordinary->pageTitle(), "Rotate and Crop Picture");
+    auto container = Foundation::Make<PageContainer>();
+    container->addPage(ordinary);
+    container->addPage(fabric);
+    ASSERT_EQ(container->countOfItems(), 2u);
+    EXPECT_EQ(container->pageByKeyString("BackgroundAssistantRotateCropFabric"), fabric);
+    // The container resets the page as the assistant's reset would.
+    fabric->GetView();
+    fabric->setNewImage(Picture(40, 30));
+    fabric->setAngleX10(100);
+    container->resetAll();
+    EXPECT_FALSE(fabric->inputImage());
+    EXPECT_EQ(fabric->angleX10(), 0u);
+    // A key the assistant gave stays when the mode changes.
+    ordinary->setKeyString("Portrait");
+    ordinary->setIsFabricMode(true);
+    EXPECT_EQ(ordinary->keyString(), "Portrait");
+}
+
 TEST_F(RotateCropPage, TheAngleIsKeptWithinOneTurn)
 {
     const struct {
@@ -101,7 +132,10 @@ TEST_F(RotateCropPage, APictureHandedInBeforeTheLayoutIsTakenWhenItLoads)
     page->setNewImage(picture);
     EXPECT_FALSE(page->inputImage());
     page->GetView();
-    EXPECT_EQ(page->inputImage(), picture);
+    // The page works on its own copy, brought to a smaller side of 500 pixels.
+    ASSERT_TRUE(page->inputImage());
+    EXPECT_EQ(page->inputImage()->Size().width, 750);
+    EXPECT_EQ(page->inputImage()->Size().height, 500);
     // The result is there at once, not after the delayed recomputation.
     EXPECT_TRUE(page->modifiedImage());
 }
@@ -113,7 +147,9 @@ TEST_F(RotateCropPage, TheResultIsComputedOnDemandRightAfterANewPicture)
     page->setResultImage(nullptr);
     auto result = page->modifiedImage();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->Size().width, 80);
+    // 80 x 20 brought to 500 high would be too wide: 1500 wide instead.
+    EXPECT_EQ(result->Size().width, 1500);
+    EXPECT_EQ(result->Size().height, 375);
 }
 
 TEST_F(RotateCropPage, ResetThenANewPictureStartsFromAngleZeroAndFullScale)
@@ -130,9 +166,12 @@ TEST_F(RotateCropPage, ResetThenANewPictureStartsFromAngleZeroAndFullScale)
     page->setNewImage(next);
     EXPECT_EQ(page->angleX10(), 0u);
     EXPECT_EQ(page->perspectiveScale(), 100);
-    EXPECT_EQ(page->inputImage(), next);
+    ASSERT_TRUE(page->inputImage());
+    EXPECT_EQ(page->inputImage()->Size().width, 750);
     Foundation::RunLoop::Main().AdvanceTestClock(1);
-    EXPECT_EQ(page->modifiedImage()->Size().width, 30);
+    // Not turned: as wide as the copy.
+    EXPECT_EQ(page->modifiedImage()->Size().width, 750);
+    EXPECT_EQ(page->modifiedImage()->Size().height, 500);
 }
 
 TEST_F(RotateCropPage, TheSamePictureAgainIsIgnoredUnlessForced)
@@ -145,7 +184,9 @@ TEST_F(RotateCropPage, TheSamePictureAgainIsIgnoredUnlessForced)
     page->setNewImage(picture);
     EXPECT_EQ(page->modifiedImage(), other);
     page->setNewImage(picture, true);
-    EXPECT_EQ(page->modifiedImage(), picture);
+    ASSERT_TRUE(page->modifiedImage());
+    EXPECT_NE(page->modifiedImage(), other);
+    EXPECT_EQ(page->modifiedImage()->Size().width, 500);
 }
 
 TEST_F(RotateCropPage, ThePreviewIsTheResultFittedIntoTheSquare)
@@ -223,6 +264,8 @@ TEST_F(RotateCropPage, OnlyTheNewestDelayedRotationRuns)
     auto page = Loaded(false);
     auto picture = Picture(40, 30);
     page->setNewImage(picture);
+    // The new picture's own result comes first.
+    Foundation::RunLoop::Main().AdvanceTestClock(0.1);
     int results = 0;
     page->setResultImage(nullptr);
     for (uint32_t a : {10u, 20u, 30u}) {
@@ -233,7 +276,7 @@ TEST_F(RotateCropPage, OnlyTheNewestDelayedRotationRuns)
     // Each change within the delay put the earlier request off.
     EXPECT_EQ(results, 0);
     Foundation::RunLoop::Main().AdvanceTestClock(0.5);
-    EXPECT_EQ(page->images().modifiedImage, picture);
+    EXPECT_TRUE(page->images().modifiedImage);
 }
 
 TEST_F(RotateCropPage, SnapshotsOfTheOrdinaryAndTheFabricPage)
