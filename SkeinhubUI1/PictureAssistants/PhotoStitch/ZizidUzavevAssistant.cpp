@@ -10,6 +10,7 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAOptionsPage.h"
+#include "SkeinhubUI1/PictureAssistants/RotateCrop/QorPageRotateCropPicture.h"
 
 using namespace QorPlatform;
 using QorSoftware::Localization::ProgramLocalizedString;
@@ -31,6 +32,7 @@ ZizidUzavevAssistant::ZizidUzavevAssistant(Foundation::Size initialSizeMm)
     constexpr bool kSmall = true, kLarge = false;
     addPage(Foundation::Make<PSAChooseTypePage>(m_model), kSmall);
     addPage(Foundation::Make<QorPageChoosePicture>(pictures), kSmall);
+    addPage(QorPageRotateCropPicture::initWithModel(pictures, true), kSmall);
     addPage(Foundation::Make<QorPageRemoveBackground>(m_model), kSmall);
     addPage(Foundation::Make<QorPagePictureOptions>(m_model), kSmall);
     addPage(Foundation::Make<PSADesignSizePage>(m_model), kSmall);

@@ -9,6 +9,7 @@
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCASelectMethodPage.h"
+#include "SkeinhubUI1/PictureAssistants/RotateCrop/QorPageRotateCropPicture.h"
 
 #include <exception>
 
@@ -41,10 +42,13 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
     setTitleFormat("%1$@: %2$@");
     m_model->setInitialOutputDesignSize(sizeMm);
     constexpr bool kSmall = true;
+    // Fixed orientations are not offered here.
+    auto rotateCrop = QorPageRotateCropPicture::initWithModel(m_model->pictureModel(), false);
     auto designSize = Foundation::Make<QCADesignSizePage>(m_model);
     addPage(Foundation::Make<QCASelectMethodPage>(m_model), kSmall);
     if (m_model->mode() == QCAModel::kModeNormal) {
         addPage(Foundation::Make<QorPageChoosePicture>(m_model->pictureModel()), kSmall);
+        addPage(rotateCrop, kSmall);
         addPage(designSize, kSmall);
     }
     setHelpIdentifier(kHelpIdentifier);
