@@ -194,7 +194,10 @@ TEST_F(ZadurUvoduzAssistantTest, EachModeAndMethodFollowsItsSequenceForwardAndBa
             assistant->model()->pictureModel()->setOriginalImage(Frame(120, 80));
         EXPECT_EQ(Walk(*assistant, true), c.forward);
         EXPECT_EQ(assistant->button3()->Title(), ProgramLocalizedString("Done"));
+        const auto crop = assistant->model()->pictureModel()->cropRect();
         EXPECT_EQ(Walk(*assistant, false), c.back);
+        // Going back through the pages keeps the crop the user left.
+        EXPECT_EQ(assistant->model()->pictureModel()->cropRect(), crop);
         EndSheet(*assistant);
     }
 }
