@@ -44,11 +44,20 @@ protected:
         main->AddItem("App", {})->SetSubmenu(Make<Menu>("App"));
         auto edit = Make<Menu>("Edit");
         main->AddItem("Edit", {})->SetSubmenu(edit);
-        edit->AddItem("Paste", Sel("paste:"), "v");
+        pasteItem = edit->AddItem("Paste", Sel("paste:"), "v");
+        editMenu = edit;
         Application::Shared()->SetMainMenu(main);
         Pasteboard::General().ClearContents();
     }
     ~ServicesTest() override { Pasteboard::General().ClearContents(); }
+    // Edit > Paste as the menu shows it when opened.
+    bool PasteEnabled()
+    {
+        editMenu->Update();
+        return pasteItem->IsEnabled();
+    }
+    std::shared_ptr<Menu> editMenu;
+    std::shared_ptr<MenuItem> pasteItem;
 
     std::vector<Subject> Subjects()
     {
@@ -130,6 +139,7 @@ TEST_F(ServicesTest, APastedPictureReplacesTheOriginalOnAnyPageAndResetsTheOptio
             Prepare(s);
             c.put();
             EXPECT_TRUE(s.services->canPastePicture());
+            EXPECT_TRUE(PasteEnabled());
             EXPECT_TRUE(harness.ChooseMenuItem("Edit/Paste"));
             EXPECT_EQ(OriginalSize(s).width, 120);
             EXPECT_EQ(OriginalSize(s).height, 90);
@@ -162,6 +172,7 @@ TEST_F(ServicesTest, WhatIsNoReadablePictureLeavesThePictureAndOptions)
             Prepare(s);
             harness.PutOnForeignClipboard(std::make_shared<Headless::MimeData>(Headless::MimeData{{c.mime, c.bytes}}));
             EXPECT_EQ(s.services->canPastePicture(), c.offered);
+            EXPECT_EQ(PasteEnabled(), c.offered);
             EXPECT_FALSE(s.services->pastePicture());
             EXPECT_FALSE(s.services->readSelectionFromPasteboard(Pasteboard::General()));
             EXPECT_EQ(OriginalSize(s).width, 50);
@@ -169,6 +180,28 @@ TEST_F(ServicesTest, WhatIsNoReadablePictureLeavesThePictureAndOptions)
             EXPECT_FALSE(s.optionIsDefault());
             EndSheet(*s.window);
         }
+    }
+}
+
+TEST_F(ServicesTest, AnyPasteboardCanBeReadThroughTheClassTable)
+{
+    for (auto& s : Subjects()) {
+        SCOPED_TRACE(s.name);
+        Prepare(s);
+        auto pasteboard = Pasteboard::WithUniqueName();
+        pasteboard->SetString("a caption");
+        EXPECT_FALSE(s.window->Perform(Sel("readSelectionFromPasteboard:"), QorPlatform::Foundation::Value(pasteboard)).AsBool());
+        EXPECT_FALSE(s.window->Perform(Sel("readSelectionFromPasteboard:"), QorPlatform::Foundation::Value()).AsBool());
+        EXPECT_EQ(OriginalSize(s).width, 50);
+        const auto bytes = TwoColourPicture(30, 70, BitmapFileType::Tiff);
+        pasteboard->ClearContents();
+        pasteboard->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), kPasteboardTypeTIFF);
+        EXPECT_TRUE(s.window->Perform(Sel("readSelectionFromPasteboard:"), QorPlatform::Foundation::Value(pasteboard)).AsBool());
+        EXPECT_EQ(OriginalSize(s).width, 30);
+        EXPECT_EQ(OriginalSize(s).height, 70);
+        EXPECT_TRUE(s.optionIsDefault());
+        pasteboard->ReleaseGlobally();
+        EndSheet(*s.window);
     }
 }
 

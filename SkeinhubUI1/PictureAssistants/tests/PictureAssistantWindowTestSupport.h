@@ -1,12 +1,13 @@
 #pragma once
 // What the tests of the quick-create and photo-stitch assistant windows and their own
 // pages share: a document window to hang the sheets on, the measurement texts and the
-// C number locale of the size fields, a thread chart, a home folder of the test's own,
-// and stand-in pages under the keys of pages the windows jump to.
+// C number locale of the size fields, a thread chart, a home folder and capture devices
+// of the test's own, and stand-in pages under the keys of pages the windows jump to.
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
 #include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 #include "SkeinhubUI1/Assistants/tests/ImageToDesignFixtures.h"
 #include "SkeinhubUI1/Pickers/tests/ThreadDbFixture.h"
 
@@ -175,6 +176,8 @@ protected:
         return keys;
     }
 
+    // The choose-picture page lists devices: of the test's own, never the system's.
+    CaptureTests::BackendInUse backendInUse{std::make_shared<CaptureTests::FakeBackend>()};
     std::string m_locale;
     TestHome home{"picture-assistant-window"};
     PickersTest::ThreadDbFixture db{
