@@ -1,7 +1,6 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSADensityWC.h"
 
 #include "Localization/ProgramStrings.h"
-#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Slider.h"
@@ -9,6 +8,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantLayouts.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <mutex>
@@ -45,21 +45,7 @@ void BuildDensityWindow(AppKit::LayoutContext& ctx)
     content->AddSubview(stepper);
     ctx.Bind(stepper, "value", ctx.Owner(), "density");
 
-    const struct {
-        const char* title;
-        const char* identifier;
-        const char* action;
-        double x, width;
-    } buttons[] = {{"?", "helpButton", "onHelpPressed:", 20, 28},
-                   {"Cancel", "cancelButton", "onCancelPressed:", kWidth - 212, 90},
-                   {"OK", "okButton", "onOKPressed:", kWidth - 110, 90}};
-    for (const auto& b : buttons) {
-        auto button = ctx.Make<AppKit::Button>(Foundation::MakeRect(b.x, 16, b.width, 28));
-        button->SetTitle(b.title[0] == '?' ? std::string(b.title) : ProgramLocalizedString(b.title));
-        button->SetIdentifier(b.identifier);
-        content->AddSubview(button);
-        ctx.SetAction(button, b.action, ctx.Owner());
-    }
+    PictureAssistantLayouts::AddHelpCancelOKButtons(ctx, *content, kWidth);
     ctx.Connect("window", window);
 }
 

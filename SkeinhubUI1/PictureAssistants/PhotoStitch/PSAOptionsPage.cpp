@@ -8,12 +8,12 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantLayouts.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
@@ -34,14 +34,7 @@ constexpr double kOptionsX = kPageWidth - kOptionsWidth - 8;
 std::shared_ptr<AppKit::View> PageWithPreview(AppKit::LayoutContext& ctx)
 {
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kPageWidth, kPageHeight));
-    // The zoom view fills its superview: a scroll view of the preview's column.
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(8, 8, kOptionsX - 16, kPageHeight - 16));
-    scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, kOptionsX - 16, kPageHeight - 16));
-    preview->SetIdentifier("ctrlPreview");
-    scroll->SetDocumentView(preview);
-    view->AddSubview(scroll);
-    ctx.Connect("ctrlPreview", preview);
+    PictureAssistantLayouts::AddPreview(ctx, *view, 8, 8, kOptionsX - 16, kPageHeight - 16);
     ctx.Connect("view", view);
     return view;
 }

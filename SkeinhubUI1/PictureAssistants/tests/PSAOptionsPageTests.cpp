@@ -6,6 +6,7 @@
 
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSADensityWC.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
+#include "SkeinhubUI1/PictureAssistants/tests/HelpListener.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
@@ -23,7 +24,6 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Core/NSQorEmbThread.h"
@@ -87,18 +87,7 @@ public:
     std::vector<std::string> known, asked;
 };
 
-class HelpListener : public Responder {
-    QOR_OBJECT(HelpListener, Responder)
-public:
-    static void Describe(ClassBuilder<HelpListener>& c)
-    {
-        c.Action("qorUiFrameworkActnShowHelp:", [](HelpListener& h, const std::shared_ptr<Object>& sender) {
-            if (auto view = std::dynamic_pointer_cast<View>(sender))
-                h.asked.push_back(view->Identifier());
-        });
-    }
-    std::vector<std::string> asked;
-};
+using PictureAssistantTest::HelpListener;
 
 class PSAOptionsPageTest : public Headless::HeadlessTest {
 protected:
@@ -513,17 +502,7 @@ TEST_F(PSAOptionsPageTest, PicturesOfThePagesAndTheDensitySheetAreWritten)
     paths.push_back((std::filesystem::path(harness.ConfigFolder()) / "psa-density-sheet.png").string());
     ASSERT_TRUE(harness.WriteSnapshotPng(*window->AttachedSheet(), paths.back()));
     window->EndSheet(window->AttachedSheet(), 0);
-    if (const char* keep = std::getenv("QOR_PICTUREASSISTANTS_SNAPSHOT_DIR"))
-        for (const auto& path : paths)
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    for (const auto& path : paths) {
-        EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
-        if (QorTest::HaveTool("pngcheck")) {
-            const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
-            EXPECT_TRUE(check.ok()) << check.output;
-        }
-    }
+    PictureAssistantTest::KeepAndCheckSnapshots(paths);
 }
 
 } // namespace

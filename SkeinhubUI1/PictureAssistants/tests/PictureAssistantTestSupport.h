@@ -1,5 +1,6 @@
 #pragma once
-// A home folder of the test's own for the picture assistants' model tests, and their pictures.
+// A home folder of the test's own for the picture assistants' tests, their pictures and the check of their snapshots.
+#include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestPictures.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace PictureAssistantTest {
 
@@ -32,5 +34,22 @@ struct TestHome {
     std::filesystem::path path;
     std::string previous;
 };
+
+// Copies the snapshots into QOR_PICTUREASSISTANTS_SNAPSHOT_DIR when it is set, for a look
+// at them; each must be a PNG that pngcheck finds sound, where the tool is installed.
+inline void KeepAndCheckSnapshots(const std::vector<std::string>& paths)
+{
+    if (const char* keep = std::getenv("QOR_PICTUREASSISTANTS_SNAPSHOT_DIR"))
+        for (const auto& path : paths)
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    for (const auto& path : paths) {
+        EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
+        if (QorTest::HaveTool("pngcheck")) {
+            const auto check = QorTest::RunCommand("pngcheck '" + path + "' 2>&1");
+            EXPECT_TRUE(check.ok()) << check.output;
+        }
+    }
+}
 
 } // namespace PictureAssistantTest

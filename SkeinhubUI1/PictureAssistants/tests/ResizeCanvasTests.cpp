@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/ResizeCanvasLayouts.h"
 
 #include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
+#include "SkeinhubUI1/PictureAssistants/tests/HelpListener.h"
 
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -24,20 +25,7 @@ using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::MakeRect;
 using QorPlatform::Foundation::Size;
 
-// Stands for the host's application delegate: records the help identifiers asked for.
-class HelpListener : public Responder {
-    QOR_OBJECT(HelpListener, Responder)
-public:
-    static void Describe(QorPlatform::Foundation::ClassBuilder<HelpListener>& c)
-    {
-        c.Action("qorUiFrameworkActnShowHelp:",
-                 [](HelpListener& h, const std::shared_ptr<QorPlatform::Foundation::Object>& sender) {
-                     if (auto view = std::dynamic_pointer_cast<View>(sender))
-                         h.asked.push_back(view->Identifier());
-                 });
-    }
-    std::vector<std::string> asked;
-};
+using PictureAssistantTest::HelpListener;
 
 class ResizeCanvasTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:

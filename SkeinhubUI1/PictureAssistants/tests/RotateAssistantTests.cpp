@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/PictureAssistants/ResizeCanvas/QORRotateView.h"
 
 #include "SkeinhubUI1/PictureAssistants/tests/CanvasSheetGoldens.h"
+#include "SkeinhubUI1/PictureAssistants/tests/HelpListener.h"
 
 #include "Graphics/ColourMap32bit.h"
 #include "Platform/AppKit/Button.h"
@@ -31,19 +32,7 @@ using QorSoftware::Graphics::CColourMap32bit;
 constexpr uint32_t kRedPicture = 0xFF0000FF; // picture words are ABGR
 constexpr uint32_t kRedPixel = 0xFFFF0000, kWhitePixel = 0xFFFFFFFF;
 
-class HelpListener : public Responder {
-    QOR_OBJECT(HelpListener, Responder)
-public:
-    static void Describe(QorPlatform::Foundation::ClassBuilder<HelpListener>& c)
-    {
-        c.Action("qorUiFrameworkActnShowHelp:",
-                 [](HelpListener& h, const std::shared_ptr<QorPlatform::Foundation::Object>& sender) {
-                     if (auto view = std::dynamic_pointer_cast<View>(sender))
-                         h.asked.push_back(view->Identifier());
-                 });
-    }
-    std::vector<std::string> asked;
-};
+using PictureAssistantTest::HelpListener;
 
 std::unique_ptr<CColourMap32bit> Picture(uint32_t width, uint32_t height, uint32_t word = kRedPicture)
 {
