@@ -6,9 +6,11 @@
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/Assistants/Pages/QorPageChoosePicture.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCABorderOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCASelectMethodPage.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCATraceOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/RotateCrop/QorPageRotateCropPicture.h"
 
 #include <exception>
@@ -41,16 +43,20 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
 {
     setTitleFormat("%1$@: %2$@");
     m_model->setInitialOutputDesignSize(sizeMm);
-    constexpr bool kSmall = true;
+    constexpr bool kSmall = true, kLarge = false;
     // Fixed orientations are not offered here.
     auto rotateCrop = QorPageRotateCropPicture::initWithModel(m_model->pictureModel(), false);
     auto designSize = Foundation::Make<QCADesignSizePage>(m_model);
+    auto traceOptions = Foundation::Make<QCATraceOptionsPage>(m_model);
+    auto borderOptions = Foundation::Make<QCABorderOptionsPage>(m_model);
     addPage(Foundation::Make<QCASelectMethodPage>(m_model), kSmall);
     if (m_model->mode() == QCAModel::kModeNormal) {
         addPage(Foundation::Make<QorPageChoosePicture>(m_model->pictureModel()), kSmall);
         addPage(rotateCrop, kSmall);
         addPage(designSize, kSmall);
     }
+    addPage(traceOptions, kLarge);
+    addPage(borderOptions, kLarge);
     setHelpIdentifier(kHelpIdentifier);
 }
 

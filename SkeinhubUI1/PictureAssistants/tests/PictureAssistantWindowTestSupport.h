@@ -70,11 +70,12 @@ inline std::string EncodedPicture(int w, int h, QorPlatform::Graphics::BitmapFil
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Two colours: a black frame on white over the middle three fifths of each side.
-inline std::string TwoColourPicture(int w, int h, QorPlatform::Graphics::BitmapFileType type)
+// Two colours: a black frame on white over the middle three fifths of each side, of the
+// given line width (0: 4 pixels or a fiftieth of the width).
+inline std::string TwoColourPicture(int w, int h, QorPlatform::Graphics::BitmapFileType type, int line = 0)
 {
-    return EncodedPicture(w, h, type, [w, h](int x, int y) {
-        const int x0 = w / 5, x1 = w * 4 / 5, y0 = h / 5, y1 = h * 4 / 5, t = std::max(4, w / 50);
+    return EncodedPicture(w, h, type, [w, h, line](int x, int y) {
+        const int x0 = w / 5, x1 = w * 4 / 5, y0 = h / 5, y1 = h * 4 / 5, t = line > 0 ? line : std::max(4, w / 50);
         const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
         const bool frame = inside && (x < x0 + t || x >= x1 - t || y < y0 + t || y >= y1 - t);
         return frame ? 0x000000u : 0xFFFFFFu;

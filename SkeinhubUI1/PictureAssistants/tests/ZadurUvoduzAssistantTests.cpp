@@ -41,9 +41,9 @@ const PageList kModeGivenPicturePages = {
 const std::set<std::string> kLastPages = {"QCAStitchOptionsPage", "QCATraceOptionsPage", "QCABorderOptionsPage"};
 
 // A two-colour picture of w x h pixels as the caller hands it over.
-std::shared_ptr<QorPlatform::Graphics::Image> Frame(int w, int h)
+std::shared_ptr<QorPlatform::Graphics::Image> Frame(int w, int h, int line = 0)
 {
-    const auto bytes = PictureAssistantTest::TwoColourPicture(w, h, QorPlatform::Graphics::BitmapFileType::Png);
+    const auto bytes = PictureAssistantTest::TwoColourPicture(w, h, QorPlatform::Graphics::BitmapFileType::Png, line);
     return QorPlatform::Graphics::Image::WithData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -90,8 +90,15 @@ protected:
                                 {{"QCAOutlinePage", {nullptr, first("QCADesignSizePage")}},
                                  {"QCAMonochromeTresholdPage", {thresholdNext, thresholdBack}},
                                  {"QCABorderOptionsPage", {nullptr, first("QCAMonochromeTresholdPage")}}});
-        for (auto& page : standIns)
+        for (auto& page : standIns) {
             page->lastPage = kLastPages.count(page->key()) > 0;
+            // The pictures the option pages build from, as these pages make them.
+            if (page->key() == "QCAOutlinePage" || page->key() == "QCAMonochromeTresholdPage")
+                page->onActivate = [model](AssistantTests::RecordingPage&) {
+                    model->designSizePreviewImage();
+                    model->thresholdedImage();
+                };
+        }
         if (show)
             ShowSheet(*assistant);
         return assistant;
@@ -187,11 +194,13 @@ TEST_F(ZadurUvoduzAssistantTest, EachModeAndMethodFollowsItsSequenceForwardAndBa
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.given) + "/" + std::to_string(c.type));
         standIns.clear();
-        auto assistant = NewAssistant(c.given ? Frame(120, 80) : nullptr);
+        // Lines thin enough to be traced.
+        const int line = c.type == QCAModel::kTrace ? 2 : 0;
+        auto assistant = NewAssistant(c.given ? Frame(120, 80, line) : nullptr);
         assistant->model()->setType(c.type);
         // The picture pages let the user on once there is a picture.
         if (!c.given)
-            assistant->model()->pictureModel()->setOriginalImage(Frame(120, 80));
+            assistant->model()->pictureModel()->setOriginalImage(Frame(120, 80, line));
         EXPECT_EQ(Walk(*assistant, true), c.forward);
         EXPECT_EQ(assistant->button3()->Title(), ProgramLocalizedString("Done"));
         const auto crop = assistant->model()->pictureModel()->cropRect();
