@@ -214,17 +214,22 @@ void QorFileViewer::WindowDidLoad()
 
 void QorFileViewer::expandDeepTree(const std::shared_ptr<Object>& node)
 {
+    if (auto tree = treeView())
+        QorFileViewerTree::ExpandDeep(*tree, node);
+}
+
+void QorFileViewerTree::ExpandDeep(AppKit::OutlineView& tree, const std::shared_ptr<Foundation::Object>& node)
+{
     auto* item = AsFileViewerTreeItem(node);
-    auto tree = treeView();
-    if (!item || !tree)
+    if (!item)
         return;
     if (item->initiallyExpanded())
-        tree->ExpandItem(Value(node));
+        tree.ExpandItem(Value(node));
     if (item->initiallySelected()) {
-        const int64_t row = tree->RowForItem(Value(node));
+        const int64_t row = tree.RowForItem(Value(node));
         if (row >= 0) {
-            tree->SelectRowIndexes(Foundation::IndexSet(uint64_t(row)), false);
-            tree->ScrollRowToVisible(uint64_t(row));
+            tree.SelectRowIndexes(Foundation::IndexSet(uint64_t(row)), false);
+            tree.ScrollRowToVisible(uint64_t(row));
         }
     }
     // Only what the model has opened is walked: listing a whole file system (or a link
@@ -232,7 +237,7 @@ void QorFileViewer::expandDeepTree(const std::shared_ptr<Object>& node)
     if (!item->initiallyExpanded())
         return;
     for (uint64_t i = 0; i < item->numberOfChildren(); ++i)
-        expandDeepTree(item->childAtIndex(i));
+        ExpandDeep(tree, item->childAtIndex(i));
 }
 
 Size QorFileViewer::fileViewItemSize() const
@@ -325,23 +330,23 @@ void QorFileViewer::pressCancel(const std::shared_ptr<Object>&)
     EndSheet(0);
 }
 
-uint64_t QorFileViewer::NumberOfChildrenOfItem(AppKit::OutlineView&, const Value& item)
+uint64_t QorFileViewerTree::NumberOfChildren(QorFileViewerModelProtocol* model, const Value& item)
 {
     if (item.IsNil())
-        return model() ? model()->numberOfRootItems() : 0;
+        return model ? model->numberOfRootItems() : 0;
     auto* node = AsFileViewerTreeItem(item.AsObject());
     return node ? node->numberOfChildren() : 0;
 }
 
-Value QorFileViewer::ChildOfItem(AppKit::OutlineView&, uint64_t index, const Value& item)
+Value QorFileViewerTree::Child(QorFileViewerModelProtocol* model, uint64_t index, const Value& item)
 {
     if (item.IsNil())
-        return model() ? Value(model()->rootItemAtIndex(index)) : Value();
+        return model ? Value(model->rootItemAtIndex(index)) : Value();
     auto* node = AsFileViewerTreeItem(item.AsObject());
     return node ? Value(node->childAtIndex(index)) : Value();
 }
 
-bool QorFileViewer::IsItemExpandable(AppKit::OutlineView&, const Value& item)
+bool QorFileViewerTree::IsExpandable(const Value& item)
 {
     if (item.IsNil())
         return true;
@@ -349,12 +354,29 @@ bool QorFileViewer::IsItemExpandable(AppKit::OutlineView&, const Value& item)
     return node && node->numberOfChildren() > 0;
 }
 
-Value QorFileViewer::ObjectValueFor(AppKit::OutlineView&, AppKit::TableColumn& column, const Value& item)
+Value QorFileViewerTree::Title(AppKit::TableColumn& column, const Value& item)
 {
     auto* node = AsFileViewerTreeItem(item.AsObject());
     if (column.Identifier() != kQorFileViewerTitleColumn || !node)
         return Value(std::string());
     return Value(node->title());
+}
+
+uint64_t QorFileViewer::NumberOfChildrenOfItem(AppKit::OutlineView&, const Value& item)
+{
+    return QorFileViewerTree::NumberOfChildren(model(), item);
+}
+
+Value QorFileViewer::ChildOfItem(AppKit::OutlineView&, uint64_t index, const Value& item)
+{
+    return QorFileViewerTree::Child(model(), index, item);
+}
+
+bool QorFileViewer::IsItemExpandable(AppKit::OutlineView&, const Value& item) { return QorFileViewerTree::IsExpandable(item); }
+
+Value QorFileViewer::ObjectValueFor(AppKit::OutlineView&, AppKit::TableColumn& column, const Value& item)
+{
+    return QorFileViewerTree::Title(column, item);
 }
 
 void QorFileViewer::SelectionDidChange(AppKit::TableView&, const Foundation::IndexSet&)

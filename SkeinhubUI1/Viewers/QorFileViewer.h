@@ -90,5 +90,18 @@ private:
     QorPlatform::Foundation::ObservationToken m_selectionObserver;
 };
 
+// A file viewer model's tree in an outline view, for the browser and for other views that
+// show the same tree: children (of nil: the root items), expandability, the title of the
+// "title" column (others show nothing).
+namespace QorFileViewerTree {
+uint64_t NumberOfChildren(QorFileViewerModelProtocol* model, const QorPlatform::Foundation::Value& item);
+QorPlatform::Foundation::Value Child(QorFileViewerModelProtocol* model, uint64_t index, const QorPlatform::Foundation::Value& item);
+bool IsExpandable(const QorPlatform::Foundation::Value& item);
+QorPlatform::Foundation::Value Title(QorPlatform::AppKit::TableColumn& column, const QorPlatform::Foundation::Value& item);
+// Expands and selects as the node asks, then its children; the children of a node
+// that is not expanded are not asked for.
+void ExpandDeep(QorPlatform::AppKit::OutlineView& tree, const std::shared_ptr<QorPlatform::Foundation::Object>& node);
+} // namespace QorFileViewerTree
+
 // Registers the browser's layout with the library's registry (once).
 void RegisterQorFileViewerLayouts();

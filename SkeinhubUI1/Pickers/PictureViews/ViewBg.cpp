@@ -73,6 +73,8 @@ void ViewBg::MouseDragged(const AppKit::Event& e)
     (LeftIsNearer(p, m_left, m_right) ? m_left : m_right) = p;
     OrderEnds();
     SetNeedsDisplay(true);
+    if (m_endsMoved)
+        m_endsMoved();
 }
 
 void ViewBg::MouseUp(const AppKit::Event&)

@@ -3,6 +3,8 @@
 // page reads the points to learn which distance on the picture was marked.
 #include "SkeinhubUI1/Pickers/PictureViews/PictureZoomView.h"
 
+#include <functional>
+
 class ViewBg : public QorPictureZoomView {
     QOR_OBJECT(ViewBg, QorPictureZoomView)
 public:
@@ -20,6 +22,8 @@ public:
     Point pointRight() const { return m_right; }
     void setPointRight(Point p) { m_right = p; }
     double arrowLength() const;
+    // Told after the user moved an end.
+    void setEndsMovedHandler(std::function<void()> handler) { m_endsMoved = std::move(handler); }
 
     void MouseDown(const QorPlatform::AppKit::Event& e) override;
     void MouseDragged(const QorPlatform::AppKit::Event& e) override;
@@ -36,4 +40,5 @@ private:
     std::shared_ptr<Image> m_picture;
     Point m_left{}, m_right{};
     bool m_moving = false, m_resetPoints = false;
+    std::function<void()> m_endsMoved;
 };

@@ -121,26 +121,20 @@ void ViewControllerLoadBackground::Describe(Foundation::ClassBuilder<ViewControl
         .Action("clickSelect:", &P::clickSelect);
 }
 
-ViewControllerLoadBackground::ViewControllerLoadBackground() { RegisterLayouts(); }
+ViewControllerLoadBackground::ViewControllerLoadBackground() : AssistantPageController(kNibName) { RegisterLayouts(); }
 ViewControllerLoadBackground::~ViewControllerLoadBackground() = default;
 
-std::shared_ptr<ViewControllerLoadBackground> ViewControllerLoadBackground::init(const std::shared_ptr<Object>& controller)
+std::shared_ptr<ViewControllerLoadBackground> ViewControllerLoadBackground::init(
+    const std::shared_ptr<AppKit::WindowController>& controller)
 {
     auto page = Foundation::Make<ViewControllerLoadBackground>();
     page->setController(controller);
     return page;
 }
 
-std::string ViewControllerLoadBackground::title() const { return ProgramLocalizedString("Load Background"); }
-
-void ViewControllerLoadBackground::LoadView()
+void ViewControllerLoadBackground::ViewDidLoad()
 {
-    QorAssistantPage::LoadView();
-    viewDidLoad();
-}
-
-void ViewControllerLoadBackground::viewDidLoad()
-{
+    AssistantPageController::ViewDidLoad();
     if (auto view = preview()) {
         QORConfigureSettingsBase settings;
         if (auto colour = settings.BackgroundColour())
@@ -301,30 +295,38 @@ std::optional<std::string> NewBackgroundCategoryVC::RefusalForCategoryName(const
     return std::nullopt;
 }
 
+std::optional<std::string> NewBackgroundCategoryVC::UserRootFolderPath(const std::string& relativePath)
+{
+    std::wstring rootText;
+    {
+        QorSoftware::SettingsProvider::Singleton::Lock lock;
+        rootText = QorSoftware::QorResources::SettingsRoot(lock, "UsrBackgroundRootFolder");
+    }
+    const fs::path relative = fs::path(relativePath).relative_path();
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(QorSoftware::Utf16ToUtf8(rootText)), ec);
+    const fs::path target = fs::weakly_canonical(root / relative, ec);
+    // Only inside the user's root: no parent steps, and no link that leads out of it.
+    const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (rootText.empty() || ec || HasParentStep(relative) || rootEnd != root.end())
+        return std::nullopt;
+    return target.string();
+}
+
 std::optional<std::string> NewBackgroundCategoryVC::CreateCategoryFolder(const std::string& relativeParent, const std::string& name)
 {
     if (auto refusal = RefusalForCategoryName(name)) {
         RunAlertPanel_Warning(ProgramLocalizedString("The category could not be created."), *refusal);
         return std::nullopt;
     }
-    std::wstring rootText;
-    {
-        QorSoftware::SettingsProvider::Singleton::Lock lock;
-        rootText = QorSoftware::QorResources::SettingsRoot(lock, "UsrBackgroundRootFolder");
-    }
-    const fs::path parent = fs::path(relativeParent).relative_path();
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::path(QorSoftware::Utf16ToUtf8(rootText)), ec);
-    const fs::path target = fs::weakly_canonical(root / parent / Trimmed(name), ec);
-    // Only inside the user's root: no parent steps, and no link that leads out of it.
-    const auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    if (rootText.empty() || ec || HasParentStep(parent) || rootEnd != root.end() || target == root) {
+    const auto target = UserRootFolderPath((fs::path(relativeParent).relative_path() / Trimmed(name)).string());
+    if (!target || UserRootFolderPath("") == target) {
         RunAlertPanel_Warning(ProgramLocalizedString("The category could not be created."),
                               ProgramLocalizedString("The folder lies outside your backgrounds folder."));
         return std::nullopt;
     }
-    auto made = CreateFolderIfNotExist(target.string(), true);
+    auto made = CreateFolderIfNotExist(*target, true);
     if (!made)
-        RunAlertPanel_Warning(ProgramLocalizedString("The category could not be created."), target.string());
+        RunAlertPanel_Warning(ProgramLocalizedString("The category could not be created."), *target);
     return made;
 }

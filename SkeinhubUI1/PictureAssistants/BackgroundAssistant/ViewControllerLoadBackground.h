@@ -2,7 +2,7 @@
 // The background assistant's page that picks one of the stored backgrounds (the suite's
 // and the user's) of the assistant's kind, shows it, and opens the background browser
 // to change it; and the small sheet in which a new category folder is named.
-#include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
+#include "SkeinhubUI1/Assistants/PageContainer/AssistantPageController.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,8 +19,8 @@ class Image;
 // Posted with the page as its object when the user chose another background.
 inline constexpr const char* kImageSourceChangedNotification = "ImageSourceChanged";
 
-class __attribute__((visibility("default"))) ViewControllerLoadBackground : public QorAssistantPage {
-    QOR_OBJECT(ViewControllerLoadBackground, QorAssistantPage)
+class __attribute__((visibility("default"))) ViewControllerLoadBackground : public AssistantPageController {
+    QOR_OBJECT(ViewControllerLoadBackground, AssistantPageController)
 public:
     using Object = QorPlatform::Foundation::Object;
     // The assistant's kinds; any other value chooses none.
@@ -28,14 +28,11 @@ public:
     static constexpr const char* kNibName = "ViewControllerLoadBackground";
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<ViewControllerLoadBackground>& c);
-    static std::shared_ptr<ViewControllerLoadBackground> init(const std::shared_ptr<Object>& controller);
+    static std::shared_ptr<ViewControllerLoadBackground> init(const std::shared_ptr<QorPlatform::AppKit::WindowController>& controller);
     ViewControllerLoadBackground();
     ~ViewControllerLoadBackground() override;
 
-    std::string nibName() const override { return kNibName; }
-    std::string title() const override;
-    void LoadView() override;
-    void viewDidLoad();
+    void ViewDidLoad() override;
 
     // The enumerator folder and the browser model type of a kind; none for other values.
     static std::optional<int32_t> KnownFolderForType(uint64_t type);
@@ -44,8 +41,6 @@ public:
     void reloadPreview();
     void clickSelect(const std::shared_ptr<Object>& sender);
 
-    const std::shared_ptr<Object>& controller() const { return m_controller; }
-    void setController(std::shared_ptr<Object> controller) { m_controller = std::move(controller); }
     uint32_t backgroundType() const { return m_backgroundType; }
     void setBackgroundType(uint32_t type) { m_backgroundType = type; }
     std::string backgroundUUID() const;
@@ -60,7 +55,6 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    std::shared_ptr<Object> m_controller;
     uint32_t m_backgroundType = 0;
     std::string m_backgroundUUID, m_backgroundQorResPath;
     std::weak_ptr<QorViewPhoto> m_preview;
@@ -91,6 +85,9 @@ public:
     // the user's background root, parents included. A refused name or a place outside the
     // root shows a message and makes nothing; none then, else the new folder's path.
     static std::optional<std::string> CreateCategoryFolder(const std::string& relativeParent, const std::string& name);
+    // The full path of the relative path below the user's background root; none when it
+    // would lie outside (a parent step, a link out of the root) or there is no root.
+    static std::optional<std::string> UserRootFolderPath(const std::string& relativePath);
 
 private:
     void End(long code);

@@ -594,16 +594,42 @@ void QCAModel::reloadOutlinedImage()
     // outline makes it.
     if (m_type == kTrace && !m_outlineFinder.GetSourceImage())
         designSizePreviewImage();
-    const auto outlined = m_findOutline
-                              ? m_outlineFinder.GetExpandedImage(int(std::min(m_outlineExpandTimes, kMaximumExpandTimes)))
-                              : m_outlineFinder.GetSourceImage();
-    if (outlined) {
-        Foundation::KeyValueChange change(*this, "outlinedImage");
-        m_OutlinedImage = PictureOf(*outlined);
-        m_ThresholdedImage.reset();
-        m_zadurUvoduzHelper.SetSourceImage(nullptr, m_zadurUvoduzHelper.GetOutputSize());
-    }
+    if (const auto outlined = OutlineOfSettings())
+        KeepOutlinedImage(PictureOf(*outlined));
     resetOutputDesign();
+}
+
+QorSoftware::COutlineImageFinder::Picture QCAModel::OutlineOfSettings()
+{
+    return m_findOutline ? m_outlineFinder.GetExpandedImage(int(std::min(m_outlineExpandTimes, kMaximumExpandTimes)))
+                         : m_outlineFinder.GetSourceImage();
+}
+
+void QCAModel::KeepOutlinedImage(std::shared_ptr<Image> picture)
+{
+    Foundation::KeyValueChange change(*this, "outlinedImage");
+    m_OutlinedImage = std::move(picture);
+    m_ThresholdedImage.reset();
+    m_zadurUvoduzHelper.SetSourceImage(nullptr, m_zadurUvoduzHelper.GetOutputSize());
+}
+
+std::shared_ptr<QCAModel::Image> QCAModel::makeOutlinedImage()
+{
+    std::lock_guard guard(m_monitor);
+    if (m_OutlinedImage)
+        return m_OutlinedImage;
+    const auto outlined = OutlineOfSettings();
+    return outlined ? PictureOf(*outlined) : nullptr;
+}
+
+std::shared_ptr<QCAModel::Image> QCAModel::adoptOutlinedImage(std::shared_ptr<Image> picture)
+{
+    std::lock_guard guard(m_monitor);
+    if (!m_OutlinedImage && picture) {
+        KeepOutlinedImage(std::move(picture));
+        resetOutputDesign();
+    }
+    return m_OutlinedImage;
 }
 
 std::shared_ptr<QCAModel::Image> QCAModel::thresholdedImage()
@@ -669,10 +695,15 @@ std::shared_ptr<QCAModel::Image> QCAModel::fabricTexture() const
 {
     const std::string name = StitchParameters::CFabricStitchOptions::GetFabricTypeName(
         m_imageToDesignHelper->fabricType());
-    const auto colour = Foundation::Make<QORConfigureSettingsBase>()->BackgroundColour();
+    const auto colour = fabricColour();
     if (name.empty() || !colour)
         return nullptr;
     return QorHelpers::ImageWithColoredQorTexture(name, colour);
+}
+
+QorSoftware::optional<Graphics::Color> QCAModel::fabricColour() const
+{
+    return Foundation::Make<QORConfigureSettingsBase>()->BackgroundColour();
 }
 
 void QCAModel::DropDerivedPictures()

@@ -119,6 +119,13 @@ public:
     std::shared_ptr<Image> thresholdSourceImage();
     std::shared_ptr<Image> outlinedImage();
     void reloadOutlinedImage();
+    // The outline picture as it stands or, when there is none, a new one that is neither
+    // kept nor announced: a worker may ask while the main thread waits for it, and the
+    // main thread then hands the picture to adoptOutlinedImage.
+    std::shared_ptr<Image> makeOutlinedImage();
+    // Main thread: keeps a picture of makeOutlinedImage with the notices of a new outline,
+    // unless one came meanwhile; answers the model's outline picture.
+    std::shared_ptr<Image> adoptOutlinedImage(std::shared_ptr<Image> picture);
     std::shared_ptr<Image> thresholdedImage();
     void reloadThresholdedImage() { reloadThresholdedImageWithDelay(true); }
     void reloadThresholdedImageWithDelay(bool delay);
@@ -128,6 +135,8 @@ public:
     uint64_t thresholdRebuildCount() const { return m_thresholdRebuildCount; }
     std::shared_ptr<Image> quickTraceImage();
     std::shared_ptr<Image> fabricTexture() const override;
+    // The colour the fabric texture is tinted with; none when the settings have none.
+    QorSoftware::optional<QorPlatform::Graphics::Color> fabricColour() const;
     const std::shared_ptr<Image>& threadColorsImage() const { return m_threadColorsImage; }
     void setThreadColorsImage(std::shared_ptr<Image> image);
     const std::shared_ptr<Image>& imageForPreview() const { return m_imageForPreview; }
@@ -172,6 +181,9 @@ private:
     std::shared_ptr<Image> setupDesignSizePreviewImage_cropped();
     std::shared_ptr<Image> setupDesignSizePreviewImage_perspective();
     void DropDerivedPictures();
+    // The finder's picture for the outline settings; none without a source.
+    QorSoftware::COutlineImageFinder::Picture OutlineOfSettings();
+    void KeepOutlinedImage(std::shared_ptr<Image> picture);
 
     int32_t m_mode = kModeNormal;
     uint64_t m_type = kEmbroidery;

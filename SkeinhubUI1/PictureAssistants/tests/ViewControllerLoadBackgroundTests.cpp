@@ -313,6 +313,8 @@ TEST_F(NewCategorySheet, ATypedNameBecomesAFolderOnlyInsideTheUsersRoot)
     std::filesystem::create_directories(dir.path("usr/Fabrics/Cotton"));
     std::filesystem::create_directories(dir.path("outside"));
     std::filesystem::create_directory_symlink(dir.path("outside"), dir.path("usr/Fabrics/Out"));
+    // Longer than a folder name may be.
+    const std::string longName(300, 'x');
     const struct {
         const char* parent;
         const char* name;
@@ -330,6 +332,7 @@ TEST_F(NewCategorySheet, ATypedNameBecomesAFolderOnlyInsideTheUsersRoot)
         {"/Fabrics", "bell\x07", nullptr},
         {"/../..", "Escape", nullptr},
         {"/Fabrics/Out", "Linked", nullptr},
+        {"/Fabrics", longName.c_str(), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
