@@ -9,7 +9,10 @@
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCABorderOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAMonochromeTresholdPage.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAOutlinePage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCASelectMethodPage.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAStitchOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCATraceOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/RotateCrop/QorPageRotateCropPicture.h"
 
@@ -47,6 +50,9 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
     // Fixed orientations are not offered here.
     auto rotateCrop = QorPageRotateCropPicture::initWithModel(m_model->pictureModel(), false);
     auto designSize = Foundation::Make<QCADesignSizePage>(m_model);
+    auto stitchOptions = Foundation::Make<QCAStitchOptionsPage>(m_model);
+    auto outline = Foundation::Make<QCAOutlinePage>(m_model);
+    auto threshold = Foundation::Make<QCAMonochromeTresholdPage>(m_model);
     auto traceOptions = Foundation::Make<QCATraceOptionsPage>(m_model);
     auto borderOptions = Foundation::Make<QCABorderOptionsPage>(m_model);
     addPage(Foundation::Make<QCASelectMethodPage>(m_model), kSmall);
@@ -55,6 +61,9 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
         addPage(rotateCrop, kSmall);
         addPage(designSize, kSmall);
     }
+    addPage(stitchOptions, kSmall);
+    addPage(outline, kSmall);
+    addPage(threshold, kLarge);
     addPage(traceOptions, kLarge);
     addPage(borderOptions, kLarge);
     setHelpIdentifier(kHelpIdentifier);
