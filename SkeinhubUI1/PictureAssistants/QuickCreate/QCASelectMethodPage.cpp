@@ -59,6 +59,8 @@ void BuildSelectMethodPage(AppKit::LayoutContext& ctx)
         cell->SetTitle(ProgramLocalizedString(kMethods[t - 1].title));
     }
     matrix->SetIdentifier("ctrlType");
+    // Kept at the top while the description below it grows with the page.
+    matrix->SetAutoresizingMask(AppKit::kViewMinYMargin);
     view->AddSubview(matrix);
     ctx.Bind(matrix, "selectedTag", owner, "m_model.type");
     ctx.SetAction(matrix, "onTypeChanged:", owner);

@@ -40,13 +40,8 @@ class ServicesTest : public PictureAssistantTest::AssistantWindowTest {
 protected:
     ServicesTest()
     {
-        auto main = Make<Menu>("Main");
-        main->AddItem("App", {})->SetSubmenu(Make<Menu>("App"));
-        auto edit = Make<Menu>("Edit");
-        main->AddItem("Edit", {})->SetSubmenu(edit);
-        pasteItem = edit->AddItem("Paste", Sel("paste:"), "v");
-        editMenu = edit;
-        Application::Shared()->SetMainMenu(main);
+        editMenu = InstallEditMenu();
+        pasteItem = editMenu->ItemAtPath("Paste");
         Pasteboard::General().ClearContents();
     }
     ~ServicesTest() override { Pasteboard::General().ClearContents(); }

@@ -15,7 +15,10 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "EmbroideryEditing/Window/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "ThreadLookup/ThreadLookup.h"
 
@@ -168,6 +171,30 @@ protected:
             assistant.insertPageAtIndex(page, int64_t(std::min(i, keys.size())), full[i].second);
             standIns.push_back(page);
         }
+    }
+    // A main menu with Edit > Paste sent up the responder chain; answers the Edit menu.
+    std::shared_ptr<QorPlatform::AppKit::Menu> InstallEditMenu()
+    {
+        using QorPlatform::AppKit::Menu;
+        auto main = QorPlatform::Foundation::Make<Menu>("Main");
+        main->AddItem("App", {})->SetSubmenu(QorPlatform::Foundation::Make<Menu>("App"));
+        auto edit = QorPlatform::Foundation::Make<Menu>("Edit");
+        main->AddItem("Edit", {})->SetSubmenu(edit);
+        edit->AddItem("Paste", QorPlatform::Foundation::Sel("paste:"), "v");
+        QorPlatform::AppKit::Application::Shared()->SetMainMenu(main);
+        return edit;
+    }
+    // The text typed into the field over what it held, ended with Return.
+    void Enter(const std::shared_ptr<QorPlatform::AppKit::TextField>& field, const std::string& text)
+    {
+        ASSERT_NE(field, nullptr);
+        auto window = field->GetWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->MakeFirstResponder(field));
+        harness.PressKey(0, QorPlatform::AppKit::kCommandKeyMask, "a");
+        harness.Type(text);
+        harness.PressKey(QorPlatform::AppKit::KeyCode::kReturn, 0, "\r");
+        harness.RunUntilIdle();
     }
     std::vector<std::string> Keys(const QorAssistantWindow& assistant) const
     {
