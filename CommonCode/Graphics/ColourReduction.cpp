@@ -5,6 +5,7 @@
 #include "Graphics/ImageEnhance.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace QorSoftware::Graphics {
@@ -18,6 +19,7 @@ constexpr unsigned long kAutoTreeSize = 256;
 constexpr size_t kClipArtLimit = 24;
 constexpr double kMergeDistance = 2.3;
 constexpr double kBlendingSize = 350.0;
+constexpr size_t kRememberedPicks = size_t(1) << 16;
 
 // Engine word of a range colour with alpha cleared.
 inline uint32_t EngineWord(ARGBu32le c) { return SwapRedBlue(c) & 0x00FFFFFFu; }
@@ -283,9 +285,12 @@ std::unique_ptr<CColourMap32bit> RemapSrcBmpToDestBmpByNearestColour(const CColo
     uint32_t* px = out->GetData();
     const SizeI s = source.GetSize();
     const size_t n = px ? size_t(uint32_t(s.width)) * uint32_t(s.height) : 0;
-    CCIELabColours lab;
-    for (const auto& e : mapping)
-        lab.SetLookupColour(EngineWord(e.first));
+    // The palette's and each distinct pixel colour's L*a*b* values are worked out once, and
+    // the pick of a colour is remembered: the same differences as comparing each pair.
+    std::vector<CCIELabColours::LabColours> palette(mapping.size());
+    for (size_t j = 0; j < mapping.size(); ++j)
+        CCIELabColours::RGBtoLABv2(EngineWord(mapping[j].first), palette[j].L, palette[j].a, palette[j].b);
+    std::unordered_map<uint32_t, uint32_t> picked;
     bool havePrevious = false;
     uint32_t previousWord = 0, previousResult = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -297,16 +302,27 @@ std::unique_ptr<CColourMap32bit> RemapSrcBmpToDestBmpByNearestColour(const CColo
             continue;
         }
         if (!havePrevious || w != previousWord) {
-            size_t best = 0;
-            double bestD = lab.ColourDifference(EngineWord(mapping[0].first), w & 0x00FFFFFFu);
-            for (size_t j = 1; j < mapping.size(); ++j) {
-                const double d = lab.ColourDifference(EngineWord(mapping[j].first), w & 0x00FFFFFFu);
-                if (d < bestD) {
-                    bestD = d;
-                    best = j;
+            const uint32_t rgb = w & 0x00FFFFFFu;
+            if (const auto known = picked.find(rgb); known != picked.end()) {
+                previousResult = known->second;
+            } else {
+                CCIELabColours::LabColours t;
+                CCIELabColours::RGBtoLABv2(rgb, t.L, t.a, t.b);
+                size_t best = 0;
+                double bestD = 0;
+                for (size_t j = 0; j < palette.size(); ++j) {
+                    const auto& p = palette[j];
+                    const double d = CCIELabColours::cielab94(p.L, p.a, p.b, t.L, t.a, t.b);
+                    if (j == 0 || d < bestD) {
+                        bestD = d;
+                        best = j;
+                    }
                 }
+                previousResult = mapping[best].second;
+                // A bounded memory of picks: a photo of many colours searches the rest.
+                if (picked.size() < kRememberedPicks)
+                    picked.emplace(rgb, previousResult);
             }
-            previousResult = mapping[best].second;
             previousWord = w;
             havePrevious = true;
         }

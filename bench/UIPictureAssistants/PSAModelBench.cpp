@@ -18,16 +18,8 @@ using namespace ImageToDesignTest;
 
 constexpr uint32_t kSide = 1000;
 
-std::vector<Rgb> ManyColours()
-{
-    std::vector<Rgb> colours;
-    for (int i = 0; i < 300; ++i)
-        colours.push_back({uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(i * 53 % 256)});
-    return colours;
-}
-
 struct Setting : PictureAssistantBenchSetting {
-    Setting() : PictureAssistantBenchSetting(ManyColours())
+    Setting() : PictureAssistantBenchSetting(PictureAssistantBenchChartColours())
     {
         model = QorPlatform::Foundation::Make<PSAModel>(PSAModel::Size{100, 100});
         model->setPictureEffectsOutput(ImageOf(*Gradient(kSide, kSide)));

@@ -12,6 +12,15 @@
 #include <cstdlib>
 #include <vector>
 
+// A chart of 300 colours spread over the colour cube, for pictures of many colours.
+inline std::vector<ImageToDesignTest::Rgb> PictureAssistantBenchChartColours()
+{
+    std::vector<ImageToDesignTest::Rgb> colours;
+    for (int i = 0; i < 300; ++i)
+        colours.push_back({uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(i * 53 % 256)});
+    return colours;
+}
+
 struct PictureAssistantBenchSetting {
     explicit PictureAssistantBenchSetting(const std::vector<ImageToDesignTest::Rgb>& colours)
     {

@@ -133,6 +133,39 @@ TEST(ColourReduction, NearestColourMappingWritesTheSecondField)
     EXPECT_EQ(copy->GetData()[0], pic->GetData()[0]);
 }
 
+// Each pixel gets the entry of the smallest CIE94 difference (the first of equals),
+// however its colour recurs: side by side, far apart, or among more colours than the
+// picks remembered.
+TEST(ColourReduction, NearestColourMappingPicksAsThePairwiseDifferencesDo)
+{
+    const ColorRange mapping = {{0xFFE6E614u, 1}, {0xFF14C814u, 2}, {0xFFE61414u, 3}, {0xFF1414E6u, 4},
+                                {0xFF808080u, 5}, {0xFF808080u, 6}, {0xFF202020u, 7}, {0xFFF0F0F0u, 8}};
+    const struct {
+        uint32_t w, h, step;
+    } cases[] = {{64, 8, 1}, {300, 300, 1}, {40, 40, 977}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w * c.h);
+        CColourMap32bit pic(c.w, c.h);
+        for (uint32_t i = 0; i < c.w * c.h; ++i)
+            // Every colour once in the large case, a few recurring ones in the others.
+            pic.GetData()[i] = 0xFF000000u | ((i * c.step * 2654435761u) % (c.w * c.h < 1000 ? 97u : 0xFFFFFFu));
+        pic.GetData()[3] = pic.GetData()[2];
+        const auto out = RemapSrcBmpToDestBmpByNearestColour(pic, mapping);
+        CCIELabColours lab;
+        for (uint32_t i = 0; i < c.w * c.h; ++i) {
+            const uint32_t w = pic.GetData()[i] & 0x00FFFFFFu;
+            size_t best = 0;
+            double bestD = 0;
+            for (size_t j = 0; j < mapping.size(); ++j) {
+                const double d = lab.ColourDifference(SwapRedBlue(mapping[j].first) & 0x00FFFFFFu, w);
+                if (j == 0 || d < bestD)
+                    bestD = d, best = j;
+            }
+            ASSERT_EQ(out->GetData()[i], mapping[best].second) << i;
+        }
+    }
+}
+
 TEST(ColourReduction, DiffusionRemapsScaleToTheirLimits)
 {
     const ColorRange range = {{0xFF000000u, 1}, {0xFFFFFFFFu, 1}};

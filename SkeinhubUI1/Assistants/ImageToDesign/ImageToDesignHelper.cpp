@@ -200,6 +200,13 @@ void ImageToDesignHelper::setBackgroundColor(const Color* colour)
     m_BgOptions.backgroundColour = kOpaque | uint32_t(c.blue) << 16 | uint32_t(c.green) << 8 | c.red;
 }
 
+void ImageToDesignHelper::setRemoveBackground(int value)
+{
+    Foundation::SetObserved(*this, "removeBackground", m_removeBackground, value);
+    if (value >= 1 && value <= 3)
+        m_BgOptions.backgroundMode = value - 1;
+}
+
 void ImageToDesignHelper::setPictureOptionsBlackLines(int value)
 {
     Foundation::SetObserved(*this, "pictureOptionsBlackLines", m_pictureOptionsBlackLines, value);

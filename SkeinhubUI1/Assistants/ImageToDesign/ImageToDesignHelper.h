@@ -121,7 +121,9 @@ public:
 
     // Options.
     int removeBackground() const { return m_removeBackground; }
-    void setRemoveBackground(int value) { QorPlatform::Foundation::SetObserved(*this, "removeBackground", m_removeBackground, value); }
+    // 1 keeps the background, 2 removes it, 3 also inside areas: every picture made from
+    // here on (previews and designs) digitizes with that choice.
+    void setRemoveBackground(int value);
     int pictureOptionsBlackLines() const { return m_pictureOptionsBlackLines; }
     void setPictureOptionsBlackLines(int value);
     int pictureOptionsAreaSensitivity() const { return m_pictureOptionsAreaSensitivity; }

@@ -402,6 +402,9 @@ TEST_F(ImageToDesignHelperTest, QuickCreateOverTransparencyUsesBackgroundZeroAnd
     const Case cases[] = {
         {"transparent border", bordered.get(), 1, true, 2},
         {"opaque, option 2", flat.get(), 2, false, 1},
+        // The choice is the design's: kept (1) and removed inside areas too (3).
+        {"opaque, option 1", flat.get(), 1, false, 0},
+        {"opaque, option 3", flat.get(), 3, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
