@@ -6,6 +6,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
 #include "SkeinhubUI1/Assistants/Pages/QorPageRemoveBackground.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
+#include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAChooseThreadColorsPage.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAChooseTypePage.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
@@ -36,6 +37,7 @@ ZizidUzavevAssistant::ZizidUzavevAssistant(Foundation::Size initialSizeMm)
     addPage(Foundation::Make<QorPageRemoveBackground>(m_model), kSmall);
     addPage(Foundation::Make<QorPagePictureOptions>(m_model), kSmall);
     addPage(Foundation::Make<PSADesignSizePage>(m_model), kSmall);
+    addPage(Foundation::Make<PSAChooseThreadColorsPage>(m_model), kLarge);
     addPage(Foundation::Make<PSAOptionsPage>(m_model), kSmall);
     addPage(Foundation::Make<PSAColorTileOptionsPage>(m_model), kLarge);
     addPage(Foundation::Make<PSALinearOptionsPage>(m_model), kLarge);

@@ -7,6 +7,7 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPageChoosePicture.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCABorderOptionsPage.h"
+#include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAChooseThreadColorsPage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCADesignSizePage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAMonochromeTresholdPage.h"
@@ -50,6 +51,7 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
     // Fixed orientations are not offered here.
     auto rotateCrop = QorPageRotateCropPicture::initWithModel(m_model->pictureModel(), false);
     auto designSize = Foundation::Make<QCADesignSizePage>(m_model);
+    auto threadColours = Foundation::Make<QCAChooseThreadColorsPage>(m_model);
     auto stitchOptions = Foundation::Make<QCAStitchOptionsPage>(m_model);
     auto outline = Foundation::Make<QCAOutlinePage>(m_model);
     auto threshold = Foundation::Make<QCAMonochromeTresholdPage>(m_model);
@@ -61,6 +63,7 @@ void ZadurUvoduzAssistant::CommonInit(Foundation::Size sizeMm)
         addPage(rotateCrop, kSmall);
         addPage(designSize, kSmall);
     }
+    addPage(threadColours, kLarge);
     addPage(stitchOptions, kSmall);
     addPage(outline, kSmall);
     addPage(threshold, kLarge);
