@@ -1,6 +1,9 @@
 // The quick-create and photo-stitch assistants driven as a user does, as sheets over a
 // document window: a pasted picture to a border read back from its VOD bytes, a
 // handed-over picture that skips the picture pages, and a photo to a photo-stitch design.
+#include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAChooseThreadColorsPage.h"
+#include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
+#include "SkeinhubUI1/PictureAssistants/PhotoStitch/ZizidUzavevAssistant.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCABorderOptionsPage.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/ZadurUvoduzAssistant.h"
@@ -15,7 +18,9 @@
 #include "Platform/AppKit/TextField.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
+#include "SkeinhubUI1/Assistants/tests/PageTestScreen.h"
 #include "SkeinhubUI1/Pickers/ToolView/QorToolView.h"
+#include "StitchList/SimpleDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +45,10 @@ protected:
         harness.Click(assistant.button2());
         harness.RunUntilIdle();
     }
-    // A click on the method's row of the method page.
-    void ChooseMethod(QorAssistantWindow& assistant, uint64_t type)
+    // A click on the method's (or type's) row of the first page.
+    void ChooseMethod(QorAssistantWindow& assistant, uint64_t type, const char* control = "ctrlType")
     {
-        auto matrix = std::dynamic_pointer_cast<Matrix>(harness.ViewWithIdentifier(*assistant.GetWindow(), "ctrlType"));
+        auto matrix = std::dynamic_pointer_cast<Matrix>(harness.ViewWithIdentifier(*assistant.GetWindow(), control));
         ASSERT_NE(matrix, nullptr);
         const auto f = matrix->CellFrameAtRowColumn(size_t(type - 1), 0);
         harness.ClickAt(matrix, {f.origin.x + 8, f.origin.y + f.size.height / 2});
@@ -185,6 +190,93 @@ TEST_F(ScenarioTest, AHandedOverPictureSkipsThePicturePagesAndTheBorderGoesBackT
     // The caller's picture is still the one worked on.
     EXPECT_EQ(model->pictureModel()->originalImage(), picture);
     EndSheet(*assistant);
+}
+
+// Four stripes of strong colours, left to right.
+constexpr uint32_t kStripes[] = {0xF0D020u, 0x20A040u, 0xD02020u, 0x2040D0u};
+
+bool OfStripes(uint32_t argb)
+{
+    const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+}
+
+TEST_F(ScenarioTest, APhotoBecomesAPhotoStitchDesignInTheListsColoursWithinItsSize)
+{
+    InstallEditMenu();
+    auto assistant = Make<ZizidUzavevAssistant>(QorPlatform::Foundation::Size{100, 100});
+    auto model = assistant->model();
+    ShowSheet(*assistant);
+    ChooseMethod(*assistant, PSAModel::kSepia, "typeSelection");
+    ChooseMethod(*assistant, PSAModel::kColour, "typeSelection");
+    ASSERT_EQ(model->type(), PSAModel::kColour);
+    Continue(*assistant);
+    ASSERT_EQ(CurrentKey(*assistant), "QorPageChoosePicture");
+    constexpr int kW = 1200, kH = 800;
+    harness.PutOnForeignClipboard(std::make_shared<Headless::MimeData>(Headless::MimeData{
+        {"image/png", PictureAssistantTest::EncodedPicture(kW, kH, BitmapFileType::Png,
+                                                           [](int x, int) { return kStripes[x * 4 / kW]; })}}));
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Paste"));
+    for (const char* key : {"QorPageRotateCropPicture", "QorPageRemoveBackground", "QorPagePictureOptions", "PSADesignSizePage"}) {
+        Continue(*assistant);
+        harness.Advance(1);
+        harness.RunUntilIdle();
+        ASSERT_EQ(CurrentKey(*assistant), key);
+        // The whole photo, not the automatic crop by its background colour.
+        if (auto crop = std::dynamic_pointer_cast<QorPageRotateCropPicture>(assistant->currentPage())) {
+            crop->onCropSelectAllPressed(nullptr);
+            harness.Advance(1);
+            harness.RunUntilIdle();
+        }
+    }
+    Enter(std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*assistant->GetWindow(), "ctrlWidthTF")), "100");
+    EXPECT_DOUBLE_EQ(model->outputDesignWidth(), 100);
+    EXPECT_NEAR(model->outputDesignHeight(), 66.7, 0.05);
+    Continue(*assistant);
+    ASSERT_EQ(CurrentKey(*assistant), "PSAChooseThreadColorsPage");
+    auto threads = std::dynamic_pointer_cast<PSAChooseThreadColorsPage>(assistant->currentPage());
+    ASSERT_NE(threads, nullptr);
+    ASSERT_FALSE(model->threadList().empty());
+    const auto press = [&](const char* action) {
+        harness.Click(ButtonIn(*assistant->GetWindow(), action));
+        harness.RunUntilIdle();
+    };
+
+    // From an empty list: two colours picked in the photo, then one removed.
+    threads->setSelectedThreadIndex(QorPlatform::Foundation::IndexSet(uint64_t(0)));
+    press("onRemoveAllColorsPressed:");
+    ASSERT_TRUE(model->threadList().empty());
+    EXPECT_FALSE(assistant->button3()->IsEnabled());
+    press("onPickColorPressed:");
+    ASSERT_TRUE(threads->isPickingColor());
+    auto source = threads->sourcePreview();
+    const auto shown = PageTests::ShownPicture(*assistant->GetWindow(), *source, OfStripes);
+    ASSERT_GT(shown.size.width, 0);
+    for (int stripe : {2, 3}) {
+        harness.ClickAt(source, PageTests::ShownPicturePoint(*source, shown, kW, kH, (stripe + 0.5) * kW / 4, kH / 2.0));
+        harness.RunUntilIdle();
+    }
+    ASSERT_EQ(model->threadList().size(), 2u);
+    threads->setSelectedThreadIndex(QorPlatform::Foundation::IndexSet(uint64_t(0)));
+    press("onRemoveColorPressed:");
+    ASSERT_EQ(model->threadList().size(), 1u);
+    EXPECT_TRUE(assistant->button3()->IsEnabled());
+
+    Continue(*assistant);
+    ASSERT_EQ(CurrentKey(*assistant), "PSAOptionsPage");
+    EXPECT_EQ(assistant->button3()->Title(), "Done");
+    harness.Click(assistant->button3());
+    harness.RunUntilIdle();
+    ASSERT_EQ(ended, QorAssistantWindow::kCodeFinished);
+
+    // What the embroidery editor adds to its document.
+    const auto design = assistant->finalDesign();
+    ASSERT_NE(design, nullptr);
+    EXPECT_GT(design->GetStitchCount(), 100u);
+    EXPECT_EQ(design->GetColourCount(), model->threadList().size());
+    const auto box = design->GetDesignRectangle();
+    EXPECT_LE(box.right - box.left, 1000);
+    EXPECT_LE(box.bottom - box.top, 667);
 }
 
 } // namespace
