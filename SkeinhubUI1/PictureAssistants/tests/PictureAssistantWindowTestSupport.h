@@ -2,7 +2,8 @@
 // What the tests of the quick-create and photo-stitch assistant windows and their own
 // pages share: a document window to hang the sheets on, the measurement texts and the
 // C number locale of the size fields, a thread chart, a home folder and capture devices
-// of the test's own, and stand-in pages under the keys of pages the windows jump to.
+// of the test's own, stand-in pages under the keys of pages the windows jump to, and
+// pictures made here.
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
@@ -27,7 +28,6 @@
 #include <clocale>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,26 +36,6 @@
 namespace PictureAssistantTest {
 
 inline constexpr const char* kWindowTestChart = "Robison-Anton Rayon 40";
-
-// A page of another part of the assistant: on Continue and Go Back it jumps to the key its
-// rule answers (none: the window moves to the neighbouring page), as the page it stands for.
-class JumpingPage : public AssistantTests::RecordingPage {
-public:
-    using Rule = std::function<std::optional<std::string>()>;
-    using AssistantTests::RecordingPage::RecordingPage;
-    bool nextPagePressed() override { return Jump(next) && AssistantTests::RecordingPage::nextPagePressed(); }
-    bool previousPagePressed() override { return Jump(back) && AssistantTests::RecordingPage::previousPagePressed(); }
-    Rule next, back;
-
-private:
-    // False once the page of the rule's key has been activated.
-    bool Jump(const Rule& rule)
-    {
-        auto key = rule ? rule() : std::nullopt;
-        auto assistant = parentAssistant();
-        return !key || !assistant || !assistant->activatePageByKey(*key);
-    }
-};
 
 // A picture of w x h in the file type, each pixel's RGB from the function.
 inline std::string EncodedPicture(int w, int h, QorPlatform::Graphics::BitmapFileType type,
@@ -156,22 +136,6 @@ protected:
         assistant.insertPageAtIndex(page, index < 0 ? int64_t(assistant.assistantPages().size()) : index, small);
         return page;
     }
-    // A jumping stand-in for every key of the full list the assistant does not have yet,
-    // at its place in the list; the rules by key.
-    void StandInsForMissingPages(QorAssistantWindow& assistant, const std::vector<std::pair<std::string, bool>>& full,
-                                 const std::map<std::string, std::pair<JumpingPage::Rule, JumpingPage::Rule>>& rules)
-    {
-        for (size_t i = 0; i < full.size(); ++i) {
-            const auto keys = Keys(assistant);
-            if (std::find(keys.begin(), keys.end(), full[i].first) != keys.end())
-                continue;
-            auto page = QorPlatform::Foundation::Make<JumpingPage>(log, full[i].first, QorPlatform::Foundation::Size{560, 400});
-            if (auto rule = rules.find(full[i].first); rule != rules.end())
-                page->next = rule->second.first, page->back = rule->second.second;
-            assistant.insertPageAtIndex(page, int64_t(std::min(i, keys.size())), full[i].second);
-            standIns.push_back(page);
-        }
-    }
     // A main menu with Edit > Paste sent up the responder chain; answers the Edit menu.
     std::shared_ptr<QorPlatform::AppKit::Menu> InstallEditMenu()
     {
@@ -213,7 +177,6 @@ protected:
     std::shared_ptr<AssistantTests::Log> log = std::make_shared<AssistantTests::Log>();
     std::shared_ptr<QorPlatform::AppKit::Window> document;
     long ended = -1;
-    std::vector<std::shared_ptr<JumpingPage>> standIns;
 };
 
 } // namespace PictureAssistantTest

@@ -17,12 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <set>
 
 namespace {
 
 using namespace QorPlatform::AppKit;
-using PictureAssistantTest::JumpingPage;
 using QorSoftware::Localization::ProgramLocalizedString;
 using Size = QorPlatform::Foundation::Size;
 
@@ -38,7 +36,6 @@ const PageList kModeGivenPicturePages = {
     {"QCAOutlinePage", true},            {"QCAMonochromeTresholdPage", false}, {"QCATraceOptionsPage", false},
     {"QCABorderOptionsPage", false},
 };
-const std::set<std::string> kLastPages = {"QCAStitchOptionsPage", "QCATraceOptionsPage", "QCABorderOptionsPage"};
 
 // A two-colour picture of w x h pixels as the caller hands it over.
 std::shared_ptr<QorPlatform::Graphics::Image> Frame(int w, int h, int line = 0)
@@ -64,41 +61,11 @@ Bounds PointBounds(ShapeListObjects::CShapeList& list)
 
 class ZadurUvoduzAssistantTest : public PictureAssistantTest::AssistantWindowTest {
 protected:
-    // The assistant with stand-ins for the pages other parts add, each going where that
-    // page goes.
     std::shared_ptr<ZadurUvoduzAssistant> NewAssistant(std::shared_ptr<QorPlatform::Graphics::Image> given = nullptr,
                                                        bool show = true, Size size = {100, 80})
     {
         auto assistant = given ? QorPlatform::Foundation::Make<ZadurUvoduzAssistant>(std::move(given), size)
                                : QorPlatform::Foundation::Make<ZadurUvoduzAssistant>(size);
-        const auto model = assistant->model();
-        const bool given1 = model->mode() == QCAModel::kModeGivenPicture;
-        const auto first = [given1](const char* inNormalMode) {
-            return [given1, inNormalMode]() -> std::optional<std::string> {
-                return given1 ? "QCASelectMethodPage" : inNormalMode;
-            };
-        };
-        const JumpingPage::Rule thresholdNext = [model]() -> std::optional<std::string> {
-            return model->type() == QCAModel::kTrace ? "QCATraceOptionsPage" : "QCABorderOptionsPage";
-        };
-        const JumpingPage::Rule thresholdBack = [model, given1]() -> std::optional<std::string> {
-            if (given1)
-                return "QCASelectMethodPage";
-            return model->type() == QCAModel::kTrace ? "QCAOutlinePage" : "QCADesignSizePage";
-        };
-        StandInsForMissingPages(*assistant, given1 ? kModeGivenPicturePages : kModeNormalPages,
-                                {{"QCAOutlinePage", {nullptr, first("QCADesignSizePage")}},
-                                 {"QCAMonochromeTresholdPage", {thresholdNext, thresholdBack}},
-                                 {"QCABorderOptionsPage", {nullptr, first("QCAMonochromeTresholdPage")}}});
-        for (auto& page : standIns) {
-            page->lastPage = kLastPages.count(page->key()) > 0;
-            // The pictures the option pages build from, as these pages make them.
-            if (page->key() == "QCAOutlinePage" || page->key() == "QCAMonochromeTresholdPage")
-                page->onActivate = [model](AssistantTests::RecordingPage&) {
-                    model->designSizePreviewImage();
-                    model->thresholdedImage();
-                };
-        }
         if (show)
             ShowSheet(*assistant);
         return assistant;
@@ -123,7 +90,6 @@ TEST_F(ZadurUvoduzAssistantTest, HoldsThePagesOfEachModeInOrderWithTheirFrames)
     } cases[] = {{false, kModeNormalPages}, {true, kModeGivenPicturePages}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        standIns.clear();
         auto assistant = NewAssistant(c.given ? Frame(120, 80) : nullptr, false);
         EXPECT_EQ(assistant->model()->mode(), c.given ? QCAModel::kModeGivenPicture : QCAModel::kModeNormal);
         EXPECT_EQ(assistant->assistantTitle(), ProgramLocalizedString("RurevirErozuv Assistant"));
@@ -193,7 +159,6 @@ TEST_F(ZadurUvoduzAssistantTest, EachModeAndMethodFollowsItsSequenceForwardAndBa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.given) + "/" + std::to_string(c.type));
-        standIns.clear();
         // Lines thin enough to be traced.
         const int line = c.type == QCAModel::kTrace ? 2 : 0;
         auto assistant = NewAssistant(c.given ? Frame(120, 80, line) : nullptr);

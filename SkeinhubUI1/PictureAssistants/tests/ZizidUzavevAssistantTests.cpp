@@ -16,7 +16,6 @@
 namespace {
 
 using namespace QorPlatform::AppKit;
-using PictureAssistantTest::JumpingPage;
 using QorPlatform::Foundation::Make;
 using QorSoftware::Localization::ProgramLocalizedString;
 
@@ -38,17 +37,9 @@ std::shared_ptr<QorPlatform::Graphics::Image> Photo(int w, int h)
 
 class ZizidUzavevAssistantTest : public PictureAssistantTest::AssistantWindowTest {
 protected:
-    // The assistant with stand-ins for the pages other parts add; the thread colour
-    // stand-in goes on as that page does: to the tile options for type 4, else the
-    // embroidery options.
     std::shared_ptr<ZizidUzavevAssistant> NewAssistant(bool show = true)
     {
         auto assistant = QorPlatform::Foundation::Make<ZizidUzavevAssistant>(QorPlatform::Foundation::Size{100, 80});
-        auto model = assistant->model();
-        const JumpingPage::Rule threadsNext = [model]() -> std::optional<std::string> {
-            return model->type() == PSAModel::kColourTile ? "PSAColorTileOptionsPage" : "PSAOptionsPage";
-        };
-        StandInsForMissingPages(*assistant, kPages, {{"PSAChooseThreadColorsPage", {threadsNext, nullptr}}});
         if (show)
             ShowSheet(*assistant);
         return assistant;
@@ -79,7 +70,7 @@ TEST_F(ZizidUzavevAssistantTest, HoldsItsTenPagesInOrderWithTheirFrames)
     EXPECT_EQ(assistant->model()->initialOutputDesignSize().height, 80);
 }
 
-TEST_F(ZizidUzavevAssistantTest, TheStepTitleNamesAssistantAndPageAndHelpIsThePagesOrComposed)
+TEST_F(ZizidUzavevAssistantTest, TheStepTitleNamesAssistantAndPageAndHelpIsThePages)
 {
     auto assistant = NewAssistant();
     EXPECT_EQ(StepTitle(*assistant), "ZizidUzavev Assistant: Choose Embroidery Type");
@@ -101,11 +92,16 @@ TEST_F(ZizidUzavevAssistantTest, TheStepTitleNamesAssistantAndPageAndHelpIsThePa
         EXPECT_EQ(assistant->helpBtn()->Identifier(), c.help) << c.key;
         EXPECT_EQ(StepTitle(*assistant), "ZizidUzavev Assistant: " + assistant->currentPage()->title()) << c.key;
     }
-    // A page without a help identifier of its own gets the assistant's and its key.
-    for (const auto& page : standIns) {
-        ASSERT_TRUE(assistant->activatePageByKey(page->key()));
-        EXPECT_EQ(assistant->helpBtn()->Identifier(), "ZizidUzavevAssistant_" + page->key());
-    }
+    // Every page's own identifier, else the assistant's and the page's key.
+    const char* help[] = {"ZizidUzavevAssistant_ChooseType",        "AssistantCommon_ChoosePicture",
+                          "AssistantCommon_RotateCropPicture",      "AssistantCommon_RemoveBackground",
+                          "AssistantCommon_PictureOptions",         "AssistantCommon_DesignSize",
+                          "ZizidUzavevAssistant_ChooseThreadColors", "ZizidUzavevAssistant_EmbroideryOptions",
+                          "ZizidUzavevAssistant_ColorTileOptions",  "ZizidUzavevAssistant_LinearOptions"};
+    ASSERT_EQ(assistant->assistantPages().size(), std::size(help));
+    for (size_t i = 0; i < std::size(help); ++i)
+        EXPECT_EQ(QorAssistantCommon::HelpIdentifierForPage(*assistant->assistantPages()[i]->page, assistant->helpIdentifier()),
+                  help[i]);
     EndSheet(*assistant);
 }
 
