@@ -262,7 +262,10 @@ TEST_F(ZadurUvoduzAssistantTest, TheDesignSizePageLooksAsItsGolden)
     // The rotated picture follows after its delay; the whole of it cut out.
     harness.Advance(1);
     harness.RunUntilIdle();
-    assistant->model()->pictureModel()->setCropRect(QorPlatform::Foundation::MakeRect(0, 0, 160, 100));
+    const auto rotated = assistant->model()->pictureModel()->rotatedImage();
+    ASSERT_NE(rotated, nullptr);
+    assistant->model()->pictureModel()->setCropRect(
+        QorPlatform::Foundation::MakeRect(0, 0, rotated->Size().width, rotated->Size().height));
     ASSERT_TRUE(assistant->activatePageByKey("QCADesignSizePage"));
     harness.RunUntilIdle();
     CanvasSheetTest::ExpectGolden(harness, *assistant->GetWindow(), "ZadurUvoduzDesignSize.png");
