@@ -151,9 +151,19 @@ TEST_F(ZizidUzavevAssistantTest, EachTypeFollowsItsForwardPathAndGoesBackFromIts
         EXPECT_EQ(path, c.path);
         // The option pages are the last step: the forward button finishes there.
         EXPECT_EQ(assistant->button3()->Title(), ProgramLocalizedString("Done"));
+        const auto crop = assistant->model()->pictureModel()->cropRect();
         harness.Click(assistant->button2());
         harness.RunUntilIdle();
         EXPECT_EQ(CurrentKey(*assistant), c.back);
+        // On back to the type page the way it came, keeping the crop the user left.
+        std::vector<std::string> back{path.back(), CurrentKey(*assistant)};
+        while (!assistant->isFirstPage() && back.size() < 20) {
+            harness.Click(assistant->button2());
+            harness.RunUntilIdle();
+            back.push_back(CurrentKey(*assistant));
+        }
+        EXPECT_EQ(back, std::vector<std::string>(path.rbegin(), path.rend()));
+        EXPECT_EQ(assistant->model()->pictureModel()->cropRect(), crop);
         EndSheet(*assistant);
     }
 }
