@@ -30,9 +30,10 @@ const std::vector<std::string> kPastedPictureTypes{AppKit::kPasteboardTypeTIFF, 
 
 bool QorPasteboardHasPicture() { return !AppKit::Pasteboard::General().AvailableTypeFromArray(kPastedPictureTypes).empty(); }
 
-std::shared_ptr<Graphics::Image> QorReadPasteboardPicture()
+std::shared_ptr<Graphics::Image> QorReadPasteboardPicture() { return QorReadPasteboardPicture(AppKit::Pasteboard::General()); }
+
+std::shared_ptr<Graphics::Image> QorReadPasteboardPicture(AppKit::Pasteboard& pasteboard)
 {
-    auto& pasteboard = AppKit::Pasteboard::General();
     const auto type = pasteboard.AvailableTypeFromArray(kPastedPictureTypes);
     if (type.empty())
         return nullptr;

@@ -8,8 +8,9 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class Pasteboard;
 class Window;
-}
+} // namespace QorPlatform::AppKit
 namespace QorPlatform::Graphics {
 class Image;
 }
@@ -26,6 +27,8 @@ std::shared_ptr<QorPlatform::Graphics::Image> QorReadPictureFile(const std::stri
 bool QorPasteboardHasPicture();
 // The general pasteboard's picture; null when it holds none or data that does not decode.
 std::shared_ptr<QorPlatform::Graphics::Image> QorReadPasteboardPicture();
+// The same of any pasteboard (the drag pasteboard of a drop).
+std::shared_ptr<QorPlatform::Graphics::Image> QorReadPasteboardPicture(QorPlatform::AppKit::Pasteboard& pasteboard);
 
 // Hears the end of the panel once: the chosen picture, or null when the panel was
 // cancelled or the file gave no picture.

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/View.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantWindowSupport.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 
 using namespace QorPlatform;
@@ -58,6 +59,8 @@ void BuildSelectMethodPage(AppKit::LayoutContext& ctx)
         cell->SetTitle(ProgramLocalizedString(kMethods[t - 1].title));
     }
     matrix->SetIdentifier("ctrlType");
+    // Kept at the top while the description below it grows with the page.
+    matrix->SetAutoresizingMask(AppKit::kViewMinYMargin);
     view->AddSubview(matrix);
     ctx.Bind(matrix, "selectedTag", owner, "m_model.type");
     ctx.SetAction(matrix, "onTypeChanged:", owner);
@@ -119,6 +122,12 @@ const char* QCASelectMethodPage::PictureNameForType(uint64_t type)
     return m ? m->picture : "";
 }
 
+const char* QCASelectMethodPage::FirstOwnPageForType(uint64_t type)
+{
+    const auto* m = Method(type);
+    return m ? m->firstOwnPage : nullptr;
+}
+
 std::shared_ptr<Graphics::Image> QCASelectMethodPage::typeImage() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -161,9 +170,6 @@ bool QCASelectMethodPage::nextPagePressed()
 {
     if (!m_model || m_model->mode() != QCAModel::kModeGivenPicture)
         return QorAssistantPage::nextPagePressed();
-    const auto* m = Method(m_model->type());
-    auto assistant = parentAssistant();
-    if (!m || !assistant)
-        return true;
-    return !assistant->activatePageByKey(m->firstOwnPage);
+    const char* key = FirstOwnPageForType(m_model->type());
+    return !key || PictureAssistantWindow::ActivatePageOrMoveOn(*this, key);
 }

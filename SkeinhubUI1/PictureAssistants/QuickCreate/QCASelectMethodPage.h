@@ -42,6 +42,8 @@ public:
     // The description (English) and picture name of a type; empty for an unknown one.
     static const char* DescriptionForType(uint64_t type);
     static const char* PictureNameForType(uint64_t type);
+    // The key of the method's first page after the picture pages; none for an unknown type.
+    static const char* FirstOwnPageForType(uint64_t type);
 
     std::weak_ptr<QorPlatform::AppKit::Matrix> ctrlType;
     std::weak_ptr<QorPlatform::AppKit::ImageView> ctrlTypeImage;
