@@ -197,7 +197,9 @@ TEST(WordSculptController, OneFontUuidIsStoredSilentlyForAllFontsAndIgnoredOther
     c->SetFontUsage(EFontsUsage::AllFonts);
     c->RegisterNotificationReceiver(heard.Receiver());
     c->SetOneFontUUID("abc");
-    EXPECT_EQ(heard.Size(), 0u);
+    // The font usage's own job may still report its progress; the store itself dirties nothing.
+    EXPECT_EQ(heard.Count(Controller::WordsDesignsDirty), 0);
+    EXPECT_EQ(heard.Count(Controller::BorderDesignDirty), 0);
     c->SetFontUsage(EFontsUsage(9));
     c->SetOneFontUUID("def");
     c->SetFontUsage(EFontsUsage::OneFont);

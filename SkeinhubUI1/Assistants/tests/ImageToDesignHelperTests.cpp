@@ -148,11 +148,14 @@ TEST_F(ImageToDesignHelperTest, PalettesOfKnownPictures)
         for (const auto& [colour, count] : helper->colorRange())
             palette.push_back(colour);
         ASSERT_FALSE(palette.empty());
-        if (!c.palette.empty())
+        if (!c.palette.empty()) {
             EXPECT_EQ(palette, c.palette);
-        if (c.option == 1)
-            for (size_t i = 1; i < palette.size(); ++i)
+        }
+        if (c.option == 1) {
+            for (size_t i = 1; i < palette.size(); ++i) {
                 EXPECT_GE(Brightness(palette[i - 1]), Brightness(palette[i])) << i;
+            }
+        }
         EXPECT_EQ(helper->colorCount(), int(palette.size()));
         EXPECT_EQ(helper->threadList().size(), palette.size());
 
@@ -163,10 +166,12 @@ TEST_F(ImageToDesignHelperTest, PalettesOfKnownPictures)
         EXPECT_EQ(seen.height, c.picture->GetSize().height);
         ASSERT_FALSE(seen.opaqueColours.empty());
         const std::set<uint32_t> threads = ThreadColours(*helper);
-        for (uint32_t colour : seen.opaqueColours)
+        for (uint32_t colour : seen.opaqueColours) {
             EXPECT_TRUE(threads.count(colour)) << std::hex << colour;
-        if (c.palette == seven && c.mode == 2)
+        }
+        if (c.palette == seven && c.mode == 2) {
             EXPECT_EQ(seen.opaqueColours.size(), 7u);
+        }
     }
 }
 

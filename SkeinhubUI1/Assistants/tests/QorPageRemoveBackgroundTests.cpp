@@ -42,8 +42,9 @@ protected:
     void Choose(int64_t tool)
     {
         page->selectTool(tool);
-        if (tool != QorPageRemoveBackground::kNoTool)
+        if (tool != QorPageRemoveBackground::kNoTool) {
             EXPECT_TRUE(page->qorResetCursorRects(*preview));
+        }
     }
     std::unique_ptr<Bitmap> Output() { return Pixels(page->outputImage()); }
     static bool Clear(const Bitmap& b, int32_t x, int32_t yFromBottom)

@@ -610,8 +610,9 @@ TEST_F(PictureModelTest, PerspectiveCutOutOfTheVectorKernelsEqualsThePlainOne)
                 plain = cutOut(*plainModel, c.pts, c.widthHeightScale);
             }
             ASSERT_TRUE(quick && plain);
-            if (angle == 0)
+            if (angle == 0) {
                 EXPECT_GT(CountAlpha(*quick).partial, 1000u);
+            }
             ASSERT_EQ(quick->GetSize(), plain->GetSize());
             const size_t n = size_t(plain->GetSize().width) * size_t(plain->GetSize().height);
             EXPECT_EQ(std::vector<uint32_t>(quick->GetData(), quick->GetData() + n),

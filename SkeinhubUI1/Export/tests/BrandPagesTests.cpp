@@ -334,8 +334,9 @@ protected:
     {
         auto f = std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*picker.GetWindow(), field));
         // A refused text is still being edited.
-        if (!m_refusedBefore)
+        if (!m_refusedBefore) {
             EXPECT_TRUE(f && picker.GetWindow()->MakeFirstResponder(f));
+        }
         harness.PressKey(0, kCommandKeyMask, "a");
         harness.Type(text);
         bool refused = false;
@@ -563,8 +564,9 @@ TEST_F(BrandPages, PagePreviewSnapshotsEqualTheirGoldens)
         const std::string golden = std::string(QOR_TEST_DATA_DIR) + "/" + c.name + ".png";
         const std::string shot = harness.ConfigFolder() + "/" + c.name + ".png";
         ASSERT_TRUE(harness.WriteSnapshotPng(*window, write && std::string(write) == "1" ? golden : shot));
-        if (!(write && std::string(write) == "1"))
+        if (!(write && std::string(write) == "1")) {
             EXPECT_TRUE(QorTest::SamePngPictures(golden, shot));
+        }
         // Upright: the first colour (blue) above the second (red); the outside rectangle
         // is red too.
         if (std::string(c.name).find("Outside") != std::string::npos) {

@@ -303,8 +303,9 @@ TEST_F(PSAModelTest, EachTypeGeneratesADesignOfTheChosenSize)
         EXPECT_LE(r.right - r.left, 700 + 10) << type;
         EXPECT_NE(m->finalDesignWidthStr(), "");
         EXPECT_NE(m->finalDesignWidthTooltip(), m->finalDesignWidthStr());
-        if (type == 5)
+        if (type == 5) {
             EXPECT_EQ(design->GetColourCount(), 1u);
+        }
         // A design size change drops the design and its preview.
         m->setOutputDesignWidth(50);
         EXPECT_EQ(m->finalDesignPreview(), nullptr);
