@@ -32,66 +32,193 @@ inline void Spread(uint32_t& pixel, const int32_t err[3], int32_t weight)
     pixel = out;
 }
 
-} // namespace
+struct PixelLab {
+    double L, a, b, C;
+};
 
-void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t* palette, int32_t count,
-                                         bool skipTransparent, std::vector<int32_t>* indices)
+inline PixelLab LabOf(uint32_t p)
 {
-    if (!image || !image->GetData() || !palette || count <= 0)
-        return;
+    double X, Y, Z;
+    PixelLab q;
+    CCIELabColours::RGBtoXYZv2(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, X, Y, Z);
+    CCIELabColours::XYZtoLABv2(X, Y, Z, q.L, q.a, q.b);
+    q.C = std::sqrt(q.a * q.a + q.b * q.b);
+    return q;
+}
+
+// The palette in CIELab with the chroma weights of the 1994 difference, in the order
+// given or, for the pruned search, by lightness.
+struct WeightedPalette {
+    std::vector<double> L, a, b, C, sc2, sh2;
+    std::vector<int32_t> index; // the entry's place in the palette as given
+
+    void Add(uint32_t colour, int32_t at)
+    {
+        double l, pa, pb;
+        CCIELabColours::RGBtoLABv2(colour, l, pa, pb);
+        const double c = std::sqrt(pa * pa + pb * pb);
+        const double sc = 1 + 0.045 * c, sh = 1 + 0.015 * c;
+        L.push_back(l);
+        a.push_back(pa);
+        b.push_back(pb);
+        C.push_back(c);
+        sc2.push_back(sc * sc);
+        sh2.push_back(sh * sh);
+        index.push_back(at);
+    }
+    size_t size() const { return L.size(); }
+
+    // The squared difference past its lightness term; every search computes it this
+    // way, so equal colours give equal squares whichever way they were reached.
+    double Partial(const PixelLab& q, size_t k, double dL2) const
+    {
+        const double dC = q.C - C[k];
+        return dL2 + dC * dC / sc2[k];
+    }
+    double Square(const PixelLab& q, size_t k, double partial) const
+    {
+        const double dC = q.C - C[k];
+        double dH2 = (q.a - a[k]) * (q.a - a[k]) + (q.b - b[k]) * (q.b - b[k]) - dC * dC;
+        if (dH2 < 0)
+            dH2 = 0;
+        return partial + dH2 / sh2[k];
+    }
+};
+
+WeightedPalette InOrder(const uint32_t* palette, int32_t count)
+{
+    WeightedPalette p;
+    for (int32_t j = 0; j < count; ++j)
+        p.Add(palette[j], j);
+    return p;
+}
+
+// The nearest entry by comparing every entry's root in palette order: the first entry
+// of the smallest difference.
+int32_t NearestInOrder(const WeightedPalette& pal, const PixelLab& q)
+{
+    // The distances are compared squared; the root is taken only where a smaller
+    // square might be the same root, so the choice is that of comparing roots.
+    double best = std::numeric_limits<double>::max(), bestSquare = best;
+    int32_t chosen = 0;
+    for (size_t j = 0; j < pal.size(); ++j) {
+        // Each term is at least 0 and adding one never makes a sum smaller, so an
+        // entry whose first terms already reach the best square cannot win.
+        const double dL = q.L - pal.L[j], dL2 = dL * dL;
+        if (dL2 >= bestSquare)
+            continue;
+        const double partial = pal.Partial(q, j, dL2);
+        if (partial >= bestSquare)
+            continue;
+        const double square = pal.Square(q, j, partial);
+        if (square < bestSquare) {
+            const double d = std::sqrt(square);
+            if (d < best) {
+                best = d;
+                chosen = int32_t(j);
+            }
+            bestSquare = square;
+        }
+    }
+    return chosen;
+}
+
+// The same choice from entries sorted by lightness: starting from a likely entry (the
+// neighbour's), only entries whose lightness alone stays within the best difference are
+// looked at. Entries are visited out of palette order, so equal roots go to the lower
+// index, and an entry is passed over only when its root is surely larger: the margin
+// covers the rounding of squares against roots.
+class LightnessSearch {
+public:
+    LightnessSearch(const uint32_t* palette, int32_t count)
+    {
+        const size_t n = static_cast<size_t>(count);
+        std::vector<int32_t> order(n);
+        std::vector<double> l(n);
+        for (int32_t j = 0; j < count; ++j) {
+            double pa, pb;
+            CCIELabColours::RGBtoLABv2(palette[j], l[size_t(j)], pa, pb);
+            order[size_t(j)] = j;
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return l[size_t(x)] < l[size_t(y)]; });
+        m_place.resize(n);
+        for (size_t k = 0; k < order.size(); ++k) {
+            m_sorted.Add(palette[order[k]], order[k]);
+            m_place[size_t(order[k])] = k;
+        }
+    }
+
+    int32_t Nearest(const PixelLab& q, int32_t likely) const
+    {
+        const WeightedPalette& s = m_sorted;
+        size_t k0 = m_place[size_t(likely)];
+        double dL = q.L - s.L[k0];
+        double bestSquare = s.Square(q, k0, s.Partial(q, k0, dL * dL));
+        double best = std::sqrt(bestSquare), bound = bestSquare * kMargin;
+        int32_t chosen = likely;
+        const auto consider = [&](size_t k, double dL2) {
+            const double partial = s.Partial(q, k, dL2);
+            if (partial > bound)
+                return;
+            const double square = s.Square(q, k, partial);
+            if (square > bound)
+                return;
+            const double d = std::sqrt(square);
+            const int32_t j = s.index[k];
+            if (d < best || (d == best && j < chosen)) {
+                best = d;
+                chosen = j;
+            }
+            if (square < bestSquare) {
+                bestSquare = square;
+                bound = bestSquare * kMargin;
+            }
+        };
+        // Lightness differences grow both ways from the first entry not darker than
+        // the colour.
+        const size_t mid = size_t(std::lower_bound(s.L.begin(), s.L.end(), q.L) - s.L.begin());
+        for (size_t k = mid; k < s.size(); ++k) {
+            dL = q.L - s.L[k];
+            if (dL * dL > bound)
+                break;
+            consider(k, dL * dL);
+        }
+        for (size_t k = mid; k-- > 0;) {
+            dL = q.L - s.L[k];
+            if (dL * dL > bound)
+                break;
+            consider(k, dL * dL);
+        }
+        return chosen;
+    }
+
+private:
+    // Squares above best square x (1 + 1e-9) have roots above the best root, past
+    // any rounding of the square, the product or the root.
+    static constexpr double kMargin = 1 + 1e-9;
+    WeightedPalette m_sorted;
+    std::vector<size_t> m_place;
+};
+
+// Floyd-Steinberg over the picture; nearest(colour, likely) gives the entry of a
+// colour, likely being the last entry chosen.
+template <class Nearest>
+void Diffuse(CColourMap32bit* image, const uint32_t* palette, bool skipTransparent, std::vector<int32_t>* indices,
+             Nearest&& nearest)
+{
     const SizeI s = image->GetSize();
     const uint32_t w = uint32_t(s.width), h = uint32_t(s.height);
     if (w == 0 || h == 0)
         return;
-    const size_t n = size_t(count);
-    std::vector<double> pl(n), pa(n), pb(n), pc(n), sc2(n), sh2(n);
-    for (int32_t j = 0; j < count; ++j) {
-        CCIELabColours::RGBtoLABv2(palette[j], pl[j], pa[j], pb[j]);
-        pc[j] = std::sqrt(pa[j] * pa[j] + pb[j] * pb[j]);
-        const double sc = 1 + 0.045 * pc[j], sh = 1 + 0.015 * pc[j];
-        sc2[j] = sc * sc;
-        sh2[j] = sh * sh;
+    int32_t* idx = nullptr;
+    if (indices) {
+        indices->assign(size_t(w) * h, -1);
+        idx = indices->data();
     }
-    std::vector<int32_t> local;
-    std::vector<int32_t>& idx = indices ? *indices : local;
-    idx.assign(size_t(w) * h, -1);
-
     uint32_t* px = image->GetData();
     std::vector<uint32_t> cur(px, px + w), next(w);
     std::vector<ChoiceMemo> memo(size_t(1) << kChoiceMemoBits);
-    const auto nearest = [&](uint32_t p) {
-        double X, Y, Z, L, a, b;
-        CCIELabColours::RGBtoXYZv2(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, X, Y, Z);
-        CCIELabColours::XYZtoLABv2(X, Y, Z, L, a, b);
-        const double C = std::sqrt(a * a + b * b);
-        // The distances are compared squared; the root is taken only where a smaller
-        // square might be the same root, so the choice is that of comparing roots.
-        double best = std::numeric_limits<double>::max(), bestSquare = best;
-        int32_t chosen = 0;
-        for (int32_t j = 0; j < count; ++j) {
-            // Each term is at least 0 and adding one never makes a sum smaller, so an
-            // entry whose first terms already reach the best square cannot win.
-            const double dL = L - pl[j], dL2 = dL * dL;
-            if (dL2 >= bestSquare)
-                continue;
-            const double dC = C - pc[j], partial = dL2 + dC * dC / sc2[j];
-            if (partial >= bestSquare)
-                continue;
-            double dH2 = (a - pa[j]) * (a - pa[j]) + (b - pb[j]) * (b - pb[j]) - dC * dC;
-            if (dH2 < 0)
-                dH2 = 0;
-            const double square = partial + dH2 / sh2[j];
-            if (square < bestSquare) {
-                const double d = std::sqrt(square);
-                if (d < best) {
-                    best = d;
-                    chosen = j;
-                }
-                bestSquare = square;
-            }
-        }
-        return chosen;
-    };
+    int32_t last = 0;
     for (uint32_t y = 0; y < h; ++y) {
         const bool hasNext = y + 1 < h;
         if (hasNext)
@@ -102,10 +229,13 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
             if (skipTransparent && (p >> 24) == 0)
                 continue;
             ChoiceMemo& remembered = memo[ChoiceSlot(p & 0x00FFFFFFu)];
-            if (remembered.colour != (p & 0x00FFFFFFu))
-                remembered = ChoiceMemo{p & 0x00FFFFFFu, nearest(p)};
+            if (remembered.colour != (p & 0x00FFFFFFu)) {
+                last = nearest(p, last);
+                remembered = ChoiceMemo{p & 0x00FFFFFFu, last};
+            }
             const int32_t chosen = remembered.chosen;
-            idx[size_t(y) * w + x] = chosen;
+            if (idx)
+                idx[size_t(y) * w + x] = chosen;
             const uint32_t e = palette[chosen];
             cur[x] = (p & 0xFF000000u) | (e & 0x00FFFFFFu);
             const uint32_t orig = stored[x];
@@ -125,6 +255,28 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
         std::copy(cur.begin(), cur.end(), px + size_t(y) * w);
         cur.swap(next);
     }
+}
+
+} // namespace
+
+void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t* palette, int32_t count,
+                                         bool skipTransparent, std::vector<int32_t>* indices)
+{
+    if (!image || !image->GetData() || !palette || count <= 0)
+        return;
+    const LightnessSearch search(palette, count);
+    Diffuse(image, palette, skipTransparent, indices,
+            [&](uint32_t p, int32_t likely) { return search.Nearest(LabOf(p), likely); });
+}
+
+void CImageEnhance::ColourErrorDiffusionPlain(CColourMap32bit* image, const uint32_t* palette, int32_t count,
+                                              bool skipTransparent, std::vector<int32_t>* indices)
+{
+    if (!image || !image->GetData() || !palette || count <= 0)
+        return;
+    const WeightedPalette pal = InOrder(palette, count);
+    Diffuse(image, palette, skipTransparent, indices,
+            [&](uint32_t p, int32_t) { return NearestInOrder(pal, LabOf(p)); });
 }
 
 void CImageEnhance::RemapNearestColour(CColourMap32bit* image, const uint32_t* palette, int32_t count)
