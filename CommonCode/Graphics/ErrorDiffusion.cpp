@@ -2,6 +2,7 @@
 // nearest colour by the CIE 1994 difference.
 #include "Graphics/CIELabColours.h"
 #include "Graphics/ImageEnhance.h"
+#include "Fundamentals/Simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,43 @@ struct ChoiceMemo {
 };
 inline size_t ChoiceSlot(uint32_t colour) { return size_t((colour * 2654435761u) >> (32 - kChoiceMemoBits)); }
 
-inline void Spread(uint32_t& pixel, const int32_t err[3], int32_t weight)
-{
-    uint32_t out = pixel & 0xFF000000u;
-    for (int c = 0; c < 3; ++c)
-        out |= uint32_t(AddClamped(uint8_t(pixel >> (8 * c)), (weight * err[c]) >> 4)) << (8 * c);
-    pixel = out;
-}
+// A pixel's error, stored colour less chosen colour, channel by channel, and its share
+// (weight / 16, rounded down) added to a neighbour and held to 0-255; alpha is kept.
+struct PixelError {
+    int32_t err[3];
+    PixelError(uint32_t stored, uint32_t chosen)
+        : err{int32_t(stored & 0xFF) - int32_t(chosen & 0xFF),
+              int32_t((stored >> 8) & 0xFF) - int32_t((chosen >> 8) & 0xFF),
+              int32_t((stored >> 16) & 0xFF) - int32_t((chosen >> 16) & 0xFF)}
+    {
+    }
+    void Spread(uint32_t& pixel, int32_t weight) const
+    {
+        uint32_t out = pixel & 0xFF000000u;
+        for (int c = 0; c < 3; ++c)
+            out |= uint32_t(AddClamped(uint8_t(pixel >> (8 * c)), (weight * err[c]) >> 4)) << (8 * c);
+        pixel = out;
+    }
+};
+
+#if QOR_SSE2
+// The same in 16-bit lanes: weight x error fits (7 x 255), the arithmetic shift rounds
+// down as the plain one does and the saturating pack is the hold to 0-255; alpha's
+// error lane is 0.
+struct PixelErrorSse2 {
+    __m128i err;
+    PixelErrorSse2(uint32_t stored, uint32_t chosen)
+        : err(_mm_sub_epi16(Lanes(stored & 0x00FFFFFFu), Lanes(chosen & 0x00FFFFFFu)))
+    {
+    }
+    static __m128i Lanes(uint32_t word) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(word)), _mm_setzero_si128()); }
+    void Spread(uint32_t& pixel, int16_t weight) const
+    {
+        const __m128i share = _mm_srai_epi16(_mm_mullo_epi16(err, _mm_set1_epi16(weight)), 4);
+        pixel = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(Lanes(pixel), share), _mm_setzero_si128())));
+    }
+};
+#endif
 
 struct PixelLab {
     double L, a, b, C;
@@ -50,6 +81,7 @@ inline PixelLab LabOf(uint32_t p)
 // given or, for the pruned search, by lightness.
 struct WeightedPalette {
     std::vector<double> L, a, b, C, sc2, sh2;
+    std::vector<double> inverseSc2, inverseSh2; // for estimates only
     std::vector<int32_t> index; // the entry's place in the palette as given
 
     void Add(uint32_t colour, int32_t at)
@@ -64,6 +96,8 @@ struct WeightedPalette {
         C.push_back(c);
         sc2.push_back(sc * sc);
         sh2.push_back(sh * sh);
+        inverseSc2.push_back(1 / (sc * sc));
+        inverseSh2.push_back(1 / (sh * sh));
         index.push_back(at);
     }
     size_t size() const { return L.size(); }
@@ -157,9 +191,16 @@ public:
         double best = std::sqrt(bestSquare), bound = bestSquare * kMargin;
         int32_t chosen = likely;
         const auto consider = [&](size_t k, double dL2) {
-            const double partial = s.Partial(q, k, dL2);
-            if (partial > bound)
+            // Products by the inverse weights are within a few units in the last
+            // place of the quotients, far inside the margin, and are cheaper.
+            const double dC = q.C - s.C[k], roughPartial = dL2 + dC * dC * s.inverseSc2[k];
+            if (roughPartial > bound)
                 return;
+            const double da = q.a - s.a[k], db = q.b - s.b[k];
+            const double dH2 = std::max(da * da + db * db - dC * dC, 0.0);
+            if (roughPartial + dH2 * s.inverseSh2[k] > bound)
+                return;
+            const double partial = s.Partial(q, k, dL2);
             const double square = s.Square(q, k, partial);
             if (square > bound)
                 return;
@@ -194,7 +235,7 @@ public:
 
 private:
     // Squares above best square x (1 + 1e-9) have roots above the best root, past
-    // any rounding of the square, the product or the root.
+    // any rounding of the square, its estimate, the product or the root.
     static constexpr double kMargin = 1 + 1e-9;
     WeightedPalette m_sorted;
     std::vector<size_t> m_place;
@@ -202,7 +243,7 @@ private:
 
 // Floyd-Steinberg over the picture; nearest(colour, likely) gives the entry of a
 // colour, likely being the last entry chosen.
-template <class Nearest>
+template <class Error, class Nearest>
 void Diffuse(CColourMap32bit* image, const uint32_t* palette, bool skipTransparent, std::vector<int32_t>* indices,
              Nearest&& nearest)
 {
@@ -238,18 +279,15 @@ void Diffuse(CColourMap32bit* image, const uint32_t* palette, bool skipTranspare
                 idx[size_t(y) * w + x] = chosen;
             const uint32_t e = palette[chosen];
             cur[x] = (p & 0xFF000000u) | (e & 0x00FFFFFFu);
-            const uint32_t orig = stored[x];
-            const int32_t err[3] = {int32_t(orig & 0xFF) - int32_t(e & 0xFF),
-                                    int32_t((orig >> 8) & 0xFF) - int32_t((e >> 8) & 0xFF),
-                                    int32_t((orig >> 16) & 0xFF) - int32_t((e >> 16) & 0xFF)};
+            const Error err(stored[x], e);
             if (x + 1 < w)
-                Spread(cur[x + 1], err, 7);
+                err.Spread(cur[x + 1], 7);
             if (hasNext) {
                 if (x > 0)
-                    Spread(next[x - 1], err, 3);
-                Spread(next[x], err, 5);
+                    err.Spread(next[x - 1], 3);
+                err.Spread(next[x], 5);
                 if (x + 1 < w)
-                    Spread(next[x + 1], err, 1);
+                    err.Spread(next[x + 1], 1);
             }
         }
         std::copy(cur.begin(), cur.end(), px + size_t(y) * w);
@@ -265,7 +303,12 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
     if (!image || !image->GetData() || !palette || count <= 0)
         return;
     const LightnessSearch search(palette, count);
-    Diffuse(image, palette, skipTransparent, indices,
+#if QOR_SSE2
+    using Error = PixelErrorSse2;
+#else
+    using Error = PixelError;
+#endif
+    Diffuse<Error>(image, palette, skipTransparent, indices,
             [&](uint32_t p, int32_t likely) { return search.Nearest(LabOf(p), likely); });
 }
 
@@ -275,7 +318,7 @@ void CImageEnhance::ColourErrorDiffusionPlain(CColourMap32bit* image, const uint
     if (!image || !image->GetData() || !palette || count <= 0)
         return;
     const WeightedPalette pal = InOrder(palette, count);
-    Diffuse(image, palette, skipTransparent, indices,
+    Diffuse<PixelError>(image, palette, skipTransparent, indices,
             [&](uint32_t p, int32_t) { return NearestInOrder(pal, LabOf(p)); });
 }
 
