@@ -77,6 +77,15 @@ inline PixelLab LabOf(uint32_t p)
     return q;
 }
 
+// The same within 1e-10 in L, a and b, without powers.
+inline PixelLab RoughLabOf(uint32_t p)
+{
+    PixelLab q;
+    CCIELabColours::RGBtoLABv2Estimate(p, q.L, q.a, q.b);
+    q.C = std::sqrt(q.a * q.a + q.b * q.b);
+    return q;
+}
+
 // The palette in CIELab with the chroma weights of the 1994 difference, in the order
 // given or, for the pruned search, by lightness.
 struct WeightedPalette {
@@ -233,7 +242,59 @@ public:
         return chosen;
     }
 
+    // From rough values: the entry of the smallest difference when every other entry's
+    // square is larger by more than the gap, so that the exact values choose it too; else
+    // -1. Values within 1e-10 move a square by less than 4e-7 (twice each difference,
+    // at most 300, times the error, over the terms, weights at least 1), so squares
+    // apart by more than 1e-5 keep their order exactly, roots included.
+    int32_t ClearlyNearest(const PixelLab& q, int32_t likely) const
+    {
+        const WeightedPalette& s = m_sorted;
+        const size_t first = m_place[size_t(likely)];
+        size_t bestK = first;
+        const auto rough = [&](size_t k, double dL2, double limit) {
+            const double dC = q.C - s.C[k], partial = dL2 + dC * dC * s.inverseSc2[k];
+            if (partial > limit)
+                return partial;
+            const double da = q.a - s.a[k], db = q.b - s.b[k];
+            return partial + std::max(da * da + db * db - dC * dC, 0.0) * s.inverseSh2[k];
+        };
+        double dL = q.L - s.L[first];
+        double bestSquare = rough(first, dL * dL, std::numeric_limits<double>::max());
+        double second = std::numeric_limits<double>::max(), bound = bestSquare + Gap(bestSquare);
+        const auto consider = [&](size_t k, double dL2) {
+            if (k == first)
+                return;
+            const double square = rough(k, dL2, bound);
+            if (square > bound)
+                return;
+            if (square < bestSquare) {
+                second = bestSquare;
+                bestSquare = square;
+                bestK = k;
+                bound = bestSquare + Gap(bestSquare);
+            } else if (square < second) {
+                second = square;
+            }
+        };
+        const size_t mid = size_t(std::lower_bound(s.L.begin(), s.L.end(), q.L) - s.L.begin());
+        for (size_t k = mid; k < s.size(); ++k) {
+            dL = q.L - s.L[k];
+            if (dL * dL > bound)
+                break;
+            consider(k, dL * dL);
+        }
+        for (size_t k = mid; k-- > 0;) {
+            dL = q.L - s.L[k];
+            if (dL * dL > bound)
+                break;
+            consider(k, dL * dL);
+        }
+        return second > bestSquare + Gap(bestSquare) ? s.index[bestK] : -1;
+    }
+
 private:
+    static double Gap(double square) { return 1e-5 + 1e-9 * square; }
     // Squares above best square x (1 + 1e-9) have roots above the best root, past
     // any rounding of the square, its estimate, the product or the root.
     static constexpr double kMargin = 1 + 1e-9;
@@ -309,7 +370,11 @@ void CImageEnhance::ColourErrorDiffusion(CColourMap32bit* image, const uint32_t*
     using Error = PixelError;
 #endif
     Diffuse<Error>(image, palette, skipTransparent, indices,
-            [&](uint32_t p, int32_t likely) { return search.Nearest(LabOf(p), likely); });
+            [&](uint32_t p, int32_t likely) {
+                // Most colours are settled on rough values; close calls need the exact ones.
+                const int32_t clear = search.ClearlyNearest(RoughLabOf(p), likely);
+                return clear >= 0 ? clear : search.Nearest(LabOf(p), likely);
+            });
 }
 
 void CImageEnhance::ColourErrorDiffusionPlain(CColourMap32bit* image, const uint32_t* palette, int32_t count,

@@ -115,6 +115,10 @@ TEST(ErrorDiffusion, PrunedSearchChoosesAsThePlainSearch)
     // The primaries' mixes that share a lightness with grey, and greys.
     const std::vector<uint32_t> oneLightness = {0x777777u, 0x7F7F7Fu, 0x6B8A6Bu, 0x8A6B8Au, 0x7F7F00u, 0x007F7Fu, 0x7F007Fu};
     const std::vector<uint32_t> single = {0x3366CCu};
+    // Entries a step apart, whose differences from a colour are close calls.
+    std::vector<uint32_t> steps;
+    for (uint32_t i = 0; i < 24; ++i)
+        steps.push_back(0x406080u + (i % 3) * (1u << (8 * (i / 8))) + (i / 3) * 0x030201u);
     struct Case {
         const char* name;
         const std::vector<uint32_t>* palette;
@@ -132,6 +136,8 @@ TEST(ErrorDiffusion, PrunedSearchChoosesAsThePlainSearch)
         {"single, holes", &single, 64, 48, 2, true},
         {"large, holes", &large, 190, 130, 2, true},
         {"repeated, holes kept", &repeated, 190, 130, 2, false},
+        {"steps, smooth", &steps, 256, 256, 0, true},
+        {"steps, noise", &steps, 200, 150, 1, true},
     };
     for (const Case& c : cases) {
         CColourMap32bit picture(c.width, c.height);
