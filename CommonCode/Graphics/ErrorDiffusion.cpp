@@ -195,7 +195,7 @@ public:
     {
         const WeightedPalette& s = m_sorted;
         size_t k0 = m_place[size_t(likely)];
-        double dL = q.L - s.L[k0];
+        const double dL = q.L - s.L[k0];
         double bestSquare = s.Square(q, k0, s.Partial(q, k0, dL * dL));
         double best = std::sqrt(bestSquare), bound = bestSquare * kMargin;
         int32_t chosen = likely;
@@ -224,21 +224,7 @@ public:
                 bound = bestSquare * kMargin;
             }
         };
-        // Lightness differences grow both ways from the first entry not darker than
-        // the colour.
-        const size_t mid = size_t(std::lower_bound(s.L.begin(), s.L.end(), q.L) - s.L.begin());
-        for (size_t k = mid; k < s.size(); ++k) {
-            dL = q.L - s.L[k];
-            if (dL * dL > bound)
-                break;
-            consider(k, dL * dL);
-        }
-        for (size_t k = mid; k-- > 0;) {
-            dL = q.L - s.L[k];
-            if (dL * dL > bound)
-                break;
-            consider(k, dL * dL);
-        }
+        Walk(q, bound, consider);
         return chosen;
     }
 
@@ -259,7 +245,7 @@ public:
             const double da = q.a - s.a[k], db = q.b - s.b[k];
             return partial + std::max(da * da + db * db - dC * dC, 0.0) * s.inverseSh2[k];
         };
-        double dL = q.L - s.L[first];
+        const double dL = q.L - s.L[first];
         double bestSquare = rough(first, dL * dL, std::numeric_limits<double>::max());
         double second = std::numeric_limits<double>::max(), bound = bestSquare + Gap(bestSquare);
         const auto consider = [&](size_t k, double dL2) {
@@ -277,23 +263,33 @@ public:
                 second = square;
             }
         };
-        const size_t mid = size_t(std::lower_bound(s.L.begin(), s.L.end(), q.L) - s.L.begin());
-        for (size_t k = mid; k < s.size(); ++k) {
-            dL = q.L - s.L[k];
+        Walk(q, bound, consider);
+        return second > bestSquare + Gap(bestSquare) ? s.index[bestK] : -1;
+    }
+
+private:
+    // consider(k, dL2) for each entry whose squared lightness difference dL2 stays within
+    // bound, which consider may lower. Lightness differences grow both ways from the
+    // first entry not darker than the colour.
+    template <class Consider>
+    void Walk(const PixelLab& q, const double& bound, Consider&& consider) const
+    {
+        const std::vector<double>& l = m_sorted.L;
+        const size_t mid = size_t(std::lower_bound(l.begin(), l.end(), q.L) - l.begin());
+        for (size_t k = mid; k < l.size(); ++k) {
+            const double dL = q.L - l[k];
             if (dL * dL > bound)
                 break;
             consider(k, dL * dL);
         }
         for (size_t k = mid; k-- > 0;) {
-            dL = q.L - s.L[k];
+            const double dL = q.L - l[k];
             if (dL * dL > bound)
                 break;
             consider(k, dL * dL);
         }
-        return second > bestSquare + Gap(bestSquare) ? s.index[bestK] : -1;
     }
 
-private:
     static double Gap(double square) { return 1e-5 + 1e-9 * square; }
     // Squares above best square x (1 + 1e-9) have roots above the best root, past
     // any rounding of the square, its estimate, the product or the root.
