@@ -1,6 +1,7 @@
 #include "Graphics/CIELabColours.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace QorSoftware::Graphics {
 
@@ -32,6 +33,25 @@ inline double ExpandChannel(int32_t byte)
 }
 
 inline double LabF(double t) { return t > 0.008856 ? std::pow(t, kCubeRoot) : 7.787 * t + 0.13793103448275862; }
+
+// The cube root of t in (0.008856, 1.0001], where the colours' ratios lie: a start from
+// the exponent divided by 3 (within 4 %) and two Halley steps, each cubing the error,
+// give it within 1e-14.
+inline double CubeRootEstimate(double t)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    bits = bits / 3 + 0x2A9F7893782DA1CEull;
+    double y;
+    std::memcpy(&y, &bits, sizeof y);
+    for (int i = 0; i < 2; ++i) {
+        const double y3 = y * y * y;
+        y = y * (y3 + 2 * t) / (2 * y3 + t);
+    }
+    return y;
+}
+
+inline double LabFEstimate(double t) { return t > 0.008856 ? CubeRootEstimate(t) : 7.787 * t + 0.13793103448275862; }
 
 } // namespace
 
@@ -79,6 +99,16 @@ void CCIELabColours::RGBtoLABv2(uint32_t c, double& L, double& a, double& b)
     double X, Y, Z;
     RGBtoXYZv2(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, X, Y, Z);
     XYZtoLABv2(X, Y, Z, L, a, b);
+}
+
+void CCIELabColours::RGBtoLABv2Estimate(uint32_t c, double& L, double& a, double& b)
+{
+    double X, Y, Z;
+    RGBtoXYZv2(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, X, Y, Z);
+    const double fx = LabFEstimate(X / 95.047), fy = LabFEstimate(Y / 100.0), fz = LabFEstimate(Z / 108.883);
+    L = 116.0 * fy - 16.0;
+    a = 500.0 * (fx - fy);
+    b = 200.0 * (fy - fz);
 }
 
 double CCIELabColours::cielab94(double L1, double a1, double b1, double L2, double a2, double b2)

@@ -22,6 +22,9 @@ public:
     static void RGBtoXYZv2(int32_t red, int32_t green, int32_t blue, double& X, double& Y, double& Z);
     static void XYZtoLABv2(double X, double Y, double Z, double& L, double& a, double& b);
     static void RGBtoLABv2(uint32_t colour, double& L, double& a, double& b);
+    // RGBtoLABv2 without its powers: L, a and b each within 1e-10 of it for every colour,
+    // for searches that settle close calls with the exact values.
+    static void RGBtoLABv2Estimate(uint32_t colour, double& L, double& a, double& b);
     // Delta E 1994 with the first colour as reference (not symmetric).
     static double cielab94(double L1, double a1, double b1, double L2, double a2, double b2);
     static double cielab(double L1, double a1, double b1, double L2, double a2, double b2);

@@ -198,20 +198,25 @@ std::unique_ptr<CColourMap32bit> RemapToNewPalette(const CColourMap32bit& pictur
     tree.range = palette;
     if (!tree.BuildTree(kAutoTreeSize))
         return out;
-    bool havePrevious = false;
-    uint32_t previousWord = 0, previousResult = 0;
+    // Remapped pictures (a diffused preview) alternate between few colours, each match
+    // depending on the word alone: a direct-mapped memo of recent words.
+    struct Match {
+        uint32_t word = 0, result = 0;
+        bool known = false;
+    };
+    constexpr unsigned kMemoBits = 10;
+    std::vector<Match> memo(size_t(1) << kMemoBits);
     for (size_t i = 0, n = size_t(uint32_t(s.width)) * uint32_t(s.height); i < n; ++i) {
         const uint32_t w = src[i];
         if (onlyOpaque && (w >> 24) < 255)
             continue;
-        if (!havePrevious || w != previousWord) {
+        Match& m = memo[(w * 2654435761u) >> (32 - kMemoBits)];
+        if (!m.known || m.word != w) {
             ColorRangeEntry leaf{0xFF000000u, 0};
             tree.root->MatchColor(SwapRedBlue(w), leaf);
-            previousResult = writeColours ? (SwapRedBlue(leaf.first) | 0xFF000000u) : leaf.second;
-            previousWord = w;
-            havePrevious = true;
+            m = Match{w, writeColours ? (SwapRedBlue(leaf.first) | 0xFF000000u) : leaf.second, true};
         }
-        dst[i] = previousResult;
+        dst[i] = m.result;
     }
     return out;
 }

@@ -106,6 +106,10 @@ public:
     // Palette remapping.
     static void ColourErrorDiffusion(CColourMap32bit* image, const uint32_t* palette, int32_t count,
                                      bool skipTransparent, std::vector<int32_t>* indices);
+    // The same pictures and indices by a search of the palette in index order for each
+    // colour: the check of ColourErrorDiffusion's pruned search.
+    static void ColourErrorDiffusionPlain(CColourMap32bit* image, const uint32_t* palette, int32_t count,
+                                          bool skipTransparent, std::vector<int32_t>* indices);
     static void RemapNearestColour(CColourMap32bit* image, const uint32_t* palette, int32_t count);
 
     // Flood fill (FloodFill.cpp): the 4-connected area of the seed's colour, each byte

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -35,6 +36,29 @@ TEST(CIELabColours, ConversionsGiveTheReferenceValues)
     // 0.8855999999999999 / 100 is exactly the double nearest 0.008856.
     CCIELabColours::XYZtoLABv2(95.047, 0.8855999999999999, 108.883, L, a, b);
     EXPECT_NEAR(L, 116.0 * (7.787 * 0.008856 + 16.0 / 116.0) - 16.0, 1e-9);
+}
+
+// Every colour: the estimate's bound is what the error diffusion's rough search relies on.
+TEST(CIELabColours, EstimateStaysWithinItsBoundForEveryColour)
+{
+    double worst[3] = {0, 0, 0};
+    uint32_t worstColour = 0;
+    for (uint32_t c = 0; c < 0x1000000u; ++c) {
+        double L, a, b, eL, ea, eb;
+        CCIELabColours::RGBtoLABv2(c, L, a, b);
+        CCIELabColours::RGBtoLABv2Estimate(c, eL, ea, eb);
+        const double d[3] = {std::abs(L - eL), std::abs(a - ea), std::abs(b - eb)};
+        for (int k = 0; k < 3; ++k)
+            if (d[k] > worst[k]) {
+                worst[k] = d[k];
+                worstColour = c;
+            }
+    }
+    EXPECT_LE(worst[0], 1e-10) << std::hex << worstColour;
+    EXPECT_LE(worst[1], 1e-10) << std::hex << worstColour;
+    EXPECT_LE(worst[2], 1e-10) << std::hex << worstColour;
+    // The worst is far inside the bound: a broken root would not be.
+    EXPECT_LT(std::max({worst[0], worst[1], worst[2]}), 1e-11);
 }
 
 TEST(CIELabColours, Delta94IsAsymmetricAndCachesByWholeWord)

@@ -118,6 +118,32 @@ TEST(ColourReduction, RemapToNewPaletteWritesColoursOrCarriedValues)
     EXPECT_EQ(zeros->GetData()[0], 0u);
 }
 
+// Remembered matches: words that share a memo slot, repeats far apart and runs, each
+// mapped as when it is the picture's only pixel.
+TEST(ColourReduction, RemapToNewPaletteMatchesEachWordAsAlone)
+{
+    ColorRange palette;
+    for (uint32_t i = 0; i < 40; ++i)
+        palette.emplace_back(0xFF000000u | (i * 0x3F1D27u & 0xFFFFFFu), i + 1);
+    uint32_t random = 99u;
+    CColourMap32bit pic(61, 41);
+    for (size_t i = 0; i < size_t(61) * 41; ++i) {
+        random = random * 1664525u + 1013904223u;
+        const uint32_t word = i % 5 == 0 ? 0xFF000000u | (uint32_t(i) % 7 * 0x242424u) // repeats
+                                         : (random >> 8) | (i % 13 == 0 ? 0x7F000000u : 0xFF000000u);
+        pic.GetData()[i] = i % 17 < 3 && i > 0 ? pic.GetData()[i - 1] : word; // runs
+    }
+    for (bool writeColours : {false, true}) {
+        const auto out = RemapToNewPalette(pic, true, palette, writeColours);
+        for (size_t i = 0; i < size_t(61) * 41; ++i) {
+            CColourMap32bit one(1, 1);
+            one.GetData()[0] = pic.GetData()[i];
+            const auto alone = RemapToNewPalette(one, true, palette, writeColours);
+            ASSERT_EQ(out->GetData()[i], alone->GetData()[0]) << i << " " << writeColours;
+        }
+    }
+}
+
 TEST(ColourReduction, NearestColourMappingWritesTheSecondField)
 {
     auto pic = Logo({{0x0000F0u, 2}, {0xF00000u, 1}}, 1);

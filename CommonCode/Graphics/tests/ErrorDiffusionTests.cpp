@@ -96,3 +96,71 @@ TEST(ErrorDiffusion, ManyColouredPicturePinned)
         EXPECT_EQ(hi, c.indices) << c.width;
     }
 }
+
+// The pruned search against the search of every entry in palette order: equal pictures
+// and indices over palettes with repeated colours (equal differences go to the lower
+// index), colours of one lightness, a single entry and a large palette, on pictures of
+// smooth fields, noise and transparent holes.
+TEST(ErrorDiffusion, PrunedSearchChoosesAsThePlainSearch)
+{
+    uint32_t random = 12345u;
+    const auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+    std::vector<uint32_t> large;
+    for (int i = 0; i < 150; ++i)
+        large.push_back(next() >> 8);
+    std::vector<uint32_t> repeated = {0x808080u, 0x2040C0u, 0x808080u, 0xC04020u, 0x2040C0u, 0x000000u, 0xFFFFFFu};
+    for (int i = 0; i < 40; ++i) // the large palette's colours again, later in the list
+        repeated.push_back(large[size_t(i * 3)]);
+    repeated.insert(repeated.end(), large.begin(), large.begin() + 60);
+    // The primaries' mixes that share a lightness with grey, and greys.
+    const std::vector<uint32_t> oneLightness = {0x777777u, 0x7F7F7Fu, 0x6B8A6Bu, 0x8A6B8Au, 0x7F7F00u, 0x007F7Fu, 0x7F007Fu};
+    const std::vector<uint32_t> single = {0x3366CCu};
+    // Entries a step apart, whose differences from a colour are close calls.
+    std::vector<uint32_t> steps;
+    for (uint32_t i = 0; i < 24; ++i)
+        steps.push_back(0x406080u + (i % 3) * (1u << (8 * (i / 8))) + (i / 3) * 0x030201u);
+    struct Case {
+        const char* name;
+        const std::vector<uint32_t>* palette;
+        uint32_t width, height;
+        int picture; // 0 smooth fields, 1 noise, 2 smooth with transparent holes
+        bool skipTransparent;
+    };
+    const Case cases[] = {
+        {"large, smooth", &large, 301, 203, 0, true},
+        {"large, noise", &large, 200, 150, 1, true},
+        {"repeated, smooth", &repeated, 256, 256, 0, true},
+        {"repeated, noise", &repeated, 200, 150, 1, false},
+        {"one lightness, smooth", &oneLightness, 180, 120, 0, true},
+        {"one lightness, noise", &oneLightness, 180, 120, 1, true},
+        {"single, holes", &single, 64, 48, 2, true},
+        {"large, holes", &large, 190, 130, 2, true},
+        {"repeated, holes kept", &repeated, 190, 130, 2, false},
+        {"steps, smooth", &steps, 256, 256, 0, true},
+        {"steps, noise", &steps, 200, 150, 1, true},
+    };
+    for (const Case& c : cases) {
+        CColourMap32bit picture(c.width, c.height);
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x) {
+                uint32_t word = c.picture == 1 ? next() >> 8
+                                               : ((x * 255 / c.width) & 0xFF) | ((y * 255 / c.height) & 0xFF) << 8 |
+                                                     (((x * 5 + y * 11) % 256) & 0xFF) << 16;
+                const bool hole = c.picture == 2 && (x / 7 + y / 5) % 4 == 0;
+                picture.GetData()[size_t(y) * c.width + x] = (hole ? 0u : 0xFF000000u) | word;
+            }
+        auto pruned = picture.Clone(), plain = picture.Clone();
+        std::vector<int32_t> prunedIdx, plainIdx;
+        const auto count = int32_t(c.palette->size());
+        CImageEnhance::ColourErrorDiffusion(pruned.get(), c.palette->data(), count, c.skipTransparent, &prunedIdx);
+        CImageEnhance::ColourErrorDiffusionPlain(plain.get(), c.palette->data(), count, c.skipTransparent, &plainIdx);
+        const size_t n = size_t(c.width) * c.height;
+        EXPECT_TRUE(std::equal(plain->GetData(), plain->GetData() + n, pruned->GetData())) << c.name;
+        EXPECT_EQ(prunedIdx, plainIdx) << c.name;
+        // The repeated colours' later places are never chosen.
+        if (c.palette == &repeated) {
+            for (int32_t i : plainIdx)
+                EXPECT_TRUE(i != 2 && i != 4) << c.name;
+        }
+    }
+}
