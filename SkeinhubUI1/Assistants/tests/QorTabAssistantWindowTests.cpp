@@ -6,6 +6,7 @@
 // tabs with its picture checked by an independent PNG tool.
 #include "SkeinhubUI1/Assistants/Window/QorTabAssistantWindow.h"
 
+#include "SkeinhubUI1/Assistants/tests/AssistantTestDocument.h"
 #include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
 
 #include "Platform/AppKit/Button.h"
@@ -29,13 +30,9 @@ using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::MakeRect;
 using QorPlatform::Foundation::Size;
 
-class TabAssistant : public Headless::HeadlessTest {
+class TabAssistant : public AssistantTests::DocumentTest {
 protected:
-    TabAssistant()
-    {
-        document = Make<Window>(MakeRect(40, 40, 1000, 760));
-        document->MakeKeyAndOrderFront();
-    }
+    TabAssistant() : DocumentTest(MakeRect(40, 40, 1000, 760)) {}
     // Pages "T0" ... shown as a sheet on the document.
     std::shared_ptr<QorTabAssistantWindow> Shown(std::size_t count, std::vector<Size> sizes = {}, bool asSheet = true)
     {
@@ -65,7 +62,6 @@ protected:
         return std::size_t(std::count_if(log->begin(), log->end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 
-    std::shared_ptr<Window> document;
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::vector<std::shared_ptr<RecordingPage>> pages;
     std::vector<long> codes;

@@ -215,7 +215,7 @@ void MABorderVC::onStitchOptionsPressed(const std::shared_ptr<Foundation::Object
 void MABorderVC::onChooseAppliqueFabric(const std::shared_ptr<Foundation::Object>&)
 {
     auto parent = sheetParent();
-    if (!parent || !model() || m_sheet)
+    if (!parent || !model() || sheet())
         return;
     m_fabricChooser = Foundation::Make<AppliqueSelectionWC>(model()->borderApplique().ToQh4AppliqueData());
     m_fabricChooser->SetHasAppliquePieceMarginControls(false);
@@ -239,30 +239,23 @@ void MABorderVC::onChooseAppliqueFabric(const std::shared_ptr<Foundation::Object
 void MABorderVC::onThreadColorPressed(const std::shared_ptr<Foundation::Object>&)
 {
     auto parent = sheetParent();
-    if (!parent || !model() || m_sheet)
+    if (!parent || !model() || sheet())
         return;
-    m_threadSelector = ThreadSelectorViewController::initWithEffects(true, model()->isMetric());
     const auto& border = model()->borderColor();
-    m_threadSelector->setInitialThread(border ? border->embThread() : QorSoftware::Qh4::CEmbThread());
-    m_sheet = m_threadSelector->makeSheetWindow();
     std::weak_ptr<MABorderVC> weak = std::static_pointer_cast<MABorderVC>(shared_from_this());
-    parent->BeginSheet(m_sheet, [weak](long code) {
-        auto page = weak.lock();
-        if (!page)
-            return;
-        const auto selector = std::move(page->m_threadSelector);
-        if (const auto sheet = std::move(page->m_sheet))
-            sheet->OrderOut();
-        const auto chosen = selector ? selector->selectedThread() : QorSoftware::optional<QorSoftware::Qh4::CEmbThread>();
-        if (code == 1 && chosen && page->model())
-            page->model()->setBorderColor(NSQorEmbThread::fromEmbThread(*chosen));
-    });
+    m_threadSheet.begin(parent, true, model()->isMetric(),
+                        ThreadSelectorViewController::OptionalThread(border ? border->embThread() : QorSoftware::Qh4::CEmbThread()),
+                        [weak](const QorSoftware::Qh4::CEmbThread& chosen) {
+                            const auto page = weak.lock();
+                            if (page && page->model())
+                                page->model()->setBorderColor(NSQorEmbThread::fromEmbThread(chosen));
+                        });
 }
 
 void MABorderVC::onAppliqueOptions(const std::shared_ptr<Foundation::Object>&)
 {
     auto parent = sheetParent();
-    if (!parent || !model() || m_sheet)
+    if (!parent || !model() || sheet())
         return;
     m_optionsView = Foundation::Make<::AppliqueOptions>();
     FillAppliqueOptions(*m_optionsView, model()->borderAppliqueOptions());

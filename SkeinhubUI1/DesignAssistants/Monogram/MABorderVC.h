@@ -2,6 +2,7 @@
 // The border page of the monogram assistant: border kind, margin, and the appliqué
 // stitch options sheet; and the page route back.
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAPageBaseVC.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,6 @@ struct AppliqueOptions;
 }
 class AppliqueOptions;
 class QorMeasurementEditUnbinder;
-class ThreadSelectorViewController;
 class AppliqueSelectionWC;
 
 class __attribute__((visibility("default"))) MABorderVC : public MAPageBaseVC {
@@ -41,10 +41,10 @@ public:
     void onChooseAppliqueFabric(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     const std::shared_ptr<AppliqueSelectionWC>& fabricChooser() const { return m_fabricChooser; }
     void onThreadColorPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
-    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    std::shared_ptr<ThreadSelectorViewController> threadSelector() const { return m_threadSheet.selector(); }
     const std::shared_ptr<::AppliqueOptions>& optionsView() const { return m_optionsView; }
     // The sheet open for the appliqué options, null when none.
-    const std::shared_ptr<QorPlatform::AppKit::Window>& sheet() const { return m_sheet; }
+    std::shared_ptr<QorPlatform::AppKit::Window> sheet() const { return m_sheet ? m_sheet : m_threadSheet.window(); }
 
     // The stored options shown in the options view (lengths in mm), and back.
     static void FillAppliqueOptions(::AppliqueOptions& view, const QorSoftware::AppliqueOptions& stored);
@@ -57,7 +57,7 @@ private:
     uint32_t m_stitchTypeTag = 1;
     std::shared_ptr<QorPlatform::AppKit::Window> m_sheet;
     std::shared_ptr<::AppliqueOptions> m_optionsView;
-    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
+    ThreadSelectorSheet m_threadSheet;
     std::shared_ptr<AppliqueSelectionWC> m_fabricChooser;
     // The page's window, where its sheets are shown; null while the page has none.
     std::shared_ptr<QorPlatform::AppKit::Window> sheetParent() const;

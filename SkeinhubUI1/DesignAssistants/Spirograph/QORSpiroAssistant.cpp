@@ -454,31 +454,22 @@ void QORSpiroAssistant::moveDownColorAction(const ObjectPtr&)
 void QORSpiroAssistant::colourAction(const ObjectPtr&)
 {
     auto window = GetWindow();
-    if (!window || m_threadSheet || !m_allSpiroParams)
+    if (!window || !m_allSpiroParams)
         return;
-    m_threadSelector = ThreadSelectorViewController::initWithEffects(true, m_metric);
     const size_t i = selectedColour();
+    ThreadSelectorViewController::OptionalThread initial;
     if (i < numColours())
-        m_threadSelector->setInitialThread(
-            ThreadSelectorViewController::OptionalThread(m_allSpiroParams->GetColourParameters()[i].parameters.GetThread()));
-    m_threadSheet = m_threadSelector->makeSheetWindow();
+        initial = m_allSpiroParams->GetColourParameters()[i].parameters.GetThread();
     std::weak_ptr<QORSpiroAssistant> weak = std::static_pointer_cast<QORSpiroAssistant>(shared_from_this());
-    window->BeginSheet(m_threadSheet, [weak](long code) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (const auto sheet = std::move(self->m_threadSheet))
-            sheet->OrderOut();
-        const auto selector = std::move(self->m_threadSelector);
-        if (code != 1 || !selector || !self->m_allSpiroParams)
+    m_threadSheet.begin(window, true, m_metric, initial, [weak](const QorSoftware::Qh4::CEmbThread& chosen) {
+        const auto self = weak.lock();
+        if (!self || !self->m_allSpiroParams)
             return;
         const size_t at = self->selectedColour();
-        const auto chosen = selector->selectedThread();
-        // OK without a chosen thread keeps the colour's thread.
-        if (at >= self->numColours() || !chosen)
+        if (at >= self->numColours())
             return;
         auto threads = self->m_allSpiroParams->GetColours();
-        threads[at] = *chosen;
+        threads[at] = chosen;
         self->m_allSpiroParams->SetColours(threads);
         self->redrawViewAndTable();
         self->selectColourIndex(at);

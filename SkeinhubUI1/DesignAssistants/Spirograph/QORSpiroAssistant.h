@@ -8,6 +8,7 @@
 #include "Platform/AppKit/TableView.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "StitchCreation/SpiroGraph/SpirographAllParameters.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,6 @@ class Image;
 class QORSpiroView;
 class QORSpiroStitchesOptions;
 class ThreadItem;
-class ThreadSelectorViewController;
 
 class QORSpiroAssistant : public QorPlatform::AppKit::WindowController,
                           public QorPlatform::AppKit::TableViewDataSource,
@@ -94,7 +94,7 @@ public:
     // The stitch options sheet while it shows.
     const std::shared_ptr<QORSpiroStitchesOptions>& stitchOptions() const { return m_stitchOptions; }
     // The thread selector while its sheet shows.
-    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    std::shared_ptr<ThreadSelectorViewController> threadSelector() const { return m_threadSheet.selector(); }
 
     // Colours
     size_t numColours() const;
@@ -202,8 +202,7 @@ private:
     std::shared_ptr<Params> m_allSpiroParams;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_redrawTimer, m_checkMaxDimsTimer;
     std::shared_ptr<QORSpiroStitchesOptions> m_stitchOptions;
-    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
-    std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
+    ThreadSelectorSheet m_threadSheet;
 };
 
 // The assistant's layouts, registered with the library once.

@@ -646,3 +646,46 @@ void ThreadSelectorViewController::clickColourButton(const std::shared_ptr<Found
 }
 
 std::string ThreadSelectorViewController::cancelButtonText() const { return L("Cancel"); }
+
+struct ThreadSelectorSheet::State {
+    std::shared_ptr<ThreadSelectorViewController> selector;
+    std::shared_ptr<AppKit::Window> sheet;
+};
+
+ThreadSelectorSheet::ThreadSelectorSheet() : m_state(std::make_shared<State>()) {}
+
+ThreadSelectorSheet::~ThreadSelectorSheet() = default;
+
+bool ThreadSelectorSheet::begin(const std::shared_ptr<AppKit::Window>& window, bool withEffects, bool isMetric,
+                                const ThreadSelectorViewController::OptionalThread& initial, Chosen chosen)
+{
+    if (!window || isOpen())
+        return false;
+    m_state->selector = withEffects ? ThreadSelectorViewController::initWithEffects(true, isMetric)
+                                    : Foundation::Make<ThreadSelectorViewController>(false, isMetric);
+    m_state->selector->setInitialThread(initial);
+    m_state->sheet = m_state->selector->makeSheetWindow();
+    // The owner may go before the sheet ends: then the end does nothing.
+    std::weak_ptr<State> weak = m_state;
+    window->BeginSheet(m_state->sheet, [weak, chosen = std::move(chosen)](long code) {
+        const auto state = weak.lock();
+        if (!state)
+            return;
+        // The sheet's window lives until the sheet ends.
+        if (const auto sheet = std::move(state->sheet))
+            sheet->OrderOut();
+        const auto selector = std::move(state->selector);
+        if (code != 1 || !selector)
+            return;
+        // OK without a chosen thread changes nothing.
+        if (const auto thread = selector->selectedThread(); thread && chosen)
+            chosen(*thread);
+    });
+    return true;
+}
+
+bool ThreadSelectorSheet::isOpen() const { return m_state->selector || m_state->sheet; }
+
+std::shared_ptr<ThreadSelectorViewController> ThreadSelectorSheet::selector() const { return m_state->selector; }
+
+std::shared_ptr<AppKit::Window> ThreadSelectorSheet::window() const { return m_state->sheet; }

@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadCollections.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -207,6 +208,30 @@ private:
     std::shared_ptr<QorPlatform::AppKit::Window> m_secondSheet;
     int64_t m_toolTipTag = -1;
     bool m_selectingRow = false;
+};
+
+// The selector run as a sheet over a window, one at a time for its owner: the sheet is ordered
+// out and the selector dropped when it ends, and `chosen` runs only on OK with a chosen thread.
+class __attribute__((visibility("default"))) ThreadSelectorSheet {
+public:
+    using Chosen = std::function<void(const QorSoftware::Qh4::CEmbThread&)>;
+    ThreadSelectorSheet();
+    ~ThreadSelectorSheet();
+    ThreadSelectorSheet(const ThreadSelectorSheet&) = delete;
+    ThreadSelectorSheet& operator=(const ThreadSelectorSheet&) = delete;
+
+    // False without a window or while this sheet is open. The larger form (with effects) also
+    // follows the colour panel.
+    bool begin(const std::shared_ptr<QorPlatform::AppKit::Window>& window, bool withEffects, bool isMetric,
+               const ThreadSelectorViewController::OptionalThread& initial, Chosen chosen);
+    bool isOpen() const;
+    // The selector and its window while the sheet is open, else null.
+    std::shared_ptr<ThreadSelectorViewController> selector() const;
+    std::shared_ptr<QorPlatform::AppKit::Window> window() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 // The library's selector in the colour table and the effect icons beside its rows.

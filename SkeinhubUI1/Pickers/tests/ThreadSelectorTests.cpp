@@ -368,6 +368,66 @@ TEST_F(SelectorTest, OKCancelAndThePopoverStyle)
     EXPECT_EQ(Selected(*pop), "none");
 }
 
+TEST_F(SelectorTest, TheSheetSessionRunsOneSheetAndCallsBackOnlyForAChosenThreadOnOK)
+{
+    auto document = Foundation::Make<AppKit::Window>(Foundation::MakeRect(100, 100, 700, 700));
+    document->MakeKeyAndOrderFront();
+    struct Case {
+        const char* what;
+        bool effects;
+        const char* choose; // a serial number of "Rayon 40" picked before the end, or none
+        long code;
+        const char* called; // the chosen thread handed back, or none
+    };
+    for (const Case& c : {Case{"ok", false, "1003", 1, "Rayon 40/1003"}, Case{"ok with effects", true, "1003", 1, "Rayon 40/1003"},
+                          Case{"cancel", false, "1003", 0, "none"}, Case{"ok without a thread", false, nullptr, 1, "none"}}) {
+        SCOPED_TRACE(c.what);
+        ThreadSelectorSheet session;
+        std::string called = "none";
+        int calls = 0;
+        const auto chosen = [&](const CEmbThread& t) {
+            called = t.manufacturerName + "/" + t.serialNumber;
+            ++calls;
+        };
+        EXPECT_FALSE(session.begin(nullptr, c.effects, true, {}, chosen)) << "no window";
+        EXPECT_FALSE(session.isOpen());
+        ASSERT_TRUE(session.begin(document, c.effects, false, c.choose ? QorSoftware::optional<CEmbThread>(Thread("Rayon 40", "1002", Bgr(0, 200, 0))) : QorSoftware::optional<CEmbThread>(), chosen));
+        EXPECT_TRUE(session.isOpen());
+        const auto selector = session.selector();
+        ASSERT_TRUE(selector);
+        EXPECT_EQ(selector->withEffects(), c.effects);
+        EXPECT_FALSE(selector->isMetric());
+        EXPECT_EQ(document->AttachedSheet(), session.window());
+        EXPECT_FALSE(session.begin(document, c.effects, true, {}, chosen)) << "one sheet at a time";
+        if (c.choose) {
+            ASSERT_TRUE(selector->initialThread());
+            EXPECT_EQ(selector->initialThread()->serialNumber, "1002");
+            selector->setSelectedManufacturerByName(std::string("Rayon 40"));
+            selector->setThreadIndexBySerialNumber(c.choose);
+        } else {
+            EXPECT_FALSE(selector->initialThread());
+        }
+        document->EndSheet(document->AttachedSheet(), c.code);
+        harness.RunUntilIdle();
+        EXPECT_FALSE(document->AttachedSheet());
+        EXPECT_FALSE(session.isOpen());
+        EXPECT_FALSE(session.selector());
+        EXPECT_FALSE(session.window());
+        EXPECT_EQ(called, c.called);
+        EXPECT_EQ(calls, std::string(c.called) == "none" ? 0 : 1);
+    }
+    // A session that goes before its sheet ends leaves the end harmless.
+    int calls = 0;
+    {
+        ThreadSelectorSheet session;
+        ASSERT_TRUE(session.begin(document, false, true, {}, [&](const CEmbThread&) { ++calls; }));
+    }
+    document->EndSheet(document->AttachedSheet(), 1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(document->AttachedSheet());
+}
+
 namespace {
 
 // A fake thread stock program on a PATH of its own: it writes a marker file.

@@ -366,26 +366,5 @@ std::shared_ptr<AppKit::Window> ChooseThreadColorsPage::pageWindow() const
 bool ChooseThreadColorsPage::RunThreadSelector(const QorSoftware::optional<CEmbThread>& initial,
                                                std::function<void(const CEmbThread&)> chosen)
 {
-    auto window = pageWindow();
-    if (!window || m_threadSelector)
-        return false;
-    m_threadSelector = Foundation::Make<ThreadSelectorViewController>(false, isMetric());
-    m_threadSelector->setInitialThread(initial);
-    m_threadSheet = m_threadSelector->makeSheetWindow();
-    std::weak_ptr<ChooseThreadColorsPage> weak = std::static_pointer_cast<ChooseThreadColorsPage>(shared_from_this());
-    window->BeginSheet(m_threadSheet, [weak, chosen = std::move(chosen)](long code) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        // The sheet's window lives until the sheet ends.
-        if (const auto sheet = std::move(self->m_threadSheet))
-            sheet->OrderOut();
-        const auto selector = std::move(self->m_threadSelector);
-        if (code != 1 || !selector)
-            return;
-        // OK without a chosen thread changes nothing.
-        if (const auto thread = selector->selectedThread())
-            chosen(*thread);
-    });
-    return true;
+    return m_threadSheet.begin(pageWindow(), false, isMetric(), initial, std::move(chosen));
 }

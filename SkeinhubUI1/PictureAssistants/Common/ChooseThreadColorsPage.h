@@ -10,6 +10,7 @@
 #include "Fundamentals/Optional.h"
 #include "Platform/Foundation/IndexSet.h"
 #include "Qh4Values/EmbThread.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,6 @@
 
 class Manufacturer;
 class ThreadCollections;
-class ThreadSelectorViewController;
 namespace QorPlatform::AppKit {
 class ArrayController;
 class PopUpButton;
@@ -63,7 +63,7 @@ public:
     std::shared_ptr<QorViewPhoto> sourcePreview() const { return ctrlSourcePreview.lock(); }
     std::shared_ptr<QorViewPhoto> outputPreview() const { return ctrlOutputPreview.lock(); }
     // The thread selector while its sheet is shown.
-    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    std::shared_ptr<ThreadSelectorViewController> threadSelector() const { return m_threadSheet.selector(); }
 
     std::weak_ptr<QorViewPhoto> ctrlSourcePreview;
     std::weak_ptr<QorViewPhoto> ctrlOutputPreview;
@@ -105,8 +105,7 @@ private:
     ManufacturerList m_manufacturers;
     int64_t m_colorCount = 1;
     std::shared_ptr<QorPlatform::AppKit::ArrayController> m_threadsAC;
-    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
-    std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
+    ThreadSelectorSheet m_threadSheet;
 };
 
 // The screen of both pages; the quick-create one has the extra controls.

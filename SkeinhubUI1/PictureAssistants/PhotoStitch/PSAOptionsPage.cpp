@@ -274,27 +274,17 @@ std::string PSALinearOptionsPage::title() const { return ProgramLocalizedString(
 void PSALinearOptionsPage::onChooseColorPressed(const std::shared_ptr<Foundation::Object>&)
 {
     auto window = pageWindow();
-    if (!window || !m_model || m_threadSelector)
+    if (!window || !m_model)
         return;
-    m_threadSelector = Foundation::Make<ThreadSelectorViewController>(false, m_model->isMetric());
+    ThreadSelectorViewController::OptionalThread initial;
     if (const auto& thread = m_model->linearThreadColor())
-        m_threadSelector->setInitialThread(ThreadSelectorViewController::OptionalThread(thread->embThread()));
-    m_threadSheet = m_threadSelector->makeSheetWindow();
+        initial = thread->embThread();
     std::weak_ptr<PSALinearOptionsPage> weak = std::static_pointer_cast<PSALinearOptionsPage>(shared_from_this());
-    window->BeginSheet(m_threadSheet, [weak](long code) {
-        auto self = weak.lock();
-        if (!self)
+    m_threadSheet.begin(window, false, m_model->isMetric(), initial, [weak](const QorSoftware::Qh4::CEmbThread& chosen) {
+        const auto self = weak.lock();
+        if (!self || !self->m_model)
             return;
-        if (const auto sheet = std::move(self->m_threadSheet))
-            sheet->OrderOut();
-        const auto selector = std::move(self->m_threadSelector);
-        if (code != 1 || !selector || !self->m_model)
-            return;
-        // OK without a chosen thread keeps the colour and the preview.
-        const auto chosen = selector->selectedThread();
-        if (!chosen)
-            return;
-        self->m_model->setLinearThreadColor(NSQorEmbThread::fromEmbThread(*chosen));
+        self->m_model->setLinearThreadColor(NSQorEmbThread::fromEmbThread(chosen));
         self->refreshPreview();
     });
 }

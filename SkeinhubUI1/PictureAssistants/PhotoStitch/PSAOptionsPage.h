@@ -5,6 +5,7 @@
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
 
 #include "Platform/Foundation/Object.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,6 @@ class PSAModel;
 class PSADensityWC;
 class QorMeasurementEditUnbinder;
 class QorViewPhoto;
-class ThreadSelectorViewController;
 namespace QorPlatform::AppKit {
 class Stepper;
 class TextField;
@@ -113,12 +113,11 @@ public:
     void onChooseColorPressed(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     // The thread selector while its sheet is shown.
-    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    std::shared_ptr<ThreadSelectorViewController> threadSelector() const { return m_threadSheet.selector(); }
 
 protected:
     const char* previousPageKey() const override { return "PSADesignSizePage"; }
 
 private:
-    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
-    std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
+    ThreadSelectorSheet m_threadSheet;
 };

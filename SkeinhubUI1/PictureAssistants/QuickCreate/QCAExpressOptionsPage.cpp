@@ -88,17 +88,8 @@ void QCAExpressOptionsPage::onRefreshPreview(const std::shared_ptr<Foundation::O
     if (!m_model->imageForPreview()) {
         if (view)
             view->setPhotoInput(nullptr);
-        bool built = false;
-        const auto model = m_model;
-        auto build = [model, &built](const std::shared_ptr<QorProgressWindow>&) {
-            // The model builds on the main thread, which serves the hand-over behind the sheet.
-            built = !model->designsForPreview().empty();
-        };
-        if (auto assistant = parentAssistant())
-            assistant->startProcessingBlock(build, ProgramLocalizedString(kProcessingText));
-        else
-            build(nullptr);
-        const bool succeeded = built && m_model->imageForPreview();
+        const auto model = m_model; // the sheet may run a change of model
+        const bool succeeded = model->buildDesignForPreview(parentAssistant()) && model->imageForPreview();
         if (!succeeded)
             RunAlertPanel_Critical(Foundation::LocalizedStringWithFormat(
                 ProgramLocalizedString(kProblemFormat), {Foundation::Value(ProgramLocalizedString(kTooThickProblem))}));
@@ -119,32 +110,25 @@ std::shared_ptr<AppKit::Window> QCAExpressOptionsPage::pageWindow()
 void QCAExpressOptionsPage::onThreadColorPressed(const std::shared_ptr<Foundation::Object>&)
 {
     auto window = pageWindow();
-    if (!window || !m_model || m_threadSelector || m_objectEditor || m_sheetOpen)
+    if (!window || !m_model || m_threadSheet.isOpen() || m_objectEditor || m_sheetOpen)
         return;
-    m_threadSelector = Foundation::Make<ThreadSelectorViewController>(false, m_model->isMetric());
     const auto& thread = m_model->singleThreadColor();
-    m_threadSelector->setInitialThread(thread ? thread->embThread() : QorSoftware::Qh4::CEmbThread());
-    m_threadSheet = m_threadSelector->makeSheetWindow();
     std::weak_ptr<QCAExpressOptionsPage> weak = std::static_pointer_cast<QCAExpressOptionsPage>(shared_from_this());
-    window->BeginSheet(m_threadSheet, [weak](long code) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (const auto sheet = std::move(self->m_threadSheet))
-            sheet->OrderOut();
-        const auto selector = std::move(self->m_threadSelector);
-        const auto chosen = selector ? selector->selectedThread() : ThreadSelectorViewController::OptionalThread();
-        if (code != 1 || !chosen || !self->m_model)
-            return;
-        self->m_model->setSingleThreadColor(NSQorEmbThread::fromEmbThread(*chosen));
-        self->onRefreshPreview(nullptr);
-    });
+    m_threadSheet.begin(window, false, m_model->isMetric(),
+                        ThreadSelectorViewController::OptionalThread(thread ? thread->embThread() : QorSoftware::Qh4::CEmbThread()),
+                        [weak](const QorSoftware::Qh4::CEmbThread& chosen) {
+                            const auto self = weak.lock();
+                            if (!self || !self->m_model)
+                                return;
+                            self->m_model->setSingleThreadColor(NSQorEmbThread::fromEmbThread(chosen));
+                            self->onRefreshPreview(nullptr);
+                        });
 }
 
 void QCAExpressOptionsPage::showObjectEditor()
 {
     auto window = pageWindow();
-    if (!window || !m_model || !m_model->stitchParameters() || m_threadSelector || m_objectEditor || m_sheetOpen)
+    if (!window || !m_model || !m_model->stitchParameters() || m_threadSheet.isOpen() || m_objectEditor || m_sheetOpen)
         return;
     m_objectEditor = Foundation::Make<QorCanObjectEditController>();
     m_objectEditor->SetDelegate(std::static_pointer_cast<QCAExpressOptionsPage>(shared_from_this()));

@@ -5,6 +5,7 @@
 // the thread colour sheet, and the stitch-object editor of the model's stitch settings.
 #include "SkeinhubUI1/Assistants/Window/QorAssistantPage.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include <initializer_list>
 #include <memory>
@@ -17,7 +18,6 @@ class Window;
 } // namespace QorPlatform::AppKit
 class QCAModel;
 class QorViewPhoto;
-class ThreadSelectorViewController;
 
 class __attribute__((visibility("default"))) QCAExpressOptionsPage : public QorAssistantPage,
                                                                      public QorCanObjectEditControllerDelegate {
@@ -26,7 +26,6 @@ public:
     // The only problem a failed build reports, whatever made it fail.
     static constexpr const char* kProblemFormat = "The following problem(s) occurred during stitch creation:\n%@";
     static constexpr const char* kTooThickProblem = "Some areas were too thick to be traced.";
-    static constexpr const char* kProcessingText = "Processing image...";
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<QCAExpressOptionsPage>& c);
     explicit QCAExpressOptionsPage(std::shared_ptr<QCAModel> model);
@@ -50,7 +49,7 @@ public:
     const std::shared_ptr<QCAModel>& model() const { return m_model; }
     std::shared_ptr<QorViewPhoto> preview() const { return ctrlPreview.lock(); }
     // The sheets while they are shown.
-    const std::shared_ptr<ThreadSelectorViewController>& threadSelector() const { return m_threadSelector; }
+    std::shared_ptr<ThreadSelectorViewController> threadSelector() const { return m_threadSheet.selector(); }
     const std::shared_ptr<QorCanObjectEditController>& objectEditor() const { return m_objectEditor; }
 
     std::weak_ptr<QorViewPhoto> ctrlPreview;
@@ -68,8 +67,7 @@ protected:
     std::shared_ptr<QCAModel> m_model;
 
 private:
-    std::shared_ptr<ThreadSelectorViewController> m_threadSelector;
-    std::shared_ptr<QorPlatform::AppKit::Window> m_threadSheet;
+    ThreadSelectorSheet m_threadSheet;
     std::shared_ptr<QorCanObjectEditController> m_objectEditor;
     bool m_sheetOpen = false;
 };

@@ -15,6 +15,7 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "QuickDesign/ImageToStitches/QuickDesignPreferences.h"
 #include "SkeinhubUI1/Assistants/Picture/QorPictureModel.h"
+#include "SkeinhubUI1/Assistants/Window/QorAssistantProtocol.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/ImageHelpers.h"
@@ -798,6 +799,18 @@ std::vector<QCAModel::SubDesign> QCAModel::designsForPreview()
     if (!design || design->GetStitchCount() == 0)
         return {};
     return {design};
+}
+
+bool QCAModel::buildDesignForPreview(const std::shared_ptr<QorAssistantProtocol>& assistant)
+{
+    bool built = false;
+    // The model builds on the main thread, which serves the hand-over behind the sheet.
+    const auto build = [this, &built](const std::shared_ptr<QorProgressWindow>&) { built = !designsForPreview().empty(); };
+    if (assistant)
+        assistant->startProcessingBlock(build, QorSoftware::Localization::ProgramLocalizedString(kProcessingText));
+    else
+        build(nullptr);
+    return built;
 }
 
 void QCAModel::SetStatistics(bool haveDesign)

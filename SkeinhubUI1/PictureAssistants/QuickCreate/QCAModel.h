@@ -27,6 +27,7 @@ class Timer;
 namespace ShapeListObjects {
 class CShapeList;
 }
+class QorAssistantProtocol;
 class QorPictureModel;
 class NSQorEmbThread;
 
@@ -153,6 +154,10 @@ public:
     SubDesign designForPreview(ShapeListObjects::CShapeList* list, bool sizeAndPositionCorrection);
     // The output design, built on the main thread when asked from another.
     std::vector<SubDesign> designsForPreview() override;
+    // The preview pages' build of the output design: in the assistant's processing sheet, or
+    // directly without an assistant. True when a design with stitches came out.
+    static constexpr const char* kProcessingText = "Processing image...";
+    bool buildDesignForPreview(const std::shared_ptr<QorAssistantProtocol>& assistant);
     void resetOutputDesign();
     int64_t designStitchCount() const { return m_designStitchCount; }
     int64_t designColorCount() const { return m_designColorCount; }

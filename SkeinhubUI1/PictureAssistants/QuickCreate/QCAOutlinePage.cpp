@@ -3,12 +3,12 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantLayouts.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
 
@@ -27,14 +27,7 @@ void BuildOutlinePage(AppKit::LayoutContext& ctx)
 {
     auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kPageWidth, kPageHeight));
-    // The zoom view fills its superview: a scroll view of the picture's column.
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(8, 8, kOptionsX - 16, kPageHeight - 16));
-    scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, kOptionsX - 16, kPageHeight - 16));
-    preview->SetIdentifier("ctrlPreview");
-    scroll->SetDocumentView(preview);
-    view->AddSubview(scroll);
-    ctx.Connect("ctrlPreview", preview);
+    PictureAssistantLayouts::AddPreview(ctx, *view, 8, 8, kOptionsX - 16, kPageHeight - 16);
 
     auto find = ctx.Make<AppKit::Button>(Foundation::MakeRect(kOptionsX, kPageHeight - 40, kOptionsWidth, 22),
                                          AppKit::ButtonType::Switch);

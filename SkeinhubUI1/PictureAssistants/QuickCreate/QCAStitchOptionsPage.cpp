@@ -5,7 +5,6 @@
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/PopUpButton.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
@@ -14,6 +13,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "QuickDesign/ImageToStitches/QuickDesignPreferences.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/PictureAssistants/Common/PictureAssistantLayouts.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/Pickers/PictureViews/QorViewPhoto.h"
 
@@ -49,14 +49,7 @@ void BuildStitchOptionsPage(AppKit::LayoutContext& ctx)
 {
     auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kPageWidth, kPageHeight));
-    // The zoom view fills its superview: a scroll view of the design's column.
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(8, 8, kOptionsX - 16, kPageHeight - 16));
-    scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, kOptionsX - 16, kPageHeight - 16));
-    preview->SetIdentifier("ctrlPreview");
-    scroll->SetDocumentView(preview);
-    view->AddSubview(scroll);
-    ctx.Connect("ctrlPreview", preview);
+    PictureAssistantLayouts::AddPreview(ctx, *view, 8, 8, kOptionsX - 16, kPageHeight - 16);
 
     const unsigned topRight = AppKit::kViewMinXMargin | AppKit::kViewMinYMargin;
     AddLabel(*view, "Fabric:", kPageHeight - 30);
@@ -279,14 +272,8 @@ void QCAStitchOptionsPage::onRefreshPreview(const std::shared_ptr<Foundation::Ob
     if (!m_model->imageForPreview()) {
         if (view)
             view->setPhotoInput(nullptr);
-        // The model makes its design on the main thread, which serves it while the sheet
-        // is up; the block only waits for it.
-        auto model = m_model;
-        const auto make = [model](const std::shared_ptr<QorProgressWindow>&) { model->designsForPreview(); };
-        if (auto assistant = parentAssistant())
-            assistant->startProcessingBlock(make, ProgramLocalizedString("Processing image..."));
-        else
-            model->designForPreview();
+        const auto model = m_model; // the sheet may run a change of model
+        model->buildDesignForPreview(parentAssistant());
     }
     if (view) {
         view->setPhotoInput(m_model->imageForPreview());

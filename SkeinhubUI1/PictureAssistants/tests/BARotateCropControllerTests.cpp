@@ -11,6 +11,7 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <vector>
 
 using namespace QorPlatform;
-using QorPlatform::AppKit::ModalRequest;
 using Kind = Graphics::DrawOperation::Kind;
 
 namespace {
@@ -247,16 +247,7 @@ TEST_F(RotateCropPage, TheFabricPageRepeatsTheResultAndDrawsDashedDividersThroug
 TEST_F(RotateCropPage, SavingWithoutAResultSaysSoAndSavesNothing)
 {
     auto page = Loaded(false);
-    int alerts = 0;
-    harness.AnswerModal([&](ModalRequest& request) {
-        ++alerts;
-        EXPECT_EQ(request.kind, ModalRequest::Kind::Alert);
-        EXPECT_EQ(request.alert->MessageText(), "No image available to be saved");
-        EXPECT_EQ(request.alert->Style(), AppKit::AlertStyle::Critical);
-        return long(AppKit::kAlertFirstButtonReturn);
-    });
-    page->savePicture(nullptr);
-    EXPECT_EQ(alerts, 1);
+    PictureAssistantTest::ExpectOneCriticalAlert(harness, "No image available to be saved", [&] { page->savePicture(nullptr); });
 }
 
 TEST_F(RotateCropPage, OnlyTheNewestDelayedRotationRuns)

@@ -1,5 +1,8 @@
 #pragma once
 // A home folder of the test's own for the picture assistants' tests, their pictures and the check of their snapshots.
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Backend.h"
+#include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestPictures.h"
 
@@ -7,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +54,26 @@ inline void KeepAndCheckSnapshots(const std::vector<std::string>& paths)
             EXPECT_TRUE(check.ok()) << check.output;
         }
     }
+}
+
+// While `action` runs, exactly one critical alert with `message` comes up; it is answered
+// with its first button.
+inline void ExpectOneCriticalAlert(QorPlatform::AppKit::Headless::Harness& harness, const std::string& message,
+                                   const std::function<void()>& action)
+{
+    using QorPlatform::AppKit::ModalRequest;
+    int alerts = 0;
+    harness.AnswerModal([&](ModalRequest& request) {
+        ++alerts;
+        EXPECT_EQ(request.kind, ModalRequest::Kind::Alert);
+        if (request.alert) {
+            EXPECT_EQ(request.alert->MessageText(), message);
+            EXPECT_EQ(request.alert->Style(), QorPlatform::AppKit::AlertStyle::Critical);
+        }
+        return long(QorPlatform::AppKit::kAlertFirstButtonReturn);
+    });
+    action();
+    EXPECT_EQ(alerts, 1);
 }
 
 } // namespace PictureAssistantTest

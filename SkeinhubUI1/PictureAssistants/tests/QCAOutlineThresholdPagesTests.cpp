@@ -6,6 +6,7 @@
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAOutlinePage.h"
 
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
+#include "SkeinhubUI1/Assistants/tests/AssistantTestDocument.h"
 #include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 #include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
@@ -33,13 +34,9 @@ using QorPlatform::Foundation::Make;
 using QorPlatform::Foundation::MakeRect;
 using QorSoftware::Localization::ProgramLocalizedString;
 
-class QCAOutlineThresholdPages : public Headless::HeadlessTest {
+class QCAOutlineThresholdPages : public AssistantTests::DocumentTest {
 protected:
-    QCAOutlineThresholdPages()
-    {
-        document = Make<Window>(MakeRect(60, 60, 900, 700));
-        document->MakeKeyAndOrderFront();
-    }
+    QCAOutlineThresholdPages() : DocumentTest(MakeRect(60, 60, 900, 700)) {}
     std::shared_ptr<QCAFlowAssistant> Show(std::shared_ptr<QCAModel> m)
     {
         auto assistant = Make<QCAFlowAssistant>(std::move(m));
@@ -54,7 +51,6 @@ protected:
         ASSERT_EQ(a.GetWindow()->AttachedSheet(), nullptr);
     }
     TestHome testHome{"qca-pages"};
-    std::shared_ptr<Window> document;
 };
 
 TEST_F(QCAOutlineThresholdPages, NameThemselvesAsTheQuickCreatePages)

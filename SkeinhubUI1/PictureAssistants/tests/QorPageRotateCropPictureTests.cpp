@@ -19,6 +19,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/PictureAssistants/tests/PictureAssistantTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -466,16 +467,7 @@ TEST_F(RotateCropPictureTest, NoPreviewBeforeThePageIsShownAndSavingWithoutOneSa
     Foundation::RunLoop::Main().AdvanceTestClock(1);
     EXPECT_EQ(page->cropPreviewRefreshes(), 0);
     EXPECT_FALSE(Preview());
-    int alerts = 0;
-    harness.AnswerModal([&](ModalRequest& request) {
-        ++alerts;
-        EXPECT_EQ(request.kind, ModalRequest::Kind::Alert);
-        EXPECT_EQ(request.alert->MessageText(), "No image available to be saved");
-        EXPECT_EQ(request.alert->Style(), AppKit::AlertStyle::Critical);
-        return long(AppKit::kAlertFirstButtonReturn);
-    });
-    page->savePicture(nullptr);
-    EXPECT_EQ(alerts, 1);
+    PictureAssistantTest::ExpectOneCriticalAlert(harness, "No image available to be saved", [&] { page->savePicture(nullptr); });
 }
 
 TEST_F(RotateCropPictureTest, WithoutAUsablePictureThePageShowsNothingAndSelectsNothing)
