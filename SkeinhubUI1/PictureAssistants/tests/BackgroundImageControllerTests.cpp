@@ -15,6 +15,7 @@
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "SkeinhubUI1/Assistants/PageContainer/PageContainer.h"
 #include "SkeinhubUI1/Assistants/PageContainer/ViewControllerChoosePicture.h"
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/BARotateCropController.h"
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/ViewControllerBackgroundOption.h"
 #include "SkeinhubUI1/PictureAssistants/BackgroundAssistant/ViewControllerLoadBackground.h"
@@ -98,6 +99,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // The choose-picture page lists devices: of the test's own, never the system's.
+    CaptureTests::BackendInUse backendInUse{std::make_shared<CaptureTests::FakeBackend>()};
     BackgroundHome home;
     std::shared_ptr<AppKit::Window> document;
     std::shared_ptr<BIC> assistant;
