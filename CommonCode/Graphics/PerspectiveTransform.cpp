@@ -82,6 +82,18 @@ SizeI EstimateDestImageSize(const PerspectiveCorners& corners, PointF principal)
     return result;
 }
 
+std::unique_ptr<CColourMap32bit> StraightenBilinear(const CColourMap32bit& source, const PerspectiveCorners& corners,
+                                                    SizeI target, int32_t maximumSide)
+{
+    if (target.width < 1 || target.height < 1 || target.width > maximumSide || target.height > maximumSide)
+        return nullptr;
+    PerspectiveParams params;
+    params.interpolation = 1;
+    params.targetSize = target;
+    params.premultipliedOutput = true;
+    return PerspectiveTransform(source, corners, params);
+}
+
 bool IsConvexQuadrilateral(const PerspectiveCorners& q)
 {
     int positive = 0, negative = 0;

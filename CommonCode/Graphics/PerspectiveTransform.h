@@ -35,6 +35,10 @@ SizeI EstimateDestImageSize(const PerspectiveCorners& corners, PointF principalP
 // Corners that go round one way, no three on a line: the only ones that a rectangle
 // seen in perspective can give, and the only ones the size estimate is made for.
 bool IsConvexQuadrilateral(const PerspectiveCorners& corners);
+// Bilinear straightening into `target` with premultiplied output; nothing when a side of
+// the target is below 1 or above `maximumSide` (the estimate can be huge near a line).
+std::unique_ptr<CColourMap32bit> StraightenBilinear(const CColourMap32bit& source, const PerspectiveCorners& corners,
+                                                    SizeI target, int32_t maximumSide);
 
 namespace CPerspectiveTransform {
 std::unique_ptr<CColourMap32bit> Map(const CColourMap32bit& source, SizeI target, const PerspectiveCorners& corners,

@@ -441,18 +441,12 @@ std::shared_ptr<NSImage> QorPictureModel::_perspectiveImage()
         target.height = QorSoftware::Maths::RoundHalfAwayFromZero(double(target.height) * (1.0 - double(l)));
     else if (l > 0 && l <= 1)
         target.width = QorSoftware::Maths::RoundHalfAwayFromZero(double(target.width) * (1.0 + double(l)));
-    if (target.width < 1 || target.height < 1 || target.width > kMaximumPerspectiveSide ||
-        target.height > kMaximumPerspectiveSide)
-        return CopyOf(r);
-    Gfx::PerspectiveParams params;
-    params.interpolation = 1;
-    params.targetSize = target;
-    params.premultipliedOutput = true;
     if (!m_limitedRotatedPremultiplied) {
         m_limitedRotatedPremultiplied = b->Clone();
         m_limitedRotatedPremultiplied->ConvertToPremultipliedAlpha();
     }
-    const std::unique_ptr<Bitmap> t = Gfx::PerspectiveTransform(*m_limitedRotatedPremultiplied, corners, params);
+    const std::unique_ptr<Bitmap> t =
+        Gfx::StraightenBilinear(*m_limitedRotatedPremultiplied, corners, target, kMaximumPerspectiveSide);
     if (!HasPixels(t.get()))
         return CopyOf(r);
     if (auto picture = FinishWithProportion(*t, m_optFixedProportion))

@@ -242,16 +242,10 @@ std::unique_ptr<Bitmap> BARotateCropController::MakeResultBitmap(const Bitmap& r
         Gfx::EstimateDestImageSize(quad, QorSoftware::CommonTypes::PointF{float(size.width) / 2, float(size.height) / 2});
     const SizeI target{RoundHalfAwayFromZeroSingle(float(estimate.width) * fw),
                        RoundHalfAwayFromZeroSingle(float(estimate.height) * fh)};
-    if (target.width < 1 || target.height < 1 || target.width > kMaximumPerspectiveSide ||
-        target.height > kMaximumPerspectiveSide)
-        return rotated.Clone();
-    Gfx::PerspectiveParams params;
-    params.interpolation = 1;
-    params.targetSize = target;
-    params.premultipliedOutput = true;
     const bool samePixels = premultipliedRotated && premultipliedRotated->premultiplied &&
                             premultipliedRotated->GetSize() == size;
-    auto straightened = Gfx::PerspectiveTransform(samePixels ? *premultipliedRotated : rotated, quad, params);
+    auto straightened = Gfx::StraightenBilinear(samePixels ? *premultipliedRotated : rotated, quad, target,
+                                                kMaximumPerspectiveSide);
     return straightened && HasPixels(*straightened) ? std::move(straightened) : rotated.Clone();
 }
 
