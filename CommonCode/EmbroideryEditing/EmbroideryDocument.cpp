@@ -408,30 +408,40 @@ bool CEmbroideryDocument::SetBackgroundAlph(float alpha)
 
 // The history.
 
+template <class InMode, class Own>
+auto CEmbroideryDocument::WithHistory(const InMode& inMode, const Own& own)
+{
+    const std::shared_ptr<CEmbroideryViewBase> view = GetCurrentView();
+    if (auto stitchEdit = StitchEditView(view))
+        return inMode(*stitchEdit);
+    return own(view);
+}
+
 int CEmbroideryDocument::AddUndo(const std::wstring& text, bool clearHistory)
 {
-    int level = -1;
-    if (auto stitchEdit = StitchEditView(GetCurrentView())) {
-        level = stitchEdit->AddUndo(text);
-    } else if (m_designList && !text.empty()) {
-        if (clearHistory)
-            m_undo.Clear();
-        level = m_undo.AddUndo(*m_designList, text);
-    }
+    const int level = WithHistory([&](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.AddUndo(text); },
+                                  [&](const std::shared_ptr<CEmbroideryViewBase>&) {
+                                      if (!m_designList || text.empty())
+                                          return -1;
+                                      if (clearHistory)
+                                          m_undo.Clear();
+                                      return m_undo.AddUndo(*m_designList, text);
+                                  });
     OnDocumentChanged();
     return level;
 }
 
 void CEmbroideryDocument::StepHistory(bool back)
 {
-    const std::shared_ptr<CEmbroideryViewBase> view = GetCurrentView();
-    if (auto stitchEdit = StitchEditView(view)) {
-        back ? stitchEdit->UndoAction() : stitchEdit->RedoAction();
-    } else if (auto list = back ? m_undo.Undo() : m_undo.Redo()) {
-        ReplaceList(std::move(list));
-        if (view)
-            view->ResetToolToPreviousOrSelection(false);
-    }
+    WithHistory([&](CEmbroideryStitchEditView& stitchEdit) { back ? stitchEdit.UndoAction() : stitchEdit.RedoAction(); },
+                [&](const std::shared_ptr<CEmbroideryViewBase>& view) {
+                    auto list = back ? m_undo.Undo() : m_undo.Redo();
+                    if (!list)
+                        return;
+                    ReplaceList(std::move(list));
+                    if (view)
+                        view->ResetToolToPreviousOrSelection(false);
+                });
     OnDocumentChanged();
 }
 
@@ -447,39 +457,32 @@ void CEmbroideryDocument::RedoAction()
 
 bool CEmbroideryDocument::IsUndoValid()
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        return stitchEdit->IsUndoValid();
-    return m_undo.CanUndo();
+    return WithHistory([](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.IsUndoValid(); },
+                       [&](const auto&) { return m_undo.CanUndo(); });
 }
 
 bool CEmbroideryDocument::IsRedoValid()
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        return stitchEdit->IsRedoValid();
-    return m_undo.CanRedo();
+    return WithHistory([](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.IsRedoValid(); },
+                       [&](const auto&) { return m_undo.CanRedo(); });
 }
 
 std::wstring CEmbroideryDocument::UndoString()
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        return stitchEdit->UndoString();
-    return m_undo.UndoText();
+    return WithHistory([](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.UndoString(); },
+                       [&](const auto&) { return m_undo.UndoText(); });
 }
 
 std::wstring CEmbroideryDocument::RedoString()
 {
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        return stitchEdit->RedoString();
-    return m_undo.RedoText();
+    return WithHistory([](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.RedoString(); },
+                       [&](const auto&) { return m_undo.RedoText(); });
 }
 
 void CEmbroideryDocument::SetUndoLvl(int level)
 {
-    int current = -1;
-    if (auto stitchEdit = StitchEditView(GetCurrentView()))
-        current = stitchEdit->CurrentUndoLvl();
-    else if (m_designList)
-        current = m_undo.Level();
+    const int current = WithHistory([](CEmbroideryStitchEditView& stitchEdit) { return stitchEdit.CurrentUndoLvl(); },
+                                    [&](const auto&) { return m_designList ? m_undo.Level() : -1; });
     if (current < level)
         RedoAction();
     else

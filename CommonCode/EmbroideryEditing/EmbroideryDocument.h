@@ -250,6 +250,8 @@ public:
     // One step toward the level: a redo when the document stands below it, else an undo.
     void SetUndoLvl(int level);
     const UndoRedoStack& History() const { return m_undo; }
+    // The storage the history may keep; its oldest steps go beyond it.
+    void SetHistoryBudget(size_t bytes) { m_undo.SetBudgetBytes(bytes); }
 
     // Stitch-edit mode, while the current view is the stitch-edit view.
     bool IsStitchEditMode();
@@ -283,6 +285,10 @@ private:
     DesignElementListLoadResult OpenWith(const LoadFn& load);
     void ReplaceList(std::shared_ptr<CDesignElementList> list);
     void StepHistory(bool back);
+    // Where the history calls go: in stitch-edit mode to the stitch-edit view's own
+    // history, otherwise to the document's (own is given the current view).
+    template <class InMode, class Own>
+    auto WithHistory(const InMode& inMode, const Own& own);
     // The normal editing view hears of background changes; the stitch-edit view does not.
     template <class Hook>
     void TellEditingView(Hook hook);

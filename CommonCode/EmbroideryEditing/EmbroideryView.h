@@ -390,6 +390,8 @@ public:
     virtual std::wstring UndoString();
     virtual std::wstring RedoString();
     const EditUndoRedoStack& History() const { return *m_history; }
+    // The storage the history may keep; its oldest steps go beyond it.
+    void SetHistoryBudget(size_t bytes);
 
     // The selection frame.
     void UpdateSelectionData(bool resetCentre);

@@ -164,6 +164,8 @@ std::unique_ptr<Qh4::IEmbSubDesign> CEmbroideryStitchEditView::MakeDesignFromSel
 
 // The history.
 
+void CEmbroideryStitchEditView::SetHistoryBudget(size_t bytes) { m_history->SetBudgetBytes(bytes); }
+
 int CEmbroideryStitchEditView::CurrentUndoLvl() { return m_history->CurrentIndex(); }
 
 int CEmbroideryStitchEditView::AddUndo(const std::wstring& text) { return m_history->AddUndo(m_stitchDesign, text); }

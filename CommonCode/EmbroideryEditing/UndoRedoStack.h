@@ -2,45 +2,45 @@
 // The document's history: a private copy of the whole design list after each step.
 // Snapshot 0 is the base state, which cannot be undone.
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/SnapshotHistory.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
 
-class UndoRedoStack {
+// A snapshot shares the designs' stitch data with the list it was taken from; what it
+// keeps of its own is the elements.
+template <> struct SnapshotTraits<CDesignElementList> {
+    static std::unique_ptr<CDesignElementList> Copy(const CDesignElementList& list);
+    static size_t Bytes(const CDesignElementList& list);
+};
+
+class UndoRedoStack : private SnapshotHistory<CDesignElementList> {
+    using History = SnapshotHistory<CDesignElementList>;
+
 public:
-    struct UndoState {
-        UndoState(std::shared_ptr<CDesignElementList> list, std::wstring text)
-            : list(std::move(list)), text(std::move(text))
-        {
-        }
-        std::shared_ptr<CDesignElementList> list;
-        std::wstring text;
-    };
+    using UndoState = History::State;
+    using History::History;
 
     // Drops the redo branch, stores a copy of the list and returns the new level.
-    int AddUndo(const CDesignElementList& list, const std::wstring& text);
-    void Clear();
-    int Level() const { return m_level; }
-    size_t Count() const { return m_states.size(); }
-    bool CanUndo() const { return m_level > 0; }
-    bool CanRedo() const { return size_t(int64_t{m_level} + 1) < m_states.size(); }
+    int AddUndo(const CDesignElementList& list, const std::wstring& text) { return Record(list, text); }
+    using History::Clear;
+    using History::Level;
+    using History::BaseLevel;
+    using History::Count;
+    using History::StoredBytes;
+    using History::DroppedSteps;
+    using History::SetBudgetBytes;
+    bool CanUndo() const { return CanStepBack(); }
+    bool CanRedo() const { return CanStepForward(); }
     // Empty at the base or with no history.
-    std::wstring UndoText() const;
-    std::wstring RedoText() const;
+    std::wstring UndoText() const { return BackName(); }
+    std::wstring RedoText() const { return ForwardName(); }
     // A fresh copy of the snapshot the step lands on; empty when there is no such step.
-    std::shared_ptr<CDesignElementList> Undo();
-    std::shared_ptr<CDesignElementList> Redo();
-
-private:
-    std::shared_ptr<CDesignElementList> CopyAt(int level) const;
-
-    int32_t m_level = -1;
-    std::vector<UndoState> m_states;
+    std::shared_ptr<CDesignElementList> Undo() { return StepBack(); }
+    std::shared_ptr<CDesignElementList> Redo() { return StepForward(); }
 };
 
 } // namespace QorSoftware::EmbroideryEditing

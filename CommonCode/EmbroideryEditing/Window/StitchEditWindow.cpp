@@ -1,6 +1,7 @@
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 
 #include "EmbroideryEditing/DesignElements.h"
+#include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/Window/DrawContext.h"
 #include "Platform/AppKit/Application.h"
 
@@ -46,8 +47,7 @@ void CEmbroideryStEditViewOSX::Redraw()
 
 void CEmbroideryStEditViewOSX::ClearWindowSteps()
 {
-    if (auto manager = m_steps->GetUndoManager())
-        manager->RemoveAllActionsWithTarget(m_steps);
+    m_steps->RemoveSteps();
 }
 
 template <class Answer, class Insert>
@@ -107,7 +107,7 @@ bool CEmbroideryStEditViewOSX::Finalize()
 int CEmbroideryStEditViewOSX::AddUndo(const std::wstring& text)
 {
     const int level = CEmbroideryStitchEditView::AddUndo(text);
-    m_steps->StepRecorded(level, text, false);
+    m_steps->StepRecorded(level, History().BaseLevel(), text);
     return level;
 }
 

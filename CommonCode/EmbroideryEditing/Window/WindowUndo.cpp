@@ -12,16 +12,37 @@ std::shared_ptr<UndoManager> DocumentUndoBridge::GetUndoManager() const
     return window ? window->GetUndoManager() : nullptr;
 }
 
-void DocumentUndoBridge::StepRecorded(int level, const std::wstring& text, bool historyRestarted)
+DocumentUndoBridge::~DocumentUndoBridge() { RemoveSteps(); }
+
+template <class Pred> void DocumentUndoBridge::RemoveLevels(const Pred& pred)
 {
     auto manager = GetUndoManager();
-    if (!manager || !m_document)
+    for (auto it = m_levelTargets.begin(); it != m_levelTargets.end();) {
+        if (!pred(it->first)) {
+            ++it;
+            continue;
+        }
+        if (manager)
+            manager->RemoveAllActionsWithTarget(it->second);
+        it = m_levelTargets.erase(it);
+    }
+}
+
+void DocumentUndoBridge::RemoveSteps()
+{
+    RemoveLevels([](int) { return true; });
+}
+
+void DocumentUndoBridge::StepRecorded(int level, int baseLevel, const std::wstring& text)
+{
+    if (level < 0)
         return;
-    auto self = std::static_pointer_cast<Object>(shared_from_this());
-    if (historyRestarted)
-        manager->RemoveAllActionsWithTarget(self);
-    // The base snapshot cannot be undone, so it gives the menu nothing to offer.
-    if (level < 1)
+    // The step cut the redo levels after it, and the base may have passed older ones;
+    // at level 0 that is all of them.
+    RemoveLevels([&](int l) { return l > level || l <= baseLevel; });
+    auto manager = GetUndoManager();
+    // The base gives the menu nothing to offer.
+    if (!manager || !m_document || level <= baseLevel)
         return;
     Register(manager, level);
     manager->SetActionName(Utf16ToUtf8(text));
@@ -29,16 +50,20 @@ void DocumentUndoBridge::StepRecorded(int level, const std::wstring& text, bool 
 
 void DocumentUndoBridge::Register(const std::shared_ptr<UndoManager>& manager, int level)
 {
+    auto& target = m_levelTargets[level];
+    if (!target)
+        target = QorPlatform::Foundation::Make<QorPlatform::Foundation::Object>();
     std::weak_ptr<UndoManager> weakManager = manager;
-    manager->RegisterUndo<DocumentUndoBridge>(std::static_pointer_cast<DocumentUndoBridge>(shared_from_this()),
-                                              [weakManager, level](DocumentUndoBridge& bridge) {
-                                                  if (!bridge.m_document)
-                                                      return;
-                                                  // Standing at the level this undoes, standing below it this redoes.
-                                                  bridge.m_document->SetUndoLvl(level);
-                                                  if (auto m = weakManager.lock())
-                                                      bridge.Register(m, level);
-                                              });
+    std::weak_ptr<DocumentUndoBridge> weakSelf = std::static_pointer_cast<DocumentUndoBridge>(shared_from_this());
+    manager->RegisterUndo(target, [weakSelf, weakManager, level](QorPlatform::Foundation::Object&) {
+        auto bridge = weakSelf.lock();
+        if (!bridge || !bridge->m_document)
+            return;
+        // Standing at the level this undoes, standing below it this redoes.
+        bridge->m_document->SetUndoLvl(level);
+        if (auto m = weakManager.lock())
+            bridge->Register(m, level);
+    });
 }
 
 CWindowEmbroideryDocument::CWindowEmbroideryDocument()
@@ -49,17 +74,16 @@ CWindowEmbroideryDocument::CWindowEmbroideryDocument()
 CWindowEmbroideryDocument::~CWindowEmbroideryDocument()
 {
     m_undoBridge->Detach();
-    if (auto manager = m_undoBridge->GetUndoManager())
-        manager->RemoveAllActionsWithTarget(m_undoBridge);
+    m_undoBridge->RemoveSteps();
 }
 
 int CWindowEmbroideryDocument::AddUndo(const std::wstring& text, bool clearHistory)
 {
-    const bool onlyBaseBefore = History().Level() == 0 && History().Count() == 1;
+    // The window's stitch-edit view keeps the steps of its own history.
+    if (IsStitchEditMode())
+        return CEmbroideryDocument::AddUndo(text, clearHistory);
     const int level = CEmbroideryDocument::AddUndo(text, clearHistory);
-    // The history now holds a new base alone (a stitch-edit view's step leaves it as it was).
-    const bool restarted = level == 0 && History().Level() == 0 && History().Count() == 1 && !onlyBaseBefore;
-    m_undoBridge->StepRecorded(level, text, restarted);
+    m_undoBridge->StepRecorded(level, History().BaseLevel(), text);
     return level;
 }
 

@@ -107,17 +107,26 @@ TEST(EditUndoRedoStack, TheOldestStepsGoBeyondTheBudgetAndTheOldestKeptIsTheBase
     EXPECT_EQ(history.Count(), 3u);
     EXPECT_EQ(history.DroppedSteps(), 3u);
     EXPECT_LE(history.StoredBytes(), oneState * 3);
-    EXPECT_EQ(history.CurrentIndex(), 2);
+    // Levels go on counting, so that a level handed out once names one state.
+    EXPECT_EQ(history.CurrentIndex(), 5);
+    EXPECT_EQ(history.BaseLevel(), 3);
     EXPECT_EQ(history.undoString(), L"step 4");
     history.GetUndo();
     history.GetUndo();
     EXPECT_FALSE(history.isUndo());
+    EXPECT_EQ(history.CurrentIndex(), 3);
     EXPECT_EQ(history.redoString(), L"step 3");
+    EXPECT_EQ(history.AddUndo(Design(100), L"after"), 4);
+    EXPECT_EQ(history.Count(), 2u);
+    history.ClearUndos();
+    EXPECT_EQ(history.AddUndo(Design(100), L"Initial"), 0); // a clear starts the count again
+    EXPECT_EQ(history.DroppedSteps(), 0u);
     // The newest step stays even when it alone is over the budget.
     EditUndoRedoStack tiny(1);
     tiny.AddUndo(Design(100), L"Initial");
     tiny.AddUndo(Design(100), L"big");
     EXPECT_EQ(tiny.Count(), 1u);
-    EXPECT_EQ(tiny.CurrentIndex(), 0);
+    EXPECT_EQ(tiny.CurrentIndex(), 1);
+    EXPECT_FALSE(tiny.isUndo());
     EXPECT_EQ(Count(tiny.GetRedo()), 0u);
 }

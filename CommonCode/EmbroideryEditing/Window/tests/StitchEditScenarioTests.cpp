@@ -7,6 +7,7 @@
 #include "EmbroideryEditing/Window/tests/support/StitchEditWindowScene.h"
 
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/EditUndoRedoStack.h"
 #include "EmbroideryEditing/InterfaceTools/StitchSelectionTool.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Headless/PngSamples.h"
@@ -199,6 +200,37 @@ TEST_F(StitchEditScenarioTest, TheSampleIsEditedStitchByStitchAndLeavesOneDocume
     EXPECT_EQ(QorTest::StitchPoints(*scene->SampleDesign()), original);
     EXPECT_EQ(UndoTitle(), "");
     EXPECT_EQ(harness.Failures().size(), 0u);
+}
+
+// Six steps, from the view's edits and handed over by the document as the panels do,
+// through a history that keeps four states: every Undo from the menu undoes one step
+// until the oldest kept state, and Redo walks up again.
+TEST_F(StitchEditScenarioTest, MenuUndoesStepByStepWhileTheBudgetDropsOldStates)
+{
+    scene->document->GetDesignList()->CShDesignAt(0)->SetSelected(true);
+    ASSERT_TRUE(scene->Enter());
+    auto& view = *scene->stitchView;
+    view.SetHistoryBudget(view.History().StoredBytes() * 4);
+    const size_t stitches = Edited().GetStitchCount();
+    std::vector<int> levels;
+    for (int i = 1; i <= 6; ++i) {
+        Edited().PopLastStitch();
+        const std::wstring name = L"Step " + std::to_wstring(i);
+        levels.push_back(i % 2 ? scene->document->AddUndo(name, false) : view.AddUndo(name));
+        harness.RunUntilIdle();
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(view.History().Count(), 4u);
+    for (const QorTest::MenuStep& step : QorTest::kUndoThreeRedoThree) {
+        SCOPED_TRACE(step.item);
+        edit->Update(); // the titles, as when the menu opens
+        ASSERT_TRUE(harness.ChooseMenuItem(step.item));
+        harness.RunUntilIdle();
+        EXPECT_EQ(view.CurrentUndoLvl(), step.level);
+        EXPECT_EQ(Edited().GetStitchCount(), stitches - size_t(step.level));
+        EXPECT_EQ(UndoTitle(), step.undoTitle);
+        EXPECT_EQ(QorTest::RedoTitle(*edit), step.redoTitle);
+    }
 }
 
 TEST_F(StitchEditScenarioTest, TheSecondPressOfADoubleClickReachesTheTool)

@@ -1,6 +1,8 @@
 // The document's history through an editing window's undo manager and the Edit menu.
 #include "EmbroideryEditing/Window/WindowUndo.h"
 
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/Window/tests/support/EditMenu.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -28,6 +30,13 @@ public:
         return AddUndo(text, clearHistory);
     }
     size_t Designs() { return GetDesignList()->DesignCount(); }
+    // One command: the first design moved across, then its step recorded.
+    int MoveStep(const std::wstring& text, float x)
+    {
+        dynamic_cast<CEmbroidery&>(*GetDesignList()->GetAt(0)).SetPosition(x, 0);
+        return AddUndo(text, false);
+    }
+    float FirstX() { return dynamic_cast<CEmbroidery&>(*GetDesignList()->GetAt(0)).GetPosition().x; }
 };
 
 // A window delegate that keeps the undo manager, as the editor shell's document will.
@@ -220,4 +229,29 @@ TEST_F(WindowUndoTest, OpeningAFileDropsTheStepsOfTheOldHistory)
     // "Undo B" of the old history would step the new one.
     EXPECT_FALSE(window->GetUndoManager()->CanUndo());
     EXPECT_EQ(Titles(), std::make_pair(std::string("Undo"), std::string("Redo C")));
+}
+
+// Six steps through a history that keeps four states: every Undo from the menu undoes
+// one step until the oldest kept state, and Redo walks up again.
+TEST_F(WindowUndoTest, MenuUndoesStepByStepWhileTheBudgetDropsOldStates)
+{
+    doc.GetDesignList()->Add(QorTest::TestEmbroidery());
+    Command(L"Open");
+    doc.SetHistoryBudget(doc.History().StoredBytes() * 4);
+    std::vector<int> levels;
+    for (int i = 1; i <= 6; ++i) {
+        levels.push_back(doc.MoveStep(L"Step " + std::to_wstring(i), 100.0f * float(i)));
+        harness.RunUntilIdle();
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(doc.History().Count(), 4u);
+    for (const QorTest::MenuStep& step : QorTest::kUndoThreeRedoThree) {
+        SCOPED_TRACE(step.item);
+        ASSERT_TRUE(Choose(step.item));
+        harness.RunUntilIdle();
+        EXPECT_EQ(doc.History().Level(), step.level);
+        EXPECT_EQ(doc.FirstX(), 100.0f * float(step.level));
+        EXPECT_EQ(QorTest::UndoTitle(*edit), step.undoTitle);
+        EXPECT_EQ(QorTest::RedoTitle(*edit), step.redoTitle);
+    }
 }

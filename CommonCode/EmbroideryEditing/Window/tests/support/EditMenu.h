@@ -28,4 +28,29 @@ inline std::string UndoTitle(QorPlatform::AppKit::Menu& edit)
     return edit.Items()[0]->IsEnabled() ? edit.Items()[0]->Title() : "";
 }
 
+// The Redo item's title likewise.
+inline std::string RedoTitle(QorPlatform::AppKit::Menu& edit)
+{
+    edit.Update();
+    return edit.Items()[1]->IsEnabled() ? edit.Items()[1]->Title() : "";
+}
+
+// Six steps named "Step 1" to "Step 6" in a history that keeps four states (levels 3
+// to 6): three undos from the menu, which stop at the oldest kept state, and three
+// redos; the level and the menu's titles after each.
+struct MenuStep {
+    const char* item;
+    int level;
+    const char* undoTitle;
+    const char* redoTitle;
+};
+inline constexpr MenuStep kUndoThreeRedoThree[] = {
+    {"Edit/Undo Step 6", 5, "Undo Step 5", "Redo Step 6"},
+    {"Edit/Undo Step 5", 4, "Undo Step 4", "Redo Step 5"},
+    {"Edit/Undo Step 4", 3, "", "Redo Step 4"},
+    {"Edit/Redo Step 4", 4, "Undo Step 4", "Redo Step 5"},
+    {"Edit/Redo Step 5", 5, "Undo Step 5", "Redo Step 6"},
+    {"Edit/Redo Step 6", 6, "Undo Step 6", ""},
+};
+
 } // namespace QorTest
