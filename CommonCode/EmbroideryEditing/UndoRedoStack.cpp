@@ -4,9 +4,11 @@ namespace QorSoftware::EmbroideryEditing {
 
 namespace {
 
-// What the copy of one element keeps beside the stitch data it shares: its fields,
-// transforms, thread replacements and texts (measured on plain embroidery elements).
-constexpr size_t kElementSnapshotBytes = 2048;
+// What the copy of one entry keeps beside the stitch data it shares: a plain embroidery
+// element's fields, transforms, thread replacements and texts (about 550 bytes),
+// rounded up for the larger kinds. A group counts as one entry: looking inside costs a
+// type test per element, a third of the copy itself.
+constexpr size_t kEntrySnapshotBytes = 1024;
 
 } // namespace
 
@@ -17,16 +19,7 @@ std::unique_ptr<CDesignElementList> SnapshotTraits<CDesignElementList>::Copy(con
 
 size_t SnapshotTraits<CDesignElementList>::Bytes(const CDesignElementList& list)
 {
-    // The leaves, and the groups at the top that hold them.
-    size_t elements = 0;
-    for (size_t i = 0; i < list.DesignCount(); ++i)
-        if (dynamic_cast<const CElementsContainer*>(list.GetAt(i).get()))
-            ++elements;
-    list.EnumerateLeafNodes([&](const std::shared_ptr<IBaseElement>&) {
-        ++elements;
-        return true;
-    });
-    return sizeof(CDesignElementList) + elements * kElementSnapshotBytes;
+    return sizeof(CDesignElementList) + list.DesignCount() * kEntrySnapshotBytes;
 }
 
 } // namespace QorSoftware::EmbroideryEditing

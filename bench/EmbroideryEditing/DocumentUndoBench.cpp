@@ -1,5 +1,6 @@
 // Recording undo steps of a document of 200 designs: the time of one step, and the
-// memory the history keeps for it (snapshots share the designs' stitch data).
+// memory the history keeps for it (snapshots share the designs' stitch data); 100 steps
+// of a document of 100 designs, all kept within the history's budget.
 #include "BenchDesigns.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
@@ -53,5 +54,21 @@ void AddUndo200Designs(benchmark::State& state)
     state.counters["designs/s"] = benchmark::Counter(double(steps) * 200, benchmark::Counter::kIsRate);
 }
 BENCHMARK(AddUndo200Designs)->Unit(benchmark::kMillisecond);
+
+void HundredStepsOf100Designs(benchmark::State& state)
+{
+    const auto doc = Document(100, 1000);
+    for (auto _ : state) {
+        doc->AddUndo(L"Open", true);
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(doc->AddUndo(L"Move", false));
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()) * 100, benchmark::Counter::kIsRate);
+    state.counters["kept"] = double(doc->History().Count());
+    state.counters["dropped"] = double(doc->History().DroppedSteps());
+    state.counters["stored MB"] = double(doc->History().StoredBytes()) / (1 << 20);
+    state.counters["budget MB"] = double(kHistoryBudgetBytes) / (1 << 20);
+}
+BENCHMARK(HundredStepsOf100Designs)->Unit(benchmark::kMillisecond);
 
 } // namespace
