@@ -1,5 +1,7 @@
 #include "Fundamentals/Uuid.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -89,6 +91,64 @@ std::string UuidAsHexString2(const UUID& u)
     std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", u[0], u[1],
                   u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
     return text;
+}
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<UUID> ParseUuidText(std::string_view text)
+{
+    const bool hyphenated = text.size() == 36;
+    if (!hyphenated && text.size() != 32)
+        return std::nullopt;
+    UUID bytes{};
+    int nibble = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool hyphenPlace = hyphenated && (i == 8 || i == 13 || i == 18 || i == 23);
+        if (hyphenPlace) {
+            if (text[i] != '-')
+                return std::nullopt;
+            continue;
+        }
+        const int value = HexValue(text[i]);
+        if (value < 0)
+            return std::nullopt;
+        bytes[size_t(nibble / 2)] = std::uint8_t(bytes[size_t(nibble / 2)] << 4 | value);
+        ++nibble;
+    }
+    return bytes;
+}
+
+std::vector<std::string> OtherUuidSpellings(std::string_view text)
+{
+    const auto bytes = ParseUuidText(text);
+    if (!bytes)
+        return {};
+    const std::string hyphenated = UuidAsHexString2(*bytes);
+    std::string plain = hyphenated;
+    plain.erase(std::remove(plain.begin(), plain.end(), '-'), plain.end());
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::vector<std::string> spellings;
+    for (std::string s : {plain, hyphenated, upper(plain), upper(hyphenated)})
+        if (s != text)
+            spellings.push_back(std::move(s));
+    return spellings;
 }
 
 } // namespace QorSoftware
