@@ -176,6 +176,20 @@ CSimpleDesign JumpAfterEachColour()
     return b.d;
 }
 
+// A trim, then a travel of jumps long enough that a machine takes its jumps for a trim
+// (and PCS, without a trim code, its long move): it reads back as the one trim.
+CSimpleDesign TrimThenTravel()
+{
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{0, 0}, {40, 0}, {40, 30}});
+    b.Command(kTrim);
+    b.d.AddStitch(Stitch(400, 300, kJump));
+    b.at = {400, 300};
+    b.To({b.at, {420, 300}, {420, 320}});
+    return b.d;
+}
+
 // The last colour a single needle point, reached by a jump.
 CSimpleDesign LastColourOneNeedleAfterJump()
 {
@@ -248,7 +262,7 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
 TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
 {
     for (const CSimpleDesign& design :
-         {Busy(), FromTheOrigin(), JumpAfterEachColour(), LastColourOneNeedleAfterJump()}) {
+         {Busy(), FromTheOrigin(), JumpAfterEachColour(), LastColourOneNeedleAfterJump(), TrimThenTravel()}) {
         for (const Writable& f : kWritable) {
             SCOPED_TRACE(static_cast<int>(f.format));
             const Saved first = SaveDesign(design, f.format);
