@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
@@ -93,40 +94,30 @@ std::string UuidAsHexString2(const UUID& u)
     return text;
 }
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::optional<UUID> ParseUuidText(std::string_view text)
 {
-    const bool hyphenated = text.size() == 36;
-    if (!hyphenated && text.size() != 32)
-        return std::nullopt;
-    UUID bytes{};
-    int nibble = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool hyphenPlace = hyphenated && (i == 8 || i == 13 || i == 18 || i == 23);
-        if (hyphenPlace) {
-            if (text[i] != '-')
+    std::string digits;
+    if (text.size() == 36) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+            if (hyphenPlace != (text[i] == '-'))
                 return std::nullopt;
-            continue;
+            if (!hyphenPlace)
+                digits += text[i];
         }
-        const int value = HexValue(text[i]);
-        if (value < 0)
+    } else if (text.size() == 32) {
+        digits = text;
+    } else {
+        return std::nullopt;
+    }
+    UUID bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char* pair = digits.data() + 2 * i;
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(pair, pair + 2, value, 16);
+        if (error != std::errc{} || end != pair + 2)
             return std::nullopt;
-        bytes[size_t(nibble / 2)] = std::uint8_t(bytes[size_t(nibble / 2)] << 4 | value);
-        ++nibble;
+        bytes[i] = std::uint8_t(value);
     }
     return bytes;
 }

@@ -335,8 +335,9 @@ TEST(TajimaFile, TravelsAroundTheWritersBlockEdgesKeepTheirNeedlePointsAndTrims)
                 };
                 int trimsWritten = 0, trimsRead = 0;
                 EXPECT_EQ(needlePoints(back, trimsRead), needlePoints(records, trimsWritten));
-                if (!filled)
+                if (!filled) {
                     EXPECT_EQ(trimsRead, longer ? travels : 0);
+                }
             }
 }
 

@@ -650,8 +650,9 @@ TEST(PecStitchBlock, ATrimFeedAfterAColourChangeIsTheMoveAPlainFeedIs)
             EXPECT_EQ(stitches[i].position, (PointI{230, 0}));
             changeSeen = true;
         }
-        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::Stitch))
+        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::Stitch)) {
             EXPECT_LE(std::abs(stitches[i].position.x - stitches[i - 1].position.x), 10) << i;
+        }
     }
     EXPECT_TRUE(changeSeen);
 }
