@@ -20,7 +20,7 @@ std::unique_ptr<QorResources::IItem> FindFontItem(const std::string& uuid, bool 
     const std::wstring root = FontRoot(userFonts);
     if (root.empty())
         return nullptr;
-    return QorResources::FindItemWithUUIDAndType(root, uuid, QorResources::Font);
+    return QorResources::FindItemWithUUIDInAnySpelling(root, uuid, QorResources::Font);
 }
 
 std::unique_ptr<QorResources::IItem> FindFontItem(const std::string& uuid)

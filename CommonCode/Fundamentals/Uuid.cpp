@@ -1,6 +1,9 @@
 #include "Fundamentals/Uuid.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
@@ -89,6 +92,54 @@ std::string UuidAsHexString2(const UUID& u)
     std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", u[0], u[1],
                   u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
     return text;
+}
+
+std::optional<UUID> ParseUuidText(std::string_view text)
+{
+    std::string digits;
+    if (text.size() == 36) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+            if (hyphenPlace != (text[i] == '-'))
+                return std::nullopt;
+            if (!hyphenPlace)
+                digits += text[i];
+        }
+    } else if (text.size() == 32) {
+        digits = text;
+    } else {
+        return std::nullopt;
+    }
+    UUID bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char* pair = digits.data() + 2 * i;
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(pair, pair + 2, value, 16);
+        if (error != std::errc{} || end != pair + 2)
+            return std::nullopt;
+        bytes[i] = std::uint8_t(value);
+    }
+    return bytes;
+}
+
+std::vector<std::string> OtherUuidSpellings(std::string_view text)
+{
+    const auto bytes = ParseUuidText(text);
+    if (!bytes)
+        return {};
+    const std::string hyphenated = UuidAsHexString2(*bytes);
+    std::string plain = hyphenated;
+    plain.erase(std::remove(plain.begin(), plain.end(), '-'), plain.end());
+    const auto upper = [](std::string s) {
+        for (char& c : s)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::vector<std::string> spellings;
+    for (std::string s : {plain, hyphenated, upper(plain), upper(hyphenated)})
+        if (s != text)
+            spellings.push_back(std::move(s));
+    return spellings;
 }
 
 } // namespace QorSoftware

@@ -2,7 +2,10 @@
 // 16-byte identifiers: how the suite makes them and its two text forms.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace QorSoftware {
 
@@ -26,5 +29,12 @@ std::wstring UuidAsHexStringW(const std::uint8_t bytes[16]);
 std::wstring UuidAsHexStringW(EUUIDMethod method);
 // xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx over bytes 0 to 15 in storage order.
 std::string UuidAsHexString2(const UUID& uuid);
+
+// The 16 bytes, left to right, of a text in either form: 32 hex digits, or 36 characters
+// with hyphens after digits 8, 12, 16 and 20; either letter case. Nothing for any other text.
+std::optional<UUID> ParseUuidText(std::string_view text);
+// The other spellings of the same id (plain or hyphenated, lower or upper case), for
+// lookups that match texts exactly; empty when the text is in neither form.
+std::vector<std::string> OtherUuidSpellings(std::string_view text);
 
 } // namespace QorSoftware

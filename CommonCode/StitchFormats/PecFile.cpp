@@ -7,6 +7,7 @@
 #include "StitchFormats/ReaderChecks.h"
 #include "StitchFormats/SaveInformation.h"
 #include "StitchFormats/Stitches.h"
+#include "StitchFormats/StoplessStitches.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
@@ -44,9 +45,15 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
     if (IsCanFileData(bytes.Data(), std::min<std::size_t>(bytes.Size(), 1024)))
         return LoadCorrupt;
     bytes.SetPos(520);
+    // A colour change to the thread already sewing is a stop (the format table's reading
+    // restores them), known from the colour list before the stitches.
+    std::vector<unsigned> threads;
+    for (int k = 0; k <= colourList[0]; ++k)
+        threads.push_back(GetBrotherRGB(static_cast<int>(colourList[k + 1]) - 1));
+    const std::vector<bool> stops = RepeatedThreads(threads);
     StitchRecords records;
     CStitches::Measures measures;
-    const auto [status, count] = ReadCardData(bytes, records, measures, false, true);
+    const auto [status, count] = ReadCardData(bytes, records, measures, false, true, &stops);
     // A PEC file whose stitch block holds nothing readable is a damaged file.
     if (status != 0)
         return status == LoadUnrecognizedExtension ? LoadCorrupt : status;

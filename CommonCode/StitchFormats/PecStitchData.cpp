@@ -601,7 +601,8 @@ namespace {
 // as they are decoded.
 template <bool kMeasure, class Records, class Start, class Mask, class StartJump>
 std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::RecordWalk& walk, Start&& start,
-                                     Mask&& mask, StartJump&& startJump, bool swapAxes, bool standAlone)
+                                     Mask&& mask, StartJump&& startJump, bool swapAxes, bool standAlone,
+                                     const std::vector<bool>* stops = nullptr)
 {
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
@@ -665,6 +666,7 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     bool feedSeen = false;
     bool ended = false;
     int lastY = 0;
+    size_t colourChanges = 0;
     // Reading from a local pointer keeps it in a register across the record appends;
     // the bytes left are checked once per record, and only the last few records of
     // the data take the checked reads.
@@ -703,15 +705,27 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
             const int my = swapAxes ? x : -y;
             addMove(mx, my, kStitchNormal, true);
             dataSeen = true;
-        } else if (c <= 0xAF) {
+        } else if (c == 0xFE) {
+            // The colour change: 0xFE 0xB0 and the alternating byte. A lone 0xFE is passed over.
+            if (any(checked) && *p == 0xB0) {
+                ++p;
+                take(checked);
+                if (count() > 0) {
+                    out.push_back(CStitch{kStitchColour, 0, 0});
+                    ++colourChanges;
+                }
+            }
+        } else if (c <= 0xBF) {
+            // A feed: 0x9_ a jump, 0xA_ a trim, 0xB_ (both flags, as other programs write
+            // it) a move with a trim.
             const int x = GetSignedTwelve(c, take(checked));
             int y = lastY;
-            bool trim = false;
+            bool trim = c >= 0xB0;
             if (any(checked)) {
                 const std::uint8_t c2 = *p++;
-                if (c2 >= 0x90 && c2 <= 0xAF) {
+                if (c2 >= 0x90 && c2 <= 0xBF) {
                     y = GetSignedTwelve(c2, take(checked));
-                    trim = (c2 & 0x20) != 0;
+                    trim = trim || (c2 & 0x20) != 0;
                 }
             }
             lastY = y;
@@ -731,22 +745,18 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                     ++jumpsAfter;
                 }
                 // A trim after a trim, or between a colour change and the block's first
-                // needle point, cuts nothing more.
+                // needle point, cuts nothing more; after a stop the thread is still there.
+                const bool afterStop = stops != nullptr && colourChanges < stops->size() && (*stops)[colourChanges];
                 const bool trimmed = k > 0 && ((recs[k - 1].type == kStitchTrim && jumpsAfter > 0) ||
-                                               recs[k - 1].type == kStitchColour);
+                                               (recs[k - 1].type == kStitchColour && !afterStop));
                 if (!trimmed)
                     out.push_back(CStitch{kStitchTrim, 0, 0});
             }
             const int mx = swapAxes ? y : x;
             const int my = swapAxes ? x : -y;
             addMove(mx, my, kStitchJump, false);
-        } else if (c == 0xB0) {
-            take(checked);
-            if (count() > 0)
-                out.push_back(CStitch{kStitchColour, 0, 0});
         } else if (c == 0xE0) {
             take(checked);
-        } else if (c == 0xFE) {
         } else if (c == 0xFF) {
             ended = true;
             if (standAlone)
@@ -895,11 +905,11 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
 }
 
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
-                                 bool standAlone)
+                                 bool standAlone, const std::vector<bool>* stops)
 {
     CStitches::RecordWalk walk;
     const auto result = ReadCardDataInto<true>(
-        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone);
+        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone, stops);
     measures = walk.Result();
     return result;
 }

@@ -73,9 +73,10 @@ bool SaveBrotherCardData(CStitches& design, ByteWriter& out, std::uint8_t* colou
 // Reads a stitch block at the reader's position. Status 0, 4 (no data) or 5 (malformed).
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone);
 // The same into the store's record vector, with what CStitches::MeasureRecords gives for
-// the records read.
+// the records read. stops[k], where given, tells that colour change k (from 1) is a stop:
+// a trim feed right after one is kept.
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
-                                 bool standAlone);
+                                 bool standAlone, const std::vector<bool>* stops = nullptr);
 
 
 // The name part of a path (after the last '/' or '\\', before the next '.'), at most

@@ -189,6 +189,9 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         const size_t nul = notes.find(L'\0');
         if (nul != std::wstring::npos)
             notes.resize(nul);
+        // Empty texts give only their separators: the file holds no note.
+        if (notes.find_first_not_of(L' ') == std::wstring::npos)
+            notes.clear();
     }
 
     std::vector<CommonTypes::RectI> origins;

@@ -1,5 +1,5 @@
 // Writing Compucon XXX: the header's counts and size, the records in the short form
-// where they fit, straight jump runs as one long jump, and the colour trailer.
+// where they fit, straight runs of jumps as one long jump, and the colour trailer.
 #include "StitchFormats/XxxFile.h"
 #include "Maths/LinePrimitives.h"
 #include "StitchFormats/MachinePalettes.h"
@@ -99,10 +99,11 @@ int Save(CStitches& store, IArchiverRetriever& retriever)
             }
             switch (recs[i].type) {
             case kStitchJump: {
+                // Only the jump's own records join the long jump: a stitch going on in its
+                // direction is a needle point of the design and is written as one.
                 int jx = dx, jy = dy;
                 long last = i;
-                while (last + 1 < count &&
-                       (recs[last + 1].type == kStitchNormal || recs[last + 1].type == kStitchJump)) {
+                while (last + 1 < count && recs[last + 1].type == kStitchJump) {
                     const PointI on{jx + recs[last + 1].dx, jy + recs[last + 1].dy};
                     if (Maths::GetInternalAngleAtMidPoint(PointI{0, 0}, PointI{jx, jy}, on) < 175.0)
                         break;
@@ -111,13 +112,7 @@ int Save(CStitches& store, IArchiverRetriever& retriever)
                     ++last;
                 }
                 if (last > i) {
-                    // A run that lands on a needle point is the long jump and that point, so
-                    // that readers taking every long form as a move keep it.
                     PutLong(w, kLongJump, jx, jy);
-                    if (recs[last].type == kStitchNormal) {
-                        w.Put8(0), w.Put8(0);
-                        ++useCount[static_cast<size_t>(slot)];
-                    }
                     i = last;
                 } else if (NeedsLongForm(dx, dy)) {
                     PutLong(w, kLongJump, dx, dy);

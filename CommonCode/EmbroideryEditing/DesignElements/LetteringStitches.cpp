@@ -116,7 +116,7 @@ std::unique_ptr<QorResources::IItem> GetQorResItemByUUID(std::wstring uuid, CLet
     }
     const std::string utf8 = Utf16ToUtf8(uuid.c_str());
     for (const std::wstring& folder : folders)
-        if (auto item = QorResources::FindItemWithUUIDAndType(folder, utf8, roots.type))
+        if (auto item = QorResources::FindItemWithUUIDInAnySpelling(folder, utf8, roots.type))
             return item;
     return {};
 }

@@ -128,6 +128,36 @@ TEST_F(LetteringRecords, SavedLetteringReloadsThroughTheContainerWithTheSameStit
     EXPECT_EQ(back->GetDesignNumber(), 1);
 }
 
+TEST_F(LetteringRecords, HyphenatedFontIdSurvivesTheContainer)
+{
+    // Descriptors written by other tools give ids in the hyphenated, upper-case form.
+    const char id[] = "0F0F0F0F-1111-2222-3333-444444444447";
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Hyphen Font", id, LetteringFonts::AbcFont());
+    auto l = CLettering::CreateElement();
+    ASSERT_TRUE(l->SetUUID(Utf8ToUtf16(id), CLettering::FontLettering));
+    l->SetLetterEnvelope({0, false, 0});
+    l->SetLetters(L"Abc");
+    ASSERT_TRUE(l->MakeStitches());
+    const auto expected = StitchesOf(*l->GetTemporaryFinishedDesign());
+    l->CreateFinishedElement();
+
+    Qh4::Qh4DesignData design;
+    design.subDesigns.push_back(l->GetSourceDesign());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(bool(Qh4::EmbIO::Save(bytes, design, Qh4::EmbIO::OverwriteCountsAndBounds)));
+    Qh4::Qh4DesignData back;
+    ASSERT_TRUE(bool(Qh4::EmbIO::Load(bytes, back)));
+    ASSERT_EQ(back.subDesigns.size(), 1u);
+    const auto record =
+        std::dynamic_pointer_cast<const CEmbLetteringParam>(back.subDesigns[0]->GetRecreationParams());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->FontUUID, "0f0f0f0f111122223333444444444447");
+
+    auto rebuilt = CLettering::CreateElement();
+    ASSERT_TRUE(rebuilt->SetRecreationParameters(record));
+    EXPECT_EQ(StitchesOf(*rebuilt->GetTemporaryFinishedDesign()), expected);
+}
+
 TEST_F(LetteringRecords, BlockEnvelopeLoadsStyleZeroThenItsShapeFromTheTrackerBytes)
 {
     auto l = Make(L"Ab", {22, true, 7});

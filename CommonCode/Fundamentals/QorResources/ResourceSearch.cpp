@@ -4,6 +4,7 @@
 #include "Fundamentals/DirIter.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Fundamentals/Uuid.h"
 #include "Platform/Foundation/Log.h"
 
 #include <atomic>
@@ -230,6 +231,17 @@ std::unique_ptr<IItem> FindItemWithUUIDAndType(const std::wstring& folder, const
     state.queue.push({});
     worker.join();
     return std::move(state.result);
+}
+
+std::unique_ptr<IItem> FindItemWithUUIDInAnySpelling(const std::wstring& folder, const std::string& uuid,
+                                                      KnownTypes type)
+{
+    if (auto item = FindItemWithUUIDAndType(folder, uuid, type))
+        return item;
+    for (const std::string& spelling : OtherUuidSpellings(uuid))
+        if (auto item = FindItemWithUUIDAndType(folder, spelling, type))
+            return item;
+    return {};
 }
 
 } // namespace QorSoftware::QorResources

@@ -27,6 +27,11 @@ void AccumulateQorRes(const std::vector<std::wstring>& files, const std::set<Kno
 // folder, its associated files present; empty when there is none.
 std::unique_ptr<IItem> FindItemWithUUIDAndType(const std::wstring& folder, const std::string& uuid, KnownTypes type);
 
+// As above, then under the id's other spellings: an id kept as 16 bytes reads back as
+// 32 lower-case digits whatever form the descriptor gives it.
+std::unique_ptr<IItem> FindItemWithUUIDInAnySpelling(const std::wstring& folder, const std::string& uuid,
+                                                      KnownTypes type);
+
 void ClearCacheForFindItem();
 
 class FindItemCache {

@@ -1,6 +1,7 @@
 #include "Qh4/IO/StreamArchiver.h"
 
 #include "Fundamentals/ByteReader.h"
+#include "Fundamentals/Uuid.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,10 @@ IStreamArchiver& StreamArchiver::WriteChunkHeader(const std::string& tag, uint32
 
 IStreamArchiver& StreamArchiver::WriteUUID(const std::string& text)
 {
+    // Ids in the platform's hyphenated form are the same 16 bytes; cutting them at 32
+    // characters would store another id.
+    if (const auto bytes = ParseUuidText(text))
+        return Wvui8(std::vector<uint8_t>(bytes->begin(), bytes->end()));
     std::string digits = text.substr(0, 32);
     digits.insert(0, 32 - digits.size(), '0');
     std::vector<uint8_t> bytes(16);

@@ -132,6 +132,52 @@ TEST(StreamArchiver, UuidTextAndBytes)
     }
 }
 
+TEST(StreamArchiver, HyphenatedIdsKeepAllSixteenBytes)
+{
+    const std::string plain = "d1fdd49f71d14790975df307ab549e1e";
+    const Bytes bytes = {0xd1, 0xfd, 0xd4, 0x9f, 0x71, 0xd1, 0x47, 0x90,
+                         0x97, 0x5d, 0xf3, 0x07, 0xab, 0x54, 0x9e, 0x1e};
+    auto written = [](const std::string& text) { return Written([&](IStreamArchiver& ar) { ar.WriteUUID(text); }); };
+    // Either form, either case: the same id, read back in the plain form.
+    for (const std::string text : {plain, std::string("d1fdd49f-71d1-4790-975d-f307ab549e1e"),
+                                   std::string("D1FDD49F-71D1-4790-975D-F307AB549E1E")}) {
+        SCOPED_TRACE(text);
+        const Bytes out = written(text);
+        EXPECT_EQ(out, bytes);
+        BufferStreamRO in(out.data(), out.size());
+        StreamArchiver ar(in, false);
+        std::string back;
+        ar.ReadUUID(back);
+        EXPECT_EQ(back, plain);
+    }
+
+    // Texts of every length and with stray characters keep the plain rule (cut at 32,
+    // padded on the left, pairs read as hex numbers) and write 16 bytes.
+    struct Case {
+        std::string text;
+        Bytes bytes;
+    };
+    Bytes fifteenThenAb(16, 0);
+    fifteenThenAb[15] = 0xab;
+    Bytes strayHalf(16, 0);
+    strayHalf[15] = 0x01; // "1g": the number stops at the stray letter
+    const Case cases[] = {
+        {"ab", fifteenThenAb},
+        {"0ab", fifteenThenAb},
+        {std::string(30, '0') + "1g", strayHalf},
+        {std::string(30, '0') + "g1", Bytes(16, 0)},
+        // A hyphen in the wrong place is not the hyphenated form.
+        {"d1fdd49f7-1d1-4790-975d-f307ab549e1e", written("d1fdd49f7-1d1-4790-975d-f307ab549e")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.text), c.bytes) << c.text;
+    for (size_t length = 0; length <= 40; ++length) {
+        EXPECT_EQ(written(std::string(length, '-')).size(), 16u);
+        EXPECT_EQ(written(std::string(length, 'f')).size(), 16u);
+        EXPECT_EQ(written(std::string(length, '{')).size(), 16u);
+    }
+}
+
 TEST(StreamArchiver, ShortDataAndOversizedCountsAreFormatErrors)
 {
     const Bytes three = {1, 2, 3};

@@ -99,10 +99,14 @@ template <class Emit, class EmitRun>
     // reference; only stops and trims, which move, and colour changes are copied.
     const CAbsStitch* held = nullptr;
     PointI heldAt{0, 0}; // where the held stitch stands under the rules
+    // Whether the held colour change took the needle point a move leads to. A last
+    // colour change away from the needle is a block's one needle point (as readers hand
+    // it out): it keeps that point too.
+    bool heldLeads = false;
     bool firstHeld = true;
     PointI emitted{0, 0};
     const auto release = [&](bool isLast) {
-        if (held->command != kChange || isLast) {
+        if (held->command != kChange || (isLast && !heldLeads && (firstHeld || heldAt == emitted))) {
             if (held->position == heldAt) {
                 emit(*held);
             } else {
@@ -144,6 +148,7 @@ template <class Emit, class EmitRun>
             movedAfterChange = false;
             if (command == uint8_t(EAbsStitchCommand::Stitch)) {
                 heldAt = p->position;
+                heldLeads = true;
                 continue;
             }
         }
@@ -158,6 +163,7 @@ template <class Emit, class EmitRun>
             firstHeld = false;
             held = r;
             heldAt = r->position;
+            heldLeads = false;
             p = r;
             continue;
         }
@@ -175,6 +181,7 @@ template <class Emit, class EmitRun>
         }
         held = p;
         heldAt = at;
+        heldLeads = false;
     }
     if (held != nullptr)
         release(true);

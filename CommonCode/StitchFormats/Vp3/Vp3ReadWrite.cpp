@@ -54,7 +54,11 @@ CVP3ReadWrite::~CVP3ReadWrite() = default;
 unsigned CVP3ReadWrite::SerializeRead(CVp3Input& in)
 {
     try {
-        if (in.Remaining() < std::size_t(m_nQOR) || std::memcmp(in.Take(m_nQOR), m_strQOR, m_nQOR) != 0)
+        // Any producer's mark between the percent signs: the structure behind it decides.
+        if (in.Remaining() < std::size_t(m_nQOR))
+            return Vp3NotVp3;
+        const std::uint8_t* mark = in.Take(m_nQOR);
+        if (mark[0] != '%' || mark[m_nQOR - 1] != '%')
             return Vp3NotVp3;
         m_nReserved = in.Get<std::uint8_t>();
         if (m_nReserved != 0)

@@ -7,6 +7,7 @@
 #include "StitchFormats/MoveLimits.h"
 #include "StitchFormats/Vp3/SpxLibrary.h"
 #include "Fundamentals/ArchiverStream.h"
+#include "Platform/Foundation/Log.h"
 
 #include <algorithm>
 #include <climits>
@@ -350,9 +351,15 @@ unsigned CPatternStitch::SerializeRead(CVp3Input& in, std::uint8_t version)
         in.Get<std::uint8_t>();
         in.Skip(in.Get<std::uint32_t>());
     }
+    // Version 1 is the layout of version 0, as the stitch-pattern library writes it; later
+    // versions are not known here.
+    if (m_containerVersion > kNewestStitchContainer) {
+        QorPlatform::Foundation::Log("VP3: a colour block's stitch data of container version %u is not read\n",
+                                     unsigned(m_containerVersion));
+        return Vp3UnknownVersion;
+    }
     // A zero resolution cannot scale the movements: the block is unreadable.
-    if (m_resolutionZ != 0 || m_containerType != 1 || m_containerVersion != 0 || m_resolutionX == 0 ||
-        m_resolutionY == 0)
+    if (m_resolutionZ != 0 || m_containerType != 1 || m_resolutionX == 0 || m_resolutionY == 0)
         return Vp3UnknownVersion;
     return Vp3Ok;
 }

@@ -31,6 +31,8 @@ inline bool IsCriticalError(unsigned code) { return code > 3; }
 }
 
 enum class Vp3Version : std::uint8_t { V0 = 0, V1 = 1 };
+// The newest stitch-data container version a colour block is read in.
+inline constexpr std::uint8_t kNewestStitchContainer = 1;
 using HoopSide = std::uint8_t;
 
 struct CHiResVector {

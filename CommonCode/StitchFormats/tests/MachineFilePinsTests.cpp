@@ -214,7 +214,7 @@ TEST(MachineFilePins, EveryFormatFromASimpleDesign)
         {Format(7), 0xd3647a812b8af0f6ull, 0x433d8285f1fb4884ull, 0x6b85339c7405ce3full, 0xedfa07507f14cd01ull, 0xd2b539ef9b7ed52dull},
         {Format(8), 0x8d727032e45a8e6eull, 0x03f8c6b39d7d4f8dull, 0x66e90ac30b8c168aull, 0x10034c6cb5654a7eull, 0x8b202802662cb6bcull},
         {Format(9), 0x2d1a01f118418bacull, 0x4dd9be1852e10237ull, 0x915c51045db0b4b6ull, 0xa17e677b36681086ull, 0x5946cb71f6098292ull},
-        {Format(10), 0x94c41b7a3ffd2988ull, 0x5e647db9c7de241bull, 0x8fdc7ca00fa4c547ull, 0x16d45c884b926a60ull, 0xa5d8454fe566b0c2ull},
+        {Format(10), 0xd7a0420380ffa083ull, 0x032877e732d16ce4ull, 0x1e596d7d4d00f564ull, 0x584c39e97d18f289ull, 0xd81778a5c0cb14f6ull},
         {Format(11), 0xf86e795b50f38a22ull, 0xaa32235f3b549146ull, 0xaa32235f3b549146ull, 0x2f5318b5f686c423ull, 0xe4bacef5770ab6e6ull},
     });
     CheckPesPins(src, 0x2a3676eee7c91ceeull, 0x5bd045a892caa663ull);
@@ -235,7 +235,7 @@ TEST(MachineFilePins, EveryFormatFromAnotherDesignType)
         {Format(7), 0x1fad19a730941b4cull, 0x0e4206232b4a8b11ull, 0x00705ea046eca774ull, 0x760761b51573d68cull, 0x25487902f8e8e1f6ull},
         {Format(8), 0x8d50b2ebb8321d4cull, 0x386b319767f84c2dull, 0xb4cd74ab086c77cdull, 0x24d49ac8dba9b6a1ull, 0x056fb5b590d57bffull},
         {Format(9), 0xff57afa6a8759120ull, 0x273382ebba9cd2efull, 0xff74ab73d3eaea31ull, 0xac1f43edf5a7a41eull, 0xeb2949223dbc742bull},
-        {Format(10), 0x215b68a1b92d7472ull, 0xaf9cf01fcac193a7ull, 0x6aa3fa6c84f77646ull, 0x37f76c0906d45376ull, 0x5c16d1b2aef1bca7ull},
+        {Format(10), 0xfb569c146d61a279ull, 0x1a078c000bb9ce25ull, 0x265d2d6ff96ee3a4ull, 0x242e38cce96a7310ull, 0x8181745406805eddull},
         {Format(11), 0x314f4879673f1291ull, 0x050dfd437dc3ed3cull, 0x050dfd437dc3ed3cull, 0xf601679b22749e6dull, 0xfc68e7358ebbca3dull},
     });
     CheckPesPins(src, 0x691f0ebade26c39full, 0x8b50415bc39fc64dull);
@@ -255,10 +255,10 @@ TEST(MachineFilePins, EveryFormatFromALargeDesign)
         {Format(4), 0xfe29c6a1c3199f90ull, 0x569142b5c44387fbull, 0xabe0c552e0e81681ull, 0xad047b7db4812578ull, 0x98ae9da6d116c0e8ull},
         {Format(5), 0xaaa9b996ee4f84e7ull, 0x5bb08896a3f267b4ull, 0xda531d409939e945ull, 0x1e81ada7a9b0270dull, 0x96ecfa1993bb8d34ull},
         {Format(6), 0x8141a393760db98aull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xcb872040cde1a53eull, 0x516442878400fb80ull},
-        {Format(7), 0xa53cb1d7114fafacull, 0x7c0b8a5f826c159eull, 0xbd578e218c0a9104ull, 0xaa546c468c52cf87ull, 0x516442878400fb80ull},
+        {Format(7), 0xa53cb1d7114fafacull, 0x8820249a76bd1273ull, 0x59441f8a4811b8fdull, 0x08b314bbd81382a0ull, 0x516442878400fb80ull},
         {Format(8), 0xde9872b5e6270280ull, 0xe2ae9b58e327ca65ull, 0x9d1c9f599883266full, 0x95bba78dfe9b5b02ull, 0x3328e36a56ad7ad3ull},
         {Format(9), 0xd45a24c7a63fddb6ull, 0x9cacb561a2eab573ull, 0xed68b01c2891864aull, 0xa8cc0bfef7a5648dull, 0x2e82692f6e72e40dull},
-        {Format(10), 0x016c0adc0dbc1947ull, 0x8606d68e8ce0af5bull, 0xe983fb2ce89fb361ull, 0xe2ae4e509908bdebull, 0x6e85f6391c70f4e8ull},
+        {Format(10), 0xda1e7ed6ef52e215ull, 0x0a06348e3bbc3643ull, 0xdb35bd04d6ef3c89ull, 0xa74895c2efeb8868ull, 0x50055ee926eda4ebull},
         {Format(11), 0xe6446008d5310039ull, 0x9ee482a8bed92ff4ull, 0x9ee482a8bed92ff4ull, 0x32b0ae82faba5597ull, 0xd87924b98ffb94b7ull},
     });
     CheckPesPins(src, 0x04136d22b0a1b9deull, 0x482cd585a3216ddbull);
@@ -352,10 +352,10 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".pcs", 0xa19b93e90d0275a7ull, 0x7b44beccfc98d7edull, 1},
         {".exp", 0xe134dc7567f800c0ull, 0x83ab87c8124d19fdull, 1},
         {".pes", 0xafa6b494228e3a35ull, 0xa6eeb71d18d360f3ull, 1},
-        {".pec", 0x46732b0275ffa0e5ull, 0x51e57af0a11f3f13ull, 1},
+        {".pec", 0x46732b0275ffa0e5ull, 0x9f7a1936f2f9b4d7ull, 1},
         {".sew", 0x6293ed37ca063e81ull, 0x9de3732605ddd963ull, 4},
         {".jef", 0x6512d660d8cbe2a3ull, 0x1f2e62c4df62e8cbull, 1},
-        {".xxx", 0xd2ab27c7fe8ca648ull, 0x50d0d568615deaabull, 1},
+        {".xxx", 0xec93695823e205a6ull, 0xf7b0eb867c4925c3ull, 1},
         {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
     });
 }

@@ -176,6 +176,33 @@ CSimpleDesign JumpAfterEachColour()
     return b.d;
 }
 
+// A trim, then a travel of jumps long enough that a machine takes its jumps for a trim
+// (and PCS, without a trim code, its long move): it reads back as the one trim.
+CSimpleDesign TrimThenTravel()
+{
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{0, 0}, {40, 0}, {40, 30}});
+    b.Command(kTrim);
+    b.d.AddStitch(Stitch(400, 300, kJump));
+    b.at = {400, 300};
+    b.To({b.at, {420, 300}, {420, 320}});
+    return b.d;
+}
+
+// The last colour a single needle point, reached by a jump.
+CSimpleDesign LastColourOneNeedleAfterJump()
+{
+    Builder b;
+    b.Colour(kRed, {0, 0});
+    b.To({{0, 0}, {40, 0}, {40, 30}});
+    b.Colour(kBlue, b.at);
+    b.d.AddStitch(Stitch(160, 120, kJump));
+    b.at = {160, 120};
+    b.To({b.at});
+    return b.d;
+}
+
 struct Writable {
     Format format;
     bool trims;   // PCS has no trim code: its reader takes a long move for one
@@ -234,7 +261,8 @@ std::vector<Point> AsHeld(const IDesign& d, const Writable& f, std::vector<int>&
 
 TEST(MachineFileRoundTrip, EveryWritableFormatSettlesAndKeepsWhatItHolds)
 {
-    for (const CSimpleDesign& design : {Busy(), FromTheOrigin(), JumpAfterEachColour()}) {
+    for (const CSimpleDesign& design :
+         {Busy(), FromTheOrigin(), JumpAfterEachColour(), LastColourOneNeedleAfterJump(), TrimThenTravel()}) {
         for (const Writable& f : kWritable) {
             SCOPED_TRACE(static_cast<int>(f.format));
             const Saved first = SaveDesign(design, f.format);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -334,8 +335,9 @@ TEST(TajimaFile, TravelsAroundTheWritersBlockEdgesKeepTheirNeedlePointsAndTrims)
                 };
                 int trimsWritten = 0, trimsRead = 0;
                 EXPECT_EQ(needlePoints(back, trimsRead), needlePoints(records, trimsWritten));
-                if (!filled)
+                if (!filled) {
                     EXPECT_EQ(trimsRead, longer ? travels : 0);
+                }
             }
 }
 
@@ -433,9 +435,8 @@ TEST(XxxFile, CollinearJumpsMergeIntoOneLongMove)
          {0});
     MemoryRetriever r;
     ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
-    // The run goes as one long jump and the needle point it lands on, so that readers
-    // taking every long form as a move keep that point.
-    EXPECT_EQ(Bytes(r.Bytes().begin() + 256, r.Bytes().begin() + 263), (Bytes{0x7E, 65, 0, 0, 0, 0x00, 0x00}));
+    // The jumps go as one long jump; the needle point after them is a stitch of its own.
+    EXPECT_EQ(Bytes(r.Bytes().begin() + 256, r.Bytes().begin() + 263), (Bytes{0x7E, 60, 0, 0, 0, 0x05, 0x00}));
     CStitches back(1);
     ASSERT_EQ(LoadBytes(back, Xxx, r.Bytes()), LoadOk);
     int x = 0, needles = 0;
@@ -445,6 +446,36 @@ TEST(XxxFile, CollinearJumpsMergeIntoOneLongMove)
     }
     EXPECT_EQ(x, 65);
     EXPECT_EQ(needles, 1);
+}
+
+TEST(XxxFile, NeedlePointsInTheJumpsDirectionStayThroughEverySave)
+{
+    // A 60 mm jump into the last block, whose 21 needle points go on the same way.
+    std::vector<CStitch> in{{kStitchNormal, 10, 10}, {kStitchNormal, 10, 0}, {kStitchColour, 0, 0}};
+    for (int k = 0; k < 5; ++k)
+        in.push_back({kStitchJump, 120, 0});
+    for (int k = 0; k < 21; ++k)
+        in.push_back({kStitchNormal, 10, 0});
+    in.push_back({kStitchEnd, 0, 0});
+    const auto needles = [](const std::vector<CStitch>& records) {
+        return std::count_if(records.begin(), records.end(), [](CStitch r) { return r.type == kStitchNormal; });
+    };
+    CStitches store(1);
+    Fill(store, in, {0x0000FF, 0xFF0000});
+    std::vector<Bytes> saves;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        MemoryRetriever r;
+        ASSERT_EQ(store.Save(r, Xxx, nullptr, nullptr), SaveOk);
+        saves.push_back(r.Bytes());
+        CStitches back(1);
+        ASSERT_EQ(LoadBytes(back, Xxx, r.Bytes()), LoadOk);
+        const auto records = Records(back);
+        EXPECT_EQ(needles(records), 23);
+        Fill(store, records, {back.GetColour(0), back.GetColour(1)});
+    }
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[1]);
 }
 
 TEST(XxxFile, ColourCodesNameTrailerSlots)

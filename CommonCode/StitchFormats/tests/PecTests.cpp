@@ -650,10 +650,70 @@ TEST(PecStitchBlock, ATrimFeedAfterAColourChangeIsTheMoveAPlainFeedIs)
             EXPECT_EQ(stitches[i].position, (PointI{230, 0}));
             changeSeen = true;
         }
-        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::Stitch))
+        if (i > 0 && stitches[i].command == uint8_t(EAbsStitchCommand::Stitch)) {
             EXPECT_LE(std::abs(stitches[i].position.x - stitches[i - 1].position.x), 10) << i;
+        }
     }
     EXPECT_TRUE(changeSeen);
+}
+
+TEST(PecStitchBlock, FeedsOfEveryFirstByteAfterAColourChangeAndAfterAStop)
+{
+    // Two 10-unit stitches; a colour change (FE B0 02), to another thread or to the same
+    // one (a stop); a record opening with `first`, then 64, y's first byte and 00: as a
+    // feed pair, a move of (100 + 256 * low nibble, 0); a zero stitch, a 10-unit stitch
+    // and the end. y's byte has the flags of `first` (0x9_ plain, 0xA_ trim), or `y`.
+    const auto file = [](std::uint8_t first, bool stop, int y = -1) {
+        const auto yByte = static_cast<std::uint8_t>(y >= 0 ? y : 0x90 | (first & 0x30));
+        Bytes f = PecFileAround({0xE0, 0x01, 0xB0, 0x01, 0x90, 0x00, 0x90, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xFE, 0xB0,
+                                 0x02, first, 0x64, yByte, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF},
+                                1);
+        if (stop)
+            f[58] = f[57]; // the same thread again
+        return f;
+    };
+    const CStitch kFirst{kStitchNormal, 10, 0};
+    // 0xB0 after a stop, even with a plain y: the move with its trim, as other programs
+    // read it.
+    {
+        CStitches store(1);
+        ASSERT_EQ(LoadPec(file(0xB0, true, 0x90), store), LoadOk);
+        const std::vector<CStitch> expected{kFirst,
+                                            {kStitchNormal, 10, 0},
+                                            {kStitchStop, 0, 0},
+                                            {kStitchTrim, 0, 0},
+                                            {kStitchJump, 80, 0},
+                                            {kStitchJump, 20, 0},
+                                            {kStitchNormal, 0, 0},
+                                            {kStitchNormal, 10, 0},
+                                            {kStitchEnd, 0, 0}};
+        EXPECT_EQ(Records(store), expected);
+    }
+    for (const bool stop : {false, true}) {
+        for (int first = 0x80; first <= 0xFF; ++first) {
+            SCOPED_TRACE(testing::Message() << std::hex << first << (stop ? " after a stop" : " after a change"));
+            CStitches store(1);
+            const int status = LoadPec(file(static_cast<std::uint8_t>(first), stop), store);
+            const int kind = first >> 4;
+            if (kind < 0x9 || kind > 0xB) {
+                // Stitches, the end and unknown commands: read or refused, never more.
+                EXPECT_TRUE(status == LoadOk || status == LoadCorrupt);
+                continue;
+            }
+            ASSERT_EQ(status, LoadOk);
+            // A trim feed pair (0xA_, or 0xB_ with both flags) is the move a plain one
+            // (0x9_) is; after a stop it also keeps its trim, after a colour change it
+            // cuts nothing more.
+            CStitches plain(1);
+            ASSERT_EQ(LoadPec(file(static_cast<std::uint8_t>(0x90 | (first & 0x0F)), stop), plain), LoadOk);
+            std::vector<CStitch> expected = Records(plain);
+            ASSERT_GE(expected.size(), 4u);
+            EXPECT_EQ(expected[2].type, stop ? kStitchStop : kStitchColour);
+            if (kind != 0x9 && stop)
+                expected.insert(expected.begin() + 3, CStitch{kStitchTrim, 0, 0});
+            EXPECT_EQ(Records(store), expected);
+        }
+    }
 }
 
 TEST(PecStitchBlock, ALongMoveLandsWithOneZeroStitch)

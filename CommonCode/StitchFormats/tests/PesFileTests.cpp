@@ -412,6 +412,28 @@ TEST(PesFile, EntryPointsLoadAndSavePes)
     EXPECT_EQ(stitches.back().position, (PointI{-100, -100}));
 }
 
+TEST(PesFile, ADesignWithNotesReadsBackWithNone)
+{
+    // Our headers hold five empty texts: no note is written, and none reads back (the
+    // texts' separators are no note).
+    auto design = MakeDesign({{0, 0}, {100, 0}}, {});
+    design->SetDesignNotes(L"notes here");
+    auto encoding = MakeWin1252Encoding();
+    for (const int version : {1, 2, 4, 6, 9, 10, 11}) {
+        SCOPED_TRACE(version);
+        const auto options = Options(version, 100, 100, 0, 0);
+        const auto bytes = SavePes({design}, options.get());
+        CPESReadWrite reader;
+        Archivers::MemoryStreamRW in(bytes);
+        DesignDecodingSupport support{encoding.get(), nullptr, nullptr};
+        DesignInfo info;
+        ASSERT_EQ(reader.Load(in, support, info), LoadOk);
+        CSimpleDesign back;
+        reader.GetDesign(back);
+        EXPECT_EQ(back.GetDesignNotes(), L"");
+    }
+}
+
 // The designs a reader hands over are what copies of them would be, whatever the
 // design they go into holds already.
 TEST(PesFile, DesignsHandedOverAreTheCopies)

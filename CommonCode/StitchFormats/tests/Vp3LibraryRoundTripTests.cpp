@@ -101,7 +101,7 @@ std::vector<Block> engineBlocks(const IDesign& design)
     return out;
 }
 
-std::unique_ptr<ifcSDDesignCreate> libraryDesign()
+std::unique_ptr<ifcSDDesignCreate> libraryDesign(unsigned char containerVersion = 0)
 {
     std::unique_ptr<ifcSDDesignCreate> design(ifcSDNormalDesignFactory::Instance()->Create());
     SD_DESIGN_SETTING s = design->GetSettings();
@@ -128,7 +128,7 @@ std::unique_ptr<ifcSDDesignCreate> libraryDesign()
         block->SetThread(thread.get());
         SD_STITCH_DATA d;
         d.containerType = SD_STITCH_DATA_DESIGN;
-        d.version = 0;
+        d.version = containerVersion;
         d.resolutionX = d.resolutionY = 100;
         d.size = static_cast<unsigned>(b.moves.size());
         d.data = new unsigned char[d.size];
@@ -143,7 +143,10 @@ std::unique_ptr<ifcSDDesignCreate> libraryDesign()
 
 TEST_F(Vp3LibraryRoundTrip, AFileTheLibraryWroteReadsInTheEngineWithTheSameStitchesAndThreads)
 {
-    auto design = libraryDesign();
+    // The library writes its blocks' stitch data in the container version they hold.
+    for (const unsigned char version : {0, 1}) {
+    SCOPED_TRACE(int(version));
+    auto design = libraryDesign(version);
     MemoryFile file;
     ASSERT_EQ(ifcSDFileManager::Instance()->SaveDesign(&file, ".vp3", design.get()), 0);
     const Bytes bytes = file.bytes();
@@ -162,6 +165,7 @@ TEST_F(Vp3LibraryRoundTrip, AFileTheLibraryWroteReadsInTheEngineWithTheSameStitc
         EXPECT_EQ(got[k].manufacturer, expected[k].manufacturer) << k;
         ASSERT_EQ(got[k].points.size(), expected[k].points.size()) << k;
         for (std::size_t i = 0; i < got[k].points.size(); ++i) EXPECT_EQ(got[k].points[i], expected[k].points[i]) << k << ":" << i;
+    }
     }
 }
 

@@ -5,9 +5,12 @@
 #include "StitchFormats/Vp3/Vp3ReadWrite.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
+#include "Platform/Foundation/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -99,6 +102,7 @@ struct BlockSpec {
     std::int8_t resX = 10, resY = -10;
     std::uint8_t colourCount = 1;
     int offsetX = 0, offsetY = 0;
+    std::uint8_t containerVersion = 0;
 };
 
 void PutBlock(ByteWriter& out, const BlockSpec& b)
@@ -116,7 +120,7 @@ void PutBlock(ByteWriter& out, const BlockSpec& b)
         out.PutBE(std::uint16_t(0));
     out.PutBE(std::int32_t(0)), out.PutBE(std::int32_t(0)); // end offset
     out.PutBE(std::uint16_t(1));
-    out.Put8(0);
+    out.Put8(b.containerVersion);
     out.PutBE(b.sizeField.value_or(std::uint32_t(b.stitchBytes.size() + 3)));
     out.PutBE(b.resX), out.PutBE(b.resY), out.PutBE(std::int8_t(0));
     out.Put(b.stitchBytes.data(), b.stitchBytes.size());
@@ -143,10 +147,10 @@ void PutSequence(ByteWriter& out, const CDesignPlacement& p, int count, const Ch
     children(out);
 }
 
-Bytes MakeFile(int count, const Children& children, std::uint8_t bits = 12)
+Bytes MakeFile(int count, const Children& children, std::uint8_t bits = 12, const char* mark = "%qor%")
 {
     ByteWriter out;
-    out.Put("%qor%", 5);
+    out.Put(mark, 5);
     out.Put8(0);
     PutWide(out, L"p");
     {
@@ -163,9 +167,10 @@ Bytes MakeFile(int count, const Children& children, std::uint8_t bits = 12)
     return out.Bytes();
 }
 
-Bytes OneBlockFile(const BlockSpec& b)
+Bytes OneBlockFile(const BlockSpec& b, const char* mark = "%qor%")
 {
-    return MakeFile(1, [&](ByteWriter& o) { PutDesign(o, {}, 12, 1, [&](ByteWriter& d) { PutBlock(d, b); }); });
+    return MakeFile(
+        1, [&](ByteWriter& o) { PutDesign(o, {}, 12, 1, [&](ByteWriter& d) { PutBlock(d, b); }); }, 12, mark);
 }
 
 } // namespace
@@ -285,6 +290,75 @@ TEST(Vp3File, BadHeadersReadAsCriticalAndLeaveTheTargetUntouched)
         EXPECT_EQ(target.GetStitchCount(), SampleDesign().GetStitchCount());
         EXPECT_EQ(StitchesOf(target)[0].position, (PointI{17, 20}));
     }
+}
+
+// Position and command of each stitch, for comparing whole designs.
+std::vector<std::tuple<int, int, int>> Sewn(const IDesign& d)
+{
+    std::vector<std::tuple<int, int, int>> out;
+    for (const CAbsStitch& s : StitchesOf(d))
+        out.emplace_back(s.position.x, s.position.y, s.command);
+    return out;
+}
+
+TEST(Vp3File, AnyProducersMarkReadsAndTheStructureBehindItDecides)
+{
+    CSimpleDesign ours;
+    ASSERT_EQ(ReadOne(OneBlockFile({}), ours), Vp3Ok);
+    const auto expected = Sewn(ours);
+    ASSERT_FALSE(expected.empty());
+    struct Case {
+        const char* mark;
+        unsigned status;
+    };
+    const Case cases[] = {{"%vsm%", Vp3Ok},     {"%abc%", Vp3Ok},    {"%\x01\x00\xFF%", Vp3Ok},
+                          {"%%%%%", Vp3Ok},     {"#vsm%", Vp3NotVp3}, {"%vsm#", Vp3NotVp3},
+                          {"vsm%%", Vp3NotVp3}, {"%vsm ", Vp3NotVp3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        CSimpleDesign other;
+        EXPECT_EQ(ReadOne(OneBlockFile({}, c.mark), other), c.status);
+        if (c.status == Vp3Ok) {
+            EXPECT_EQ(Sewn(other), expected);
+        }
+    }
+    // Behind another mark the structure is checked as behind ours.
+    Bytes bad = OneBlockFile({}, "%vsm%");
+    bad[5] = 1; // the reserved byte
+    CSimpleDesign target;
+    EXPECT_EQ(ReadOne(bad, target), Vp3StructureError);
+    bad = OneBlockFile({}, "%vsm%");
+    bad.resize(12);
+    EXPECT_EQ(ReadOne(bad, target), Vp3StructureError);
+}
+
+TEST(Vp3File, StitchContainersOfVersionOneReadAsVersionZeroAndLaterOnesAreRefused)
+{
+    std::vector<std::string> said;
+    QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& m) { said.push_back(m); });
+    CSimpleDesign zero;
+    ASSERT_EQ(ReadOne(OneBlockFile({}), zero), Vp3Ok);
+    for (const int version : {0, 1, 2, 255}) {
+        SCOPED_TRACE(version);
+        said.clear();
+        BlockSpec block;
+        block.containerVersion = std::uint8_t(version);
+        CSimpleDesign target;
+        const unsigned status = ReadOne(OneBlockFile(block), target);
+        if (version <= 1) {
+            EXPECT_EQ(status, Vp3Ok);
+            EXPECT_EQ(Sewn(target), Sewn(zero));
+            EXPECT_TRUE(said.empty());
+        } else {
+            // The only block is refused, so the design is empty and not kept.
+            EXPECT_EQ(status, Vp3StructureError);
+            EXPECT_EQ(target.GetStitchCount(), 0u);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], "VP3: a colour block's stitch data of container version " + std::to_string(version) +
+                                   " is not read\n");
+        }
+    }
+    QorPlatform::Foundation::SetLogSinkForTesting({});
 }
 
 TEST(Vp3File, UnknownAndRefusedChildrenAreSkippedByTheirLength)

@@ -26,6 +26,7 @@ using namespace QorSoftware::Services::Testing;
 
 struct Measure {
     std::size_t stitches = 0; // sewn stitches that move the needle
+    std::size_t needles = 0;  // needle points that move the needle, drawn or not, colour changes' too
     std::size_t blocks = 0;   // colour blocks
     std::size_t travels = 0;  // runs of moves between sewn stitches
     std::size_t stops = 0;
@@ -52,6 +53,10 @@ Measure MeasureFile(const QORDesignFile& file)
             const bool inPlace = needle && *needle == s.pt;
             needle = s.pt;
             m.stops += s.stitchType == Qh4::EmbStitchType::Stop;
+            // A colour change stands on its block's first needle point.
+            m.needles += (s.stitchType == Qh4::EmbStitchType::Stitch ||
+                          s.stitchType == Qh4::EmbStitchType::ColourChange) &&
+                         !inPlace;
             if (s.stitchType == Qh4::EmbStitchType::Stitch && s.visible && !inPlace) {
                 ++m.stitches;
                 moving = false;
@@ -179,6 +184,9 @@ TEST(ConvertMatrix, EveryFormatIntoEveryOtherKeepsWhatTheFormatsHold)
                     const std::size_t landings = 2 * std::max(m.travels, expected.travels);
                     EXPECT_LE(m.stitches, expected.stitches + landings) << what;
                     EXPECT_GE(m.stitches + landings, expected.stitches) << what;
+                    // Every needle point, whatever the drawing hides and whatever trim
+                    // the format adds to a long travel.
+                    EXPECT_EQ(m.needles, expected.needles) << what;
                     // A disk design wider than tall is stored turned a quarter, as the machine sews it.
                     const bool turned = to == Export::FormatShv && expected.size.width > expected.size.height;
                     EXPECT_NEAR(turned ? m.size.height : m.size.width, expected.size.width, 2) << what;

@@ -278,6 +278,7 @@ TEST_F(ConvertProgram, KeepsTheCommandLineConventions)
         const char* said;
     } notes[] = {{"dst", "qor-convert: Tajima DST files have no field for notes; --note is not kept.\n"},
                  {"hus", "qor-convert: Brennmark HUS files have no field for notes; --note is not kept.\n"},
+                 {"pes", "qor-convert: Brother PES files have no field for notes; --note is not kept.\n"},
                  {"vip", ""},
                  {"vp3", ""}};
     for (const auto& n : notes) {
