@@ -219,11 +219,17 @@ bool SaveTransaction::IsBackupName(std::string_view name)
     return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
 }
 
-void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chrono::system_clock::time_point olderThan)
+bool SaveTransaction::RemoveLeftoversOfKilledSaves(const std::string& folder)
+{
+    return RemoveStaleTemporaries(folder, ProcessStart());
+}
+
+bool SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chrono::system_clock::time_point olderThan)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return;
+        return false;
+    bool any = false;
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
@@ -245,8 +251,10 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
             const long long written = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
             const bool stale = writer->startTicks ? !WriterMayBeAlive(writer->pid, *writer->startTicks)
                                                   : written < limit && (writer->pid == 0 || !WriterMayBeAlive(writer->pid));
-            if (stale && ::unlink(path.c_str()) == 0)
+            if (stale && ::unlink(path.c_str()) == 0) {
                 Log("removed %s, left by a save that did not finish\n", path.c_str());
+                any = true;
+            }
             continue;
         }
         // A second name keeps the old file's time, so the writer's process tells instead:
@@ -258,12 +266,16 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
             continue;
         const std::string target = folder + "/" + name.substr(0, mark);
         if (!Exists(target)) {
-            if (::rename(path.c_str(), target.c_str()) == 0)
+            if (::rename(path.c_str(), target.c_str()) == 0) {
                 Log("put %s back, moved aside by a save that did not finish\n", target.c_str());
+                any = true;
+            }
         } else if (::unlink(path.c_str()) == 0) {
             Log("removed %s, left by a save that did not finish\n", path.c_str());
+            any = true;
         }
     }
+    return any;
 }
 
 namespace {
