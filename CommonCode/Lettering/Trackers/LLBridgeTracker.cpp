@@ -78,16 +78,6 @@ LineKind BottomKind(uint8_t style)
     return LineKind::Curve;
 }
 
-// Whether the pixel lines through the points stay within the limit: their number of
-// pixels grows with the span (which may reach the whole int range after the divisor).
-bool WithinLineSpan(const std::vector<PointI>& p)
-{
-    const auto [left, right] = std::minmax_element(p.begin(), p.end(), [](PointI a, PointI b) { return a.x < b.x; });
-    const auto [top, bottom] = std::minmax_element(p.begin(), p.end(), [](PointI a, PointI b) { return a.y < b.y; });
-    return int64_t(right->x) - left->x <= LLBridgeTracker::kMaxLineSpan &&
-           int64_t(bottom->y) - top->y <= LLBridgeTracker::kMaxLineSpan;
-}
-
 std::vector<PointI> BuildLine(LineKind kind, const std::vector<PointI>& p)
 {
     switch (kind) {
@@ -216,7 +206,9 @@ void LLBridgeTracker::GetTopBtmPoints(PointI** top, PointI** bottom, size_t* cou
         t[i] = RoundTrackerPoint(PointF{float(topPoints[i].x / d), float(topPoints[i].y / d)});
         b[i] = RoundTrackerPoint(PointF{float(bottomPoints[i].x / d), float(bottomPoints[i].y / d)});
     }
-    if (!WithinLineSpan(t) || !WithinLineSpan(b)) {
+    // The pixel lines' lengths grow with the span, which the divisor may take to the
+    // whole int range.
+    if (!WithinEnvelopeSpan(t) || !WithinEnvelopeSpan(b)) {
         *top = nullptr;
         *bottom = nullptr;
         return;

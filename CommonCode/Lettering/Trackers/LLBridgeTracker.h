@@ -11,15 +11,12 @@ class LLBridgeTracker : public IEnvelopeTracker, public LLRotateTracker, public 
 public:
     static constexpr size_t kMaxLinePoints = 6;
     static constexpr uint8_t kLastStyle = 11;
-    // The widest or tallest span of a line's points, divided by the divisor, that makes
-    // pixel lines (105 m in design units): a record asking for more is refused.
-    static constexpr int64_t kMaxLineSpan = int64_t(1) << 20;
 
     ~LLBridgeTracker() override = default;
     bool IsTrackerDeprecatedForLp2() const override { return true; }
     RectF GetTrackerRect() override;
-    // A style above the last, or points spread over more than kMaxLineSpan, give null
-    // arrays and a count of 0.
+    // A style above the last, or points the divisor spreads over more than
+    // kMaxEnvelopeSpan, give null arrays and a count of 0.
     void GetTopBtmPoints(PointI** top, PointI** bottom, size_t* count, double divisor) override;
     void Free(PointI* points) override;
     void InitializeTrackerBounds(RectI bounds) override;

@@ -170,8 +170,8 @@ TEST(BridgeTracker, OutlinesSpreadBeyondTheLimitAreRefused)
         double divisor;
         bool refused;
     } cases[] = {{2, 1e-30, true}, {1, 1e-30, true}, {0, 1e-30, true}, {9, 1e-30, true},
-                 {2, 1000.0 / double(LLBridgeTracker::kMaxLineSpan), false},
-                 {2, 999.0 / double(LLBridgeTracker::kMaxLineSpan), true}};
+                 {2, 1000.0 / double(kMaxEnvelopeSpan), false},
+                 {2, 999.0 / double(kMaxEnvelopeSpan), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << int(c.style) << ", divisor " << c.divisor);
         LLBridgeTracker t = LaidOut(c.style);
@@ -180,7 +180,7 @@ TEST(BridgeTracker, OutlinesSpreadBeyondTheLimitAreRefused)
             EXPECT_EQ(lines.count, 0u);
             EXPECT_TRUE(lines.top.empty());
         } else {
-            EXPECT_EQ(lines.count, size_t(LLBridgeTracker::kMaxLineSpan) + 1);
+            EXPECT_EQ(lines.count, size_t(kMaxEnvelopeSpan) + 1);
         }
     }
 }
