@@ -19,9 +19,11 @@ namespace {
 constexpr float kTinyRingArea = 30.0f; // square design units
 // Rings farther than this from the shape leave the design's coordinate range.
 constexpr double kDesignRange = double(1 << 24);
-// Rings stop once this many points are made: a ring count from a file must not
-// drive the outward rings' growing perimeters without end.
-constexpr size_t kMaxEchoPoints = size_t(1) << 24;
+// Rings stop once this many points are made (210 m of pixel line, more than the rings
+// of a shape filling the largest hoop at a millimetre's gap): a ring count and gap from
+// a file must not drive the outward rings' growing perimeters, and the corner search
+// and stitching over them, beyond what a design holds.
+constexpr size_t kMaxEchoPoints = size_t(1) << 21;
 constexpr int32_t kCorner = 1;
 
 bool IsBezierForm(int32_t firstType) { return firstType >= 2; }

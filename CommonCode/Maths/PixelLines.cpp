@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace QorSoftware::Maths {
 
@@ -18,7 +19,11 @@ int GetPointsInLineCount(PointI a, PointI b)
 {
     const int64_t dx = std::llabs(int64_t(b.x) - a.x);
     const int64_t dy = std::llabs(int64_t(b.y) - a.y);
-    return static_cast<int>((dx > dy ? dx : dy) + 1);
+    // Over the whole int range the count reaches 2^32 + 1: it saturates rather than wrap
+    // to a small number that would size a buffer too short for the walk; callers bound a
+    // line's length before they allocate for it.
+    const int64_t count = (dx > dy ? dx : dy) + 1;
+    return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
 }
 
 int GetPointsInLine(PointI a, PointI b, PointI* out)

@@ -3,11 +3,15 @@
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/MenuFiles.h"
 
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SaveTransaction.h"
+
 #include <algorithm>
 
 namespace QorSoftware::AtelierI {
 
 using namespace CDMVHelpers;
+using QorPlatform::Foundation::SaveTransaction;
 
 namespace {
 
@@ -151,8 +155,22 @@ int CDMVFDD::ReadFrom(const std::wstring& path, int threadManufacturer)
 {
     DeleteData();
     m_Path = path;
-    std::wstring diskMenu;
-    GetObjectFullPath(diskMenu);
+    // A save killed while it put the disk's files in place may have left a menu picture
+    // or the disk menu showing designs their folder no longer holds (or the disk menu
+    // moved aside): its leftovers are cleared first, so every file read is whole, and
+    // the pictures of the folders it left are drawn again from what is read.
+    std::wstring root;
+    GetObjectFullPath(root);
+    bool leftovers[kMenus + 1] = {};
+    if (IsDirectory(root)) {
+        leftovers[kMenus] = SaveTransaction::RemoveLeftoversOfKilledSaves(HostPath(root));
+        for (unsigned k = 0; k < kMenus; ++k) {
+            std::wstring folder = root;
+            PathAppend(folder, MenuFolderName(k));
+            leftovers[k] = IsDirectory(folder) && SaveTransaction::RemoveLeftoversOfKilledSaves(HostPath(folder));
+        }
+    }
+    std::wstring diskMenu = root;
     PathAppend(diskMenu, m_szDiskFileName);
     if (PathAccess(diskMenu, 0) == -1)
         return 0;
@@ -209,6 +227,19 @@ int CDMVFDD::ReadFrom(const std::wstring& path, int threadManufacturer)
             for (unsigned k = 0; k < 4; ++k)
                 m_menus[k].m_Name = menuNames[k];
         }
+    }
+    if (result == 1 && !m_IsFontDisk) {
+        // One save, pictures before the disk menu, as WriteTo orders them; a medium that
+        // cannot be written (write-protected) keeps its pictures.
+        CMediumSave mend;
+        bool mended = false;
+        for (unsigned k = 0; k < 4; ++k)
+            if (leftovers[k] && m_menus[k].CheckStatus(HasData))
+                mended = m_menus[k].WritePicture(root) || mended;
+        if ((leftovers[kMenus] || mended) && WriteDiskMenu(root))
+            mended = true;
+        if (mended && !mend.Commit())
+            QorPlatform::Foundation::Log("the menus of %s could not be mended\n", HostPath(root).c_str());
     }
     if (result == 1)
         SetStatus(HasData);
@@ -303,6 +334,14 @@ int CDMVFDD::WriteTo(const std::wstring* path)
             return 0;
         any = any || answer == 1;
     }
+    if (!WriteDiskMenu(target) || !save.Commit())
+        return 0;
+    RemoveEmptyMenuFolders(target);
+    return any ? 1 : 0;
+}
+
+bool CDMVFDD::WriteDiskMenu(const std::wstring& target)
+{
     CDiskMenuFile file;
     file.CBaseImage::Create(180, 172, 0);
     file.SetDiskName(m_Name, static_cast<int>(GetNumberOfObjectsWithFlag(HasData, CountChildren)));
@@ -318,10 +357,7 @@ int CDMVFDD::WriteTo(const std::wstring* path)
     file.m_DiskType = static_cast<int>(m_DiskType);
     std::wstring diskMenu = target;
     PathAppend(diskMenu, m_szDiskFileName);
-    if (!file.WriteToDisk(diskMenu, used) || !save.Commit())
-        return 0;
-    RemoveEmptyMenuFolders(target);
-    return any ? 1 : 0;
+    return file.WriteToDisk(diskMenu, used);
 }
 
 bool CDMVFDD::CanInitFrom(const std::vector<CDMVObject*>& sources) const

@@ -52,6 +52,8 @@ public:
     std::uint32_t m_DiskFlag = 0;
 
 private:
+    // The disk menu file of the disk's names and the menus that hold designs.
+    bool WriteDiskMenu(const std::wstring& target);
     std::array<CDMVMenu, kMenus> m_menus;
 };
 

@@ -320,15 +320,23 @@ int CDMVMenu::WriteTo(const std::wstring& path)
         StepProgress(1, "Read another file in DMVMenu.");
         any = true;
     }
+    if (!WritePicture(path))
+        return 0;
+    return any ? 1 : 0;
+}
+
+bool CDMVMenu::WritePicture(const std::wstring& path) const
+{
+    std::wstring folder = path;
+    AddBackslash(folder);
+    folder += FormatString(L"MENU_%02d", static_cast<int>(m_MenuIndex + 1));
     CStitchMenuFile picture;
     picture.Create(0, 0, m_GridFormat);
     picture.SetMenuName(m_Name);
     picture.DrawImage(*this, GetGridSize());
     std::wstring picturePath = FormatString(L"%ls\\MENU_%02d.MHV", folder.c_str(), static_cast<int>(m_MenuIndex + 1));
     findAndReplace(picturePath, L"\\", L"/");
-    if (!picture.WriteToDisk(picturePath, *this))
-        return 0;
-    return any ? 1 : 0;
+    return picture.WriteToDisk(picturePath, *this);
 }
 
 } // namespace QorSoftware::AtelierI

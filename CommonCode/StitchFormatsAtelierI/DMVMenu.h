@@ -33,6 +33,9 @@ public:
 
     int WriteTo(const std::wstring& path) override;
     int ReadFrom(const std::wstring& path, int threadManufacturer) override;
+    // Writes the menu picture of the designs it holds into its menu folder below the
+    // path (as WriteTo does last); false when it could not be written.
+    bool WritePicture(const std::wstring& path) const;
     int OpenFile(const std::wstring& path, unsigned& index, int threadManufacturer) override;
     int InitFrom(const std::vector<CDMVObject*>& sources) override;
     bool CanInitFrom(const std::vector<CDMVObject*>& sources) const override;

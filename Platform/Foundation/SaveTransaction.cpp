@@ -71,6 +71,27 @@ bool AllDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Field 22 of /proc/PID/stat: when the process started, in clock ticks since boot. With
+// the process id it names one process exactly, even after the id is reused.
+std::optional<unsigned long long> StartTicks(long pid)
+{
+    const std::string path = pid == 0 ? std::string("/proc/self/stat") : "/proc/" + std::to_string(pid) + "/stat";
+    std::FILE* file = std::fopen(path.c_str(), "re");
+    if (file == nullptr)
+        return std::nullopt;
+    char text[1024];
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[n] = '\0';
+    unsigned long long ticks = 0;
+    // The command name may hold spaces and brackets: fields count from the last ')'.
+    const char* close = std::strrchr(text, ')');
+    if (close == nullptr ||
+        std::sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &ticks) != 1)
+        return std::nullopt;
+    return ticks;
+}
+
 // When this process started: leftovers written before it belong to an earlier run.
 std::chrono::system_clock::time_point ProcessStart()
 {
@@ -84,26 +105,28 @@ std::chrono::system_clock::time_point ProcessStart()
                     bootSeconds = -1;
             std::fclose(stat);
         }
-        unsigned long long ticks = 0;
-        bool haveTicks = false;
-        if (std::FILE* self = std::fopen("/proc/self/stat", "re")) {
-            char text[1024];
-            const std::size_t n = std::fread(text, 1, sizeof text - 1, self);
-            std::fclose(self);
-            text[n] = '\0';
-            // The command name may hold spaces and brackets: fields count from the last ')'.
-            if (const char* close = std::strrchr(text, ')'))
-                haveTicks = std::sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                                        &ticks) == 1;
-        }
+        const std::optional<unsigned long long> ticks = StartTicks(0);
         const long hz = ::sysconf(_SC_CLK_TCK);
-        if (bootSeconds < 0 || !haveTicks || hz <= 0)
+        if (bootSeconds < 0 || !ticks || hz <= 0)
             return now;
         const auto started = std::chrono::system_clock::time_point(std::chrono::seconds(bootSeconds)) +
-                             std::chrono::milliseconds(static_cast<long long>(ticks * 1000 / static_cast<unsigned long long>(hz)));
+                             std::chrono::milliseconds(static_cast<long long>(*ticks * 1000 / static_cast<unsigned long long>(hz)));
         return std::min(started, now);
     }();
     return start;
+}
+
+// This process's start ticks, as its temporary names record them; a forked child reads
+// its own.
+unsigned long long OwnStartTicks()
+{
+    static std::atomic<long> pid{0};
+    static std::atomic<unsigned long long> ticks{0};
+    if (pid.load() != ::getpid()) {
+        ticks = StartTicks(0).value_or(0);
+        pid = ::getpid();
+    }
+    return ticks.load();
 }
 
 void RemoveStaleTemporariesOnce(const std::string& target)
@@ -124,9 +147,15 @@ void RemoveStaleTemporariesOnce(const std::string& target)
 
 namespace {
 
-// The writer's process id in a temporary name ("NAME.tmp-PID-XXXXXX"); 0 for the older
-// form without one ("NAME.tmp-XXXXXX"); nothing when the name is not a temporary one.
-std::optional<long> TemporaryWriter(std::string_view name)
+struct TemporaryWriterId {
+    long pid = 0;                                // 0: the oldest form names no writer
+    std::optional<unsigned long long> startTicks; // the writer's start, in today's form
+};
+
+// The writer named in a temporary name: "NAME.tmp-PID-TICKS-XXXXXX" (its process id and
+// start ticks), the older "NAME.tmp-PID-XXXXXX" and "NAME.tmp-XXXXXX"; nothing when the
+// name is not a temporary one.
+std::optional<TemporaryWriterId> TemporaryWriter(std::string_view name)
 {
     if (name.size() <= kTemporaryRandomLength)
         return std::nullopt;
@@ -135,20 +164,42 @@ std::optional<long> TemporaryWriter(std::string_view name)
         return std::nullopt;
     const std::string_view head = name.substr(0, name.size() - kTemporaryRandomLength);
     if (head.size() > kTemporaryMark.size() && head.substr(head.size() - kTemporaryMark.size()) == kTemporaryMark)
-        return 0;
+        return TemporaryWriterId{};
     if (head.empty() || head.back() != '-')
         return std::nullopt;
     const std::string_view withPid = head.substr(0, head.size() - 1);
     const auto mark = withPid.rfind(kTemporaryMark);
-    if (mark == std::string_view::npos || mark == 0 || !AllDigits(withPid.substr(mark + kTemporaryMark.size())))
+    if (mark == std::string_view::npos || mark == 0)
         return std::nullopt;
-    return std::strtol(std::string(withPid.substr(mark + kTemporaryMark.size())).c_str(), nullptr, 10);
+    const std::string_view writer = withPid.substr(mark + kTemporaryMark.size());
+    const auto dash = writer.find('-');
+    const std::string_view pid = writer.substr(0, dash);
+    const std::string_view ticks = dash == std::string_view::npos ? std::string_view() : writer.substr(dash + 1);
+    if (!AllDigits(pid) || (dash != std::string_view::npos && !AllDigits(ticks)))
+        return std::nullopt;
+    TemporaryWriterId id;
+    id.pid = std::strtol(std::string(pid).c_str(), nullptr, 10);
+    if (dash != std::string_view::npos)
+        id.startTicks = std::strtoull(std::string(ticks).c_str(), nullptr, 10);
+    return id;
 }
 
 // A process that may still be writing: this one, or one that is alive.
 bool WriterMayBeAlive(long pid)
 {
     return pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// The writer a temporary name records, by process id and start ticks: one whose id now
+// belongs to a process started at another tick is gone.
+bool WriterMayBeAlive(long pid, unsigned long long startTicks)
+{
+    if (!WriterMayBeAlive(pid))
+        return false;
+    if (pid == ::getpid())
+        return startTicks == OwnStartTicks();
+    const std::optional<unsigned long long> now = StartTicks(pid);
+    return !now || *now == startTicks;
 }
 
 } // namespace
@@ -168,11 +219,17 @@ bool SaveTransaction::IsBackupName(std::string_view name)
     return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
 }
 
-void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chrono::system_clock::time_point olderThan)
+bool SaveTransaction::RemoveLeftoversOfKilledSaves(const std::string& folder)
+{
+    return RemoveStaleTemporaries(folder, ProcessStart());
+}
+
+bool SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chrono::system_clock::time_point olderThan)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        return;
+        return false;
+    bool any = false;
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
@@ -187,13 +244,17 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
             continue;
-        if (const std::optional<long> writer = TemporaryWriter(name)) {
-            // A save of another process started before this one may still be under way:
-            // only a file whose writer has gone (named in it) is stale; the older form
-            // without a writer goes by its age alone.
+        if (const std::optional<TemporaryWriterId> writer = TemporaryWriter(name)) {
+            // A save of another process may still be under way: a file whose writer (named
+            // by id and start ticks) has gone is stale whenever it was written; the older
+            // forms go by their age too, the oldest by its age alone.
             const long long written = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-            if (written < limit && (*writer == 0 || !WriterMayBeAlive(*writer)) && ::unlink(path.c_str()) == 0)
+            const bool stale = writer->startTicks ? !WriterMayBeAlive(writer->pid, *writer->startTicks)
+                                                  : written < limit && (writer->pid == 0 || !WriterMayBeAlive(writer->pid));
+            if (stale && ::unlink(path.c_str()) == 0) {
                 Log("removed %s, left by a save that did not finish\n", path.c_str());
+                any = true;
+            }
             continue;
         }
         // A second name keeps the old file's time, so the writer's process tells instead:
@@ -205,12 +266,16 @@ void SaveTransaction::RemoveStaleTemporaries(const std::string& folder, std::chr
             continue;
         const std::string target = folder + "/" + name.substr(0, mark);
         if (!Exists(target)) {
-            if (::rename(path.c_str(), target.c_str()) == 0)
+            if (::rename(path.c_str(), target.c_str()) == 0) {
                 Log("put %s back, moved aside by a save that did not finish\n", target.c_str());
+                any = true;
+            }
         } else if (::unlink(path.c_str()) == 0) {
             Log("removed %s, left by a save that did not finish\n", path.c_str());
+            any = true;
         }
     }
+    return any;
 }
 
 namespace {
@@ -293,7 +358,7 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
     RemoveStaleTemporariesOnce(utf8Path);
     // The writer's process id in the name tells a later run whether the file is stale.
     const std::string pattern = utf8Path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
-                                std::string(kTemporaryRandomLength, 'X');
+                                std::to_string(OwnStartTicks()) + "-" + std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = m_calls->MakeTemporary(name);

@@ -72,7 +72,13 @@ public:
     // before `olderThan`; an old file left under its second name by a killed save goes
     // back under its own name when that is missing, else it is removed. The first
     // stage into a folder does this once per process, with the process's start time.
-    static void RemoveStaleTemporaries(const std::string& utf8Folder, std::chrono::system_clock::time_point olderThan);
+    // True when anything was removed or put back.
+    static bool RemoveStaleTemporaries(const std::string& utf8Folder, std::chrono::system_clock::time_point olderThan);
+    // The same with this process's start time, as the first stage into the folder does: a
+    // reader of several files that one save writes calls it before it reads them, so
+    // that it sees each file whole and can mend what a save killed half-way left
+    // disagreeing. True when a killed save had left anything.
+    static bool RemoveLeftoversOfKilledSaves(const std::string& utf8Folder);
 
 private:
     struct Entry;

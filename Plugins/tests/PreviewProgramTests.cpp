@@ -265,18 +265,25 @@ TEST_F(PreviewPrograms, CutAndDamagedFilesNeverLeavePartialOutput)
             damaged[i] = 0xFF;
         inputs.push_back(damaged);
     }
+    const auto check = [&](const std::string& input, const std::string& label) {
+        WriteBytes(t / "out.png", {'o', 'l', 'd'});
+        // A file the program gives up on exits 124 after its own alarm.
+        const RunResult r = RunProgram({kThumbnailer, "-s", "64", input, t / "out.png"}, {}, 60);
+        if (r.status == 0) {
+            EXPECT_EQ(RunProgram({"pngcheck", "-q", t / "out.png"}).status, 0) << label;
+        } else {
+            EXPECT_EQ(r.status, 21) << label << ": " << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << label << ": " << r.err;
+            EXPECT_EQ(ReadBytes(t / "out.png").size(), 3u) << label;
+        }
+    };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         WriteBytes(t / "in.pes", inputs[i]);
-        WriteBytes(t / "out.png", {'o', 'l', 'd'});
-        const RunResult r = RunProgram({kThumbnailer, "-s", "64", t / "in.pes", t / "out.png"}, {}, 60);
-        if (r.status == 0) {
-            EXPECT_EQ(RunProgram({"pngcheck", "-q", t / "out.png"}).status, 0) << i;
-        } else {
-            EXPECT_EQ(r.status, 21) << i << ": " << r.err;
-            EXPECT_EQ(Lines(r.err), 1) << i << ": " << r.err;
-            EXPECT_EQ(ReadBytes(t / "out.png").size(), 3u) << i;
-        }
+        check(t / "in.pes", std::to_string(i));
     }
+    // Damaged designs met elsewhere: a VP3 whose stitch runs some 56 km.
+    for (const char* name : {"far-stitch.vp3"})
+        check(std::string(QOR_TEST_DATA_DIR) + "/" + name, name);
 }
 
 TEST_F(PreviewPrograms, ForcedHtmlGoesToThePrivateRuntimeFolder)

@@ -299,10 +299,12 @@ unsigned int SDS_StitchIteratorPartPattern::GoToStitch(unsigned int index)
 {
     QORGuard own(ownMutex);
     unsigned int count = static_cast<unsigned int>(GetGeometricProperties().stitchCount);
-    unsigned int target = index <= 1 ? 1 : std::min(index, count);
+    // A pattern without stitches still has its first: stitch 0 is never reached.
+    unsigned int target = std::max(1u, std::min(index, count));
     First(SD_DIRECTION_FORWARD);
-    // The walk may end before the count says: it stops at its end.
-    while (GetCurrentStitchIndex() != target && !isDone(SD_DIRECTION_FORWARD)) fastNext(SD_DIRECTION_FORWARD);
+    // The walk may end before the count says: it stops at its end. A part being
+    // programmed repeats until told to stop, so the walk stops at the target or past it.
+    while (GetCurrentStitchIndex() < target && !isDone(SD_DIRECTION_FORWARD)) fastNext(SD_DIRECTION_FORWARD);
     return GetCurrentStitchIndex();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,24 @@ TEST_F(PartStitchIterator, MissingStitchDataSkipThePart)
     EXPECT_EQ(Walk(*it, SD_DIRECTION_BACKWARD, 64), Reversed(forward));
     EXPECT_LE(it->GoToStitch(1000), 5u);
     EXPECT_EQ(it->GoToStitch(0u), 1u);
+}
+
+// A part being programmed repeats until the user moves on: going to a stitch ends at it
+// (or at the first stitch when the pattern counts none) instead of walking for ever.
+TEST_F(PartStitchIterator, GoingToAStitchWhileProgrammingEnds)
+{
+    for (unsigned int repetitions : {0u, 2u}) {
+        SCOPED_TRACE(repetitions);
+        TestPartPattern p;
+        p.AddPartStitchdata(PartStitches(kA));
+        p.AddPartdata(PartRecord(1, repetitions));
+        p.updateProperties();
+        auto it = make(p);
+        ASSERT_EQ(it->SetProgrammingMode(1), 1);
+        const unsigned int count = static_cast<unsigned int>(it->GetGeometricProperties().stitchCount);
+        EXPECT_EQ(it->GoToStitch(3), std::max(1u, std::min(3u, count)));
+        EXPECT_EQ(it->GoToStitch(0u), 1u);
+    }
 }
 
 TEST_F(PartStitchIterator, ClonesAndCopiesStandOnTheSameStitch)

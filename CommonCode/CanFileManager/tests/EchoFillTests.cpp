@@ -89,6 +89,20 @@ TEST(EchoFillRings, CountsByDirection)
     EXPECT_EQ(Box(lines[1]).left, -60);
     EXPECT_EQ(Box(lines[2]).left, 30);
     EXPECT_EQ(Box(lines[3]).left, 60);
+
+    // A ring count and gap that would run the outward rings kilometres from a small shape
+    // stop at the point limit: far fewer rings than asked, a bounded number of points.
+    CEchoFill far = Fill({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
+    far.echoDirection = 2;
+    far.echoCount = 768;
+    far.gap = 7680;
+    const Lines farRings = Rings(far);
+    size_t points = 0;
+    for (const auto& ring : farRings)
+        points += ring.size();
+    EXPECT_GE(farRings.size(), 2u);
+    EXPECT_LT(farRings.size(), 20u);
+    EXPECT_LT(points, size_t(3) << 21);
 }
 
 TEST(EchoFillRings, HolesShrinkOutwardAndGrowInward)

@@ -28,6 +28,8 @@ constexpr double kTravelLength = 20.0;
 constexpr uint32_t kConnectorLength = 20;
 constexpr int32_t kMinimumPreviewSize = 12;
 constexpr int32_t kTieTrimGap = 10;
+// No letter of a design spans more than this (105 m in design units).
+constexpr int64_t kMaxLetterSpan = int64_t(1) << 20;
 
 PointI ScaledPoint(PointI p, double sx, double sy)
 {
@@ -228,6 +230,11 @@ void CLetterLib::CreateFontData(CShapeList& list, PointI& pos, bool separate, bo
     list.CloneTo(clone, CShapeList::ECloneToMode::ObjectsOnly);
     if (scaleX != 1.0 || scaleY != 1.0)
         Scale(clone, scaleX, scaleY);
+    // A letter spread beyond any design (a damaged record's placement can reach the whole
+    // int range) makes no stitches: its running lines would walk billions of pixels.
+    if (const auto box = ShapeListObjects::Helpers::GetBoundingRect(clone);
+        box && (int64_t(box->right) - box->left > kMaxLetterSpan || int64_t(box->bottom) - box->top > kMaxLetterSpan))
+        return;
 
     bool trivial = true;
     for (const auto& entry : clone.entries()) {

@@ -101,6 +101,29 @@ bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p)
     return IsStorablePoint(p);
 }
 
+namespace {
+template <class Point>
+bool WithinSpan(const std::vector<Point>& points)
+{
+    if (points.empty())
+        return true;
+    double left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const Point& p : points) {
+        // A point that is not finite spreads without bound.
+        if (!std::isfinite(double(p.x)) || !std::isfinite(double(p.y)))
+            return false;
+        left = std::min(left, double(p.x));
+        right = std::max(right, double(p.x));
+        top = std::min(top, double(p.y));
+        bottom = std::max(bottom, double(p.y));
+    }
+    return right - left <= kMaxEnvelopeSpan && bottom - top <= kMaxEnvelopeSpan;
+}
+} // namespace
+
+bool WithinEnvelopeSpan(const std::vector<PointI>& points) { return WithinSpan(points); }
+bool WithinEnvelopeSpan(const std::vector<PointF>& points) { return WithinSpan(points); }
+
 bool IsStorablePoint(PointF p)
 {
     const auto sound = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMaxStoredCoordinate; };

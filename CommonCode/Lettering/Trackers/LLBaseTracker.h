@@ -135,6 +135,12 @@ bool ReadField(QorSoftware::CBaseArchiver& ar, T& value);
 // so no outline built from them grows without bound.
 constexpr float kMaxStoredCoordinate = 100000.0f;
 bool IsStorablePoint(PointF p);
+// The widest or tallest span an envelope's points may take once divided by the letters'
+// scale (105 m in design units): a record whose scale would spread them further (a tiny
+// letter size) gets no envelope, rather than letters bent over kilometres.
+constexpr double kMaxEnvelopeSpan = double(1 << 20);
+bool WithinEnvelopeSpan(const std::vector<PointI>& points);
+bool WithinEnvelopeSpan(const std::vector<PointF>& points);
 // Reads x and y; false when the bytes run out or the point is refused.
 bool ReadPoint(QorSoftware::CBaseArchiver& ar, PointF& p);
 

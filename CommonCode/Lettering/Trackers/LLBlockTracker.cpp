@@ -380,6 +380,9 @@ std::pair<std::vector<PointI>, std::vector<PointI>> LLBlockTracker::GetTopBottom
         std::vector<PointF> scaled;
         for (const PointF& p : m_impl->points[s])
             scaled.push_back(PointF{p.x / scale, p.y / scale});
+        // A tiny scale spreads the envelope over kilometres, its polylines with it.
+        if (!WithinEnvelopeSpan(scaled))
+            return {};
         const std::vector<PointF> chain = BlockSideChain(scaled, m_impl->sideTypes[s], [](PointF p) { return p; });
         lines[s] = QorSoftware::Maths::PolyBezierToPolyline(chain, false, false);
     }

@@ -206,6 +206,13 @@ void LLBridgeTracker::GetTopBtmPoints(PointI** top, PointI** bottom, size_t* cou
         t[i] = RoundTrackerPoint(PointF{float(topPoints[i].x / d), float(topPoints[i].y / d)});
         b[i] = RoundTrackerPoint(PointF{float(bottomPoints[i].x / d), float(bottomPoints[i].y / d)});
     }
+    // The pixel lines' lengths grow with the span, which the divisor may take to the
+    // whole int range.
+    if (!WithinEnvelopeSpan(t) || !WithinEnvelopeSpan(b)) {
+        *top = nullptr;
+        *bottom = nullptr;
+        return;
+    }
     const std::vector<PointI> topLine = BuildLine(TopKind(bridgeStyle), t);
     const std::vector<PointI> bottomLine = BuildLine(BottomKind(bridgeStyle), b);
     *top = ToArray(topLine);

@@ -15,7 +15,8 @@ public:
     ~LLBridgeTracker() override = default;
     bool IsTrackerDeprecatedForLp2() const override { return true; }
     RectF GetTrackerRect() override;
-    // A style above the last gives null arrays and a count of 0.
+    // A style above the last, or points the divisor spreads over more than
+    // kMaxEnvelopeSpan, give null arrays and a count of 0.
     void GetTopBtmPoints(PointI** top, PointI** bottom, size_t* count, double divisor) override;
     void Free(PointI* points) override;
     void InitializeTrackerBounds(RectI bounds) override;

@@ -231,6 +231,9 @@ TEST(BlockTracker, OutlinesRunAroundTheEnvelopeInDesignCoordinates)
         highest = std::min(highest, p.y);
     EXPECT_LT(highest, -5);
     EXPECT_TRUE(t.GetTopBottomPolyline(0.0f).first.empty());
+    // A scale that spreads the envelope beyond the span limit gives none either.
+    EXPECT_TRUE(t.GetTopBottomPolyline(1e-6f).first.empty());
+    EXPECT_FALSE(t.GetTopBottomPolyline(1e-3f).first.empty());
 }
 
 TEST(BlockTrackerPresets, TablesHoldTheStylesInOrder)

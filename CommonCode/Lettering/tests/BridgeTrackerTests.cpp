@@ -161,6 +161,30 @@ TEST(BridgeTracker, StoredUnknownStyleGivesNullOutlinesAndNoHit)
     EXPECT_EQ(handle, (PointI{5, 5}));
 }
 
+// A tiny divisor spreads the points over the whole int range, where a line's pixel count
+// no longer fits an int: such outlines are refused before anything is allocated.
+TEST(BridgeTracker, OutlinesSpreadBeyondTheLimitAreRefused)
+{
+    const struct {
+        uint8_t style;
+        double divisor;
+        bool refused;
+    } cases[] = {{2, 1e-30, true}, {1, 1e-30, true}, {0, 1e-30, true}, {9, 1e-30, true},
+                 {2, 1000.0 / double(kMaxEnvelopeSpan), false},
+                 {2, 999.0 / double(kMaxEnvelopeSpan), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << ", divisor " << c.divisor);
+        LLBridgeTracker t = LaidOut(c.style);
+        const Lines lines = Outlines(t, c.divisor);
+        if (c.refused) {
+            EXPECT_EQ(lines.count, 0u);
+            EXPECT_TRUE(lines.top.empty());
+        } else {
+            EXPECT_EQ(lines.count, size_t(kMaxEnvelopeSpan) + 1);
+        }
+    }
+}
+
 TEST(BridgeTracker, DrawingOutlineAndHitTest)
 {
     LLBridgeTracker t = LaidOut(4);

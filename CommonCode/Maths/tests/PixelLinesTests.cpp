@@ -27,6 +27,8 @@ Points Line(PointI a, PointI b)
 TEST(BresenhamLine, WritesTheDocumentedPixels)
 {
     EXPECT_EQ(GetPointsInLineCount({0, 0}, {5, 2}), 6);
+    // Across the whole int range the count saturates instead of wrapping to 0.
+    EXPECT_EQ(GetPointsInLineCount({INT32_MIN, 0}, {INT32_MAX, 0}), INT32_MAX);
     EXPECT_EQ(Line({0, 0}, {5, 2}), (Points{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}));
     EXPECT_EQ(Line({0, 0}, {3, 3}), (Points{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(Line({2, 2}, {2, 2}), (Points{{2, 2}}));

@@ -322,6 +322,10 @@ float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
     return e.value;
 }
 
+namespace {
+int32_t SectionsWithinDetail(const DibPmaRenderer& r, PointI p1, PointI p2, int32_t n);
+} // namespace
+
 void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
 {
     int32_t n = 1;
@@ -335,10 +339,16 @@ void CDrawEmbDesign3D::DrawShaded(PointI p1, PointI p2)
     const bool simple = typeid(colours) == typeid(SimpleColourIterator);
     if (typeid(*m_renderer) == typeid(DibPmaRenderer)) {
         auto& paint = static_cast<DibPmaRenderer&>(*m_renderer);
+        // A stitch whose sections are far below a pixel (a damaged file's stitch across
+        // kilometres) is drawn with as many sections as its length in pixels allows, the
+        // noise stepped on as for all of them: its time goes with the picture's size.
+        const int32_t drawn = SectionsWithinDetail(paint, p1, p2, n);
         if (simple)
-            DrawShadedSections(p1, p2, n, static_cast<SimpleColourIterator&>(colours), paint);
+            DrawShadedSections(p1, p2, drawn, static_cast<SimpleColourIterator&>(colours), paint);
         else
-            DrawShadedSections(p1, p2, n, colours, paint);
+            DrawShadedSections(p1, p2, drawn, colours, paint);
+        if (drawn < n)
+            m_rand.Skip(uint64_t(n) - uint64_t(drawn));
     } else {
         DrawShadedSections(p1, p2, n, colours, *m_renderer);
     }
@@ -369,6 +379,18 @@ bool ReachesSquare(const IDD3DRenderer& r, float x, float y, float size)
 
 // At most this many sections make one mark.
 constexpr int32_t kMaxSectionsPerMark = 8;
+
+// More sections than this to a pixel of a stitch's length are drawn as this many: far
+// beyond what a design at any sensible scale asks (a section is at least a unit).
+constexpr double kMaxSectionsPerPixel = 1024.0;
+
+int32_t SectionsWithinDetail(const DibPmaRenderer& r, PointI p1, PointI p2, int32_t n)
+{
+    const double scale = std::max(std::fabs(double(r.ScaleX())), std::fabs(double(r.ScaleY())));
+    const double pixels = std::hypot(double(p2.x) - p1.x, double(p2.y) - p1.y) * scale;
+    const double limit = std::ceil(pixels * kMaxSectionsPerPixel) + kMaxSectionsPerPixel;
+    return std::isfinite(limit) && double(n) > limit ? int32_t(limit) : n;
+}
 
 // How many consecutive sections make one mark: those whose centres lie within `pixels`
 // of the first. Only the bitmap renderer has a known scale.

@@ -311,3 +311,101 @@ TEST(FloppyNode, AKilledReplacementLeavesTheOldDiskOrTheNewOne)
         EXPECT_GT(kills, 20);
     }
 }
+
+namespace {
+
+// Stops its own process right after the n-th rename of a save (optionally on a volume
+// without hard links, where each old file is renamed aside before its swap).
+class StoppingCalls : public QorPlatform::Foundation::SaveFileCalls {
+public:
+    StoppingCalls(int n, bool links) : m_n(n), m_links(links) {}
+    int Link(const char* a, const char* b) override
+    {
+        if (!m_links) {
+            errno = EPERM;
+            return -1;
+        }
+        return SaveFileCalls::Link(a, b);
+    }
+    int Rename(const char* a, const char* b) override
+    {
+        const int result = SaveFileCalls::Rename(a, b);
+        if (++m_count == m_n)
+            ::raise(SIGKILL);
+        return result;
+    }
+
+private:
+    int m_n;
+    bool m_links;
+    int m_count = 0;
+};
+
+bool IsPicture(const std::string& name)
+{
+    return name.size() > 4 && (name.substr(name.size() - 4) == ".MHV" || name.substr(name.size() - 4) == ".PHV");
+}
+
+} // namespace
+
+// Stopped after any one of its renames, a save leaves a disk that reads back whole and
+// whose menu pictures and disk menu show the designs its folders hold: what the disk
+// read back would write afresh.
+TEST(FloppyNode, ASaveStoppedAfterAnyRenameReadsBackConsistent)
+{
+    TempFolder tmp;
+    const fs::path disk = tmp.path() / "disk";
+    CDMVFDD before;
+    before.DeleteData();
+    before.m_Name = L"Old";
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 0, nullptr), 1);
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 1, nullptr), 1);
+    ASSERT_EQ(before.WriteTo(tmp.wide("disk")), 1);
+    const auto oldFiles = Snapshot(disk);
+    CDMVFDD after;
+    after.DeleteData();
+    after.m_Name = L"New";
+    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(400), 0, nullptr), 1);
+    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(500), 1, nullptr), 1);
+    ASSERT_EQ(after.Menu(1).ReadObjFromDesignToIndex(SmallDesign(600), 0, nullptr), 1);
+
+    for (const bool links : {true, false}) {
+        int stops = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("stopped after rename " + std::to_string(n) + (links ? "" : ", no hard links"));
+            Restore(disk, oldFiles);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                StoppingCalls calls(n, links);
+                CDMVHelpers::CMediumSave::SetCallsForTesting(&calls);
+                ::_exit(after.WriteTo(QorSoftware::makeWString(disk.string())) == 1 ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                break;
+            }
+            ++stops;
+            CDMVFDD back;
+            ASSERT_EQ(back.ReadFrom(QorSoftware::makeWString(disk.string()), 0), 1)
+                << ::testing::PrintToString(Files(disk));
+            const fs::path fresh = tmp.path() / "fresh";
+            fs::remove_all(fresh);
+            ASSERT_EQ(back.WriteTo(QorSoftware::makeWString(fresh.string())), 1);
+            const auto expected = Snapshot(fresh);
+            const auto now = Snapshot(disk);
+            for (const auto& [name, bytes] : now) {
+                const std::string file = fs::path(name).filename().string();
+                EXPECT_FALSE(QorPlatform::Foundation::SaveTransaction::IsTemporaryName(file)) << name;
+                EXPECT_FALSE(QorPlatform::Foundation::SaveTransaction::IsBackupName(file)) << name;
+            }
+            for (const auto& [name, bytes] : expected)
+                if (IsPicture(name)) {
+                    EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " disagrees with the designs";
+                }
+        }
+        EXPECT_GT(stops, 3);
+    }
+}

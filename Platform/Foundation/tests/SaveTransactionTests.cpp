@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,7 +251,59 @@ TEST_F(SaveTransactionFiles, LeftoversOfAKilledSaveAreClearedByTheNextRunButNoth
     EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-Zz09aA"));
     EXPECT_FALSE(SaveTransaction::IsTemporaryName(".tmp-Zz09aA"));
     EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-4711-Zz09aA"));
+    EXPECT_TRUE(SaveTransaction::IsTemporaryName("x.tmp-4711-98765-Zz09aA"));
+    EXPECT_FALSE(SaveTransaction::IsTemporaryName("x.tmp-4711-9x-Zz09aA"));
     EXPECT_FALSE(SaveTransaction::IsTemporaryName("x.tmp-47a1-Zz09aA"));
     EXPECT_TRUE(SaveTransaction::IsBackupName("x.old-12-3"));
     EXPECT_FALSE(SaveTransaction::IsBackupName("x.old-12"));
+}
+
+// A save started the moment an earlier writer was killed: the start ticks the writer's
+// temporary name records tell that it is gone, however close the two starts are, and a
+// process id now used by a process started at another tick is not the writer.
+TEST_F(SaveTransactionFiles, ATemporaryOfAWriterKilledJustNowIsClearedByTheNextSave)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        SaveTransaction save;
+        const bool staged = save.BeginStage(Path("design.pes")) && save.AppendToStage(std::vector<std::uint8_t>{'h', 'a'});
+        const char sign = staged ? 'y' : 'n';
+        (void)!::write(ready[1], &sign, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char sign = 0;
+    ASSERT_EQ(::read(ready[0], &sign, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(sign, 'y');
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_EQ(Contents().size(), 1u);
+    const std::string left = Contents().begin()->first;
+    EXPECT_TRUE(SaveTransaction::IsTemporaryName(left)) << left;
+
+    // Our own id with a tick no process of this id started at: an earlier holder's.
+    const std::string reused = "old.pes.tmp-" + std::to_string(::getpid()) + "-1-Ab12Cd";
+    Put(reused.c_str(), "half");
+    const pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        SaveTransaction save;
+        ::_exit(save.Stage(Path("other.pes"), std::string_view("new")) && save.Commit() ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(next, &status, 0), next);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"other.pes", "new"}}));
+
+    // This process's own temporary, named with its true start, stays.
+    SaveTransaction mine;
+    ASSERT_TRUE(mine.BeginStage(Path("mine.pes")));
+    SaveTransaction::RemoveStaleTemporaries(dir.string(), std::chrono::system_clock::now() + std::chrono::hours(1));
+    EXPECT_EQ(Contents().size(), 2u);
+    EXPECT_TRUE(mine.EndStage() && mine.Commit());
 }
