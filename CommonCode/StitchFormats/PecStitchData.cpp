@@ -525,15 +525,14 @@ constexpr int kShortPairs = kStitchRun;
 
 // Reads the records from p on while they are short stitches (7-bit pairs shorter than
 // a piece), at most kShortPairs of them, and returns how many; out has room for
-// kShortPairs. lastY takes the last y; with kMeasure the walk takes the moves, as
-// running sums over the block.
-template <bool kMeasure>
+// kShortPairs. lastY takes the last y; with measure the walk takes the moves, as running
+// sums over the block.
 [[gnu::always_inline]] inline int ShortPairs(const std::uint8_t* p, bool swapAxes, CStitch* out, int& lastY,
-                                             CStitches::RecordWalk& walk)
+                                             bool measure, CStitches::RecordWalk& walk)
 {
 #if QOR_SSE2
     if (!Simd::VectorKernels()) {
-        (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+        (void)p, (void)swapAxes, (void)out, (void)lastY, (void)measure, (void)walk;
         return 0;
     }
     static_assert(kShortPairs == 16);
@@ -566,7 +565,7 @@ template <bool kMeasure>
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ys), ya);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + 8), yb);
     lastY = ys[n - 1];
-    if constexpr (kMeasure) {
+    if (measure) {
         // Positions after each record, from the walk's, as sums of the moves so far;
         // sixteen moves of at most 64 fit 16 bits. Pairs from n on take no part.
         const __m128i count = _mm_set1_epi16(static_cast<short>(n));
@@ -586,7 +585,7 @@ template <bool kMeasure>
     }
     return n;
 #else
-    (void)p, (void)swapAxes, (void)out, (void)lastY, (void)walk;
+    (void)p, (void)swapAxes, (void)out, (void)lastY, (void)measure, (void)walk;
     return 0;
 #endif
 }
@@ -595,33 +594,41 @@ template <bool kMeasure>
 
 namespace {
 
-// The stitch block into out; start() is called once the block's head is found, mask(w, h)
-// with its size, startJump() when the data opens with a feed pair (the jump from the
-// mask's corner) rather than a stitch. With kMeasure the records are measured into walk
-// as they are decoded.
-template <bool kMeasure, class Records, class Start, class Mask, class StartJump>
-std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::RecordWalk& walk, Start&& start,
-                                     Mask&& mask, StartJump&& startJump, bool swapAxes, bool standAlone,
-                                     const std::vector<bool>* stops = nullptr)
+// What a stitch block tells besides its records.
+struct CardDataShape {
+    bool started = false; // the block's head was found and out cleared
+    bool maskSet = false;
+    int maskWidth = 0, maskHeight = 0;
+    bool startJump = false; // the data opens with a feed pair (the jump from the mask's corner)
+};
+
+// The one decoder of the stitch block, for PEC and PES alike: the records into out,
+// measured into walk as they are decoded where measure is set (a file read into a
+// store wants the measures, a PES block does not).
+std::pair<int, int> ReadCardDataInto(ByteReader& in, StitchRecords& out, bool measure, CStitches::RecordWalk& walk,
+                                     CardDataShape& shape, bool swapAxes, bool standAlone,
+                                     const std::vector<bool>* stops)
 {
+    using Records = StitchRecords;
+    const auto mask = [&shape](int w, int h) {
+        shape.maskSet = true;
+        shape.maskWidth = w;
+        shape.maskHeight = h;
+    };
+    const auto startJump = [&shape] { shape.startJump = true; };
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
         return {LoadUnrecognizedExtension, 0};
     if (a == 0 && b == 0 && !in.Skip(3))
         return {LoadUnrecognizedExtension, 0};
-    start();
+    out.clear();
+    shape.started = true;
     const auto count = [&out] { return static_cast<int>(out.size()); };
-    std::vector<CStitch> pieces;
     const auto addMove = [&](int dx, int dy, std::uint8_t type, bool addZeroMove) {
-        if constexpr (std::is_same_v<Records, std::vector<CStitch>>) {
-            AppendLongMove(out, dx, dy, kMaxMoveLength, type, addZeroMove);
-        } else if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit) {
+        if ((dx != 0 || dy != 0) && dx * dx + dy * dy < kShortMoveSquareLimit)
             out.push_back(CStitch{type, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)});
-        } else {
-            pieces.clear();
-            AppendLongMoveAnyLength(pieces, dx, dy, kMaxMoveLength, type, addZeroMove);
-            out.insert(out.end(), pieces.begin(), pieces.end());
-        }
+        else
+            AppendLongMoveAnyLength(out, dx, dy, kMaxMoveLength, type, addZeroMove);
     };
     std::uint8_t head[3];
     if (!in.Get(head, 3))
@@ -772,10 +779,9 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     // the pieces of long moves: no regrowth, with its copy of every record, on the way
     // for most designs. Room never touched costs no memory.
     out.reserve(std::min<std::size_t>(static_cast<std::size_t>(e - p) / 4 * 3 + 16, kMaxStitchRecords + 1u));
-    // Runs of short stitches (two 7-bit values, shorter than a piece) go through a local
-    // buffer: no call and no check of the list per record.
+    // Runs of short stitches (two 7-bit values, shorter than a piece) are written in
+    // place: no call and no check of the list per record.
     constexpr int kRun = 256;
-    CStitch run[kRun];
     size_t walked = 0;
     // The two fixed words before the data, stored byte-swapped by some writers: skipped
     // whatever they hold. Then a start jump whose first byte has bit 7 set, with any flag
@@ -801,15 +807,13 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
             if (feeds && (p[-2] & 0x20) != 0)
                 out.push_back(CStitch{kStitchTrim, 0, 0});
             addMove(swapAxes ? y : x, swapAxes ? x : -y, kStitchJump, false);
-            if constexpr (kMeasure) {
-                for (; walked < out.size(); ++walked)
-                    walk.Add(out[walked]);
-            }
+            for (; measure && walked < out.size(); ++walked)
+                walk.Add(out[walked]);
         }
         dataSeen = true;
     }
     while (!ended && p < e && ValidateStitchCount(count())) {
-        if constexpr (!std::is_same_v<Records, std::vector<CStitch>>) {
+        {
             // Room for the most one round adds (a run, or a trim and the pieces of the
             // longest move), grown here in bulk: the vector's own regrowth moves a record
             // at a time through the allocator.
@@ -826,21 +830,17 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
         if (e - p >= 2 && ((p[0] | p[1]) & 0x80) == 0) {
             const std::size_t room = static_cast<std::size_t>(kMaxStitchRecords) + 1 - out.size();
             const std::size_t limit = std::min<std::size_t>({room, static_cast<std::size_t>(e - p) / 2, kRun});
-            // Into the store's vector in place (its room is uncleared and grown above),
-            // else through the local buffer.
+            // Into the vector in place: its room is uncleared and grown above.
             const std::size_t at = out.size();
-            CStitch* to = run;
-            if constexpr (kMeasure) {
-                out.resize(at + limit);
-                to = out.data() + at;
-            }
+            out.resize(at + limit);
+            CStitch* const to = out.data() + at;
             // A local copy, with no call in the loop, stays in registers.
             CStitches::RecordWalk w = walk;
             std::size_t n = 0;
             int y = lastY;
             while (n < limit) {
                 if (limit - n >= kShortPairs && e - p >= 2 * kShortPairs) {
-                    const int k = ShortPairs<kMeasure>(p, swapAxes, to + n, y, w);
+                    const int k = ShortPairs(p, swapAxes, to + n, y, measure, w);
                     p += 2 * k;
                     n += static_cast<std::size_t>(k);
                     if (k == kShortPairs)
@@ -856,17 +856,13 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
                                       ? CStitch{kStitchNormal, static_cast<std::int8_t>(cy), static_cast<std::int8_t>(cx)}
                                       : CStitch{kStitchNormal, static_cast<std::int8_t>(cx), static_cast<std::int8_t>(-cy)};
                 to[n++] = r;
-                if constexpr (kMeasure)
+                if (measure)
                     w.Move(r.dx, r.dy); // stitches all: no colour change
                 p += 2;
             }
-            if constexpr (kMeasure) {
-                out.resize(at + n);
-                walk = w;
-                walked += n;
-            } else if (n > 0) {
-                out.insert(out.end(), run, run + n);
-            }
+            out.resize(at + n);
+            walk = w;
+            walked += n;
             if (n > 0) {
                 lastY = y;
                 dataSeen = true;
@@ -878,7 +874,7 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
             in.SetPos(static_cast<std::size_t>(p - base));
             return {LoadCorrupt, 0};
         }
-        if constexpr (kMeasure) {
+        if (measure) {
             // Records are only ever added at the end, and those walked stay as they are.
             CStitches::RecordWalk w = walk;
             for (; walked < out.size(); ++walked)
@@ -897,19 +893,25 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
 
 std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
 {
+    StitchRecords read;
     CStitches::RecordWalk unused;
-    return ReadCardDataInto<false>(
-        in, records.Records(), unused, [&records] { records.SetSize(50000, 2000); },
-        [&records](int w, int h) { records.SetMask(w, h); }, [&records] { records.SetStartJump(true); }, swapAxes,
-        standAlone);
+    CardDataShape shape;
+    const auto result = ReadCardDataInto(in, read, false, unused, shape, swapAxes, standAlone, nullptr);
+    if (shape.started)
+        records.Records().assign(read.begin(), read.end());
+    if (shape.maskSet)
+        records.SetMask(shape.maskWidth, shape.maskHeight);
+    if (shape.startJump)
+        records.SetStartJump(true);
+    return result;
 }
 
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
                                  bool standAlone, const std::vector<bool>* stops)
 {
     CStitches::RecordWalk walk;
-    const auto result = ReadCardDataInto<true>(
-        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone, stops);
+    CardDataShape shape;
+    const auto result = ReadCardDataInto(in, records, true, walk, shape, swapAxes, standAlone, stops);
     measures = walk.Result();
     return result;
 }

@@ -16,8 +16,10 @@ void CStitchBuildingArray::SetSize(int capacity, int growthStep)
     m_growthStep = growthStep;
 }
 
-void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
-                             bool addZeroMove)
+namespace {
+
+template <class Records>
+void AppendLongMoveTo(Records& records, int dx, int dy, double maxLength, std::uint8_t lastType, bool addZeroMove)
 {
     if (dx == 0 && dy == 0) {
         if (addZeroMove)
@@ -37,6 +39,20 @@ void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, doub
     PutLongMove(split, kStitchJump, lastType, [&records](std::uint8_t type, int x, int y) {
         records.push_back(CStitch{type, static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
     });
+}
+
+} // namespace
+
+void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                             bool addZeroMove)
+{
+    AppendLongMoveTo(records, dx, dy, maxLength, lastType, addZeroMove);
+}
+
+void AppendLongMoveAnyLength(StitchRecords& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                             bool addZeroMove)
+{
+    AppendLongMoveTo(records, dx, dy, maxLength, lastType, addZeroMove);
 }
 
 void CStitchBuildingArray::GetNeedlePosition(int& x, int& y) const

@@ -13,6 +13,8 @@ namespace QorSoftware::StitchFormats {
 // (lastType, 0, 0) record only with addZeroMove.
 void AppendLongMoveAnyLength(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
                              bool addZeroMove);
+void AppendLongMoveAnyLength(StitchRecords& records, int dx, int dy, double maxLength, std::uint8_t lastType,
+                             bool addZeroMove);
 inline void AppendLongMove(std::vector<CStitch>& records, int dx, int dy, double maxLength, std::uint8_t lastType,
                            bool addZeroMove)
 {
