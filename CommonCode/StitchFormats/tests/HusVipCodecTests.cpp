@@ -1,4 +1,5 @@
 #include "StitchFormats/HusVipCompressor/HusVipCodec.h"
+#include "StitchFormats/HusVipCompressor/HusVipBits.h"
 
 #include "Fundamentals/ArchiverStream.h"
 
@@ -142,4 +143,63 @@ TEST(HusVipCodec, StreamFormsRoundTrip)
     packed.SetPos(0);
     ASSERT_TRUE(GLDecompress(packed, back));
     EXPECT_EQ(back.GetBytes(), plain);
+}
+
+// The word-at-a-time bit streams against the plain ones, a bit at a time: the same
+// bytes for any run of codes, and the same values, look-ahead and stop past the end.
+TEST(HusVipCodec, WordBitStreamsMatchTheirBitAtATimeForms)
+{
+    std::mt19937 rng(19);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::uint8_t> words;
+        HusVip::BitWriter writer(words);
+        std::vector<std::uint8_t> plain;
+        std::size_t bits = 0;
+        const int codes = static_cast<int>(rng() % 400);
+        for (int i = 0; i < codes; ++i) {
+            const int n = static_cast<int>(rng() % (trial % 2 ? 17 : 57));
+            const std::uint64_t value = n == 0 ? 0 : ((std::uint64_t{rng()} << 32) | rng()) >> (64 - n);
+            writer.Reserve(8);
+            if (rng() % 2) {
+                writer.Put(n, value);
+            } else {
+                HusVip::BitWriter::Sink sink = writer.Begin();
+                sink.Put(n, value);
+                writer.End(sink);
+            }
+            for (int b = n - 1; b >= 0; --b, ++bits) {
+                if (bits % 8 == 0)
+                    plain.push_back(0);
+                plain.back() |= static_cast<std::uint8_t>(((value >> b) & 1u) << (7 - bits % 8));
+            }
+        }
+        writer.Finish();
+        ASSERT_EQ(words, plain) << trial;
+    }
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::uint8_t> bytes(trial < 40 ? static_cast<std::size_t>(trial) : rng() % 600);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        std::size_t taken = 0;
+        const auto bitAt = [&](std::size_t at) -> unsigned {
+            return at / 8 < bytes.size() ? (bytes[at / 8] >> (7 - at % 8)) & 1u : 0u;
+        };
+        HusVip::BitReader words{bytes.data(), bytes.size()};
+        words.Fill(16);
+        for (int i = 0; i < 600 && !words.stopped; ++i) {
+            unsigned next16 = 0;
+            for (std::size_t k = 0; k < 16; ++k)
+                next16 = (next16 << 1) | bitAt(taken + k);
+            ASSERT_EQ(words.Peek16(), next16) << trial << " " << i;
+            const int n = static_cast<int>(rng() % 17);
+            unsigned expected = 0;
+            for (int k = 0; k < n; ++k, ++taken)
+                expected = (expected << 1) | bitAt(taken);
+            ASSERT_EQ(words.GetBits(n), expected) << trial << " " << i;
+            // Bytes wanted so far: enough for 16 bits beyond those taken; five past the
+            // end stop the stream.
+            const std::size_t wanted = (taken + 16 + 7) / 8;
+            ASSERT_EQ(words.stopped, wanted >= bytes.size() + 5) << trial << " " << i;
+        }
+    }
 }
