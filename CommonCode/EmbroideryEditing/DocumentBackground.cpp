@@ -83,7 +83,10 @@ std::vector<uint8_t> Reencoded(Graphics::IImageIO& io, const Graphics::DIB_ARGB&
     const auto* pixels = reinterpret_cast<const uint8_t*>(dib.pixels.data());
     if (dib.format == Graphics::ImageFileFormat::Jpeg)
         return io.EncodedJpgBytesFromARGB(dib.width, dib.height, pixels, dib.width * 4, dib.premultiplied, {});
-    return io.EncodedPngBytesFromARGB(dib.width, dib.height, pixels, dib.width * 4, dib.premultiplied, {});
+    // Stored again whenever one is chosen: quickly, the same pixels.
+    Graphics::ImageIOParameters fast;
+    fast.fastPng = true;
+    return io.EncodedPngBytesFromARGB(dib.width, dib.height, pixels, dib.width * 4, dib.premultiplied, fast);
 }
 
 bool Decoded(Graphics::IImageIO& io, const std::wstring& path, Graphics::DIB_ARGB& dib)

@@ -544,7 +544,11 @@ std::vector<uint8_t> BitmapImageRep::RepresentationUsingType(BitmapFileType type
     const size_t stride = size_t(m_width) * 4;
     switch (type) {
     case BitmapFileType::Png:
-        ok = qor_png_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);
+        // Level 2 with the up filter on every row: about an eighth of the default's time
+        // on a photo, for a file about a sixth larger.
+        ok = properties.fastPng
+                 ? qor_png_encode_with(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, 2, 2, dpi, &g.b)
+                 : qor_png_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);
         break;
     case BitmapFileType::Tiff:
         ok = qor_tiff_encode(rgba.data(), uint32_t(m_width), uint32_t(m_height), stride, dpi, &g.b);

@@ -25,6 +25,9 @@ struct BitmapEncodeProperties {
     std::optional<float> compressionFactor;
     // How the factor becomes the encoder's 0-100 quality; 100 x factor when empty.
     std::function<int(float)> qualityForFactor;
+    // PNG only: written for speed (a low zlib level and one row filter) rather than size;
+    // the pixels are the same.
+    bool fastPng = false;
 };
 
 class BitmapImageRep final : public ImageRep {

@@ -57,6 +57,10 @@ uint8_t* qor_decoded_alloc_pixels(qor_decoded* d, size_t bytes);
 /* rgba: 4 bytes per pixel R G B A, straight alpha; rows stride bytes apart.
  * dpi <= 0 records no resolution. 1 on success, bytes in *out. */
 int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out);
+/* The same with a zlib level 0-9 and one row filter for every row (0 none, 1 sub, 2 up,
+ * 3 average, 4 Paeth); -1 leaves either to libpng. */
+int qor_png_encode_with(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, int level, int filter,
+                        float dpi, qor_buffer* out);
 /* grey: one byte per pixel; level: the zlib level 0-9 (9 above). */
 int qor_png_encode_grey(const uint8_t* grey, uint32_t width, uint32_t height, size_t stride, int level, float dpi,
                         qor_buffer* out);

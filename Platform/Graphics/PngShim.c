@@ -207,9 +207,10 @@ static void png_write_mem(png_structp png, png_bytep bytes, size_t count)
 
 static void png_flush_mem(png_structp png) { (void)png; }
 
-/* level: a zlib level 0-9, or -1 for libpng's default. */
+/* level: a zlib level 0-9, or -1 for libpng's default. filter: one PNG row filter
+ * (0 none to 4 Paeth) for every row, or -1 for libpng's choice per row. */
 static int png_encode_rows(const uint8_t* rows, uint32_t width, uint32_t height, size_t stride, int colour_type,
-                           int level, float dpi, qor_buffer* out)
+                           int level, int filter, float dpi, qor_buffer* out)
 {
     memset(out, 0, sizeof(*out));
     if (!rows || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
@@ -230,8 +231,9 @@ static int png_encode_rows(const uint8_t* rows, uint32_t width, uint32_t height,
     png_set_write_fn(png, out, png_write_mem, png_flush_mem);
     if (level >= 0)
         png_set_compression_level(png, level > 9 ? 9 : level);
-    if (colour_type == PNG_COLOR_TYPE_GRAY)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    static const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+    if (filter >= 0 && filter <= 4)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filters[filter]);
     png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (dpi > 0) {
@@ -252,11 +254,17 @@ static int png_encode_rows(const uint8_t* rows, uint32_t width, uint32_t height,
 
 int qor_png_encode(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, float dpi, qor_buffer* out)
 {
-    return png_encode_rows(rgba, width, height, stride, PNG_COLOR_TYPE_RGB_ALPHA, -1, dpi, out);
+    return png_encode_rows(rgba, width, height, stride, PNG_COLOR_TYPE_RGB_ALPHA, -1, -1, dpi, out);
+}
+
+int qor_png_encode_with(const uint8_t* rgba, uint32_t width, uint32_t height, size_t stride, int level, int filter,
+                        float dpi, qor_buffer* out)
+{
+    return png_encode_rows(rgba, width, height, stride, PNG_COLOR_TYPE_RGB_ALPHA, level, filter, dpi, out);
 }
 
 int qor_png_encode_grey(const uint8_t* grey, uint32_t width, uint32_t height, size_t stride, int level, float dpi,
                         qor_buffer* out)
 {
-    return png_encode_rows(grey, width, height, stride, PNG_COLOR_TYPE_GRAY, level < 0 ? 0 : level, dpi, out);
+    return png_encode_rows(grey, width, height, stride, PNG_COLOR_TYPE_GRAY, level < 0 ? 0 : level, 0, dpi, out);
 }

@@ -266,7 +266,9 @@ private:
         if (!rep)
             return {};
         ApplyResolution(*rep, parameters, width, height);
-        return rep->RepresentationUsingType(type, {});
+        QP::BitmapEncodeProperties properties;
+        properties.fastPng = parameters.fastPng;
+        return rep->RepresentationUsingType(type, properties);
     }
 };
 

@@ -36,6 +36,9 @@ struct ImageIOParameters {
     optional<RGB> background;
     optional<uint8_t> jpegQualityPreset;
     optional<uint8_t> jpegQuality;
+    // PNG written for speed rather than size, the same pixels (pictures stored again as
+    // they are chosen, such as documents' backgrounds).
+    bool fastPng = false;
 };
 
 // Pixel layout for the TIFF encoder; values above 3 are refused.

@@ -190,6 +190,38 @@ TEST(ImageIO, PngRoundTripKeepsStraightPixelsAndResolution)
     EXPECT_EQ(pm.pixels[7], SwapRedBlue(PremultiplyARGB(pic->GetData()[7])));
 }
 
+// PNG written for speed is another file of the same pixels as the default one, the
+// input's own where the picture is opaque.
+TEST(ImageIO, PngForSpeedKeepsEveryPixel)
+{
+    constexpr uint32_t kW = 61, kH = 37;
+    for (const bool opaque : {true, false}) {
+        std::vector<uint32_t> argb(size_t(kW) * kH);
+        uint32_t seed = 7;
+        for (uint32_t& w : argb) {
+            seed = seed * 1664525u + 1013904223u;
+            w = opaque ? (seed >> 8) | 0xFF000000u : seed;
+        }
+        auto io = MakeImageIO();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(argb.data());
+        ImageIOParameters fast;
+        fast.fastPng = true;
+        const std::vector<uint8_t> quick = io->EncodedPngBytesFromARGB(kW, kH, bytes, kW * 4, false, fast);
+        const std::vector<uint8_t> small = io->EncodedPngBytesFromARGB(kW, kH, bytes, kW * 4, false, {});
+        ASSERT_FALSE(quick.empty());
+        EXPECT_NE(quick, small) << opaque;
+        DIB_ARGB fromQuick, fromSmall;
+        ASSERT_TRUE(io->CreateDIBFromImageFileBytes(quick.data(), uint32_t(quick.size()), fromQuick));
+        ASSERT_TRUE(io->CreateDIBFromImageFileBytes(small.data(), uint32_t(small.size()), fromSmall));
+        ASSERT_EQ(fromQuick.width, kW);
+        ASSERT_EQ(fromQuick.height, kH);
+        EXPECT_EQ(fromQuick.pixels, fromSmall.pixels) << opaque;
+        if (opaque) {
+            EXPECT_EQ(fromQuick.pixels, argb);
+        }
+    }
+}
+
 TEST(ImageIO, JpegFlattensTransparencyAndLoadsThroughLoadFromPng)
 {
     auto pic = Sample(16, 16, 255);
