@@ -5,7 +5,10 @@
 #include "Platform/Foundation/TestSessionBus.h"
 
 #include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -55,6 +58,54 @@ protected:
             GTEST_SKIP() << "dbus-daemon could not be started";
     }
 };
+
+namespace {
+
+// Whether a client can connect to the bus at that address.
+bool BusAnswers(const std::string& address)
+{
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0)
+        return false;
+    const bool up = sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+                    sd_bus_start(bus) >= 0;
+    sd_bus_flush_close_unref(bus);
+    return up;
+}
+
+} // namespace
+
+TEST(TestSessionBusDaemon, EndsWhenTheProcessThatStartedItIsKilled)
+{
+    int address[2], hold[2];
+    ASSERT_EQ(::pipe(address), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TestSessionBus bus;
+        const std::string line = bus.Address() + "\n";
+        (void)!::write(address[1], line.data(), line.size());
+        char c;
+        (void)!::read(hold[0], &c, 1); // killed while waiting here
+        ::_exit(1);
+    }
+    ::close(address[1]);
+    ::close(hold[0]);
+    std::string line;
+    for (char c = 0; ::read(address[0], &c, 1) == 1 && c != '\n';)
+        line += c;
+    ::close(address[0]);
+    if (line.empty()) {
+        ::kill(child, SIGKILL), ::waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    }
+    EXPECT_TRUE(BusAnswers(line));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(hold[1]);
+    EXPECT_TRUE(RunMainLoopUntil([&] { return !BusAnswers(line); }, 20s)) << line;
+}
 
 TEST_F(SessionBus, PostedTextReachesObserversOfTheSignalOnTheMainThread)
 {
