@@ -242,6 +242,8 @@ int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Fou
     }
     LaunchApplication(files, delegate);
     app->Run();
+    // The loop has stopped: background work ends before the statics it reads.
+    Foundation::StopBackgroundWork();
     return 0;
 }
 

@@ -55,7 +55,8 @@ constexpr std::size_t kMaxHandedOverFiles = 1000;
 std::optional<int> HandOverOrAcceptLaterStarts(const std::string& domain, const std::vector<std::string>& files,
                                                std::shared_ptr<void>& accepting, const std::string& programName);
 
-// Launches with the file arguments and runs the main loop; the exit status. With a
+// Launches with the file arguments and runs the main loop, then stops background work
+// (Dispatch.h); the exit status. With a
 // defaults domain set, a second start hands its files to the first and ends with 0.
 int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Foundation::Object>& delegate);
 

@@ -106,7 +106,7 @@ bool OpenPage(const QORDrawDocument& document, const std::string& input, bool co
 int InfoMain(int argc, char** argv)
 {
     Services::CapResources(2ull << 30, 60, 124, "qor-info");
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     InitSettingsProvider_Once();
     bool json = false, inlinePictures = false, open = false;
     std::string htmlPath;

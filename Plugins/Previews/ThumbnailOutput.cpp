@@ -96,7 +96,7 @@ std::string PrivateDebugFolder()
 int ThumbnailerMain(int argc, char** argv)
 {
     Services::CapResources(kAddressSpace, kSeconds, kTimeoutExit, "qor-thumbnailer");
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     int size = 0;
     std::string input, output;
     for (int i = 1; i < argc; ++i) {

@@ -223,7 +223,7 @@ namespace QorSoftware::Clipcast {
 
 int VideoMain(int argc, char** argv)
 {
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     Run run;
     std::optional<std::string> output, format, title, createdBy;
     std::optional<int> speed, size, quality;
