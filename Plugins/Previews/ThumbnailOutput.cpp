@@ -174,7 +174,7 @@ int ThumbnailerMain(int argc, char** argv)
     }
     QorPlatform::Foundation::SaveTransaction save;
     if (png.empty() || !save.Stage(output, png) || !save.Commit())
-        return Fail("cannot write " + output, 1);
+        return Fail("cannot write " + (save.Failure().empty() ? output : save.Failure()), 1);
     return 0;
 }
 

@@ -232,6 +232,31 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 
+// A picture or page that cannot be written names the file and the system's reason.
+TEST_F(PreviewPrograms, AFailedWriteNamesTheFileAndTheReason)
+{
+    std::filesystem::create_directory(t / "taken.png");
+    // The page's pictures are written beside it first: the first file that fails is named.
+    const struct {
+        std::vector<std::string> command;
+        std::string said, reason;
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "none/t.png"}, "qor-thumbnailer: cannot write " + t / "none/t.png",
+         ": no such file or directory\n"},
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "taken.png"}, "qor-thumbnailer: cannot write " + t / "taken.png",
+         ": is a directory\n"},
+        {{kInfo, "--html", t / "none/p.html", t / "flower.qh4"}, "qor-info: cannot write " + t / "none/p",
+         ": no such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command);
+        EXPECT_NE(r.status, 0) << r.err;
+        const auto at = r.err.find(c.said);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason, at), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PreviewPrograms, FifoAndSymlinkLoopAreRefusedAtOnceWithTheirReason)
 {
     ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);

@@ -1,5 +1,7 @@
 #include "Services/FinderConvert/ConvertJob.h"
 
+#include "Platform/Foundation/SaveTransaction.h"
+
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
@@ -189,7 +191,11 @@ std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI design
                    " takes at most " + WithThousands(row->limits.maxStitches) +
                    " stitches; split the design or choose another format";
         return "the design has too many stitches for the format";
-    default: return "the file could not be written";
+    default: {
+        // The save names the file and the system's reason where a write failed.
+        const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
+        return why.empty() ? std::string("the file could not be written") : "cannot write " + why;
+    }
     }
 }
 
@@ -418,8 +424,11 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             for (std::string& written : WrittenSince(before, folder, "", true))
                 report.outputs.push_back(std::move(written));
         } else {
+            const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
             for (const std::string& path : collectedFrom)
-                Failed(callbacks, path, MediaErrorText(result, collected.size()) + " (" + options.shvFolder + ")");
+                Failed(callbacks, path,
+                       MediaErrorText(result, collected.size()) + " (" +
+                           (why.empty() ? options.shvFolder : "cannot write " + why) + ")");
             report.failed += int(collected.size());
         }
     }

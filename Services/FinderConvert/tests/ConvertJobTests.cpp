@@ -110,7 +110,7 @@ TEST_F(ConvertJob, FailedSaveIsAFailureAndLeavesNoFile)
     EXPECT_EQ(report.converted, 0);
     EXPECT_EQ(report.failed, 1);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_NE(r.messages[0].find("failed to convert"), std::string::npos);
+    EXPECT_EQ(r.messages[0], t / "a.qh4" + " failed to convert: cannot write " + t / "out/a.dst" + ": is a directory.");
     EXPECT_EQ(FilesIn(t / "out"), std::vector<std::string>{"a.dst"});
     EXPECT_TRUE(std::filesystem::is_directory(t / "out/a.dst"));
 }
