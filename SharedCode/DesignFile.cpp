@@ -69,6 +69,11 @@ std::string LoadErrorText(int code)
     }
 }
 
+std::string UnreadableDesignText(const std::string& reason)
+{
+    return reason.empty() ? std::string("cannot read the design") : "cannot read the design: " + reason;
+}
+
 bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
 {
     return std::int64_t(b.right) - b.left <= size.width && std::int64_t(b.bottom) - b.top <= size.height;

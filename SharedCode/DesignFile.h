@@ -65,6 +65,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 
 // The loader's error codes as short texts.
 std::string LoadErrorText(int code);
+// The one wording every program gives a design file it cannot read, after the file's
+// name: "cannot read the design: REASON" (REASON as QORDesignFile::error() gives it).
+std::string UnreadableDesignText(const std::string& reason);
 
 // Whether bounds fit a hoop of the size once centred in it, as the machine places a
 // design: each axis's extent must not exceed the hoop's.

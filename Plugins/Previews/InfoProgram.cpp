@@ -175,13 +175,13 @@ int InfoMain(int argc, char** argv)
         try {
             read = document.readFromPath(path);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "qor-info: %s: cannot read: %s\n", shown(path).c_str(), e.what());
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(), Services::UnreadableDesignText(e.what()).c_str());
             ++failed;
             continue;
         }
         if (!read) {
-            std::fprintf(stderr, "qor-info: %s: cannot load design (%s)\n", shown(path).c_str(),
-                         document.loadError().c_str());
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(),
+                         Services::UnreadableDesignText(document.loadError()).c_str());
             ++failed;
             continue;
         }

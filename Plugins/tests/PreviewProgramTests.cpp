@@ -232,6 +232,33 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 
+// A damaged design is worded alike by every program, under the user's own name for it,
+// with no routine's name or code in the text (the thumbnailer's code is its exit status).
+TEST_F(PreviewPrograms, ADamagedDesignIsWordedAlikeUnderTheUsersNameForIt)
+{
+    WriteBytes(t / "x.vod", {1, 2, 3});
+    const struct {
+        std::vector<std::string> command;
+        std::string input; // standard input's file, if any
+        std::string said;  // the start of the one line said
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "corrupt.pes", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "corrupt.pes" + ": cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", "-", t / "t.png"}, t / "corrupt.pes",
+         "qor-thumbnailer: standard input: cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", t / "x.vod", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "x.vod" + ": pictures of VOD object files are not made yet\n"},
+        {{kInfo, t / "corrupt.pes"}, "", "qor-info: " + t / "corrupt.pes" + ": cannot read the design: "},
+        {{kInfo, "-"}, t / "corrupt.pes", "qor-info: standard input: cannot read the design: "},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command, {}, 120, c.input);
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+    }
+}
+
 // A picture or page that cannot be written names the file and the system's reason.
 TEST_F(PreviewPrograms, AFailedWriteNamesTheFileAndTheReason)
 {

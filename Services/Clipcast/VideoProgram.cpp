@@ -148,7 +148,7 @@ bool JobFromDesignFile(const std::vector<uint8_t>& bytes, const std::string& pat
 {
     const Services::QORDesignFile file(bytes, path);
     if (!file.isValid()) {
-        error = "cannot read " + path + ": " + file.error();
+        error = path + ": " + Services::UnreadableDesignText(file.error());
         return false;
     }
     std::shared_ptr<Qh4::IEmbSubDesign> merged;

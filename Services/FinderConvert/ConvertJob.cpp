@@ -293,7 +293,7 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
 {
     auto file = std::make_unique<QORDesignFile>(path);
     if (!file->isValid()) {
-        Failed(callbacks, path, "cannot load design (" + file->error() + ")");
+        Failed(callbacks, path, UnreadableDesignText(file->error()));
         return nullptr;
     }
     const CommonTypes::SizeI hoop = HoopFor(options, *file);

@@ -66,7 +66,7 @@ TEST_F(ConvertJob, GoesOnAfterAFailedFileAndCountsEachOutcome)
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.outputs, (std::vector<std::string>{t / "out/a.pes", t / "out/b.pes"}));
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert: cannot load design"), 0u);
+    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert: cannot read the design: "), 0u);
     EXPECT_EQ(r.steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     QORDesignFile back(t / "out/a.pes");
     ASSERT_TRUE(back.isValid()) << back.error();
