@@ -54,7 +54,7 @@ function(qor_add_tests target)
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock qor_test_main Threads::Threads)
     # Only the files that name the data folder get it, so the others stay cacheable
     # across clones in other folders.
     foreach(src ${ARG_SOURCES})

@@ -232,6 +232,58 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 
+// A damaged design is worded alike by every program, under the user's own name for it,
+// with no routine's name or code in the text (the thumbnailer's code is its exit status).
+TEST_F(PreviewPrograms, ADamagedDesignIsWordedAlikeUnderTheUsersNameForIt)
+{
+    WriteBytes(t / "x.vod", {1, 2, 3});
+    const struct {
+        std::vector<std::string> command;
+        std::string input; // standard input's file, if any
+        std::string said;  // the start of the one line said
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "corrupt.pes", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "corrupt.pes" + ": cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", "-", t / "t.png"}, t / "corrupt.pes",
+         "qor-thumbnailer: standard input: cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", t / "x.vod", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "x.vod" + ": pictures of VOD object files are not made yet\n"},
+        {{kInfo, t / "corrupt.pes"}, "", "qor-info: " + t / "corrupt.pes" + ": cannot read the design: "},
+        {{kInfo, "-"}, t / "corrupt.pes", "qor-info: standard input: cannot read the design: "},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command, {}, 120, c.input);
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+    }
+}
+
+// A picture or page that cannot be written names the file and the system's reason.
+TEST_F(PreviewPrograms, AFailedWriteNamesTheFileAndTheReason)
+{
+    std::filesystem::create_directory(t / "taken.png");
+    // The page's pictures are written beside it first: the first file that fails is named.
+    const struct {
+        std::vector<std::string> command;
+        std::string said, reason;
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "none/t.png"}, "qor-thumbnailer: cannot write " + t / "none/t.png",
+         ": no such file or directory\n"},
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "taken.png"}, "qor-thumbnailer: cannot write " + t / "taken.png",
+         ": is a directory\n"},
+        {{kInfo, "--html", t / "none/p.html", t / "flower.qh4"}, "qor-info: cannot write " + t / "none/p",
+         ": no such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command);
+        EXPECT_NE(r.status, 0) << r.err;
+        const auto at = r.err.find(c.said);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason, at), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PreviewPrograms, FifoAndSymlinkLoopAreRefusedAtOnceWithTheirReason)
 {
     ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);

@@ -102,7 +102,7 @@ namespace QorSoftware::Services {
 
 int ConvertMain(int argc, char** argv)
 {
-    InstallProgramServices();
+    const ProgramLifetime lifetime;
     ConvertOptions options;
     bool shvFolderGiven = false;
     bool createFolder = false;

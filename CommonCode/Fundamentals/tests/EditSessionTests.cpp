@@ -410,10 +410,31 @@ TEST(EditingProgramLauncher, TheEnvironmentNamesTheProgram)
         const auto pid = LaunchEditingProgram(program);
         EXPECT_EQ(pid.has_value(), c.launches) << (c.setting ? c.setting : "unset");
         if (pid) // the fake without its mode answers nobody; end it
-            ::kill(static_cast<pid_t>(*pid), SIGKILL), pf::WaitForChild(static_cast<pid_t>(*pid));
+            ::kill(static_cast<pid_t>(*pid), SIGKILL); // reaped by the launcher's reaper
     }
     ::unsetenv("QOR_TEST_EDITING_PROGRAM");
     pf::SetLogSinkForTesting({});
     EXPECT_EQ(log.size(), 5u);
     EXPECT_EQ(DigitizerProgram(false).arguments, std::vector<std::string>{"--editing=2"});
+}
+
+TEST(EditingProgramLauncher, EditorsThatEndLeaveNoZombieBehind)
+{
+    EditingProgram program = StitchEditorProgram();
+    program.locationVariable = "QOR_TEST_EDITING_PROGRAM";
+    program.arguments.push_back("--mode=exit");
+    ::setenv("QOR_TEST_EDITING_PROGRAM", QOR_FAKE_BWD_EDITOR, 1);
+    std::vector<pid_t> editors;
+    for (int session = 0; session < 3; ++session) {
+        const auto pid = LaunchEditingProgram(program);
+        ASSERT_TRUE(pid);
+        editors.push_back(static_cast<pid_t>(*pid));
+    }
+    ::unsetenv("QOR_TEST_EDITING_PROGRAM");
+    // Looked at without reaping: an ended child nobody waits for stays a zombie.
+    const auto gone = [](pid_t pid) {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    };
+    EXPECT_TRUE(pf::RunMainLoopUntil([&] { return std::all_of(editors.begin(), editors.end(), gone); }, 20s));
 }
