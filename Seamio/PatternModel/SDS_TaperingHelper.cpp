@@ -1,9 +1,9 @@
-#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
+#include "Seamio/PatternModel/SDS_TaperingHelper.h"
 
 #include <cmath>
 
 #include "Seamio/Interfaces/ifcSDPatternCreate.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 

@@ -4,7 +4,7 @@
 // zone values (length and the x the stitches are drawn to).
 #include "Seamio/Containers/SDS_PatternProperties.h"
 #include "Seamio/Interfaces/ifcSDTaperingPattern.h"
-#include "Seamio/SewingIterators/SDS_TaperingZone.h"
+#include "Seamio/PatternModel/SDS_TaperingZone.h"
 
 class SDS_IfcPattern;
 

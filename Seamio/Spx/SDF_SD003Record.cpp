@@ -1,4 +1,4 @@
-#include "Seamio/OutlinePatterns/SDF_SD003Record.h"
+#include "Seamio/Spx/SDF_SD003Record.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 
 #include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/Interfaces/ifcSD4DirPattern.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/PatternModel/StitchDataLib.h"
 
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 

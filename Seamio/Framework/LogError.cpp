@@ -1,4 +1,4 @@
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 ifcErrorLog* gErrorLog = nullptr;
 

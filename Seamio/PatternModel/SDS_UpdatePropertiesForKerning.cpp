@@ -1,4 +1,4 @@
-#include "Seamio/Sequences/SDS_UpdatePropertiesForKerning.h"
+#include "Seamio/PatternModel/SDS_UpdatePropertiesForKerning.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_SequenceItem.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"

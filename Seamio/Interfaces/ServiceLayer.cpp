@@ -1,4 +1,4 @@
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 #include <memory>
 
