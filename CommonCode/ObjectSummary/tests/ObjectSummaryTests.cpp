@@ -1,8 +1,8 @@
 // The summary builder: the entry, the frame of a visit, the value scope and its items.
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsProperties.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/tests/SummaryTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Text sources for the summary tests, and the checks both the tests and the fuzz entry
 // points run over RTF summaries.
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
-#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/SummaryTextBase.h"
+#include "ObjectSummary/SummaryTextOSX.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 

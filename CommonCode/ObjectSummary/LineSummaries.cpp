@@ -3,8 +3,8 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/ObjectSummaryVisitor.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummaryVisitor.h"
 
 namespace QorSoftware::CanFileManager::SummaryText {
 

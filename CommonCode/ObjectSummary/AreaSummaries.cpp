@@ -4,8 +4,8 @@
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/ObjectSummaryVisitor.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummaryVisitor.h"
 #include "Fundamentals/TextConversions.h"
 #include "StitchList/ColourData.h"
 

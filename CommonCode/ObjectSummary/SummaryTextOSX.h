@@ -1,7 +1,7 @@
 #pragma once
 // The program's text source: labels through the localization layer's translations of
 // their English texts, and a unit choice fixed when it is made.
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "ObjectSummary/SummaryTextBase.h"
 
 namespace QorSoftware::CanFileManager::SummaryText {
 

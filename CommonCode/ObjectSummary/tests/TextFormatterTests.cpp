@@ -1,5 +1,5 @@
-#include "CanFileManager/ObjectSummary/TextFormatter.h"
-#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
+#include "ObjectSummary/TextFormatter.h"
+#include "ObjectSummary/tests/SummaryTestSupport.h"
 
 #include <gtest/gtest.h>
 

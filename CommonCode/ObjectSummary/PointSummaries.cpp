@@ -1,7 +1,7 @@
 // Summaries of the point objects: tie and alignment stitches.
 #include "CanFileManager/DesignObjects1.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/ObjectSummaryVisitor.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummaryVisitor.h"
 
 namespace QorSoftware::CanFileManager::SummaryText {
 

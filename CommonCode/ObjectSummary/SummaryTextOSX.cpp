@@ -1,4 +1,4 @@
-#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
+#include "ObjectSummary/SummaryTextOSX.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ILocalization.h"

@@ -1,4 +1,4 @@
-#include "CanFileManager/ObjectSummary/TextFormatter.h"
+#include "ObjectSummary/TextFormatter.h"
 
 #include "Fundamentals/TextConversions.h"
 

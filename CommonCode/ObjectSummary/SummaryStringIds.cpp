@@ -1,4 +1,4 @@
-#include "CanFileManager/ObjectSummary/SummaryStringIds.h"
+#include "ObjectSummary/SummaryStringIds.h"
 
 namespace QorSoftware::CanFileManager::SummaryText {
 

@@ -1,4 +1,4 @@
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "ObjectSummary/SummaryTextBase.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "MotifManager/MultiMotifCachedDb.h"

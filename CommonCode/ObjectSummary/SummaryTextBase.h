@@ -1,7 +1,7 @@
 #pragma once
 // The base text source: the English texts of the summary identifiers, and motif groups,
 // categories and numbers from the motif databases.
-#include "CanFileManager/ObjectSummary/ISummaryText.h"
+#include "ObjectSummary/ISummaryText.h"
 
 #include <memory>
 #include <string>

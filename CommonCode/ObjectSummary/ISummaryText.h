@@ -1,7 +1,7 @@
 #pragma once
 // What the caller of an object summary supplies: label texts, the unit choice and what
 // the motif database knows of a motif.
-#include "CanFileManager/ObjectSummary/SummaryStringIds.h"
+#include "ObjectSummary/SummaryStringIds.h"
 
 #include <string>
 

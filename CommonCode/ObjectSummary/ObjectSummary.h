@@ -2,8 +2,8 @@
 // A short, localized description of the stitch settings of one object: a title naming
 // its type, then one paragraph of label=value items, as plain text or a small RTF
 // document.
-#include "CanFileManager/ObjectSummary/ISummaryText.h"
-#include "CanFileManager/ObjectSummary/TextFormatter.h"
+#include "ObjectSummary/ISummaryText.h"
+#include "ObjectSummary/TextFormatter.h"
 
 #include <array>
 #include <cstdint>

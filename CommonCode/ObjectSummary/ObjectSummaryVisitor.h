@@ -2,8 +2,8 @@
 // The visitor that walks one object for its summary: one visit per object type, each
 // writing its title and paragraphs into the formatter of the top-level visit.
 #include "CanFileManager/MyObject.h"
-#include "CanFileManager/ObjectSummary/ISummaryText.h"
-#include "CanFileManager/ObjectSummary/TextFormatter.h"
+#include "ObjectSummary/ISummaryText.h"
+#include "ObjectSummary/TextFormatter.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/ObjectSummaryVisitor.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummaryVisitor.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 
 namespace QorSoftware::CanFileManager::SummaryText {

@@ -1,8 +1,8 @@
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummary.h"
 
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "CanFileManager/MyObject.h"
-#include "CanFileManager/ObjectSummary/ObjectSummaryVisitor.h"
+#include "ObjectSummary/ObjectSummaryVisitor.h"
 
 #include <charconv>
 #include <cmath>

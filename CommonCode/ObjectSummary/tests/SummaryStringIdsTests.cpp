@@ -1,7 +1,7 @@
 // The summary identifiers, their English catalogue and the two text sources.
-#include "CanFileManager/ObjectSummary/SummaryStringIds.h"
-#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
-#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
+#include "ObjectSummary/SummaryStringIds.h"
+#include "ObjectSummary/SummaryTextOSX.h"
+#include "ObjectSummary/tests/SummaryTestSupport.h"
 #include "Localization/ILocalization.h"
 #include "MotifManager/tests/MotifDatabaseFixture.h"
 
