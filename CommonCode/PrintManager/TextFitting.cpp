@@ -1,4 +1,4 @@
-#include "PrintManager/OSX/TextFitting.h"
+#include "PrintManager/TextFitting.h"
 
 #include <algorithm>
 #include <cmath>
