@@ -1,6 +1,6 @@
 #pragma once
 // The measuring arrow of the measure tools and the text of a measured length.
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <string>

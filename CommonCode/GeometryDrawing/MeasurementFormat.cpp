@@ -1,4 +1,4 @@
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 
 #include "Localization/ProgramStrings.h"
 #include "Maths/Rounding.h"

@@ -1,4 +1,4 @@
-#include "EmbroideryEditing/Window/CurveToPath.h"
+#include "GeometryDrawing/CurveToPath.h"
 
 #include "Maths/CardinalSpline.h"
 

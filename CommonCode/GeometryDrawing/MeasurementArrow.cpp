@@ -1,4 +1,4 @@
-#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "GeometryDrawing/MeasurementArrow.h"
 
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Theme.h"

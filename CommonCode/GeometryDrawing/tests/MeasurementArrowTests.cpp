@@ -1,4 +1,4 @@
-#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "GeometryDrawing/MeasurementArrow.h"
 
 #include "Fundamentals/MeasurementText.h"
 #include "Fundamentals/TextEncodings.h"
