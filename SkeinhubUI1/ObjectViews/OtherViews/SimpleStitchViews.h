@@ -2,8 +2,8 @@
 // The views of the single stitch (with its break-up length), the jump stitch and the
 // alignment stitch; the first two pass the request to turn one into the other to their
 // delegate.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <memory>

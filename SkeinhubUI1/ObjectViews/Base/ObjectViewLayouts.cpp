@@ -1,4 +1,4 @@
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Button.h"

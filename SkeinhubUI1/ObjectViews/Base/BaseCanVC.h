@@ -8,7 +8,7 @@
 // touch goes back exactly as it was read.
 #include "Platform/AppKit/Controllers.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
-#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
+#include "SkeinhubUI1/ObjectViews/Base/CanObjViewsTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,9 @@
 // The base of the property views whose object is sewn with one constant density or with
 // a density or colour gradient across the area: the choice, the overall density, the
 // gradient's markers, a small picture of it, and the gradient sheet that edits them.
+#include "CanFileManager/DesignObjectsProperties.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/QORGradientFillView.h"
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,3 +63,15 @@ private:
     GradientMarkers m_markers;
     std::shared_ptr<GradientSelectorWC> m_picker;
 };
+
+namespace QorSoftware::CanObjViews {
+
+// The factor a gradient marker's density is of the overall density; an overall density
+// below 1 (an old object, an edited field) is taken as 1, so the factor stays finite.
+float DensityFactor(float density, int32_t overallDensity);
+// The density section of a gradient view into a copy of an object's density data.
+void StoreDensitySection(const WithGradientVC& view, ShapeListObjects::Properties::FillDensityData2& data);
+// The object's density markers into the view's density section.
+void ShowDensityMarkers(WithGradientVC& view, const ShapeListObjects::Properties::FillDensityData2& data);
+
+} // namespace QorSoftware::CanObjViews

@@ -1,9 +1,11 @@
-#include "SkeinhubUI1/ObjectViews/Registry/WithGradientVC.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/WithGradientVC.h"
 
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/GradientSelectorWC.h"
+
+#include <algorithm>
 
 using namespace QorPlatform;
 
@@ -126,3 +128,32 @@ std::function<void()> WithGradientVC::NullSetterForKey(const std::string& key)
         return [this] { setConstantDensity(kDefaultDensity); };
     return [] {};
 }
+
+namespace QorSoftware::CanObjViews {
+
+float DensityFactor(float density, int32_t overallDensity) { return density / float(std::max(overallDensity, 1)); }
+
+void ShowDensityMarkers(WithGradientVC& view, const ShapeListObjects::Properties::FillDensityData2& data)
+{
+    for (const auto& marker : data.markers)
+        view.addDensityMarkerWithEmbThread(&marker.thread, marker.position, marker.halfway, marker.density,
+                                           float(data.baseDensity));
+}
+
+void StoreDensitySection(const WithGradientVC& view, ShapeListObjects::Properties::FillDensityData2& data)
+{
+    data.baseDensity = view.constantDensity();
+    data.markers.resize(view.getDensityMarkerCount());
+    for (uint32_t i = 0; i < data.markers.size(); ++i) {
+        Qh4::CEmbThread thread{};
+        float position = 0, halfway = 0, density = 1;
+        view.getDensityMarkerAtIndex(i, thread, position, halfway, density);
+        auto& marker = data.markers[i];
+        marker.position = position;
+        marker.halfway = halfway;
+        marker.thread = thread;
+        marker.density = DensityFactor(density, view.constantDensity());
+    }
+}
+
+} // namespace QorSoftware::CanObjViews

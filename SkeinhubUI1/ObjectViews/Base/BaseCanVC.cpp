@@ -1,4 +1,4 @@
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
 
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Formatter.h"
@@ -8,7 +8,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <algorithm>
 #include <cmath>

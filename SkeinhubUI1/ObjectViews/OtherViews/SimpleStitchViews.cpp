@@ -1,4 +1,4 @@
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 
 #include "CanFileManager/DesignObjects1.h"
 #include "Platform/AppKit/Button.h"
