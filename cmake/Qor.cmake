@@ -2,6 +2,7 @@
 set(QOR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 include(QorLayering)
 include(QorLibraryOrder)
+include(QorFolderOrder)
 
 # qor_add_module(<target> SOURCES ... [DEPENDS ...])
 # One static library per engine module; code includes "Module/File.h" from CommonCode/

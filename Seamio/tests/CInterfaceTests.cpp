@@ -268,7 +268,7 @@ TEST(CInterfaceStream, SeeksAndBigEndianTypedValues)
 // ---------------------------------------------------------------- saving
 
 #include "Seamio/CInterface/CCalcMotions.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 using QorSoftware::Spx::CCalcMotions;
 using QorSoftware::Spx::CMachineMotion;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
 #include "IteratorTestSupport.h"
 #include "PatternTestSupport.h"

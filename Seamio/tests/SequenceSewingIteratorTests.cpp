@@ -9,7 +9,7 @@
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPatternSequence.h"
 #include "IteratorTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/MyObjectWrapper.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
 #include "Monogramming/MonogramSummary/SummaryTextOSX.h"

@@ -11,7 +11,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <gtest/gtest.h>
