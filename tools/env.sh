@@ -8,7 +8,7 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 QOR_JOBS=${QOR_JOBS:-$(nproc)}
 export QOR_JOBS
 # Unity builds (batches of 16 files per target) for every build folder of the tools:
-# a third of the compile time. QOR_UNITY=OFF compiles file by file while iterating.
+# about half the compile time. QOR_UNITY=OFF compiles file by file while iterating.
 QOR_UNITY=${QOR_UNITY:-ON}
 export QOR_UNITY
 
