@@ -211,24 +211,26 @@ TYPED_TEST(EditSession, AcknowledgementFromTheEditorSendsTheDesign)
     EXPECT_EQ(this->sent.back().subName, TypeParam::kInstigatorFinish);
 }
 
-TYPED_TEST(AnyEditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesOnlyOnceAcknowledged)
+TYPED_TEST(AnyEditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesPassEvenBeforeTheAcknowledgement)
 {
     typename TestFixture::Session session(this->delegate);
     ASSERT_TRUE(session.StartEditingSession());
     const size_t quiet = this->LogLines();
-    // Before the acknowledgement no update is taken, not even from the editor.
+    // An update from the editor is taken while the session still waits for its acknowledgement.
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {1}));
+    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{1}});
+    EXPECT_EQ(this->CountSent(TypeParam::kStart), 0u);
     this->Deliver(this->FromEditor(TypeParam::kAck), kFromStranger);
     this->Deliver(this->FromEditor(TypeParam::kAck), MessageSender{});
     EXPECT_EQ(this->CountSent(TypeParam::kStart), 0u);
     this->Deliver(this->FromEditor(TypeParam::kAck));
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {2}), kFromStranger);
     this->Deliver(this->FromEditor(TypeParam::kFinish), kFromStranger);
-    EXPECT_TRUE(this->updates.empty());
+    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{1}});
     EXPECT_EQ(this->finished, 0);
-    EXPECT_EQ(this->LogLines() - quiet, 5u); // each dropped with a line
+    EXPECT_EQ(this->LogLines() - quiet, 4u); // each stranger's record dropped with a line
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {3}));
-    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{3}});
+    EXPECT_EQ(this->updates, (std::vector<MessageBytes>{{1}, {3}}));
 }
 
 TYPED_TEST(EditSession, ForeignMalformedAndMisaddressedRecordsChangeNothing)
