@@ -422,4 +422,24 @@ TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)
     EXPECT_EQ(RunProgram({kInfo, "--html", t / "x.html", t / "flower.qh4", t / "plain.pes"}).status, 2);
 }
 
+TEST_F(PreviewPrograms, InfoDescribesAFileThatEndsEarlyAndSaysSo)
+{
+    // Half of the stitch block after the PEC header, whose place is at byte 8; the
+    // block's length is in its bytes 2 to 4.
+    const auto good = ReadBytes(t / "plain.pes");
+    const auto at = [&](std::size_t i, int bytes) {
+        std::size_t v = 0;
+        for (int k = bytes - 1; k >= 0; --k)
+            v = v << 8 | good.at(i + std::size_t(k));
+        return v;
+    };
+    const std::size_t block = at(8, 4) + 512, length = at(block + 2, 3);
+    WriteBytes(t / "cut.pes", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(block + length / 2)));
+    const RunResult r = RunProgram({kInfo, t / "cut.pes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "qor-info: " + t / "cut.pes" + ": the file ends early: " + std::to_string(length / 2) + " of " +
+                         std::to_string(length) + " bytes of stitch data read\n");
+    EXPECT_NE(r.out.find("Stitches: "), std::string::npos) << r.out;
+}
+
 } // namespace
