@@ -1,4 +1,5 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
+#include "Fundamentals/ByteReader.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Graphics/Canvas2D.h"
@@ -427,13 +428,10 @@ TEST_F(PreviewPrograms, InfoDescribesAFileThatEndsEarlyAndSaysSo)
     // Half of the stitch block after the PEC header, whose place is at byte 8; the
     // block's length is in its bytes 2 to 4.
     const auto good = ReadBytes(t / "plain.pes");
-    const auto at = [&](std::size_t i, int bytes) {
-        std::size_t v = 0;
-        for (int k = bytes - 1; k >= 0; --k)
-            v = v << 8 | good.at(i + std::size_t(k));
-        return v;
-    };
-    const std::size_t block = at(8, 4) + 512, length = at(block + 2, 3);
+    ASSERT_GT(good.size(), 12u);
+    const std::size_t block = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + 8) + 512;
+    ASSERT_LT(block + 6, good.size());
+    const std::size_t length = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + block + 2) & 0xFFFFFF;
     WriteBytes(t / "cut.pes", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(block + length / 2)));
     const RunResult r = RunProgram({kInfo, t / "cut.pes"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -4,6 +4,7 @@
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
 
+#include "Fundamentals/ByteReader.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
@@ -499,12 +500,11 @@ TEST_F(LoadSaveFiles, TruncatedFilesNeverCrashTheDesignRecordLoad)
 
 namespace {
 
+// The bytes-long little-endian number at the place (the file holds four bytes there).
 std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& b, size_t at, int bytes)
 {
-    std::uint32_t v = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        v = v << 8 | b.at(at + size_t(k));
-    return v;
+    EXPECT_LE(at + 4, b.size());
+    return ByteOrder::LoadLE<std::uint32_t>(b.data() + at) & (bytes == 4 ? 0xFFFFFFFFu : (1u << 8 * bytes) - 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The built qor-convert run as a user runs it.
+#include "Fundamentals/ByteReader.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "SharedCode/DesignFile.h"
@@ -22,12 +23,12 @@ int Lines(const std::string& text)
     return int(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The bytes-long little-endian number at the place (the file holds four bytes there).
 std::size_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at, int bytes)
 {
-    std::size_t v = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        v = v << 8 | b.at(at + std::size_t(k));
-    return v;
+    EXPECT_LE(at + 4, b.size());
+    return QorSoftware::ByteOrder::LoadLE<std::uint32_t>(b.data() + at) &
+           (bytes == 4 ? 0xFFFFFFFFu : (1u << 8 * bytes) - 1);
 }
 
 class ConvertProgram : public ::testing::Test {
