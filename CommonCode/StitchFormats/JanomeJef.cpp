@@ -92,7 +92,8 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     // Without its end word, a file holding fewer words than its header counts was cut;
     // it is read up to its last complete word all the same.
     const std::size_t at = bytes.Pos();
-    const bool ended = at >= dataOffset + 2u && bytes.Data()[at - 2] == SewEndStch[0] && bytes.Data()[at - 1] == SewEndStch[1];
+    const bool ended =
+        at >= dataOffset + 2u && bytes.Data()[at - 2] == SewEndStch[0] && bytes.Data()[at - 1] == SewEndStch[1];
     const std::uint64_t words = (bytes.Size() - dataOffset) / 2;
     if (!ended && words < wordCount)
         info.endsEarly = EndsEarly{words, wordCount, EndsEarly::Stitches};
