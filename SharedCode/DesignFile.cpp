@@ -118,6 +118,8 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
             m_error = LoadErrorText(r.error.has_value() ? *r.error : -1);
             return;
         }
+        if (r.endsEarly.has_value())
+            m_warning = StitchFormats::EndsEarlyText(*r.endsEarly);
     } catch (const std::exception& e) {
         m_error = std::string("cannot read: ") + e.what();
         return;

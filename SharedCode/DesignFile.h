@@ -27,6 +27,10 @@ public:
     bool isValid() const { return m_valid; }
     // Why the load failed, one line; empty after a good load.
     const std::string& error() const { return m_error; }
+    // Read, but the file held less than its header announced ("the file ends early: ...");
+    // empty for a whole file.
+    const std::string& warning() const { return m_warning; }
+    bool isDamaged() const { return !m_warning.empty(); }
     const std::string& path() const { return m_path; }
     // The name the file holds for its design (SHV, PES), UTF-8; empty when it holds none.
     const std::string& designName() const { return m_designName; }
@@ -53,6 +57,7 @@ private:
     std::string m_path;
     std::string m_error;
     std::string m_designName;
+    std::string m_warning;
     std::optional<libQh4::Hoop> m_hoop;
     std::vector<libQh4::NotationTextBlock> m_notation;
     bool m_valid = false;

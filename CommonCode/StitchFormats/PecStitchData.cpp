@@ -602,13 +602,17 @@ namespace {
 template <bool kMeasure, class Records, class Start, class Mask, class StartJump>
 std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::RecordWalk& walk, Start&& start,
                                      Mask&& mask, StartJump&& startJump, bool swapAxes, bool standAlone,
-                                     const std::vector<bool>* stops = nullptr)
+                                     const std::vector<bool>* stops, optional<EndsEarly>* endsEarly)
 {
+    // The block's length counts from its first byte.
+    const std::size_t blockAt = in.Pos();
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
         return {LoadUnrecognizedExtension, 0};
-    if (a == 0 && b == 0 && !in.Skip(3))
+    std::uint8_t length[3] = {};
+    if (a == 0 && b == 0 && !in.Get(length, 3))
         return {LoadUnrecognizedExtension, 0};
+    const std::uint64_t blockLength = length[0] | length[1] << 8 | length[2] << 16;
     start();
     const auto count = [&out] { return static_cast<int>(out.size()); };
     std::vector<CStitch> pieces;
@@ -888,28 +892,35 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, Records& out, CStitches::Re
     }
     in.SetPos(static_cast<std::size_t>(p - base));
     maskFromStitches();
-    if (dataSeen && ValidateStitchCount(count()))
+    if (dataSeen && ValidateStitchCount(count())) {
+        // Without its end byte, a block that the file cuts before its length was cut; the
+        // records read so far are the design.
+        if (!ended && endsEarly != nullptr && blockLength > in.Size() - blockAt)
+            *endsEarly = EndsEarly{in.Size() - blockAt, blockLength, EndsEarly::Bytes};
         return {LoadOk, count()};
+    }
     return {LoadUnrecognizedExtension, 0};
 }
 
 } // namespace
 
-std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
+std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone,
+                                 optional<EndsEarly>* endsEarly)
 {
     CStitches::RecordWalk unused;
     return ReadCardDataInto<false>(
         in, records.Records(), unused, [&records] { records.SetSize(50000, 2000); },
         [&records](int w, int h) { records.SetMask(w, h); }, [&records] { records.SetStartJump(true); }, swapAxes,
-        standAlone);
+        standAlone, nullptr, endsEarly);
 }
 
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
-                                 bool standAlone, const std::vector<bool>* stops)
+                                 bool standAlone, const std::vector<bool>* stops, optional<EndsEarly>* endsEarly)
 {
     CStitches::RecordWalk walk;
     const auto result = ReadCardDataInto<true>(
-        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone, stops);
+        in, records, walk, [&records] { records.clear(); }, [](int, int) {}, [] {}, swapAxes, standAlone, stops,
+        endsEarly);
     measures = walk.Result();
     return result;
 }

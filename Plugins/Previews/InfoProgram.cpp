@@ -185,6 +185,8 @@ int InfoMain(int argc, char** argv)
             ++failed;
             continue;
         }
+        if (!document.loadWarning().empty())
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(), document.loadWarning().c_str());
         // The kind the loader read it as: its leading bytes first, then its name.
         const Services::FileKind* kind = Services::FileKindOfFile(path);
         const std::string type = kind != nullptr ? kind->typeIdentifier : std::string();

@@ -1,4 +1,5 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
+#include "Fundamentals/ByteReader.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Graphics/Canvas2D.h"
@@ -472,6 +473,23 @@ TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)
     EXPECT_FALSE(FileExists(t / "bad.html"));
     EXPECT_EQ(RunProgram({kInfo}).status, 2);
     EXPECT_EQ(RunProgram({kInfo, "--html", t / "x.html", t / "flower.qh4", t / "plain.pes"}).status, 2);
+}
+
+TEST_F(PreviewPrograms, InfoDescribesAFileThatEndsEarlyAndSaysSo)
+{
+    // Half of the stitch block after the PEC header, whose place is at byte 8; the
+    // block's length is in its bytes 2 to 4.
+    const auto good = ReadBytes(t / "plain.pes");
+    ASSERT_GT(good.size(), 12u);
+    const std::size_t block = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + 8) + 512;
+    ASSERT_LT(block + 6, good.size());
+    const std::size_t length = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + block + 2) & 0xFFFFFF;
+    WriteBytes(t / "cut.pes", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(block + length / 2)));
+    const RunResult r = RunProgram({kInfo, t / "cut.pes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "qor-info: " + t / "cut.pes" + ": the file ends early: " + std::to_string(length / 2) + " of " +
+                         std::to_string(length) + " bytes of stitch data read\n");
+    EXPECT_NE(r.out.find("Stitches: "), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -296,6 +296,13 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
         Failed(callbacks, path, UnreadableDesignText(file->error()));
         return nullptr;
     }
+    if (file->isDamaged()) {
+        if (!options.forceDamaged) {
+            Failed(callbacks, path, file->warning() + "; convert what it holds with --force-damaged");
+            return nullptr;
+        }
+        Say(callbacks, path + ": " + file->warning() + "; converting what it holds.");
+    }
     const CommonTypes::SizeI hoop = HoopFor(options, *file);
     // A design to be turned fits when it fits the hoop turned the other way.
     if (options.hoopTest && !file->isFitIntoHoopSize(options.turn ? CommonTypes::SizeI{hoop.height, hoop.width} : hoop)) {
