@@ -69,6 +69,11 @@ std::string LoadErrorText(int code)
     }
 }
 
+std::string UnreadableDesignText(const std::string& reason)
+{
+    return reason.empty() ? std::string("cannot read the design") : "cannot read the design: " + reason;
+}
+
 bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
 {
     return std::int64_t(b.right) - b.left <= size.width && std::int64_t(b.bottom) - b.top <= size.height;
@@ -105,13 +110,16 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
     // identifier has none, so the name's own ending goes in.
     const std::wstring loaderName = L"design." + makeWString(std::string(kind->extension));
     Qh4::Qh4DesignData data;
+    std::wstring storedName;
     try {
-        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, nullptr,
+        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, &storedName,
                                                                 Qh4::LongStitchPass::Skip);
         if (!r.Succeeded()) {
             m_error = LoadErrorText(r.error.has_value() ? *r.error : -1);
             return;
         }
+        if (r.endsEarly.has_value())
+            m_warning = StitchFormats::EndsEarlyText(*r.endsEarly);
     } catch (const std::exception& e) {
         m_error = std::string("cannot read: ") + e.what();
         return;
@@ -131,6 +139,7 @@ void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::stri
     }
     if (data.hoop)
         m_hoop = *data.hoop;
+    m_designName = Utf16ToUtf8(storedName);
     m_notation = data.info.notation.blocks;
     m_designs.clear();
     for (const auto& d : data.subDesigns)

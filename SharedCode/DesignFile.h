@@ -27,7 +27,13 @@ public:
     bool isValid() const { return m_valid; }
     // Why the load failed, one line; empty after a good load.
     const std::string& error() const { return m_error; }
+    // Read, but the file held less than its header announced ("the file ends early: ...");
+    // empty for a whole file.
+    const std::string& warning() const { return m_warning; }
+    bool isDamaged() const { return !m_warning.empty(); }
     const std::string& path() const { return m_path; }
+    // The name the file holds for its design (SHV, PES), UTF-8; empty when it holds none.
+    const std::string& designName() const { return m_designName; }
     // The hoop record stored with the design; none when the file names no hoop.
     const std::optional<libQh4::Hoop>& hoop() const { return m_hoop; }
     // The design's notation text blocks (type 0 notes, 1 settings), in file order.
@@ -50,6 +56,8 @@ private:
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> m_designs;
     std::string m_path;
     std::string m_error;
+    std::string m_designName;
+    std::string m_warning;
     std::optional<libQh4::Hoop> m_hoop;
     std::vector<libQh4::NotationTextBlock> m_notation;
     bool m_valid = false;
@@ -62,6 +70,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, 
 
 // The loader's error codes as short texts.
 std::string LoadErrorText(int code);
+// The one wording every program gives a design file it cannot read, after the file's
+// name: "cannot read the design: REASON" (REASON as QORDesignFile::error() gives it).
+std::string UnreadableDesignText(const std::string& reason);
 
 // Whether bounds fit a hoop of the size once centred in it, as the machine places a
 // design: each axis's extent must not exceed the hoop's.

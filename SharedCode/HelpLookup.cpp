@@ -63,7 +63,8 @@ HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain)
     };
     e.open = [](const std::string& url) {
         // The address is one argument of xdg-open; no shell ever sees it.
-        QorPlatform::Foundation::LaunchDetachedProcess("/usr/bin/xdg-open", {url});
+        const std::string opener = QorPlatform::Foundation::FindExecutableOnPath("xdg-open");
+        return !opener.empty() && QorPlatform::Foundation::LaunchDetachedProcess(opener, {url}).has_value();
     };
     e.preference = [preferencesDomain](const std::string& key) -> std::optional<std::string> {
         const QorPlatform::Foundation::UserDefaults defaults(preferencesDomain);
@@ -105,7 +106,7 @@ bool HelpLookup::IsLoggingEnabled()
     return *m_logging;
 }
 
-std::string HelpLookup::ShowHelp(const char* identifier)
+HelpLookup::Shown HelpLookup::ShowHelp(const char* identifier)
 {
     std::lock_guard lock(m_mutex);
     const bool logging = IsLoggingEnabled();
@@ -133,8 +134,7 @@ std::string HelpLookup::ShowHelp(const char* identifier)
             hit = true;
         }
     }
-    if (m_environment.open)
-        m_environment.open(url);
+    const bool opened = m_environment.open && m_environment.open(url);
     if (logging) {
         const char* id = identifier ? identifier : "(null)";
         if (hit)
@@ -142,7 +142,7 @@ std::string HelpLookup::ShowHelp(const char* identifier)
         else
             QorPlatform::Foundation::Log("QOR_HELP: %s (no lookup) -> %s\n", id, url.c_str());
     }
-    return url;
+    return {url, opened};
 }
 
 } // namespace QorSoftware::Services

@@ -27,13 +27,14 @@ std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application);
 // program's own preferences ("helpURL", "helpLookupsURL", "QorEnableHelpLogging").
 struct HelpEnvironment {
     std::function<Skeinhub::UrlRequestResult<std::string>(const std::string& url)> download;
-    std::function<void(const std::string& url)> open;
+    // False when nothing could be started to show the page.
+    std::function<bool(const std::string& url)> open;
     std::function<std::optional<std::string>(const std::string& key)> preference;
     // The integer "QorEnableHelpLogging" of the generic help domain.
     std::function<std::optional<long long>()> genericHelpLogging;
 };
 
-// xdg-open with the address as its one argument (no shell), the domain's user
+// xdg-open from the search path with the address as its one argument (no shell), the domain's user
 // defaults and a GET through the installed request object (nothing of it logged).
 HelpEnvironment DefaultHelpEnvironment(const std::string& preferencesDomain);
 
@@ -42,8 +43,13 @@ class HelpLookup {
 public:
     HelpLookup(ELaunchSkeinhubHelpApplication application, HelpEnvironment environment);
 
-    // One help request; the address opened. A null identifier opens the start page.
-    std::string ShowHelp(const char* identifier);
+    // One help request: the address and whether it was opened. A null identifier, or
+    // one the table does not hold, opens the start page.
+    struct Shown {
+        std::string address;
+        bool opened = false;
+    };
+    Shown ShowHelp(const char* identifier);
     bool IsLoggingEnabled();
 
 private:
@@ -57,7 +63,7 @@ private:
 
 // The per-program instance, made on first use with the default environment.
 template <ELaunchSkeinhubHelpApplication Application>
-std::string LaunchSkeinhubHelpT(const char* identifier, const std::string& preferencesDomain)
+HelpLookup::Shown LaunchSkeinhubHelpT(const char* identifier, const std::string& preferencesDomain)
 {
     static HelpLookup lookup(Application, DefaultHelpEnvironment(preferencesDomain));
     return lookup.ShowHelp(identifier);

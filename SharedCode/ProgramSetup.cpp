@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include "Databases/ThreadStockImport.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "MotifManager/MotifManager.h"
 #include "QuickDesign/OutlineToSatin/OutlineSatinConverter.h"
@@ -65,6 +66,16 @@ void InstallProgramServices()
     // The colour tables of the shared interface open the thread selector and show the
     // effect icons.
     InstallThreadSelector();
+}
+
+ProgramLifetime::ProgramLifetime()
+{
+    InstallProgramServices();
+}
+
+ProgramLifetime::~ProgramLifetime()
+{
+    QorPlatform::Foundation::StopBackgroundWork();
 }
 
 bool MakeFolders(const std::string& path)

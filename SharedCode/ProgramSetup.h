@@ -12,6 +12,18 @@ namespace QorSoftware::Services {
 // finder behind the design model). Calling it again is harmless.
 void InstallProgramServices();
 
+// A program's start and end in one order: made first in its main, it installs the
+// program services; when main returns it stops background work (queues cancelled and
+// their running work drained), so the catalogues and statics that work reads are
+// destroyed only afterwards.
+class ProgramLifetime {
+public:
+    ProgramLifetime();
+    ~ProgramLifetime();
+    ProgramLifetime(const ProgramLifetime&) = delete;
+    ProgramLifetime& operator=(const ProgramLifetime&) = delete;
+};
+
 // Creates the folder and its parents (mode 0777 before the umask); true when a folder
 // is there afterwards.
 bool MakeFolders(const std::string& path);

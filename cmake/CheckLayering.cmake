@@ -1,8 +1,10 @@
 # cmake -DMANIFEST=<qor_layering_manifest.cmake> -DROOT=<source folder> -P CheckLayering.cmake
 # Fails on a recorded library missing from the declared order, on a link up the order
 # or to a sibling of the same layer that the layer does not declare, on a cycle between
-# the recorded libraries, and on an include of a header whose library the including
-# library does not reach through its links.
+# the recorded libraries, on an include of a header whose library the including
+# library does not reach through its links, and inside a library on an include from a
+# folder to one above it in the library's folder order, on a folder missing from that
+# order and on a library with files in several folders that declares no order.
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
 
@@ -34,6 +36,22 @@ foreach(lib ${QOR_LIBS})
         elseif(PLACE_OF_${dep} EQUAL PLACE_OF_${lib} AND NOT "${lib}>${dep}" IN_LIST QOR_LAYER_USES_${LAYER_OF_${lib}})
             list(APPEND errors "${lib} links ${dep}, a sibling in layer ${LAYER_OF_${lib}} that the layer does not declare (USES ${lib}>${dep})")
         endif()
+    endforeach()
+endforeach()
+
+# The folder order of each library: the level of each folder, bottom up.
+foreach(lib ${QOR_FOLDER_LIBS})
+    set(level 0)
+    foreach(entry ${QOR_FOLDERS_${lib}})
+        string(REPLACE "+" ";" group "${entry}")
+        foreach(folder ${group})
+            string(MD5 key "${lib}/${folder}")
+            if(DEFINED FOLDER_LEVEL_${key})
+                list(APPEND errors "${lib} has folder ${folder} in its folder order twice")
+            endif()
+            set(FOLDER_LEVEL_${key} ${level})
+        endforeach()
+        math(EXPR level "${level} + 1")
     endforeach()
 endforeach()
 
@@ -99,9 +117,22 @@ function(owner_of path out)
     endif()
 endfunction()
 
+# The folder of a library's file: the first folder below the library's own, or "."
+# for a file in the library's folder itself.
+function(folder_of lib path out)
+    file(RELATIVE_PATH rel "${QOR_HOME_${lib}}" "${path}")
+    string(FIND "${rel}" "/" slash)
+    if(slash EQUAL -1)
+        set(${out} "." PARENT_SCOPE)
+    else()
+        string(SUBSTRING "${rel}" 0 ${slash} folder)
+        set(${out} "${folder}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Every file of a library: its sources and the headers it owns outside test folders.
 file(GLOB_RECURSE headers ${ROOT}/CommonCode/*.h ${ROOT}/Platform/*.h ${ROOT}/SharedCode/*.h
-     ${ROOT}/Services/*.h ${ROOT}/Plugins/*.h)
+     ${ROOT}/Services/*.h ${ROOT}/Plugins/*.h ${ROOT}/Seamio/*.h ${ROOT}/SkeinhubUI1/*.h)
 set(files)
 foreach(lib ${QOR_LIBS})
     list(APPEND files ${QOR_SOURCES_${lib}})
@@ -121,6 +152,12 @@ foreach(file ${files})
     if(lib STREQUAL "")
         continue()
     endif()
+    folder_of(${lib} "${file}" folder)
+    if(NOT "${folder}" IN_LIST FOLDERS_SEEN_${lib})
+        list(APPEND FOLDERS_SEEN_${lib} "${folder}")
+    endif()
+    string(MD5 key "${lib}/${folder}")
+    set(level "${FOLDER_LEVEL_${key}}")
     get_filename_component(dir "${file}" DIRECTORY)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
@@ -136,6 +173,15 @@ foreach(file ${files})
             continue()
         endif()
         owner_of("${target}" other)
+        if(other STREQUAL lib AND NOT level STREQUAL "")
+            folder_of(${lib} "${target}" target_folder)
+            string(MD5 key "${lib}/${target_folder}")
+            set(target_level "${FOLDER_LEVEL_${key}}")
+            if(NOT target_level STREQUAL "" AND target_level GREATER level)
+                file(RELATIVE_PATH rel "${ROOT}" "${file}")
+                list(APPEND errors "${rel} (folder ${folder} of ${lib}) includes \"${inc}\" of folder ${target_folder}, which stands higher in the folder order of ${lib}")
+            endif()
+        endif()
         if(other STREQUAL "" OR other STREQUAL lib)
             continue()
         endif()
@@ -144,6 +190,25 @@ foreach(file ${files})
             list(APPEND errors "${rel} (${lib}) includes \"${inc}\" of ${other}, which ${lib} does not link")
         endif()
     endforeach()
+endforeach()
+
+# Every folder of a library in its order; an order wherever a library has several.
+foreach(lib ${QOR_LIBS})
+    list(SORT FOLDERS_SEEN_${lib})
+    if(lib IN_LIST QOR_FOLDER_LIBS)
+        foreach(folder ${FOLDERS_SEEN_${lib}})
+            string(MD5 key "${lib}/${folder}")
+            if(NOT DEFINED FOLDER_LEVEL_${key})
+                list(APPEND errors "${lib} has files in folder ${folder}, which is not in its folder order in cmake/QorFolderOrder.cmake")
+            endif()
+        endforeach()
+    else()
+        list(LENGTH FOLDERS_SEEN_${lib} count)
+        if(count GREATER 1)
+            list(JOIN FOLDERS_SEEN_${lib} " " seen)
+            list(APPEND errors "${lib} has files in several folders (${seen}) and no folder order: add qor_folders(${lib} <folder>...) bottom up to cmake/QorFolderOrder.cmake")
+        endif()
+    endif()
 endforeach()
 
 if(errors)

@@ -4,7 +4,9 @@
 # a step of the default build fails when a library is missing from the order, when a
 # link points up the order or to an undeclared sibling, when the links form a cycle,
 # or when a file includes a header of a library its own does not link (directly or
-# through others).
+# through others). Inside a library the folders stand in a declared order too
+# (cmake/QorFolderOrder.cmake): a file includes only files of its own folder or of a
+# folder below it, and every library with files in more than one folder declares them.
 #
 # A header belongs to the library that lists it or the .cpp beside it; other headers
 # belong to the library of their folder (the one with the shortest name when several
@@ -28,11 +30,30 @@ function(qor_layer name)
     set_property(GLOBAL PROPERTY QOR_LAYER_USES_${name} ${ARG_USES})
 endfunction()
 
+# qor_folders(<library> <folder>...)
+# The folders of one library bottom up, relative to its folder ("." for the files in
+# the library's folder itself); called by cmake/QorFolderOrder.cmake. Folders joined by
+# "+" stand on one level and may include each other: a knot not yet untied.
+function(qor_folders lib)
+    get_property(libs GLOBAL PROPERTY QOR_FOLDER_LIBS)
+    if(lib IN_LIST libs)
+        message(FATAL_ERROR "Folder order: ${lib} is declared twice")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QOR_FOLDER_LIBS ${lib})
+    set_property(GLOBAL PROPERTY QOR_FOLDERS_${lib} ${ARGN})
+endfunction()
+
 # The manifest lines of the declared order: the layers bottom up, each one's libraries
-# and its declared sibling uses.
+# and its declared sibling uses, then each library's folders bottom up.
 function(qor_layer_manifest out)
     get_property(layers GLOBAL PROPERTY QOR_LAYERS)
+    get_property(folder_libs GLOBAL PROPERTY QOR_FOLDER_LIBS)
     set(text "set(QOR_LAYERS \"${layers}\")\n")
+    string(APPEND text "set(QOR_FOLDER_LIBS \"${folder_libs}\")\n")
+    foreach(lib ${folder_libs})
+        get_property(folders GLOBAL PROPERTY QOR_FOLDERS_${lib})
+        string(APPEND text "set(QOR_FOLDERS_${lib} \"${folders}\")\n")
+    endforeach()
     foreach(layer ${layers})
         get_property(members GLOBAL PROPERTY QOR_LAYER_LIBS_${layer})
         get_property(uses GLOBAL PROPERTY QOR_LAYER_USES_${layer})
@@ -75,14 +96,15 @@ function(qor_check_layering)
     file(GENERATE OUTPUT ${manifest} CONTENT "${text}")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS
          ${QOR_SOURCE_ROOT}/CommonCode/*.h ${QOR_SOURCE_ROOT}/Platform/*.h ${QOR_SOURCE_ROOT}/SharedCode/*.h
-         ${QOR_SOURCE_ROOT}/Services/*.h ${QOR_SOURCE_ROOT}/Plugins/*.h)
+         ${QOR_SOURCE_ROOT}/Services/*.h ${QOR_SOURCE_ROOT}/Plugins/*.h ${QOR_SOURCE_ROOT}/Seamio/*.h
+         ${QOR_SOURCE_ROOT}/SkeinhubUI1/*.h)
     set(stamp "${CMAKE_BINARY_DIR}/qor_layering.stamp")
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DROOT=${QOR_SOURCE_ROOT}
                 -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${manifest} ${all_sources} ${headers} ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake
-                ${QOR_SOURCE_ROOT}/cmake/QorLibraryOrder.cmake
+                ${QOR_SOURCE_ROOT}/cmake/QorLibraryOrder.cmake ${QOR_SOURCE_ROOT}/cmake/QorFolderOrder.cmake
         COMMENT "Checking that engine libraries include and link only downward"
         VERBATIM)
     add_custom_target(qor_layering_check ALL DEPENDS ${stamp})
@@ -100,6 +122,35 @@ function(qor_check_layering)
             "set(QOR_LIBS \"qor_base;qor_left;qor_right\")\nset(QOR_DEPS_qor_left \"qor_base;qor_right\")\nset(QOR_DEPS_qor_right qor_base)\nset(QOR_LAYERS \"base;programs\")\nset(QOR_LAYER_LIBS_base qor_base)\nset(QOR_LAYER_LIBS_programs \"qor_left;qor_right\")\n")
         qor_layering_negative_test(UnlistedLibraryFails "qor_new is not in the library order: add a line qor_layer\\(<layer> qor_new\\)"
             "set(QOR_LIBS \"qor_base;qor_new\")\nset(QOR_DEPS_qor_new qor_base)\nset(QOR_LAYERS base)\nset(QOR_LAYER_LIBS_base qor_base)\n")
+        # Inside a library: a folder pair where the lower folder includes the higher.
+        set(probe ${CMAKE_BINARY_DIR}/qor_folder_order_probe)
+        file(WRITE ${probe}/CommonCode/Lib/Low/Low.h "#include \"Lib/High/High.h\"\n")
+        file(WRITE ${probe}/CommonCode/Lib/High/High.h "#pragma once\n")
+        foreach(case
+                "WrongWayFolderIncludeFails|Low;High|CommonCode/Lib/Low/Low.h \\(folder Low of qor_lib\\) includes \"Lib/High/High.h\" of folder High, which stands higher in the folder order of qor_lib"
+                "UndeclaredFolderFails|High|qor_lib has files in folder Low, which is not in its folder order"
+                "MissingFolderOrderFails||qor_lib has files in several folders \\(High Low\\) and no folder order"
+                "DownwardFolderIncludePasses|High;Low|"
+                "FolderKnotPasses|Low+High|")
+            string(REPLACE "|" ";" fields "${case}")
+            list(GET fields 0 name)
+            list(SUBLIST fields 1 -1 rest)
+            # Folders are joined by ";" inside the case, so split off the message last.
+            list(POP_BACK rest expected)
+            list(JOIN rest ";" folders)
+            set(file "${CMAKE_BINARY_DIR}/qor_layering_${name}.cmake")
+            set(text "set(QOR_LIBS qor_lib)\nset(QOR_HOME_qor_lib \"${probe}/CommonCode/Lib\")\nset(QOR_LAYERS base)\nset(QOR_LAYER_LIBS_base qor_lib)\n")
+            if(NOT folders STREQUAL "")
+                string(APPEND text "set(QOR_FOLDER_LIBS qor_lib)\nset(QOR_FOLDERS_qor_lib \"${folders}\")\n")
+            endif()
+            file(WRITE ${file} "${text}")
+            add_test(NAME LibraryLayering.${name}
+                     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${file} -DROOT=${probe}
+                             -P ${QOR_SOURCE_ROOT}/cmake/CheckLayering.cmake)
+            if(NOT expected STREQUAL "")
+                set_tests_properties(LibraryLayering.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+            endif()
+        endforeach()
     endif()
 endfunction()
 

@@ -5,7 +5,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineGenerators.h"
 #include "CanFileManager/LineObjects.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummary.h"
 #include "EmbroideryEditing/CreationGeometry.h"
 #include "EmbroideryEditing/CreationProperties.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"

@@ -2,7 +2,7 @@
 // What the settings summaries of generated designs share: the sink that describes
 // stitch objects in the user's units, and localised formats that survive a
 // translation whose directives do not fit the arguments.
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "ObjectSummary/SummaryTextBase.h"
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/LocalizedString.h"
 

@@ -1,102 +1,190 @@
 #include "Fundamentals/ProcessingQueue.h"
 
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace QorSoftware {
 
 namespace {
 
-// Shared with the work posted to the global queue, which may start after the queue
-// object is gone (it then finds the work finished).
+// Shared by a queue and its worker thread, which may still run a job after the queue
+// object is gone.
 struct QueueState {
     std::mutex pendingMutex;
-    std::condition_variable idle;
+    std::condition_variable wake;
     std::deque<QueuePush> wakeups;
     IProcessingQueue::PendingList pending;
     IProcessingQueue::ManipulationFn manipulationFn;
-    bool posted = false;    // a drain is on the global queue, not yet started
-    bool executing = false; // a thread is taking tokens
-    bool finished = false;  // FinishWork was taken
+    bool released = false; // the queue object is gone: stop at the next token
+    bool done = false;     // the worker loop has returned
 };
 
-// Takes tokens until none is left or FinishWork; each JobPushed runs at most one job.
-// Called with the lock held and executing set; returns with the lock held.
-void TakeTokens(QueueState& s, std::unique_lock<std::mutex>& lock)
+void RunJob(IProcessingQueue::Job& job)
 {
-    while (!s.wakeups.empty() && !s.finished) {
-        const QueuePush token = s.wakeups.front();
-        s.wakeups.pop_front();
-        if (token == QueuePush::FinishWork) {
-            s.finished = true;
+    try {
+        job();
+    } catch (const std::exception& e) {
+        QorPlatform::Foundation::Log("A background job failed: %s", e.what());
+    } catch (...) {
+        QorPlatform::Foundation::Log("A background job failed");
+    }
+}
+
+// Each JobPushed token runs at most one job; FinishWork, or the release of the queue,
+// ends the loop.
+void WorkerLoop(const std::shared_ptr<QueueState>& s)
+{
+    std::unique_lock<std::mutex> lock(s->pendingMutex);
+    for (;;) {
+        s->wake.wait(lock, [&] { return !s->wakeups.empty() || s->released; });
+        if (s->wakeups.empty() || s->wakeups.front() == QueuePush::FinishWork)
             break;
-        }
-        if (s.manipulationFn)
-            s.manipulationFn(s.pending);
+        s->wakeups.pop_front();
+        if (s->manipulationFn)
+            s->manipulationFn(s->pending);
         IProcessingQueue::Job job;
-        if (!s.pending.empty()) {
-            job = std::move(s.pending.back().second);
-            s.pending.pop_back();
+        if (!s->pending.empty()) {
+            job = std::move(s->pending.back().second);
+            s->pending.pop_back();
         }
         lock.unlock();
-        if (job) {
-            try {
-                job();
-            } catch (const std::exception& e) {
-                QorPlatform::Foundation::Log("A background job failed: %s", e.what());
-            } catch (...) {
-                QorPlatform::Foundation::Log("A background job failed");
-            }
-        }
+        if (job)
+            RunJob(job);
         job = nullptr;
         lock.lock();
     }
-    s.executing = false;
-    s.idle.notify_all();
+    s->done = true;
 }
 
-void Drain(const std::shared_ptr<QueueState>& s)
-{
-    std::unique_lock<std::mutex> lock(s->pendingMutex);
-    s->posted = false;
-    if (s->executing || s->finished)
-        return;
-    s->executing = true;
-    TakeTokens(*s, lock);
-}
+// The worker threads of released queues: they end on their own, after the job they run;
+// each is joined by the next release that finds it ended, or at the program's end.
+class ReleasedWorkers {
+public:
+    static ReleasedWorkers& Shared()
+    {
+        static ReleasedWorkers workers;
+        return workers;
+    }
+    ~ReleasedWorkers()
+    {
+        std::vector<Entry> all;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            all.swap(m_entries);
+        }
+        for (Entry& e : all) {
+            if (!e.thread.joinable())
+                continue;
+            if (e.thread.get_id() != std::this_thread::get_id())
+                e.thread.join();
+            else
+                e.thread.detach(); // the program ends from within a job
+        }
+    }
+    void Add(std::thread thread, std::shared_ptr<QueueState> state)
+    {
+        std::vector<Entry> ended;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end();) {
+                if (Ended(*it)) {
+                    ended.push_back(std::move(*it));
+                    it = m_entries.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            m_entries.push_back({std::move(thread), std::move(state)});
+        }
+        for (Entry& e : ended)
+            e.thread.join();
+    }
+    void JoinAll()
+    {
+        std::vector<Entry> all;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto it = m_entries.begin(); it != m_entries.end();) {
+                if (it->thread.get_id() != std::this_thread::get_id()) {
+                    all.push_back(std::move(*it));
+                    it = m_entries.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (Entry& e : all)
+            e.thread.join();
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<QueueState> state;
+    };
+    static bool Ended(const Entry& e)
+    {
+        std::lock_guard<std::mutex> lock(e.state->pendingMutex);
+        return e.state->done && e.thread.get_id() != std::this_thread::get_id();
+    }
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
 
 class ProcessingQueue final : public IProcessingQueue {
 public:
+    ProcessingQueue()
+    {
+        // Made first, so it outlives every queue and joins the workers left at exit.
+        ReleasedWorkers::Shared();
+        m_worker = std::thread([state = m_state] { WorkerLoop(state); });
+    }
+
     ~ProcessingQueue() override
     {
-        std::unique_lock<std::mutex> lock(m_state->pendingMutex);
-        m_state->wakeups.push_back(QueuePush::FinishWork);
-        m_state->idle.wait(lock, [this] { return !m_state->executing; });
-        // Work posted but not started (the global queue may be gone at exit) is done here.
-        if (!m_state->finished) {
-            m_state->executing = true;
-            TakeTokens(*m_state, lock);
+        // Waiting jobs are cancelled, except those a Finish let through; the job that
+        // runs ends on the worker, and the releasing thread does not wait for it.
+        PendingList cancelled;
+        ManipulationFn manipulation;
+        {
+            std::lock_guard<std::mutex> lock(m_state->pendingMutex);
+            if (!m_finishing) {
+                cancelled.swap(m_state->pending);
+                m_state->wakeups.clear();
+                manipulation = std::move(m_state->manipulationFn);
+            }
+            m_state->wakeups.push_back(QueuePush::FinishWork);
+            m_state->released = true;
         }
-        m_state->manipulationFn = nullptr;
-        m_state->pending.clear();
+        m_state->wake.notify_all();
+        cancelled.clear();
+        manipulation = nullptr;
+        ReleasedWorkers::Shared().Add(std::move(m_worker), m_state);
     }
 
     void PushJob(Tag tag, Job job) override
     {
-        std::unique_lock<std::mutex> lock(m_state->pendingMutex);
-        m_state->pending.emplace_front(std::move(tag), std::move(job));
-        Post(QueuePush::JobPushed, lock);
+        {
+            std::lock_guard<std::mutex> lock(m_state->pendingMutex);
+            m_state->pending.emplace_front(std::move(tag), std::move(job));
+            m_state->wakeups.push_back(QueuePush::JobPushed);
+        }
+        m_state->wake.notify_one();
     }
 
     void Finish() override
     {
-        std::unique_lock<std::mutex> lock(m_state->pendingMutex);
-        Post(QueuePush::FinishWork, lock);
+        {
+            std::lock_guard<std::mutex> lock(m_state->pendingMutex);
+            m_state->wakeups.push_back(QueuePush::FinishWork);
+            m_finishing = true;
+        }
+        m_state->wake.notify_one();
     }
 
     void SetProcessingContext(ProcessingContext) override {}
@@ -108,17 +196,9 @@ public:
     }
 
 private:
-    void Post(QueuePush token, std::unique_lock<std::mutex>& lock)
-    {
-        m_state->wakeups.push_back(token);
-        if (m_state->posted || m_state->executing || m_state->finished)
-            return;
-        m_state->posted = true;
-        lock.unlock();
-        QorPlatform::Foundation::DispatchAsyncGlobal([state = m_state] { Drain(state); });
-    }
-
     std::shared_ptr<QueueState> m_state = std::make_shared<QueueState>();
+    std::thread m_worker;
+    bool m_finishing = false; // guarded by the state's mutex
 };
 
 } // namespace
@@ -126,6 +206,11 @@ private:
 std::unique_ptr<IProcessingQueue> MakeProcessingQueue()
 {
     return std::make_unique<ProcessingQueue>();
+}
+
+void JoinReleasedProcessingQueues()
+{
+    ReleasedWorkers::Shared().JoinAll();
 }
 
 ProcessingQueues& ProcessingQueues::singleton()

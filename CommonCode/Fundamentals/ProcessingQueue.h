@@ -4,8 +4,7 @@
 // before a job is taken an optional manipulation function may reorder or drop the
 // waiting ones by their tags (keeping only the newest of a kind, say).
 //
-// The jobs run on the global dispatch queue's workers, one at a time per queue, rather
-// than on a thread of the queue's own.
+// Each queue runs its jobs on a worker thread of its own, never on the caller's.
 #include <boost/any.hpp>
 
 #include <cstdint>
@@ -31,10 +30,11 @@ public:
     using PendingList = std::deque<std::pair<Tag, Job>>;
     using ManipulationFn = std::function<void(PendingList&)>;
 
-    // Runs the jobs posted before it (unless Finish came first), discards the rest.
+    // Returns at once: the waiting jobs are discarded (those a Finish let through still
+    // run), and the job that runs ends on the worker thread.
     virtual ~IProcessingQueue() = default;
     virtual void PushJob(Tag tag, Job job) = 0;
-    // Jobs pushed before this still run; none after it.
+    // Jobs pushed before this still run, even after the queue is released; none after it.
     virtual void Finish() = 0;
     // No effect: jobs always run in the background.
     virtual void SetProcessingContext(ProcessingContext context) = 0;
@@ -45,6 +45,10 @@ public:
 // A job handles its own failures; an exception that still leaves one is logged and the
 // queue goes on with the next job.
 std::unique_ptr<IProcessingQueue> MakeProcessingQueue();
+
+// Waits for the worker threads of the queues released so far to end (the program's end
+// does it too).
+void JoinReleasedProcessingQueues();
 
 // The queues of the program. It does not keep them alive: a queue ends with its last
 // owner, so a closed window leaves neither a queue nor jobs behind.

@@ -345,7 +345,9 @@ int Data::Load(CBaseArchiver& ar)
         return RecordBad;
     uint16_t version = 0;
     ar >> version;
-    // Versions below 256 are not records of ours: refused rather than "read" as nothing.
+    // Versions 1 to 255 carry no parts this reader knows: answered with the description kept.
+    if (version >= 1 && version < kRecordVersionOld)
+        return RecordOk;
     if (version != kRecordVersion && version != kRecordVersionOld)
         return RecordBad;
     Data loaded(*this);

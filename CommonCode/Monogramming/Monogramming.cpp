@@ -1,5 +1,6 @@
 #include "Monogramming/Monogramming.h"
 
+#include "FontDataManager/FontDatabase.h"
 #include "FontDataManager/FontLookup.h"
 #include "Fundamentals/QorResources/ResourceSearch.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
@@ -118,8 +119,12 @@ std::shared_ptr<Qh4::IEmbSubDesign> MakeAppliqueBorder(std::shared_ptr<Qh4::IEmb
 SubDesigns CMonogramming::CreateMonogram(const Data& description)
 {
     const auto table = MakeEnvelopeData();
-    if (!table)
+    if (!table) {
+        m_fontError = 0;
+        m_letterHeight = 0;
+        m_firstFullLetter.reset();
         return {};
+    }
     return CreateMonogram(GetScript(*table, description.m_lettering.m_envelopeCategory,
                                     description.m_lettering.m_envelopeName),
                           description);
@@ -129,7 +134,16 @@ SubDesigns CMonogramming::CreateMonogram(const std::wstring& script, const Data&
 {
     SubDesigns result;
     m_firstFullLetter.reset();
-    m_letterHeight = CreateMonogram(script, description, result, &m_firstFullLetter);
+    m_fontError = 0;
+    try {
+        m_letterHeight = CreateMonogram(script, description, result, &m_firstFullLetter);
+    } catch (const CFontDatabase::Exception& e) {
+        // A damaged font file: no monogram, and the caller learns why.
+        m_fontError = e.code != 0 ? e.code : CFontDatabase::kUnreadableData;
+        m_letterHeight = 0;
+        m_firstFullLetter.reset();
+        result.clear();
+    }
     return result;
 }
 

@@ -24,9 +24,13 @@ constexpr int32_t kMaxWidthFactor = 100;    // tenths of the font's own proporti
 
 class CMonogramming {
 public:
-    // The built-in envelope of the description's category and name.
+    // The built-in envelope of the description's category and name. A font file that
+    // cannot be read gives an empty result and its error (GetFontError).
     SubDesigns CreateMonogram(const Data& description);
     SubDesigns CreateMonogram(const std::wstring& script, const Data& description);
+    // The font database's error code (CFontDatabase::k...) that ended the last monogram;
+    // 0 when the fonts could be read.
+    int GetFontError() const { return m_fontError; }
 
     // The letter height (0.1 mm) of the last monogram: the first small letter's, else
     // the first full letter's; 0 without letters.
@@ -57,6 +61,7 @@ public:
 private:
     int32_t m_letterHeight = 0;
     std::optional<size_t> m_firstFullLetter;
+    int m_fontError = 0;
 };
 
 } // namespace QorSoftware::Lettering::Monogramming

@@ -3,7 +3,7 @@
 // fixed text metrics (every glyph one advance wide, one ascent and descent high,
 // wrapped at any character): for checking layouts by their call logs.
 #include "PrintManager/CDC.h"
-#include "PrintManager/OSX/TextFitting.h"
+#include "PrintManager/TextFitting.h"
 
 #include <string>
 #include <vector>

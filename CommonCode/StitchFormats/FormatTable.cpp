@@ -16,14 +16,19 @@ const IMachineFormat& AsMachine()
     return F();
 }
 
+// HUS and VIP headers begin with the code number their writers put there (0xFC5D) and
+// the version (200 for HUS, 400 for VIP), little-endian.
+constexpr std::string_view kHusSignature{"\x5D\xFC\xC8\x00", 4};
+constexpr std::string_view kVipSignature{"\x5D\xFC\x90\x01", 4};
+
 // Usual ending first; the second endings are older spellings the loader still reads.
 // ART files are compound documents whose header every such document shares, so ART has
 // no signature of its own.
 // clang-format off
 constexpr std::array<FormatRow, 16> kFormats{{
-    {Vip, {{{"vip", "net.qorsoftware.vorn.vip"}}}, "Brennmark Corvel VIP", "application/x-qor-vip", {},
+    {Vip, {{{"vip", "net.qorsoftware.vorn.vip"}}}, "Brennmark Corvel VIP", "application/x-qor-vip", kVipSignature,
      AsMachine<VipFileFormat>, VipFileFormat, true, {}, StopKeeping::OwnCode, true, true},
-    {Hus, {{{"hus", "net.qorsoftware.vorn.hus"}}}, "Brennmark HUS", "application/x-qor-hus", {},
+    {Hus, {{{"hus", "net.qorsoftware.vorn.hus"}}}, "Brennmark HUS", "application/x-qor-hus", kHusSignature,
      AsMachine<HusFileFormat>, HusFileFormat, true, {}, StopKeeping::OwnCode, true, false},
     {Tajima, {{{"dst", "net.qorsoftware.vorn.dst"}, {"taj", "net.qorsoftware.vorn.taj"}}}, "Tajima DST",
      "application/x-qor-dst", "LA:", AsMachine<TajimaFileFormat>, TajimaFileFormat, true, {}, StopKeeping::ColourChange, false, false},

@@ -59,6 +59,9 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     const int colourCount = static_cast<std::int16_t>(colourWord & 0xFFFF);
     if (colourCount <= 0)
         return LoadCorrupt;
+    std::uint32_t wordCount = 0;
+    if (!bytes.Get32(wordCount))
+        return LoadCorrupt;
     bytes.SetPos(32);
     if (!bytes.Get32(hoopWord))
         return LoadCorrupt;
@@ -86,6 +89,14 @@ int JefLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
     std::vector<unsigned> colours;
     if (!ReadSewBody(bytes, threads, 0, 0, records, colours))
         return LoadCorrupt;
+    // Without its end word, a file holding fewer words than its header counts was cut;
+    // it is read up to its last complete word all the same.
+    const std::size_t at = bytes.Pos();
+    const bool ended =
+        at >= dataOffset + 2u && bytes.Data()[at - 2] == SewEndStch[0] && bytes.Data()[at - 1] == SewEndStch[1];
+    const std::uint64_t words = (bytes.Size() - dataOffset) / 2;
+    if (!ended && words < wordCount)
+        info.endsEarly = EndsEarly{words, wordCount, EndsEarly::Stitches};
     store.SetLoadedDesign(std::move(records), colours);
     return LoadOk;
 }

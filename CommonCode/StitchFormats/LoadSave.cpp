@@ -43,6 +43,12 @@ LoadReturn LoadReturn::MakeFromVp3LoadValue(int status)
     return r;
 }
 
+std::string EndsEarlyText(const EndsEarly& e)
+{
+    return "the file ends early: " + std::to_string(e.read) + " of " + std::to_string(e.expected) +
+           (e.unit == EndsEarly::Bytes ? " bytes of stitch data read" : " stitches read");
+}
+
 SaveReturn SaveReturn::MakeFromStitchFormatsSaveValue(int value)
 {
     SaveReturn r;
@@ -327,7 +333,12 @@ LoadReturn LoadFromStream(IArchiverStream& stream, Target& target, int threadCha
 {
     DecodingObjects objects;
     const IMachineFormat& machine = GetMachineFormat(format);
-    return machine.MakeLoadReturn(machine.Load(target, stream, threadChart, objects.Support(), info));
+    LoadReturn r = machine.MakeLoadReturn(machine.Load(target, stream, threadChart, objects.Support(), info));
+    if (r.Succeeded() && info.endsEarly.has_value()) {
+        r.warning = WarnFileEndsEarly;
+        r.endsEarly = info.endsEarly;
+    }
+    return r;
 }
 
 LoadReturn Error(std::int32_t code)

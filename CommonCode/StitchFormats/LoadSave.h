@@ -33,7 +33,12 @@ enum LoadErrorCode : std::int32_t {
     ErrVp3NotVp3 = 9,
 };
 
-enum LoadWarningCode : std::int32_t { WarnVp3UnexpectedRoot = 0, WarnVp3UnsupportedVersion = 1 };
+enum LoadWarningCode : std::int32_t {
+    WarnVp3UnexpectedRoot = 0,
+    WarnVp3UnsupportedVersion = 1,
+    // The file is shorter than its header says: endsEarly tells how much was read.
+    WarnFileEndsEarly = 2,
+};
 
 enum SaveErrorCode : std::int32_t {
     ErrSaveCodecFailed = 1,
@@ -50,7 +55,10 @@ enum SaveErrorCode : std::int32_t {
 struct LoadReturn {
     optional<std::int32_t> error;
     optional<std::int32_t> warning;
+    optional<EndsEarly> endsEarly;
     bool Succeeded() const { return !error.has_value(); }
+    // Read, but not all of the file's design was there.
+    bool Damaged() const { return endsEarly.has_value(); }
     static LoadReturn MakeFromStitchFormatsLoadValue(int value);
     static LoadReturn MakeFromVp3LoadValue(int status);
 };
@@ -61,6 +69,9 @@ struct SaveReturn {
     static SaveReturn MakeFromStitchFormatsSaveValue(int value);
     static SaveReturn MakeFromVp3SaveValue(int status);
 };
+
+// "the file ends early: N of M stitches read" (or "bytes of stitch data").
+std::string EndsEarlyText(const EndsEarly& endsEarly);
 
 enum EColourRulesType : int { OldColourRules = 0, NewColourRules = 1 };
 

@@ -29,7 +29,7 @@ void HandleBrotherColours(CStitches& design, const std::uint8_t* colourList)
     }
 }
 
-int BrotherPECLoad(CStitches& store, IArchiverStream& in)
+int BrotherPECLoad(CStitches& store, IArchiverStream& in, DesignInfo& info)
 {
     ByteReader bytes = ByteReader::WholeStream(in);
     // An empty or cut file is corrupt; eight bytes of something else are no PEC file.
@@ -53,13 +53,16 @@ int BrotherPECLoad(CStitches& store, IArchiverStream& in)
     const std::vector<bool> stops = RepeatedThreads(threads);
     StitchRecords records;
     CStitches::Measures measures;
-    const auto [status, count] = ReadCardData(bytes, records, measures, false, true, &stops);
+    const auto [status, count] = ReadCardData(bytes, records, measures, false, true, &stops, &info.endsEarly);
     // A PEC file whose stitch block holds nothing readable is a damaged file.
     if (status != 0)
         return status == LoadUnrecognizedExtension ? LoadCorrupt : status;
     (void)count;
     store.SetLoadedDesign(std::move(records), {}, measures);
     HandleBrotherColours(store, colourList);
+    // A cut block keeps the colours of the blocks it reached.
+    if (info.endsEarly.has_value() && measures.colourChanges + 1 < store.GetNumberColours())
+        store.ResizeColours(static_cast<int>(measures.colourChanges) + 1);
     return LoadOk;
 }
 
@@ -106,8 +109,8 @@ int BrotherPECSave(CStitches& store, IArchiverRetriever& retriever, const ISaveI
 const CStoreFormat& PecFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) {
-            return BrotherPECLoad(s, in);
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo& info) {
+            return BrotherPECLoad(s, in, info);
         },
         [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return BrotherPECSave(s, out, options); });
     return format;

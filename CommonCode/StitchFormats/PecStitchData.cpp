@@ -607,7 +607,7 @@ struct CardDataShape {
 // store wants the measures, a PES block does not).
 std::pair<int, int> ReadCardDataInto(ByteReader& in, StitchRecords& out, bool measure, CStitches::RecordWalk& walk,
                                      CardDataShape& shape, bool swapAxes, bool standAlone,
-                                     const std::vector<bool>* stops)
+                                     const std::vector<bool>* stops, optional<EndsEarly>* endsEarly)
 {
     using Records = StitchRecords;
     const auto mask = [&shape](int w, int h) {
@@ -616,11 +616,15 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, StitchRecords& out, bool me
         shape.maskHeight = h;
     };
     const auto startJump = [&shape] { shape.startJump = true; };
+    // The block's length counts from its first byte.
+    const std::size_t blockAt = in.Pos();
     std::uint8_t a = 0, b = 0;
     if (!in.Get8(a) || !in.Get8(b))
         return {LoadUnrecognizedExtension, 0};
-    if (a == 0 && b == 0 && !in.Skip(3))
+    std::uint8_t length[3] = {};
+    if (a == 0 && b == 0 && !in.Get(length, 3))
         return {LoadUnrecognizedExtension, 0};
+    const std::uint64_t blockLength = length[0] | length[1] << 8 | length[2] << 16;
     out.clear();
     shape.started = true;
     const auto count = [&out] { return static_cast<int>(out.size()); };
@@ -884,19 +888,25 @@ std::pair<int, int> ReadCardDataInto(ByteReader& in, StitchRecords& out, bool me
     }
     in.SetPos(static_cast<std::size_t>(p - base));
     maskFromStitches();
-    if (dataSeen && ValidateStitchCount(count()))
+    if (dataSeen && ValidateStitchCount(count())) {
+        // Without its end byte, a block that the file cuts before its length was cut; the
+        // records read so far are the design.
+        if (!ended && endsEarly != nullptr && blockLength > in.Size() - blockAt)
+            *endsEarly = EndsEarly{in.Size() - blockAt, blockLength, EndsEarly::Bytes};
         return {LoadOk, count()};
+    }
     return {LoadUnrecognizedExtension, 0};
 }
 
 } // namespace
 
-std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone)
+std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone,
+                                 optional<EndsEarly>* endsEarly)
 {
     StitchRecords read;
     CStitches::RecordWalk unused;
     CardDataShape shape;
-    const auto result = ReadCardDataInto(in, read, false, unused, shape, swapAxes, standAlone, nullptr);
+    const auto result = ReadCardDataInto(in, read, false, unused, shape, swapAxes, standAlone, nullptr, endsEarly);
     if (shape.started)
         records.Records().assign(read.begin(), read.end());
     if (shape.maskSet)
@@ -907,11 +917,11 @@ std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, 
 }
 
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
-                                 bool standAlone, const std::vector<bool>* stops)
+                                 bool standAlone, const std::vector<bool>* stops, optional<EndsEarly>* endsEarly)
 {
     CStitches::RecordWalk walk;
     CardDataShape shape;
-    const auto result = ReadCardDataInto(in, records, true, walk, shape, swapAxes, standAlone, stops);
+    const auto result = ReadCardDataInto(in, records, true, walk, shape, swapAxes, standAlone, stops, endsEarly);
     measures = walk.Result();
     return result;
 }

@@ -2,6 +2,7 @@
 // The stitch block of the Brother PEC data (also embedded in PES files): compact
 // command bytes for stitches, jump and trim feeds, colour changes and the end mark,
 // and the small routines the PES, SEW and JEF code shares.
+#include "StitchFormats/ReadWriteContracts.h"
 #include "StitchFormats/StitchBuildingArray.h"
 #include "StitchFormats/Stitches.h"
 #include "StitchFormats/StoplessStitches.h"
@@ -71,12 +72,16 @@ bool SaveBrotherCardData(CStitches& design, ByteWriter& out, std::uint8_t* colou
                          const int* areaWidthMm, const int* areaHeightMm, bool& hasStops);
 
 // Reads a stitch block at the reader's position. Status 0, 4 (no data) or 5 (malformed).
-std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone);
+// A block the stream cuts before the length in its head (and before its end byte) reads
+// as far as it goes, and *endsEarly, where given, is set to the bytes it had of it.
+std::pair<int, int> ReadCardData(ByteReader& in, CStitchBuildingArray& records, bool swapAxes, bool standAlone,
+                                 optional<EndsEarly>* endsEarly = nullptr);
 // The same into the store's record vector, with what CStitches::MeasureRecords gives for
 // the records read. stops[k], where given, tells that colour change k (from 1) is a stop:
 // a trim feed right after one is kept.
 std::pair<int, int> ReadCardData(ByteReader& in, StitchRecords& records, CStitches::Measures& measures, bool swapAxes,
-                                 bool standAlone, const std::vector<bool>* stops = nullptr);
+                                 bool standAlone, const std::vector<bool>* stops = nullptr,
+                                 optional<EndsEarly>* endsEarly = nullptr);
 
 
 // The name part of a path (after the last '/' or '\\', before the next '.'), at most

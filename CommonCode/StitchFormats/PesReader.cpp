@@ -239,7 +239,7 @@ int CPESReadWrite::BrotherPESLoad(IArchiverStream& in, DesignInfo& info, const I
         // pieces): growing copies every record, and room left untouched costs no memory.
         block.records.Records().reserve(
             std::min<size_t>(file.Size() - file.Pos(), static_cast<size_t>(kMaxStitchRecords) + 1));
-        const auto [status, count] = ReadCardData(file, block.records, rotated, false);
+        const auto [status, count] = ReadCardData(file, block.records, rotated, false, &info.endsEarly);
         (void)count;
         if (type == 5 && i == 1)
             block.records.Rotate180Degree();

@@ -65,6 +65,15 @@ struct DesignDecodingSupport {
     const IZLib* zlib = nullptr;
 };
 
+// A file that ends before the count or length its header gives: what was read of it and
+// what the header announced. The design read is what the file holds up to there.
+struct EndsEarly {
+    enum Unit : std::int32_t { Stitches = 0, Bytes = 1 };
+    std::uint64_t read = 0;
+    std::uint64_t expected = 0;
+    Unit unit = Stitches;
+};
+
 struct DesignInfo {
     optional<std::wstring> designName;
     optional<std::string> hoopId;
@@ -72,6 +81,7 @@ struct DesignInfo {
     optional<bool> hoopRotated;
     optional<std::int32_t> machineClass;
     optional<std::int32_t> brotherHoopId;
+    optional<EndsEarly> endsEarly;
 };
 
 // Hands writers their output streams; a writer of several files asks for another one

@@ -15,6 +15,7 @@
 #include "Fundamentals/ArchiverStream.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -197,7 +198,25 @@ int JumpRecordsAt(const std::uint8_t* b, const std::uint8_t* end)
     return run;
 }
 
-int TajimaLoad(CStitches& s, IArchiverStream& in)
+// The records the header's "ST:" line announces; none where the line is missing or
+// unreadable.
+optional<std::uint64_t> AnnouncedRecords(const ByteReader& bytes)
+{
+    constexpr size_t kCountAt = 20, kPlaces = 7;
+    if (bytes.Size() < kCountAt + 3 + kPlaces || std::memcmp(bytes.Data() + kCountAt, "ST:", 3) != 0)
+        return {};
+    const char* p = reinterpret_cast<const char*>(bytes.Data()) + kCountAt + 3;
+    const char* const end = p + kPlaces;
+    while (p != end && *p == ' ')
+        ++p;
+    std::uint64_t value = 0;
+    const auto [last, error] = std::from_chars(p, end, value);
+    if (error != std::errc() || last == p)
+        return {};
+    return value;
+}
+
+int TajimaLoad(CStitches& s, IArchiverStream& in, DesignInfo& info)
 {
     if (IsCanFileData(in))
         return LoadCorrupt;
@@ -262,6 +281,12 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
             *w++ = CStitch{kStitchJump, rx, ry};
         }
     }
+    // Without its end triplet, a file shorter than its header says was cut: the complete
+    // triplets are read all the same.
+    if (!ended) {
+        if (const optional<std::uint64_t> announced = AnnouncedRecords(bytes); announced && *announced > triplets)
+            info.endsEarly = EndsEarly{triplets, *announced, EndsEarly::Stitches};
+    }
     *w++ = CStitch{kStitchEnd, 0, 0};
     walk.AddAll(measured, static_cast<size_t>(w - measured));
     // Every colour change gets its colour (from the old machine palette), up to the
@@ -280,7 +305,7 @@ int TajimaLoad(CStitches& s, IArchiverStream& in)
 const CStoreFormat& TajimaFileFormat()
 {
     static const CStoreFunctionsFormat format(
-        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo&) { return TajimaLoad(s, in); },
+        [](CStitches& s, IArchiverStream& in, const DesignDecodingSupport&, DesignInfo& info) { return TajimaLoad(s, in, info); },
         [](CStitches& s, IArchiverRetriever& out, const ISaveInformation* options, const IHusVipCodec*) { return TajimaSave(s, out, options); });
     return format;
 }

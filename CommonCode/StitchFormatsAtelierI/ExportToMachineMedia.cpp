@@ -64,6 +64,11 @@ std::unique_ptr<CDMVFolder> MakeMedium(bool usb)
 
 } // namespace
 
+unsigned DesignsADiskHolds()
+{
+    return kDesignsOnADisk;
+}
+
 unsigned DesignsOnMedia(const std::wstring& folder, bool usb)
 {
     const std::wstring drive = DriveOf(folder);
@@ -130,9 +135,15 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
         if (target == nullptr)
             return MediaExportFailed;
     }
-    const std::wstring name = target->m_Name;
-    target->DeleteData();
-    target->m_Name = name;
+    if (!settings.addToHeldDesigns) {
+        const std::wstring name = target->m_Name;
+        target->DeleteData();
+        target->m_Name = name;
+    } else {
+        const unsigned held = target->GetNumberOfObjectsWithFlag(CDMVObject::HasData, CDMVFolder::CountInChildren);
+        if (held + processed.size() > kDesignsOnADisk)
+            return MediaExportTooManyDesigns;
+    }
 
     unsigned menu = 0, slot = 0;
     bool placed = true;
@@ -140,6 +151,9 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
         if (!design)
             continue;
         auto* m = dynamic_cast<CDMVMenu*>(target->GetDMVObject(menu));
+        // Added designs take the free slots: past a full menu, on to the next.
+        while (settings.addToHeldDesigns && m != nullptr && (slot = m->GetFirstFreeSlot()) == CDMVMenu::kSlots)
+            m = dynamic_cast<CDMVMenu*>(target->GetDMVObject(++menu));
         // Every disk kind here holds menus; anything else is a tree this export does not know.
         if (m == nullptr) {
             placed = false;

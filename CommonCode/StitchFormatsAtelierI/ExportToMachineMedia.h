@@ -27,6 +27,9 @@ struct MachineMediaSettings {
         const std::function<void(int)>* addProgressRange = nullptr;
     } atelierIOptions;
     ProcessDesignsForMedia process;
+    // Keep the designs the medium holds and put the new ones into its free slots, menu by
+    // menu, instead of emptying it first; MediaExportTooManyDesigns when they do not fit.
+    bool addToHeldDesigns = false;
 };
 
 enum MachineMediaResult : int {
@@ -50,5 +53,7 @@ int ExportSHVDesigns(const std::vector<const IDesign*>& designs, const std::wstr
 // The designs the medium in the folder (given as to ExportSHVDesigns) holds already,
 // which an export there replaces; 0 for a folder that holds no readable medium.
 unsigned DesignsOnMedia(const std::wstring& folder, bool usb);
+// How many designs a disk holds: four menus of 36.
+unsigned DesignsADiskHolds();
 
 } // namespace QorSoftware::Export

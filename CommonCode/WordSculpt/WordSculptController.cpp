@@ -258,8 +258,8 @@ public:
             std::lock_guard<std::recursive_mutex> lock(centre.mutex);
             centre.centre.RemoveObserver(m_designMadeToken);
         }
-        // Waiting jobs are dropped; the one running is waited for when the last owner
-        // of the queue lets it go.
+        // Waiting jobs are dropped; the one running ends on the queue's thread while the
+        // caller goes on.
         m_queue->SetQueueManipulationFn([](IProcessingQueue::PendingList& pending) { pending.clear(); });
         m_queue->Finish();
         m_queue.reset();

@@ -7,11 +7,13 @@
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Log.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <random>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
 
 namespace QorPlatform::AppKit {
 
@@ -103,92 +105,128 @@ void HandleReopen()
 
 namespace {
 
-// The signals of programs' starts; the domain is the text's first line.
-Foundation::NotificationSignal StartSignal(const std::string& member)
+// The method later starts call on the running one; the text is one file URL a line.
+const Foundation::NotificationSignal& OpenMethod()
 {
-    return {"/com/skeinhub/ProgramStarts", "com.skeinhub.ProgramStarts", member};
+    static const Foundation::NotificationSignal method{"/com/skeinhub/ProgramStarts", "com.skeinhub.ProgramStarts",
+                                                        "OpenFiles"};
+    return method;
 }
 
-std::string Nonce()
+// The name on the bus the running start of a domain holds: the domain's bytes that a
+// bus name cannot hold become '_', and so does a leading digit of an element.
+std::string StartBusName(const std::string& domain)
 {
-    std::random_device device;
-    return std::to_string(::getpid()) + "-" + std::to_string(device());
+    std::string name = "com.skeinhub.Running.";
+    bool elementStart = true;
+    for (const char c : domain.substr(0, 200)) {
+        if (c == '.') {
+            if (!elementStart)
+                name += '.';
+            elementStart = true;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+        const bool digit = c >= '0' && c <= '9';
+        name += letter || (digit && !elementStart) ? c : '_';
+        elementStart = false;
+    }
+    if (elementStart)
+        name += '_';
+    return name;
 }
 
-// Bus texts are UTF-8: the domain's other bytes as escapes.
-std::string DomainLine(const std::string& domain)
+// The URLs keep paths that are not UTF-8 as escapes.
+std::string FilesText(const std::vector<std::string>& files)
 {
-    return Foundation::PercentEncoded(domain, [](unsigned char c) { return c > ' ' && c < 0x7f && c != '%'; });
-}
-
-// "domain\nnonce[\nfile URL ...]"; the URLs keep paths that are not UTF-8 as escapes.
-std::string Message(const std::string& domain, const std::string& nonce, const std::vector<std::string>& files = {})
-{
-    std::string text = DomainLine(domain) + "\n" + nonce;
+    std::string text;
     for (const auto& f : files)
-        text += "\n" + Foundation::Url::FileUrlWithPath(f).AbsoluteString();
+        text += Foundation::Url::FileUrlWithPath(f).AbsoluteString() + "\n";
     return text;
 }
 
-std::vector<std::string> Lines(const std::string& text)
+void OpenHandedOverFiles(const std::string& text)
 {
-    std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line) && lines.size() < kMaxHandedOverFiles + 2;)
-        lines.push_back(line);
-    return lines;
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line) && count < kMaxHandedOverFiles; ++count) {
+        // Another process's text: only absolute paths of existing files open.
+        auto url = Foundation::Url::UrlWithString(line);
+        std::error_code ec;
+        if (!url || !url->IsFileUrl() || url->path.empty() || url->path[0] != '/' ||
+            !std::filesystem::is_regular_file(url->path, ec)) {
+            Foundation::Log("A file handed over by another start was refused: %s", line.c_str());
+            continue;
+        }
+        DocumentController::Shared()->OpenDocumentWithContentsOfUrl(*url, true);
+    }
 }
 
 } // namespace
 
-bool HandFilesToRunningStart(const std::string& domain, const std::vector<std::string>& files, double waitSeconds)
+HandOver HandFilesToRunningStart(const std::string& domain, const std::vector<std::string>& files,
+                                 std::chrono::milliseconds hungWait)
 {
-    const std::string nonce = Nonce();
-    bool answered = false;
-    const auto id = Foundation::AddDistributedNotificationObserver(StartSignal("Here"), [&](const std::string& text) {
-        const auto lines = Lines(text);
-        answered = answered || (lines.size() == 2 && lines[0] == DomainLine(domain) && lines[1] == nonce);
+    // The call blocks a thread of its own while this one pumps its run loop, so that a
+    // running start in this very process can answer too.
+    std::atomic<bool> done{false};
+    Foundation::BusCallResult result = Foundation::BusCallResult::NoBus;
+    std::thread caller([&] {
+        result = Foundation::CallBusNameHolder(StartBusName(domain), OpenMethod(), FilesText(files), hungWait);
+        done = true;
     });
-    if (id == 0)
-        return false;
-    bool handed = false;
-    if (Foundation::PostDistributedNotification(StartSignal("Anyone"), Message(domain, nonce))) {
-        Foundation::RunMainLoopUntil([&] { return answered; },
-                                     std::chrono::milliseconds(int64_t(std::max(0.0, waitSeconds) * 1000)));
-        handed = answered && Foundation::PostDistributedNotification(StartSignal("Open"), Message(domain, nonce, files));
+    while (!done.load())
+        Foundation::RunMainLoopUntil([&] { return done.load(); }, std::chrono::milliseconds(1000));
+    caller.join();
+    switch (result) {
+    case Foundation::BusCallResult::Answered:
+        return HandOver::Handed;
+    case Foundation::BusCallResult::NoOwner:
+        return HandOver::NoRunningStart;
+    case Foundation::BusCallResult::NoAnswer:
+        return HandOver::NoAnswer;
+    case Foundation::BusCallResult::NoBus:
+        break;
     }
-    Foundation::RemoveDistributedNotificationObserver(id);
-    return handed;
+    return HandOver::NoBus;
 }
 
-std::shared_ptr<void> AcceptFilesFromLaterStarts(const std::string& domain)
+std::shared_ptr<void> AcceptFilesFromLaterStarts(const std::string& domain, Foundation::BusNameClaim& claim)
 {
-    const std::string ownDomain = DomainLine(domain);
-    auto anyone = Foundation::AddDistributedNotificationObserver(StartSignal("Anyone"), [ownDomain](const std::string& text) {
-        const auto lines = Lines(text);
-        if (lines.size() == 2 && lines[0] == ownDomain)
-            Foundation::PostDistributedNotification(StartSignal("Here"), lines[0] + "\n" + lines[1]);
-    });
-    auto open = Foundation::AddDistributedNotificationObserver(StartSignal("Open"), [ownDomain](const std::string& text) {
-        const auto lines = Lines(text);
-        if (lines.size() < 2 || lines[0] != ownDomain)
-            return;
-        for (std::size_t i = 2; i < lines.size() && i < kMaxHandedOverFiles + 2; ++i) {
-            // Another process's text: only absolute paths of existing files open.
-            auto url = Foundation::Url::UrlWithString(lines[i]);
-            std::error_code ec;
-            if (!url || !url->IsFileUrl() || url->path.empty() || url->path[0] != '/' ||
-                !std::filesystem::is_regular_file(url->path, ec)) {
-                Foundation::Log("A file handed over by another start was refused: %s", lines[i].c_str());
-                continue;
-            }
-            DocumentController::Shared()->OpenDocumentWithContentsOfUrl(*url, true);
+    return Foundation::ClaimBusName(
+        StartBusName(domain), OpenMethod(),
+        [](const std::string& text) {
+            OpenHandedOverFiles(text);
+            return std::string();
+        },
+        claim);
+}
+
+std::optional<int> HandOverOrAcceptLaterStarts(const std::string& domain, const std::vector<std::string>& files,
+                                               std::shared_ptr<void>& accepting, const std::string& programName)
+{
+    // A running start that ends meanwhile leaves its name free: this start then takes it.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Foundation::BusNameClaim claim = Foundation::BusNameClaim::NoBus;
+        accepting = AcceptFilesFromLaterStarts(domain, claim);
+        if (claim != Foundation::BusNameClaim::OwnedByAnother)
+            return std::nullopt; // the first start, or no bus: this one runs
+        switch (HandFilesToRunningStart(domain, files)) {
+        case HandOver::Handed:
+            return 0;
+        case HandOver::NoAnswer:
+            std::fprintf(stderr, "%s: the running %s did not answer within %lld seconds; try again once it responds\n",
+                         programName.c_str(), programName.c_str(),
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kHungStartWait).count()));
+            return 1;
+        case HandOver::NoBus:
+            return std::nullopt;
+        case HandOver::NoRunningStart:
+            break;
         }
-    });
-    return std::shared_ptr<void>(nullptr, [anyone, open](void*) {
-        Foundation::RemoveDistributedNotificationObserver(anyone);
-        Foundation::RemoveDistributedNotificationObserver(open);
-    });
+    }
+    return std::nullopt;
 }
 
 int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Foundation::Object>& delegate)
@@ -197,12 +235,15 @@ int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Fou
     auto app = Application::Shared();
     std::shared_ptr<void> accepting;
     if (!app->DefaultsDomain().empty()) {
-        if (HandFilesToRunningStart(app->DefaultsDomain(), files))
-            return 0;
-        accepting = AcceptFilesFromLaterStarts(app->DefaultsDomain());
+        const char* name = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;
+        const std::string program = name != nullptr ? name + 1 : argc > 0 && argv[0] != nullptr ? argv[0] : "program";
+        if (const auto status = HandOverOrAcceptLaterStarts(app->DefaultsDomain(), files, accepting, program))
+            return *status;
     }
     LaunchApplication(files, delegate);
     app->Run();
+    // The loop has stopped: background work ends before the statics it reads.
+    Foundation::StopBackgroundWork();
     return 0;
 }
 

@@ -360,9 +360,30 @@ public:
         job->iterations = 1;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_refusing)
+                return;
             m_jobs.push_back(job);
         }
         m_wake.notify_one(); // one job wants one worker
+    }
+
+    // Drops the unstarted work nobody waits for, refuses more and waits for what runs.
+    void Refuse()
+    {
+        std::deque<std::shared_ptr<ApplyJob>> dropped; // released outside the lock
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_refusing = true;
+        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+            if ((*it)->owned && (*it)->next.load() == 0) {
+                dropped.push_back(std::move(*it));
+                it = m_jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_done.wait(lock, [&] {
+            return std::none_of(m_jobs.begin(), m_jobs.end(), [](const auto& job) { return bool(job->owned); });
+        });
     }
 
 private:
@@ -428,6 +449,7 @@ private:
     std::deque<std::shared_ptr<ApplyJob>> m_jobs;
     std::vector<std::thread> m_workers;
     bool m_stopping = false;
+    bool m_refusing = false;
 };
 
 // Joined when the program ends; no iteration runs past the Apply that started it.
@@ -442,6 +464,15 @@ GlobalQueue& globalQueue()
 std::size_t GlobalQueueWidth() { return globalQueue().Width(); }
 
 void DispatchAsyncGlobal(std::function<void()> work) { globalQueue().Async(std::move(work)); }
+
+void StopSerialQueues(); // SerialQueue.cpp
+
+void StopBackgroundWork()
+{
+    // Serial work may wait for global work, so the serial queues stop first.
+    StopSerialQueues();
+    globalQueue().Refuse();
+}
 
 void DispatchApply(std::size_t iterations, const std::function<void(std::size_t)>& work)
 {

@@ -59,6 +59,12 @@ int MainLoopPollDescriptor();
 // not yet started when the program ends is not run; work running then is waited for.
 void DispatchAsyncGlobal(std::function<void()> work);
 
+// The program's end, once its run loop has stopped and before the catalogues and statics
+// that background work reads are destroyed: every serial queue and the global queue drop
+// the work not yet started and refuse later work, and the work running is waited for.
+// DispatchApply still runs, on the calling thread. Not from background work itself.
+void StopBackgroundWork();
+
 // The global queue's worker count (at least 1).
 std::size_t GlobalQueueWidth();
 

@@ -47,6 +47,23 @@ struct Observer {
     std::shared_ptr<SenderCallback> callback;
 };
 
+using AnswerCallback = std::function<std::string(const std::string&)>;
+
+// A claimed name: the object its method lives on and who answers it.
+struct ClaimedName {
+    std::string name;
+    NotificationSignal method;
+    sd_bus_slot* slot = nullptr;
+    std::shared_ptr<AnswerCallback> answer;
+};
+
+// A method call read under the lock, answered after it is released.
+struct PendingCall {
+    std::uint64_t claim = 0;
+    sd_bus_message* message = nullptr; // referenced
+    std::string text;
+};
+
 struct PendingSignal {
     DistributedObserverId id = 0;
     std::string text;
@@ -68,6 +85,9 @@ struct Receiver {
     std::map<DistributedObserverId, Observer> observers;
     std::vector<PendingSignal> pending;
     std::map<std::string, std::uint32_t> senderPids;
+    std::uint64_t nextClaim = 1;
+    std::map<std::uint64_t, ClaimedName> claims;
+    std::vector<PendingCall> calls;
 };
 
 Receiver& receiver()
@@ -99,6 +119,11 @@ void ProcessIncoming()
                 Log("DistributedNotifications - session bus failed: %s\n", strerror(-result));
                 RemoveMainLoopFdSource(r.source);
                 r.source = 0;
+                for (auto& [id, claim] : r.claims)
+                    claim.slot = sd_bus_slot_unref(claim.slot);
+                for (PendingCall& call : r.calls)
+                    sd_bus_message_unref(call.message);
+                r.calls.clear();
                 sd_bus_flush_close_unref(r.bus);
                 r.bus = nullptr;
                 r.senderPids.clear();
@@ -139,10 +164,12 @@ void DeliverPending()
 {
     auto& r = receiver();
     std::vector<PendingSignal> batch;
+    std::vector<PendingCall> calls;
     bool askedBus = false;
     {
         std::lock_guard<std::recursive_mutex> guard(r.mutex);
         batch.swap(r.pending);
+        calls.swap(r.calls);
         for (PendingSignal& signal : batch)
             signal.sender.pid = SenderPid(r, signal.sender.uniqueName, askedBus);
     }
@@ -156,6 +183,26 @@ void DeliverPending()
             callback = it->second.callback;
         }
         (*callback)(signal.text, signal.sender);
+    }
+    for (PendingCall& call : calls) {
+        std::shared_ptr<AnswerCallback> answer;
+        {
+            std::lock_guard<std::recursive_mutex> guard(r.mutex);
+            const auto it = r.claims.find(call.claim);
+            if (it != r.claims.end())
+                answer = it->second.answer;
+        }
+        const std::string text = answer ? (*answer)(call.text) : std::string();
+        std::lock_guard<std::recursive_mutex> guard(r.mutex);
+        // A connection lost meanwhile has dropped its messages' bus: nothing to answer on.
+        if (r.bus != nullptr && sd_bus_message_get_bus(call.message) == r.bus) {
+            const int result = answer ? sd_bus_reply_method_return(call.message, "s", text.c_str())
+                                      : sd_bus_reply_method_errorf(call.message, SD_BUS_ERROR_UNKNOWN_OBJECT,
+                                                                   "The name is no longer held");
+            if (result >= 0)
+                sd_bus_flush(r.bus);
+        }
+        sd_bus_message_unref(call.message);
     }
     // Signals read while waiting for the bus's answer sit in sd-bus's queue.
     if (askedBus)
@@ -177,6 +224,24 @@ int OnSignal(sd_bus_message* message, void* userdata, sd_bus_error*)
         signal.sender.uniqueName = name;
     r.pending.push_back(std::move(signal));
     return 0;
+}
+
+int OnMethodCall(sd_bus_message* message, void* userdata, sd_bus_error*)
+{
+    auto& r = receiver();
+    const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(userdata));
+    const auto it = r.claims.find(id);
+    const char* destination = sd_bus_message_get_destination(message);
+    // Names claimed on one connection share it: a call belongs to the name it is sent to.
+    if (it == r.claims.end() || destination == nullptr || it->second.name != destination ||
+        !sd_bus_message_is_method_call(message, it->second.method.interfaceName.c_str(),
+                                       it->second.method.memberName.c_str()))
+        return 0; // not ours: sd-bus answers that no such method exists
+    const char* text = nullptr;
+    if (sd_bus_message_read(message, "s", &text) < 0 || text == nullptr)
+        return sd_bus_reply_method_errorf(message, SD_BUS_ERROR_INVALID_ARGS, "One text is expected");
+    r.calls.push_back({id, sd_bus_message_ref(message), text});
+    return 1;
 }
 
 bool EnsureReceiver(Receiver& r)
@@ -262,6 +327,99 @@ void RemoveDistributedNotificationObserver(DistributedObserverId id)
         return;
     sd_bus_slot_unref(it->second.slot);
     r.observers.erase(it);
+}
+
+std::shared_ptr<void> ClaimBusName(const std::string& name, const NotificationSignal& method,
+                                   std::function<std::string(const std::string& text)> answer, BusNameClaim& claim)
+{
+    auto& r = receiver();
+    std::lock_guard<std::recursive_mutex> guard(r.mutex);
+    claim = BusNameClaim::NoBus;
+    if (!EnsureReceiver(r))
+        return nullptr;
+    const std::uint64_t id = r.nextClaim++;
+    ClaimedName entry{name, method, nullptr, std::make_shared<AnswerCallback>(std::move(answer))};
+    int result = sd_bus_add_object(r.bus, &entry.slot, method.objectPath.c_str(), OnMethodCall,
+                                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    if (result >= 0)
+        result = sd_bus_request_name(r.bus, name.c_str(), 0);
+    if (result < 0) {
+        sd_bus_slot_unref(entry.slot);
+        if (result == -EEXIST || result == -EALREADY) {
+            claim = BusNameClaim::OwnedByAnother;
+        } else {
+            Log("DistributedNotifications - cannot hold the name %s: %s\n", name.c_str(), strerror(-result));
+        }
+        return nullptr;
+    }
+    claim = BusNameClaim::Owned;
+    r.claims.emplace(id, std::move(entry));
+    // A token of its own, so that a held name is a token that is not null.
+    struct Held {
+        explicit Held(std::uint64_t claimId) : id(claimId) {}
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        std::uint64_t id;
+        ~Held()
+        {
+            auto& r = receiver();
+            std::lock_guard<std::recursive_mutex> guard(r.mutex);
+            const auto it = r.claims.find(id);
+            if (it == r.claims.end())
+                return;
+            if (r.bus != nullptr) {
+                sd_bus_release_name(r.bus, it->second.name.c_str());
+                sd_bus_flush(r.bus);
+            }
+            sd_bus_slot_unref(it->second.slot);
+            r.claims.erase(it);
+        }
+    };
+    return std::make_shared<Held>(id);
+}
+
+BusCallResult CallBusNameHolder(const std::string& name, const NotificationSignal& method, const std::string& text,
+                                std::chrono::milliseconds hungOwnerWait, std::string* answer)
+{
+    sd_bus* bus = OpenSessionBus();
+    if (bus == nullptr)
+        return BusCallResult::NoBus;
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int result = sd_bus_message_new_method_call(bus, &call, name.c_str(), method.objectPath.c_str(),
+                                                method.interfaceName.c_str(), method.memberName.c_str());
+    // Nothing is started for the name: without a holder the bus says so at once.
+    if (result >= 0)
+        result = sd_bus_message_set_auto_start(call, 0);
+    if (result >= 0)
+        result = sd_bus_message_append(call, "s", text.c_str());
+    const auto wait = std::max<std::chrono::milliseconds::rep>(1, hungOwnerWait.count());
+    if (result >= 0)
+        result = sd_bus_call(bus, call, static_cast<std::uint64_t>(wait) * 1000, &error, &reply);
+    BusCallResult outcome = BusCallResult::Answered;
+    if (result >= 0) {
+        const char* answered = nullptr;
+        if (answer != nullptr && sd_bus_message_read(reply, "s", &answered) >= 0 && answered != nullptr)
+            *answer = answered;
+    } else if (!sd_bus_is_open(bus)) {
+        outcome = BusCallResult::NoBus;
+    } else {
+        // Whether the holder lives tells a gone one (no holder yet, or it left without
+        // answering) from one that did not answer.
+        sd_bus_creds* creds = nullptr;
+        const bool held = sd_bus_get_name_creds(bus, name.c_str(), 0, &creds) >= 0;
+        sd_bus_creds_unref(creds);
+        outcome = held ? BusCallResult::NoAnswer : BusCallResult::NoOwner;
+        if (held && result != -ETIMEDOUT)
+            Log("DistributedNotifications - calling %s failed: %s\n", name.c_str(),
+                sd_bus_error_is_set(&error) ? error.message : strerror(-result));
+    }
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    sd_bus_message_unref(call);
+    sd_bus_flush_close_unref(bus);
+    return outcome;
 }
 
 } // namespace QorPlatform::Foundation

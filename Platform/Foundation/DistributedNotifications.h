@@ -3,8 +3,10 @@
 // each carrying one text. Every process that observes a signal receives it, the
 // sender included. Observers are called on the main thread when it pumps its run
 // loop (Dispatch.h).
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace QorPlatform::Foundation {
@@ -37,5 +39,31 @@ DistributedObserverId AddDistributedNotificationObserver(
     std::function<void(const std::string& text, const NotificationSender& sender)> observer);
 // After it returns the observer is not started again.
 void RemoveDistributedNotificationObserver(DistributedObserverId id);
+
+// A well-known name on the session bus that one process of the user holds, with one
+// method that takes a text and answers one. The method is named like a signal.
+enum class BusNameClaim {
+    Owned,          // this process holds the name
+    OwnedByAnother, // another process holds it
+    NoBus,          // the bus cannot be reached (with a log line)
+};
+// Asks for the name without queueing behind its holder. While the returned token lives,
+// the name is held and each call of the method is answered by `answer`, on the main
+// thread when it pumps its run loop; the token is null unless `claim` is Owned.
+[[nodiscard]] std::shared_ptr<void> ClaimBusName(const std::string& name, const NotificationSignal& method,
+                                                 std::function<std::string(const std::string& text)> answer,
+                                                 BusNameClaim& claim);
+
+enum class BusCallResult {
+    Answered,
+    NoOwner,  // nobody holds the name, or its holder left before answering
+    NoAnswer, // the holder lives but did not answer within the wait
+    NoBus,
+};
+// Calls the method of the name's holder and waits for its answer as long as the holder
+// lives, but no longer than `hungOwnerWait`; the answer's text in `answer`. Blocks the
+// calling thread, which may be any.
+BusCallResult CallBusNameHolder(const std::string& name, const NotificationSignal& method, const std::string& text,
+                                std::chrono::milliseconds hungOwnerWait, std::string* answer = nullptr);
 
 } // namespace QorPlatform::Foundation

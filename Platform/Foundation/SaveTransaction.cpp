@@ -327,11 +327,36 @@ struct SaveTransaction::Entry {
     bool replaced = false;
 };
 
+namespace {
+
+thread_local std::string t_lastFailure;
+
+} // namespace
+
 SaveTransaction::SaveTransaction(SaveFileCalls* calls) : m_calls(calls)
 {
     static SaveFileCalls posix;
     if (m_calls == nullptr)
         m_calls = &posix;
+    t_lastFailure.clear();
+}
+
+std::string SaveTransaction::LastFailure()
+{
+    return t_lastFailure;
+}
+
+void SaveTransaction::Fail(const std::string& path, int error)
+{
+    m_failed = true;
+    if (!m_failure.empty())
+        return;
+    std::string reason = error != 0 ? std::strerror(error) : "the system wrote nothing more";
+    // "Permission denied" reads as part of the sentence it ends.
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z' && (reason.size() < 2 || reason[1] < 'A' || reason[1] > 'Z'))
+        reason[0] = char(reason[0] - 'A' + 'a');
+    m_failure = (path.empty() ? std::string("the file") : path) + ": " + reason;
+    t_lastFailure = m_failure;
 }
 
 SaveTransaction::~SaveTransaction()
@@ -352,7 +377,7 @@ bool SaveTransaction::Stage(const std::string& utf8Path, std::span<const std::ui
 bool SaveTransaction::BeginStage(const std::string& utf8Path)
 {
     if (utf8Path.empty() || m_openFd >= 0) {
-        m_failed = true;
+        Fail(utf8Path, EINVAL);
         return false;
     }
     RemoveStaleTemporariesOnce(utf8Path);
@@ -361,9 +386,10 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
                                 std::to_string(OwnStartTicks()) + "-" + std::string(kTemporaryRandomLength, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    errno = 0;
     const int fd = m_calls->MakeTemporary(name);
     if (fd < 0) {
-        m_failed = true;
+        Fail(utf8Path, errno);
         return false;
     }
     // mkstemp makes the file private; a replaced file keeps the usual permissions.
@@ -378,16 +404,17 @@ bool SaveTransaction::BeginStage(const std::string& utf8Path)
 bool SaveTransaction::AppendToStage(std::span<const std::uint8_t> bytes)
 {
     if (m_openFd < 0 || m_failed) {
-        m_failed = true;
+        Fail(m_openTarget, m_openFd < 0 ? EBADF : 0);
         return false;
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const ssize_t n = m_calls->Write(m_openFd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            m_failed = true;
+            Fail(m_openTarget, n < 0 ? errno : ENOSPC); // a write that takes nothing: the volume is full
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -398,18 +425,21 @@ bool SaveTransaction::AppendToStage(std::span<const std::uint8_t> bytes)
 bool SaveTransaction::EndStage()
 {
     if (m_openFd < 0) {
-        m_failed = true;
+        Fail(m_openTarget, EBADF);
         return false;
     }
     bool ok = !m_failed;
+    int error = 0;
+    errno = 0;
     if (ok && m_calls->Fsync(m_openFd) != 0)
-        ok = false;
+        ok = false, error = errno;
+    errno = 0;
     if (m_calls->Close(m_openFd) != 0)
-        ok = false;
+        ok = false, error = error != 0 ? error : errno;
     m_openFd = -1;
     if (!ok) {
         m_calls->Unlink(m_openTemporary.c_str());
-        m_failed = true;
+        Fail(m_openTarget, error);
         return false;
     }
     Entry e;
@@ -422,6 +452,8 @@ bool SaveTransaction::EndStage()
 bool SaveTransaction::Commit()
 {
     if (m_failed || m_entries.empty() || m_openFd >= 0) {
+        if (!m_failed && m_openFd >= 0)
+            Fail(m_openTarget, EBUSY);
         Abort();
         return false;
     }
@@ -430,6 +462,7 @@ bool SaveTransaction::Commit()
     for (Entry& e : m_entries) {
         // A file never takes a folder's place (the folder would be moved aside).
         if (IsFolder(e.target)) {
+            Fail(e.target, EISDIR);
             Abort();
             return false;
         }
@@ -444,13 +477,17 @@ bool SaveTransaction::Commit()
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         Entry& e = m_entries[i];
         if (e.hadOld && !e.backupIsLink) {
+            errno = 0;
             if (m_calls->Rename(e.target.c_str(), e.backup.c_str()) != 0) {
+                Fail(e.target, errno);
                 RollBack(i);
                 return false;
             }
             e.movedAside = true;
         }
+        errno = 0;
         if (m_calls->Rename(e.temporary.c_str(), e.target.c_str()) != 0) {
+            Fail(e.target, errno);
             if (e.movedAside && m_calls->Rename(e.backup.c_str(), e.target.c_str()) == 0)
                 e.movedAside = false;
             RollBack(i);

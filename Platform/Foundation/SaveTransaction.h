@@ -63,6 +63,13 @@ public:
     // from their creation), for files holding secrets.
     void KeepPrivate() { m_private = true; }
 
+    // Why the save failed, for the user: the file and the system's reason
+    // ("/a/b.pes: permission denied"); empty while nothing failed.
+    const std::string& Failure() const { return m_failure; }
+    // The same for the last save on this thread that failed, for callers above a writer
+    // that reports only a status; a new save on the thread clears it.
+    static std::string LastFailure();
+
     // Names of the temporary files and the old files' second names a save makes, so
     // that a later run can tell its own leftovers from anyone else's.
     static bool IsTemporaryName(std::string_view fileName);
@@ -88,6 +95,9 @@ private:
     std::vector<std::string> m_removals;
     bool m_failed = false;
     bool m_private = false;
+    std::string m_failure;
+    // Marks the save failed, keeping the first reason: errno of the step (0: none given).
+    void Fail(const std::string& path, int error);
     int m_openFd = -1;
     std::string m_openTarget, m_openTemporary;
 };

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 #include <exception>
 
 namespace QorPlatform::Foundation {
@@ -18,15 +20,52 @@ std::string EnsureGlobalQueueFirst(std::string label)
     return label;
 }
 
+// Every live queue, for the program's end; and the items running on any of them, counted
+// under the running queue's own mutex when they start.
+struct LiveQueues {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::vector<SerialQueue*> queues;
+    bool stopped = false;
+    std::atomic<std::size_t> running{0};
+};
+
+LiveQueues& liveQueues()
+{
+    static LiveQueues* instance = new LiveQueues; // outlives every queue
+    return *instance;
+}
+
 } // namespace
+
+void StopSerialQueues()
+{
+    auto& live = liveQueues();
+    std::unique_lock<std::mutex> lock(live.mutex);
+    live.stopped = true;
+    for (SerialQueue* queue : live.queues)
+        queue->Refuse();
+    // Items may make or end queues while they finish: the wait releases the list.
+    live.idle.wait(lock, [&] { return live.running.load() == 0; });
+}
 
 SerialQueue::SerialQueue(std::string label)
     : m_label(EnsureGlobalQueueFirst(std::move(label))), m_worker([this] { WorkerLoop(); })
 {
+    auto& live = liveQueues();
+    std::lock_guard<std::mutex> guard(live.mutex);
+    live.queues.push_back(this);
+    if (live.stopped) // made while the program ends
+        Refuse();
 }
 
 SerialQueue::~SerialQueue()
 {
+    {
+        auto& live = liveQueues();
+        std::lock_guard<std::mutex> guard(live.mutex);
+        std::erase(live.queues, this);
+    }
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_stopping = true;
@@ -86,6 +125,18 @@ void SerialQueue::Drain()
     });
 }
 
+void SerialQueue::Refuse()
+{
+    std::deque<Item> dropped;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_stopping = true;
+        dropped.swap(m_items);
+    }
+    m_wake.notify_all();
+    m_idle.notify_all();
+}
+
 std::size_t SerialQueue::PendingCount() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -102,6 +153,7 @@ void SerialQueue::WorkerLoop()
         Item item = std::move(m_items.front());
         m_items.pop_front();
         m_running = item.id;
+        ++liveQueues().running; // under this queue's mutex, so a stop that refuses it sees it
         lock.unlock();
         try {
             item.work();
@@ -111,6 +163,12 @@ void SerialQueue::WorkerLoop()
             Log("SerialQueue %s - work failed\n", m_label.c_str());
         }
         item.work = nullptr; // what the work holds goes before the next starts
+        {
+            auto& live = liveQueues();
+            std::lock_guard<std::mutex> guard(live.mutex);
+            --live.running;
+            live.idle.notify_all();
+        }
         lock.lock();
         m_running = 0;
         m_idle.notify_all();

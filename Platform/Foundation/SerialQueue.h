@@ -14,7 +14,8 @@ namespace QorPlatform::Foundation {
 // A private queue with one worker thread of its own: work runs one item at a time, in
 // the order queued. Work cancelled before it started never starts; the owner's end drops
 // the work not yet started and waits for the item running (so the owner never ends it
-// from inside the queue's own work).
+// from inside the queue's own work). At the program's end StopBackgroundWork (Dispatch.h)
+// stops every queue.
 class SerialQueue {
 public:
     using WorkId = std::uint64_t;
@@ -36,6 +37,9 @@ public:
     void Drain();
     // Items waiting, not counting the one running.
     std::size_t PendingCount() const;
+    // For StopBackgroundWork: drops what waits and refuses later work; the item running
+    // ends on its own.
+    void Refuse();
     const std::string& Label() const { return m_label; }
 
 private:

@@ -26,22 +26,42 @@ TestSessionBus& TestSessionBus::Shared()
 
 TestSessionBus::TestSessionBus()
 {
-    int out[2];
+    int out[2], lifeline[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return;
+    if (::pipe2(lifeline, O_CLOEXEC) != 0) {
+        ::close(out[0]), ::close(out[1]);
+        return;
+    }
+    // A watchdog shell leads a process group of its own with the daemon in it; it holds
+    // the lifeline's reading end, whose writing end only this process holds, and ends the
+    // group once that end closes: when this bus is destroyed or this process dies.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"), const_cast<char*>("--nofork"),
-                    const_cast<char*>("--nopidfile"), const_cast<char*>("--print-address=1"), nullptr};
-    const int spawned = ::posix_spawnp(&m_pid, "dbus-daemon", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_adddup2(&actions, lifeline[0], 3);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                    const_cast<char*>("dbus-daemon --session --nofork --nopidfile --print-address=1 3<&- &\n"
+                                      "read -r line <&3\n"
+                                      "kill -TERM 0"),
+                    nullptr};
+    const int spawned = ::posix_spawn(&m_pid, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
+    ::close(lifeline[0]);
     if (spawned != 0) {
         m_pid = -1;
         ::close(out[0]);
+        ::close(lifeline[1]);
         return;
     }
+    m_lifeline = lifeline[1];
     // The daemon prints its address on one line once it listens.
     std::string line;
     for (;;) {
@@ -63,7 +83,8 @@ TestSessionBus::TestSessionBus()
 TestSessionBus::~TestSessionBus()
 {
     if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
+        ::close(m_lifeline);
+        ::kill(-m_pid, SIGTERM);
         int status = 0;
         ::waitpid(m_pid, &status, 0);
     }

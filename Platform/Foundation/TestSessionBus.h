@@ -1,8 +1,10 @@
 #pragma once
 // A private D-Bus session bus for tests: starts its own dbus-daemon, points
 // DBUS_SESSION_BUS_ADDRESS at it (so children started later use it too) and stops
-// the daemon when destroyed. The process keeps its bus connections once made, so a
-// test program uses one bus throughout: Shared().
+// the daemon when destroyed. The daemon runs in a process group of its own under a
+// watchdog that ends it when this process goes, however it ends, so no daemon stays
+// behind holding the test's output. The process keeps its bus connections once made,
+// so a test program uses one bus throughout: Shared().
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -32,7 +34,8 @@ public:
     const std::string& Address() const { return m_address; }
 
 private:
-    pid_t m_pid = -1;
+    pid_t m_pid = -1; // the watchdog, leader of the daemon's process group
+    int m_lifeline = -1;
     std::string m_address;
 };
 

@@ -132,6 +132,7 @@ bool QORDrawDocument::Take(const Services::QORDesignFile& file)
         return false;
     }
     m_error.clear();
+    m_warning = file.warning();
     m_designs = file.innerDesigns();
 
     const CommonTypes::RectI b = Qh4::GetBounds(m_designs, Qh4::EGetBounds::Stitches);

@@ -57,6 +57,8 @@ public:
     bool readFromPath(const std::string& path);
     bool readFromData(const std::vector<std::uint8_t>& bytes, const std::string& name);
     const std::string& loadError() const { return m_error; }
+    // Read, but from a file that ends before its header says; empty for a whole file.
+    const std::string& loadWarning() const { return m_warning; }
 
     std::string filename;
     std::shared_ptr<Graphics::CColourMap32bit> image;
@@ -76,6 +78,7 @@ private:
     bool Take(const Services::QORDesignFile& file);
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> m_designs;
     std::string m_error;
+    std::string m_warning;
 };
 
 // The empty border, in pixels, around a picture whose smaller side is `side`:

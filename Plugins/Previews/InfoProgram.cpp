@@ -87,7 +87,8 @@ bool OpenPage(const QORDrawDocument& document, const std::string& input, bool co
     }
     const std::string page = folder + "/qor-info-" + Services::FileNameOf(input) + ".html";
     if (!WritePage(document, page, true, coloursAssumed)) {
-        std::fprintf(stderr, "qor-info: cannot write %s\n", page.c_str());
+        const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
+        std::fprintf(stderr, "qor-info: cannot write %s\n", (why.empty() ? page : why).c_str());
         return false;
     }
     char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(page.c_str()), nullptr};
@@ -106,7 +107,7 @@ bool OpenPage(const QORDrawDocument& document, const std::string& input, bool co
 int InfoMain(int argc, char** argv)
 {
     Services::CapResources(2ull << 30, 60, 124, "qor-info");
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     InitSettingsProvider_Once();
     bool json = false, inlinePictures = false, open = false;
     std::string htmlPath;
@@ -174,23 +175,26 @@ int InfoMain(int argc, char** argv)
         try {
             read = document.readFromPath(path);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "qor-info: %s: cannot read: %s\n", shown(path).c_str(), e.what());
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(), Services::UnreadableDesignText(e.what()).c_str());
             ++failed;
             continue;
         }
         if (!read) {
-            std::fprintf(stderr, "qor-info: %s: cannot load design (%s)\n", shown(path).c_str(),
-                         document.loadError().c_str());
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(),
+                         Services::UnreadableDesignText(document.loadError()).c_str());
             ++failed;
             continue;
         }
+        if (!document.loadWarning().empty())
+            std::fprintf(stderr, "qor-info: %s: %s\n", shown(path).c_str(), document.loadWarning().c_str());
         // The kind the loader read it as: its leading bytes first, then its name.
         const Services::FileKind* kind = Services::FileKindOfFile(path);
         const std::string type = kind != nullptr ? kind->typeIdentifier : std::string();
         const bool assumed = kind != nullptr && !Services::StoresThreadColours(*kind);
         if (!htmlPath.empty()) {
             if (!WritePage(document, htmlPath, inlinePictures, assumed)) {
-                std::fprintf(stderr, "qor-info: cannot write %s\n", htmlPath.c_str());
+                const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
+                std::fprintf(stderr, "qor-info: cannot write %s\n", (why.empty() ? htmlPath == Services::kStandardStream ? std::string("standard output") : htmlPath : why).c_str());
                 return 1;
             }
             if (htmlPath != Services::kStandardStream)

@@ -31,6 +31,18 @@ const char kUsage[] = "Usage: qor-thumbnailer -s SIZE INPUT OUTPUT\n"
                       "  -h, --help  this text\n"
                       "      --version  the suite's version\n";
 
+// The cause behind each exit status of a design that gives no picture.
+std::string ThumbnailFailureText(int code)
+{
+    switch (code) {
+    case skeinhubui1::UnknownType: return "unknown kind of file";
+    case skeinhubui1::BwdNoPicture: return "pictures of BWD drawings are not made yet";
+    case skeinhubui1::VodNoPicture: return "pictures of VOD object files are not made yet";
+    case skeinhubui1::KrzNoPicture: return "pictures of KRZ designs are not made yet";
+    default: return Services::UnreadableDesignText("");
+    }
+}
+
 int Fail(const std::string& text, int code)
 {
     std::fprintf(stderr, "qor-thumbnailer: %s\n", text.c_str());
@@ -96,7 +108,7 @@ std::string PrivateDebugFolder()
 int ThumbnailerMain(int argc, char** argv)
 {
     Services::CapResources(kAddressSpace, kSeconds, kTimeoutExit, "qor-thumbnailer");
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     int size = 0;
     std::string input, output;
     for (int i = 1; i < argc; ++i) {
@@ -139,8 +151,10 @@ int ThumbnailerMain(int argc, char** argv)
     const auto path = Services::PathFromArgument(input);
     if (!path)
         return Fail(input + ": not a local file", skeinhubui1::FileNotRead);
+    // The user's own name for the input: "standard input" for "-".
+    const std::string shown = scratch ? std::string("standard input") : *path;
     if (const auto problem = Services::InputFileProblem(*path))
-        return Fail(*path + ": " + *problem, skeinhubui1::FileNotRead);
+        return Fail(shown + ": " + *problem, skeinhubui1::FileNotRead);
 
     LogThingNull quiet;
     LogThing loud;
@@ -161,8 +175,14 @@ int ThumbnailerMain(int argc, char** argv)
             status = e.code;
             error = e.description;
         });
-    if (status != 0)
-        return Fail(error.empty() ? "no thumbnail" : error, status < 0 ? skeinhubui1::DocumentNotRead : status);
+    if (status != 0) {
+        // The description names the routine that failed, for the log; the user reads the
+        // cause, and the exit status carries the code.
+        if (!error.empty())
+            log.Log([&](std::ostream& out) { out << error << "\n"; });
+        const int code = status < 0 ? skeinhubui1::DocumentNotRead : status;
+        return Fail(shown + ": " + ThumbnailFailureText(code), code);
+    }
     if (SwitchIsOn("QOR_LP2_QUICKLOOK_FORCE_HTML"))
         WriteDebugPreview(*path, picture.get());
     const std::vector<std::uint8_t> png = PngBytes(*picture);
@@ -174,7 +194,7 @@ int ThumbnailerMain(int argc, char** argv)
     }
     QorPlatform::Foundation::SaveTransaction save;
     if (png.empty() || !save.Stage(output, png) || !save.Commit())
-        return Fail("cannot write " + output, 1);
+        return Fail("cannot write " + (save.Failure().empty() ? output : save.Failure()), 1);
     return 0;
 }
 

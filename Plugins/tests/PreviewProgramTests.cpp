@@ -1,4 +1,5 @@
 // The built thumbnailer and info program run as a file manager and a user run them.
+#include "Fundamentals/ByteReader.h"
 #include "SharedCode/tests/ProgramRunner.h"
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Graphics/Canvas2D.h"
@@ -232,6 +233,58 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 
+// A damaged design is worded alike by every program, under the user's own name for it,
+// with no routine's name or code in the text (the thumbnailer's code is its exit status).
+TEST_F(PreviewPrograms, ADamagedDesignIsWordedAlikeUnderTheUsersNameForIt)
+{
+    WriteBytes(t / "x.vod", {1, 2, 3});
+    const struct {
+        std::vector<std::string> command;
+        std::string input; // standard input's file, if any
+        std::string said;  // the start of the one line said
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "corrupt.pes", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "corrupt.pes" + ": cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", "-", t / "t.png"}, t / "corrupt.pes",
+         "qor-thumbnailer: standard input: cannot read the design\n"},
+        {{kThumbnailer, "-s", "64", t / "x.vod", t / "t.png"}, "",
+         "qor-thumbnailer: " + t / "x.vod" + ": pictures of VOD object files are not made yet\n"},
+        {{kInfo, t / "corrupt.pes"}, "", "qor-info: " + t / "corrupt.pes" + ": cannot read the design: "},
+        {{kInfo, "-"}, t / "corrupt.pes", "qor-info: standard input: cannot read the design: "},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command, {}, 120, c.input);
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+    }
+}
+
+// A picture or page that cannot be written names the file and the system's reason.
+TEST_F(PreviewPrograms, AFailedWriteNamesTheFileAndTheReason)
+{
+    std::filesystem::create_directory(t / "taken.png");
+    // The page's pictures are written beside it first: the first file that fails is named.
+    const struct {
+        std::vector<std::string> command;
+        std::string said, reason;
+    } cases[] = {
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "none/t.png"}, "qor-thumbnailer: cannot write " + t / "none/t.png",
+         ": no such file or directory\n"},
+        {{kThumbnailer, "-s", "64", t / "flower.qh4", t / "taken.png"}, "qor-thumbnailer: cannot write " + t / "taken.png",
+         ": is a directory\n"},
+        {{kInfo, "--html", t / "none/p.html", t / "flower.qh4"}, "qor-info: cannot write " + t / "none/p",
+         ": no such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.command);
+        EXPECT_NE(r.status, 0) << r.err;
+        const auto at = r.err.find(c.said);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason, at), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PreviewPrograms, FifoAndSymlinkLoopAreRefusedAtOnceWithTheirReason)
 {
     ASSERT_EQ(::mkfifo((t / "pipe.pes").c_str(), 0600), 0);
@@ -420,6 +473,23 @@ TEST_F(PreviewPrograms, InfoOnBadFilesGivesOneLineEach)
     EXPECT_FALSE(FileExists(t / "bad.html"));
     EXPECT_EQ(RunProgram({kInfo}).status, 2);
     EXPECT_EQ(RunProgram({kInfo, "--html", t / "x.html", t / "flower.qh4", t / "plain.pes"}).status, 2);
+}
+
+TEST_F(PreviewPrograms, InfoDescribesAFileThatEndsEarlyAndSaysSo)
+{
+    // Half of the stitch block after the PEC header, whose place is at byte 8; the
+    // block's length is in its bytes 2 to 4.
+    const auto good = ReadBytes(t / "plain.pes");
+    ASSERT_GT(good.size(), 12u);
+    const std::size_t block = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + 8) + 512;
+    ASSERT_LT(block + 6, good.size());
+    const std::size_t length = QorSoftware::ByteOrder::LoadLE<std::uint32_t>(good.data() + block + 2) & 0xFFFFFF;
+    WriteBytes(t / "cut.pes", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(block + length / 2)));
+    const RunResult r = RunProgram({kInfo, t / "cut.pes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "qor-info: " + t / "cut.pes" + ": the file ends early: " + std::to_string(length / 2) + " of " +
+                         std::to_string(length) + " bytes of stitch data read\n");
+    EXPECT_NE(r.out.find("Stitches: "), std::string::npos) << r.out;
 }
 
 } // namespace

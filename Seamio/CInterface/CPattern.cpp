@@ -237,7 +237,7 @@ void CPattern::SetFoot(std::wstring const& name)
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 namespace QorSoftware::Spx {
 namespace {

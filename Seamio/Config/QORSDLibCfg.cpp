@@ -4,12 +4,12 @@
 #include <mutex>
 
 #include "Seamio/Config/SDCreateLibConfig.h"
-#include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/PatternModel/StitchDataLib.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/OutlinePatterns/SDS_PatternValidate.h"
 #include "Seamio/Qor3/SDF_QORSP3Load.h"
-#include "Seamio/Services/ServiceLayer.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 
 namespace {
 bool gOXFInited = false;

@@ -2,7 +2,7 @@
 
 #include "Seamio/DesignElements/SDE_Design.h"
 #include "Seamio/DesignElements/SDE_DesignProperties.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 void SDE_DesignCollectionHelper::GetNewPosition(Coordinate_T<int>& position)
 {

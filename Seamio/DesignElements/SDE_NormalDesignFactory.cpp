@@ -18,8 +18,8 @@
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
 #include "Seamio/Services/MathUtil.h"
-#include "Seamio/Services/ServiceLayer.h"
-#include "Seamio/Services/ifcImageGenerator.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
+#include "Seamio/Containers/ifcImageGenerator.h"
 #include "Seamio/Shapes/SDE_IfcEmbroideryShape.h"
 #include "Seamio/Shapes/SDE_IfcPatternDesign.h"
 

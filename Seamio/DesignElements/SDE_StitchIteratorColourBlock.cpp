@@ -1,7 +1,7 @@
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 
 #include "Seamio/DesignElements/SDE_IfcColourBlock.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 
 SDE_StitchIteratorColourBlock::SDE_StitchIteratorColourBlock(RCPtr<SharedMutex> mutex, SDE_IfcColourBlock* colourBlock)

@@ -4,9 +4,9 @@
 
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_IfcColourBlock.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 #include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 const char* const kCompositeUnit = "SDE_ColourBlockIteratorComposite";

@@ -2,7 +2,7 @@
 
 #include "Seamio/DesignElements/SDE_Design.h"
 #include "Seamio/DesignIteration/SDE_FacadeForwarding.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Shapes/SDE_IfcCompositeDesign.h"
 
 namespace {

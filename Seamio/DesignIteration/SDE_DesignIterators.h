@@ -8,7 +8,7 @@
 #include "Seamio/DesignIteration/SDE_DI_NormalDesignFacade.h"
 // The pattern design facade.
 #include "Seamio/DesignIteration/SDE_DI_PatternDesignFacade.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 
 class SDE_DesignIteratorBase : public SDE_IfcDesignIterator {
 public:

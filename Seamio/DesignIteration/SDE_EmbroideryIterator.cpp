@@ -7,8 +7,8 @@
 #include "Seamio/DesignElements/SDE_IfcThreadPortionCalculatorFactory.h"
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/DesignIteration/SDE_IfcColourBlockIterator.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Shapes/SDE_IfcIteratorRoot.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Seamio/DesignIteration/SDE_EmbroideryIterator.h"
 #include "Seamio/DesignIteration/SDE_SelectionDesignFacade.h"
 #include "Seamio/Interfaces/ifcSDCompositeDesign.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Shapes/SDE_IfcResize.h"
 #include "Seamio/Shapes/SDE_IfcResizeFactory.h"
 

@@ -21,7 +21,7 @@
 #include "Seamio/Interfaces/ifcSDStitchXy.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/Interfaces/ifcSDThreadColour.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDC_Thread.h"
 #include "Seamio/Services/TraceFile.h"
 #include "Seamio/Shapes/SDE_IfcResize.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 

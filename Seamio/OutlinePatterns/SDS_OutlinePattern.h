@@ -11,7 +11,7 @@
 #include "Seamio/OutlinePatterns/SDS_OutlineStitchGenerator.h"
 #include "Seamio/PatternModel/SDS_PartPatternHelper.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
-#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
+#include "Seamio/PatternModel/SDS_TaperingHelper.h"
 
 // Masks of the outline pattern's changes.
 constexpr unsigned int SDS_STATUS_OUTLINE_LENGTH = 0x420;

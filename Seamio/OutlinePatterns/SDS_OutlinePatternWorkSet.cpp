@@ -1,6 +1,6 @@
 #include "Seamio/OutlinePatterns/SDS_OutlinePatternWorkSet.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 SDS_OutlinePatternWorkSet::SDS_OutlinePatternWorkSet(SDS_OutlinePatternWorkSet const* source, SDS_PatternWorkSet const* parent)
     : SDS_PatternWorkSet(source, parent)

@@ -1,7 +1,7 @@
 #include "Seamio/PatternModel/SDS_4DirPattern.h"
 
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSD4DirPatternFactory)
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDButtonHole4PatternFactory)
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDButtonHole6PatternFactory)

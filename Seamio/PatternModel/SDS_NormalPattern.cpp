@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/PatternModel/ifcSDStitchDataContainerFactory.h"
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDDivivirionPatternFactory)
 

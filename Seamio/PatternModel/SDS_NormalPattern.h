@@ -7,7 +7,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/PatternModel/SDS_PatternForwarding.h"
 #include "Seamio/PatternModel/SDS_StitchDataHandler.h"
-#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
+#include "Seamio/PatternModel/SDS_TaperingHelper.h"
 
 class SDS_NormalPatternWorkSet : public SDS_PatternWorkSet {
 public:

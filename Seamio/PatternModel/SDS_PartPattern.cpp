@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/ifcSDStitchDataContainerFactory.h"
 #include "Seamio/Services/FloatingPointUtility.h"

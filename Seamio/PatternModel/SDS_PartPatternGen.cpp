@@ -1,7 +1,7 @@
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDBartackPatternFactory)
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDDarningPatternFactory)

@@ -1,6 +1,6 @@
 #include "Seamio/PatternModel/SDS_PartPatternWorkSet.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 SDS_PartPatternWorkSet::SDS_PartPatternWorkSet(unsigned int id, SDS_PatternWorkSet const* base)
     : SDS_PatternWorkSet(id, base), m_ownsPartData(!base), m_ownsStitchData(!base)

@@ -9,7 +9,7 @@
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/PatternModel/SDS_UniqueIDGenerator.h"
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 unsigned int SDS_SewingIteratorModeMask = 0xFFFFFFFFu;
 

@@ -5,7 +5,7 @@
 #include "Seamio/Interfaces/ifcSDStitchIterator.h"
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/PatternModel/SDS_Pattern.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 // The forwarders without the records and scale centre, for a kind that computes them.
 #define SDS_PATTERN_CORE_FORWARDERS(Base)                                                                          \

@@ -1,6 +1,6 @@
 #include "Seamio/PatternModel/SDS_PatternWorkSet.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 SD_SCALE_SETTINGS rootScaleSettings()

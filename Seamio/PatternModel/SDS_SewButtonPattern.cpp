@@ -1,6 +1,6 @@
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 SEAMIO_FACTORY_REGISTRATION_BODY(ifcSDSewButtonPatternFactory)
 

@@ -5,7 +5,7 @@
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/PatternModel/ifcSDStitchDataContainerFactory.h"
-#include "Seamio/Sequences/SDS_UpdatePropertiesForKerning.h"
+#include "Seamio/PatternModel/SDS_UpdatePropertiesForKerning.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Seamio/Sequences/SDS_PatternIterator.h"
 
 #include "Seamio/Interfaces/ifcSDStitchIterator.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Sequences/SDS_SequenceItem.h"
 
 SDS_PatternIterator::SDS_PatternIterator(SDS_IfcPatternSequence const* sequence, RCPtr<SharedMutex> mutex,

@@ -1,6 +1,6 @@
 #include "Seamio/Sequences/SDS_PatternSelection.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 
 namespace {

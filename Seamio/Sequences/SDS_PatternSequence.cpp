@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Seamio/Interfaces/ifcSDCommand.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
 #include "Seamio/Sequences/SDS_PatternSelection.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "Seamio/Interfaces/ifcSDFontCharacterPattern.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_BalanceFilters.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 namespace {
 using SeamioDetail::add32;

@@ -7,7 +7,7 @@
 
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 namespace {
 constexpr float kScaleSteps = 18.0f;

@@ -9,7 +9,7 @@
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDS_UniqueIDGenerator.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 
 namespace {

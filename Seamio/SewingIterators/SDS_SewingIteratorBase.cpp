@@ -1,7 +1,7 @@
 #include "Seamio/SewingIterators/SDS_SewingIteratorBase.h"
 
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 constexpr const char* kUnit = "SDS_SewingIteratorBase";

@@ -1,6 +1,6 @@
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 constexpr const char* kUnit = "SDS_SewingIteratorCommon";

@@ -7,7 +7,7 @@
 #include "Seamio/Interfaces/ifcSDCommand.h"
 #include "Seamio/Interfaces/ifcSDFontCharacterPattern.h"
 #include "Seamio/Interfaces/ifcSDPattern.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/SewingIterators/SDS_IteratorGuard.h"
 
 namespace {

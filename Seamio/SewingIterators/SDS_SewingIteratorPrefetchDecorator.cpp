@@ -1,9 +1,9 @@
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
 
 #include "Seamio/Framework/OMOSMutex.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/FloatingPointUtility.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/SewingIterators/SDS_IteratorGuard.h"
 #include "Seamio/SewingIterators/SDS_PrefetchProgrammingHandler.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchFacade.h"

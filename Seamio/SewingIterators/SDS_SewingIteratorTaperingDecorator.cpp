@@ -4,7 +4,7 @@
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Framework/OMOSMutex.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/FloatingPointUtility.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
 #include "Seamio/Services/RCObject.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorBase.h"
-#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
+#include "Seamio/PatternModel/SDS_TaperingHelper.h"
 #include "Seamio/StitchIterators/RunTimeMonitor.h"
 
 class OMOSMutex;

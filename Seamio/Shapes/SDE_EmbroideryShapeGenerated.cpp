@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/MathUtil.h"
 
 namespace {

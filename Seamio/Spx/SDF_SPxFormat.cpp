@@ -1,8 +1,8 @@
 #include "Seamio/Spx/SDF_SPxFormat.h"
 
-#include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/PatternModel/StitchDataLib.h"
 #include "Seamio/Interfaces/SDTypes.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/Spx/SDF_AsciiText.h"
 #include "Seamio/Spx/SDF_UnicodeText.h"

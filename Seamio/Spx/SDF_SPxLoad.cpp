@@ -7,7 +7,7 @@
 #include "Seamio/Interfaces/ifcSDPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDProgrammablePattern.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_AsciiText.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"

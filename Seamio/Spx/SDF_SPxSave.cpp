@@ -5,7 +5,7 @@
 #include "Seamio/Interfaces/ifcSDPattern.h"
 #include "Seamio/PatternModel/SDLibraryLimits.h"
 #include "Seamio/PatternModel/SDPatternRecords.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/Services/ifcVFile.h"
 #include "Seamio/Spx/SDF_AsciiText.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"

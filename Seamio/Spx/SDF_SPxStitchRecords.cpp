@@ -9,7 +9,7 @@
 #include "Seamio/Interfaces/ifcSDOutlinePatternCreate.h"
 #include "Seamio/Interfaces/ifcSDPartPattern.h"
 #include "Seamio/Interfaces/ifcSDPartPatternCreate.h"
-#include "Seamio/OutlinePatterns/SDF_SD003Record.h"
+#include "Seamio/Spx/SDF_SD003Record.h"
 #include "Seamio/PatternModel/SDC_ChunkConverter.h"
 #include "Seamio/PatternModel/SDS_PartPatternWorkSet.h"
 #include "Seamio/Services/SDBigEndianBytes.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 volatile unsigned int gRTMSectorCounter = 0;
 

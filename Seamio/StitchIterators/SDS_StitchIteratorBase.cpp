@@ -1,6 +1,6 @@
 #include "Seamio/StitchIterators/SDS_StitchIteratorBase.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/VFIXED.h"
 
 namespace {

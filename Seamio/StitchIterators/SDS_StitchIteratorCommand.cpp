@@ -2,7 +2,7 @@
 
 #include "Seamio/Containers/SDC_StitchDataContainer.h"
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 RTMId SDS_StitchIteratorCommand::s_rtmClass {-1};
 

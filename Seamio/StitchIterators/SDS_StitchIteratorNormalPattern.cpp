@@ -5,9 +5,9 @@
 
 #include "Seamio/Framework/OMOSMutex.h"
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/Sequences/SDS_UpdatePropertiesForKerning.h"
+#include "Seamio/PatternModel/SDS_UpdatePropertiesForKerning.h"
 
 namespace {
 using SeamioDetail::add32;

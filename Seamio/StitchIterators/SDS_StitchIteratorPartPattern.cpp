@@ -4,9 +4,9 @@
 
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/Framework/OMOSMutex.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 
 namespace {
 using SeamioDetail::add32;

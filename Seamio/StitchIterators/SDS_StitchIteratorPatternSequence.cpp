@@ -1,7 +1,7 @@
 #include "Seamio/StitchIterators/SDS_StitchIteratorPatternSequence.h"
 
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Services/VFIXED.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "Seamio/Storage/SDF_SizeCheckerFile.h"
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 unsigned short SDF_SizeCheckerFile::Seek(int offset, unsigned short origin)
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "PatternTestSupport.h"
 #include "SeamioTestLibrary.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MemoryFile.h"
@@ -170,8 +171,13 @@ TEST_F(CInterface, StitchesOfTheEmbeddedPatternAndBrokenStreams)
     PointI* points = nullptr;
     int count = 0;
     ASSERT_EQ(LoadSpxInVp3(&s, &points, &count), 0);
-    ASSERT_GE(count, 3);
+    std::vector<std::pair<int, int>> got;
+    for (int i = 0; i < count; ++i)
+        got.emplace_back(points[i].x, points[i].y);
     QorSpxDeletePoints(points);
+    // One point per stitch: in y the stitch's feed (10 forwards, back, forwards: 7.5 mm),
+    // in x its needle position as the library places it.
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{-1250, 7500}, {1250, -7500}, {3750, 7500}}));
 
     for (std::size_t n = 0; n < file.size(); ++n) {
         MemoryStream cut{Bytes(file.begin(), file.begin() + static_cast<long>(n))};
@@ -268,7 +274,7 @@ TEST(CInterfaceStream, SeeksAndBigEndianTypedValues)
 // ---------------------------------------------------------------- saving
 
 #include "Seamio/CInterface/CCalcMotions.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 using QorSoftware::Spx::CCalcMotions;
 using QorSoftware::Spx::CMachineMotion;

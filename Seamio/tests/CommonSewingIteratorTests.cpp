@@ -4,7 +4,7 @@
 
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
 #include "Seamio/Sequences/SDS_SequenceItem.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorCommand.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"

@@ -9,7 +9,7 @@
 
 #include "DesignTestSupport.h"
 #include "Seamio/DesignElements/SDE_CompositeDesignMemento.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 
 using namespace designtest;

@@ -9,7 +9,7 @@
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/DesignIteration/SDE_DesignIterationMakers.h"
 #include "Seamio/Interfaces/ifcSDEditSelection.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Shapes/SDE_UniqueIDGenerator.h"
 
 using namespace designtest;

@@ -10,7 +10,7 @@
 #include "SeamioTestLibrary.h"
 #include "BastingTestSupport.h"
 #include "ShapeTestSupport.h"
-#include "Seamio/Interfaces/SDShape.h"
+#include "Seamio/Shapes/SDShape.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeFactory.h"

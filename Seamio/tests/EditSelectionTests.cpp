@@ -13,7 +13,7 @@
 #include "Seamio/DesignElements/SDE_DesignCollectionHelper.h"
 #include "Seamio/DesignElements/SDE_DesignNotificationSilencer.h"
 #include "Seamio/DesignIteration/SDE_ColourBlockIteratorSelection.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 #include "Seamio/DesignIteration/SDE_Selection.h"
 #include "Seamio/DesignIteration/SDE_SelectionDesignFacade.h"
 #include "Seamio/Interfaces/ifcSDColourEffectFactory.h"

@@ -9,10 +9,10 @@
 #include "Seamio/DesignElements/SDE_PatternDesign.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/DesignIteration/SDE_EmbroideryIterator.h"
 #include "Seamio/DesignIteration/SDE_IfcColourBlockIterator.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 
 using namespace iterationtest;
 using designtest::TestComposite;

@@ -2,7 +2,7 @@
 
 #include "PatternTestSupport.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
-#include "Seamio/Sequences/SDS_UpdatePropertiesForKerning.h"
+#include "Seamio/PatternModel/SDS_UpdatePropertiesForKerning.h"
 #include "SeamioTestLibrary.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
 #include "Seamio/PatternModel/SDS_IfcPattern.h"
-#include "Seamio/SewingIterators/SDS_TaperingHelper.h"
+#include "Seamio/PatternModel/SDS_TaperingHelper.h"
 #include "Seamio/StitchIterators/SDS_IfcStitchIterator.h"
 #include "StitchDataTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "Seamio/Xml/SDF_XMLLoad.h"
 #include "Seamio/Xml/SDF_XMLSave.h"
 #include "Seamio/Config/QORSDLibCfg.h"
-#include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/PatternModel/StitchDataLib.h"
 #include "Seamio/DesignElements/SDE_IteratorMakers.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Containers/SDC_StitchDataContainer.h"

@@ -15,9 +15,9 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternCreate.h"
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/Services/ServiceLayer.h"
-#include "Seamio/Services/ifcImageGenerator.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
+#include "Seamio/Containers/ifcImageGenerator.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/Shapes/SDE_EmbroideryShapeCurve.h"
 
 using namespace colourblocktest;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 #include "IteratorTestSupport.h"
 #include "PatternTestSupport.h"

@@ -2,8 +2,8 @@
 
 #include "OutlineTestSupport.h"
 #include "PatternTestSupport.h"
-#include "Seamio/OutlinePatterns/LogError.h"
-#include "Seamio/OutlinePatterns/SDF_SD003Record.h"
+#include "Seamio/Framework/LogError.h"
+#include "Seamio/Spx/SDF_SD003Record.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "SeamioTestLibrary.h"
 

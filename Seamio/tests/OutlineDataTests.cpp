@@ -5,7 +5,7 @@
 #include "OutlineTestSupport.h"
 #include "PatternTestSupport.h"
 #include "Seamio/Interfaces/ifcSDFontUniqueVal.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePatternWorkSet.h"
 #include "Seamio/OutlinePatterns/SDS_PatternValidate.h"

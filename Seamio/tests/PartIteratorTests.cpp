@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 #include "Seamio/StitchIterators/SDS_Part.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"
 #include "IteratorTestSupport.h"

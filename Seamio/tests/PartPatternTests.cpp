@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 #include "SeamioTestLibrary.h"
 #include "PatternTestSupport.h"

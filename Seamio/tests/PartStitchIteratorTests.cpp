@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
 #include "IteratorTestSupport.h"
 #include "PatternTestSupport.h"
@@ -70,14 +70,15 @@ TEST_F(PartStitchIterator, WalksPartsAndRepetitionsWithANeedleStartStitch)
     EXPECT_EQ(indexes, (std::vector<unsigned int> {1, 2, 3, 4, 5}));
     EXPECT_EQ(it->GetCurrentStitchIndex(), 5u);
     EXPECT_EQ(Walk(*it, SD_DIRECTION_BACKWARD), Reversed(forward));
-    // Summed moves are the reported end.
+    // The reported end: in y the summed feeds; in x where part B, placed at 500, ends
+    // after its two repetitions of +200.
     SD_GEOMETRIC_PROPERTIES g = it->GetGeometricProperties();
-    int x = 0, y = 0;
-    for (const Stitch& s : forward) {
-        x += s.x;
+    int y = 0;
+    for (const Stitch& s : forward)
         y += s.y;
-    }
-    EXPECT_EQ(y, g.endY);
+    EXPECT_EQ(y, 400 + 400 + 0 + 500 + 500);
+    EXPECT_EQ(g.endY, y);
+    EXPECT_EQ(g.endX, 500 + 2 * 200);
     it->GoToStitch(4);
     EXPECT_EQ(it->GetCurrentStitchPosition(), (Coordinate3D_T<int>(700, 800, 0)));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_Pattern.h"
 #include "Seamio/PatternModel/SDS_UniqueIDGenerator.h"
 #include "SeamioTestLibrary.h"

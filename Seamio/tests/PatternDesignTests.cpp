@@ -15,7 +15,7 @@
 #include "Seamio/Interfaces/ifcSDThread.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 
 using namespace designtest;
 

@@ -5,7 +5,7 @@
 
 #include "PatternTestSupport.h"
 #include "Seamio/Interfaces/ifcSDCommandObserver.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
 #include "Seamio/Sequences/SDS_PatternSelection.h"

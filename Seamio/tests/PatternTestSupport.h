@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Seamio/Interfaces/ifcSDPatternObserver.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
 #include "Seamio/PatternModel/SDS_PartPatternWorkSet.h"
 #include "StitchDataTestSupport.h"

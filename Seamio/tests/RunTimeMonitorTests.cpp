@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/StitchIterators/RunTimeMonitor.h"
 
 namespace {

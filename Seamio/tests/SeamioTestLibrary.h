@@ -13,7 +13,7 @@
 #include "Seamio/PatternModel/SDS_PartPatternGen.h"
 #include "Seamio/OutlinePatterns/SDS_OutlinePattern.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 
 class SeamioTestLibrary {
 public:

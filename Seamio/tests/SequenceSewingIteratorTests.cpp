@@ -9,7 +9,7 @@
 #include "Seamio/Sequences/SDS_FontCharacterPattern.h"
 #include "Seamio/Sequences/SDS_PatternIterator.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPatternSequence.h"
 #include "IteratorTestSupport.h"
@@ -148,8 +148,11 @@ TEST_F(SequenceSewing, JumpStitchBetweenItemsThatDoNotMeet)
     EXPECT_EQ(it->GetCurrentNodeId(), nodeAt(0));
     ASSERT_TRUE(it->NextItem(kFwd));
     SD_GEOMETRIC_PROPERTIES b = it->getItsSDS_IfcStitchIterator()->GetGeometricProperties();
-    int expected = b.startPosition - (a.startPosition + a.endX);
-    ASSERT_NE(expected, 0);
+    // The first ends 7500 um to the side of its start, the second starts 4500 um to the
+    // side of it: the jump goes 3 mm to the left.
+    EXPECT_EQ(a.endX, 7500);
+    EXPECT_EQ(b.startPosition - a.startPosition, 4500);
+    const int expected = -3000;
     SD_STITCH_UM jump;
     ASSERT_TRUE(it->GetJumpStitch(jump));
     EXPECT_EQ(static_cast<int>(jump.x), expected);
@@ -173,6 +176,67 @@ TEST_F(SequenceSewing, JumpStitchBetweenItemsThatDoNotMeet)
     EXPECT_EQ(static_cast<int>(back.GetX()), expected);
     EXPECT_EQ(it->getStitchIndexBase(), 0u);
     EXPECT_EQ(it->GetCurrentStitchInSewingIndex(), 2u);
+}
+
+// A connection pattern starts where the stitching before it ends: no jump stitch leads to
+// it, while a plain pattern of the same stitches gets one.
+TEST_F(SequenceSewing, AConnectionPatternStartsWhereTheStitchingBeforeEnds)
+{
+    const std::vector<unsigned char> second {static_cast<unsigned char>(-20), 10, 0, 10};
+    struct Case {
+        bool connection;
+        const char* items;
+    };
+    for (const Case c : {Case {false, "P J P "}, Case {true, "P P "}}) {
+        SCOPED_TRACE(c.connection ? "connection" : "plain");
+        seq.reset(dynamic_cast<SDS_PatternSequence*>(factory.Create()));
+        seq->PushBack(pattern({10, 10, 30, 10}));
+        ifcSDNormalPatternCreate* next = c.connection ? library.divivirion->Create() : library.normal->Create();
+        next->AddStitchdata(MakeStitchData(SD_STITCH_DATA_SDC001, second));
+        seq->PushBack(next);
+        auto it = sewing();
+        std::string shown = items(*it, kFwd);
+        // Node ids differ between runs of the loop: keep only the kinds.
+        std::string kinds;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == 'P') {
+                kinds += "P ";
+                while (i < shown.size() && shown[i] != ' ') ++i;
+            } else if (shown[i] == 'J') {
+                kinds += "J ";
+            }
+        }
+        EXPECT_EQ(kinds, c.items);
+        const std::vector<Sewn> sewn = sew(*it, kFwd);
+        ASSERT_EQ(sewn.size(), 4u); // the jump stitch is not one of the items' stitches
+        // The second item's first stitch, in sewing coordinates: the connection pattern at
+        // x 7500 um, where the first item ended; the plain one at its own start, 4500 um,
+        // which the jump stitch reached.
+        EXPECT_EQ(sewn[2].position, (Coordinate3D_T<int>(c.connection ? 7500 : 4500, 15000, 0)));
+    }
+}
+
+// A command item stands where the stitching before it ended, and counts no stitch.
+TEST_F(SequenceSewing, ACommandItemStandsWhereThePatternBeforeItEnded)
+{
+    seq->PushBack(pattern({10, 10, 30, 10}));
+    seq->PushBack(SD_CMD_STOP);
+    seq->PushBack(pattern({0, 10, 0, 10}));
+    auto it = sewing();
+    EXPECT_EQ(items(*it, kFwd).find('S') != std::string::npos, true);
+    const std::vector<Sewn> sewn = sew(*it, kFwd);
+    std::vector<unsigned int> indexes;
+    std::vector<Coordinate3D_T<int>> positions;
+    for (const Sewn& s : sewn) {
+        indexes.push_back(s.index);
+        positions.push_back(s.position);
+    }
+    // Two stitches, the stop as one of its own at index 3, then the second pattern's two.
+    EXPECT_EQ(indexes, (std::vector<unsigned int>{1, 2, 3, 4, 5}));
+    // The stop stands at (7500, 15000) um, where the first pattern's two stitches end.
+    const std::vector<Coordinate3D_T<int>> expected {Coordinate3D_T<int>(0, 0, 0), Coordinate3D_T<int>(1875, 7500, 0),
+        Coordinate3D_T<int>(7500, 15000, 0), Coordinate3D_T<int>(1750, 15000, 0), Coordinate3D_T<int>(1750, 22500, 0)};
+    EXPECT_EQ(positions, expected);
 }
 
 struct MirrorCase {

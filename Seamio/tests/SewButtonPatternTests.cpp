@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 #include "Seamio/PatternModel/SDS_SewButtonPattern.h"
 #include "PatternTestSupport.h"
 #include "SeamioTestLibrary.h"

@@ -7,10 +7,10 @@
 #include <new>
 
 #include "Seamio/Config/QORSDLibCfg.h"
-#include "Seamio/Config/StitchDataLib.h"
+#include "Seamio/PatternModel/StitchDataLib.h"
 #include "Seamio/Framework/OMReactive.h"
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
-#include "Seamio/Services/ServiceLayer.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
 #include "Seamio/Storage/ifcSDFileManager.h"
 
 namespace {

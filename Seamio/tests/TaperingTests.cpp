@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorCommon.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorTaperingDecorator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorNormalPattern.h"

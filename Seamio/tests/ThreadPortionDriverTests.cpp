@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Seamio/Containers/SDS_ThreadPortionCalculator.h"
-#include "Seamio/OutlinePatterns/LogError.h"
+#include "Seamio/Framework/LogError.h"
 
 namespace {
 // Records which look-ahead offsets the driver asks for.

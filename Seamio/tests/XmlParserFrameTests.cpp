@@ -14,7 +14,7 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/Interfaces/ifcSDStitchIterator.h"
 #include "Seamio/Interfaces/ifcSDStitchXyz.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/Spx/SDF_SPxFormat.h"
 #include "Seamio/Xml/SDF_XMLParser.h"
 #include "Seamio/Xml/XMLHelper.h"

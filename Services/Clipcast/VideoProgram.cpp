@@ -47,12 +47,14 @@ const char kUsage[] =
     "      --created-by TEXT   the banner's second line (default: the last used, \"Created By\")\n"
     "      --force             replace an existing video file\n"
     "      --estimate          print the length and the estimated size only\n"
-    "      --batch             every size, quality and speed, then a report of the file sizes\n"
     "      --notify            also report the outcome as a desktop notification\n"
     "      --help-page[=ID]    open the online help (the page of ID)\n"
     "  -h, --help              this text\n"
     "      --version           the suite's version\n"
     "Options with a value also take it as --option=VALUE. Ctrl-C stops; no file is left.\n";
+// Offered only where the batch mode is switched on, as the video window offers its button.
+const char kBatchUsage[] =
+    "      --batch             every size, quality and speed, then a report of the file sizes\n";
 
 constexpr const char kProgram[] = "qor-video";
 constexpr int kFailure = 1;
@@ -146,7 +148,7 @@ bool JobFromDesignFile(const std::vector<uint8_t>& bytes, const std::string& pat
 {
     const Services::QORDesignFile file(bytes, path);
     if (!file.isValid()) {
-        error = "cannot read " + path + ": " + file.error();
+        error = path + ": " + Services::UnreadableDesignText(file.error());
         return false;
     }
     std::shared_ptr<Qh4::IEmbSubDesign> merged;
@@ -223,7 +225,7 @@ namespace QorSoftware::Clipcast {
 
 int VideoMain(int argc, char** argv)
 {
-    Services::InstallProgramServices();
+    const Services::ProgramLifetime lifetime;
     Run run;
     std::optional<std::string> output, format, title, createdBy;
     std::optional<int> speed, size, quality;
@@ -249,6 +251,8 @@ int VideoMain(int argc, char** argv)
         }
         if (a == "-h" || a == "--help") {
             std::fputs(kUsage, stdout);
+            if (BatchEncodingAllowed())
+                std::fputs(kBatchUsage, stdout);
             return 0;
         } else if (a == "--version") {
             return Services::PrintVersion(kProgram);
@@ -291,15 +295,22 @@ int VideoMain(int argc, char** argv)
         } else if (a == "--notify") {
             run.notify = true;
         } else if (a == "--help-page") {
+            // The page's ID follows an "=" or comes as the next argument.
+            if (!given && i + 1 < argc && argv[i + 1][0] != '-')
+                given = std::string(argv[++i]);
+            if (given && given->empty())
+                return Usage("--help-page=ID needs the page's ID");
             helpPage = given;
         } else if (const auto status = Services::TakePositionalArgument(kProgram, a, argc, argv, i, files)) {
             return *status;
         }
     }
     if (helpPage) {
-        const std::string url = Services::LaunchSkeinhubHelpT<Services::ELaunchSkeinhubHelpApplication::Clipcast>(
+        const auto url = Services::LaunchSkeinhubHelpT<Services::ELaunchSkeinhubHelpApplication::Clipcast>(
             *helpPage ? (*helpPage)->c_str() : nullptr, kClipcastDomain);
-        std::printf("%s\n", url.c_str());
+        if (!url.opened)
+            return run.Fail("no web browser could be started for " + url.address);
+        std::printf("%s\n", url.address.c_str());
         return 0;
     }
     if (files.size() != 1)

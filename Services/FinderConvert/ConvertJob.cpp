@@ -1,5 +1,7 @@
 #include "Services/FinderConvert/ConvertJob.h"
 
+#include "Platform/Foundation/SaveTransaction.h"
+
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
@@ -189,7 +191,11 @@ std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI design
                    " takes at most " + WithThousands(row->limits.maxStitches) +
                    " stitches; split the design or choose another format";
         return "the design has too many stitches for the format";
-    default: return "the file could not be written";
+    default: {
+        // The save names the file and the system's reason where a write failed.
+        const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
+        return why.empty() ? std::string("the file could not be written") : "cannot write " + why;
+    }
     }
 }
 
@@ -287,8 +293,15 @@ std::unique_ptr<QORDesignFile> OpenChecked(const std::string& path, const Conver
 {
     auto file = std::make_unique<QORDesignFile>(path);
     if (!file->isValid()) {
-        Failed(callbacks, path, "cannot load design (" + file->error() + ")");
+        Failed(callbacks, path, UnreadableDesignText(file->error()));
         return nullptr;
+    }
+    if (file->isDamaged()) {
+        if (!options.forceDamaged) {
+            Failed(callbacks, path, file->warning() + "; convert what it holds with --force-damaged");
+            return nullptr;
+        }
+        Say(callbacks, path + ": " + file->warning() + "; converting what it holds.");
     }
     const CommonTypes::SizeI hoop = HoopFor(options, *file);
     // A design to be turned fits when it fits the hoop turned the other way.
@@ -326,25 +339,32 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
     ConvertReport report;
     const int total = int(files.size());
     const std::string folder = WithSlash(options.shvFolder.empty() ? "/" : options.shvFolder);
-    // The export replaces whatever the medium holds: what is on it is read first.
+    // What the medium holds is read first: new designs go into its free slots, and only
+    // --force replaces what it holds.
+    bool addToHeld = false;
     if (options.existing != ExistingOutput::Replace) {
         const unsigned held = Export::DesignsOnMedia(Utf8PathToWide(folder), options.shvUsb);
         if (held > 0) {
             const std::string what = "the SHV medium at " + options.shvFolder + " already holds " +
                                      std::to_string(held) + (held == 1 ? " design" : " designs");
+            const unsigned room = Export::DesignsADiskHolds() - std::min(held, Export::DesignsADiskHolds());
             if (options.existing == ExistingOutput::Skip) {
                 Say(callbacks, what + "; nothing written.");
                 report.skipped = total;
-            } else {
-                Say(callbacks, "nothing converted: " + what + "; use --force to replace " +
-                                   (held == 1 ? "it" : "them") + " or --no-clobber to skip.");
-                report.failed = total;
+                return report;
             }
-            return report;
+            if (unsigned(total) > room) {
+                Say(callbacks, "nothing converted: " + what + " and has room for " + std::to_string(room) +
+                                   " more; use --force to replace " + (held == 1 ? "it" : "them") +
+                                   " or --no-clobber to skip.");
+                report.failed = total;
+                return report;
+            }
+            addToHeld = true;
         }
     }
     std::vector<std::unique_ptr<IDesign>> collected;
-    std::vector<std::string> collectedFrom;
+    std::vector<std::string> collectedFrom, storedNames;
     for (int i = 0; i < total; ++i) {
         const std::string& path = files[std::size_t(i)];
         if (callbacks.progress)
@@ -377,6 +397,7 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             Qh4::Convert_EmbSubDesignToIDesign(*merged.front(), *legacy);
             collected.push_back(std::move(legacy));
             collectedFrom.push_back(path);
+            storedNames.push_back(file->designName());
         } catch (const std::exception& e) {
             Failed(callbacks, path, e.what());
             ++report.failed;
@@ -387,8 +408,18 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
         for (const auto& d : collected)
             designs.push_back(d.get());
         Export::MachineMediaSettings media;
-        media.filePath = makeWString(StemOf(collectedFrom.front()));
+        // A lone design keeps the name its file holds (an SHV design taken from a medium);
+        // the others are named after the first input's file.
+        std::string base = StemOf(collectedFrom.front());
+        if (collected.size() == 1 && !storedNames.front().empty()) {
+            base = storedNames.front();
+            std::replace(base.begin(), base.end(), '/', '_');
+            std::replace(base.begin(), base.end(), '\\', '_');
+            base += ".shv"; // the export takes the base name without its ending
+        }
+        media.filePath = makeWString(base);
         media.atelierIOptions.usb = options.shvUsb;
+        media.addToHeldDesigns = addToHeld;
         const FileStamps before = StampFiles(folder, "", true); // a disk's menus are folders
         int result = Export::MediaExportFailed;
         try {
@@ -400,8 +431,11 @@ ConvertReport ConvertToShv(const std::vector<std::string>& files, const ConvertO
             for (std::string& written : WrittenSince(before, folder, "", true))
                 report.outputs.push_back(std::move(written));
         } else {
+            const std::string why = QorPlatform::Foundation::SaveTransaction::LastFailure();
             for (const std::string& path : collectedFrom)
-                Failed(callbacks, path, MediaErrorText(result, collected.size()) + " (" + options.shvFolder + ")");
+                Failed(callbacks, path,
+                       MediaErrorText(result, collected.size()) + " (" +
+                           (why.empty() ? options.shvFolder : "cannot write " + why) + ")");
             report.failed += int(collected.size());
         }
     }

@@ -25,6 +25,8 @@ struct ConvertOptions {
     // Hoop in 0.1 mm; none takes the file's own hoop, else 2000 x 2000.
     std::optional<CommonTypes::SizeI> hoop;
     bool hoopTest = true;
+    // Convert a design read from a file that ends early (what it held) instead of refusing it.
+    bool forceDamaged = false;
     // The design turned by 90 degrees before it is tested and written: the user's choice
     // for a design that fits a format or hoop only turned.
     bool turn = false;

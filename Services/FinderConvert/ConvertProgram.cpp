@@ -31,6 +31,7 @@ const char kUsage[] =
     "      --next-to-input     each converted file goes beside its input instead\n"
     "      --hoop WxH          hoop size in mm (default: the file's hoop, else 200x200)\n"
     "      --no-hoop-check     convert designs larger than the hoop\n"
+    "      --force-damaged     convert what a file that ends early holds\n"
     "      --turn              turn each design by 90 degrees before testing and writing it\n"
     "      --note TEXT         put TEXT in front of each design's notes\n"
     "      --no-combine, --no-remove-overlap, --no-color-sort, --no-optimize-stitch-length,\n"
@@ -102,7 +103,7 @@ namespace QorSoftware::Services {
 
 int ConvertMain(int argc, char** argv)
 {
-    InstallProgramServices();
+    const ProgramLifetime lifetime;
     ConvertOptions options;
     bool shvFolderGiven = false;
     bool createFolder = false;
@@ -177,6 +178,8 @@ int ConvertMain(int argc, char** argv)
             options.turn = true;
         } else if (a == "--flip") {
             options.processing.flipDesign = true;
+        } else if (a == "--force-damaged") {
+            options.forceDamaged = true;
         } else if (a == "--force") {
             options.existing = ExistingOutput::Replace;
         } else if (a == "--no-clobber") {

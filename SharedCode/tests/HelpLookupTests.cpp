@@ -23,6 +23,7 @@ struct FakeSite {
     std::map<std::string, std::string> preferences;
     UrlRequestResult<std::string> answer = Answer(200, "");
     std::vector<std::string> downloads, opened;
+    bool browser = true; // whether the page could be shown
     std::optional<long long> generic;
 
     HelpEnvironment Environment()
@@ -32,7 +33,10 @@ struct FakeSite {
             downloads.push_back(url);
             return answer;
         };
-        e.open = [this](const std::string& url) { opened.push_back(url); };
+        e.open = [this](const std::string& url) {
+            opened.push_back(url);
+            return browser;
+        };
         e.preference = [this](const std::string& key) -> std::optional<std::string> {
             const auto it = preferences.find(key);
             return it == preferences.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -111,11 +115,14 @@ TEST(HelpLookup, OpensTheMappedPageOrTheStartPage)
     const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Clipcast);
     EXPECT_EQ(base.substr(0, 8), "https://");
     EXPECT_EQ(base.substr(base.size() - 20), "/WQX/180/Embroidery/");
-    EXPECT_EQ(help.ShowHelp("Clipcast_Start"), base + "index.html#rhmapid=55");
-    EXPECT_EQ(help.ShowHelp("Unknown"), base);
-    EXPECT_EQ(help.ShowHelp(nullptr), base);
+    EXPECT_EQ(help.ShowHelp("Clipcast_Start").address, base + "index.html#rhmapid=55");
+    EXPECT_EQ(help.ShowHelp("Unknown").address, base);
+    EXPECT_EQ(help.ShowHelp(nullptr).address, base);
     EXPECT_EQ(site.downloads, std::vector<std::string>{base + "lookups.csv"}); // once per process
     EXPECT_EQ(site.opened.size(), 3u);
+    EXPECT_TRUE(help.ShowHelp("Clipcast_Start").opened);
+    site.browser = false; // nothing to show it with: the caller learns so
+    EXPECT_FALSE(help.ShowHelp("Clipcast_Start").opened);
     const std::string convert = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Convert);
     EXPECT_EQ(convert.substr(convert.size() - 19), "/WQX/180/Configure/");
 }
@@ -127,11 +134,11 @@ TEST(HelpLookup, AFailedDownloadOpensTheStartPageLogsAndIsTriedAgain)
     LogCapture log;
     HelpLookup help(ELaunchSkeinhubHelpApplication::SendToSkeinhub, site.Environment());
     const std::string base = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::SendToSkeinhub);
-    EXPECT_EQ(help.ShowHelp("Start"), base);
+    EXPECT_EQ(help.ShowHelp("Start").address, base);
     ASSERT_EQ(log.lines.size(), 1u); // logged with logging off
     EXPECT_EQ(log.lines[0], "QOR_HELP: Failed to load lookups.csv at - " + base + "lookups.csv\n");
     site.answer = Answer(200, "Start,1\n");
-    EXPECT_EQ(help.ShowHelp("Start"), base + "index.html#rhmapid=1");
+    EXPECT_EQ(help.ShowHelp("Start").address, base + "index.html#rhmapid=1");
     EXPECT_EQ(site.downloads.size(), 2u);
 }
 
@@ -143,7 +150,7 @@ TEST(HelpLookup, PreferencesMoveTheSiteAndTheTableAndSwitchLogging)
     LogCapture log;
     HelpLookup help(ELaunchSkeinhubHelpApplication::Clipcast, site.Environment());
     EXPECT_TRUE(help.IsLoggingEnabled());
-    EXPECT_EQ(help.ShowHelp("X"), "https://example.test/help/index.html#rhmapid=7");
+    EXPECT_EQ(help.ShowHelp("X").address, "https://example.test/help/index.html#rhmapid=7");
     EXPECT_EQ(site.downloads[0], "https://example.test/help/lookups.csv");
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[1], "QOR_HELP: X -> https://example.test/help/index.html#rhmapid=7\n");

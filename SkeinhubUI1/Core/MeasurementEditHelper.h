@@ -3,7 +3,7 @@
 // checks them against the field's limits, the transformers between the model's
 // millimetres and the field's unit, and one call that wires a field (and a stepper) to
 // a model value with a live tool tip, undone later through an unbinder.
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/Foundation/ValueTransformer.h"
 

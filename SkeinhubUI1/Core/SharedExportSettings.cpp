@@ -161,9 +161,11 @@ QorSoftware::Export::Settings SetupExportSettings(const QORHoopIdentifier* hoop,
     p.removeOverlap = e.removeOverlap;
     p.colorSort = e.colorSort;
     p.optimizeStitchLength = e.optimizeStitchLength;
-    p.flipDesign = e.flipDesign;
     p.decoration = e.decorations;
+    // The export mirrors by flipDesign alone: the felting preference and a felting needle
+    // in the designs turn it on.
     p.autoFlipForFelting = e.hoopAutoFlipForFelting && hasFeltingNeedle;
+    p.flipDesign = p.autoFlipForFelting;
     // The sensitivity is stored as its value; the export knows it by its choice.
     switch (e.optimizeParams.stitchLengthSensitivity) {
     case 140: p.optimizerOptions.removalSensChoice = P::removalSens1; break;

@@ -248,13 +248,16 @@ float CLifeView::GetRealsizePct() const
 
 void CLifeView::SetDistanceForPct(float percent)
 {
-    const float p = std::clamp(percent, kLifeViewMinZoomPct, kLifeViewMaxZoomPct);
-    m_scene->SetModelDistance(m_realsizeZ / (p * 0.01f));
+    // Only the wheel and pinch hold the zoom to their limits: a design that fits only
+    // below them keeps its zoom through resizes and the state restorer.
+    if (!std::isfinite(percent) || !(percent > 0))
+        return;
+    m_scene->SetModelDistance(m_realsizeZ / (percent * 0.01f));
 }
 
 void CLifeView::SetRealsizePct(float percent)
 {
-    if (!std::isfinite(percent))
+    if (!std::isfinite(percent) || !(percent > 0))
         return;
     SetDistanceForPct(percent);
     m_scene->UpdateModelMatrix();

@@ -4,7 +4,7 @@
 #include "SkeinhubUI1/LifeView/LifeViewException.h"
 
 #include "Databases/SettingsPaths.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Button.h"

@@ -42,7 +42,10 @@ Export::Settings PrepareDPLVExportSettings(const std::vector<std::shared_ptr<Qh4
 {
     Export::Settings settings = SetupExportSettings(hoop.get(), HasFeltingNeedle(designs));
     if (std::find(flags.begin(), flags.end(), EPrepareDPLVFlags::NoFeltingFlip) != flags.end())
+    {
         settings.processing.autoFlipForFelting = false;
+        settings.processing.flipDesign = false;
+    }
     return settings;
 }
 

@@ -10,8 +10,8 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/LineObjects.h"
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/SummaryTextOSX.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The base text source's lookups: 1,000,000 GetString calls over every summary
 // identifier and a few unknown ones, reported as lookups/s.
-#include "CanFileManager/ObjectSummary/SummaryStringIds.h"
-#include "CanFileManager/ObjectSummary/SummaryTextBase.h"
+#include "ObjectSummary/SummaryStringIds.h"
+#include "ObjectSummary/SummaryTextBase.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,8 +17,8 @@
 #include "Seamio/Interfaces/ifcSDNormalPatternFactory.h"
 #include "Seamio/Interfaces/ifcSDSewingIterator.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"
-#include "Seamio/Services/ServiceLayer.h"
-#include "Seamio/Services/ifcImageGenerator.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
+#include "Seamio/Containers/ifcImageGenerator.h"
 #include "Seamio/tests/ShapeTestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Seamio/DesignElements/SDE_CompositeDesign.h"
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/DesignIteration/SDE_DesignIterationMakers.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/Interfaces/ifcSDStitchXy.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"

@@ -13,8 +13,8 @@
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_NormalPattern.h"
-#include "Seamio/Services/ServiceLayer.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Interfaces/ServiceLayer.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPrefetchDecorator.h"
 
 namespace {

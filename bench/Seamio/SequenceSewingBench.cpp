@@ -9,7 +9,7 @@
 #include "Seamio/Containers/SDS_MachineSettings.h"
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/Sequences/SDS_PatternSequence.h"
-#include "Seamio/SewingIterators/SDS_IteratorSetUp.h"
+#include "Seamio/Config/SDS_IteratorSetUp.h"
 #include "Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.h"
 
 namespace {

@@ -52,7 +52,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/MyObjPts.h"
 #include "CanFileManager/MyObjectRW.h"
-#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
+#include "ObjectSummary/tests/SummaryTestSupport.h"
 #include "CanFileManager/PointRecords.h"
 #include "CanFileManager/RichelieuBars.h"
 #include "CanFileManager/SystemFills.h"

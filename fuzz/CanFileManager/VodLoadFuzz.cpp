@@ -3,7 +3,7 @@
 // load again completely. Any input must end in a status; the only exceptions are the
 // round trip's own for a picture or drawing longer than its chunk. Every object loaded
 // is summarised in plain text and RTF, and the RTF must be a balanced document.
-#include "CanFileManager/ObjectSummary/tests/SummaryTestSupport.h"
+#include "ObjectSummary/tests/SummaryTestSupport.h"
 #include "CanFileManager/ShapeListIO.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "Seamio/DesignElements/SDE_NormalDesign.h"
 #include "Seamio/DesignElements/SDE_StitchIteratorColourBlock.h"
 #include "Seamio/DesignIteration/SDE_IfcColourBlockIterator.h"
-#include "Seamio/DesignIteration/SDE_IfcDesignIterator.h"
+#include "Seamio/DesignElements/SDE_IfcDesignIterator.h"
 #include "Seamio/Interfaces/ifcSDCuttingNeedleTechniqueColourBlock.h"
 #include "Seamio/Interfaces/ifcSDEmbroideryIterator.h"
 #include "Seamio/PatternModel/SDC_DesignChunkWriter.h"

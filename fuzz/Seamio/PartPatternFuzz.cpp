@@ -14,7 +14,7 @@
 #include "Seamio/PatternModel/SDC_StitchDataContainerFactory.h"
 #include "Seamio/PatternModel/SDS_ButtonHolePattern.h"
 #include "Seamio/PatternModel/SDS_PartPattern.h"
-#include "Seamio/SewingIterators/SDS_PartIterator.h"
+#include "Seamio/StitchIterators/SDS_PartIterator.h"
 #include "Seamio/StitchIterators/SDS_StitchIteratorPartPattern.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Qh4/Emb/Qh4DesignData.h"
+#include "StitchFormats/ReadWriteContracts.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ struct DesignElementListLoadResult {
     // The stitch-format loader's failure code.
     optional<int32_t> stitchFileError;
     optional<VodLoadError> vodError;
+    // Loaded, from a stitch file that ends before its header says: what of it was read.
+    optional<StitchFormats::EndsEarly> stitchFileEndsEarly;
     // The design as the stitch-format loader read it; only a load from bytes that are
     // not an object file fills it.
     Qh4::Qh4DesignData designData;

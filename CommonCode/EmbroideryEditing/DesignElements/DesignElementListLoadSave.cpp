@@ -145,6 +145,7 @@ DesignElementListLoadResult LoadInto(CDesignElementList& list, LoadVodPathOrByte
         result.stitchFileError = loaded.error;
         return result;
     }
+    result.stitchFileEndsEarly = loaded.endsEarly;
     list.AddDesigns(record.subDesigns, offset, includeAlignmentDesigns, asOneGroup);
     hoop = record.hoop;
     background = record.background;

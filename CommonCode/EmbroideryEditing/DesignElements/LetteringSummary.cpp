@@ -1,6 +1,6 @@
 // A lettering's settings in words: the font or set, its category, size, scale,
 // envelope and alignment, then the stitch settings of its letters.
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummary.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/LocalizedString.h"
 #include "EmbroideryEditing/SettingsSummary.h"

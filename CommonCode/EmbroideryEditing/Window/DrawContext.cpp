@@ -1,8 +1,8 @@
 #include "EmbroideryEditing/Window/DrawContext.h"
 
 #include "EmbroideryEditing/ConfigureSettings.h"
-#include "EmbroideryEditing/Window/CurveToPath.h"
-#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "GeometryDrawing/CurveToPath.h"
+#include "GeometryDrawing/MeasurementArrow.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/PlatformImageBridge.h"

@@ -23,6 +23,7 @@
 #include "Qh4/Emb/RecreationParams/EmbVodSubDesignParam.h"
 #include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 #include "Qh4/tests/RecordTestSupport.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include "Localization/ProgramStrings.h"
 
@@ -267,6 +268,31 @@ TEST(DesignElementListLoad, BadFilesGiveTheirCodesAndLeaveTheListAsItWas)
         EXPECT_EQ(a.Message(), c.message);
         a.ExpectUnchanged();
     }
+}
+
+TEST(DesignElementListLoad, AStitchFileThatEndsEarlyLoadsWhatItHoldsAndSaysHowMuch)
+{
+    QorTest::TempFolder folder("qor-list-cut");
+    std::vector<PointI> points;
+    for (int i = 0; i < 60; ++i)
+        points.push_back({i * 10, i % 2 == 0 ? 0 : 40});
+    ASSERT_TRUE(StitchFormats::Save(folder.file("whole.dst").wstring(), {QorTest::TestDesign(points)}, nullptr).Succeeded());
+    std::ifstream in(folder.file("whole.dst"), std::ios::binary);
+    const Bytes whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 512u);
+    // "ST:" at byte 20 counts the triplets that follow the 512-byte header.
+    const std::uint64_t announced = std::stoull(std::string(whole.begin() + 23, whole.begin() + 30));
+    Attempt complete;
+    complete.FromBytes(whole, L"whole.dst");
+    ASSERT_TRUE(complete.result.Succeeded());
+    EXPECT_FALSE(complete.result.stitchFileEndsEarly.has_value());
+    Attempt cut;
+    cut.FromBytes(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(512 + 3 * (announced / 2))), L"cut.dst");
+    ASSERT_TRUE(cut.result.Succeeded());
+    ASSERT_TRUE(cut.result.stitchFileEndsEarly.has_value());
+    EXPECT_EQ(cut.result.stitchFileEndsEarly->read, announced / 2);
+    EXPECT_EQ(cut.result.stitchFileEndsEarly->expected, announced);
+    EXPECT_EQ(Leaves(cut.list).size(), 2u);
 }
 
 TEST(DesignElementListLoad, ContainerGroupIdsEmptyRepeatedOrLongBecomeFreshGroups)

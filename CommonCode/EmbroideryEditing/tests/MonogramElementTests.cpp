@@ -172,6 +172,23 @@ TEST_F(MonogramElement, ForeignAndDamagedRecordsAreRefused)
     EXPECT_FALSE(back.SetRecreationParameters(junk));
 }
 
+TEST_F(MonogramElement, AFontWithACutGlyphRecordLeavesTheElementWithoutStitches)
+{
+    auto e = Make();
+    ASSERT_TRUE(e);
+    const std::string damaged = "77777777-7777-7777-7777-777777777777";
+    FontFixtures::WriteFontItem(SysRoot(), "Damaged", "Damaged", damaged,
+                                MonogramFonts::FontBytesWithCutGlyph(MonogramFonts::Letters(), 'B'));
+    Lettering::Monogramming::Data changed = m_data;
+    changed.m_monogram.m_largeFont.m_fontId = damaged;
+    bool made = true;
+    ASSERT_NO_THROW(made = e->SetMonogramData(changed));
+    EXPECT_FALSE(made);
+    // The same description over a sound font rebuilds it.
+    changed.m_monogram.m_largeFont.m_fontId = m_data.m_monogram.m_largeFont.m_fontId;
+    EXPECT_TRUE(e->SetMonogramData(changed));
+}
+
 TEST_F(MonogramElement, CloneKeepsTheScaleAndSharesTheDescription)
 {
     auto e = Make();

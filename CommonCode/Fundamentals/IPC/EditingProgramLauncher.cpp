@@ -99,7 +99,8 @@ optional<std::uint32_t> LaunchEditingProgram(const EditingProgram& program)
                 path.empty() ? program.installedName.c_str() : path.c_str());
         return nullopt;
     }
-    const auto pid = pf::LaunchProcess(path, program.arguments);
+    // Nobody waits for the editor: it is reaped when it ends, whether a session still watches it or not.
+    const auto pid = pf::LaunchDetachedProcess(path, program.arguments);
     if (!pid || *pid <= 0)
         return nullopt;
     return static_cast<std::uint32_t>(*pid);

@@ -150,10 +150,7 @@ void CInstigatorEditSession::Impl::OnDataReceived(const MessageBytes& bytes, con
     } else if (subName == names.fileUpdate) {
         if (!FromEditorProcess(sender, subName))
             return;
-        if (sessionState == 0) {
-            pf::Log("%s - dropped %s before the editor acknowledged\n", names.logTag, subName.c_str());
-            return;
-        }
+        // Passed on in the waiting state too: the editor may send before its acknowledgement lands.
         const auto onFileBytes = d.onFileBytes;
         onFileBytes(payload);
     } else if (subName == names.editorFinish) {

@@ -170,16 +170,15 @@ TEST_F(SessionFixture, RequestsRepeatUntilAnAcknowledgementOfThisSession)
     EXPECT_EQ(std::count(states.begin(), states.end(), State::Editing), 2);
 }
 
-TEST_F(SessionFixture, UpdatesArePassedOnOnlyOnceAcknowledged)
+TEST_F(SessionFixture, UpdatesArePassedOnBeforeAndAfterTheAcknowledgement)
 {
     Session session(delegate);
     ASSERT_TRUE(session.StartEditingSession());
     Deliver(FromEditor("EditorSendFileBytesUpdate", {4}));
-    EXPECT_TRUE(updates.empty());
+    EXPECT_EQ(updates, std::vector<MessageBytes>{{4}});
     Deliver(FromEditor("EditorAck"));
     Deliver(FromEditor("EditorSendFileBytesUpdate", {1, 2, 3}));
-    ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(updates[0], (MessageBytes{1, 2, 3}));
+    EXPECT_EQ(updates, (std::vector<MessageBytes>{{4}, {1, 2, 3}}));
     Deliver(FromEditor("EditorFinishSession"));
     EXPECT_EQ(finished, 1);
 
@@ -188,7 +187,7 @@ TEST_F(SessionFixture, UpdatesArePassedOnOnlyOnceAcknowledged)
     for (const char* own : {"InstigatorRequestEditorAck", "InstgStartSession", "InstgFinishSession", "Other"})
         Deliver(FromEditor(own, {9}));
     EXPECT_EQ(Sent().size(), before);
-    EXPECT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.size(), 2u);
     EXPECT_EQ(finished, 1);
 }
 

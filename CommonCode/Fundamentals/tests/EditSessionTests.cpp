@@ -211,24 +211,26 @@ TYPED_TEST(EditSession, AcknowledgementFromTheEditorSendsTheDesign)
     EXPECT_EQ(this->sent.back().subName, TypeParam::kInstigatorFinish);
 }
 
-TYPED_TEST(AnyEditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesOnlyOnceAcknowledged)
+TYPED_TEST(AnyEditSession, OnlyTheEditorsProcessIsBelievedAndUpdatesPassEvenBeforeTheAcknowledgement)
 {
     typename TestFixture::Session session(this->delegate);
     ASSERT_TRUE(session.StartEditingSession());
     const size_t quiet = this->LogLines();
-    // Before the acknowledgement no update is taken, not even from the editor.
+    // An update from the editor is taken while the session still waits for its acknowledgement.
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {1}));
+    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{1}});
+    EXPECT_EQ(this->CountSent(TypeParam::kStart), 0u);
     this->Deliver(this->FromEditor(TypeParam::kAck), kFromStranger);
     this->Deliver(this->FromEditor(TypeParam::kAck), MessageSender{});
     EXPECT_EQ(this->CountSent(TypeParam::kStart), 0u);
     this->Deliver(this->FromEditor(TypeParam::kAck));
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {2}), kFromStranger);
     this->Deliver(this->FromEditor(TypeParam::kFinish), kFromStranger);
-    EXPECT_TRUE(this->updates.empty());
+    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{1}});
     EXPECT_EQ(this->finished, 0);
-    EXPECT_EQ(this->LogLines() - quiet, 5u); // each dropped with a line
+    EXPECT_EQ(this->LogLines() - quiet, 4u); // each stranger's record dropped with a line
     this->Deliver(this->FromEditor(TypeParam::kUpdate, {3}));
-    EXPECT_EQ(this->updates, std::vector<MessageBytes>{{3}});
+    EXPECT_EQ(this->updates, (std::vector<MessageBytes>{{1}, {3}}));
 }
 
 TYPED_TEST(EditSession, ForeignMalformedAndMisaddressedRecordsChangeNothing)
@@ -410,10 +412,31 @@ TEST(EditingProgramLauncher, TheEnvironmentNamesTheProgram)
         const auto pid = LaunchEditingProgram(program);
         EXPECT_EQ(pid.has_value(), c.launches) << (c.setting ? c.setting : "unset");
         if (pid) // the fake without its mode answers nobody; end it
-            ::kill(static_cast<pid_t>(*pid), SIGKILL), pf::WaitForChild(static_cast<pid_t>(*pid));
+            ::kill(static_cast<pid_t>(*pid), SIGKILL); // reaped by the launcher's reaper
     }
     ::unsetenv("QOR_TEST_EDITING_PROGRAM");
     pf::SetLogSinkForTesting({});
     EXPECT_EQ(log.size(), 5u);
     EXPECT_EQ(DigitizerProgram(false).arguments, std::vector<std::string>{"--editing=2"});
+}
+
+TEST(EditingProgramLauncher, EditorsThatEndLeaveNoZombieBehind)
+{
+    EditingProgram program = StitchEditorProgram();
+    program.locationVariable = "QOR_TEST_EDITING_PROGRAM";
+    program.arguments.push_back("--mode=exit");
+    ::setenv("QOR_TEST_EDITING_PROGRAM", QOR_FAKE_BWD_EDITOR, 1);
+    std::vector<pid_t> editors;
+    for (int session = 0; session < 3; ++session) {
+        const auto pid = LaunchEditingProgram(program);
+        ASSERT_TRUE(pid);
+        editors.push_back(static_cast<pid_t>(*pid));
+    }
+    ::unsetenv("QOR_TEST_EDITING_PROGRAM");
+    // Looked at without reaping: an ended child nobody waits for stays a zombie.
+    const auto gone = [](pid_t pid) {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    };
+    EXPECT_TRUE(pf::RunMainLoopUntil([&] { return std::all_of(editors.begin(), editors.end(), gone); }, 20s));
 }

@@ -30,7 +30,7 @@ struct Ran {
     }
 };
 
-TEST(ProcessingQueue, RunsJobsOneAtATimeInPushOrderAndTheRestOnDestruction)
+TEST(ProcessingQueue, RunsJobsOneAtATimeInPushOrderAndThoseAFinishLetThroughAfterRelease)
 {
     Ran ran;
     std::atomic<int> running{0}, overlap{0};
@@ -45,7 +45,9 @@ TEST(ProcessingQueue, RunsJobsOneAtATimeInPushOrderAndTheRestOnDestruction)
                 running.fetch_sub(1);
             });
         }
-    } // waits for every posted job
+        queue->Finish();
+    } // returns at once; the worker goes on with the jobs before the Finish
+    JoinReleasedProcessingQueues();
     std::vector<int> expected(20);
     for (int i = 0; i < 20; ++i)
         expected[i] = i;
@@ -76,8 +78,10 @@ TEST(ProcessingQueue, ManipulationKeepsOnlyTheNewestWaitingJob)
     started.get_future().wait();
     for (int i = 2; i <= 10; ++i)
         queue->PushJob(i, [&ran, i] { ran.Add(i); });
+    queue->Finish();
     release.set_value();
     queue.reset();
+    JoinReleasedProcessingQueues();
     EXPECT_EQ(ran.Get(), (std::vector<int>{1, 10}));
 }
 
@@ -91,6 +95,7 @@ TEST(ProcessingQueue, FinishRunsEarlierJobsAndNoneAfter)
         queue->PushJob(std::string("b"), [&] { ran.Add(2); });
         queue->SetProcessingContext(IProcessingQueue::ProcessingContext::Background);
     }
+    JoinReleasedProcessingQueues();
     EXPECT_EQ(ran.Get(), (std::vector<int>{1}));
 }
 
@@ -107,7 +112,9 @@ TEST(ProcessingQueue, AnEmptiedListLeavesTokensIdleAndALaterJobRuns)
         queue->PushJob(i, [&ran, i] { ran.Add(i); });
     queue->SetQueueManipulationFn({});
     queue->PushJob(4, [&] { ran.Add(4); });
+    queue->Finish();
     queue.reset();
+    JoinReleasedProcessingQueues();
     const auto order = ran.Get();
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.back(), 4);
@@ -122,6 +129,7 @@ TEST(ProcessingQueue, FinishTwiceThenDestructionReturns)
         queue->Finish();
         queue->PushJob(1, [&] { ran.Add(1); });
     }
+    JoinReleasedProcessingQueues();
     EXPECT_TRUE(ran.Get().empty());
 }
 
@@ -145,7 +153,9 @@ TEST(ProcessingQueue, PushesFromManyThreadsRunOnceEachWithoutOverlap)
             });
         for (auto& t : pushers)
             t.join();
+        queue->Finish();
     }
+    JoinReleasedProcessingQueues();
     EXPECT_EQ(ran.load(), kThreads * kJobs);
     EXPECT_EQ(overlap.load(), 0);
 }
@@ -158,8 +168,65 @@ TEST(ProcessingQueue, AJobThatThrowsDoesNotStopTheQueue)
         queue->PushJob(1, [&] { ran.Add(1); });
         queue->PushJob(2, [] { throw std::runtime_error("bad font"); });
         queue->PushJob(3, [&] { ran.Add(3); });
+        queue->Finish();
     }
+    JoinReleasedProcessingQueues();
     EXPECT_EQ(ran.Get(), (std::vector<int>{1, 3}));
+}
+
+// Each queue has one thread of its own: every job of a queue runs there, none on the
+// thread that pushed it or released the queue, and two queues never share one.
+TEST(ProcessingQueue, EachQueueRunsItsJobsOnOneThreadOfItsOwn)
+{
+    constexpr int kJobs = 300;
+    std::mutex mutex;
+    std::vector<std::thread::id> ids[2];
+    {
+        auto first = MakeProcessingQueue(), second = MakeProcessingQueue();
+        IProcessingQueue* queues[2] = {first.get(), second.get()};
+        for (int i = 0; i < kJobs; ++i)
+            for (int q = 0; q < 2; ++q)
+                queues[q]->PushJob(i, [&, q] {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    ids[q].push_back(std::this_thread::get_id());
+                });
+        first->Finish();
+        second->Finish();
+    } // released at once, most jobs still waiting
+    JoinReleasedProcessingQueues();
+    for (const auto& list : ids) {
+        ASSERT_EQ(list.size(), size_t(kJobs));
+        EXPECT_EQ(std::count(list.begin(), list.end(), list.front()), kJobs);
+        EXPECT_NE(list.front(), std::this_thread::get_id());
+    }
+    EXPECT_NE(ids[0].front(), ids[1].front());
+}
+
+// Releasing a queue while a long job runs returns without waiting for it: the job ends on
+// the queue's thread afterwards, and the jobs still waiting never run.
+TEST(ProcessingQueue, ReleasingDuringAJobReturnsAtOnceAndCancelsTheWaitingJobs)
+{
+    Ran ran;
+    std::promise<void> started, gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::atomic<bool> released{false}, releasedBeforeTheJobEnded{false};
+    auto queue = MakeProcessingQueue();
+    queue->PushJob(1, [&] {
+        started.set_value();
+        // Bounded, so that a release that waited for the job fails instead of hanging.
+        open.wait_for(std::chrono::seconds(30));
+        releasedBeforeTheJobEnded = released.load();
+        ran.Add(1);
+    });
+    started.get_future().wait();
+    for (int i = 2; i <= 5; ++i)
+        queue->PushJob(i, [&ran, i] { ran.Add(i); });
+    queue.reset();
+    released = true;
+    gate.set_value();
+    JoinReleasedProcessingQueues();
+    EXPECT_TRUE(releasedBeforeTheJobEnded.load());
+    EXPECT_EQ(ran.Get(), std::vector<int>{1});
 }
 
 TEST(ProcessingQueue, RegistryDoesNotKeepAReleasedQueueAlive)

@@ -1,4 +1,4 @@
-#include "Graphics/Effects.h"
+#include "Graphics/BitmapFilters/Effects.h"
 
 #include "PictureWords.h"
 

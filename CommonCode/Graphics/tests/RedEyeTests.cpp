@@ -1,4 +1,4 @@
-#include "Graphics/Effects.h"
+#include "Graphics/BitmapFilters/Effects.h"
 #include "Graphics/ImageEnhance.h"
 #include "Graphics/Region.h"
 

@@ -2,6 +2,7 @@
 // process-wide and test catalogues.
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Databases/HoopTypes.h"
 #include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"
 #include "Hoops/hoops-sqlite/HoopsInSqliteDB.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -158,6 +160,18 @@ TEST(HoopStore, BuiltInCatalogueFileServesACompleteCatalogue)
     const HoopRef ref = db->GetDefaultHoop(db);
     EXPECT_EQ(ref.id, "UNIVERSAL_200X260");
     EXPECT_EQ(ref.orientation, HoopOrientation::Rotated);
+    // The maker's turnable hoop carries the special turnable type and its two positions.
+    const std::vector<Hoop> turnable = db->GetHoops({"BCMolne_460x450_Turnable_Hoop"});
+    ASSERT_EQ(turnable.size(), 1u);
+    EXPECT_EQ(turnable[0].type, kTurnSpecialHoopType);
+    EXPECT_EQ(turnable[0].naturalWidth, 4600.0f);
+    EXPECT_EQ(turnable[0].naturalHeight, 4500.0f);
+    ASSERT_EQ(turnable[0].multiparts.size(), 2u);
+    EXPECT_EQ(turnable[0].multiparts[0].area, (CommonTypes::RectI{-2300, -2250, 100, 2250}));
+    EXPECT_EQ(turnable[0].multiparts[1].area, (CommonTypes::RectI{-100, -2250, 2300, 2250}));
+    EXPECT_EQ(turnable[0].overlapAreas, (std::vector<CommonTypes::RectI>{{-100, -2250, 100, 2250}}));
+    const auto machineHoops = db->GetHoopListForMachine("zovudezar");
+    EXPECT_EQ(std::count(machineHoops.begin(), machineHoops.end(), "BCMolne_460x450_Turnable_Hoop"), 1);
     for (const Hoop& hoop : db->GetHoops()) {
         const std::string graphic = hoop.graphicId.empty() ? hoop.id : hoop.graphicId;
         EXPECT_FALSE(db->GetXamlTxt(graphic).empty()) << hoop.id;

@@ -1,7 +1,7 @@
 // The monogram description in words, for the design notes: letters, layout and
 // envelope, spacing, the fonts with their sizes, widths and stitch properties, the border.
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
-#include "CanFileManager/ObjectSummary/TextFormatter.h"
+#include "ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/TextFormatter.h"
 #include "Monogramming/MonogramData.h"
 #include "Monogramming/MonogramSummary/SummaryTextOSX.h"
 

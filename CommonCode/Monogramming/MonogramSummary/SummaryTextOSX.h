@@ -1,7 +1,7 @@
 #pragma once
 // The monogram's text source: the words and templates of the monogram settings text,
 // through the localization layer, in front of the object-summary catalogue.
-#include "CanFileManager/ObjectSummary/SummaryTextOSX.h"
+#include "ObjectSummary/SummaryTextOSX.h"
 
 #include <string>
 #include <vector>

@@ -61,6 +61,17 @@ inline std::vector<uint8_t> FontBytes(const std::map<uint32_t, Glyph>& glyphs, u
     return FontFixtures::BytesOf(db.Detach());
 }
 
+// The same font with the record of one glyph cut short: its first list claims far more
+// objects than the record holds, so loading that glyph raises the font's read error.
+inline std::vector<uint8_t> FontBytesWithCutGlyph(const std::map<uint32_t, Glyph>& glyphs, uint32_t cut)
+{
+    auto bytes = FontBytes(glyphs);
+    CFontDatabase probe;
+    probe.OpenReadOnlyMemoryDatabase(bytes.data(), bytes.size());
+    FontFixtures::PutLe32(bytes, probe.GetLetterMap().entries.at(cut) + 4, 0x00FFFFFF);
+    return bytes;
+}
+
 inline std::shared_ptr<CFontDatabase> OpenFont(const std::vector<uint8_t>& bytes)
 {
     auto db = std::make_shared<CFontDatabase>();

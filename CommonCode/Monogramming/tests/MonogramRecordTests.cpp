@@ -263,11 +263,18 @@ TEST(MonogramRecord, MarkAndVersionDecideTheResult)
     struct Case {
         const char* head; // mark and version
         int result;
+        bool read; // the record's parts were read over the description
     };
     const Case cases[] = {
-        {"25 65 6d 6e 67 25 01 01", 0}, {"25 65 6d 6e 67 25 00 01", 0}, {"25 65 6d 6e 67 25 ff 00", 4},
-        {"25 65 6d 6e 67 25 02 01", 4}, {"25 65 6d 6e 67 25 00 00", 4}, {"25 65 6d 6e 67 25 01 00", 4},
-        {"25 45 6d 6e 67 25 01 01", 1}, {"25 65 6d", 1},                 {"25 65 6d 6e 67 25 01", 4},
+        {"25 65 6d 6e 67 25 01 01", 0, true},  // 257
+        {"25 65 6d 6e 67 25 00 01", 0, true},  // 256
+        {"25 65 6d 6e 67 25 ff 00", 0, false}, // 255: answered, nothing read
+        {"25 65 6d 6e 67 25 01 00", 0, false}, // 1: answered, nothing read
+        {"25 65 6d 6e 67 25 02 01", 4, false}, // 258
+        {"25 65 6d 6e 67 25 00 00", 4, false}, // 0
+        {"25 45 6d 6e 67 25 01 01", 1, false}, // wrong mark
+        {"25 65 6d", 1, false},                // mark cut short
+        {"25 65 6d 6e 67 25 01", 4, false},    // version cut short
     };
     for (const Case& c : cases) {
         Bytes bytes = Hex(c.head);
@@ -276,7 +283,7 @@ TEST(MonogramRecord, MarkAndVersionDecideTheResult)
         Data target;
         target.m_lettering.m_letters = L"kept";
         EXPECT_EQ(Loaded(target, bytes), c.result) << c.head;
-        EXPECT_EQ(target.m_lettering.m_letters, c.result == 0 ? L"ABC" : L"kept") << c.head;
+        EXPECT_EQ(target.m_lettering.m_letters, c.read ? L"ABC" : L"kept") << c.head;
     }
 }
 

@@ -1,6 +1,6 @@
 // The monogram's summary texts: the catalogue's lookup order, the placeholder rule, the
 // dimension texts, and the settings summary of a description in millimetres and inches.
-#include "CanFileManager/ObjectSummary/ObjectSummary.h"
+#include "ObjectSummary/ObjectSummary.h"
 #include "Localization/ILocalization.h"
 #include "Monogramming/MonogramSummary/SummaryTextOSX.h"
 #include "Monogramming/tests/MonogramFontFolder.h"

@@ -279,6 +279,36 @@ TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
     EXPECT_NE(again.front()->GetStitchAt(0).pt, (CommonTypes::PointI{-7777, -7777}));
 }
 
+TEST_F(MonogramEngine, AFontWithACutGlyphRecordGivesNoMonogramAndItsError)
+{
+    const std::string damaged = "77777777-7777-7777-7777-777777777777";
+    FontFixtures::WriteFontItem(SysRoot(), "Damaged", "Damaged", damaged, FontBytesWithCutGlyph(Letters(), 'B'));
+    m_data.m_monogram.m_useBorder = 0;
+    m_data.m_lettering.m_layout = 1;
+    const struct {
+        std::string font;
+        std::wstring letters;
+        size_t count;
+        int error;
+    } cases[] = {
+        {damaged, L"B", 0, CFontDatabase::kUnreadableData},
+        {damaged, L"A", 1, 0}, // the other glyphs of the file still load
+        {kLarge, L"B", 1, 0},
+    };
+    CMonogramming engine; // one engine: each call sets its error afresh
+    for (const auto& c : cases) {
+        m_data.m_monogram.m_largeFont.m_fontId = c.font;
+        m_data.m_lettering.m_letters = c.letters;
+        std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>> result;
+        ASSERT_NO_THROW(result = engine.CreateMonogram(L"", m_data)) << c.font;
+        EXPECT_EQ(result.size(), c.count) << c.font;
+        EXPECT_EQ(engine.GetFontError(), c.error) << c.font;
+        if (c.error != 0) {
+            EXPECT_EQ(engine.GetLetterHeight(), 0);
+        }
+    }
+}
+
 TEST_F(MonogramEngine, BadFontsAndDescriptionsGiveEmptyOrPartialResults)
 {
     // A font file cut short, one without A (letters unscaled) and one without the letter

@@ -147,13 +147,50 @@ TEST(ScriptSequence, EnumerationsAndIntegerLists)
 TEST(ScriptSequence, ArbitraryLinesGiveAResult)
 {
     const std::wstring alphabet = L"YAlignItcVSkwOyXPSpCRK(){},- 0123456789|/\x1F600";
+    // Lines the syntax accepts, each changed at one place below: a character replaced,
+    // inserted or removed.
+    const std::wstring sound[] = {
+        L"SpacingChar(1, right, 0, 100)",
+        L"YOnly(0,TopBottom,{128 128},Polyline,{0 24 64 0 128 24 },Polyline,{0 104 64 128 128 104 })",
+    };
     std::mt19937 random(5);
+    int acceptedRandom = 0, acceptedChanged = 0;
     for (int i = 0; i < 20000; ++i) {
-        std::wstring line = i % 2 ? L"YOnly(" : L"SpacingChar(";
-        const size_t length = random() % 40;
-        for (size_t k = 0; k < length; ++k)
-            line.push_back(alphabet[random() % alphabet.size()]);
+        const bool changed = i % 4 >= 2;
+        std::wstring line;
+        if (changed) {
+            line = sound[i % 2];
+            const size_t at = random() % line.size();
+            const wchar_t c = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+            case 0: line[at] = c; break;
+            case 1: line.insert(line.begin() + std::ptrdiff_t(at), c); break;
+            default: line.erase(at, 1); break;
+            }
+        } else {
+            line = i % 2 ? L"YOnly(" : L"SpacingChar(";
+            const size_t length = random() % 40;
+            for (size_t k = 0; k < length; ++k)
+                line.push_back(alphabet[random() % alphabet.size()]);
+        }
         ScriptSequence s;
-        (void)s.Read(line);
+        const bool accepted = s.Read(line);
+        if (!accepted && s.Transforms().empty())
+            continue; // a change to the name: an unknown transform adds nothing
+        ASSERT_EQ(s.Transforms().size(), 1u) << Narrow(line);
+        if (!accepted)
+            continue;
+        ++(changed ? acceptedChanged : acceptedRandom);
+        // What an accepted line reads is written as a line that reads back the same.
+        std::vector<std::wstring> written, again;
+        s.Write(written);
+        ScriptSequence back;
+        ASSERT_TRUE(back.Read(written)) << Narrow(line);
+        back.Write(again);
+        EXPECT_EQ(again, written) << Narrow(line);
     }
+    // No random tail makes a whole line; of the changed lines, those whose change the
+    // syntax allows (a digit for a digit, a space, a trailing character) are accepted.
+    EXPECT_EQ(acceptedRandom, 0);
+    EXPECT_EQ(acceptedChanged, 3622); // of 10000
 }

@@ -7,7 +7,7 @@
 #include "Platform/Foundation/SaveTransaction.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/PdfPageDocument.h"
-#include "PrintManager/OSX/TextFitting.h"
+#include "PrintManager/TextFitting.h"
 #include "PrintManager/PrintManager.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/DesignBounds.h"

@@ -4,7 +4,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/PdfPageDocument.h"
 #include "PrintManager/OSX/DrawingContext.h"
-#include "PrintManager/OSX/TextFitting.h"
+#include "PrintManager/TextFitting.h"
 #include "PrintManager/PageBorders.h"
 #include "PrintManager/PrintManager.h"
 #include "PrintTestModules.h"

@@ -1,5 +1,6 @@
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/RecreationParams/DrawYarnAndPearls.h"
+#include "Qh4/Emb/RecreationParams/PearlStitchReplacement.h"
 #include "Qh4/Emb/RecreationParams/PearlStitches.h"
 #include "Qh4/Emb/RecreationParams/YarnStitches.h"
 
@@ -27,6 +28,7 @@ struct Call {
 struct Recorder {
     std::vector<Call> calls;
     std::vector<float> zooms;
+    std::vector<std::string> threads; // the first thread of each rendered design
     DrawRibbonParams params;
     DecorationRenderers renderers;
 
@@ -45,10 +47,12 @@ struct Recorder {
             calls.push_back({"bitmap", {PointF{l, t}, PointF{r, b}}, 0, 0, 0, 0, float(size.width)});
         };
         auto fake = [this](const char* kind) {
-            return [this, kind](const IEmbSubDesign&, float zoom, std::vector<uint32_t>& px, SizeI& size,
+            return [this, kind](const IEmbSubDesign& d, float zoom, std::vector<uint32_t>& px, SizeI& size,
                                 DecorationRenderers::Placement& p) {
                 zooms.push_back(zoom);
                 calls.push_back({kind, {}, 0, 0, 0, 0, zoom});
+                if (d.GetColourCount() != 0)
+                    threads.push_back(d.GetColour(0).nickName);
                 px.assign(4, 0xFF0000FFu);
                 size = SizeI{2, 2};
                 p = DecorationRenderers::Placement{10, 10, 5, 6};
@@ -166,6 +170,25 @@ TEST(DrawPearls, FilledPearlsSitBetweenLongStitches)
         EXPECT_EQ(fills, longOnes);
         EXPECT_GT(fills, 0u);
         EXPECT_EQ(rec.calls.front().kind, "3d");
+    }
+}
+
+TEST(DrawPearls, EachSizeIsDrawnWithTheThreadItIsSewnWith)
+{
+    const struct {
+        uint16_t size;
+        const char* thread;
+    } cases[] = {{19, "Beads 4mm"}, {20, "Beads 2mm"}, {21, "Beads 4mm"}, {30, "Beads 4mm"}, {40, "Beads 4mm"}};
+    for (const auto& c : cases) {
+        const std::vector<YarnOrPearlObject> pearls{Obj({{0, 0, 0}, {300, 0, 0}}, c.size)};
+        Recorder rec(0);
+        DrawPearlElement(pearls, rec.params, rec.renderers);
+        CEmbSubDesign sewn;
+        ReplaceEmbSubDesignStitchesFromPearl(pearls[0], sewn);
+        ASSERT_EQ(rec.threads.size(), 1u) << c.size;
+        EXPECT_EQ(rec.threads[0], c.thread) << c.size;
+        ASSERT_EQ(sewn.GetColourCount(), 1u) << c.size;
+        EXPECT_EQ(sewn.GetColour(0).nickName, c.thread) << c.size;
     }
 }
 

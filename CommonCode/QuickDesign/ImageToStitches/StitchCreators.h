@@ -8,7 +8,7 @@
 #include "QuickDesign/ImageToStitches/ITCParameters.h"
 #include "QuickDesign/ImageToStitches/ImageArea.h"
 #include "QuickDesign/ImageToStitches/ImageToCanConverter.h"
-#include "QuickDesign/ImageToStitches/SatinConverter.h"
+#include "QuickDesign/OutlineToSatin/SatinConverter.h"
 
 #include <cstdint>
 #include <memory>

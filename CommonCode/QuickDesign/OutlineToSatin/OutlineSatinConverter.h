@@ -1,7 +1,7 @@
 #pragma once
 // The outline-to-satin converter as automatic digitizing reads it: one area's traced
 // outlines triangulated, measured across and turned into satin objects.
-#include "QuickDesign/ImageToStitches/SatinConverter.h"
+#include "QuickDesign/OutlineToSatin/SatinConverter.h"
 #include "QuickDesign/OutlineToSatin/OutlineDataSource.h"
 #include "QuickDesign/OutlineToSatin/OutlineToSatin.h"
 

@@ -4,6 +4,7 @@
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 #include "StitchFormatsTestSupport.h"
 
+#include "Fundamentals/ByteReader.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/LegacyDesignConversion.h"
 #include "Qh4/Emb/Qh4DesignData.h"
@@ -495,4 +496,92 @@ TEST_F(LoadSaveFiles, TruncatedFilesNeverCrashTheDesignRecordLoad)
                 ExpectUnchanged(r, before, name + " cut at " + std::to_string(n));
         }
     }
+}
+
+namespace {
+
+// The bytes-long little-endian number at the place (the file holds four bytes there).
+std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& b, size_t at, int bytes)
+{
+    EXPECT_LE(at + 4, b.size());
+    return ByteOrder::LoadLE<std::uint32_t>(b.data() + at) & (bytes == 4 ? 0xFFFFFFFFu : (1u << 8 * bytes) - 1);
+}
+
+} // namespace
+
+// Where a header counts what follows, a file cut inside its stitches reads as far as
+// it goes and says how much of the announced design it had.
+TEST_F(LoadSaveFiles, AFileCutShortReadsWithAWarningOfWhatItHeld)
+{
+    CSimpleDesign d;
+    for (int c = 0; c < 2; ++c) {
+        d.AddColourStitch(Colour(c == 0 ? 0x0000FF : 0x00FF00), {0, c * 40}, false);
+        for (int i = 1; i <= 300; ++i)
+            d.AddStitch(Stitch(i % 2 == 0 ? 30 : 0, c * 40 + i / 10));
+    }
+    struct Layout {
+        size_t dataStart;  // the first byte the announced count covers
+        std::uint64_t announced;
+        EndsEarly::Unit unit;
+        size_t unitBytes; // of the file, per unit read
+    };
+    struct Case {
+        const char* name;
+        Layout (*layout)(const std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        // "ST:" and seven places at byte 20 count the records; the triplets follow the
+        // 512-byte header.
+        {"cut.dst", [](const std::vector<std::uint8_t>& b) {
+             return Layout{512, std::stoull(std::string(b.begin() + 23, b.begin() + 30)), EndsEarly::Stitches, 3};
+         }},
+        // Byte 28 counts the stitch words from the data offset at byte 0.
+        {"cut.jef", [](const std::vector<std::uint8_t>& b) {
+             return Layout{LittleEndianAt(b, 0, 4), LittleEndianAt(b, 28, 4), EndsEarly::Stitches, 2};
+         }},
+        // The stitch block after the 512-byte PEC header gives its length in bytes 2-4.
+        {"cut.pec", [](const std::vector<std::uint8_t>& b) {
+             return Layout{520, LittleEndianAt(b, 522, 3), EndsEarly::Bytes, 1};
+         }},
+        // The same block inside a PES file, whose byte 8 holds the PEC section's place.
+        {"cut.pes", [](const std::vector<std::uint8_t>& b) {
+             const size_t block = LittleEndianAt(b, 8, 4) + 512;
+             return Layout{block, LittleEndianAt(b, block + 2, 3), EndsEarly::Bytes, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Save(Path(c.name), d, nullptr).Succeeded()) << c.name;
+        const std::vector<std::uint8_t> whole = ReadFile(dir / c.name);
+        const Layout layout = c.layout(whole);
+        ASSERT_GT(layout.announced, 600u) << c.name;
+        DesignList full;
+        DesignInfo fullInfo;
+        const LoadReturn complete = Load(whole, Path(c.name), full, 0, fullInfo);
+        ASSERT_TRUE(complete.Succeeded()) << c.name;
+        EXPECT_FALSE(complete.warning.has_value()) << c.name;
+        EXPECT_FALSE(complete.Damaged()) << c.name;
+        // PEC thumbnails follow the stitch block.
+        const size_t stitchBytes = std::min<size_t>(whole.size() - layout.dataStart, layout.announced * layout.unitBytes);
+        for (const double at : {0.1, 0.5, 0.9}) {
+            const size_t n = layout.dataStart + size_t(double(stitchBytes) * at);
+            const std::string what = std::string(c.name) + " cut at " + std::to_string(n);
+            const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            DesignList designs;
+            DesignInfo info;
+            const LoadReturn r = Load(cut, Path(c.name), designs, 0, info);
+            ASSERT_TRUE(r.Succeeded()) << what;
+            ASSERT_TRUE(r.Damaged()) << what;
+            EXPECT_EQ(*r.warning, WarnFileEndsEarly) << what;
+            EXPECT_EQ(r.endsEarly->read, (n - layout.dataStart) / layout.unitBytes) << what;
+            EXPECT_EQ(r.endsEarly->expected, layout.announced) << what;
+            EXPECT_EQ(r.endsEarly->unit, layout.unit) << what;
+            // What the file held is read: some stitches, fewer than the whole.
+            ASSERT_EQ(designs.size(), 1u) << what;
+            EXPECT_GT(designs.front()->GetStitchCount(), 0u) << what;
+            EXPECT_LT(designs.front()->GetStitchCount(), full.front()->GetStitchCount()) << what;
+        }
+    }
+    EXPECT_EQ(EndsEarlyText(EndsEarly{812, 1206, EndsEarly::Stitches}), "the file ends early: 812 of 1206 stitches read");
+    EXPECT_EQ(EndsEarlyText(EndsEarly{90, 400, EndsEarly::Bytes}),
+              "the file ends early: 90 of 400 bytes of stitch data read");
 }

@@ -83,6 +83,7 @@ constexpr std::uint32_t kMaxWalk = kSectors;
 } // namespace
 
 const std::array<std::uint8_t, 512> byBPB = MakeBootSector();
+constexpr std::size_t kBootVolumeLabel = 43;
 
 std::uint32_t HL_FAT12::CluToSect(std::uint16_t cluster)
 {
@@ -119,7 +120,13 @@ bool HL_FAT12::AddFormatData()
     std::uint8_t fat[512] = {0xF0, 0xFF, 0xFF};
     const bool first = WriteLBA(kFirstFatSector, fat);
     const bool second = WriteLBA(kSecondFatSector, fat);
-    return first && second;
+    // The root holds the volume label the boot sector names, as FAT checkers expect; the
+    // listings skip it.
+    std::uint8_t root[512] = {};
+    std::memcpy(root, byBPB.data() + kBootVolumeLabel, 11);
+    root[11] = 0x08;
+    const bool label = WriteLBA(kRootSector, root);
+    return first && second && label;
 }
 
 std::uint32_t HL_FAT12::FormatNewDisk(const std::wstring& path)
@@ -467,7 +474,7 @@ bool HL_FAT12::OpenFileRead(const char* name, std::uint32_t& size)
     Parse83Name(wanted, name);
     DirState walk = m_dir;
     Hit hit;
-    if (FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x10) && DirEntryCmpName(e, wanted); }, hit) != Walk::Found)
+    if (FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x18) && DirEntryCmpName(e, wanted); }, hit) != Walk::Found)
         return false;
     const auto* entry = reinterpret_cast<const tDIRENTRY*>(hit.sector + 32 * hit.index);
     m_file = FileState();
@@ -702,7 +709,7 @@ bool HL_FAT12::DeleteFile(const char* name)
     Parse83Name(wanted, name);
     DirState walk = m_dir;
     Hit hit;
-    const Walk result = FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x10) && DirEntryCmpName(e, wanted); }, hit);
+    const Walk result = FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x18) && DirEntryCmpName(e, wanted); }, hit);
     if (result == Walk::ReadError)
         return false;
     if (result == Walk::NotFound) {
@@ -727,7 +734,7 @@ bool HL_FAT12::RenameFile(const char* from, const char* to)
     if (taken != Walk::NotFound)
         return false;
     walk = m_dir;
-    if (FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x10) && DirEntryCmpName(e, oldName); }, hit) != Walk::Found)
+    if (FindEntry(walk, [&](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x18) && DirEntryCmpName(e, oldName); }, hit) != Walk::Found)
         return false;
     std::memcpy(hit.sector + 32 * hit.index, newName, 11);
     if (!WriteLBA(hit.lba, hit.sector)) {
@@ -741,7 +748,7 @@ bool HL_FAT12::CurrentDirEmpty()
 {
     DirState walk = m_dir;
     Hit hit;
-    const Walk result = FindEntry(walk, [](const std::uint8_t* e) { return IsUsed(e) && !IsDotEntry(e); }, hit);
+    const Walk result = FindEntry(walk, [](const std::uint8_t* e) { return IsUsed(e) && !(e[11] & 0x08) && !IsDotEntry(e); }, hit);
     if (result == Walk::Found)
         Raise(kFileExists);
     return result == Walk::NotFound;

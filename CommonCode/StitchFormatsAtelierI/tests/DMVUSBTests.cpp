@@ -118,3 +118,51 @@ TEST(UsbStickNode, FailuresOfTheStickAreReported)
     EXPECT_EQ(bytes.substr(75, 3), std::string("\x01\x02\xFF", 3));
     EXPECT_EQ(usb.WriteSelectionFile(tmp.wide("no/such/DISK_SEL.uhv")), 0);
 }
+
+// Design disks 1 and 12 of the tree go into the stick's images VFD00.bin and VFD11.bin and
+// come back to the same disks; dosfstools finds every image sound and mtools finds the
+// designs where the machine looks for them.
+TEST(UsbStickNode, FirstAndLastDesignDisksKeepTheirImagesAndPassFsck)
+{
+    for (const char* tool : {"fsck.fat", "mdir"})
+        ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (tools/deps.txt: dosfstools, mtools)";
+    TempFolder tmp;
+    const fs::path stick = tmp.path() / "stick";
+    MakeStick(tmp.path(), stick);
+    CDMVUSB usb;
+    usb.DeleteData();
+    ASSERT_EQ(usb.ReadFrom(makeWString(stick.string()), 0), 1);
+    const std::wstring first = L"First", last = L"Last";
+    ASSERT_EQ(usb.Disk(0).Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 1, &first), 1);
+    ASSERT_EQ(usb.Disk(11).Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 0, &last), 1);
+    ASSERT_TRUE(usb.WriteToStick(makeWString(stick.string())));
+
+    const auto mtools = [](const std::string& c) { return RunTool("MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null " + c); };
+    const struct {
+        const char* image;
+        const char* holds; // a design file the image's first menu holds, or none
+    } images[] = {{"VFD.bin", nullptr}, {"VFD00.bin", "DES01_02 SHV"}, {"VFD01.bin", nullptr},
+                  {"VFD02.bin", "DES01_01 SHV"}, {"VFD11.bin", "DES01_01 SHV"}};
+    for (const auto& i : images) {
+        SCOPED_TRACE(i.image);
+        const fs::path plain = tmp.path() / (std::string(i.image) + ".img");
+        ASSERT_TRUE(TrackImageToPlain(stick / i.image, plain));
+        const auto fsck = RunTool(Tool("fsck.fat") + " -n " + Quote(plain));
+        EXPECT_EQ(fsck.status, 0) << fsck.output;
+        EXPECT_EQ(fsck.output.find("abel"), std::string::npos) << fsck.output;
+        if (i.holds) {
+            const auto listing = mtools("mdir -i " + Quote(plain) + " ::MENU_01");
+            ASSERT_EQ(listing.status, 0) << listing.output;
+            EXPECT_NE(listing.output.find(i.holds), std::string::npos) << listing.output;
+        }
+    }
+
+    CDMVUSB back;
+    back.DeleteData();
+    ASSERT_EQ(back.ReadFrom(makeWString(stick.string()), 0), 1);
+    EXPECT_EQ(back.Disk(0).Menu(0).Slot(1).m_Name, L"First");
+    EXPECT_EQ(back.Disk(11).Menu(0).Slot(0).m_Name, L"Last");
+    EXPECT_TRUE(back.Disk(2).CheckStatus(CDMVObject::HasData)) << "the stick's design disk 3 stays in place";
+    EXPECT_FALSE(back.Disk(1).CheckStatus(CDMVObject::HasData));
+    EXPECT_EQ(CDMVUSB::GetFileCount(back.m_Path), 2u + 4u); // two Dxw designs, four on the design disks
+}

@@ -197,7 +197,7 @@ TEST_F(StickDevice, NamesFromADamagedImageNeverLeaveTheUnpackFolder)
     fat.OpenDisk(W(image));
     std::uint8_t root[512];
     ASSERT_TRUE(fat.ReadLBA(19, root));
-    std::memcpy(root, "Q/../../", 8); // \Q/../../.EVL
+    std::memcpy(root + 32, "Q/../../", 8); // \Q/../../.EVL (entry 0 is the volume label)
     ASSERT_TRUE(fat.WriteLBA(19, root));
     fat.CloseDisk();
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace QorSoftware::AtelierI;
 using namespace MediaTest;
 
@@ -96,6 +98,11 @@ TEST_F(Fat12, NewDiskHasTheBootSectorEmptyFatsAndAllClustersFree)
         EXPECT_EQ(fat[2], 0xFF);
         EXPECT_EQ(fat[3], 0);
     }
+    // The root's first entry is the volume label the boot sector names; listings skip it.
+    const auto root = Sector(19);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.data()), 11), "7306218-04 ");
+    EXPECT_EQ(root[11], 0x08);
+    EXPECT_TRUE(std::all_of(root.begin() + 12, root.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(List().empty());
     EXPECT_EQ(m_fat.FreeSpace(), 1457664u);
 }
@@ -111,10 +118,10 @@ TEST_F(Fat12, FileOfTwoSectorsTakesTwoChainedClustersInBothFats)
         EXPECT_EQ(FatEntry(fat, 3), 0xFFF);
         EXPECT_EQ(FatEntry(fat, 4), 0);
     }
-    const auto root = Sector(19);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.data()), 11), "A       TXT");
-    EXPECT_EQ(root[26] | (root[27] << 8), 2);
-    EXPECT_EQ(root[28] | (root[29] << 8), 1000);
+    const auto root = Sector(19); // entry 0 is the volume label
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(root.data() + 32), 11), "A       TXT");
+    EXPECT_EQ(root[32 + 26] | (root[32 + 27] << 8), 2);
+    EXPECT_EQ(root[32 + 28] | (root[32 + 29] << 8), 1000);
     std::uint32_t size = 0;
     const std::string back = ReadAll("A.TXT", size);
     EXPECT_EQ(size, 1000u);
@@ -163,9 +170,9 @@ TEST_F(Fat12, ExistingNamesAreRefusedWithTheirBits)
     EXPECT_EQ(TakeStatus(), 0x81000000u);
 }
 
-TEST_F(Fat12, RootHoldsTwoHundredTwentyFourEntries)
+TEST_F(Fat12, RootHoldsTheLabelAndTwoHundredTwentyThreeEntries)
 {
-    for (int i = 0; i < 224; ++i)
+    for (int i = 0; i < 223; ++i)
         ASSERT_TRUE(Write(("F" + std::to_string(i)).c_str(), "")) << i;
     TakeStatus();
     EXPECT_FALSE(Write("ONEMORE", ""));
@@ -174,8 +181,8 @@ TEST_F(Fat12, RootHoldsTwoHundredTwentyFourEntries)
 
 TEST_F(Fat12, SubdirectoryGrowsByOneClusterWhenItsEntriesAreTaken)
 {
-    // Fill the root up to its last sector so the folder's entry lies there.
-    for (int i = 0; i < 223; ++i)
+    // Fill the root (label and files) up to its last entry so the folder's entry lies there.
+    for (int i = 0; i < 222; ++i)
         ASSERT_TRUE(Write(("F" + std::to_string(i)).c_str(), ""));
     ASSERT_TRUE(m_fat.MakeDirectory("SUB"));
     ASSERT_TRUE(m_fat.OpenDirectory("SUB"));
@@ -197,7 +204,7 @@ TEST_F(Fat12, SubdirectoryGrowsByOneClusterWhenItsEntriesAreTaken)
     // ".." of a first-level folder leads back to the root itself.
     ASSERT_TRUE(m_fat.OpenDirectory(".."));
     EXPECT_EQ(m_fat.CurrentDirCluster(), 0);
-    EXPECT_EQ(List().size(), 224u);
+    EXPECT_EQ(List().size(), 223u);
 }
 
 TEST_F(Fat12, DeletingFilesAndFolders)

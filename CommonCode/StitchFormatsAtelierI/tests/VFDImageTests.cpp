@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace QorSoftware::AtelierI;
@@ -222,9 +224,9 @@ class VfdImageOutsideTools : public VfdImage {
 protected:
     void SetUp() override
     {
+        // tools/deps.txt carries both packages: a missing tool is a broken set-up, not a skip.
         for (const char* tool : {"fsck.fat", "mdir", "mcopy", "mformat", "mkfs.fat", "mmd"})
-            if (!HaveTool(tool))
-                GTEST_SKIP() << tool << " is not installed (tools/deps.txt: dosfstools, mtools)";
+            ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (tools/deps.txt: dosfstools, mtools)";
         VfdImage::SetUp();
     }
     static std::string Mtools(const std::string& command)
@@ -247,17 +249,23 @@ TEST_F(VfdImageOutsideTools, OurImagesPassFsckAndReadInMtools)
     const fs::path plain = m_tmp.path() / "plain.img";
     ASSERT_TRUE(TrackImageToPlain(m_tmp.path() / "VFD01.bin", plain));
     const auto fsck = RunTool(Tool("fsck.fat") + " -n " + Quote(plain));
-    // The boot sector names a volume label that the root directory does not hold: the
-    // one message the format implies. Nothing else may be reported.
-    const std::string label = "Label in boot sector is '7306218-04', but there is no volume label in root directory.";
-    EXPECT_NE(fsck.output.find(label), std::string::npos) << fsck.output;
+    // Sound as dosfstools sees it: the root holds the volume label the boot sector names.
+    EXPECT_EQ(fsck.status, 0) << fsck.output;
     std::string problems;
     std::istringstream lines(fsck.output);
     for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.rfind("fsck.fat ", 0) != 0 && line != label && line != "  Auto-removing label from boot sector." &&
-            line != "Leaving filesystem unchanged." && line.rfind(plain.string() + ": ", 0) != 0)
+        if (!line.empty() && line.rfind("fsck.fat ", 0) != 0 && line.rfind(plain.string() + ": ", 0) != 0)
             problems += line + "\n";
     EXPECT_EQ(problems, "") << fsck.output;
+    const auto root = RunTool(Mtools("mdir -i " + Quote(plain) + " ::"));
+    ASSERT_EQ(root.status, 0) << root.output;
+    EXPECT_NE(root.output.find("Volume in drive : is 7306218-04"), std::string::npos) << root.output;
+    // Our own listing passes over the label.
+    CVFDDir ours;
+    ASSERT_TRUE(ours.Dir(Image()));
+    EXPECT_EQ(std::count(ours.m_list.begin(), ours.m_list.end(), L"\\MENU_SEL.PHV"), 1);
+    for (const auto& entry : ours.m_list)
+        EXPECT_EQ(entry.find(L"7306218"), std::wstring::npos);
 
     const auto mdir = RunTool(Mtools("mdir -i " + Quote(plain) + " ::MENU_01"));
     ASSERT_EQ(mdir.status, 0) << mdir.output;

@@ -746,7 +746,10 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
     // Jobs for printers go to the desktop's print server (tests install their own).
     SetPrintSpooler(CupsPrintSpooler());
     Application::Shared()->SetDelegate(delegate);
-    return session.Exec();
+    const int status = session.Exec();
+    // The loop has stopped: background work ends before the statics it reads.
+    Foundation::StopBackgroundWork();
+    return status;
 }
 
 namespace {

@@ -293,9 +293,8 @@ int main(int argc, char** argv)
     if (options.text) {
         // One text program per session: a later start hands its files to the running one.
         Application::Shared()->SetDefaultsDomain(kTextDomain);
-        if (HandFilesToRunningStart(kTextDomain, options.files))
-            return 0;
-        accepting = AcceptFilesFromLaterStarts(kTextDomain);
+        if (const auto status = HandOverOrAcceptLaterStarts(kTextDomain, options.files, accepting, "qor-ui-demo"))
+            return *status;
     }
     const int status = QtBackend::RunApplication(argc, argv, delegate);
     return status != 0 ? status : delegate->ok ? 0 : 1;

@@ -805,17 +805,25 @@ TEST_F(DocumentTest, ALaterStartHandsItsFilesToTheRunningOneOverTheSessionBus)
     const std::string good = folder + "/handed.txt";
     WriteFileText(good, "handed");
     // Nobody runs yet: no answer.
-    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
-    auto accepting = AcceptFilesFromLaterStarts("com.skeinhub.documenttests");
+    EXPECT_EQ(HandFilesToRunningStart("com.skeinhub.documenttests", {good}), HandOver::NoRunningStart);
+    Foundation::BusNameClaim claim{};
+    auto accepting = AcceptFilesFromLaterStarts("com.skeinhub.documenttests", claim);
+    ASSERT_EQ(claim, Foundation::BusNameClaim::Owned);
     // Another program's starts are not answered.
-    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.other", {good}, 0.2));
-    EXPECT_TRUE(HandFilesToRunningStart("com.skeinhub.documenttests", {good, folder + "/missing.txt", "relative.txt", folder}, 2));
-    EXPECT_TRUE(Foundation::RunMainLoopUntil([&] { return !dc->Documents().empty(); }, std::chrono::seconds(2)));
-    Foundation::RunMainLoopOnce(std::chrono::milliseconds(100));
+    EXPECT_EQ(HandFilesToRunningStart("com.skeinhub.other", {good}), HandOver::NoRunningStart);
+    EXPECT_EQ(HandFilesToRunningStart("com.skeinhub.documenttests", {good, folder + "/missing.txt", "relative.txt", folder}),
+              HandOver::Handed);
+    // Opened before the answer came.
     ASSERT_EQ(dc->Documents().size(), 1u); // only the existing file
     EXPECT_EQ(dc->Documents()[0]->DisplayName(), "handed.txt");
+    // This start holds the name already: a later start of this process would hand over.
+    std::shared_ptr<void> again;
+    EXPECT_EQ(HandOverOrAcceptLaterStarts("com.skeinhub.documenttests", {}, again, "documenttests"), 0);
     accepting.reset();
-    EXPECT_FALSE(HandFilesToRunningStart("com.skeinhub.documenttests", {good}, 0.2));
+    EXPECT_EQ(HandFilesToRunningStart("com.skeinhub.documenttests", {good}), HandOver::NoRunningStart);
+    // Domains whose bytes a bus name cannot hold still get a name of their own.
+    auto odd = AcceptFilesFromLaterStarts("9 odd..domain.", claim);
+    EXPECT_EQ(claim, Foundation::BusNameClaim::Owned);
 }
 
 } // namespace

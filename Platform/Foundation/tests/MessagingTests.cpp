@@ -5,7 +5,11 @@
 #include "Platform/Foundation/TestSessionBus.h"
 
 #include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
 
+#include <atomic>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -55,6 +59,98 @@ protected:
             GTEST_SKIP() << "dbus-daemon could not be started";
     }
 };
+
+namespace {
+
+// Whether a client can connect to the bus at that address.
+bool BusAnswers(const std::string& address)
+{
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0)
+        return false;
+    const bool up = sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+                    sd_bus_start(bus) >= 0;
+    sd_bus_flush_close_unref(bus);
+    return up;
+}
+
+} // namespace
+
+TEST(TestSessionBusDaemon, EndsWhenTheProcessThatStartedItIsKilled)
+{
+    int address[2], hold[2];
+    ASSERT_EQ(::pipe(address), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TestSessionBus bus;
+        const std::string line = bus.Address() + "\n";
+        (void)!::write(address[1], line.data(), line.size());
+        char c;
+        (void)!::read(hold[0], &c, 1); // killed while waiting here
+        ::_exit(1);
+    }
+    ::close(address[1]);
+    ::close(hold[0]);
+    std::string line;
+    for (char c = 0; ::read(address[0], &c, 1) == 1 && c != '\n';)
+        line += c;
+    ::close(address[0]);
+    if (line.empty()) {
+        ::kill(child, SIGKILL), ::waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    }
+    EXPECT_TRUE(BusAnswers(line));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(hold[1]);
+    EXPECT_TRUE(RunMainLoopUntil([&] { return !BusAnswers(line); }, 20s)) << line;
+}
+
+TEST_F(SessionBus, AHeldNameAnswersCallsAndItsCallersTellAHungHolderFromAGoneOne)
+{
+    const std::string name = "com.skeinhub.Tests.Holder";
+    const NotificationSignal method{"/com/skeinhub/Tests", "com.skeinhub.Tests", "Take"};
+    EXPECT_EQ(CallBusNameHolder(name, method, "early", 5s), BusCallResult::NoOwner);
+
+    std::vector<std::string> taken;
+    BusNameClaim claim{};
+    auto held = ClaimBusName(name, method, [&](const std::string& text) {
+        taken.push_back(text);
+        return "took " + text;
+    }, claim);
+    ASSERT_EQ(claim, BusNameClaim::Owned);
+    ASSERT_TRUE(held);
+    // Answered on the main thread while it pumps; the caller blocks a thread of its own.
+    std::atomic<bool> done{false};
+    BusCallResult result{};
+    std::string answer;
+    std::thread caller([&] {
+        result = CallBusNameHolder(name, method, "a file", 60s, &answer);
+        done = true;
+    });
+    EXPECT_TRUE(RunMainLoopUntil([&] { return done.load(); }, 60s));
+    caller.join();
+    EXPECT_EQ(result, BusCallResult::Answered);
+    EXPECT_EQ(answer, "took a file");
+    EXPECT_EQ(taken, std::vector<std::string>{"a file"});
+    // A holder whose main thread does not pump never answers: the wait is bounded.
+    EXPECT_EQ(CallBusNameHolder(name, method, "hung", 300ms), BusCallResult::NoAnswer);
+
+    held.reset();
+    RunMainLoopOnce(100ms);
+    EXPECT_EQ(CallBusNameHolder(name, method, "late", 5s), BusCallResult::NoOwner);
+    EXPECT_EQ(taken.size(), 1u); // the call it took too late went unanswered by it
+
+    // Held by another connection: not taken from it.
+    sd_bus* other = nullptr;
+    ASSERT_GE(sd_bus_open_user(&other), 0);
+    ASSERT_GE(sd_bus_request_name(other, name.c_str(), 0), 0);
+    EXPECT_FALSE(ClaimBusName(name, method, [](const std::string&) { return std::string(); }, claim) != nullptr);
+    EXPECT_EQ(claim, BusNameClaim::OwnedByAnother);
+    sd_bus_flush_close_unref(other);
+}
 
 TEST_F(SessionBus, PostedTextReachesObserversOfTheSignalOnTheMainThread)
 {

@@ -125,8 +125,24 @@ TEST_F(SaveTransactionFiles, AnyFailingStepLeavesTheOldFilesAsTheyWere)
             }
             EXPECT_FALSE(saved);
             EXPECT_EQ(Contents(), old);
+            // The user learns which file and the system's reason.
+            const std::string why = SaveTransaction::LastFailure();
+            EXPECT_EQ(why.rfind(dir.string() + "/a", 0), 0u) << why;
+            EXPECT_EQ(why.substr(why.find(": ")), ": input/output error") << why;
         }
     }
+    // A file in place of a folder, and a save that writes nothing, say so too.
+    fs::create_directories(dir / "folder");
+    {
+        SaveTransaction save;
+        EXPECT_TRUE(save.Stage(Path("folder"), std::string_view("x")));
+        EXPECT_FALSE(save.Commit());
+        EXPECT_EQ(save.Failure(), Path("folder") + ": is a directory");
+    }
+    SaveTransaction missing;
+    EXPECT_FALSE(missing.Stage(Path("none/a.sew"), std::string_view("x")));
+    EXPECT_EQ(missing.Failure(), Path("none/a.sew") + ": no such file or directory");
+    EXPECT_EQ(SaveTransaction::LastFailure(), missing.Failure());
 }
 
 TEST_F(SaveTransactionFiles, NothingStagedOrAnEmptyPathIsAFailure)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -177,6 +178,48 @@ TEST(SerialQueueDeathTest, AnItemRunningAsTheProgramEndsCanStillUseTheGlobalQueu
             while (!started)
                 std::this_thread::yield();
             std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The program's end: waiting work of every queue is dropped, the item running is waited
+// for, and work queued afterwards (serial, on a queue made later, or global) is refused,
+// so none runs while the statics it reads are destroyed.
+TEST(SerialQueueDeathTest, TheProgramsEndDropsWaitingWorkWaitsForTheRunningAndRefusesMore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: the end is for good
+    EXPECT_EXIT(
+        {
+            SerialQueue queue("ends with the program");
+            std::atomic<bool> started{false};
+            std::atomic<bool> ended{false};
+            std::atomic<int> ranAfter{0};
+            // Runs on until the end has dropped what waits behind it.
+            queue.Async([&] {
+                started = true;
+                while (queue.PendingCount() != 0)
+                    std::this_thread::yield();
+                ended = true;
+            });
+            for (int i = 0; i < 5; ++i)
+                queue.Async([&] { ++ranAfter; });
+            while (!started)
+                std::this_thread::yield();
+            QorPlatform::Foundation::StopBackgroundWork();
+            if (!ended || ranAfter != 0)
+                std::_Exit(3);
+            // Refused work is dropped at once: nothing holds what it captured.
+            const auto held = std::make_shared<int>(0);
+            queue.Async([held] {});
+            SerialQueue later("made after the end");
+            later.Async([held] {});
+            QorPlatform::Foundation::DispatchAsyncGlobal([held] {});
+            if (held.use_count() != 1)
+                std::_Exit(4);
+            // Parallel work still runs, on the calling thread.
+            std::atomic<int> sum{0};
+            QorPlatform::Foundation::DispatchApply(8, [&](std::size_t i) { sum += int(i); });
+            std::_Exit(sum == 28 ? 0 : 5);
         },
         ::testing::ExitedWithCode(0), "");
 }

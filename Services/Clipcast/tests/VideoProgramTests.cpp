@@ -1,6 +1,7 @@
 // The built qor-video run as a user runs it.
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/tests/LoopbackHttpServer.h"
 #include "Platform/Video/tests/VideoReadBack.h"
 #include "Services/Clipcast/SharedVideoData.h"
 #include "SharedCode/tests/ProgramRunner.h"
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,6 +51,20 @@ protected:
         env = {"HOME=" + t.path(), "XDG_CONFIG_HOME=" + t / "config", "XDG_RUNTIME_DIR=" + t / "run"};
         ASSERT_TRUE(WriteQh4(t / "flower.qh4", {Blocks(2)}));
         design = ReadBytes(t / "flower.qh4");
+    }
+    // A preference of the video maker in the test's own configuration folder.
+    bool SetVideoDefault(const std::string& key, const std::string& value)
+    {
+        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        ::setenv("XDG_CONFIG_HOME", (t / "config").c_str(), 1);
+        QorPlatform::Foundation::UserDefaults d("com.skeinhub.dirozarida1.qorclipcast");
+        d.SetObject(key, QorPlatform::Foundation::Value(value));
+        const bool written = d.Synchronize();
+        if (saved.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+        return written;
     }
     RunResult Video(std::vector<std::string> args, int timeout = 300)
     {
@@ -253,6 +269,49 @@ TEST_F(VideoProgram, BadInputGivesOneLineAndNoFileAndTouchesNothing)
     }
 }
 
+// The help page named by its ID opens through the desktop's opener; with none to start,
+// the program says so and fails. The batch mode is offered only where it is switched on.
+TEST_F(VideoProgram, HelpPageOpensThePageOfItsIdOrFailsAndBatchIsOfferedOnlyWhenSwitchedOn)
+{
+    QorTest::LoopbackHttpServer site;
+    if (!site.running())
+        GTEST_SKIP() << "no local web server";
+    site.SetRoutes(R"({"GET /help/lookups.csv": {"status": 200, "body": "Clipcast_Start,55\n"}})");
+    ASSERT_TRUE(SetVideoDefault("helpURL", site.base("http") + "/help/"));
+    ::mkdir((t / "bin").c_str(), 0755);
+    ::mkdir((t / "nothing").c_str(), 0755);
+    {
+        std::ofstream opener(t / "bin/xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n";
+    }
+    ASSERT_EQ(::chmod((t / "bin/xdg-open").c_str(), 0755), 0);
+    const std::string page = site.base("http") + "/help/index.html#rhmapid=55";
+    env.push_back("PATH=" + t / "bin" + ":/usr/bin:/bin");
+    for (const auto& args : {std::vector<std::string>{"--help-page=Clipcast_Start"},
+                             std::vector<std::string>{"--help-page", "Clipcast_Start"}}) {
+        const RunResult r = Video(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, page + "\n") << args.back();
+    }
+    // The opener runs detached: its record comes once it has run.
+    std::string opened;
+    for (int i = 0; i < 200 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto bytes = ReadBytes(t / "bin/opened");
+        opened.assign(bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(opened, page + "\n" + page + "\n");
+    EXPECT_EQ(Video({"--help-page="}).status, 2);
+    env.back() = "PATH=" + t / "nothing";
+    const RunResult none = Video({"--help-page=Clipcast_Start"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(Said(none.err), "qor-video: no web browser could be started for " + page + "\n") << none.err;
+
+    EXPECT_EQ(Video({"--help"}).out.find("--batch"), std::string::npos);
+    ASSERT_TRUE(SetVideoDefault("QorClipcastAllowBatchEncoding", "1"));
+    EXPECT_NE(Video({"--help"}).out.find("--batch"), std::string::npos);
+}
+
 TEST_F(VideoProgram, ATerminateStopsTheEncodingAndLeavesNoFile)
 {
     ASSERT_TRUE(WriteQh4(t / "big.qh4", {Blocks(30)}));
@@ -302,17 +361,7 @@ TEST_F(VideoProgram, OnATerminalCtrlCStopsTheProgressLineWhereItWas)
 
 TEST_F(VideoProgram, AStoppedBatchReportsTheSizesOfTheFilesWrittenSoFar)
 {
-    {
-        const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        ::setenv("XDG_CONFIG_HOME", (t / "config").c_str(), 1);
-        QorPlatform::Foundation::UserDefaults d("com.skeinhub.dirozarida1.qorclipcast");
-        d.SetObject("QorClipcastAllowBatchEncoding", QorPlatform::Foundation::Value("1"));
-        ASSERT_TRUE(d.Synchronize());
-        if (saved.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    }
+    ASSERT_TRUE(SetVideoDefault("QorClipcastAllowBatchEncoding", "1"));
     auto tiny = std::make_shared<Qh4::CEmbSubDesign>();
     tiny->AddColourStitch(Thread(0x0000C0, "Red"), {0, 0});
     for (int i = 1; i < 6; ++i)

@@ -1,4 +1,5 @@
 #include "Services/FinderConvert/ConvertJob.h"
+#include "Fundamentals/FileSystem.h"
 #include "StitchFormatsAtelierI/ExportToMachineMedia.h"
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
@@ -65,7 +66,7 @@ TEST_F(ConvertJob, GoesOnAfterAFailedFileAndCountsEachOutcome)
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.outputs, (std::vector<std::string>{t / "out/a.pes", t / "out/b.pes"}));
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert: cannot load design"), 0u);
+    EXPECT_EQ(r.messages[0].find(t / "bad.pes" + " failed to convert: cannot read the design: "), 0u);
     EXPECT_EQ(r.steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     QORDesignFile back(t / "out/a.pes");
     ASSERT_TRUE(back.isValid()) << back.error();
@@ -109,7 +110,7 @@ TEST_F(ConvertJob, FailedSaveIsAFailureAndLeavesNoFile)
     EXPECT_EQ(report.converted, 0);
     EXPECT_EQ(report.failed, 1);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_NE(r.messages[0].find("failed to convert"), std::string::npos);
+    EXPECT_EQ(r.messages[0], t / "a.qh4" + " failed to convert: cannot write " + t / "out/a.dst" + ": is a directory.");
     EXPECT_EQ(FilesIn(t / "out"), std::vector<std::string>{"a.dst"});
     EXPECT_TRUE(std::filesystem::is_directory(t / "out/a.dst"));
 }
@@ -384,9 +385,9 @@ TEST(ConvertNames, EveryMediaStatusSaysWhatToDo)
 
 TEST_F(ConvertJob, SplitPartsAndMediaDesignsAreExistingOutputsToo)
 {
-    // The parts of a split SEW design, and the designs already on an SHV disk, follow
-    // the rule of every existing output: refused, skipped with --no-clobber, replaced
-    // with --force.
+    // The parts of a split SEW design follow the rule of every existing output: refused,
+    // skipped with --no-clobber, replaced with --force. An SHV disk with room takes the
+    // new design beside the ones it holds; --no-clobber skips and --force replaces them.
     ASSERT_TRUE(WriteQh4(t / "many.qh4", {Blocks(20, {-500, -100}, 50, 200, true)}));
     std::filesystem::create_directory(t / "disk");
     ConvertOptions sew = options, shv = options;
@@ -397,42 +398,48 @@ TEST_F(ConvertJob, SplitPartsAndMediaDesignsAreExistingOutputsToo)
     ASSERT_EQ(ConvertFiles({t / "a.qh4"}, shv, {}).converted, 1);
     WriteBytes(t / "out/many_1.sew", {'o', 'l', 'd'});
     const auto diskBefore = Tree(t / "disk");
+    struct Outcome {
+        int converted, skipped, failed;
+        const char* says; // null: nothing said
+        unsigned onDisk;  // designs on the disk afterwards (SHV only)
+    };
     const struct {
         ExistingOutput mode;
-        int converted, skipped, failed;
-        const char* says;
+        Outcome sew, shv;
     } cases[] = {
-        {ExistingOutput::Refuse, 0, 0, 1, "--force"},
-        {ExistingOutput::Skip, 0, 1, 0, ""},
-        {ExistingOutput::Replace, 1, 0, 0, nullptr},
+        {ExistingOutput::Refuse, {0, 0, 1, "--force", 0}, {1, 0, 0, nullptr, 2}},
+        {ExistingOutput::Skip, {0, 1, 0, "", 0}, {0, 1, 0, "", 2}},
+        {ExistingOutput::Replace, {1, 0, 0, nullptr, 0}, {1, 0, 0, nullptr, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
         for (ConvertOptions* o : {&sew, &shv}) {
+            const Outcome& expected = o == &sew ? c.sew : c.shv;
             o->existing = c.mode;
             Recorder r;
             const ConvertReport report =
                 ConvertFiles({o == &sew ? t / "many.qh4" : t / "b.dst"}, *o, r.callbacks());
-            EXPECT_EQ(report.converted, c.converted);
-            EXPECT_EQ(report.skipped, c.skipped);
-            EXPECT_EQ(report.failed, c.failed);
-            if (c.says == nullptr) {
+            EXPECT_EQ(report.converted, expected.converted);
+            EXPECT_EQ(report.skipped, expected.skipped);
+            EXPECT_EQ(report.failed, expected.failed);
+            if (o == &shv)
+                EXPECT_EQ(Export::DesignsOnMedia(QorSoftware::Utf8PathToWide(t / "disk/"), false), expected.onDisk);
+            if (expected.says == nullptr) {
                 EXPECT_TRUE(r.messages.empty()) << r.messages.front();
                 continue;
             }
             ASSERT_EQ(r.messages.size(), 1u);
-            EXPECT_NE(r.messages[0].find(o == &sew ? t / "out/many_1.sew" : "already holds 1 design"),
+            EXPECT_NE(r.messages[0].find(o == &sew ? t / "out/many_1.sew" : "already holds 2 designs"),
                       std::string::npos)
                 << r.messages[0];
-            EXPECT_NE(r.messages[0].find(c.says), std::string::npos) << r.messages[0];
+            EXPECT_NE(r.messages[0].find(expected.says), std::string::npos) << r.messages[0];
         }
-        if (c.says != nullptr) {
+        if (c.mode == ExistingOutput::Refuse) {
             EXPECT_EQ(ReadBytes(t / "out/many_1.sew").size(), 3u);
-            EXPECT_EQ(Tree(t / "disk"), diskBefore);
+            EXPECT_NE(Tree(t / "disk"), diskBefore);
         }
     }
     EXPECT_GT(ReadBytes(t / "out/many_1.sew").size(), 3u);
-    EXPECT_NE(Tree(t / "disk"), diskBefore);
 }
 
 TEST_F(ConvertJob, ShvUsbOnAnEmptyFolderSaysWhatToDo)
@@ -522,7 +529,7 @@ std::string DesignAmong(const ConvertReport& report)
     return {};
 }
 
-TEST_F(ConvertJob, AnShvReadAndWrittenAgainHasTheSameStitches)
+TEST_F(ConvertJob, AnShvReadAndWrittenAgainHasTheSameStitchesAndName)
 {
     options.format = Export::FormatShv;
     options.hoopTest = false;
@@ -545,6 +552,9 @@ TEST_F(ConvertJob, AnShvReadAndWrittenAgainHasTheSameStitches)
     EXPECT_EQ(StitchesOf(again), StitchesOf(first));
     EXPECT_EQ(StitchesOf(vp3), StitchesOf(first));
     EXPECT_EQ(StitchesOf(back), StitchesOf(first));
+    // The design keeps the name its header holds, not the medium's file name.
+    EXPECT_EQ(QORDesignFile(first).designName(), "a");
+    EXPECT_EQ(QORDesignFile(again).designName(), "a");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The built qor-convert run as a user runs it.
+#include "Fundamentals/ByteReader.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "SharedCode/DesignFile.h"
@@ -20,6 +21,14 @@ const std::string kConvert = QOR_CONVERT_PROGRAM;
 int Lines(const std::string& text)
 {
     return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The bytes-long little-endian number at the place (the file holds four bytes there).
+std::size_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at, int bytes)
+{
+    EXPECT_LE(at + 4, b.size());
+    return QorSoftware::ByteOrder::LoadLE<std::uint32_t>(b.data() + at) &
+           (bytes == 4 ? 0xFFFFFFFFu : (1u << 8 * bytes) - 1);
 }
 
 class ConvertProgram : public ::testing::Test {
@@ -125,6 +134,53 @@ TEST_F(ConvertProgram, ExistingOutputNeedsForceOrNoClobber)
     r = RunProgram({kConvert, "--force", "-o", t / "out", t / "plain.dst"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GT(ReadBytes(t / "out/plain.vp3").size(), 3u);
+}
+
+// A design file cut inside its stitches is read as far as it goes, but converted only
+// when asked: the copy would pass for the whole design.
+TEST_F(ConvertProgram, AFileThatEndsEarlyIsConvertedOnlyWhenAsked)
+{
+    ASSERT_TRUE(WriteMachineFile(t / "whole.pes", Blocks(3)));
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> whole;
+        // Where the cut goes and the warning it gives.
+        std::pair<std::size_t, std::string> (*cut)(const std::vector<std::uint8_t>&);
+    } cases[] = {
+        // DST: the triplets after the 512-byte header, counted by "ST:" at byte 20.
+        {"cut.dst", ReadBytes(t / "plain.dst"),
+         [](const std::vector<std::uint8_t>& b) {
+             const std::size_t announced = std::stoul(std::string(b.begin() + 23, b.begin() + 30));
+             return std::make_pair(512 + 3 * (announced / 2), std::to_string(announced / 2) + " of " +
+                                                                  std::to_string(announced) + " stitches read");
+         }},
+        // PES: the stitch block after the PEC header, whose place is at byte 8.
+        {"cut.pes", ReadBytes(t / "whole.pes"),
+         [](const std::vector<std::uint8_t>& b) {
+             const std::size_t block = LittleEndianAt(b, 8, 4) + 512, length = LittleEndianAt(b, block + 2, 3);
+             return std::make_pair(block + length / 2, std::to_string(length / 2) + " of " + std::to_string(length) +
+                                                           " bytes of stitch data read");
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto [at, counts] = c.cut(c.whole);
+        ASSERT_LT(at, c.whole.size()) << c.name;
+        WriteBytes(t / c.name, std::vector<std::uint8_t>(c.whole.begin(), c.whole.begin() + std::ptrdiff_t(at)));
+        const std::string warning = "the file ends early: " + counts;
+        RunResult r = RunProgram({kConvert, "-f", "vp3", "-o", t / "out", t / c.name});
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(t / c.name + " failed to convert: " + warning + "; convert what it holds with --force-damaged."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(FilesIn(t / "out").empty()) << c.name;
+        r = RunProgram({kConvert, "--force-damaged", "-f", "vp3", "-o", t / "out", t / c.name});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+        const std::string out = t / ("out/" + std::filesystem::path(c.name).stem().string() + ".vp3");
+        EXPECT_EQ(r.out, out + "\n");
+        EXPECT_TRUE(QORDesignFile(out).isValid()) << c.name;
+        std::filesystem::remove(out);
+    }
 }
 
 TEST_F(ConvertProgram, EveryRunThatLeavesAFileUnconvertedEndsWithTheSummary)

@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Assistants/DesignPreview/QorPageDesignPreview.h"
 
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Layout.h"

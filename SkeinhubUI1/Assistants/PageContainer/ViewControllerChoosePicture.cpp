@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Assistants/PageContainer/ViewControllerChoosePicture.h"
 
-#include "Graphics/Effects.h"
+#include "Graphics/BitmapFilters/Effects.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Button.h"

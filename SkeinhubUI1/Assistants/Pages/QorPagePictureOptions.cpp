@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Assistants/Pages/QorPagePictureOptions.h"
 
-#include "Graphics/Effects.h"
+#include "Graphics/BitmapFilters/Effects.h"
 #include "Graphics/ImageEnhance.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Localization/ProgramStrings.h"

@@ -3,7 +3,7 @@
 #include "SkeinhubUI1/Assistants/Picture/QorPerspectiveScaleTransformer.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 
-#include "Graphics/Effects.h"
+#include "Graphics/BitmapFilters/Effects.h"
 #include "Graphics/ImageEnhance.h"
 #include "Graphics/PerspectiveTransform.h"
 #include "Graphics/PlatformImageBridge.h"

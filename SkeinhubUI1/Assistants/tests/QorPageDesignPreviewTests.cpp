@@ -6,7 +6,7 @@
 #include "SkeinhubUI1/Assistants/Window/QorAssistantWindow.h"
 #include "SkeinhubUI1/Assistants/tests/DesignPreviewTestAssistant.h"
 
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Platform/AppKit/Button.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"

@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 
-#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "GeometryDrawing/MeasurementArrow.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"

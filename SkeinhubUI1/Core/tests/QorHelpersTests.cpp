@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Core/QorHelpers.h"
 
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Graphics/ColorArchive.h"

@@ -145,6 +145,9 @@ TEST_F(SetupExportSettingsTest, FeltingFlipNeedsThePreferenceAndAFeltingNeedle)
     const auto hoop = QORHoopIdentifier::hoopWithIdentifier("Small", true, db.get());
     EXPECT_FALSE(SetupExportSettings(hoop.get(), false).processing.autoFlipForFelting);
     EXPECT_TRUE(SetupExportSettings(hoop.get(), true).processing.autoFlipForFelting);
+    // The mirror the export reads follows them.
+    EXPECT_FALSE(SetupExportSettings(hoop.get(), false).processing.flipDesign);
+    EXPECT_TRUE(SetupExportSettings(hoop.get(), true).processing.flipDesign);
     QorPlatform::Foundation::UserDefaults suite("com.skeinhub.dirozarida1.configure");
     suite.SetObject("QorExportHoopAutoFlipForFelting", Value(false));
     suite.SetObject("QorCombine", Value(false));
@@ -152,6 +155,7 @@ TEST_F(SetupExportSettingsTest, FeltingFlipNeedsThePreferenceAndAFeltingNeedle)
     suite.Synchronize();
     const Export::Settings s = SetupExportSettings(hoop.get(), true);
     EXPECT_FALSE(s.processing.autoFlipForFelting);
+    EXPECT_FALSE(s.processing.flipDesign);
     EXPECT_FALSE(s.processing.combine);
     EXPECT_EQ(s.processing.optimizerOptions.removalSensChoice, P::removalSens2);
 }

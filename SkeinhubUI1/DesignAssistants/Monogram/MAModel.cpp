@@ -2,9 +2,10 @@
 
 #include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/MyObjectWrapper.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Fundamentals/TextConversions.h"
+#include "Localization/ProgramStrings.h"
 #include "Monogramming/MonogramSummary/SummaryTextOSX.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TableView.h"
@@ -23,6 +24,7 @@
 using namespace QorPlatform;
 using Foundation::KeyValueChange;
 using Foundation::Value;
+using QorSoftware::Localization::ProgramLocalizedString;
 namespace Mono = QorSoftware::Lettering::Monogramming;
 
 namespace {
@@ -73,6 +75,7 @@ void MAModel::Describe(Foundation::ClassBuilder<MAModel>& c)
                   [](const MAModel& m) {
                       return m.m_previewImage ? Value(Foundation::Make<AppKit::ImageValue>(m.m_previewImage)) : Value();
                   })
+        .Property("fontErrorMessage", &MAModel::fontErrorMessage)
         .Property("stitchCount", &MAModel::stitchCount)
         .Property("colorCount", &MAModel::colorCount)
         .Property("designWidthStr", &MAModel::designWidthStr)
@@ -375,6 +378,8 @@ void MAModel::updatePreviewTimerFunc()
     Mono::CMonogramming engine;
     m_designs = engine.CreateMonogram(script, m_data);
     ++m_regenerations;
+    Foundation::SetObserved(*this, "fontErrorMessage", m_fontErrorMessage,
+                            engine.GetFontError() != 0 ? ProgramLocalizedString(kFontDamagedMessage) : std::string());
 
     uint64_t stitches = 0, colours = 0;
     for (const auto& d : m_designs) {

@@ -76,6 +76,9 @@ public:
     const QorSoftware::Lettering::Monogramming::EnvelopeData& envelopeData() const { return *m_envelopes; }
 
     // Read-only properties.
+    // The message of the last preview that a damaged font file ended; empty otherwise.
+    static constexpr const char* kFontDamagedMessage = "The font file is damaged: its letters cannot be read.";
+    const std::string& fontErrorMessage() const { return m_fontErrorMessage; }
     bool isMetric() const { return m_isMetric; }
     int64_t realSize() const { return m_realSize; }
     const std::shared_ptr<QorPlatform::Graphics::Image>& previewImage() const { return m_previewImage; }
@@ -191,6 +194,7 @@ private:
     bool m_isMetric = true;
     int64_t m_realSize = 0;
     std::shared_ptr<QorPlatform::Graphics::Image> m_previewImage;
+    std::string m_fontErrorMessage;
     uint32_t m_stitchCount = 0, m_colorCount = 0;
     std::string m_designWidthStr, m_designHeightStr, m_designWidthTooltip, m_designHeightTooltip;
     std::string m_envelopeCategory, m_envelopeName;

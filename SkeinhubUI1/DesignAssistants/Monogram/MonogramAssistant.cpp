@@ -1,6 +1,8 @@
 #include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
 
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MABorderVC.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MALetterVC.h"
 #include "SkeinhubUI1/DesignAssistants/Monogram/MAMonogramVC.h"
@@ -34,7 +36,27 @@ std::shared_ptr<MonogramAssistant> MonogramAssistant::initWithModel(std::shared_
     assistant->addPage(Foundation::Make<MASmallLetterVC>(model));
     assistant->addPage(Foundation::Make<MABorderVC>(model));
     assistant->setHelpIdentifier("MonogramAssistant");
+    if (model) {
+        std::weak_ptr<MonogramAssistant> weak = assistant;
+        assistant->m_fontErrorObservation =
+            Foundation::Observe(model, "fontErrorMessage", Foundation::kObserveNew, [weak](const Foundation::ObservedChange&) {
+                auto self = weak.lock();
+                if (self && self->m_model)
+                    self->tellFontError(self->m_model->fontErrorMessage());
+            });
+    }
     return assistant;
+}
+
+void MonogramAssistant::tellFontError(const std::string& message)
+{
+    auto window = GetWindow();
+    if (message.empty() || !window || window->AttachedSheet())
+        return;
+    auto alert = Foundation::Make<AppKit::Alert>();
+    alert->SetMessageText(message);
+    alert->AddButton(ProgramLocalizedString("OK"));
+    alert->BeginSheetModal(window, nullptr);
 }
 
 void MonogramAssistant::onDonePressed(const std::shared_ptr<Foundation::Object>& sender)

@@ -26,5 +26,9 @@ public:
     const std::shared_ptr<MAModel>& model() const { return m_model; }
 
 private:
+    // A preview that a damaged font ended is told on the assistant's window.
+    void tellFontError(const std::string& message);
+
     std::shared_ptr<MAModel> m_model;
+    QorPlatform::Foundation::ObservationToken m_fontErrorObservation;
 };

@@ -4,7 +4,7 @@
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBModel.h"
 
 #include "Databases/BorderDatabase.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Localization/ProgramStrings.h"
 #include "Maths/LinePrimitives.h"

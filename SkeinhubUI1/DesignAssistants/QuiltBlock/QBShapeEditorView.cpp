@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/DesignAssistants/QuiltBlock/QBShapeEditorView.h"
 
-#include "EmbroideryEditing/Window/CurveToPath.h"
+#include "GeometryDrawing/CurveToPath.h"
 #include "Maths/PolygonMeasures.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Event.h"

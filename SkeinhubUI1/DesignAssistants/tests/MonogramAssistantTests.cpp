@@ -340,6 +340,41 @@ TEST_F(MonogramAssistantTest, AFontThatCannotBeOpenedIsToldAndLeavesTheLettersAs
     EXPECT_NE(full->ctrlColorTable()->numberOfRows(), 0u);
 }
 
+TEST_F(MonogramAssistantTest, APreviewOverAFontWithACutGlyphRecordIsToldAndLeavesNoDesign)
+{
+    // Every letter of the font but B reads; B's record is cut short.
+    const std::string damaged = "77777777777777777777777777777777";
+    FontFixtures::WriteFontItem(m_root / "Fonts", "Damaged", "Damaged", damaged,
+                                MonogramFonts::FontBytesWithCutGlyph(AbcKlm(), 'B'));
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    harness.RunUntilIdle();
+    ASSERT_FALSE(model->currentDesigns().empty());
+    std::vector<std::string> told;
+    harness.AnswerModal([&told](AppKit::ModalRequest& r) {
+        EXPECT_TRUE(r.asSheet);
+        told.push_back(r.alert ? r.alert->MessageText() : "");
+        return 1000L;
+    });
+    model->setFirstLetter("B");
+    ASSERT_TRUE(model->setFullFont(damaged, false));
+    // The preview runs from its timer, as the user's typing starts it.
+    harness.Advance(MAModel::kPreviewDelay);
+    harness.RunUntilIdle();
+    EXPECT_EQ(told, std::vector<std::string>{MAModel::kFontDamagedMessage});
+    EXPECT_EQ(model->fontErrorMessage(), MAModel::kFontDamagedMessage);
+    EXPECT_TRUE(model->currentDesigns().empty());
+    EXPECT_EQ(model->stitchCount(), 0u);
+
+    // A sound font makes a preview again, and nothing more is told.
+    ASSERT_TRUE(model->setFullFont(MAModel::kDefaultFullFont, false));
+    harness.Advance(MAModel::kPreviewDelay);
+    harness.RunUntilIdle();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(model->fontErrorMessage(), "");
+    EXPECT_FALSE(model->currentDesigns().empty());
+}
+
 TEST_F(MonogramAssistantTest, BorderSheetsChangeTheModelOnlyWhenConfirmed)
 {
     auto assistant = Shown(MonogramAssistant::init());

@@ -8,6 +8,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2Settings.h"
 #include "StitchFormatsExport/ExportSettings.h"
 #include "Databases/HoopCatalogue.h"
+#include "Databases/HoopTypes.h"
 #include "Platform/Graphics/Image.h"
 
 #include <functional>
@@ -128,7 +129,7 @@ inline constexpr const char* kQorExpEmb2PESLayout = "QorExpEmb2_PES";
 inline constexpr const char* kQorExpEmb2JEFLayout = "QorExpEmb2_JEF";
 
 // The catalogue type of the maker's hoop whose design always turns with the hoop.
-inline constexpr const char* kQorSpecialHoopType = "QorTurnSpecial";
+inline constexpr const char* kQorSpecialHoopType = QorSoftware::Hoops::kTurnSpecialHoopType;
 
 namespace QorSoftware::ExportEmbroideryOSX {
 // The value tables of the option sheets and the preview (fallbacks as the sheets need).

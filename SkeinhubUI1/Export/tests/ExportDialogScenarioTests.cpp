@@ -7,7 +7,7 @@
 #include "SkeinhubUI1/Export/ExportEmbroidery2/RemovableDrives.h"
 #include "SkeinhubUI1/Export/tests/ExportDialogFixture.h"
 
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Bindings.h"

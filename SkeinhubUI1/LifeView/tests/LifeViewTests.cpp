@@ -101,7 +101,7 @@ TEST_F(LifeViewGL, WheelStepsByOnePercentAndPinchAddsPointsWithinTheLimits)
     }
 }
 
-TEST_F(LifeViewGL, AViewOfNoAreaIsSkippedAndAZeroZoomIsClamped)
+TEST_F(LifeViewGL, AViewOfNoAreaIsSkippedAndAZeroZoomIsIgnored)
 {
     view->OnResize(0, 600);
     view->OnResize(800, 0);
@@ -113,12 +113,45 @@ TEST_F(LifeViewGL, AViewOfNoAreaIsSkippedAndAZeroZoomIsClamped)
     const glm::mat4 projection = view->Scene().Projection();
     view->OnResize(0, 0);
     EXPECT_EQ(view->Scene().Projection(), projection);
+    // A zoom of no size or a negative one has no distance: the zoom stays.
+    view->SetRealsizePct(150);
     view->SetRealsizePct(0);
-    EXPECT_FLOAT_EQ(view->GetRealsizePct(), kLifeViewMinZoomPct);
+    EXPECT_NEAR(view->GetRealsizePct(), 150.0f, 1e-3f);
     view->SetRealsizePct(-5);
-    EXPECT_FLOAT_EQ(view->GetRealsizePct(), kLifeViewMinZoomPct);
-    view->SetRealsizePct(1e30f);
-    EXPECT_FLOAT_EQ(view->GetRealsizePct(), kLifeViewMaxZoomPct);
+    EXPECT_NEAR(view->GetRealsizePct(), 150.0f, 1e-3f);
+}
+
+TEST_F(LifeViewGL, OnlyWheelAndPinchAreHeldToTheZoomLimits)
+{
+    // 2 m × 1 m fits a 200 × 150 mm view only far below the wheel's lower limit.
+    auto big = MakeView(20000, 10000);
+    big->OnResize(800, 600);
+    const float fitted = big->GetRealsizePct();
+    ASSERT_LT(fitted, 10.0f);
+    big->OnResize(640, 480);
+    EXPECT_NEAR(big->GetRealsizePct(), fitted, 1e-3f) << "a resize keeps the fitted zoom";
+    big->SetRealsizePct(1000);
+    EXPECT_NEAR(big->GetRealsizePct(), 1000.0f, 0.05f) << "a set zoom is not limited";
+
+    big->SetRealsizePct(10);
+    auto other = MakeView(20000, 10000);
+    other->OnResize(640, 480);
+    big->MakeStateRestorer()(*other);
+    EXPECT_NEAR(other->GetRealsizePct(), 10.0f, 1e-3f) << "the restorer copies the zoom as it is";
+
+    // From beyond the limits a wheel step or pinch is held to them.
+    const struct { float from; int wheel; float pinch; float expected; } cases[] = {
+        {10, 120, 0, 10 / 0.99f}, {10, -120, 0, kLifeViewMinZoomPct}, {10, 0, -0.01f, kLifeViewMinZoomPct},
+        {1000, 120, 0, kLifeViewMaxZoomPct}, {1000, 0, 0.01f, kLifeViewMaxZoomPct},
+    };
+    for (const auto& c : cases) {
+        big->SetRealsizePct(c.from);
+        if (c.wheel != 0)
+            big->OnMouseWheel(c.wheel);
+        else
+            big->DoZoom(c.pinch, false);
+        EXPECT_NEAR(big->GetRealsizePct(), c.expected, 1e-3f) << c.from << " " << c.wheel << " " << c.pinch;
+    }
 }
 
 TEST_F(LifeViewGL, MouseOrbitIsLimitedPadsAreNotAndPanFollowsThePointer)

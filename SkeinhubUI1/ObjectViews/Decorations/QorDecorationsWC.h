@@ -30,7 +30,8 @@ public:
     static constexpr const char* kDefaultsKey = "QorDecorationsWC_BeadInfoUI";
     static constexpr const char* kLanguage = "en";
     // The spacing field's limits (mm).
-    static constexpr float kMinSpacing = 0.0f, kMaxSpacing = 10.0f;
+    // Room for the default 10.5 mm and for a size change's bead size plus 0.5 mm.
+    static constexpr float kMinSpacing = 0.0f, kMaxSpacing = 20.0f;
     using ApplyCallback = std::function<void(QorDecorationsWC&)>;
     using ObjectPtr = std::shared_ptr<QorPlatform::Foundation::Object>;
 

@@ -2,8 +2,8 @@
 // The view of a crosshatch fill: one or two sets of parallel lines whose directions
 // follow a style (diamond, square, parallel or entered angles), sewn as running,
 // double, double zigzag or triple stitches, with a live picture of the lines.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <utility>

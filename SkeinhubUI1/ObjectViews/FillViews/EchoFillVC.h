@@ -1,8 +1,8 @@
 #pragma once
 // The view of an echo fill: lines echoing the area's outline at a gap, inside, outside
 // or both, as circles, squares or diamonds, sewn running, double or triple.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // The view of a motif fill: rows of one motif, or of two in turn, at an angle with gaps
 // and offsets, joined by a running or triple stitch. Each motif, its size and its flips
 // are chosen in the motif picker sheet.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <memory>

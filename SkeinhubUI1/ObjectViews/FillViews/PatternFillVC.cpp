@@ -64,31 +64,6 @@ std::function<void()> PatternFillVC::NullSetterForKey(const std::string& key)
 
 namespace QorSoftware::CanObjViews {
 
-float DensityFactor(float density, int32_t overallDensity) { return density / float(std::max(overallDensity, 1)); }
-
-void ShowDensityMarkers(WithGradientVC& view, const FillDensityData2& data)
-{
-    for (const auto& marker : data.markers)
-        view.addDensityMarkerWithEmbThread(&marker.thread, marker.position, marker.halfway, marker.density,
-                                           float(data.baseDensity));
-}
-
-void StoreDensitySection(const WithGradientVC& view, FillDensityData2& data)
-{
-    data.baseDensity = view.constantDensity();
-    data.markers.resize(view.getDensityMarkerCount());
-    for (uint32_t i = 0; i < data.markers.size(); ++i) {
-        Qh4::CEmbThread thread{};
-        float position = 0, halfway = 0, density = 1;
-        view.getDensityMarkerAtIndex(i, thread, position, halfway, density);
-        auto& marker = data.markers[i];
-        marker.position = position;
-        marker.halfway = halfway;
-        marker.thread = thread;
-        marker.density = DensityFactor(density, view.constantDensity());
-    }
-}
-
 void InitViewControllerFromCanObject(const SFillStitch* object, PatternFillVC* view, const CanObjViewsFlags&)
 {
     if (!object || !view)

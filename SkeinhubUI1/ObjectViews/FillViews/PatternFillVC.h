@@ -3,7 +3,7 @@
 // an underlay, a compensation and one constant density or a density or colour gradient.
 #include "CanFileManager/DesignObjectsProperties.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/WithPatternVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,14 +44,6 @@ private:
 };
 
 namespace QorSoftware::CanObjViews {
-
-// The factor a gradient marker's density is of the overall density; an overall density
-// below 1 (an old object, an edited field) is taken as 1, so the factor stays finite.
-float DensityFactor(float density, int32_t overallDensity);
-// The density section of a gradient view into a copy of an object's density data.
-void StoreDensitySection(const WithGradientVC& view, ShapeListObjects::Properties::FillDensityData2& data);
-// The object's density markers into the view's density section.
-void ShowDensityMarkers(WithGradientVC& view, const ShapeListObjects::Properties::FillDensityData2& data);
 
 void InitViewControllerFromCanObject(const ShapeListObjects::SFillStitch* object, PatternFillVC* view,
                                      const CanObjViewsFlags& flags);

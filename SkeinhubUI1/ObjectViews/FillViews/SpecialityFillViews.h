@@ -3,9 +3,9 @@
 // radial, spiral (with a density gradient), shape (a border shape chosen in the shape
 // popover, sewn plainly or as a motif line) and contour.
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
-#include "SkeinhubUI1/ObjectViews/Registry/WithGradientVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/WithGradientVC.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/Core/ValueTransformers.h"
-#include "SkeinhubUI1/ObjectViews/Registry/StoreMarking.h"
+#include "SkeinhubUI1/ObjectViews/Base/StoreMarking.h"
 
 using QorPlatform::Foundation::ClassBuilder;
 using QorPlatform::Foundation::Object;

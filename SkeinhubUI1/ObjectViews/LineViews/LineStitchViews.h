@@ -3,8 +3,8 @@
 // distance between its securing points and the looping clip of the chosen needle
 // method), double and triple stitch, and double stitch with zigzag return.
 #include "Platform/Foundation/NotificationCenter.h"
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <memory>

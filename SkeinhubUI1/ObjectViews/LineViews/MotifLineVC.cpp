@@ -12,7 +12,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifPickerWC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/StoreMarking.h"
+#include "SkeinhubUI1/ObjectViews/Base/StoreMarking.h"
 
 using namespace QorPlatform;
 using Foundation::ClassBuilder;

@@ -3,8 +3,8 @@
 // and flips, the run stitches between the motifs, the minimum gap, spreading to fit and
 // kerning, and the shape of the line's two ends. It is also the base of the views that
 // share its motif button, motif properties and stitch length and gap fields.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
-#include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifPickerWC.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/WithGradientVC.h"
 
 using namespace QorPlatform;
 using Foundation::ClassBuilder;

@@ -3,8 +3,8 @@
 // ends) and of a satin area (an outline filled with satin along direction lines, plain
 // or in a numbered satin pattern).
 #include "SkeinhubUI1/ObjectViews/OtherUI/WithPatternVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // its picture, the chooser's actions and the check of a typed number.
 #include "SkeinhubUI1/ObjectViews/OtherUI/SatinPatternFill.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/SatinPatternFillCommon.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
-#include "SkeinhubUI1/ObjectViews/Registry/WithGradientVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/WithGradientVC.h"
 
 #include <cstdint>
 #include <memory>

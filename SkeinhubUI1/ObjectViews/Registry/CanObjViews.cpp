@@ -27,10 +27,10 @@
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/MotifLineVC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
 #include "SkeinhubUI1/ObjectViews/Registry/CanObjViewsRegistry.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 
 #include <algorithm>
 #include <map>
@@ -47,18 +47,6 @@ using ShapeListObjects::MyObject;
 struct CanObjViewsData {
     std::shared_ptr<QorPlatform::AppKit::ViewController> controller;
 };
-
-CanObjViewsFlags& CanObjViewsFlags::operator+=(ECanObjViewsFlags flag)
-{
-    if (!Contains(flag))
-        flags.push_back(flag);
-    return *this;
-}
-
-bool CanObjViewsFlags::Contains(ECanObjViewsFlags flag) const
-{
-    return std::find(flags.begin(), flags.end(), flag) != flags.end();
-}
 
 namespace QorSoftware::CanObjViews {
 

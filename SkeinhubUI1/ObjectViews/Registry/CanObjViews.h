@@ -3,7 +3,7 @@
 // holds a view for its caller, the delegate that converts objects, and the library's
 // plain entry points (make, write back, finish and free a view; name object types; the
 // object menu of a shape list).
-#include "Platform/Foundation/Object.h"
+#include "SkeinhubUI1/ObjectViews/Base/CanObjViewsTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,36 +21,8 @@ class Menu;
 class ViewController;
 } // namespace QorPlatform::AppKit
 
-enum class ECanObjViewsFlags : int32_t {
-    CutworkDisabled = 1,
-    ShowConvertToSatinArea = 2,
-    EchoAreaOptionsDisabled = 3,
-    MiteredEndsDisabled = 4,
-};
-
-// A set of flags: views only ask whether one is present.
-struct CanObjViewsFlags {
-    std::vector<ECanObjViewsFlags> flags;
-
-    CanObjViewsFlags() = default;
-    CanObjViewsFlags(ECanObjViewsFlags flag) : flags{flag} {}
-    CanObjViewsFlags& operator+=(ECanObjViewsFlags flag);
-    bool Contains(ECanObjViewsFlags flag) const;
-};
-
 // Made by MakeFromCanObject for its caller, who frees it with FreeCanObjViewsData.
 struct CanObjViewsData;
-
-// The caller's side of the conversions a view offers; the views only pass them on.
-class CanObjViewsDelegate {
-public:
-    virtual ~CanObjViewsDelegate() = default;
-    virtual void ClickConvertToSingleStitch(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) = 0;
-    virtual void ClickConvertToJumpStitch(const std::shared_ptr<QorPlatform::Foundation::Object>& sender) = 0;
-    // Optional: a delegate that takes it answers true.
-    virtual bool RespondsToConvertToSatinArea() const { return false; }
-    virtual void ClickConvertToSatinArea(const std::shared_ptr<QorPlatform::Foundation::Object>& /*sender*/) {}
-};
 
 #define QOR_CANOBJVIEWS_EXPORT __attribute__((visibility("default")))
 

@@ -242,11 +242,11 @@ void QorCanObjectEditController::HelpForCanObject(const MyObject* object)
 
 void QorCanObjectEditController::RequestConversion(ObjectTypes type)
 {
-    // The caller converts the edited copy; a caller that knows only OK and Cancel sees no change.
-    if (!CommitView())
-        return;
+    // Ends as OK with the copy as it came in: the view's values are not written, so a
+    // caller that applies the result on OK changes nothing.
+    SetViewIsDoneWith(m_canObjVC);
     m_conversion = type;
-    EndWith(kQorCanObjectEditConvert);
+    EndWith(kQorCanObjectEditOK);
 }
 
 void QorCanObjectEditController::ClickConvertToSingleStitch(const std::shared_ptr<Foundation::Object>&)

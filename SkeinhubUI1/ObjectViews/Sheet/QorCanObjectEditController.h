@@ -26,9 +26,6 @@ class SAppliqueDrawing;
 // The codes the sheet ends with.
 constexpr long kQorCanObjectEditCancel = 0;
 constexpr long kQorCanObjectEditOK = 1;
-// The user asked for a conversion: resultObject is the edited copy and
-// RequestedConversion the type asked for.
-constexpr long kQorCanObjectEditConvert = 2;
 
 class QorCanObjectEditController;
 
@@ -69,9 +66,9 @@ public:
     // for a type without a property view.
     void ShowCanObjViewsWithDidEndFunction(DidEndFunction fn, const ShapeListObjects::MyObject* object);
     void ShowCanObjViewsWithObj(const ShapeListObjects::MyObject* object);
-    // The copy: after OK or a conversion with the view's values, otherwise as given.
+    // The copy: after OK with the view's values, otherwise (a conversion too) as given.
     std::shared_ptr<const ShapeListObjects::MyObject> ResultObject() const { return m_singleObj; }
-    // The type asked for when the sheet ended with kQorCanObjectEditConvert.
+    // The type asked for when a conversion button ended the sheet.
     std::optional<ShapeListObjects::ObjectTypes> RequestedConversion() const { return m_conversion; }
     // The property view shown, for the caller's tests.
     std::shared_ptr<QorPlatform::AppKit::ViewController> CanObjViewController() const { return m_canObjVC; }

@@ -16,7 +16,7 @@
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AplqSelPrintView.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 

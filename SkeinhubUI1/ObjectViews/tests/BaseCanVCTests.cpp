@@ -1,7 +1,7 @@
 // The base view: lengths in millimetres or inches, tenths rounded as the field shows
 // them, emptied fields (a default after the current event, or the old value kept),
 // texts the field refuses, the replacement title and limits a layout lacks.
-#include "SkeinhubUI1/ObjectViews/Registry/BaseCanVC.h"
+#include "SkeinhubUI1/ObjectViews/Base/BaseCanVC.h"
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -10,7 +10,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <gtest/gtest.h>
 

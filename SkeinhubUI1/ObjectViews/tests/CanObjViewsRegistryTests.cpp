@@ -17,8 +17,8 @@
 #include "SkeinhubUI1/ObjectViews/FillViews/PatternFillVC.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
 #include "SkeinhubUI1/ObjectViews/Registry/CanObjViewsRegistry.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 #include "SkeinhubUI1/Pickers/AppliqueProperties/AppliquePropertiesWC.h"
 
 #include <gtest/gtest.h>

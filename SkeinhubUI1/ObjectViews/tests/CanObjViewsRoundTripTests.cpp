@@ -8,7 +8,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 
 #include <gtest/gtest.h>
 

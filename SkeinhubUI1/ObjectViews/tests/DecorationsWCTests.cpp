@@ -386,7 +386,7 @@ TEST_F(DecorationsSheet, OKWaitsForTheSpacingFieldToCommit)
     EXPECT_EQ(field->StringValue(), "5.5 mm");
     ASSERT_TRUE(wc->GetWindow()->MakeFirstResponder(field));
     harness.PressKey(0, kCommandKeyMask, "a");
-    harness.Type("12");
+    harness.Type("25");
     int refusals = 0;
     harness.AnswerModal([&](ModalRequest&) {
         ++refusals;
@@ -401,16 +401,20 @@ TEST_F(DecorationsSheet, OKWaitsForTheSpacingFieldToCommit)
     harness.Click(Button(*wc, "OK"));
     EXPECT_EQ(code, 1);
     EXPECT_FLOAT_EQ(wc->beadInfoUI()->spacing(), 7.2f);
-    // The default spacing of 10.5 mm lies past the field's limit, but a field the user
-    // did not edit commits as it is (an alert here would fail the test unanswered).
+    // The default spacing of 10.5 mm, and a 12 mm bead's 12.5 mm, lie within the field's
+    // limits: typed in, they commit (an alert here would fail the test unanswered).
     QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("none")}});
-    code = -1;
-    auto fresh = Begin();
-    ASSERT_TRUE(fresh->GetWindow()->MakeFirstResponder(fresh->spacingTF.lock()));
-    harness.Click(Button(*fresh, "OK"));
-    harness.RunUntilIdle();
-    EXPECT_EQ(code, 1);
-    EXPECT_FLOAT_EQ(fresh->beadInfoUI()->spacing(), 10.5f);
+    for (const char* typed : {"10.5", "12.5"}) {
+        code = -1;
+        auto fresh = Begin();
+        ASSERT_TRUE(fresh->GetWindow()->MakeFirstResponder(fresh->spacingTF.lock()));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(typed);
+        harness.Click(Button(*fresh, "OK"));
+        harness.RunUntilIdle();
+        EXPECT_EQ(code, 1) << typed;
+        EXPECT_FLOAT_EQ(fresh->beadInfoUI()->spacing(), std::stof(typed)) << typed;
+    }
     EXPECT_EQ(wc->beadInfoUI()->qh4BeadsElement().Spacing, 72);
 }
 

@@ -3,6 +3,7 @@
 // emptied fields, and the multi-wave view's one flag bit and its stitch length.
 #include "SkeinhubUI1/ObjectViews/FillViews/EchoFillVC.h"
 #include "SkeinhubUI1/ObjectViews/FillViews/VadadAderFillVC.h"
+#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
 
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/Image.h"
@@ -336,19 +337,29 @@ TEST_F(MotifPickerTyping, TypedWidthsStayWithinTheLimitsAndCancelCommitsNothing)
 
 } // namespace
 
-// Quitting empties the thumbnail queue and waits for the thumbnail being made, so none
-// runs while the program's end destroys what thumbnails read.
-TEST(QorCachedImage, QuittingEmptiesTheThumbnailQueue)
+// The program's end empties the thumbnail queue and waits for the thumbnail being made,
+// so none runs while the end destroys what thumbnails read.
+TEST(QorCachedImageDeathTest, TheProgramsEndEmptiesTheThumbnailQueue)
 {
-    std::atomic<int> ran{0};
-    auto& queue = QorCachedImage::Queue();
-    for (int i = 0; i < 20; ++i)
-        queue.Async([&ran] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ++ran;
-        });
-    QorPlatform::Foundation::NotificationCenter::Default().Post("ApplicationWillTerminateNotification");
-    const int afterQuit = ran.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(ran.load(), afterQuit);
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: the end is for good
+    EXPECT_EXIT(
+        {
+            auto& queue = QorCachedImage::Queue();
+            std::atomic<bool> started{false};
+            std::atomic<bool> ended{false};
+            std::atomic<int> ranAfter{0};
+            queue.Async([&] {
+                started = true;
+                while (queue.PendingCount() != 0) // until the end has emptied the queue
+                    std::this_thread::yield();
+                ended = true;
+            });
+            for (int i = 0; i < 20; ++i)
+                queue.Async([&ranAfter] { ++ranAfter; });
+            while (!started)
+                std::this_thread::yield();
+            QorPlatform::Foundation::StopBackgroundWork();
+            std::_Exit(ended && ranAfter == 0 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -11,7 +11,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <gtest/gtest.h>
@@ -115,21 +115,34 @@ TEST_F(ObjectEditSheet, CancelAndOKWithoutEditsKeepTheSettings)
     }
 }
 
-TEST_F(ObjectEditSheet, AConversionEndsWithItsOwnCodeAndKeepsTheEditedCopy)
+TEST_F(ObjectEditSheet, EachConversionEndsWithOKAndTheUnchangedCopy)
 {
-    SNormalStitch original({0, 0}, {100, 0}, 60);
-    auto sheet = Show(original);
-    auto view = Single(sheet);
-    Enter(sheet->GetWindow(), view->stitchLengthTF.lock(), "5");
-    view->ClickConvertToJumpStitch(nullptr);
-    EXPECT_EQ(codes, std::vector<long>{kQorCanObjectEditConvert});
-    ASSERT_TRUE(sheet->RequestedConversion());
-    EXPECT_EQ(*sheet->RequestedConversion(), ObjectTypes::JumpStitch);
-    // The sheet converts nothing: the copy is still a single stitch, with the edit.
-    auto result = std::dynamic_pointer_cast<const SNormalStitch>(sheet->ResultObject());
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->stitchLength, 50);
-    EXPECT_EQ(original.stitchLength, 60);
+    struct Case {
+        const char* name;
+        void (QorCanObjectEditController::*click)(const std::shared_ptr<QorPlatform::Foundation::Object>&);
+        ObjectTypes asked;
+    };
+    const Case cases[] = {
+        {"to jump", &QorCanObjectEditController::ClickConvertToJumpStitch, ObjectTypes::JumpStitch},
+        {"to single", &QorCanObjectEditController::ClickConvertToSingleStitch, ObjectTypes::NormalStitch},
+        {"to satin area", &QorCanObjectEditController::ClickConvertToSatinArea, ObjectTypes::SatinArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        codes.clear();
+        SNormalStitch original({0, 0}, {100, 0}, 60);
+        auto sheet = Show(original);
+        Enter(sheet->GetWindow(), Single(sheet)->stitchLengthTF.lock(), "5");
+        ((*sheet).*c.click)(nullptr);
+        // Callers apply the result on OK; the typed length is not written into the copy.
+        EXPECT_EQ(codes, std::vector<long>{kQorCanObjectEditOK});
+        ASSERT_TRUE(sheet->RequestedConversion());
+        EXPECT_EQ(*sheet->RequestedConversion(), c.asked);
+        auto result = std::dynamic_pointer_cast<const SNormalStitch>(sheet->ResultObject());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->stitchLength, 60);
+        EXPECT_EQ(original.stitchLength, 60);
+    }
 }
 
 TEST_F(ObjectEditSheet, NothingIsShownWithoutAParentOrAView)

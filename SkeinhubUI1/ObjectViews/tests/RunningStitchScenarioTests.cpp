@@ -19,7 +19,7 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/LineStitchViews.h"
-#include "SkeinhubUI1/ObjectViews/Registry/SimpleStitchViews.h"
+#include "SkeinhubUI1/ObjectViews/OtherViews/SimpleStitchViews.h"
 
 #include "Platform/Foundation/tests/CommandRunner.h"
 

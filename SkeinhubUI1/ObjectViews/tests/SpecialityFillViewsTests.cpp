@@ -6,6 +6,7 @@
 #include "SkeinhubUI1/ObjectViews/FillViews/SpecialityFillViews.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifPickerWC.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/QORShapePopover.h"
+#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
 #include "SkeinhubUI1/ObjectViews/tests/MotifPickerFixture.h"
 #include "SkeinhubUI1/ObjectViews/tests/ShapeListFixture.h"
 

@@ -2,7 +2,7 @@
 // colour gradient's density, markers added from an object and read back, and a scenario
 // that edits a colour gradient in the sheet and ends with OK or Cancel, then picks a fill
 // pattern in the selector's sheet.
-#include "SkeinhubUI1/ObjectViews/Registry/WithGradientVC.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/WithGradientVC.h"
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Indicators.h"
@@ -12,7 +12,7 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/FillPatternSelector.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/GradientSelectorWC.h"
-#include "SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.h"
+#include "SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/Pickers/PictureViews/ViewBg.h"
 
-#include "EmbroideryEditing/Window/MeasurementArrow.h"
+#include "GeometryDrawing/MeasurementArrow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/GraphicsContext.h"
 

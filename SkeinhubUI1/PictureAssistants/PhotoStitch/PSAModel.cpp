@@ -1,6 +1,6 @@
 #include "SkeinhubUI1/PictureAssistants/PhotoStitch/PSAModel.h"
 
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"

@@ -2,7 +2,7 @@
 
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/LineObjects.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Fundamentals/OneOrManyDesigns.h"
 #include "Graphics/ImageEnhance.h"
 #include "Graphics/PlatformImageBridge.h"

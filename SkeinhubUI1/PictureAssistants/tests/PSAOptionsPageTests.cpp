@@ -13,7 +13,7 @@
 #include "SkeinhubUI1/Assistants/tests/AssistantTestPages.h"
 
 #include "Databases/ThreadLookup.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"

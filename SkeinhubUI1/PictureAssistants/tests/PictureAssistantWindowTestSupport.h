@@ -14,7 +14,7 @@
 
 #include "Databases/ThreadLookup.h"
 #include "Platform/Graphics/BitmapImageRep.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"

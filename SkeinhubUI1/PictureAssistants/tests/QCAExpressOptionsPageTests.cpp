@@ -19,7 +19,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Databases/ThreadLookup.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"

@@ -5,7 +5,7 @@
 #include "SkeinhubUI1/PictureAssistants/QuickCreate/QCAModel.h"
 
 #include "Databases/ThreadLookup.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Headless/PngSamples.h"

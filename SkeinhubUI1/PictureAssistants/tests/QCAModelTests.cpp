@@ -8,7 +8,7 @@
 #include "CanFileManager/ShapeList.h"
 #include "Databases/ThreadLookup.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "EmbroideryEditing/Window/MeasurementFormat.h"
+#include "GeometryDrawing/MeasurementFormat.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/UserDefaults.h"

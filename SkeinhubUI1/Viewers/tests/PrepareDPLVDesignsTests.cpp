@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using namespace QorSoftware;
@@ -74,7 +77,23 @@ TEST_F(PrepareDPLV, AnyPlaceOfTheFlagsHoldingOneSwitchesTheFeltingFlipOff)
         {"felted, first place", felted, first, false},
         {"felted, last place", felted, last, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PrepareDPLVExportSettings({plain, c.design}, nullptr, c.flags).processing.autoFlipForFelting, c.flip)
-            << c.what;
+    const auto box = [](const Qh4::IEmbSubDesign& d) {
+        int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+        for (size_t i = 0; i < d.GetStitchCount(); ++i) {
+            left = std::min(left, int(d.GetStitchAt(unsigned(i)).pt.x));
+            right = std::max(right, int(d.GetStitchAt(unsigned(i)).pt.x));
+        }
+        return std::make_pair(left, right);
+    };
+    const auto [left, right] = box(*felted);
+    ASSERT_LT(left, right);
+    for (const auto& c : cases) {
+        const auto settings = PrepareDPLVExportSettings({plain, c.design}, nullptr, c.flags);
+        EXPECT_EQ(settings.processing.autoFlipForFelting, c.flip) << c.what;
+        EXPECT_EQ(settings.processing.flipDesign, c.flip) << c.what;
+        // The prepared design is the mirror, left to right, of the one given.
+        auto [prepared, beads] = PrepareDPLVDesigns({c.design}, nullptr, c.flags);
+        ASSERT_TRUE(prepared) << c.what;
+        EXPECT_EQ(box(*prepared), c.flip ? std::make_pair(-right, -left) : std::make_pair(left, right)) << c.what;
+    }
 }

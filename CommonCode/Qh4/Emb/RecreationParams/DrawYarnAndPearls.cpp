@@ -183,12 +183,9 @@ ObjectFn PearlObjects(const std::vector<YarnOrPearlObject>& objects, const DrawR
 {
     return [&objects, &params](size_t i) {
         const auto o = Mapped(objects[i], params.transform);
-        const bool big = o.size == 40;
-        return ObjectDrawing{
-            MakeEmbellishmentThread(big ? EmbellishmentThreadType::Beads4mm : EmbellishmentThreadType::Beads2mm, o.red,
-                                    o.green, o.blue),
-            PearlStitches(o, EPearlStitchesErrorCalculation::NoErrorCheck).pearlStitches,
-            big ? 35.0f : float(o.size)};
+        return ObjectDrawing{MakeEmbellishmentThread(PearlThreadType(o.size), o.red, o.green, o.blue),
+                             PearlStitches(o, EPearlStitchesErrorCalculation::NoErrorCheck).pearlStitches,
+                             o.size == 40 ? 35.0f : float(o.size)};
     };
 }
 

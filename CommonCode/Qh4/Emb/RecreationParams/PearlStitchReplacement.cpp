@@ -29,9 +29,7 @@ constexpr PointF kSymbol[16] = {
 
 void ReplaceEmbSubDesignStitchesFromPearl(const YarnOrPearlObject& object, IEmbSubDesign& sub)
 {
-    const CEmbThread thread = MakeEmbellishmentThread(
-        object.size == 20 ? EmbellishmentThreadType::Beads2mm : EmbellishmentThreadType::Beads4mm, object.red,
-        object.green, object.blue);
+    const CEmbThread thread = MakeEmbellishmentThread(PearlThreadType(object.size), object.red, object.green, object.blue);
     PearlStitchesResult result = PearlStitches(object, EPearlStitchesErrorCalculation::StopAtFirstError);
     if (!result.success) {
         ReplaceEmbSubDesignStitchesFromPearlForFailCase(result, sub);

@@ -1157,21 +1157,27 @@ TEST(QtDesktopStarts, ASecondStartOfTheTextProgramHandsItsFileToTheFirstOverTheS
     constexpr auto kStartWait = std::chrono::seconds(60);
     const auto until = std::chrono::steady_clock::now() + kStartWait;
     bool answered = false;
-    while (!answered && std::chrono::steady_clock::now() < until && waitpid(running, nullptr, WNOHANG) == 0)
-        answered = HandFilesToRunningStart("com.skeinhub.qor-ui-demo", {}, 0.5);
-    EXPECT_TRUE(answered);
+    while (!answered && std::chrono::steady_clock::now() < until && waitpid(running, nullptr, WNOHANG) == 0) {
+        answered = HandFilesToRunningStart("com.skeinhub.qor-ui-demo", {}) == HandOver::Handed;
+        if (!answered) // not holding its name yet
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(answered);
 
-    // The second start hands its file over and ends with 0.
+    // The second start hands its file over and ends with 0, though the running one is
+    // busy for two seconds first: the second waits for it as long as it holds its name.
     std::string command = "env";
     for (const char* name : {"QT_QPA_PLATFORM", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
         for (const auto& e : env)
             if (e.rfind(std::string(name) + "=", 0) == 0)
                 command += " '" + e + "'";
-    // A start waits half a second for the running one's answer; on a loaded machine the
-    // answer can come later, and that start then runs on its own until the timeout ends it.
-    auto handed = QorTest::RunCommand(command + " timeout 20 '" + demo + "' --text '" + second + "' 2>&1");
-    for (int attempt = 1; attempt < 3 && handed.status == 124; ++attempt)
-        handed = QorTest::RunCommand(command + " timeout 20 '" + demo + "' --text '" + second + "' 2>&1");
+    ASSERT_EQ(kill(running, SIGSTOP), 0);
+    std::thread busy([running] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(running, SIGCONT);
+    });
+    const auto handed = QorTest::RunCommand(command + " timeout 60 '" + demo + "' --text '" + second + "' 2>&1");
+    busy.join();
     EXPECT_EQ(handed.status, 0) << handed.output;
 
     // The first one opened it: it joins that program's recent documents.

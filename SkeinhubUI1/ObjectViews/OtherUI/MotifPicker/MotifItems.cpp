@@ -1,7 +1,7 @@
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifItems.h"
 
 #include "CanFileManager/LineGenerators.h"
-#include "EmbroideryEditing/Window/CurveToPath.h"
+#include "GeometryDrawing/CurveToPath.h"
 #include "MotifManager/MultiMotifCachedDb.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/Graphics/AffineMatrix.h"

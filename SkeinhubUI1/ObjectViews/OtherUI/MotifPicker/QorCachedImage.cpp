@@ -2,7 +2,6 @@
 
 #include "Platform/AppKit/TableView.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/Graphics/Image.h"
 
@@ -21,14 +20,8 @@ void QorCachedImage::Describe(QorPlatform::Foundation::ClassBuilder<QorCachedIma
 
 QorPlatform::Foundation::SerialQueue& QorCachedImage::Queue()
 {
+    // The program's end stops it before the catalogues thumbnails read are destroyed.
     static QorPlatform::Foundation::SerialQueue queue("net.qorsoftware.thumbnails");
-    // Thumbnails still being made when the program quits would read the catalogues its
-    // end destroys: quitting cancels what waits and waits for what runs.
-    static const auto quitting = QorPlatform::Foundation::NotificationCenter::Default().AddObserver(
-        "ApplicationWillTerminateNotification", nullptr, [](const QorPlatform::Foundation::Notification&) {
-            queue.CancelAll();
-            queue.Drain();
-        });
     return queue;
 }
 

@@ -1,0 +1,30 @@
+# The order of the folders inside each library, bottom up: one qor_folders() a library
+# with files in more than one folder, its folders relative to the library's own ("."
+# stands for the files directly in it). A file includes files of its own folder and of
+# folders below it only. Folders joined by "+" share a level: a knot of includes both
+# ways that is still to be untied; a new folder goes in below the folders that use it.
+qor_folders(qor_platform_appkit_headless . GTest)
+qor_folders(qor_canfilemanager .+CreateStitches+VadadAderFill+do SatinTrace StitchToObject)
+qor_folders(qor_databases UserFillBitmap . SqliteIterators)
+qor_folders(qor_embroideryediting .+DesignElements+Filmstrip+InterfaceTools+Knockdown NameChanger ProjectInTheHoop)
+qor_folders(qor_fundamentals . IPC Json SettingsProvider QorResources serializing)
+qor_folders(qor_graphics . BitmapFilters OSX Textures Vectors)
+qor_folders(qor_hoops .+hoops-sqlite)
+qor_folders(qor_lettering Trackers LetterLib DesignBorder GXCharsets GlyphonCreation ImportPurchasedFonts)
+qor_folders(qor_monogramming Transforms .+Envelopes MonogramSummary ReplacementCharacter)
+qor_folders(qor_printmanager . OSX)
+qor_folders(qor_qh4 Drawing+Emb+IO)
+qor_folders(qor_quickdesign OutlineToSatin ImageToStitches UILogic)
+qor_folders(qor_stedcommon . Algorithms Applique ModifyDesign ModifyStitch Selection)
+qor_folders(qor_stitchalgorithms . ColourSort ColourTone DesignCutter EmbroideryVideo Endless ExportAppliqueAlgorithm ExportDecorationTemplate RemoveOverlapStitches RemoveShortStitches Resize Splitting)
+qor_folders(qor_stitchcreation .+ColourTileZizidUzavev+LinearZizidUzavev Applique Beads QuiltBlock SpiroGraph)
+qor_folders(qor_stitchformats HusVipCompressor Export . Vp3 Zk3)
+qor_folders(qor_stitchformats_atelieri .+FAT12)
+qor_folders(seamio_objects Framework Services Interfaces Containers PatternModel Storage OutlinePatterns Spx Shapes StitchIterators DesignElements+DesignIteration Xml Qor3 Sequences SewingIterators Config CInterface)
+qor_folders(qor_ui_assistants Crop Window DesignPreview ImageCapture ImageToDesign OutlineFinder PageContainer Picture Pages)
+qor_folders(qor_ui_designassistants QuiltBlock Endless Monogram ProjectInTheHoop Spirograph SuperDesigns WordSculpt)
+qor_folders(qor_ui_export ExportEmbroidery2 CutterExports Printing)
+qor_folders(qor_ui_lifeview . DesignLayerView)
+qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews OtherViews Registry Sheet)
+qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector PictureViews ColorTone HoopPicker Other SmallEditors ToolView)
+qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
