@@ -104,16 +104,16 @@ FileReadResult ReadRegularFile(const std::string& utf8Path, std::uint64_t cap)
 const char* FileReadStatusText(FileReadStatus status)
 {
     switch (status) {
-    case FileReadStatus::Read: return "It was read.";
-    case FileReadStatus::NotFound: return "There is no such file.";
-    case FileReadStatus::Folder: return "It is a folder.";
-    case FileReadStatus::Pipe: return "It is a pipe, not an ordinary file.";
-    case FileReadStatus::Device: return "It is a device, not an ordinary file.";
-    case FileReadStatus::NotRegular: return "It is not an ordinary file.";
-    case FileReadStatus::Unreadable: return "The file could not be read.";
-    case FileReadStatus::OverCap: return "The file is too large.";
+    case FileReadStatus::Read: return "read";
+    case FileReadStatus::NotFound: return "no such file";
+    case FileReadStatus::Folder: return "a folder, not a file";
+    case FileReadStatus::Pipe: return "a pipe, not a regular file";
+    case FileReadStatus::Device: return "a device, not a regular file";
+    case FileReadStatus::NotRegular: return "not a regular file";
+    case FileReadStatus::Unreadable: return "cannot be read";
+    case FileReadStatus::OverCap: return "file too large";
     }
-    return "The file could not be read.";
+    return "cannot be read";
 }
 
 } // namespace QorPlatform::Foundation

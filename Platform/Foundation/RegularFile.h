@@ -29,7 +29,7 @@ struct FileReadResult {
 // longer than cap bytes, by its size or by what reading finds, is OverCap.
 FileReadResult ReadRegularFile(const std::string& utf8Path, std::uint64_t cap);
 
-// A short English reason for the log and for messages ("It is a folder.").
+// A short English reason for the log and for messages ("a folder, not a file").
 const char* FileReadStatusText(FileReadStatus status);
 
 } // namespace QorPlatform::Foundation
