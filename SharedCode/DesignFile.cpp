@@ -4,55 +4,14 @@
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "SharedCode/FileTypes.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace QorSoftware::Services {
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
-                                                       std::string& error)
-{
-    // Non-blocking, so a FIFO put in the file's place is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    if (std::uint64_t(info.st_size) > maxBytes) {
-        ::close(fd);
-        error = "file too large (" + std::to_string(info.st_size) + " bytes)";
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
-    }
-    ::close(fd);
-    // A file that shrank while read is taken as far as it went.
-    bytes.resize(done);
-    return bytes;
-}
 
 std::string LoadErrorText(int code)
 {
@@ -81,13 +40,12 @@ bool FitsHoop(const CommonTypes::RectI& b, CommonTypes::SizeI size)
 
 QORDesignFile::QORDesignFile(const std::string& path, std::uint64_t maxBytes) : m_path(path)
 {
-    std::string why;
-    const auto bytes = ReadWholeFile(path, maxBytes, why);
-    if (!bytes) {
-        m_error = why;
+    const QorPlatform::Foundation::FileReadResult read = QorPlatform::Foundation::ReadRegularFile(path, maxBytes);
+    if (!read.Succeeded()) {
+        m_error = QorPlatform::Foundation::FileReadStatusText(read.status);
         return;
     }
-    Load(*bytes, path);
+    Load(read.bytes, path);
 }
 
 QORDesignFile::QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::string& name) : m_path(name)
@@ -97,23 +55,17 @@ QORDesignFile::QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::
 
 void QORDesignFile::Load(const std::vector<std::uint8_t>& bytes, const std::string& name)
 {
-    // The file's own leading bytes name its kind first; the name where they do not.
-    const FileKind* kind =
-        FileKindForBytes(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), KindBytes())));
-    if (kind == nullptr)
-        kind = FileKindForName(name);
-    if (kind == nullptr || !kind->readable) {
+    const std::optional<StitchFormats::Format> format = StitchFormats::Identify(bytes, name);
+    if (!format) {
+        const FileKind* kind = FileKindForName(name);
         m_error = kind == nullptr ? "unknown kind of file" : "not a design file this program reads";
         return;
     }
-    // The loader picks its reader by a full stop and the extension; the bare "exp"
-    // identifier has none, so the name's own ending goes in.
-    const std::wstring loaderName = L"design." + makeWString(std::string(kind->extension));
     Qh4::Qh4DesignData data;
     std::wstring storedName;
     try {
-        const StitchFormats::LoadReturn r = StitchFormats::Load(bytes, loaderName, data, 0, false, &storedName,
-                                                                Qh4::LongStitchPass::Skip);
+        const StitchFormats::LoadReturn r =
+            StitchFormats::Load(bytes, *format, data, 0, false, &storedName, Qh4::LongStitchPass::Skip);
         if (!r.Succeeded()) {
             m_error = LoadErrorText(r.error.has_value() ? *r.error : -1);
             return;

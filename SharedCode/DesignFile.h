@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/IO/chunks/InfoRecords.h"
+#include "StitchFormats/LoadSave.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,13 +17,14 @@ namespace QorSoftware::Services {
 
 class QORDesignFile {
 public:
-    // Reads the file at the UTF-8 path; the kind comes from its name. isValid() tells
-    // whether it loaded. Files above maxBytes are not read.
+    // Reads the file at the UTF-8 path (a regular file only); the format is the one its
+    // bytes tell, else its name's (StitchFormats::Identify). isValid() tells whether it
+    // loaded. Files above maxBytes are not read.
     explicit QORDesignFile(const std::string& path, std::uint64_t maxBytes = kDefaultMaxBytes);
-    // The same from bytes already read; `name` selects the reader by its ending.
+    // The same from bytes already read; `name` is heard where the bytes tell nothing.
     QORDesignFile(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
-    static constexpr std::uint64_t kDefaultMaxBytes = 256u << 20;
+    static constexpr std::uint64_t kDefaultMaxBytes = StitchFormats::kMaxStitchFileBytes;
 
     bool isValid() const { return m_valid; }
     // Why the load failed, one line; empty after a good load.
@@ -62,11 +64,6 @@ private:
     std::vector<libQh4::NotationTextBlock> m_notation;
     bool m_valid = false;
 };
-
-// The whole file, refused (with a one-line reason) when it cannot be read or is
-// larger than maxBytes; the size is checked before anything is allocated.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
-                                                       std::string& error);
 
 // The loader's error codes as short texts.
 std::string LoadErrorText(int code);

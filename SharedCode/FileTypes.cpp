@@ -225,10 +225,21 @@ const FileKind* FileKindOfFile(const std::string& path)
         }
         ::close(fd);
     }
-    if (got > 0)
-        if (const FileKind* kind = FileKindForBytes({leading.data(), static_cast<std::size_t>(got)}))
-            return kind;
-    return FileKindForName(path);
+    return FileKindOf({leading.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))}, path);
+}
+
+const FileKind* FileKindOf(std::span<const std::uint8_t> leading, std::string_view name)
+{
+    // The format is the loader's own decision; the name still tells the suite's other
+    // documents and which spelling of a format's ending the file has.
+    const std::optional<Format> format = StitchFormats::Identify(leading, name);
+    const FileKind* named = FileKindForName(name);
+    if (!format || (named != nullptr && named->format == format))
+        return named;
+    for (const FileKind& kind : FileKinds())
+        if (kind.format == format)
+            return &kind;
+    return nullptr;
 }
 
 std::string TypeIdentifierForFileName(std::string_view name)

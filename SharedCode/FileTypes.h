@@ -57,8 +57,10 @@ const FileKind* FileKindForBytes(std::span<const std::uint8_t> leading);
 // How many leading bytes of a file tell its kind: as many as the longest signature of
 // the format table.
 std::size_t KindBytes();
-// The kind of a file: its own leading bytes first, then the ending of its name. The
-// file is opened without blocking and at most KindBytes() are read.
+// The kind of a file: its format as StitchFormats::Identify tells it (its own leading
+// bytes first, then the ending of its name), else the kind its name's ending gives.
+const FileKind* FileKindOf(std::span<const std::uint8_t> leading, std::string_view name);
+// The same for the file at the path, opened without blocking; at most KindBytes() are read.
 const FileKind* FileKindOfFile(const std::string& path);
 // The type identifier of the name, empty when none.
 std::string TypeIdentifierForFileName(std::string_view name);

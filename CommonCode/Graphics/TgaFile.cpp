@@ -1,6 +1,7 @@
 #include "Graphics/TgaFile.h"
 
-#include "Graphics/FileBytes.h"
+#include "Graphics/PictureFileLimit.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Platform/Foundation/AtomicFile.h"
 
 #include <algorithm>
@@ -162,8 +163,9 @@ bool LoadFromTgaARGB32(CColourMap32bit& image, const uint8_t* bytes, size_t coun
 
 bool LoadFromTgaARGB32(CColourMap32bit& image, const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    return ReadFileBytes(path, bytes, UINT64_MAX) && LoadFromTgaARGB32(image, bytes.data(), bytes.size());
+    const QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(path, MaxPictureFileBytes());
+    return read.Succeeded() && LoadFromTgaARGB32(image, read.bytes.data(), read.bytes.size());
 }
 
 } // namespace QorSoftware::Graphics

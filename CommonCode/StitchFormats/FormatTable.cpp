@@ -143,6 +143,49 @@ std::size_t LongestSignature()
     return longest;
 }
 
+namespace {
+
+template <class Char>
+std::optional<Format> FormatOfName(std::basic_string_view<Char> name)
+{
+    const auto slash = name.find_last_of(Char('/'));
+    if (slash != name.npos)
+        name.remove_prefix(slash + 1);
+    const auto lower = [](Char c) { return c >= Char('A') && c <= Char('Z') ? Char(c - Char('A') + Char('a')) : c; };
+    for (const FormatRow& row : kFormats)
+        for (const FormatEnding& e : row.endings) {
+            if (e.ending == nullptr)
+                continue;
+            const std::string_view ending(e.ending);
+            if (name.size() < ending.size() + 1 || name[name.size() - ending.size() - 1] != Char('.'))
+                continue;
+            if (std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
+                           [&](char a, Char b) { return Char(a) == lower(b); }))
+                return row.id;
+        }
+    return std::nullopt;
+}
+
+template <class Char>
+std::optional<Format> IdentifyBytesThenName(std::span<const std::uint8_t> bytes, std::basic_string_view<Char> name)
+{
+    if (const FormatRow* row = FindFormatRowOfSignature(bytes.first(std::min(bytes.size(), LongestSignature()))))
+        return row->id;
+    return FormatOfName(name);
+}
+
+} // namespace
+
+std::optional<Format> Identify(std::span<const std::uint8_t> bytes, std::wstring_view nameHint)
+{
+    return IdentifyBytesThenName(bytes, nameHint);
+}
+
+std::optional<Format> Identify(std::span<const std::uint8_t> bytes, std::string_view utf8NameHint)
+{
+    return IdentifyBytesThenName(bytes, utf8NameHint);
+}
+
 std::wstring FormatEndingOf(Format format)
 {
     const FormatRow* row = FindFormatRow(format);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -182,6 +183,12 @@ const FormatRow* FindFormatRowOfStore(const CStoreFormat& store);
 const FormatRow* FindFormatRowOfSignature(std::span<const std::uint8_t> leadingBytes);
 // The length of the longest signature: how many leading bytes tell every format apart.
 std::size_t LongestSignature();
+// The format of a file: the row whose signature its leading bytes start with, else the
+// row one of whose endings ends the name's last component (ASCII case ignored); nothing
+// when neither tells. Only the first LongestSignature() bytes are looked at. Every
+// loader of a design asks this, so a file reads the same way wherever it is opened.
+std::optional<Format> Identify(std::span<const std::uint8_t> bytes, std::wstring_view nameHint);
+std::optional<Format> Identify(std::span<const std::uint8_t> bytes, std::string_view utf8NameHint);
 // The usual ending of a format, wide, no dot; empty for a value without a row.
 std::wstring FormatEndingOf(Format format);
 

@@ -3,6 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Platform/Foundation/SaveTransaction.h"
 #include "StitchFormats/Export/OldColourRules.h"
 #include "StitchFormats/FormatTable.h"
@@ -349,22 +350,52 @@ LoadReturn Error(std::int32_t code)
 }
 
 template <class Target>
-LoadReturn LoadPath(const std::wstring& path, Target& target, int threadChart, DesignInfo& info)
+LoadReturn LoadBytes(const std::vector<std::uint8_t>& bytes, Format format, Target& target, int threadChart,
+                     DesignInfo& info)
 {
-    Format format;
-    std::wstring extension;
-    if (!FindFormatOfPath(path, format, extension))
-        return Error(ErrLoadUnrecognizedExtension);
-    std::FILE* file = wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
-        const IMachineFormat& machine = GetMachineFormat(format);
-        return machine.MakeLoadReturn(machine.CannotOpenStatus());
-    }
-    Archivers::FileStreamRW stream(file, true);
+    Archivers::MemoryStreamRW stream(bytes);
     return LoadFromStream(stream, target, threadChart, format, info);
 }
 
+template <class Target>
+LoadReturn LoadPath(const std::wstring& path, Target& target, int threadChart, DesignInfo& info)
+{
+    const StitchFileBytes file = ReadStitchFile(path);
+    if (file.failure)
+        return *file.failure;
+    const std::optional<Format> format = Identify(file.bytes, path);
+    if (!format)
+        return Error(ErrLoadUnrecognizedExtension);
+    return LoadBytes(file.bytes, *format, target, threadChart, info);
+}
+
 } // namespace
+
+StitchFileBytes ReadStitchFile(const std::wstring& path)
+{
+    StitchFileBytes file;
+    QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path), kMaxStitchFileBytes);
+    if (read.Succeeded()) {
+        file.bytes = std::move(read.bytes);
+        return file;
+    }
+    // Nothing was read, so the name alone says whose status this is.
+    const std::optional<Format> format = Identify({}, path);
+    if (!format) {
+        file.failure = Error(ErrLoadUnrecognizedExtension);
+    } else {
+        const IMachineFormat& machine = GetMachineFormat(*format);
+        file.failure = machine.MakeLoadReturn(machine.CannotOpenStatus());
+    }
+    return file;
+}
+
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, Format format, DesignList& designs, int threadChart,
+                DesignInfo& info)
+{
+    return LoadBytes(bytes, format, designs, threadChart, info);
+}
 
 LoadReturn Load(const std::wstring& path, DesignList& designs, int threadChart, DesignInfo& info)
 {
@@ -379,12 +410,10 @@ LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, Desi
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, DesignList& designs,
                 int threadChart, DesignInfo& info)
 {
-    Format format;
-    std::wstring extension;
-    if (!FindFormatOfPath(fileName, format, extension))
+    const std::optional<Format> format = Identify(bytes, fileName);
+    if (!format)
         return Error(ErrLoadUnrecognizedExtension);
-    Archivers::MemoryStreamRW stream(bytes);
-    return LoadFromStream(stream, designs, threadChart, format, info);
+    return LoadBytes(bytes, *format, designs, threadChart, info);
 }
 
 CMemoryArchiverRetriever::CMemoryArchiverRetriever() = default;

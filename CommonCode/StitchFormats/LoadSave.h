@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,26 @@ int SaveImpl(const IDesign& design, IArchiverRetriever& retriever, Format format
              const IHusVipCodec* codec);
 }
 
-// Path and byte forms.
+// The longest stitch file the path forms read (a million-stitch PES is some 10 MB).
+inline constexpr std::uint64_t kMaxStitchFileBytes = std::uint64_t(256) << 20;
+
+// The bytes of a file whose format Identify (FormatTable.h) told.
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, Format format, DesignList& designs, int threadChart,
+                DesignInfo& info);
+// Path and byte forms: the format is Identify's, from the bytes first and the name
+// where they tell nothing. A path that is no regular file, or one longer than
+// kMaxStitchFileBytes, is not read.
 LoadReturn Load(const std::wstring& path, DesignList& designs, int threadChart, DesignInfo& info);
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, DesignList& designs,
                 int threadChart, DesignInfo& info);
 LoadReturn Load(const std::wstring& path, IDesign& design, int threadChart, DesignInfo& info);
+// The whole file at the path for a loader: its bytes, or the status a load of it
+// reports (an unknown name, or the format's own cannot-open status).
+struct StitchFileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::optional<LoadReturn> failure;
+};
+StitchFileBytes ReadStitchFile(const std::wstring& path);
 // The design-record forms are in DesignRecordLoadSave.h.
 // A save goes through one save transaction: a refused or failed save leaves existing
 // files as they were.

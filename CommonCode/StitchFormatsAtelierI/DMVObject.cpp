@@ -1,7 +1,7 @@
 #include "StitchFormatsAtelierI/DMVObject.h"
 
 #include "Fundamentals/FileSystem.h"
-#include "Graphics/FileBytes.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 
 #include <cstdio>
@@ -109,11 +109,13 @@ void CDMVObject::StepProgress(int amount, const char*) const
 
 int CDMVObject::ReadFileToMemory(const std::wstring& path)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!Graphics::ReadFileBytes(WidePathToUtf8(path.c_str()), bytes, kMaxCachedFile)) {
+    const QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path.c_str()), kMaxCachedFile);
+    if (!read.Succeeded()) {
         AddErrorFlag(FileAccessFailed);
         return 0;
     }
+    const std::vector<std::uint8_t>& bytes = read.bytes;
     if (bytes.empty())
         return 0;
     CopyFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()));

@@ -3,7 +3,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
-#include "Graphics/FileBytes.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
 #include "StitchFormatsAtelierI/DMVObject.h"
 #include "StitchFormatsAtelierI/SHVDataFile.h"
@@ -351,9 +351,11 @@ bool CDiskMenuFile::WriteToDisk(const std::wstring& path, const bool hasDesigns[
 
 bool CDiskMenuFile::ReadFromDisk(const std::wstring& path)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!Graphics::ReadFileBytes(WidePathToUtf8(path.c_str()), bytes, 1u << 20))
+    QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path.c_str()), 1u << 20);
+    if (!read.Succeeded())
         return false;
+    std::vector<std::uint8_t>& bytes = read.bytes;
     if (bytes.size() < 1252)
         bytes.resize(1252, 0);
     if (!std::equal(bytes.begin(), bytes.begin() + kCompanyBytes, CompanyField().begin()))

@@ -4,7 +4,7 @@
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/TextEncodings.h"
-#include "Graphics/FileBytes.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Qh4/IO/BaseArchiver.h"
 #include "StitchAlgorithms/JumpStitchRemover.h"
 #include "StitchFormatsAtelierI/DMVHelpers.h"
@@ -39,10 +39,11 @@ constexpr long kMaxShvBytes = 4L << 20;
 
 bool LoadShv(const std::wstring& path, IDesign& design, int manufacturer, StitchFormats::DesignInfo& info)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!Graphics::ReadFileBytes(WidePathToUtf8(path.c_str()), bytes, kMaxShvBytes))
+    QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path.c_str()), kMaxShvBytes);
+    if (!read.Succeeded())
         return false;
-    Archivers::MemoryStreamRW stream(std::move(bytes));
+    Archivers::MemoryStreamRW stream(std::move(read.bytes));
     const StitchFormats::DesignDecodingSupport support;
     return StitchFormats::Load(design, stream, manufacturer, StitchFormats::Shv, support, info) == 0;
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <type_traits>
 
 namespace QorSoftware::StitchFormats {
 
@@ -69,27 +68,23 @@ void WidenToDesign(libQh4::Hoop& hoop, const std::vector<std::shared_ptr<Qh4::IE
     hoop.Height = static_cast<std::uint16_t>(std::max<std::int64_t>(h, hoop.Height));
 }
 
-// Path and byte forms differ only in where the file comes from and in the byte form's
-// hoop and notation. The work happens on a copy so that a failure changes nothing.
-template <class Source>
-LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4DesignData& record, int threadChart,
-                      bool merge, std::wstring* designName, bool fromBytes, Qh4::LongStitchPass pass)
+// Path and byte forms differ only in the byte form's hoop and notation. The work
+// happens on a copy so that a failure changes nothing.
+LoadReturn LoadRecord(const std::vector<std::uint8_t>& bytes, Format format, Qh4::Qh4DesignData& record,
+                      int threadChart, bool merge, std::wstring* designName, bool fromBytes, Qh4::LongStitchPass pass)
 {
     Qh4::Qh4DesignData loaded = record;
     std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> working;
-    const bool container = EndsWithNoCase(name, L"." + FormatEndingOf(Qh4));
+    const bool container = format == Qh4;
     LoadReturn result;
     if (container) {
-        if (!Qh4::EmbIO::Load(source, loaded, pass))
+        if (!Qh4::EmbIO::Load(bytes, loaded, pass))
             return Error(ErrLoadCorrupt);
         working = loaded.subDesigns;
     } else {
         DesignList designs;
         DesignInfo info;
-        if constexpr (std::is_same_v<Source, std::wstring>)
-            result = Load(source, designs, threadChart, info);
-        else
-            result = Load(source, name, designs, threadChart, info);
+        result = Load(bytes, format, designs, threadChart, info);
         if (!result.Succeeded())
             return result;
         if (designName != nullptr && info.designName.has_value())
@@ -128,13 +123,29 @@ LoadReturn LoadRecord(const Source& source, const std::wstring& name, Qh4::Qh4De
 LoadReturn Load(const std::wstring& path, Qh4::Qh4DesignData& design, int threadChart, bool merge,
                 std::wstring* designName, Qh4::LongStitchPass pass)
 {
-    return LoadRecord(path, path, design, threadChart, merge, designName, false, pass);
+    const StitchFileBytes file = ReadStitchFile(path);
+    // The container reports every failure as a damaged file, one it cannot open too.
+    if (file.failure)
+        return Identify({}, path) == Qh4 ? Error(ErrLoadCorrupt) : *file.failure;
+    const std::optional<Format> format = Identify(file.bytes, path);
+    if (!format)
+        return Error(ErrLoadUnrecognizedExtension);
+    return LoadRecord(file.bytes, *format, design, threadChart, merge, designName, false, pass);
 }
 
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, Qh4::Qh4DesignData& design,
                 int threadChart, bool merge, std::wstring* designName, Qh4::LongStitchPass pass)
 {
-    return LoadRecord(bytes, fileName, design, threadChart, merge, designName, true, pass);
+    const std::optional<Format> format = Identify(bytes, fileName);
+    if (!format)
+        return Error(ErrLoadUnrecognizedExtension);
+    return LoadRecord(bytes, *format, design, threadChart, merge, designName, true, pass);
+}
+
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, Format format, Qh4::Qh4DesignData& design, int threadChart,
+                bool merge, std::wstring* designName, Qh4::LongStitchPass pass)
+{
+    return LoadRecord(bytes, format, design, threadChart, merge, designName, true, pass);
 }
 
 SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,

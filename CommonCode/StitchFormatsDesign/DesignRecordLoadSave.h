@@ -25,7 +25,7 @@ namespace Private {
 std::shared_ptr<libQh4::Hoop> HoopFromDesignInfo(const DesignInfo& info);
 }
 
-// Into the design record: ".qh4" names go to the container, every other name to the
+// Into the design record: Qh4 files go to the container, every other format to the
 // machine readers, each design read becoming a sub-design. With merge, two or more
 // sub-designs become one. Only the byte form takes the file's hoop and rebuilds the
 // notation. A failed load leaves the record as it was. Each sub-design gets its long
@@ -36,6 +36,10 @@ LoadReturn Load(const std::wstring& path, Qh4::Qh4DesignData& design, int thread
 LoadReturn Load(const std::vector<std::uint8_t>& bytes, const std::wstring& fileName, Qh4::Qh4DesignData& design,
                 int threadChart, bool merge, std::wstring* designName,
                 Qh4::LongStitchPass pass = Qh4::LongStitchPass::Run);
+// The byte form for a format Identify (FormatTable.h) told; the name forms above ask it
+// themselves, from the bytes first and the name where they tell nothing.
+LoadReturn Load(const std::vector<std::uint8_t>& bytes, Format format, Qh4::Qh4DesignData& design, int threadChart,
+                bool merge, std::wstring* designName, Qh4::LongStitchPass pass = Qh4::LongStitchPass::Run);
 // Sub-designs become legacy lists and go through the path save of LoadSave.h.
 SaveReturn Save(const std::wstring& path, const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
                 const ISaveInformation* options);

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <cerrno>
@@ -37,53 +38,6 @@ std::optional<std::timespec> ModificationTime(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return st.st_mtim;
-}
-
-// The whole file, or nothing with the reason.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& error)
-{
-    // Checked before opening: a pipe or a device would block or never end.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(before.st_mode)) {
-        error = S_ISDIR(before.st_mode) ? "It is a folder." : "It is not an ordinary file.";
-        return std::nullopt;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes;
-    struct stat st {};
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || std::uintmax_t(st.st_size) > kMaxDocumentFileBytes) {
-        std::fclose(f);
-        error = "The file is too large.";
-        return std::nullopt;
-    }
-    bytes.reserve(std::size_t(st.st_size));
-    uint8_t buffer[65536];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > kMaxDocumentFileBytes) {
-            std::fclose(f);
-            error = "The file is too large.";
-            return std::nullopt;
-        }
-        if (n < sizeof buffer)
-            break;
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "The file could not be read to its end.";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 } // namespace
@@ -159,8 +113,12 @@ bool Document::ReadFromUrl(const Url& url, const std::string& type, std::string&
         error = "Only local files can be opened.";
         return false;
     }
-    auto bytes = ReadWholeFile(url.path, error);
-    return bytes && ReadFromData(*bytes, type, error);
+    Foundation::FileReadResult read = Foundation::ReadRegularFile(url.path, kMaxDocumentFileBytes);
+    if (!read.Succeeded()) {
+        error = std::string("The file cannot be opened: ") + Foundation::FileReadStatusText(read.status) + ".";
+        return false;
+    }
+    return ReadFromData(read.bytes, type, error);
 }
 
 std::optional<std::vector<uint8_t>> Document::DataOfType(const std::string& type, std::string& error)

@@ -1,12 +1,12 @@
 #include "Platform/Foundation/XmlParser.h"
 
+#include "Platform/Foundation/RegularFile.h"
+
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -133,18 +133,12 @@ XmlParseResult ParseXml(const void* bytes, std::size_t size, XmlParserDelegate& 
 
 XmlParseResult ParseXmlFile(const std::string& path, XmlParserDelegate& delegate, const XmlParserLimits& limits)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!in || ec)
-        return {false, "cannot open " + path};
-    if (size > limits.maxBytes)
+    const FileReadResult read = ReadRegularFile(path, limits.maxBytes);
+    if (read.status == FileReadStatus::OverCap)
         return {false, path + " is larger than " + std::to_string(limits.maxBytes) + " bytes"};
-    std::string bytes(std::size_t(size), '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    // A file that shrank meanwhile is read as far as it goes.
-    bytes.resize(std::size_t(in.gcount()));
-    return ParseXml(bytes.data(), bytes.size(), delegate, limits);
+    if (!read.Succeeded())
+        return {false, "cannot open " + path + " (" + FileReadStatusText(read.status) + ")"};
+    return ParseXml(read.bytes.data(), read.bytes.size(), delegate, limits);
 }
 
 } // namespace QorPlatform::Foundation

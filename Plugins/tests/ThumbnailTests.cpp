@@ -1,10 +1,15 @@
+#include "EmbroideryEditing/EmbroideryDocument.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
+#include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Graphics/Image.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/ThumbnailDispatch.h"
 #include "Plugins/Previews/ThumbnailOutput.h"
+#include "SharedCode/DesignFile.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Viewers/FileViewerModels.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +98,88 @@ TEST(ThumbnailDispatch, RoutesByNameAndReportsExactlyOnce)
             ASSERT_TRUE(o.picture);
             EXPECT_FALSE(o.picture->IsFullyTransparent()) << c.name;
         }
+    }
+}
+
+// How one reader took a file: whether it read it, and what it made of it.
+struct Reading {
+    bool read = false;
+    std::string what;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading InTheEditor(const std::string& path)
+{
+    const auto document = EmbroideryEditing::MakeWindowlessDocument();
+    if (!document->Open(makeWString(path)).Succeeded())
+        return {};
+    const auto list = document->GetDesignList();
+    const CommonTypes::RectI r = list->GetDisplayStitchesRectangle(false);
+    return {true, std::to_string(list->DesignCount()) + " " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                      "," + std::to_string(r.right) + "," + std::to_string(r.bottom)};
+}
+
+Reading InTheViewer(const std::string& path)
+{
+    const QorFileViewerImage image = QorDesignThumbnail(path, {130, 130});
+    if (!image)
+        return {};
+    const std::vector<std::uint8_t> tiff = image->TIFFRepresentation();
+    return {true, std::string(tiff.begin(), tiff.end())};
+}
+
+Reading InTheThumbnailer(const std::string& path)
+{
+    const Outcome o = Request(path, {64, 64});
+    if (o.code != 0 || !o.picture)
+        return {};
+    const auto size = o.picture->GetSize();
+    const std::uint32_t* pixels = o.picture->GetData();
+    return {true, std::string(reinterpret_cast<const char*>(pixels), std::size_t(size.width) * size.height * 4)};
+}
+
+// A file whose name lies about its format reads in the editor, the file viewer and the
+// thumbnailer exactly as the same bytes under their true name, and one that holds no
+// design is refused by all three.
+TEST(DesignReading, EditorViewerAndThumbnailerTakeTheFormatTheBytesSay)
+{
+    Services::InstallProgramServices();
+    TempFolder t;
+    const auto design = Blocks(3);
+    ASSERT_TRUE(WriteMachineFile(t / "rose.pes", design));
+    ASSERT_TRUE(WriteMachineFile(t / "rose.dst", design));
+    ASSERT_TRUE(WriteQh4(t / "rose.qh4", {design}));
+    WriteBytes(t / "pes-named.dst", ReadBytes(t / "rose.pes"));
+    WriteBytes(t / "qh4-named.pes", ReadBytes(t / "rose.qh4"));
+    WriteBytes(t / "dst-without-ending", ReadBytes(t / "rose.dst"));
+    const std::string text = "A list of threads, no design.\n";
+    WriteBytes(t / "text.qh4", std::vector<std::uint8_t>(text.begin(), text.end()));
+
+    const struct {
+        std::string liar;
+        std::string truth; // empty: nothing reads it
+    } cases[] = {
+        {"pes-named.dst", "rose.pes"},
+        {"qh4-named.pes", "rose.qh4"},
+        {"dst-without-ending", "rose.dst"},
+        {"text.qh4", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.liar);
+        const Reading editor = InTheEditor(t / c.liar);
+        const Reading viewer = InTheViewer(t / c.liar);
+        const Reading thumbnailer = InTheThumbnailer(t / c.liar);
+        EXPECT_EQ(editor.read, !c.truth.empty());
+        EXPECT_EQ(viewer.read, !c.truth.empty());
+        EXPECT_EQ(thumbnailer.read, !c.truth.empty());
+        if (c.truth.empty())
+            continue;
+        EXPECT_EQ(editor, InTheEditor(t / c.truth));
+        EXPECT_EQ(viewer, InTheViewer(t / c.truth));
+        EXPECT_EQ(thumbnailer, InTheThumbnailer(t / c.truth));
+        const Services::QORDesignFile file(t / c.liar);
+        ASSERT_TRUE(file.isValid()) << file.error();
+        EXPECT_EQ(file.designSize(), Services::QORDesignFile(t / c.truth).designSize());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Platform/Foundation/DesktopNotifications.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
@@ -348,15 +349,16 @@ int VideoMain(int argc, char** argv)
             std::filesystem::remove(path, removeError);
     };
     std::string error;
-    const auto bytes = Services::ReadWholeFile(path, Services::QORDesignFile::kDefaultMaxBytes, error);
-    if (!bytes)
-        return run.Fail("cannot read " + shownPath + ": " + error);
+    const QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(path, Services::QORDesignFile::kDefaultMaxBytes);
+    if (!read.Succeeded())
+        return run.Fail("cannot read " + shownPath + ": " + QorPlatform::Foundation::FileReadStatusText(read.status));
     SharedVideoData job;
-    if (!ReadSharedVideoData(*bytes, job)) {
+    if (!ReadSharedVideoData(read.bytes, job)) {
         // A damaged hand-over file stays where it is, for whoever looks into it.
         if (handOver)
             return run.Fail(path + " is not a readable hand-over archive");
-        if (!JobFromDesignFile(*bytes, path, job, error))
+        if (!JobFromDesignFile(read.bytes, path, job, error))
             return run.Fail(spool.empty() ? error : Services::ShowingStandardInput(error, spool));
         if (!spool.empty())
             job.videoTitle = kStandardInputTitle;

@@ -1,6 +1,7 @@
 #include "SharedCode/DesignFile.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Fundamentals/FileSystem.h"
 #include "StitchFormats/FormatTable.h"
 #include "StitchFormats/SaveInformation.h"
@@ -181,9 +182,11 @@ TEST(FileTypes, InputCheckNamesFifosAndSymlinkLoops)
     EXPECT_EQ(list.accepted, std::vector<std::string>{t / "link.pes"});
     EXPECT_EQ(list.rejected, (std::vector<std::string>{t / "pipe.pes: not a regular file", t / "a.pes: symbolic link loop"}));
     // A reader never waits on a FIFO put where a file was checked.
-    std::string error;
-    EXPECT_FALSE(ReadWholeFile(t / "pipe.pes", 1000, error));
-    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(QorPlatform::Foundation::ReadRegularFile(t / "pipe.pes", 1000).status,
+              QorPlatform::Foundation::FileReadStatus::Pipe);
+    const QORDesignFile piped(t / "pipe.pes");
+    EXPECT_FALSE(piped.isValid());
+    EXPECT_EQ(piped.error(), "a pipe, not a regular file");
 }
 
 } // namespace

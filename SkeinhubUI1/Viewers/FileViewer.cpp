@@ -37,13 +37,15 @@ using Foundation::Object;
 using Foundation::Value;
 using Foundation::ValueArray;
 
-int LoadStitchFormats(const std::vector<uint8_t>& bytes, const std::string& extension,
+int LoadStitchFormats(const std::vector<uint8_t>& bytes, const std::string& nameHint,
                       const std::function<void(const QorSoftware::CSimpleDesign&)>& loaded, int threadChart)
 {
+    const auto format = QorSoftware::StitchFormats::Identify(bytes, nameHint);
+    if (!format)
+        return 1;
     QorSoftware::StitchFormats::DesignList designs;
     QorSoftware::StitchFormats::DesignInfo info;
-    const auto result = QorSoftware::StitchFormats::Load(bytes, QorDesignLoadName("design." + extension, bytes), designs,
-                                                         threadChart, info);
+    const auto result = QorSoftware::StitchFormats::Load(bytes, *format, designs, threadChart, info);
     if (!result.Succeeded() || designs.empty() || !designs.front())
         return 1;
     auto* design = dynamic_cast<const QorSoftware::CSimpleDesign*>(designs.front().get());
@@ -88,19 +90,18 @@ std::optional<EmbroideryFileDetails> EmbroideryLoader::embroideryLoader(const st
     if (!isValidPath(path) || QorSoftware::makeWString(path).empty())
         return std::nullopt;
     auto design = std::make_shared<QorSoftware::CSimpleDesign>();
-    const std::string ending = getExtensionLC(path);
-    if (ending == "vp3") {
+    const auto bytes = QorReadFileBytes(path, kMaxDesignFileBytes);
+    if (!bytes)
+        return std::nullopt;
+    if (QorSoftware::StitchFormats::Identify(*bytes, path) == QorSoftware::StitchFormats::Vp3) {
         QorSoftware::Vp3Lib::CVP3ReadWrite reader;
         const unsigned status = reader.ReadFromFile(QorSoftware::Vp3Lib::CDesignHolder(*design),
                                                     QorSoftware::makeWString(path).c_str(), {0, 0}, true);
         if (status == 1 || status > 3)
             return std::nullopt;
     } else {
-        const auto bytes = QorReadFileBytes(path, kMaxDesignFileBytes);
-        if (!bytes)
-            return std::nullopt;
         const int chart = int(QORConfigureSettingsBase::ThreadManufacturerForImport());
-        if (LoadStitchFormats(*bytes, ending, [&](const QorSoftware::CSimpleDesign& loaded) {
+        if (LoadStitchFormats(*bytes, path, [&](const QorSoftware::CSimpleDesign& loaded) {
                 QorSoftware::CSimpleDesign::Copy(loaded, *design, true);
             }, chart) != 0)
             return std::nullopt;

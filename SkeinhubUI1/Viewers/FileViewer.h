@@ -24,9 +24,9 @@ class PopUpButton;
 }
 
 // The machine-file loader of the VOD object list, until that list is built: the bytes
-// read into a legacy design, the kind found by the bytes' content first, then the
-// extension; `loaded` gets the design. 0 on success.
-int LoadStitchFormats(const std::vector<uint8_t>& bytes, const std::string& extension,
+// read into a legacy design, the format found by the bytes' content first, then the
+// name (a file name or path); `loaded` gets the design. 0 on success.
+int LoadStitchFormats(const std::vector<uint8_t>& bytes, const std::string& nameHint,
                       const std::function<void(const QorSoftware::CSimpleDesign&)>& loaded, int threadChart);
 
 // Holds a loaded design between reading and rendering.

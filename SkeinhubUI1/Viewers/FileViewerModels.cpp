@@ -3,6 +3,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/PasteboardTypes.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Qh4/Drawing/CutOutFill.h"
 #include "Qh4/Emb/Qh4DesignData.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -169,29 +170,13 @@ std::shared_ptr<Object> QorFolderTreeItem::childAtIndex(uint64_t index)
 
 std::optional<std::vector<uint8_t>> QorReadFileBytes(const std::string& path, std::uintmax_t maxBytes)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return std::nullopt;
-    if (size > maxBytes) {
-        Foundation::Log("file viewer: %s is too long (%ju bytes)\n", QorDisplayName(path).c_str(), std::uintmax_t(size));
+    Foundation::FileReadResult read = Foundation::ReadRegularFile(path, maxBytes);
+    if (!read.Succeeded()) {
+        Foundation::Log("file viewer: %s not read (%s)\n", QorDisplayName(path).c_str(),
+                        Foundation::FileReadStatusText(read.status));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<uint8_t> bytes(size);
-    if (size && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return std::nullopt;
-    return bytes;
-}
-
-std::wstring QorDesignLoadName(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::size_t lead = std::min(bytes.size(), QorSoftware::StitchFormats::LongestSignature());
-    if (const auto* row = QorSoftware::StitchFormats::FindFormatRowOfSignature({bytes.data(), lead}))
-        return L"design." + QorSoftware::StitchFormats::FormatEndingOf(row->id);
-    return QorSoftware::makeWString(LastComponent(path));
+    return std::move(read.bytes);
 }
 
 QorFileViewerImage QorDesignThumbnail(const std::string& path, Size size)
@@ -200,9 +185,10 @@ QorFileViewerImage QorDesignThumbnail(const std::string& path, Size size)
     if (!bytes)
         return nullptr;
     QorSoftware::Qh4::Qh4DesignData design;
-    const auto status =
-        QorSoftware::StitchFormats::Load(*bytes, QorDesignLoadName(path, *bytes), design, 0, false, nullptr);
-    if (!status.Succeeded() || design.subDesigns.empty()) {
+    const auto format = QorSoftware::StitchFormats::Identify(*bytes, path);
+    const bool loaded =
+        format && QorSoftware::StitchFormats::Load(*bytes, *format, design, 0, false, nullptr).Succeeded();
+    if (!loaded || design.subDesigns.empty()) {
         Foundation::Log("file viewer: no thumbnail of %s (not a design that can be read)\n", QorDisplayName(path).c_str());
         return nullptr;
     }

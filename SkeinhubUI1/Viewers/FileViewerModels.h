@@ -156,13 +156,9 @@ private:
     std::optional<std::vector<std::shared_ptr<QorFolderTreeItem>>> m_childrens;
 };
 
-// A file's bytes; nothing for one that cannot be read or is longer than `maxBytes`
-// (with a log line).
+// A regular file's bytes (Foundation::ReadRegularFile); nothing, with a log line, for
+// one that cannot be read or is longer than `maxBytes`.
 std::optional<std::vector<uint8_t>> QorReadFileBytes(const std::string& path, std::uintmax_t maxBytes);
-
-// The file name a design loader is given for the bytes: one of the ending of the format
-// the bytes are signed with, else the name itself.
-std::wstring QorDesignLoadName(const std::string& nameOrPath, const std::vector<uint8_t>& bytes);
 
 // The thumbnail of a design file of any kind the design files read, the kind found by
 // its content first, then its name; files longer than kMaxDesignFileBytes are not read.

@@ -9,38 +9,17 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "StitchFormatsDesign/DesignRecordLoadSave.h"
 
-#include <cstdio>
-#include <new>
-
-#include <sys/stat.h>
+#include <string_view>
 
 namespace QorSoftware::EmbroideryEditing {
 
-namespace {
+namespace Platform = QorPlatform::Foundation;
 
-// The whole file, or false when it cannot be opened or read whole. Only a regular file
-// has a size to trust: a folder reports an end far beyond any file.
-bool ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes)
-{
-    std::FILE* file = wfopen(path.c_str(), L"rb");
-    if (file == nullptr)
-        return false;
-    bool read = false;
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
-        try {
-            bytes.resize(size_t(info.st_size));
-            read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        } catch (const std::bad_alloc&) {
-            read = false;
-        }
-    }
-    std::fclose(file);
-    return read;
-}
+namespace {
 
 // Why bytes that do not initialise an object element failed.
 VodLoadError VodFailureOf(const std::vector<unsigned char>& bytes)
@@ -92,8 +71,16 @@ TryLoadVodResult TryLoadVod(LoadVodPathOrBytes source, CommonTypes::PointI posit
 {
     if (source.fromBytes ? !EndsWithLowerCase(source.name, L"vod") : !EndsWithLowerCase(source.path, L".vod"))
         return {};
-    if (!source.fromBytes && !ReadWholeFile(source.path, source.bytes))
-        return Failed(VodCannotOpen);
+    if (!source.fromBytes) {
+        Platform::FileReadResult read =
+            Platform::ReadRegularFile(WidePathToUtf8(source.path), StitchFormats::kMaxStitchFileBytes);
+        if (!read.Succeeded())
+            return Failed(VodCannotOpen);
+        source.bytes = std::move(read.bytes);
+    }
+    // A stitch file's signature wins over the name, as everywhere a design is loaded.
+    if (StitchFormats::Identify(source.bytes, std::wstring_view()))
+        return {};
     auto element = std::make_shared<CVodElement>();
     if (!element->Base().InitializeFromVodFileBytes(source.bytes))
         return Failed(VodFailureOf(source.bytes));

@@ -254,8 +254,8 @@ TEST(DesignElementListLoad, BadFilesGiveTheirCodesAndLeaveTheListAsItWas)
         {"no name", [&](Attempt& a) { a.FromBytes(garbage, L""); }, 3, {}, L"Unrecognized file format."},
         {"a folder named .vod", [&](Attempt& a) { a.FromPath(folder.file("folder.vod")); }, {}, VodCannotOpen,
          L"Cannot open file."},
-        {"a folder named .dst", [&](Attempt& a) { a.FromPath(folder.file("folder.dst")); }, 4, {},
-         L"Embroidery is corrupt."},
+        {"a folder named .dst", [&](Attempt& a) { a.FromPath(folder.file("folder.dst")); }, 2, {},
+         L"Cannot open stitch file."},
         {"a folder named .qh4", [&](Attempt& a) { a.FromPath(folder.file("folder.qh4")); }, 4, {},
          L"Embroidery is corrupt."},
     };
@@ -310,7 +310,7 @@ TEST(DesignElementListLoad, ContainerGroupIdsEmptyRepeatedOrLongBecomeFreshGroup
                                      Square(800, ""), Square(1000, longId)},
                                     hoop);
     Attempt a;
-    a.FromBytes(bytes, L"design.qh4");
+    a.FromBytes(bytes, L"squares.qh4");
     ASSERT_TRUE(a.result.Succeeded()) << Utf16ToUtf8(a.Message());
     ASSERT_TRUE(a.hoop);
     EXPECT_EQ(a.hoop->ID, "H1");

@@ -2,9 +2,10 @@
 
 #include "Fundamentals/TextConversions.h"
 #include "Fundamentals/Tokenize.h"
-#include "Graphics/FileBytes.h"
+#include "Graphics/PictureFileLimit.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/RegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,9 +187,11 @@ public:
 
     bool CreateDIBFromFilePath(const std::wstring& path, DIB_ARGB& dib) override
     {
-        std::vector<uint8_t> bytes;
-        const bool ok = ReadFileBytes(Utf16ToUtf8(path), bytes, UINT32_MAX);
-        return ok && CreateDIBFromImageFileBytes(bytes.data(), uint32_t(bytes.size()), dib);
+        // A file longer than any picture within the codecs' pixel limit is not read.
+        const uint64_t cap = std::min<uint64_t>(MaxPictureFileBytes(), UINT32_MAX);
+        const QorPlatform::Foundation::FileReadResult read =
+            QorPlatform::Foundation::ReadRegularFile(Utf16ToUtf8(path), cap);
+        return read.Succeeded() && CreateDIBFromImageFileBytes(read.bytes.data(), uint32_t(read.bytes.size()), dib);
     }
 
     std::vector<uint8_t> EncodedPngBytesFromARGB(uint32_t width, uint32_t height, const uint8_t* pixels,

@@ -1,7 +1,9 @@
 #include "Graphics/OSX/ImageIO.h"
+#include "Graphics/PictureFileLimit.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Graphics/tests/Pictures.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "Platform/Graphics/tests/LibraryEncoders.h"
 
 #include <gtest/gtest.h>
@@ -512,4 +514,25 @@ TEST(ImageIO, GreyPngRefusesEmptyMasksAndKeepsTheOldFile)
     ASSERT_TRUE(LoadFromPng(loaded, path));
     EXPECT_EQ(loaded.GetData()[1], 0xFF505050u);
     std::filesystem::remove(path);
+}
+
+// A picture file is read only up to the length the codecs' pixel limit allows, so a
+// sound picture followed by more than that (a padded or doctored file) is not read.
+TEST(ImageIO, PictureFilesAreReadOnlyUpToTheCapOfThePixelLimit)
+{
+    QorTest::TempFolder folder;
+    const std::string path = (folder.path() / "padded.png").string();
+    ASSERT_TRUE(SaveAsPng(*Sample(4, 4, 255), path, {}));
+    const uint64_t limit = NSBitmapImageRep::MaxPixels();
+    NSBitmapImageRep::SetMaxPixelsForTesting(1000);
+    const uint64_t cap = MaxPictureFileBytes();
+    EXPECT_LT(cap, uint64_t(17) << 20);
+    const std::wstring wide(path.begin(), path.end());
+    DIB_ARGB dib;
+    // Sparse: the length without the bytes on disk.
+    std::filesystem::resize_file(path, cap);
+    EXPECT_TRUE(MakeImageIO()->CreateDIBFromFilePath(wide, dib));
+    std::filesystem::resize_file(path, cap + 1);
+    EXPECT_FALSE(MakeImageIO()->CreateDIBFromFilePath(wide, dib));
+    NSBitmapImageRep::SetMaxPixelsForTesting(limit);
 }

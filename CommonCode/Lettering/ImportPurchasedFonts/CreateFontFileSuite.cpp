@@ -9,11 +9,13 @@
 #include "Lettering/GlyphonCreation/FontCreation.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Platform/Foundation/SaveTransaction.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -102,13 +104,13 @@ void RemoveQuietly(const std::string& path)
     FileCalls().Remove(path, ec);
 }
 
+// The files copied are the suite's own, just written or kept as backups: no cap of ours.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    QorPlatform::Foundation::FileReadResult read =
+        QorPlatform::Foundation::ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
+    bytes = std::move(read.bytes);
+    return read.Succeeded();
 }
 
 // The copy never leaves a half-written target.

@@ -134,3 +134,33 @@ TEST(StitchFormatTable, RowsNameEveryFormatOnceWithItsEndings)
     EXPECT_EQ(FormatEndingOf(Format(99)), L"");
     EXPECT_EQ(FindFormatRow(Format(-1)), nullptr);
 }
+
+// The leading bytes decide where a signature is found; the name decides only where the
+// bytes say nothing, and the wide and the UTF-8 name give the same answer.
+TEST(StitchFormatIdentification, IdentifyTakesTheSignatureFirstThenTheName)
+{
+    const struct {
+        std::string bytes;
+        std::string name;
+        std::optional<Format> format;
+    } cases[] = {
+        {"#PES0001 rest", "rose.dst", Pes},
+        {"%Qh4% rest", "rose.pes", Qh4},
+        {"LA:rose   ", "rose", Tajima},
+        {"#PEC0001", "rose.jef", Pec},
+        {"plain text", "rose.qh4", Qh4},
+        {"plain text", "/home/u/ROSE.TaJ", Tajima},
+        {"#PE", "cut.jef", Jef},
+        {"", "empty.exp", Melco},
+        {"plain text", "rose.vod", std::nullopt},
+        {"plain text", "pes", std::nullopt},
+        {"plain text", "folder.pes/rose", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(Identify(bytes, c.name), c.format);
+        EXPECT_EQ(Identify(bytes, std::wstring(c.name.begin(), c.name.end())), c.format);
+    }
+}

@@ -117,11 +117,16 @@ TEST_F(LoadSaveFiles, UnknownExtensionsAndMissingFiles)
     EXPECT_EQ(*Load(Path("missing.dst"), d, 0, info).error, ErrLoadCannotOpen);
     EXPECT_EQ(*Save(Path("x.abc"), Sample(), nullptr).error, ErrSaveUnsupportedFormat);
     EXPECT_TRUE(Files().empty());
-    // Bytes that are not a PEC file under a PEC name: the PEC reader's refusal; too few
-    // for the magic, or none at all, make a damaged file.
+    // A pipe or a folder under a design's name is refused without waiting or reading.
+    ASSERT_EQ(::mkfifo((dir / "pipe.dst").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.pes");
+    EXPECT_EQ(*Load(Path("pipe.dst"), d, 0, info).error, ErrLoadCannotOpen);
+    EXPECT_EQ(*Load(Path("folder.pes"), d, 0, info).error, ErrLoadCannotOpen);
+    // Bytes signed as PES under a PEC name go to the PES reader, which finds them cut
+    // short; too few for the magic, or none at all, make a damaged PEC file.
     DesignList list;
     EXPECT_EQ(*Load(std::vector<std::uint8_t>{'#', 'P', 'E', 'S', '0', '0', '0', '1'}, L"x.PEC", list, 0, info).error,
-              ErrLoadUnrecognizedExtension);
+              ErrLoadCorrupt);
     for (const std::vector<std::uint8_t>& cut : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}})
         EXPECT_EQ(*Load(cut, L"x.PEC", list, 0, info).error, ErrLoadCorrupt);
 }

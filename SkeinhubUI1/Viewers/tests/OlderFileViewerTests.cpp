@@ -81,8 +81,8 @@ TEST(EmbroideryLoader, ReadsFilesByContentAndRendersThemOnceInTheBackground)
     Testing::WriteBytes(folder / "bad.dst", {1, 2, 3});
 
     // The loader of the object list reads by content.
-    EXPECT_EQ(LoadStitchFormats(Testing::ReadBytes(folder / "lying.dst"), "dst", nullptr, 0), 0);
-    EXPECT_NE(LoadStitchFormats({1, 2, 3}, "pes", nullptr, 0), 0);
+    EXPECT_EQ(LoadStitchFormats(Testing::ReadBytes(folder / "lying.dst"), "lying.dst", nullptr, 0), 0);
+    EXPECT_NE(LoadStitchFormats({1, 2, 3}, "bad.pes", nullptr, 0), 0);
 
     const auto details = EmbroideryLoader::embroideryLoader(folder / "lying.dst");
     ASSERT_TRUE(details);
