@@ -426,8 +426,11 @@ void DrawLabel(GraphicsContext& ctx, const std::string& text, Rect r, TextAlignm
 {
     if (text.empty() || r.size.width <= 0 || r.size.height <= 0)
         return;
-    const std::vector<Graphics::TextRun> runs{Run(text, style, colour)};
-    const auto size = ctx.MeasureText(runs, 0);
+    // Laid out once at the scale a control is measured at and shown as laid out: on one
+    // line, as wide as MeasureText said at every backing scale.
+    const auto measure = ctx.MeasureTextOnce({Run(text, style, colour)}, 0);
+    Size size;
+    measure->Size(size.width, size.height);
     double x = r.origin.x;
     if (alignment == TextAlignment::Right)
         x = r.origin.x + r.size.width - size.width;
@@ -438,7 +441,7 @@ void DrawLabel(GraphicsContext& ctx, const std::string& text, Rect r, TextAlignm
     const double y = AlignedY(ctx, r.origin.y + (r.size.height - size.height) / 2);
     ctx.SaveState();
     ctx.ClipToRect(F(r));
-    ctx.DrawText(runs, RectF{x, y, size.width + 1, size.height});
+    ctx.DrawText(*measure, RectF{x, y, size.width + 1, size.height}, Graphics::TextAlignment::Left, colour);
     ctx.RestoreState();
 }
 

@@ -437,9 +437,9 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
     };
     const Pin pins[] = {
         {Theme::Scheme::Light, 1, 4453869322664619603ull},
-        {Theme::Scheme::Light, 2, 15043075322399933932ull},
+        {Theme::Scheme::Light, 2, 12421070088631726736ull},
         {Theme::Scheme::Dark, 1, 7729534403240770893ull},
-        {Theme::Scheme::Dark, 2, 9807143734922797951ull},
+        {Theme::Scheme::Dark, 2, 8765633952996182271ull},
     };
     for (const Pin& pin : pins) {
         Theme::SetLook(Theme::FixedLook(pin.scheme));

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,11 +164,36 @@ TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
     Theme::SetLook(Theme::FixedLook(Theme::Scheme::Dark));
     harness.RunUntilIdle();
     EXPECT_NE(window->BackingStore()[0], light[0]);
-    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 15300454806393584484ull}};
+    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 7373416761451137292ull}};
     for (const auto& [scale, checksum] : pins) {
         window->SetBackingScaleFactor(scale);
         window->Display();
         EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), checksum) << scale;
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, EveryControlKeepsItsWholeTextAtEveryScale)
+{
+    // Each text on one line with none of its letters clipped, whatever the scale.
+    const std::vector<std::string> texts = {"Length:", "25", "mm", "Editable", "Run", "Satin", "Fill", "Alert...", "Open...", "Ready"};
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            window->SetBackingScaleFactor(scale);
+            window->SetRecording(true);
+            window->Display();
+            std::vector<std::string> shown;
+            for (const auto& op : window->LastRecording()) {
+                if (op.kind != Graphics::DrawOperation::Kind::Text)
+                    continue;
+                shown.push_back(op.text);
+                EXPECT_EQ(op.lines, 1) << op.text << " at " << scale;
+                EXPECT_FALSE(op.cut) << op.text << " at " << scale;
+            }
+            for (const std::string& t : texts)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t << " at " << scale;
+        }
     }
     Theme::SetLook(Theme::FixedLook());
 }
