@@ -296,19 +296,48 @@ BezierPath StrokedRounded(Rect r, double width, double radius)
 }
 } // namespace
 
-void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on)
+void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on) { DrawSegmentBezel(ctx, r, s, on, true, true); }
+
+void DrawSegmentBezel(GraphicsContext& ctx, Rect r, const State& s, bool on, bool first, bool last)
 {
     const Palette& p = CurrentPalette();
+    const double joinMin = AlignedX(ctx, r.origin.x), joinMax = AlignedX(ctx, r.MaxX());
     r = AlignedRect(ctx, r);
+    // Both neighbours round a join to the same device pixel: no gap, no overlap.
+    if (!first)
+        r.size.width += r.origin.x - joinMin, r.origin.x = joinMin;
+    if (!last)
+        r.size.width = std::max(0.0, joinMax - r.origin.x);
     const double width = StrokeWidth(ctx, kBorderWidth);
     Color fill = on ? p.accent : p.button;
     if (s.pressed)
         fill = on ? p.accentPressed : p.buttonPressed;
     const double radius = std::min(kCornerRadius, std::min(r.size.width, r.size.height) / 2);
-    ctx.Fill(BezierPath::WithRoundedRect(r.origin.x, r.origin.y, r.size.width, r.size.height, radius, radius), Dimmed(fill, s.disabled));
-    auto border = StrokedRounded(r, width, radius);
+    // A join is square: the rounded shape runs on past it, cut at the segment's edge, so
+    // neighbours meet along a straight line with no notch between their corners.
+    Rect shape = r;
+    const double past = radius + width;
+    if (!first)
+        shape.origin.x -= past, shape.size.width += past;
+    if (!last)
+        shape.size.width += past;
+    const bool cut = !first || !last;
+    if (cut) {
+        ctx.SaveState();
+        ctx.ClipToRect(F(r));
+    }
+    ctx.Fill(BezierPath::WithRoundedRect(shape.origin.x, shape.origin.y, shape.size.width, shape.size.height, radius, radius),
+             Dimmed(fill, s.disabled));
+    auto border = StrokedRounded(shape, width, radius);
     border.SetLineWidth(width);
     ctx.Stroke(border, Dimmed(p.border, s.disabled));
+    if (cut) {
+        ctx.RestoreState();
+        // One divider at each join, drawn by the segment to its right.
+        if (!first)
+            ctx.FillRect(RectF{r.origin.x, r.origin.y, width, r.size.height}, Dimmed(p.border, s.disabled),
+                         Graphics::CompositingOperation::SourceOver);
+    }
 }
 
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius)

@@ -121,6 +121,9 @@ double StrokeWidth(const GraphicsContext& ctx, double points);
 
 // Rounded bezel of push buttons, pop-ups and segments; `on` fills it with the accent.
 void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on = false);
+// One segment of a row of them: the row's ends are rounded, its joins square with one
+// divider each.
+void DrawSegmentBezel(GraphicsContext& ctx, Rect r, const State& s, bool on, bool first, bool last);
 // Inside `r`, over its border: a control's frame is all it ever draws into.
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius = kCornerRadius);
 // A rounded rectangle filled on whole device pixels (tracks, scroller knobs).

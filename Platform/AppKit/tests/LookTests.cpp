@@ -436,10 +436,10 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
         uint64_t checksum;
     };
     const Pin pins[] = {
-        {Theme::Scheme::Light, 1, 4453869322664619603ull},
-        {Theme::Scheme::Light, 2, 12421070088631726736ull},
-        {Theme::Scheme::Dark, 1, 7729534403240770893ull},
-        {Theme::Scheme::Dark, 2, 8765633952996182271ull},
+        {Theme::Scheme::Light, 1, 8794621212534574491ull},
+        {Theme::Scheme::Light, 2, 7172732008483912992ull},
+        {Theme::Scheme::Dark, 1, 2805837935358066021ull},
+        {Theme::Scheme::Dark, 2, 6381458304240904911ull},
     };
     for (const Pin& pin : pins) {
         Theme::SetLook(Theme::FixedLook(pin.scheme));
@@ -474,4 +474,36 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
                                                    std::to_string(int(pin.scale)) + ".png");
         gallery->Close();
     }
+}
+
+TEST_F(LookTest, SegmentJoinsAreStraightAtEveryScale)
+{
+    // The top and bottom borders of a segmented control run unbroken across its joins:
+    // a notch would leave a pixel there that is not opaque.
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            auto s = Make<SegmentedControl>(MakeRect(0, 0, 121, 23));
+            s->SetSegmentCount(3);
+            s->SetSelectedSegment(1);
+            const int w = int(std::ceil(121 * scale)), h = int(std::ceil(23 * scale));
+            std::vector<uint32_t> px(size_t(w) * size_t(h), 0);
+            auto ctx = Graphics::GraphicsContext::WithPixels(px.data(), w, h, scale);
+            s->DrawRect(s->Bounds(), *ctx);
+            const auto opaque = [&](int x, int y) { return (px[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xFF; };
+            const int mid = int(20 * scale);
+            int top = 0, bottom = h - 1;
+            while (top < h && !opaque(mid, top))
+                ++top;
+            while (bottom > top && !opaque(mid, bottom))
+                --bottom;
+            ASSERT_LT(top, bottom) << scale;
+            const int corner = int(std::ceil(Theme::kCornerRadius * scale)) + 1;
+            for (int x = corner; x < w - corner; ++x) {
+                EXPECT_TRUE(opaque(x, top)) << "top at " << x << ", scale " << scale;
+                EXPECT_TRUE(opaque(x, bottom)) << "bottom at " << x << ", scale " << scale;
+            }
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
 }

@@ -144,9 +144,30 @@ TEST_F(DemoTest, MarkerMovesOnItsTimerAndTheCanvasShowsACrosshair)
     EXPECT_EQ(demo->canvas->Ticks(), 10);
 }
 
+TEST_F(DemoTest, TheCanvasShowsItsDesignWhereTheWindowOpens)
+{
+    auto canvas = demo->canvas;
+    ASSERT_FALSE(canvas->Design().empty());
+    const Rect design = canvas->DesignBounds();
+    const Rect visible = canvas->VisibleRect();
+    EXPECT_TRUE(Foundation::Intersection(visible, design) == design);
+    // Thread-coloured pixels across the design, away from the marker in its corner.
+    const Rect inWindow = canvas->ConvertRectToView(design, nullptr);
+    const int w = window->BackingWidth(), h = int(window->Frame().size.height);
+    int threadPixels = 0;
+    for (int y = int(inWindow.origin.y); y < int(inWindow.MaxY()); ++y)
+        for (int x = int(inWindow.origin.x); x < int(inWindow.MaxX()); ++x) {
+            const uint32_t px = window->BackingStore()[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+            if (((px >> 16) & 0xFF) > 0xB0 && ((px >> 8) & 0xFF) < 0x80 && (px & 0xFF) < 0x80)
+                ++threadPixels;
+        }
+    EXPECT_GT(threadPixels, int(inWindow.size.width * inWindow.size.height / 20));
+}
+
 TEST_F(DemoTest, ScreenshotPinAndPngcheck)
 {
-    const std::string png = harness.ConfigFolder() + "/demo.png";
+    const char* pictures = std::getenv("QOR_LOOK_PICTURES");
+    const std::string png = (pictures ? std::string(pictures) : harness.ConfigFolder()) + "/demo.png";
     ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
     if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
@@ -154,7 +175,7 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
     EXPECT_EQ(window->BackingWidth(), 640);
     EXPECT_EQ(window->BackingHeight(), 480);
     // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
-    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 3786364372600827000ull);
+    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 18389274390773074769ull);
 }
 
 TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
@@ -164,7 +185,7 @@ TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
     Theme::SetLook(Theme::FixedLook(Theme::Scheme::Dark));
     harness.RunUntilIdle();
     EXPECT_NE(window->BackingStore()[0], light[0]);
-    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 7373416761451137292ull}};
+    const std::pair<double, uint64_t> pins[] = {{1, 10555716917680797622ull}, {2, 2062909505665262679ull}};
     for (const auto& [scale, checksum] : pins) {
         window->SetBackingScaleFactor(scale);
         window->Display();
