@@ -480,6 +480,27 @@ void DrawWrapped(GraphicsContext& ctx, const std::string& text, Rect r, const Co
         ctx.DrawText({Run(text, style, colour)}, F(r));
 }
 
+void DrawSheetBackdrop(GraphicsContext& ctx, Rect window, Rect sheet)
+{
+    // One translucent veil over everything: every colour below darkens by the same share.
+    ctx.FillRect(F(window), Color{0, 0, 0, kSheetVeil}, Graphics::CompositingOperation::SourceOver);
+    const Rect s = AlignedRect(ctx, sheet);
+    ctx.SaveState();
+    ctx.SetShadow(0, -kSheetShadowOffset, kSheetShadowBlur, Color{0, 0, 0, 0.45});
+    ctx.FillRect(F(s), WindowBackground(), Graphics::CompositingOperation::SourceOver);
+    ctx.RestoreState();
+}
+
+void DrawSheetEdge(GraphicsContext& ctx, Rect r)
+{
+    r = AlignedRect(ctx, r);
+    const double width = StrokeWidth(ctx, kBorderWidth);
+    auto path = BezierPath::WithRect(r.origin.x + width / 2, r.origin.y + width / 2, std::max(0.0, r.size.width - width),
+                                     std::max(0.0, r.size.height - width));
+    path.SetLineWidth(width);
+    ctx.Stroke(path, Border());
+}
+
 void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const State& s)
 {
     ctx.DrawImage(image, F(r), Graphics::CompositingOperation::SourceOver, s.disabled ? kDisabledAlpha : 1.0);

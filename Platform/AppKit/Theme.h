@@ -167,6 +167,13 @@ enum class ArrowEdge { MinX, MinY, MaxX, MaxY };
 // A popover's box with its arrow on `edge`, the arrow's middle `at` along that edge
 // (from the box's minimum corner); the arrow takes `arrow` points of `r`.
 void DrawPopoverFrame(GraphicsContext& ctx, Rect r, ArrowEdge edge, double at, double arrow);
+// Under a sheet: the window's content dimmed evenly by one veil, and the sheet's shadow
+// around `sheet` (window coordinates), where the sheet hangs.
+constexpr double kSheetVeil = 0.28;
+constexpr double kSheetShadowBlur = 10, kSheetShadowOffset = 3;
+void DrawSheetBackdrop(GraphicsContext& ctx, Rect window, Rect sheet);
+// A sheet's own edge: a line on whole device pixels inside its frame.
+void DrawSheetEdge(GraphicsContext& ctx, Rect r);
 // A window toolbar's band and the line under it.
 void DrawToolbarBackground(GraphicsContext& ctx, Rect r);
 

@@ -507,3 +507,60 @@ TEST_F(LookTest, SegmentJoinsAreStraightAtEveryScale)
     }
     Theme::SetLook(Theme::FixedLook());
 }
+
+TEST_F(LookTest, ASheetHasAnEdgeAShadowAndDimsItsWindowEvenly)
+{
+    const auto channel = [](uint32_t px, int shift) { return int((px >> shift) & 0xFF); };
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            auto window = Make<Window>(MakeRect(100, 100, 400, 300));
+            auto button = Make<Button>(MakeRect(20, 20, 120, 28));
+            button->SetTitle("Satin");
+            window->ContentView()->AddSubview(button);
+            window->MakeKeyAndOrderFront();
+            window->SetBackingScaleFactor(scale);
+            harness.RunUntilIdle();
+            window->Display();
+            const std::vector<uint32_t> before = window->BackingStore();
+            auto sheet = Make<Window>(MakeRect(0, 0, 200, 120));
+            window->BeginSheet(sheet, {});
+            harness.RunUntilIdle();
+            window->DisplayIfNeeded();
+            sheet->Display();
+            const std::vector<uint32_t>& after = window->BackingStore();
+            if (const char* folder = std::getenv("QOR_LOOK_PICTURES"))
+                harness.WriteSnapshotPng(*window, std::string(folder) + "/sheet-" + (scheme == Theme::Scheme::Dark ? "dark" : "light") + "-" +
+                                                      std::to_string(int(scale * 100)) + ".png");
+            const int w = window->BackingWidth();
+            const auto at = [&](const std::vector<uint32_t>& px, double x, double yFromTop) {
+                return px[size_t(std::lround(yFromTop * scale)) * size_t(w) + size_t(std::lround(x * scale))];
+            };
+            // Far from the sheet every colour darkens by the same share: the window's
+            // background and the button's face alike.
+            for (const auto& [x, y] : {std::pair{300.0, 280.0}, std::pair{30.0, 266.0}}) {
+                const uint32_t was = at(before, x, y), is = at(after, x, y);
+                for (const int shift : {16, 8, 0})
+                    EXPECT_NEAR(channel(is, shift), channel(was, shift) * (1 - Theme::kSheetVeil), 1.5) << x << "," << y << " at " << scale;
+            }
+            // Just below the sheet its shadow falls, darker than the veil alone.
+            const Rect s = window->SheetRect();
+            const double below = 300 - s.origin.y + Theme::kSheetShadowOffset;
+            EXPECT_LT(channel(at(after, 200, below), 8), channel(at(after, 200, 290), 8) - 4) << scale;
+            // The sheet's outermost pixels are its edge, its inside the window colour.
+            const auto& sp = sheet->BackingStore();
+            const int sw = sheet->BackingWidth(), sh = sheet->BackingHeight();
+            const Color border = Theme::Border(), inside = Theme::WindowBackground();
+            for (const std::size_t i : {std::size_t(0), std::size_t(sw / 2), std::size_t(sh - 1) * std::size_t(sw) + std::size_t(sw / 2),
+                                        std::size_t(sh / 2) * std::size_t(sw)})
+                EXPECT_NEAR(channel(sp[i], 8), border.green * 255, 1.5) << i << " at " << scale;
+            EXPECT_NEAR(channel(sp[std::size_t(sh / 2) * std::size_t(sw) + std::size_t(sw / 2)], 8), inside.green * 255, 1.5) << scale;
+            window->EndSheet(sheet, 0);
+            harness.RunUntilIdle();
+            window->DisplayIfNeeded();
+            EXPECT_EQ(window->BackingStore(), before) << scale;
+            window->Close();
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
