@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace QorPlatform::AppKit::Theme {
 
@@ -104,6 +105,37 @@ constexpr Pair kTextPairs[] = {
     {&Palette::disabledText, &Palette::base, kMinDisabledContrast, "disabledText", "base"},
 };
 
+// The colour with its HSL lightness set to `l`, hue and saturation kept.
+Color WithLightness(const Color& c, double l)
+{
+    const double hi = std::max({c.red, c.green, c.blue}), lo = std::min({c.red, c.green, c.blue});
+    const double l0 = (hi + lo) / 2, d = hi - lo;
+    const double s = d == 0 ? 0 : d / (1 - std::abs(2 * l0 - 1));
+    // Each channel's place between the grey of the same lightness and full chroma.
+    const double chroma = (1 - std::abs(2 * l - 1)) * s;
+    auto channel = [&](double v) { return d == 0 ? l : std::clamp(l + chroma * ((v - lo) / d - 0.5), 0.0, 1.0); };
+    return Color{channel(c.red), channel(c.green), channel(c.blue), c.alpha};
+}
+
+// The desktop's accent kept, its lightness moved away from the text on it until the text
+// meets `contrast`; nullopt when no lightness can.
+std::optional<Color> Readable(const Color& background, const Color& text, double contrast)
+{
+    if (ContrastRatio(text, background) >= contrast)
+        return background;
+    const double hi = std::max({background.red, background.green, background.blue});
+    const double lo = std::min({background.red, background.green, background.blue});
+    double near = (hi + lo) / 2, far = Luminance(text) > 0.18 ? 0 : 1;
+    if (ContrastRatio(text, WithLightness(background, far)) < contrast)
+        return std::nullopt;
+    // The least change that reads: halve the step between too close and far enough.
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (near + far) / 2;
+        (ContrastRatio(text, WithLightness(background, mid)) >= contrast ? far : near) = mid;
+    }
+    return WithLightness(background, far);
+}
+
 // A size or scale of zero or less, or not a number, is missing: the fixed one stands in.
 double Clamped(double v, double lo, double hi, double fallback) { return std::isfinite(v) && v > 0 ? std::clamp(v, lo, hi) : fallback; }
 } // namespace
@@ -159,6 +191,10 @@ Look Checked(const Look& desktop)
             p.*n.colour = fixed.*n.colour;
             note(n.name);
         }
+    // The desktop's accent stays its hue, made as light or dark as its text needs.
+    for (Color Palette::*accent : {&Palette::accent, &Palette::accentPressed})
+        if (const auto readable = Readable(p.*accent, p.accentText, kMinTextContrast))
+            p.*accent = *readable;
     // Text that would not stand out: the fixed text colour, then the fixed background too.
     for (const Pair& pair : kTextPairs) {
         if (ContrastRatio(p.*pair.text, p.*pair.background) >= pair.contrast)

@@ -564,3 +564,36 @@ TEST_F(LookTest, ASheetHasAnEdgeAShadowAndDimsItsWindowEvenly)
     }
     Theme::SetLook(Theme::FixedLook());
 }
+
+TEST(LookPalette, TheDesktopsAccentKeepsItsHueAndReadsAtFourAndAHalfToOne)
+{
+    // Accents whose text fails the contrast rule are made darker or lighter, not dropped.
+    struct Case {
+        Theme::Scheme scheme;
+        Color accent, accentText;
+    };
+    const auto hue = [](const Color& c) {
+        const double hi = std::max({c.red, c.green, c.blue}), lo = std::min({c.red, c.green, c.blue}), d = hi - lo;
+        const double h = hi == c.red ? std::fmod((c.green - c.blue) / d, 6) : hi == c.green ? (c.blue - c.red) / d + 2 : (c.red - c.green) / d + 4;
+        return std::fmod(h * 60 + 360, 360);
+    };
+    const Case cases[] = {
+        {Theme::Scheme::Light, Color{0.24, 0.68, 0.91, 1}, Color{1, 1, 1, 1}},  // a light sky blue under white text
+        {Theme::Scheme::Dark, Color{0.24, 0.68, 0.91, 1}, Color{1, 1, 1, 1}},
+        {Theme::Scheme::Dark, Color{0.1, 0.2, 0.45, 1}, Color{0, 0, 0, 1}},     // a dark navy under black text
+        {Theme::Scheme::Light, Color{0.9, 0.45, 0.1, 1}, Color{1, 1, 1, 1}},    // orange
+    };
+    for (const Case& c : cases) {
+        Theme::Look desktop = Theme::FixedLook(c.scheme);
+        desktop.palette.accent = c.accent;
+        desktop.palette.accentPressed = c.accent;
+        desktop.palette.accentText = c.accentText;
+        const Theme::Palette p = Theme::Checked(desktop).palette;
+        for (const Color& got : {p.accent, p.accentPressed}) {
+            EXPECT_GE(Theme::ContrastRatio(p.accentText, got), 4.5) << c.accent.red;
+            EXPECT_LT(Theme::ContrastRatio(p.accentText, got), 4.7) << "changed no more than needed";
+            EXPECT_NEAR(hue(got), hue(c.accent), 1.0) << c.accent.red;
+        }
+        EXPECT_EQ(p.accentText.red, c.accentText.red);
+    }
+}
