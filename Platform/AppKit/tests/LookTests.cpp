@@ -3,6 +3,7 @@
 // the palettes' contrast and the checks of a desktop's look.
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/Headless/GTest/Goldens.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -529,9 +530,8 @@ TEST_F(LookTest, ASheetHasAnEdgeAShadowAndDimsItsWindowEvenly)
             window->DisplayIfNeeded();
             sheet->Display();
             const std::vector<uint32_t>& after = window->BackingStore();
-            if (const char* folder = std::getenv("QOR_LOOK_PICTURES"))
-                harness.WriteSnapshotPng(*window, std::string(folder) + "/sheet-" + (scheme == Theme::Scheme::Dark ? "dark" : "light") + "-" +
-                                                      std::to_string(int(scale * 100)) + ".png");
+            QorTest::ExpectGolden(harness, *window, QOR_TEST_DATA_DIR,
+                                  std::string("sheet-") + (scheme == Theme::Scheme::Dark ? "dark-" : "light-") + std::to_string(int(scale * 100)) + ".png");
             const int w = window->BackingWidth();
             const auto at = [&](const std::vector<uint32_t>& px, double x, double yFromTop) {
                 return px[size_t(std::lround(yFromTop * scale)) * size_t(w) + size_t(std::lround(x * scale))];

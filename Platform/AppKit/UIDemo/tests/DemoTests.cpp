@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Headless/GTest/Goldens.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -214,6 +215,20 @@ TEST_F(DemoTest, EveryControlKeepsItsWholeTextAtEveryScale)
             }
             for (const std::string& t : texts)
                 EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t << " at " << scale;
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, SnapshotsAtEveryScaleInBothSchemesMatchTheGoldens)
+{
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            window->SetBackingScaleFactor(scale);
+            window->Display();
+            QorTest::ExpectGolden(harness, *window, QOR_TEST_DATA_DIR,
+                                  std::string("demo-") + (scheme == Theme::Scheme::Dark ? "dark-" : "light-") + std::to_string(int(scale * 100)) + ".png");
         }
     }
     Theme::SetLook(Theme::FixedLook());
