@@ -484,7 +484,7 @@ void SegmentedControl::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         s.disabled = s.disabled || !seg.enabled;
         s.focused = false;
         const Rect r = SegmentRect(i);
-        Theme::DrawBezel(ctx, r, s, seg.selected);
+        Theme::DrawSegmentBezel(ctx, r, s, seg.selected, i == 0, i + 1 == m_segments.size());
         if (m_cell)
             m_cell->DrawSegment(ctx, *this, i, r, s);
         else

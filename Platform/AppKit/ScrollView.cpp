@@ -23,8 +23,20 @@ void ClipView::SetDocumentView(const std::shared_ptr<View>& v)
     if (m_document)
         m_document->RemoveFromSuperview();
     m_document = v;
-    if (v)
+    auto& token = Attachment("documentFrame");
+    token.reset();
+    if (v) {
         AddSubview(v);
+        // A document that grows or shrinks (a text view taking a long text) keeps the
+        // visible part inside it and its scrollers showing how much there is.
+        v->SetPostsFrameChangedNotifications(true);
+        std::weak_ptr<ClipView> weak = std::static_pointer_cast<ClipView>(shared_from_this());
+        token = std::make_shared<Foundation::NotificationCenter::Token>(
+            Foundation::NotificationCenter::Default().AddObserver(kViewFrameDidChangeNotification, v, [weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->ScrollToPoint(self->Bounds().origin);
+            }));
+    }
     ScrollToPoint(v ? v->Frame().origin : Point{});
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace QorPlatform::AppKit::Theme {
 
@@ -104,6 +105,37 @@ constexpr Pair kTextPairs[] = {
     {&Palette::disabledText, &Palette::base, kMinDisabledContrast, "disabledText", "base"},
 };
 
+// The colour with its HSL lightness set to `l`, hue and saturation kept.
+Color WithLightness(const Color& c, double l)
+{
+    const double hi = std::max({c.red, c.green, c.blue}), lo = std::min({c.red, c.green, c.blue});
+    const double l0 = (hi + lo) / 2, d = hi - lo;
+    const double s = d == 0 ? 0 : d / (1 - std::abs(2 * l0 - 1));
+    // Each channel's place between the grey of the same lightness and full chroma.
+    const double chroma = (1 - std::abs(2 * l - 1)) * s;
+    auto channel = [&](double v) { return d == 0 ? l : std::clamp(l + chroma * ((v - lo) / d - 0.5), 0.0, 1.0); };
+    return Color{channel(c.red), channel(c.green), channel(c.blue), c.alpha};
+}
+
+// The desktop's accent kept, its lightness moved away from the text on it until the text
+// meets `contrast`; nullopt when no lightness can.
+std::optional<Color> Readable(const Color& background, const Color& text, double contrast)
+{
+    if (ContrastRatio(text, background) >= contrast)
+        return background;
+    const double hi = std::max({background.red, background.green, background.blue});
+    const double lo = std::min({background.red, background.green, background.blue});
+    double near = (hi + lo) / 2, far = Luminance(text) > 0.18 ? 0 : 1;
+    if (ContrastRatio(text, WithLightness(background, far)) < contrast)
+        return std::nullopt;
+    // The least change that reads: halve the step between too close and far enough.
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (near + far) / 2;
+        (ContrastRatio(text, WithLightness(background, mid)) >= contrast ? far : near) = mid;
+    }
+    return WithLightness(background, far);
+}
+
 // A size or scale of zero or less, or not a number, is missing: the fixed one stands in.
 double Clamped(double v, double lo, double hi, double fallback) { return std::isfinite(v) && v > 0 ? std::clamp(v, lo, hi) : fallback; }
 } // namespace
@@ -159,6 +191,10 @@ Look Checked(const Look& desktop)
             p.*n.colour = fixed.*n.colour;
             note(n.name);
         }
+    // The desktop's accent stays its hue, made as light or dark as its text needs.
+    for (Color Palette::*accent : {&Palette::accent, &Palette::accentPressed})
+        if (const auto readable = Readable(p.*accent, p.accentText, kMinTextContrast))
+            p.*accent = *readable;
     // Text that would not stand out: the fixed text colour, then the fixed background too.
     for (const Pair& pair : kTextPairs) {
         if (ContrastRatio(p.*pair.text, p.*pair.background) >= pair.contrast)
@@ -296,19 +332,48 @@ BezierPath StrokedRounded(Rect r, double width, double radius)
 }
 } // namespace
 
-void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on)
+void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on) { DrawSegmentBezel(ctx, r, s, on, true, true); }
+
+void DrawSegmentBezel(GraphicsContext& ctx, Rect r, const State& s, bool on, bool first, bool last)
 {
     const Palette& p = CurrentPalette();
+    const double joinMin = AlignedX(ctx, r.origin.x), joinMax = AlignedX(ctx, r.MaxX());
     r = AlignedRect(ctx, r);
+    // Both neighbours round a join to the same device pixel: no gap, no overlap.
+    if (!first)
+        r.size.width += r.origin.x - joinMin, r.origin.x = joinMin;
+    if (!last)
+        r.size.width = std::max(0.0, joinMax - r.origin.x);
     const double width = StrokeWidth(ctx, kBorderWidth);
     Color fill = on ? p.accent : p.button;
     if (s.pressed)
         fill = on ? p.accentPressed : p.buttonPressed;
     const double radius = std::min(kCornerRadius, std::min(r.size.width, r.size.height) / 2);
-    ctx.Fill(BezierPath::WithRoundedRect(r.origin.x, r.origin.y, r.size.width, r.size.height, radius, radius), Dimmed(fill, s.disabled));
-    auto border = StrokedRounded(r, width, radius);
+    // A join is square: the rounded shape runs on past it, cut at the segment's edge, so
+    // neighbours meet along a straight line with no notch between their corners.
+    Rect shape = r;
+    const double past = radius + width;
+    if (!first)
+        shape.origin.x -= past, shape.size.width += past;
+    if (!last)
+        shape.size.width += past;
+    const bool cut = !first || !last;
+    if (cut) {
+        ctx.SaveState();
+        ctx.ClipToRect(F(r));
+    }
+    ctx.Fill(BezierPath::WithRoundedRect(shape.origin.x, shape.origin.y, shape.size.width, shape.size.height, radius, radius),
+             Dimmed(fill, s.disabled));
+    auto border = StrokedRounded(shape, width, radius);
     border.SetLineWidth(width);
     ctx.Stroke(border, Dimmed(p.border, s.disabled));
+    if (cut) {
+        ctx.RestoreState();
+        // One divider at each join, drawn by the segment to its right.
+        if (!first)
+            ctx.FillRect(RectF{r.origin.x, r.origin.y, width, r.size.height}, Dimmed(p.border, s.disabled),
+                         Graphics::CompositingOperation::SourceOver);
+    }
 }
 
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius)
@@ -426,8 +491,11 @@ void DrawLabel(GraphicsContext& ctx, const std::string& text, Rect r, TextAlignm
 {
     if (text.empty() || r.size.width <= 0 || r.size.height <= 0)
         return;
-    const std::vector<Graphics::TextRun> runs{Run(text, style, colour)};
-    const auto size = ctx.MeasureText(runs, 0);
+    // Laid out once at the scale a control is measured at and shown as laid out: on one
+    // line, as wide as MeasureText said at every backing scale.
+    const auto measure = ctx.MeasureTextOnce({Run(text, style, colour)}, 0);
+    Size size;
+    measure->Size(size.width, size.height);
     double x = r.origin.x;
     if (alignment == TextAlignment::Right)
         x = r.origin.x + r.size.width - size.width;
@@ -438,7 +506,7 @@ void DrawLabel(GraphicsContext& ctx, const std::string& text, Rect r, TextAlignm
     const double y = AlignedY(ctx, r.origin.y + (r.size.height - size.height) / 2);
     ctx.SaveState();
     ctx.ClipToRect(F(r));
-    ctx.DrawText(runs, RectF{x, y, size.width + 1, size.height});
+    ctx.DrawText(*measure, RectF{x, y, size.width + 1, size.height}, Graphics::TextAlignment::Left, colour);
     ctx.RestoreState();
 }
 
@@ -446,6 +514,27 @@ void DrawWrapped(GraphicsContext& ctx, const std::string& text, Rect r, const Co
 {
     if (!text.empty())
         ctx.DrawText({Run(text, style, colour)}, F(r));
+}
+
+void DrawSheetBackdrop(GraphicsContext& ctx, Rect window, Rect sheet)
+{
+    // One translucent veil over everything: every colour below darkens by the same share.
+    ctx.FillRect(F(window), Color{0, 0, 0, kSheetVeil}, Graphics::CompositingOperation::SourceOver);
+    const Rect s = AlignedRect(ctx, sheet);
+    ctx.SaveState();
+    ctx.SetShadow(0, -kSheetShadowOffset, kSheetShadowBlur, Color{0, 0, 0, 0.45});
+    ctx.FillRect(F(s), WindowBackground(), Graphics::CompositingOperation::SourceOver);
+    ctx.RestoreState();
+}
+
+void DrawSheetEdge(GraphicsContext& ctx, Rect r)
+{
+    r = AlignedRect(ctx, r);
+    const double width = StrokeWidth(ctx, kBorderWidth);
+    auto path = BezierPath::WithRect(r.origin.x + width / 2, r.origin.y + width / 2, std::max(0.0, r.size.width - width),
+                                     std::max(0.0, r.size.height - width));
+    path.SetLineWidth(width);
+    ctx.Stroke(path, Border());
 }
 
 void DrawImage(GraphicsContext& ctx, const Graphics::Image& image, Rect r, const State& s)

@@ -121,6 +121,9 @@ double StrokeWidth(const GraphicsContext& ctx, double points);
 
 // Rounded bezel of push buttons, pop-ups and segments; `on` fills it with the accent.
 void DrawBezel(GraphicsContext& ctx, Rect r, const State& s, bool on = false);
+// One segment of a row of them: the row's ends are rounded, its joins square with one
+// divider each.
+void DrawSegmentBezel(GraphicsContext& ctx, Rect r, const State& s, bool on, bool first, bool last);
 // Inside `r`, over its border: a control's frame is all it ever draws into.
 void DrawFocusRing(GraphicsContext& ctx, Rect r, double radius = kCornerRadius);
 // A rounded rectangle filled on whole device pixels (tracks, scroller knobs).
@@ -164,6 +167,13 @@ enum class ArrowEdge { MinX, MinY, MaxX, MaxY };
 // A popover's box with its arrow on `edge`, the arrow's middle `at` along that edge
 // (from the box's minimum corner); the arrow takes `arrow` points of `r`.
 void DrawPopoverFrame(GraphicsContext& ctx, Rect r, ArrowEdge edge, double at, double arrow);
+// Under a sheet: the window's content dimmed evenly by one veil, and the sheet's shadow
+// around `sheet` (window coordinates), where the sheet hangs.
+constexpr double kSheetVeil = 0.28;
+constexpr double kSheetShadowBlur = 10, kSheetShadowOffset = 3;
+void DrawSheetBackdrop(GraphicsContext& ctx, Rect window, Rect sheet);
+// A sheet's own edge: a line on whole device pixels inside its frame.
+void DrawSheetEdge(GraphicsContext& ctx, Rect r);
 // A window toolbar's band and the line under it.
 void DrawToolbarBackground(GraphicsContext& ctx, Rect r);
 

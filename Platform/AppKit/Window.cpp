@@ -402,6 +402,15 @@ std::shared_ptr<Foundation::UndoManager> Window::GetUndoManager() const
 
 // ---- Sheets ----
 
+Rect Window::SheetRect() const
+{
+    if (!m_attachedSheet)
+        return {};
+    // Hanging from the top centre of the content, as the backends place it.
+    const Size s = m_attachedSheet->Frame().size;
+    return Foundation::MakeRect((m_frame.size.width - s.width) / 2, m_frame.size.height - s.height, s.width, s.height);
+}
+
 void Window::BeginSheet(const std::shared_ptr<Window>& sheet, SheetCompletion completion)
 {
     if (!sheet || sheet.get() == this)
@@ -417,6 +426,7 @@ void Window::BeginSheetNow(const std::shared_ptr<Window>& sheet, SheetCompletion
 {
     m_attachedSheet = sheet;
     m_sheetCompletion = std::move(completion);
+    InvalidateRect(Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height)); // dimmed under it
     sheet->m_sheetParent = std::static_pointer_cast<Window>(shared_from_this());
     sheet->OrderFront();
     sheet->MakeKeyWindow();
@@ -443,6 +453,7 @@ void Window::EndSheet(const std::shared_ptr<Window>& sheet, long returnCode)
     auto completion = std::move(m_sheetCompletion);
     m_sheetCompletion = nullptr;
     m_attachedSheet.reset();
+    InvalidateRect(Foundation::MakeRect(0, 0, m_frame.size.width, m_frame.size.height));
     sheet->OrderOut();
     // Removed while still a sheet: a sheet leaving is never the last window closing.
     Application::Shared()->RemoveWindow(*sheet);
@@ -721,6 +732,10 @@ void Window::DisplayIfNeeded()
     DrawView(*content, AffineMatrix{}, whole, *ctx, dirty);
     if (m_toolbar && m_toolbar->IsVisible())
         DrawView(*m_toolbar->GetView(), AffineMatrix{}, whole, *ctx, dirty);
+    if (m_attachedSheet)
+        Theme::DrawSheetBackdrop(*ctx, whole, SheetRect());
+    if (!m_sheetParent.expired())
+        Theme::DrawSheetEdge(*ctx, whole);
     ctx->RestoreState();
     if (m_recording)
         m_lastRecording = std::make_shared<std::vector<Graphics::DrawOperation>>(ctx->Recording());

@@ -130,6 +130,8 @@ public:
     void EndSheet(const std::shared_ptr<Window>& sheet, long returnCode);
     std::shared_ptr<Window> AttachedSheet() const { return m_attachedSheet; }
     std::shared_ptr<Window> SheetParent() const { return m_sheetParent.lock(); }
+    // Where the attached sheet hangs, in this window's coordinates; empty without one.
+    Rect SheetRect() const;
     std::size_t WaitingSheetCount() const { return m_waitingSheets.size(); }
     // What a backend answers for this window (alerts, panels); null for ordinary windows.
     ModalRequest* Request() const { return m_request; }

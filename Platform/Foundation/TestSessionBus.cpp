@@ -95,7 +95,9 @@ namespace {
 // Takes the name on the session bus with the handlers `add` installs and answers on a
 // thread of its own; bounded waits, so that a stop is seen at once. Null when the bus or
 // the name cannot be had.
-sd_bus* ServeName(const char* name, const std::function<int(sd_bus*)>& add, std::atomic<bool>& stop, std::thread& thread)
+// `between`, when given, runs on that thread between messages (the bus is its alone).
+sd_bus* ServeName(const char* name, const std::function<int(sd_bus*)>& add, std::atomic<bool>& stop, std::thread& thread,
+                  std::function<void(sd_bus*)> between = {})
 {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
@@ -104,8 +106,10 @@ sd_bus* ServeName(const char* name, const std::function<int(sd_bus*)>& add, std:
         sd_bus_flush_close_unref(bus);
         return nullptr;
     }
-    thread = std::thread([bus, &stop] {
+    thread = std::thread([bus, &stop, between = std::move(between)] {
         while (!stop.load()) {
+            if (between)
+                between(bus);
             if (sd_bus_process(bus, nullptr) > 0)
                 continue;
             sd_bus_wait(bus, 50000);
@@ -163,6 +167,87 @@ std::vector<std::pair<std::string, std::string>> FakeNotificationServer::Receive
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+namespace {
+
+int AppendColorScheme(sd_bus_message* reply, std::uint32_t scheme, bool wrapped)
+{
+    // Read wraps the value in one variant more than ReadOne does.
+    int r = wrapped ? sd_bus_message_open_container(reply, 'v', "v") : 0;
+    if (r >= 0)
+        r = sd_bus_message_append(reply, "v", "u", scheme);
+    if (r >= 0 && wrapped)
+        r = sd_bus_message_close_container(reply);
+    return r;
+}
+
+int OnReadSetting(sd_bus_message* m, void* self, sd_bus_error* error, bool wrapped)
+{
+    const char *ns = nullptr, *key = nullptr;
+    if (sd_bus_message_read(m, "ss", &ns, &key) < 0)
+        return -EINVAL;
+    if (std::string(ns) != "org.freedesktop.appearance" || std::string(key) != "color-scheme")
+        return sd_bus_error_set(error, "org.freedesktop.portal.Error.NotFound", "Requested setting not found");
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(m, &reply);
+    if (r >= 0)
+        r = AppendColorScheme(reply, static_cast<FakeSettingsPortal*>(self)->ColorScheme(), wrapped);
+    if (r >= 0)
+        r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
+    return r;
+}
+
+int OnReadOne(sd_bus_message* m, void* self, sd_bus_error* error) { return OnReadSetting(m, self, error, false); }
+int OnRead(sd_bus_message* m, void* self, sd_bus_error* error) { return OnReadSetting(m, self, error, true); }
+
+} // namespace
+
+FakeSettingsPortal::FakeSettingsPortal(std::uint32_t scheme, bool answersReadOne) : m_scheme(scheme)
+{
+    static const sd_bus_vtable both[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("ReadOne", "ss", "v", &OnReadOne, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_METHOD("Read", "ss", "v", &OnRead, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_SIGNAL("SettingChanged", "ssv", 0),
+        SD_BUS_VTABLE_END,
+    };
+    static const sd_bus_vtable readOnly[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("Read", "ss", "v", &OnRead, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_SIGNAL("SettingChanged", "ssv", 0),
+        SD_BUS_VTABLE_END,
+    };
+    m_bus = ServeName(
+        "org.freedesktop.portal.Desktop",
+        [&](sd_bus* bus) {
+            return sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                            answersReadOne ? both : readOnly, this);
+        },
+        m_stop, m_thread,
+        [this](sd_bus* bus) {
+            const std::uint32_t announce = m_announce.exchange(kNothingToAnnounce);
+            if (announce == kNothingToAnnounce)
+                return;
+            sd_bus_message* signal = nullptr;
+            int r = sd_bus_message_new_signal(bus, &signal, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                              "SettingChanged");
+            if (r >= 0)
+                r = sd_bus_message_append(signal, "ssv", "org.freedesktop.appearance", "color-scheme", "u", announce);
+            if (r >= 0)
+                sd_bus_send(bus, signal, nullptr);
+            sd_bus_message_unref(signal);
+            sd_bus_flush(bus);
+        });
+}
+
+FakeSettingsPortal::~FakeSettingsPortal() { StopServing(m_bus, m_stop, m_thread); }
+
+void FakeSettingsPortal::SetColorScheme(std::uint32_t scheme)
+{
+    m_scheme.store(scheme);
+    m_announce.store(scheme);
 }
 
 struct FakeUDisks2::Impl {

@@ -62,6 +62,28 @@ private:
     std::vector<std::pair<std::string, std::string>> m_received;
 };
 
+// The desktop's settings portal for tests: answers ReadOne (unless it plays an older
+// portal) and Read of the colour scheme (0 none, 1 dark, 2 light) and announces each
+// change with SettingChanged, until destroyed.
+class FakeSettingsPortal {
+public:
+    explicit FakeSettingsPortal(std::uint32_t scheme, bool answersReadOne = true);
+    ~FakeSettingsPortal();
+    FakeSettingsPortal(const FakeSettingsPortal&) = delete;
+    FakeSettingsPortal& operator=(const FakeSettingsPortal&) = delete;
+
+    bool IsServing() const { return m_bus != nullptr; }
+    std::uint32_t ColorScheme() const { return m_scheme.load(); }
+    void SetColorScheme(std::uint32_t scheme);
+
+private:
+    static constexpr std::uint32_t kNothingToAnnounce = 0xFFFFFFFF;
+    std::atomic<std::uint32_t> m_scheme, m_announce{kNothingToAnnounce};
+    sd_bus* m_bus = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // A disk service on the session bus for tests: serves the block devices given (each with
 // a file system, mounted where given), answers unmount, mount and format as the real
 // service does, and keeps each call ("Unmount <object>", "Mount <object>",

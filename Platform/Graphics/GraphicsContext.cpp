@@ -689,6 +689,7 @@ void GraphicsContext::DrawText(const std::vector<TextRun>& runs, RectF rect, con
         }
         cairo_move_to(m_cr, x, 0);
         pango_cairo_show_layout(m_cr, layout);
+        RecordShownText(layout, x);
         g_object_unref(layout);
     });
 }
@@ -701,7 +702,25 @@ void GraphicsContext::DrawText(const TextMeasure& measure, RectF rect, TextAlign
         const double x = alignment == TextAlignment::Left ? 0 : (rect.width - w) * (alignment == TextAlignment::Centre ? 0.5 : 1.0);
         cairo_move_to(m_cr, x, 0);
         pango_cairo_show_layout(m_cr, measure.Layout());
+        RecordShownText(measure.Layout(), x);
     });
+}
+
+void GraphicsContext::RecordShownText(PangoLayout* layout, double x)
+{
+    if (!m_recording || m_operations.empty() || m_operations.back().kind != DrawOperation::Kind::Text)
+        return;
+    DrawOperation& op = m_operations.back();
+    op.text = pango_layout_get_text(layout);
+    op.lines = pango_layout_get_line_count(layout);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(m_cr, &cx0, &cy0, &cx1, &cy1);
+    // A quarter point of antialiasing past the clip shows nothing of a letter.
+    constexpr double kSlack = 0.25;
+    const double x0 = x + double(ink.x) / PANGO_SCALE, x1 = x0 + double(ink.width) / PANGO_SCALE;
+    op.cut = ink.width > 0 && (x0 < cx0 - kSlack || x1 > cx1 + kSlack);
 }
 
 template <class Show>

@@ -34,6 +34,10 @@ struct DrawOperation {
     double lineWidth = 0;
     std::vector<double> lineDash;
     double lineDashPhase = 0;
+    // Text only: what was shown, its lines, and whether its ink reached past the clip.
+    std::string text;
+    int lines = 0;
+    bool cut = false;
 };
 std::string DrawOperationName(DrawOperation::Kind kind);
 
@@ -145,6 +149,8 @@ private:
     // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
     template <class Show>
     void ShowText(RectF rect, Color colour, Show&& show);
+    // Notes the shown layout, drawn at `x` in text space, on the recorded text operation.
+    void RecordShownText(PangoLayout* layout, double x);
     // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
     void CastShadow(const BezierPath& path, bool stroke);
     struct Shadow {

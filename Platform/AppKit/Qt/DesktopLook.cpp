@@ -1,8 +1,11 @@
 // The desktop's look read from Qt: its palette, light or dark scheme, font, text scale,
 // double-click interval and caret blink time; the theme checks it when it is installed,
 // and a change of the desktop's palette or font installs it again, redrawing every window.
+// Where Qt has no dark palette although the desktop prefers dark (no theme plugin of the
+// desktop's toolkit), the settings portal's colour scheme decides, and its changes too.
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Qt/QtBackend.h"
+#include "Platform/Foundation/DesktopSettings.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -40,14 +43,14 @@ Graphics::Color Mix(const QColor& over, const QColor& base, double share)
                            std::min(over.alphaF(), base.alphaF())};
 }
 
+void Reinstall();
+
 class LookWatcher final : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* e) override
     {
         if (target == qApp && (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::ApplicationFontChange)) {
-            Theme::SetLook(DesktopLook());
-            if (auto* s = Session::Current())
-                s->Wake();
+            Reinstall();
         }
         return false;
     }
@@ -55,7 +58,18 @@ protected:
 
 std::optional<bool> g_follow; // unset: programs follow, tests keep the fixed look
 QPointer<LookWatcher> g_watcher;
+std::optional<Foundation::ColorSchemePreference> g_portalScheme;
+Foundation::ColorSchemeObserverId g_portalObserver = 0;
+
+void Reinstall()
+{
+    Theme::SetLook(DesktopLook());
+    if (auto* s = Session::Current())
+        s->Wake();
+}
 } // namespace
+
+static Theme::Look WithDesktopMetrics(Theme::Look look);
 
 Theme::Look DesktopLook()
 {
@@ -64,6 +78,13 @@ Theme::Look DesktopLook()
     const Theme::Scheme scheme = window.isValid() && window.lightnessF() < 0.5 ? Theme::Scheme::Dark : Theme::Scheme::Light;
     Theme::Look look = Theme::FixedLook(scheme);
     Theme::Palette& m = look.palette;
+    if (scheme == Theme::Scheme::Light && g_portalScheme == Foundation::ColorSchemePreference::Dark) {
+        // Qt's palette is the light default: the fixed dark one, with the desktop's accent.
+        look = Theme::FixedLook(Theme::Scheme::Dark);
+        look.palette.accent = ToModel(p.color(QPalette::Active, QPalette::Highlight));
+        look.palette.accentPressed = ToModel(p.color(QPalette::Active, QPalette::Highlight).darker(kPressedDarker));
+        return WithDesktopMetrics(look);
+    }
     m.window = ToModel(window);
     m.base = ToModel(p.color(QPalette::Active, QPalette::Base));
     m.text = ToModel(p.color(QPalette::Active, QPalette::WindowText));
@@ -77,6 +98,11 @@ Theme::Look DesktopLook()
     m.accentText = ToModel(p.color(QPalette::Active, QPalette::HighlightedText));
     m.selection = Mix(p.color(QPalette::Active, QPalette::Highlight), p.color(QPalette::Active, QPalette::Base), kSelectionShare);
     m.inactiveSelection = Mix(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Inactive, QPalette::Base), kSelectionShare);
+    return WithDesktopMetrics(look);
+}
+
+static Theme::Look WithDesktopMetrics(Theme::Look look)
+{
     // The family fontconfig gives for the desktop's font: its own fallback when the one
     // asked for is not installed.
     const QFont font = QGuiApplication::font();
@@ -98,9 +124,17 @@ void FollowDesktopLook(bool on)
         g_watcher = new LookWatcher;
         g_watcher->setParent(qApp);
         qApp->installEventFilter(g_watcher);
+        g_portalScheme = Foundation::ReadDesktopColorScheme();
+        g_portalObserver = Foundation::ObserveDesktopColorScheme([](Foundation::ColorSchemePreference scheme) {
+            g_portalScheme = scheme;
+            Reinstall();
+        });
     } else if (!on && g_watcher) {
         qApp->removeEventFilter(g_watcher);
         delete g_watcher.data();
+        Foundation::RemoveDesktopColorSchemeObserver(g_portalObserver);
+        g_portalObserver = 0;
+        g_portalScheme.reset();
     }
     Theme::SetLook(on ? DesktopLook() : Theme::FixedLook());
 }

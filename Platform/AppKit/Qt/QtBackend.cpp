@@ -440,12 +440,9 @@ void DesktopBackend::WindowOrdered(Window& window, bool front)
     const bool modal = Application::Shared()->ModalWindow().get() == &window;
     host->setWindowModality(parentWindow ? Qt::WindowModal : modal ? Qt::ApplicationModal : Qt::NonModal);
     if (parentWindow) {
-        // A sheet hangs from the top centre of its parent's content.
-        Rect f = window.Frame();
-        const Rect pf = parentWindow->Frame();
-        f.origin.x = pf.origin.x + (pf.size.width - f.size.width) / 2;
-        f.origin.y = pf.MaxY() - f.size.height;
-        window.SetFrameOrigin(f.origin);
+        // A sheet hangs where its parent draws its shadow.
+        const Rect pf = parentWindow->Frame(), at = parentWindow->SheetRect();
+        window.SetFrameOrigin({pf.origin.x + at.origin.x, pf.origin.y + at.origin.y});
     }
     surface->SyncFromModel();
     // Ordering front is not making key: the desktop shows it without activating where it can.

@@ -304,11 +304,18 @@ void CubeController::Describe(ClassBuilder<CubeController>& c)
              d.SaveFrame(panel->URL());
      }).Action("toggleTurning:", [](CubeController& d, const std::shared_ptr<Object>& sender) {
         auto box = std::dynamic_pointer_cast<Button>(sender);
-        d.cube->SetAnimates(box && box->State() == kOnState);
+        d.SetTurning(box && box->State() == kOnState);
     });
 }
 
 CubeController::CubeController() : WindowController("CubeWindow") {}
+
+void CubeController::SetTurning(bool on)
+{
+    cube->SetAnimates(on);
+    if (turningBox)
+        turningBox->SetState(on ? kOnState : kOffState);
+}
 
 bool CubeController::SaveFrame(const std::string& path)
 {
@@ -357,6 +364,7 @@ std::shared_ptr<CubeController> MakeCube()
             turning->SetIdentifier("turning");
             content->AddSubview(turning);
             ctx.SetAction(turning, "toggleTurning:", owner);
+            owner->turningBox = turning;
             auto status = TextField::Label("", MakeRect(112, 19, 240, 20));
             status->SetIdentifier("status");
             content->AddSubview(status);

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace QorPlatform::AppKit {
+class Button;
 class TextField;
 }
 
@@ -59,8 +60,11 @@ public:
     CubeController();
     // Writes an off-screen frame of the cube as PNG; false with the status showing why.
     bool SaveFrame(const std::string& path);
+    // Starts or stops the cube, its "Turning" box showing which.
+    void SetTurning(bool on);
 
     std::shared_ptr<CubeView> cube;
+    std::shared_ptr<Button> turningBox;
     std::shared_ptr<TextField> statusLabel;
 };
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace QorPlatform::AppKit::Demo {
 
@@ -35,6 +36,34 @@ constexpr double kMarkerSize = 16;
 constexpr double kMinZoom = 0.25, kMaxZoom = 8;
 constexpr Size kCanvasSize{1200, 900};
 constexpr int64_t kMarkerCycle = 200;
+// The sample design: a satin ring around a running-stitch star, where the window opens.
+constexpr Point kDesignCentre{300, 160};
+constexpr double kRingInner = 90, kRingOuter = 110, kStarOuter = 75, kStarInner = 32;
+constexpr int kSatinStitches = 160, kStarPoints = 5, kRunStitchesPerEdge = 6;
+constexpr double kThreadWidth = 1.5;
+const Graphics::Color kThreadColour{0.85, 0.2, 0.25, 1};
+
+std::vector<std::vector<Point>> SampleDesign()
+{
+    std::vector<Point> ring, star;
+    const auto at = [](double radius, double angle) {
+        return Point{kDesignCentre.x + radius * std::cos(angle), kDesignCentre.y + radius * std::sin(angle)};
+    };
+    // Satin: across the ring and back, a stitch at a time.
+    for (int i = 0; i <= kSatinStitches; ++i)
+        ring.push_back(at(i % 2 ? kRingOuter : kRingInner, 2 * std::numbers::pi * i / kSatinStitches));
+    // Running stitches along the star's edges.
+    std::vector<Point> corners;
+    for (int i = 0; i <= 2 * kStarPoints; ++i)
+        corners.push_back(at(i % 2 ? kStarInner : kStarOuter, std::numbers::pi / 2 + std::numbers::pi * i / kStarPoints));
+    star.push_back(corners[0]);
+    for (std::size_t c = 1; c < corners.size(); ++c)
+        for (int k = 1; k <= kRunStitchesPerEdge; ++k) {
+            const double t = double(k) / kRunStitchesPerEdge;
+            star.push_back({corners[c - 1].x + (corners[c].x - corners[c - 1].x) * t, corners[c - 1].y + (corners[c].y - corners[c - 1].y) * t});
+        }
+    return {ring, star};
+}
 constexpr const char* kInches = "MillimetresToInches";
 
 class MillimetresToInches : public Foundation::ValueTransformer {
@@ -103,7 +132,16 @@ void DemoForm::EncodeWithCoder(Foundation::KeyedArchiver& coder) const
 
 // ---- Canvas ----
 
-StitchCanvas::StitchCanvas(Rect frame) : View(frame), m_base(frame.size) {}
+StitchCanvas::StitchCanvas(Rect frame) : View(frame), m_base(frame.size), m_design(SampleDesign()) {}
+
+Rect StitchCanvas::DesignBounds() const
+{
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const auto& section : m_design)
+        for (const Point& p : section)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return x0 <= x1 ? MakeRect(x0, y0, x1 - x0, y1 - y0) : Rect{};
+}
 
 StitchCanvas::~StitchCanvas()
 {
@@ -159,10 +197,20 @@ void StitchCanvas::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
         ctx.FillRect(RectF{x, dirty.origin.y, 1, dirty.size.height}, grid, Graphics::CompositingOperation::SourceOver);
     for (double y = y0; y <= dirty.MaxY(); y += kGridStep)
         ctx.FillRect(RectF{dirty.origin.x, y, dirty.size.width, 1}, grid, Graphics::CompositingOperation::SourceOver);
+    Graphics::BezierPath thread;
+    for (const auto& section : m_design)
+        for (std::size_t i = 0; i < section.size(); ++i)
+            i ? thread.LineToPoint({section[i].x, section[i].y}) : thread.MoveToPoint({section[i].x, section[i].y});
+    {
+        thread.SetLineWidth(kThreadWidth);
+        thread.SetLineCap(Graphics::LineCap::Round);
+        thread.SetLineJoin(Graphics::LineJoin::Round);
+        ctx.Stroke(thread, kThreadColour);
+    }
     const Rect m = MarkerRect();
     Graphics::BezierPath marker;
     marker.AppendOval(m.origin.x, m.origin.y, m.size.width, m.size.height);
-    ctx.Fill(marker, Color{0.85, 0.2, 0.25, 1});
+    ctx.Fill(marker, kThreadColour);
 }
 
 void StitchCanvas::SetZoom(double zoom)

@@ -54,8 +54,8 @@ public:
     bool fieldEnabled = true;
 };
 
-// A grid with a marker that a timer moves, zoomed by magnify gestures; files dropped on
-// it are named through `onDrop`.
+// A design of satin and running stitches on a grid, with a marker that a timer moves,
+// zoomed by magnify gestures; files dropped on it are named through `onDrop`.
 class StitchCanvas : public View, public DraggingDestination {
     QOR_OBJECT(StitchCanvas, View)
 public:
@@ -71,6 +71,10 @@ public:
     void SetAnimates(bool on);
     int64_t Ticks() const { return m_ticks; }
     Rect MarkerRect() const;
+    // The design's needle points in the canvas's unzoomed units: sections stitched in
+    // order, the thread cut between them.
+    const std::vector<std::vector<Point>>& Design() const { return m_design; }
+    Rect DesignBounds() const;
 
     unsigned DraggingEntered(DraggingInfo& info) override;
     bool PerformDragOperation(DraggingInfo& info) override;
@@ -78,6 +82,7 @@ public:
 
 private:
     Size m_base;
+    std::vector<std::vector<Point>> m_design;
     double m_zoom = 1;
     int64_t m_ticks = 0;
     std::shared_ptr<Foundation::Timer> m_timer;

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/PrintOperation.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -14,14 +15,14 @@ constexpr Rect kTextWindowFrame{{120, 120}, {520, 360}};
 
 void TextDocument::Describe(ClassBuilder<TextDocument>& c)
 {
-    c.Method(kControlTextDidChange, [](TextDocument& d, const Value&) { d.FieldChanged(); });
+    c.Method(kTextDidChange, [](TextDocument& d, const Value&) { d.TextChanged(); });
 }
 
 bool TextDocument::ReadFromData(const std::vector<uint8_t>& data, const std::string&, std::string&)
 {
     m_text.assign(data.begin(), data.end());
-    if (m_field)
-        m_field->SetStringValue(m_text);
+    if (m_view)
+        m_view->SetString(m_text);
     return true;
 }
 
@@ -33,10 +34,14 @@ std::optional<std::vector<uint8_t>> TextDocument::DataOfType(const std::string&,
 void TextDocument::MakeWindowControllers()
 {
     auto window = Make<Window>(kTextWindowFrame);
-    m_field = Make<TextField>(Foundation::MakeRect(10, 10, kTextWindowFrame.size.width - 20, kTextWindowFrame.size.height - 20));
-    m_field->SetStringValue(m_text);
-    m_field->SetDelegate(shared_from_this());
-    window->ContentView()->AddSubview(m_field);
+    // Text from the top, and a scroll bar once it is taller than the window.
+    auto scroll = MakeScrollableTextView(Foundation::MakeRect(10, 10, kTextWindowFrame.size.width - 20, kTextWindowFrame.size.height - 20), &m_view);
+    scroll->SetIdentifier("text-scroll");
+    m_view->SetIdentifier("text");
+    m_view->SetString(m_text);
+    m_view->SetSelectedRange({0, 0});
+    m_view->SetDelegate(shared_from_this());
+    window->ContentView()->AddSubview(scroll);
     auto wc = Make<WindowController>();
     wc->SetWindow(window);
     AddWindowController(wc);
@@ -44,9 +49,9 @@ void TextDocument::MakeWindowControllers()
 
 std::shared_ptr<PrintOperation> TextDocument::PrintOperationForPrinting()
 {
-    if (!m_field)
+    if (!m_view)
         return nullptr;
-    return PrintOperation::PrintOperationWithView(m_field, GetPrintInfo());
+    return PrintOperation::PrintOperationWithView(m_view, GetPrintInfo());
 }
 
 void TextDocument::SetText(std::string text)
@@ -54,15 +59,15 @@ void TextDocument::SetText(std::string text)
     auto self = std::static_pointer_cast<TextDocument>(shared_from_this());
     const std::string old = m_text;
     m_text = std::move(text);
-    if (m_field && m_field->StringValue() != m_text)
-        m_field->SetStringValue(m_text);
+    if (m_view && m_view->String() != m_text)
+        m_view->SetString(m_text);
     GetUndoManager()->RegisterUndo<TextDocument>(self, [old](TextDocument& d) { d.SetText(old); });
 }
 
-void TextDocument::FieldChanged()
+void TextDocument::TextChanged()
 {
-    if (m_field && m_field->StringValue() != m_text)
-        SetText(m_field->StringValue());
+    if (m_view && m_view->String() != m_text)
+        SetText(m_view->String());
 }
 
 void RegisterTextDocuments(DocumentController& dc)

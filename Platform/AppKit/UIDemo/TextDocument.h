@@ -1,9 +1,10 @@
 #pragma once
-// The demonstration's documents: plain text in a window with one text field, with new,
-// open, save, revert, Open Recent, autosave and printing through the document model.
+// The demonstration's documents: plain text in a window with one scrolling text view,
+// with new, open, save, revert, Open Recent, autosave and printing through the document
+// model.
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
-#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextView.h"
 
 #include <memory>
 #include <string>
@@ -23,14 +24,14 @@ public:
     std::shared_ptr<PrintOperation> PrintOperationForPrinting() override;
 
     const std::string& Text() const { return m_text; }
-    // An edit the undo manager can take back; the field follows.
+    // An edit the undo manager can take back; the text view follows.
     void SetText(std::string text);
-    const std::shared_ptr<TextField>& Field() const { return m_field; }
+    const std::shared_ptr<TextView>& GetTextView() const { return m_view; }
 
 private:
-    void FieldChanged();
+    void TextChanged();
     std::string m_text;
-    std::shared_ptr<TextField> m_field;
+    std::shared_ptr<TextView> m_view;
 };
 
 // The text type (".txt", text/plain) on the controller.

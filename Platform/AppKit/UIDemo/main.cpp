@@ -112,7 +112,7 @@ public:
             if (demo)
                 demo->canvas->SetAnimates(true);
             else if (cube)
-                cube->cube->SetAnimates(true);
+                cube->SetTurning(true);
             return;
         }
         waited = 0;

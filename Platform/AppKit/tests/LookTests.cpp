@@ -3,6 +3,7 @@
 // the palettes' contrast and the checks of a desktop's look.
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorWell.h"
+#include "Platform/AppKit/Headless/GTest/Goldens.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -436,10 +437,10 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
         uint64_t checksum;
     };
     const Pin pins[] = {
-        {Theme::Scheme::Light, 1, 4453869322664619603ull},
-        {Theme::Scheme::Light, 2, 15043075322399933932ull},
-        {Theme::Scheme::Dark, 1, 7729534403240770893ull},
-        {Theme::Scheme::Dark, 2, 9807143734922797951ull},
+        {Theme::Scheme::Light, 1, 8794621212534574491ull},
+        {Theme::Scheme::Light, 2, 7172732008483912992ull},
+        {Theme::Scheme::Dark, 1, 2805837935358066021ull},
+        {Theme::Scheme::Dark, 2, 6381458304240904911ull},
     };
     for (const Pin& pin : pins) {
         Theme::SetLook(Theme::FixedLook(pin.scheme));
@@ -473,5 +474,126 @@ TEST_F(LookTest, EveryControlInBothSchemesAtScalesOneAndTwo)
             harness.WriteSnapshotPng(*gallery, std::string(folder) + "/gallery-" + (pin.scheme == Theme::Scheme::Dark ? "dark" : "light") + "-" +
                                                    std::to_string(int(pin.scale)) + ".png");
         gallery->Close();
+    }
+}
+
+TEST_F(LookTest, SegmentJoinsAreStraightAtEveryScale)
+{
+    // The top and bottom borders of a segmented control run unbroken across its joins:
+    // a notch would leave a pixel there that is not opaque.
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            auto s = Make<SegmentedControl>(MakeRect(0, 0, 121, 23));
+            s->SetSegmentCount(3);
+            s->SetSelectedSegment(1);
+            const int w = int(std::ceil(121 * scale)), h = int(std::ceil(23 * scale));
+            std::vector<uint32_t> px(size_t(w) * size_t(h), 0);
+            auto ctx = Graphics::GraphicsContext::WithPixels(px.data(), w, h, scale);
+            s->DrawRect(s->Bounds(), *ctx);
+            const auto opaque = [&](int x, int y) { return (px[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xFF; };
+            const int mid = int(20 * scale);
+            int top = 0, bottom = h - 1;
+            while (top < h && !opaque(mid, top))
+                ++top;
+            while (bottom > top && !opaque(mid, bottom))
+                --bottom;
+            ASSERT_LT(top, bottom) << scale;
+            const int corner = int(std::ceil(Theme::kCornerRadius * scale)) + 1;
+            for (int x = corner; x < w - corner; ++x) {
+                EXPECT_TRUE(opaque(x, top)) << "top at " << x << ", scale " << scale;
+                EXPECT_TRUE(opaque(x, bottom)) << "bottom at " << x << ", scale " << scale;
+            }
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(LookTest, ASheetHasAnEdgeAShadowAndDimsItsWindowEvenly)
+{
+    const auto channel = [](uint32_t px, int shift) { return int((px >> shift) & 0xFF); };
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            auto window = Make<Window>(MakeRect(100, 100, 400, 300));
+            auto button = Make<Button>(MakeRect(20, 20, 120, 28));
+            button->SetTitle("Satin");
+            window->ContentView()->AddSubview(button);
+            window->MakeKeyAndOrderFront();
+            window->SetBackingScaleFactor(scale);
+            harness.RunUntilIdle();
+            window->Display();
+            const std::vector<uint32_t> before = window->BackingStore();
+            auto sheet = Make<Window>(MakeRect(0, 0, 200, 120));
+            window->BeginSheet(sheet, {});
+            harness.RunUntilIdle();
+            window->DisplayIfNeeded();
+            sheet->Display();
+            const std::vector<uint32_t>& after = window->BackingStore();
+            QorTest::ExpectGolden(harness, *window, QOR_TEST_DATA_DIR,
+                                  std::string("sheet-") + (scheme == Theme::Scheme::Dark ? "dark-" : "light-") + std::to_string(int(scale * 100)) + ".png");
+            const int w = window->BackingWidth();
+            const auto at = [&](const std::vector<uint32_t>& px, double x, double yFromTop) {
+                return px[size_t(std::lround(yFromTop * scale)) * size_t(w) + size_t(std::lround(x * scale))];
+            };
+            // Far from the sheet every colour darkens by the same share: the window's
+            // background and the button's face alike.
+            for (const auto& [x, y] : {std::pair{300.0, 280.0}, std::pair{30.0, 266.0}}) {
+                const uint32_t was = at(before, x, y), is = at(after, x, y);
+                for (const int shift : {16, 8, 0})
+                    EXPECT_NEAR(channel(is, shift), channel(was, shift) * (1 - Theme::kSheetVeil), 1.5) << x << "," << y << " at " << scale;
+            }
+            // Just below the sheet its shadow falls, darker than the veil alone.
+            const Rect s = window->SheetRect();
+            const double below = 300 - s.origin.y + Theme::kSheetShadowOffset;
+            EXPECT_LT(channel(at(after, 200, below), 8), channel(at(after, 200, 290), 8) - 4) << scale;
+            // The sheet's outermost pixels are its edge, its inside the window colour.
+            const auto& sp = sheet->BackingStore();
+            const int sw = sheet->BackingWidth(), sh = sheet->BackingHeight();
+            const Color border = Theme::Border(), inside = Theme::WindowBackground();
+            for (const std::size_t i : {std::size_t(0), std::size_t(sw / 2), std::size_t(sh - 1) * std::size_t(sw) + std::size_t(sw / 2),
+                                        std::size_t(sh / 2) * std::size_t(sw)})
+                EXPECT_NEAR(channel(sp[i], 8), border.green * 255, 1.5) << i << " at " << scale;
+            EXPECT_NEAR(channel(sp[std::size_t(sh / 2) * std::size_t(sw) + std::size_t(sw / 2)], 8), inside.green * 255, 1.5) << scale;
+            window->EndSheet(sheet, 0);
+            harness.RunUntilIdle();
+            window->DisplayIfNeeded();
+            EXPECT_EQ(window->BackingStore(), before) << scale;
+            window->Close();
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST(LookPalette, TheDesktopsAccentKeepsItsHueAndReadsAtFourAndAHalfToOne)
+{
+    // Accents whose text fails the contrast rule are made darker or lighter, not dropped.
+    struct Case {
+        Theme::Scheme scheme;
+        Color accent, accentText;
+    };
+    const auto hue = [](const Color& c) {
+        const double hi = std::max({c.red, c.green, c.blue}), lo = std::min({c.red, c.green, c.blue}), d = hi - lo;
+        const double h = hi == c.red ? std::fmod((c.green - c.blue) / d, 6) : hi == c.green ? (c.blue - c.red) / d + 2 : (c.red - c.green) / d + 4;
+        return std::fmod(h * 60 + 360, 360);
+    };
+    const Case cases[] = {
+        {Theme::Scheme::Light, Color{0.24, 0.68, 0.91, 1}, Color{1, 1, 1, 1}},  // a light sky blue under white text
+        {Theme::Scheme::Dark, Color{0.24, 0.68, 0.91, 1}, Color{1, 1, 1, 1}},
+        {Theme::Scheme::Dark, Color{0.1, 0.2, 0.45, 1}, Color{0, 0, 0, 1}},     // a dark navy under black text
+        {Theme::Scheme::Light, Color{0.9, 0.45, 0.1, 1}, Color{1, 1, 1, 1}},    // orange
+    };
+    for (const Case& c : cases) {
+        Theme::Look desktop = Theme::FixedLook(c.scheme);
+        desktop.palette.accent = c.accent;
+        desktop.palette.accentPressed = c.accent;
+        desktop.palette.accentText = c.accentText;
+        const Theme::Palette p = Theme::Checked(desktop).palette;
+        for (const Color& got : {p.accent, p.accentPressed}) {
+            EXPECT_GE(Theme::ContrastRatio(p.accentText, got), 4.5) << c.accent.red;
+            EXPECT_LT(Theme::ContrastRatio(p.accentText, got), 4.7) << "changed no more than needed";
+            EXPECT_NEAR(hue(got), hue(c.accent), 1.0) << c.accent.red;
+        }
+        EXPECT_EQ(p.accentText.red, c.accentText.red);
     }
 }

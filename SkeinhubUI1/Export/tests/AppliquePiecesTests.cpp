@@ -358,7 +358,7 @@ TEST_F(AppliquePieces, SnapshotOfTheDialog)
     const std::string folder = keep ? keep : harness.ConfigFolder();
     ASSERT_TRUE(harness.WriteSnapshotPng(*sheet, folder + "/ExportAppliquePieces.png"));
     // Cutwork mode: its group enabled, the others dimmed.
-    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(sheet->BackingStore()), 7290295661767725774ull);
+    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(sheet->BackingStore()), 14825068969550752086ull);
     dialog->cancel(nullptr);
     harness.RunUntilIdle();
 }

@@ -253,7 +253,7 @@ TEST_F(DecorationTemplateDialog, SnapshotOfTheDialog)
     const char* keep = std::getenv("QOR_EXPORT_SNAPSHOT_DIR");
     const std::string folder = keep ? keep : harness.ConfigFolder();
     ASSERT_TRUE(harness.WriteSnapshotPng(*sheet, folder + "/ExportDecorationTemplate.png"));
-    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(sheet->BackingStore()), 2152465713018427034ull);
+    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(sheet->BackingStore()), 15044802415992865770ull);
     harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
     harness.RunUntilIdle();
     EXPECT_EQ(code, std::optional<long>(1));

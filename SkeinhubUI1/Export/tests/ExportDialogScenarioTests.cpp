@@ -603,7 +603,7 @@ TEST_F(ExportDialog, SnapshotsOfTheDialogAndItsSheets)
     }
     split->clickClose(nullptr); // its measurement bindings hold it until then
     // Dialog with the DST page (note, preview and check boxes), stitch-length sheet, splitting sheet, progress sheet.
-    const std::vector<uint64_t> golden = {18238187406751263319ull, 15588072650591799896ull, 11938345961067761277ull,
+    const std::vector<uint64_t> golden = {14576057159864461455ull, 15588072650591799896ull, 11938345961067761277ull,
                                           13767714038399430528ull};
     EXPECT_EQ(pixels, golden);
 }

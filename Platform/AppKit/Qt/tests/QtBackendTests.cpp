@@ -894,6 +894,37 @@ TEST_F(QtBackendTest, WindowsFollowTheDesktopsPaletteAndItsSchemeChanges)
     EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Light);
 }
 
+TEST_F(QtBackendTest, WithALightQtPaletteThePortalsDarkSchemeDecidesAndItsChangesFollow)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    OpenDemo();
+    const QPalette original = QApplication::palette();
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::Highlight, QColor(61, 174, 233)); // a sky blue white text fails on
+    light.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    QApplication::setPalette(light);
+    Foundation::FakeSettingsPortal portal(1);
+    ASSERT_TRUE(portal.IsServing());
+    FollowDesktopLook(true);
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Dark);
+    // The desktop's accent stays, as dark as white text on it needs.
+    const Theme::Palette& p = Theme::CurrentPalette();
+    EXPECT_GE(Theme::ContrastRatio(p.accentText, p.accent), 4.5);
+    EXPECT_LT(p.accent.red, p.accent.green);
+    EXPECT_LT(p.accent.green, p.accent.blue);
+    EXPECT_NE(p.accent.blue, Theme::FixedPalette(Theme::Scheme::Dark).accent.blue);
+    portal.SetColorScheme(2);
+    EXPECT_TRUE(session->ProcessUntil([] { return Theme::CurrentPalette().scheme == Theme::Scheme::Light; }, kWait));
+    EXPECT_TRUE(session->ProcessUntil([&] { return !window->BackingStore().empty() && window->BackingStore()[0] == 0xFFEFEFEFu; }, kWait));
+    portal.SetColorScheme(1);
+    EXPECT_TRUE(session->ProcessUntil([] { return Theme::CurrentPalette().scheme == Theme::Scheme::Dark; }, kWait));
+    FollowDesktopLook(false);
+    QApplication::setPalette(original);
+    EXPECT_EQ(Theme::CurrentPalette().scheme, Theme::Scheme::Light);
+}
+
 TEST_F(QtBackendTest, TheAccessibilityBridgeNamesEveryControlOfTheDemo)
 {
     OpenDemo();

@@ -105,6 +105,23 @@ TEST_F(CubeTest, TurnsOnItsTimerAlsoWhileTracking)
     EXPECT_EQ(view->Ticks(), ticks + 1);
 }
 
+TEST_F(CubeTest, TheTurningBoxShowsWhetherTheCubeTurns)
+{
+    // Started by the program as by the box: the box says so, and it stops the cube.
+    auto box = std::dynamic_pointer_cast<Button>(harness.ViewWithIdentifier(*window, "turning"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->State(), kOffState);
+    cube->SetTurning(true);
+    EXPECT_EQ(box->State(), kOnState);
+    harness.Advance(0.2);
+    const int64_t ticks = cube->cube->Ticks();
+    EXPECT_GT(ticks, 0);
+    harness.Click(box);
+    EXPECT_EQ(box->State(), kOffState);
+    harness.Advance(0.4);
+    EXPECT_EQ(cube->cube->Ticks(), ticks);
+}
+
 TEST_F(CubeTest, DraggingTurnsTheCube)
 {
     auto view = cube->cube;

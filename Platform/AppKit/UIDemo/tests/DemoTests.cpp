@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Accessibility.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Headless/GTest/Goldens.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -11,6 +12,7 @@
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/UIDemo/DemoWindow.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +145,30 @@ TEST_F(DemoTest, MarkerMovesOnItsTimerAndTheCanvasShowsACrosshair)
     EXPECT_EQ(demo->canvas->Ticks(), 10);
 }
 
+TEST_F(DemoTest, TheCanvasShowsItsDesignWhereTheWindowOpens)
+{
+    auto canvas = demo->canvas;
+    ASSERT_FALSE(canvas->Design().empty());
+    const Rect design = canvas->DesignBounds();
+    const Rect visible = canvas->VisibleRect();
+    EXPECT_TRUE(Foundation::Intersection(visible, design) == design);
+    // Thread-coloured pixels across the design, away from the marker in its corner.
+    const Rect inWindow = canvas->ConvertRectToView(design, nullptr);
+    const int w = window->BackingWidth(), h = int(window->Frame().size.height);
+    int threadPixels = 0;
+    for (int y = int(inWindow.origin.y); y < int(inWindow.MaxY()); ++y)
+        for (int x = int(inWindow.origin.x); x < int(inWindow.MaxX()); ++x) {
+            const uint32_t px = window->BackingStore()[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+            if (((px >> 16) & 0xFF) > 0xB0 && ((px >> 8) & 0xFF) < 0x80 && (px & 0xFF) < 0x80)
+                ++threadPixels;
+        }
+    EXPECT_GT(threadPixels, int(inWindow.size.width * inWindow.size.height / 20));
+}
+
 TEST_F(DemoTest, ScreenshotPinAndPngcheck)
 {
-    const std::string png = harness.ConfigFolder() + "/demo.png";
+    const char* pictures = std::getenv("QOR_LOOK_PICTURES");
+    const std::string png = (pictures ? std::string(pictures) : harness.ConfigFolder()) + "/demo.png";
     ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
     if (QorTest::HaveTool("pngcheck")) {
         EXPECT_EQ(std::system(("pngcheck -q '" + png + "' >/dev/null").c_str()), 0);
@@ -153,7 +176,7 @@ TEST_F(DemoTest, ScreenshotPinAndPngcheck)
     EXPECT_EQ(window->BackingWidth(), 640);
     EXPECT_EQ(window->BackingHeight(), 480);
     // A trip-wire for the theme, the layout and the drawing; update it on purpose only.
-    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 3786364372600827000ull);
+    EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), 18389274390773074769ull);
 }
 
 TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
@@ -163,11 +186,50 @@ TEST_F(DemoTest, DarkSchemePinsAtScalesOneAndTwo)
     Theme::SetLook(Theme::FixedLook(Theme::Scheme::Dark));
     harness.RunUntilIdle();
     EXPECT_NE(window->BackingStore()[0], light[0]);
-    const std::pair<double, uint64_t> pins[] = {{1, 1395325387259833022ull}, {2, 15300454806393584484ull}};
+    const std::pair<double, uint64_t> pins[] = {{1, 10555716917680797622ull}, {2, 2062909505665262679ull}};
     for (const auto& [scale, checksum] : pins) {
         window->SetBackingScaleFactor(scale);
         window->Display();
         EXPECT_EQ(Headless::PixelChecksum(window->BackingStore()), checksum) << scale;
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, EveryControlKeepsItsWholeTextAtEveryScale)
+{
+    // Each text on one line with none of its letters clipped, whatever the scale.
+    const std::vector<std::string> texts = {"Length:", "25", "mm", "Editable", "Run", "Satin", "Fill", "Alert...", "Open...", "Ready"};
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            window->SetBackingScaleFactor(scale);
+            window->SetRecording(true);
+            window->Display();
+            std::vector<std::string> shown;
+            for (const auto& op : window->LastRecording()) {
+                if (op.kind != Graphics::DrawOperation::Kind::Text)
+                    continue;
+                shown.push_back(op.text);
+                EXPECT_EQ(op.lines, 1) << op.text << " at " << scale;
+                EXPECT_FALSE(op.cut) << op.text << " at " << scale;
+            }
+            for (const std::string& t : texts)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), t), shown.end()) << t << " at " << scale;
+        }
+    }
+    Theme::SetLook(Theme::FixedLook());
+}
+
+TEST_F(DemoTest, SnapshotsAtEveryScaleInBothSchemesMatchTheGoldens)
+{
+    for (const Theme::Scheme scheme : {Theme::Scheme::Light, Theme::Scheme::Dark}) {
+        Theme::SetLook(Theme::FixedLook(scheme));
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            window->SetBackingScaleFactor(scale);
+            window->Display();
+            QorTest::ExpectGolden(harness, *window, QOR_TEST_DATA_DIR,
+                                  std::string("demo-") + (scheme == Theme::Scheme::Dark ? "dark-" : "light-") + std::to_string(int(scale * 100)) + ".png");
+        }
     }
     Theme::SetLook(Theme::FixedLook());
 }

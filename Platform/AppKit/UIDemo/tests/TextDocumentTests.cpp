@@ -2,6 +2,8 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PrintOperation.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/UIDemo/TextDocument.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/FileText.h"
@@ -38,9 +40,9 @@ TEST_F(TextDocumentTest, NewSaveEditRevertRecentAndPrint)
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->WindowForSheet()->Title(), "Untitled");
 
-    // Typing in the field is an edit.
-    doc->Field()->SetStringValue("Rosé text");
-    doc->Perform(Sel(kControlTextDidChange), Foundation::Value(std::static_pointer_cast<Object>(doc->Field())));
+    // Typing in the text view is an edit.
+    doc->GetTextView()->SetString("Rosé text");
+    doc->Perform(Sel(kTextDidChange), Foundation::Value(std::static_pointer_cast<Object>(doc->GetTextView())));
     harness.RunUntilIdle();
     EXPECT_TRUE(doc->IsDocumentEdited());
 
@@ -57,7 +59,7 @@ TEST_F(TextDocumentTest, NewSaveEditRevertRecentAndPrint)
     harness.RunUntilIdle();
     ASSERT_TRUE(harness.ChooseMenuItem("File/Revert to Saved"));
     EXPECT_EQ(doc->Text(), "Rosé text");
-    EXPECT_EQ(doc->Field()->StringValue(), "Rosé text");
+    EXPECT_EQ(doc->GetTextView()->String(), "Rosé text");
     EXPECT_FALSE(doc->IsDocumentEdited());
 
     auto recent = Application::Shared()->MainMenu()->ItemAtPath("File/Open Recent")->Submenu();
@@ -76,6 +78,44 @@ TEST_F(TextDocumentTest, NewSaveEditRevertRecentAndPrint)
     harness.RunUntilIdle();
     EXPECT_EQ(ReadFileText(pdf).rfind("%PDF-", 0), 0u);
     EXPECT_EQ(harness.PendingAnswers(), 0u);
+}
+
+TEST_F(TextDocumentTest, TextStartsAtTheTopAndALongDocumentScrolls)
+{
+    struct Case {
+        int lines;
+        bool scrolls;
+    };
+    for (const Case c : {Case{3, false}, Case{60, true}}) {
+        std::string text;
+        for (int i = 1; i <= c.lines; ++i)
+            text += "Line " + std::to_string(i) + (i < c.lines ? "\n" : "");
+        const std::string path = harness.ConfigFolder() + "/lines" + std::to_string(c.lines) + ".txt";
+        std::ofstream(path) << text;
+        dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+        harness.RunUntilIdle();
+        auto doc = std::dynamic_pointer_cast<Demo::TextDocument>(dc->Documents().back());
+        ASSERT_TRUE(doc);
+        auto view = doc->GetTextView();
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(view->Superview() ? view->Superview()->Superview() : nullptr);
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(view->String(), text);
+        // The first line sits at the top of the visible part, one inset below its edge.
+        EXPECT_EQ(scroll->ContentView()->DocumentVisibleRect().origin.y, 0) << c.lines;
+        const Rect first = view->ConvertRectToView(view->RectForLine(0), scroll.get());
+        const Rect clip = scroll->ContentView()->ConvertRectToView(scroll->ContentView()->Bounds(), scroll.get());
+        const double clipTop = scroll->IsFlipped() ? clip.origin.y : clip.MaxY();
+        const double lineTop = scroll->IsFlipped() ? first.origin.y : first.MaxY();
+        EXPECT_DOUBLE_EQ(std::abs(lineTop - clipTop), TextView::kInset) << c.lines;
+        auto scroller = scroll->VerticalScroller();
+        ASSERT_TRUE(scroller);
+        EXPECT_EQ(view->Frame().size.height > clip.size.height, c.scrolls) << c.lines;
+        if (c.scrolls) {
+            EXPECT_FALSE(scroller->IsHiddenOrHasHiddenAncestor());
+            EXPECT_LT(scroller->KnobProportion(), 1);
+            EXPECT_GT(scroller->Frame().size.width, 0);
+        }
+    }
 }
 
 } // namespace
