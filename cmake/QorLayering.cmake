@@ -189,6 +189,8 @@ function(qor_check_one_definition)
     if(QOR_BUILD_TESTS)
         add_library(qor_one_definition_probe_a STATIC ${QOR_SOURCE_ROOT}/cmake/tests/OneDefinitionProbeA.cpp)
         add_library(qor_one_definition_probe_b STATIC ${QOR_SOURCE_ROOT}/cmake/tests/OneDefinitionProbeB.cpp)
+        # The report names each probe's own object file, which a unity batch would rename.
+        set_target_properties(qor_one_definition_probe_a qor_one_definition_probe_b PROPERTIES UNITY_BUILD OFF)
         set(probes $<TARGET_FILE:qor_one_definition_probe_a> $<TARGET_FILE:qor_one_definition_probe_b>)
         add_test(NAME LibrarySymbols.DuplicateDefinitionFails COMMAND ${script} ${probes})
         set_tests_properties(LibrarySymbols.DuplicateDefinitionFails PROPERTIES

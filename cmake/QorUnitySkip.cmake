@@ -1,8 +1,9 @@
 # Files that compile on their own in a unity build (QOR_UNITY): their file-local names
 # (anonymous namespaces, static helpers, constants) clash with a file batched before
-# them, or a using-directive before them makes their calls ambiguous. Paths from the
-# source root. A new clash shows as a redefinition or ambiguity error in a
-# .../Unity/unity_N_cxx.cxx batch: add the file the error names.
+# them, or a using-directive before them makes their calls ambiguous, or a neighbour's
+# overload of the same name silently takes their calls. Paths from the source root. A new
+# clash shows as a redefinition or ambiguity error in a .../Unity/unity_N_cxx.cxx batch
+# (add the file the error names), or as a test that fails only in the unity build.
 set(QOR_UNITY_SKIP
     CommonCode/CanFileManager/BorderMakerCorners.cpp
     CommonCode/CanFileManager/ColumnCentreLine.cpp
@@ -19,7 +20,6 @@ set(QOR_UNITY_SKIP
     CommonCode/CanFileManager/DesignObjectsSatinType.cpp
     CommonCode/CanFileManager/FillPatternCatalogue.cpp
     CommonCode/CanFileManager/LineObjects.cpp
-    CommonCode/CanFileManager/ObjectSummary/FillSummaries.cpp
     CommonCode/CanFileManager/RichelieuBars.cpp
     CommonCode/CanFileManager/SatinTrace/QuickSatinObjects.cpp
     CommonCode/CanFileManager/SpiralFill.cpp
@@ -78,10 +78,10 @@ set(QOR_UNITY_SKIP
     CommonCode/EmbroideryEditing/Window/EditingCursors.cpp
     CommonCode/EmbroideryEditing/Window/EditingView.cpp
     CommonCode/EmbroideryEditing/Window/FilmstripThumbnail.cpp
-    CommonCode/EmbroideryEditing/Window/MeasurementArrow.cpp
     CommonCode/EmbroideryEditing/tests/BeadsTests.cpp
     CommonCode/EmbroideryEditing/tests/DesignElementListMergeTests.cpp
     CommonCode/EmbroideryEditing/tests/DesignElementListSewingTests.cpp
+    CommonCode/EmbroideryEditing/tests/DesignElementListTests.cpp
     CommonCode/EmbroideryEditing/tests/DireveViewTests.cpp
     CommonCode/EmbroideryEditing/tests/EllipseMathsTests.cpp
     CommonCode/EmbroideryEditing/tests/EmbellishmentSelectionToolTests.cpp
@@ -101,6 +101,7 @@ set(QOR_UNITY_SKIP
     CommonCode/FontDataManager/tests/FontCompactionTests.cpp
     CommonCode/FontDataManager/tests/FontDatabaseTrackerTests.cpp
     CommonCode/FontDataManager/tests/FontLookupTests.cpp
+    CommonCode/GeometryDrawing/MeasurementArrow.cpp
     CommonCode/Graphics/BWMap.cpp
     CommonCode/Graphics/Convolution.cpp
     CommonCode/Graphics/ImageEnhance.cpp
@@ -147,6 +148,7 @@ set(QOR_UNITY_SKIP
     CommonCode/MotifManager/tests/MiteredEndsTests.cpp
     CommonCode/MotifManager/tests/MotifLineTests.cpp
     CommonCode/MotifManager/tests/MotifRunMakerTests.cpp
+    CommonCode/ObjectSummary/FillSummaries.cpp
     CommonCode/PrintManager/AppliqueModule.cpp
     CommonCode/PrintManager/DecorationInfoModule.cpp
     CommonCode/PrintManager/MaterialInfoModules.cpp
@@ -223,7 +225,6 @@ set(QOR_UNITY_SKIP
     Seamio/Sequences/SDS_FontCharacterPattern.cpp
     Seamio/Sequences/SDS_PatternSelection.cpp
     Seamio/Sequences/SDS_PatternSequence.cpp
-    Seamio/SewingIterators/SDS_PartIterator.cpp
     Seamio/SewingIterators/SDS_SewingIteratorBase.cpp
     Seamio/SewingIterators/SDS_SewingIteratorCommon.cpp
     Seamio/SewingIterators/SDS_SewingIteratorPatternSequence.cpp
@@ -233,6 +234,7 @@ set(QOR_UNITY_SKIP
     Seamio/Shapes/SDE_EmbroideryShapeFillArea.cpp
     Seamio/Shapes/SDE_EmbroideryShapeSpiro.cpp
     Seamio/Spx/SDF_SPxParserPT001.cpp
+    Seamio/StitchIterators/SDS_PartIterator.cpp
     Seamio/StitchIterators/SDS_StitchIteratorPartPattern.cpp
     Seamio/StitchIterators/SDS_StitchIteratorPatternSequence.cpp
     Seamio/Xml/SDF_XMLParserPT003.cpp
@@ -292,7 +294,7 @@ set(QOR_UNITY_SKIP
     SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.cpp
     SkeinhubUI1/Export/ExportEmbroidery2/ExportOptionsListing.cpp
     SkeinhubUI1/Export/tests/AppliquePrintDesktopTests.cpp
-    SkeinhubUI1/ObjectViews/Registry/ObjectViewLayouts.cpp
+    SkeinhubUI1/ObjectViews/Base/ObjectViewLayouts.cpp
     SkeinhubUI1/ObjectViews/tests/CurvedCrosshatchFillVCTests.cpp
     SkeinhubUI1/ObjectViews/tests/PatternFillVCTests.cpp
     SkeinhubUI1/ObjectViews/tests/SatinColumnViewsTests.cpp
@@ -310,6 +312,7 @@ set(QOR_UNITY_SKIP
     SkeinhubUI1/Pickers/tests/PhotoViewDesktopTests.cpp
     SkeinhubUI1/Pickers/tests/PhotoViewsTests.cpp
     SkeinhubUI1/Pickers/tests/QorToolbarItemTests.cpp
+    SkeinhubUI1/Pickers/tests/SavePanelWithFileFormatsTests.cpp
     SkeinhubUI1/Pickers/tests/ThreadDisplayViewTests.cpp
     SkeinhubUI1/PictureAssistants/BackgroundAssistant/BackgroundImageController.cpp
     SkeinhubUI1/PictureAssistants/BackgroundAssistant/ViewControllerBackgroundOption.cpp
