@@ -1,7 +1,9 @@
 #include "Fundamentals/ProcessingQueue.h"
 
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -21,6 +23,7 @@ struct QueueState {
     IProcessingQueue::PendingList pending;
     IProcessingQueue::ManipulationFn manipulationFn;
     bool released = false; // the queue object is gone: stop at the next token
+    bool stopped = false;  // the program ends: no more jobs are taken
     bool done = false;     // the worker loop has returned
 };
 
@@ -59,6 +62,22 @@ void WorkerLoop(const std::shared_ptr<QueueState>& s)
         lock.lock();
     }
     s->done = true;
+    s->wake.notify_all();
+}
+
+// The program's end: a queue still owned then drops its waiting jobs and takes no more,
+// and the end waits for the job it runs, which may read statics about to be destroyed.
+void StopAtProgramEnd(const std::shared_ptr<QueueState>& s)
+{
+    std::unique_lock<std::mutex> lock(s->pendingMutex);
+    if (s->released)
+        return; // its jobs are the released workers' to finish
+    s->pending.clear();
+    s->wakeups.clear();
+    s->wakeups.push_back(QueuePush::FinishWork);
+    s->stopped = true;
+    s->wake.notify_all();
+    s->wake.wait(lock, [&] { return s->done; });
 }
 
 // The worker threads of released queues: they end on their own, after the job they run;
@@ -104,6 +123,26 @@ public:
         for (Entry& e : ended)
             e.thread.join();
     }
+    void Track(const std::shared_ptr<QueueState>& state)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_live.erase(std::remove_if(m_live.begin(), m_live.end(), [](const auto& w) { return w.expired(); }),
+                     m_live.end());
+        m_live.push_back(state);
+    }
+    void StopLiveQueues()
+    {
+        std::vector<std::shared_ptr<QueueState>> live;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (const auto& w : m_live)
+                if (auto state = w.lock())
+                    live.push_back(std::move(state));
+            m_live.clear();
+        }
+        for (const auto& state : live)
+            StopAtProgramEnd(state);
+    }
     void JoinAll()
     {
         std::vector<Entry> all;
@@ -134,6 +173,7 @@ private:
     }
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
+    std::vector<std::weak_ptr<QueueState>> m_live;
 };
 
 class ProcessingQueue final : public IProcessingQueue {
@@ -142,6 +182,17 @@ public:
     {
         // Made first, so it outlives every queue and joins the workers left at exit.
         ReleasedWorkers::Shared();
+        // Jobs a Finish let through may still run on a released queue's worker at the
+        // program's end; they read statics made after this one, so the end waits for them
+        // before any static is destroyed.
+        static std::once_flag joinAtEnd;
+        std::call_once(joinAtEnd, [] {
+            QorPlatform::Foundation::AddBackgroundWorkStop([] {
+                ReleasedWorkers::Shared().StopLiveQueues();
+                JoinReleasedProcessingQueues();
+            });
+        });
+        ReleasedWorkers::Shared().Track(m_state);
         m_worker = std::thread([state = m_state] { WorkerLoop(state); });
     }
 
@@ -171,6 +222,8 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(m_state->pendingMutex);
+            if (m_state->stopped)
+                return;
             m_state->pending.emplace_front(std::move(tag), std::move(job));
             m_state->wakeups.push_back(QueuePush::JobPushed);
         }

@@ -467,11 +467,42 @@ void DispatchAsyncGlobal(std::function<void()> work) { globalQueue().Async(std::
 
 void StopSerialQueues(); // SerialQueue.cpp
 
+namespace {
+
+struct BackgroundWorkStops {
+    std::mutex mutex;
+    std::vector<std::function<void()>> stops;
+};
+
+BackgroundWorkStops& backgroundWorkStops()
+{
+    // Never destroyed: the stops are called at the program's end, after other statics may be gone.
+    static auto* stops = new BackgroundWorkStops;
+    return *stops;
+}
+
+} // namespace
+
+void AddBackgroundWorkStop(std::function<void()> stop)
+{
+    BackgroundWorkStops& all = backgroundWorkStops();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.stops.push_back(std::move(stop));
+}
+
 void StopBackgroundWork()
 {
     // Serial work may wait for global work, so the serial queues stop first.
     StopSerialQueues();
     globalQueue().Refuse();
+    std::vector<std::function<void()>> stops;
+    {
+        BackgroundWorkStops& all = backgroundWorkStops();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        stops = all.stops;
+    }
+    for (const auto& stop : stops)
+        stop();
 }
 
 void DispatchApply(std::size_t iterations, const std::function<void(std::size_t)>& work)

@@ -64,6 +64,9 @@ void DispatchAsyncGlobal(std::function<void()> work);
 // the work not yet started and refuse later work, and the work running is waited for.
 // DispatchApply still runs, on the calling thread. Not from background work itself.
 void StopBackgroundWork();
+// Work a higher library runs on threads of its own: StopBackgroundWork calls each stop,
+// after the queues have stopped, to wait for that work too. Kept for the program's life.
+void AddBackgroundWorkStop(std::function<void()> stop);
 
 // The global queue's worker count (at least 1).
 std::size_t GlobalQueueWidth();

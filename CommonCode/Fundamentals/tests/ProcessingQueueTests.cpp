@@ -1,10 +1,12 @@
 #include "Fundamentals/ProcessingQueue.h"
+#include "Platform/Foundation/Dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -53,6 +55,42 @@ TEST(ProcessingQueue, RunsJobsOneAtATimeInPushOrderAndThoseAFinishLetThroughAfte
         expected[i] = i;
     EXPECT_EQ(ran.Get(), expected);
     EXPECT_EQ(overlap.load(), 0);
+}
+
+TEST(ProcessingQueueDeathTest, TheProgramsEndWaitsForTheJobsThatStillRun)
+{
+    // In a fresh child: the end of the program stops the dispatch queues for good, and a
+    // forked one would inherit the workers of earlier tests.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<int> ran{0};
+            {
+                auto queue = MakeProcessingQueue();
+                for (int i = 0; i < 3; ++i)
+                    queue->PushJob(i, [&ran] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        ++ran;
+                    });
+                queue->Finish();
+            }
+            // A queue still owned at the end: the job it runs is waited for, the waiting
+            // one is dropped, later pushes are refused.
+            auto live = MakeProcessingQueue();
+            std::promise<void> started;
+            std::atomic<int> liveRan{0};
+            live->PushJob(0, [&] {
+                started.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ++liveRan;
+            });
+            live->PushJob(1, [&] { liveRan += 10; });
+            started.get_future().wait();
+            QorPlatform::Foundation::StopBackgroundWork();
+            live->PushJob(2, [&] { liveRan += 100; });
+            std::_Exit(ran.load() == 3 && liveRan.load() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProcessingQueue, ManipulationKeepsOnlyTheNewestWaitingJob)
