@@ -267,15 +267,20 @@ TEST_F(GLViewTest, PartialRedrawsUnderASheetWriteOnlyTheDirtyRectangle)
     auto sheet = Make<Window>(MakeRect(0, 0, 120, 40), kTitledWindowMask);
     window->BeginSheet(sheet, [](long) {});
     harness.RunUntilIdle();
+    // The sheet's veil darkens every colour below it by the same share.
+    const auto dimmedRed = Pixel(51, 45);
+    EXPECT_NE(dimmedRed, kRed);
+    const auto dimmedGreen = (dimmedRed & 0xFF000000u) | (((dimmedRed >> 16) & 0xFFu) << 8);
+    const int drawsBefore = view->draws;
     view->colour = kGreen;
     view->SetNeedsDisplayInRect(MakeRect(10, 10, 20, 20)); // window (30..50, 40..60)
     harness.RunUntilIdle();
-    EXPECT_EQ(view->draws, 2);
-    EXPECT_EQ(Pixel(35, 45), kGreen);
-    EXPECT_EQ(Pixel(49.5, 59.5), kGreen);
-    EXPECT_EQ(Pixel(51, 45), kRed);
-    EXPECT_EQ(Pixel(35, 61), kRed);
-    EXPECT_EQ(Pixel(25, 35), kRed);
+    EXPECT_EQ(view->draws, drawsBefore + 1);
+    EXPECT_EQ(Pixel(35, 45), dimmedGreen);
+    EXPECT_EQ(Pixel(49.5, 59.5), dimmedGreen);
+    EXPECT_EQ(Pixel(51, 45), dimmedRed);
+    EXPECT_EQ(Pixel(35, 61), dimmedRed);
+    EXPECT_EQ(Pixel(25, 35), dimmedRed);
     window->EndSheet(sheet, 0);
 }
 
