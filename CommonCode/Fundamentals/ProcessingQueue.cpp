@@ -24,6 +24,7 @@ struct QueueState {
     IProcessingQueue::ManipulationFn manipulationFn;
     bool released = false; // the queue object is gone: stop at the next token
     bool stopped = false;  // the program ends: no more jobs are taken
+    bool running = false;  // the worker runs a job
     bool done = false;     // the worker loop has returned
 };
 
@@ -55,11 +56,15 @@ void WorkerLoop(const std::shared_ptr<QueueState>& s)
             job = std::move(s->pending.back().second);
             s->pending.pop_back();
         }
+        if (!job)
+            continue;
+        s->running = true;
         lock.unlock();
-        if (job)
-            RunJob(job);
+        RunJob(job);
         job = nullptr;
         lock.lock();
+        s->running = false;
+        s->wake.notify_all();
     }
     s->done = true;
     s->wake.notify_all();
@@ -67,17 +72,15 @@ void WorkerLoop(const std::shared_ptr<QueueState>& s)
 
 // The program's end: a queue still owned then drops its waiting jobs and takes no more,
 // and the end waits for the job it runs, which may read statics about to be destroyed.
+// Its worker stays, idle, for the queue's owner to join.
 void StopAtProgramEnd(const std::shared_ptr<QueueState>& s)
 {
     std::unique_lock<std::mutex> lock(s->pendingMutex);
     if (s->released)
         return; // its jobs are the released workers' to finish
     s->pending.clear();
-    s->wakeups.clear();
-    s->wakeups.push_back(QueuePush::FinishWork);
     s->stopped = true;
-    s->wake.notify_all();
-    s->wake.wait(lock, [&] { return s->done; });
+    s->wake.wait(lock, [&] { return !s->running; });
 }
 
 // The worker threads of released queues: they end on their own, after the job they run;

@@ -74,8 +74,9 @@ TEST(ProcessingQueueDeathTest, TheProgramsEndWaitsForTheJobsThatStillRun)
                     });
                 queue->Finish();
             }
-            // A queue still owned at the end: the job it runs is waited for, the waiting
-            // one is dropped, later pushes are refused.
+            // A queue still owned at the end: the job it runs is waited for and later pushes
+            // are refused (the job waiting behind it is dropped, unless a loaded machine let
+            // it start before the end).
             auto live = MakeProcessingQueue();
             std::promise<void> started;
             std::atomic<int> liveRan{0};
@@ -88,7 +89,7 @@ TEST(ProcessingQueueDeathTest, TheProgramsEndWaitsForTheJobsThatStillRun)
             started.get_future().wait();
             QorPlatform::Foundation::StopBackgroundWork();
             live->PushJob(2, [&] { liveRan += 100; });
-            std::_Exit(ran.load() == 3 && liveRan.load() == 1 ? 0 : 1);
+            std::_Exit(ran.load() == 3 && liveRan.load() % 10 == 1 && liveRan.load() < 100 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,5 +1,7 @@
 #include "WordSculpt/WordSculptController.h"
 
+#include "Fundamentals/ProcessingQueue.h"
+
 #include "WordSculpt/tests/FakeBwdShapeExchange.h"
 #include "WordSculpt/tests/FakeLettering.h"
 #include "WordSculpt/tests/WordFonts.h"
@@ -342,13 +344,15 @@ TEST(WordSculptController, DestroyedWhileItsJobRunsIsClean)
         c->SetText(L"word");
         c->SetAngle(3);
         ASSERT_TRUE(gate.WaitEntered());
-        // Opens the gate while the destructor waits for the running job.
+        // Opens the gate after the destructor returned; the running job ends on its worker.
         opener = std::thread([&] {
             std::this_thread::sleep_for(20ms);
             gate.Open();
         });
     }
     opener.join();
+    // The job reads this test's gate and lettering: they stay until it has ended.
+    JoinReleasedProcessingQueues();
     // No report reached the receivers after the controller was gone.
     EXPECT_EQ(heard.Count(Controller::WordsDesignsReady), 0);
 }
