@@ -4,6 +4,7 @@
 // fraction) along it.
 #include "CanFileManager/CreateStitches/SatinArea.h"
 #include "CanFileManager/PointTypes.h"
+#include "CanFileManager/VodCurves.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
@@ -91,20 +92,6 @@ private:
     std::vector<int32_t> m_types;
     int32_t m_pointCount = 0;
 };
-
-// 0 closes a corner-flag outline back to its first point; 1 closes nothing; 2 closes
-// a Bézier outline and leaves a corner-flag one open.
-enum class EVodCurveCloseBehaviour : int32_t { CloseQorCurve = 0, NoClosing = 1, CloseBezier = 2 };
-enum class EVodCurvePixelsOrPolyline : int32_t { Pixels = 0, Polyline = 1 };
-
-// The outline's connected pixel line (or flattened polyline); none without points or
-// types, or for an unsupported first type.
-QorSoftware::optional<std::vector<PointI>> VodCurveToPixels(const PointI* points, PointTypeView types, int32_t count,
-                                                            EVodCurveCloseBehaviour close,
-                                                            EVodCurvePixelsOrPolyline output);
-// The outline as a poly-cubic Bézier (3k + 1 points).
-QorSoftware::optional<std::vector<QorSoftware::CommonTypes::PointF>>
-VodCurveToPolyCubicBezier(const PointI* points, PointTypeView types, int32_t count, EVodCurveCloseBehaviour close);
 
 // Moves one end of a line to the point of the outline curve nearest to the point that
 // keeps it between its neighbouring ends; false when there is none.
