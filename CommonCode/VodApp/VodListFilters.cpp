@@ -21,7 +21,7 @@ bool PassesIndexCategoryColour(const Filters& filters, const HiddenColourSet& hi
         return false;
     if (entry.object && (ShapeListObjects::GetCategory(*entry.object, true) & filters.hiddenCategories) != 0)
         return false;
-    return colourIndex == kNoColourIndex || !hidden.Contains(colourIndex);
+    return !hidden.Contains(colourIndex);
 }
 
 void ApplyHiddenFlagToObjectsForFilters(VodItems& items, const Filters& filters, std::vector<VodListObj*>* hiddenSelected)

@@ -17,7 +17,8 @@ private:
     std::vector<uint32_t> m_sorted;
 };
 
-// Rules 1 to 3: index range (unsigned), categories, colour. Not the grouping.
+// Rules 1 to 3 as the walks ask them: index range (unsigned), categories, colour index
+// (0xFFFFFFFF included); not the grouping.
 bool PassesIndexCategoryColour(const Filters& filters, const HiddenColourSet& hidden, uint32_t index,
                                const VodListObj& entry, uint32_t colourIndex);
 

@@ -44,14 +44,21 @@ void LoosenAndInstall(CVodList& list, const std::vector<EntryToShow>& show)
     for (size_t i = 0; i < list.items.size(); ++i)
         if (!(list.items[i].flags & HiddenBit))
             WidenRange(f, int32_t(i));
+    std::vector<uint32_t> shownColours;
+    shownColours.reserve(show.size());
     for (const EntryToShow& entry : show) {
-        f.hiddenColours.erase(std::remove(f.hiddenColours.begin(), f.hiddenColours.end(), entry.colourIndex),
-                              f.hiddenColours.end());
+        shownColours.push_back(entry.colourIndex);
         WidenRange(f, int32_t(entry.index));
         // Grouped entries stay hidden while the filters hide groups.
         if (entry.object)
             f.hiddenCategories &= ~(ShapeListObjects::GetCategory(*entry.object, true) & ~HideGroupedBit);
     }
+    std::sort(shownColours.begin(), shownColours.end());
+    f.hiddenColours.erase(std::remove_if(f.hiddenColours.begin(), f.hiddenColours.end(),
+                                         [&shownColours](uint32_t c) {
+                                             return std::binary_search(shownColours.begin(), shownColours.end(), c);
+                                         }),
+                          f.hiddenColours.end());
     list.SetFilters(f);
 }
 

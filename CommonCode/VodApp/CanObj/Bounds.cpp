@@ -56,6 +56,14 @@ void Bounds::ProcessWide(int64_t x, int64_t y)
     maxY = std::max(maxY, SaturateToInt32(y + margin));
 }
 
+Bounds Bounds::ResetState()
+{
+    Bounds b;
+    b.minX = b.minY = kResetMin;
+    b.maxX = b.maxY = kResetMax;
+    return b;
+}
+
 int Bounds::Process(const PointI& point)
 {
     ProcessWide(point.x, point.y);
@@ -165,7 +173,7 @@ void Bounds::Process(const EnumPointDataHelperRO& receiver, const char* names)
 Bounds Bounds::BoundObjPts(const MyObject& object, const ShapeListObjects::EnumPointParameters& parameters,
                            bool outlineOnly)
 {
-    Bounds b;
+    Bounds b = ResetState();
     b.outlineOnly = outlineOnly;
     EnumPointDataHelperRO receiver;
     object.EnumPointDataRO(
@@ -181,7 +189,7 @@ Bounds Bounds::BoundObjPts(const MyObject& object, const ShapeListObjects::EnumP
 Bounds Bounds::BoundObjPts(const ShapeListObjects::CShapeList& list,
                            const ShapeListObjects::EnumPointParameters& parameters, bool outlineOnly)
 {
-    Bounds b;
+    Bounds b = ResetState();
     b.outlineOnly = outlineOnly;
     for (const auto& entry : list.entries()) {
         if (!entry || !entry->object)
@@ -257,18 +265,18 @@ void Bounds::BoundStitchesFrom(const QorSoftware::optional<Qh4::CEmbThread>& sta
         ShapeListObjects::StitchBufferHandle buffer = object.GetStitchBuffer();
         if (!buffer.get())
             return;
-        const uint32_t stitchCount = std::min(buffer->GetStitches(nullptr, 0), kMaxCopied);
+        const uint32_t stitchCount = buffer->GetStitches(nullptr, kMaxCopied);
         if (stitchCount == 0)
             return;
         stitches.resize(stitchCount);
         stitches.resize(buffer->GetStitches(stitches.data(), stitchCount));
-        const uint32_t colourCount = std::min(buffer->GetColours(nullptr, 0), kMaxCopied);
+        const uint32_t colourCount = buffer->GetColours(nullptr, kMaxCopied);
         colours.resize(colourCount);
         colours.resize(buffer->GetColours(colours.data(), colourCount));
     }
     // A scale of no size or no number would divide by zero: bound unscaled.
     if (scale && !(std::isfinite(*scale) && *scale > 0))
-        scale = {};
+        scale = QorSoftware::nullopt;
     Qh4::DrawablesMargin effect;
     if (startThread)
         effect.UpdateMarginForColour(*startThread, angle);

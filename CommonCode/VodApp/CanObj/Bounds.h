@@ -8,6 +8,7 @@
 #include "Fundamentals/Optional.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,14 +18,17 @@ struct Bounds {
     static constexpr int32_t kResetMin = 536870911;
     static constexpr int32_t kResetMax = -536870912;
 
-    // Empty while maxX < minX or maxY < minY.
-    int32_t minX = kResetMin;
-    int32_t minY = kResetMin;
-    int32_t maxX = kResetMax;
-    int32_t maxY = kResetMax;
+    // Empty while maxX < minX or maxY < minY. A new box is empty over the whole range,
+    // so that any point, however far out, gives exactly its own box.
+    int32_t minX = std::numeric_limits<int32_t>::max();
+    int32_t minY = std::numeric_limits<int32_t>::max();
+    int32_t maxX = std::numeric_limits<int32_t>::min();
+    int32_t maxY = std::numeric_limits<int32_t>::min();
     int32_t margin = 0; // added around every processed point
     bool outlineOnly = false; // groups without the geometry flag are passed over
 
+    // The empty box BoundObjPts starts from: ±2^29, margin 0.
+    static Bounds ResetState();
     bool IsEmpty() const { return maxX < minX || maxY < minY; }
 
     // Widens by the point plus and minus the margin, saturated to the 32-bit range.
