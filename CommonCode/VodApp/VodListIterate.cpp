@@ -7,7 +7,7 @@ namespace QorSoftware::VodApp {
 
 namespace {
 
-void IterateForward(VodItems& items, const Filters* filters, const IterateVisitor& visitor)
+void IterateVodItemsForward(VodItems& items, const Filters* filters, const IterateVisitor& visitor)
 {
     uint32_t index = 0;
     uint32_t colourIndex = kNoColourIndex;
@@ -36,10 +36,10 @@ void IterateForward(VodItems& items, const Filters* filters, const IterateVisito
 void Iterate2(CVodList& list, const IterateVisitor& visitor)
 {
     const std::shared_ptr<const Filters> filters = list.filters;
-    IterateForward(list.items, filters.get(), visitor);
+    IterateVodItemsForward(list.items, filters.get(), visitor);
 }
 
-void Iterate2(VodItems& items, const IterateVisitor& visitor) { IterateForward(items, nullptr, visitor); }
+void Iterate2(VodItems& items, const IterateVisitor& visitor) { IterateVodItemsForward(items, nullptr, visitor); }
 
 void RIterate2(CVodList& list, const IterateVisitor& visitor)
 {

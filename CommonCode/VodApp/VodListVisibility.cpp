@@ -27,7 +27,7 @@ std::vector<uint32_t> ColourIndexesOfEntries(const VodItems& items)
     return colours;
 }
 
-void WidenRange(Filters& f, int32_t index)
+void WidenFilterRange(Filters& f, int32_t index)
 {
     f.firstIndex = std::min(f.firstIndex, index);
     f.lastIndex = std::max(f.lastIndex, index);
@@ -43,12 +43,12 @@ void LoosenAndInstall(CVodList& list, const std::vector<EntryToShow>& show)
     // What is shown now stays shown when indexes shift.
     for (size_t i = 0; i < list.items.size(); ++i)
         if (!(list.items[i].flags & HiddenBit))
-            WidenRange(f, int32_t(i));
+            WidenFilterRange(f, int32_t(i));
     std::vector<uint32_t> shownColours;
     shownColours.reserve(show.size());
     for (const EntryToShow& entry : show) {
         shownColours.push_back(entry.colourIndex);
-        WidenRange(f, int32_t(entry.index));
+        WidenFilterRange(f, int32_t(entry.index));
         // Grouped entries stay hidden while the filters hide groups.
         if (entry.object)
             f.hiddenCategories &= ~(ShapeListObjects::GetCategory(*entry.object, true) & ~HideGroupedBit);

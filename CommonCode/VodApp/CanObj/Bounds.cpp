@@ -230,7 +230,11 @@ void Bounds::BoundStitches(const std::vector<std::shared_ptr<const MyObject>>& o
     BoundStitchesFrom(start, object, angle, scale);
 }
 
-void Bounds::BoundStitches(const ShapeListObjects::CShapeList::Entries& entries, const MyObject& object, int angle)
+namespace {
+
+// The thread of the last colour change before the object's entry.
+QorSoftware::optional<Qh4::CEmbThread> StartThreadOfEntries(const ShapeListObjects::CShapeList::Entries& entries,
+                                                             const MyObject& object)
 {
     QorSoftware::optional<Qh4::CEmbThread> start;
     for (const auto& w : entries) {
@@ -239,20 +243,20 @@ void Bounds::BoundStitches(const ShapeListObjects::CShapeList::Entries& entries,
         if (auto thread = ThreadOfColourChange(w ? w->object.get() : nullptr))
             start = thread;
     }
-    BoundStitchesFrom(start, object, angle, {});
+    return start;
+}
+
+} // namespace
+
+void Bounds::BoundStitches(const ShapeListObjects::CShapeList::Entries& entries, const MyObject& object, int angle)
+{
+    BoundStitchesFrom(StartThreadOfEntries(entries, object), object, angle, QorSoftware::nullopt);
 }
 
 void Bounds::BoundStitches(const ShapeListObjects::CShapeList::Entries& entries, const MyObject& object, float scale,
                            int angle)
 {
-    QorSoftware::optional<Qh4::CEmbThread> start;
-    for (const auto& w : entries) {
-        if (w && w->object.get() == &object)
-            break;
-        if (auto thread = ThreadOfColourChange(w ? w->object.get() : nullptr))
-            start = thread;
-    }
-    BoundStitchesFrom(start, object, angle, scale);
+    BoundStitchesFrom(StartThreadOfEntries(entries, object), object, angle, scale);
 }
 
 void Bounds::BoundStitchesFrom(const QorSoftware::optional<Qh4::CEmbThread>& startThread, const MyObject& object,
