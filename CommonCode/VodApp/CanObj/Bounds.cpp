@@ -170,18 +170,28 @@ void Bounds::Process(const EnumPointDataHelperRO& receiver, const char* names)
                 take(*group);
 }
 
-Bounds Bounds::BoundObjPts(const MyObject& object, const ShapeListObjects::EnumPointParameters& parameters,
-                           bool outlineOnly)
+namespace {
+
+void EnumGroupsInto(EnumPointDataHelperRO& receiver, const MyObject& object,
+                    const ShapeListObjects::EnumPointParameters& parameters)
 {
-    Bounds b = ResetState();
-    b.outlineOnly = outlineOnly;
-    EnumPointDataHelperRO receiver;
     object.EnumPointDataRO(
         [&receiver](const std::string& name, const EnumData& data, const MyObject* owner) {
             EnumData copy = data;
             receiver.Enum(name, copy, owner);
         },
         nullptr, parameters);
+}
+
+} // namespace
+
+Bounds Bounds::BoundObjPts(const MyObject& object, const ShapeListObjects::EnumPointParameters& parameters,
+                           bool outlineOnly)
+{
+    Bounds b = ResetState();
+    b.outlineOnly = outlineOnly;
+    EnumPointDataHelperRO receiver;
+    EnumGroupsInto(receiver, object, parameters);
     b.Process(receiver, nullptr);
     return b;
 }
@@ -194,13 +204,9 @@ Bounds Bounds::BoundObjPts(const ShapeListObjects::CShapeList& list,
     for (const auto& entry : list.entries()) {
         if (!entry || !entry->object)
             continue;
-        const Bounds one = BoundObjPts(*entry->object, parameters, outlineOnly);
-        if (one.IsEmpty())
-            continue;
-        b.minX = std::min(b.minX, one.minX);
-        b.minY = std::min(b.minY, one.minY);
-        b.maxX = std::max(b.maxX, one.maxX);
-        b.maxY = std::max(b.maxY, one.maxY);
+        EnumPointDataHelperRO receiver;
+        EnumGroupsInto(receiver, *entry->object, parameters);
+        b.Process(receiver, nullptr);
     }
     return b;
 }
