@@ -1,0 +1,44 @@
+#pragma once
+// A tracker set up around a rectangle, and the names of its parts, for the tracker tests.
+#include "VodApp/Utility/TrackerPartManager.h"
+
+#include <string>
+#include <vector>
+
+namespace QorSoftware::VodApp::Trackers::Testing {
+
+using T = TrackerPartType;
+
+inline TrackerPartManager TrackerAround(RectF rect, float viewScale, const std::vector<T>& exclude = {},
+                                        const TrackerPartManager::Ops& ops = {})
+{
+    TrackerPartManager m;
+    m.ops = ops;
+    m.SetupTrackerParts(exclude, false, viewScale, [&](RectF& r) {
+        r = rect;
+        return true;
+    });
+    return m;
+}
+
+inline std::vector<T> TypesOf(const TrackerParts& parts)
+{
+    std::vector<T> types;
+    for (const TrackerPartPtr& p : parts)
+        types.push_back(p->type);
+    return types;
+}
+
+inline const TrackerPart* PartOf(const TrackerPartManager& m, T type)
+{
+    for (const TrackerPartPtr& p : m.parts)
+        if (p->type == type)
+            return p.get();
+    return nullptr;
+}
+
+const std::vector<T> kAllHandles{T::TopLeft,        T::TopRight,     T::BottomLeft,     T::BottomRight,
+                                 T::Rotate,         T::RotateOrigin, T::SkewHorizontal, T::SkewVertical,
+                                 T::FlipVertical,   T::FlipHorizontal, T::Move};
+
+} // namespace QorSoftware::VodApp::Trackers::Testing
