@@ -167,32 +167,30 @@ void TrackerPartManager::TrackerMouseDragged(float /*viewScale*/, PointD point, 
         commit(T::Move);
         break;
     }
-    case T::SkewHorizontal: {
-        invalidate();
-        const float h = float(rect.height), r = float(rect.x + rect.width), cy = float(rect.y + rect.height / 2);
-        const float m = float(point.x) + cornerOffset.x;
-        const float k = 2 * (m - ops.scaleX * r - ops.skewX * ops.scaleY * cy - ops.translateX) / (h * ops.scaleY);
-        const float tx = ops.translateX + ops.skewX * ops.scaleY * cy - k * ops.scaleY * cy;
-        if (!std::isfinite(k) || !std::isfinite(tx) || !std::isfinite(ops.translateY))
-            return;
-        ops.skewX = k, ops.translateX = tx;
-        rebuild(false);
-        invalidate();
-        commit(T::SkewHorizontal);
-        break;
-    }
+    case T::SkewHorizontal:
     case T::SkewVertical: {
         invalidate();
-        const float w = float(rect.width), b = float(rect.y + rect.height), cx = float(rect.x + rect.width / 2);
-        const float m = float(point.y) + cornerOffset.y;
-        const float k = 2 * (m - ops.scaleY * b - ops.skewY * ops.scaleX * cx - ops.translateY) / (w * ops.scaleX);
-        const float ty = ops.translateY + ops.skewY * ops.scaleX * cx - k * ops.scaleX * cx;
-        if (!std::isfinite(ops.translateX) || !std::isfinite(ty) || !std::isfinite(k))
+        const bool horizontal = activePart == T::SkewHorizontal;
+        // Horizontally: x of the bottom-right corner to the mouse, the horizontal centre
+        // line kept; vertically the same with the axes swapped.
+        const float scaleAlong = horizontal ? ops.scaleX : ops.scaleY;
+        const float scaleAcross = horizontal ? ops.scaleY : ops.scaleX;
+        const float shear = horizontal ? ops.skewX : ops.skewY;
+        const float translate = horizontal ? ops.translateX : ops.translateY;
+        const float other = horizontal ? ops.translateY : ops.translateX;
+        const float size = float(horizontal ? rect.height : rect.width);
+        const float corner = float(horizontal ? rect.x + rect.width : rect.y + rect.height);
+        const float centre = float(horizontal ? rect.y + rect.height / 2 : rect.x + rect.width / 2);
+        const float m = horizontal ? float(point.x) + cornerOffset.x : float(point.y) + cornerOffset.y;
+        const float k = 2 * (m - scaleAlong * corner - shear * scaleAcross * centre - translate) / (size * scaleAcross);
+        const float t = translate + shear * scaleAcross * centre - k * scaleAcross * centre;
+        if (!std::isfinite(k) || !std::isfinite(t) || !std::isfinite(other))
             return;
-        ops.skewY = k, ops.translateY = ty;
+        (horizontal ? ops.skewX : ops.skewY) = k;
+        (horizontal ? ops.translateX : ops.translateY) = t;
         rebuild(false);
         invalidate();
-        commit(T::SkewVertical);
+        commit(activePart);
         break;
     }
     default: // the flip handles flipped at mouse-down; None drags nothing
