@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-using namespace QorSoftware::VodApp::Trackers;
-using namespace QorSoftware::VodApp::Trackers::Testing;
+namespace QorSoftware::VodApp::Trackers::Testing {
+
 using QorPlatform::AppKit::kAlternateKeyMask;
 using QorPlatform::AppKit::kShiftKeyMask;
-using QorSoftware::CommonTypes::PointF;
+using CommonTypes::PointF;
 
 namespace {
 
@@ -85,14 +85,6 @@ void ExpectOps(const TrackerPartManager::Ops& o, const OpsValues& e, const std::
     EXPECT_NEAR(o.skewY, e.skewY, 1e-6) << name;
 }
 
-bool FiniteParts(const TrackerParts& parts)
-{
-    for (const TrackerPartPtr& p : parts)
-        if (!std::isfinite(p->bounds.x) || !std::isfinite(p->bounds.y) || !std::isfinite(p->bounds.width) ||
-            !std::isfinite(p->bounds.height))
-            return false;
-    return true;
-}
 
 using Log = std::vector<std::string>;
 const Log kStep0{"invalidate", "rebuild(0)", "invalidate"};
@@ -208,7 +200,7 @@ TEST(TrackerDrags, DragsChangeTheTransformAndReportEachStep)
         EXPECT_NEAR(h.m.rotateOrigin.y, c.origin.y, 1e-4) << c.name;
         EXPECT_EQ(h.m.originMoved, c.originMoved) << c.name;
         EXPECT_EQ(h.log, c.log) << c.name;
-        EXPECT_TRUE(FiniteParts(h.m.parts)) << c.name;
+        EXPECT_TRUE(PartsAreFinite(h.m.parts)) << c.name;
     }
 }
 
@@ -290,7 +282,7 @@ TEST(TrackerDrags, PinchingStopsAtTheSmallestScale)
     EXPECT_EQ(commits, 6);
     EXPECT_FLOAT_EQ(h.m.ops.scaleX, 0.015625f);
     EXPECT_FLOAT_EQ(h.m.ops.scaleY, 0.015625f);
-    EXPECT_TRUE(FiniteParts(h.m.parts));
+    EXPECT_TRUE(PartsAreFinite(h.m.parts));
     const PointD centre = h.m.ops.Make().Apply({60, 50});
     EXPECT_NEAR(centre.x, 60, 1e-3);
     EXPECT_NEAR(centre.y, 50, 1e-3);
@@ -343,7 +335,9 @@ TEST(TrackerDrags, BadPointsAndDegenerateRectanglesChangeNothing)
         h.Drag({1e30, -1e30});
         h.Drag({60, 50});
         h.Drag({60, 50}); // a drag of zero length
-        EXPECT_TRUE(FiniteParts(h.m.parts)) << int(active);
+        EXPECT_TRUE(PartsAreFinite(h.m.parts)) << int(active);
         EXPECT_TRUE(std::isfinite(h.m.ops.angle) && std::isfinite(h.m.ops.translateX)) << int(active);
     }
 }
+
+} // namespace QorSoftware::VodApp::Trackers::Testing

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-using namespace QorSoftware::VodApp::Trackers;
-using namespace QorSoftware::VodApp::Trackers::Testing;
+namespace QorSoftware::VodApp::Trackers::Testing {
+
 using QorPlatform::Graphics::Color;
 using QorPlatform::Graphics::CurrentContextScope;
 using QorPlatform::Graphics::DrawOperation;
@@ -144,3 +144,5 @@ TEST(TrackerDrawing, HandleColoursAreMadeOnce)
     EXPECT_DOUBLE_EQ(groupOrange().red, 1);
     EXPECT_DOUBLE_EQ(groupOrange().alpha, 1);
 }
+
+} // namespace QorSoftware::VodApp::Trackers::Testing

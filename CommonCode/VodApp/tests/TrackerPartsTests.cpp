@@ -8,8 +8,7 @@
 #include <limits>
 #include <string>
 
-using namespace QorSoftware::VodApp::Trackers;
-using namespace QorSoftware::VodApp::Trackers::Testing;
+namespace QorSoftware::VodApp::Trackers::Testing {
 
 namespace {
 
@@ -40,14 +39,6 @@ void ExpectParts(const TrackerParts& parts, const std::vector<ExpectedPart>& exp
     }
 }
 
-bool AllFinite(const TrackerParts& parts)
-{
-    for (const TrackerPartPtr& p : parts)
-        if (!std::isfinite(p->bounds.x) || !std::isfinite(p->bounds.y) || !std::isfinite(p->bounds.width) ||
-            !std::isfinite(p->bounds.height))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -395,7 +386,7 @@ TEST(TrackerParts, DegenerateRectanglesAndExclusionsBuildFiniteParts)
     for (const auto& c : cases) {
         const TrackerPartManager m = TrackerAround(c.rect, 1, c.exclude);
         EXPECT_EQ(m.parts.size(), c.count) << c.rect.x << " " << c.rect.width;
-        EXPECT_TRUE(AllFinite(m.parts));
+        EXPECT_TRUE(PartsAreFinite(m.parts));
     }
 }
 
@@ -416,3 +407,5 @@ TEST(TrackerParts, CornerBoundsAreTheCornerHandlesCentres)
     EXPECT_EQ(none.maxX, -far);
     EXPECT_EQ(none.maxY, -far);
 }
+
+} // namespace QorSoftware::VodApp::Trackers::Testing

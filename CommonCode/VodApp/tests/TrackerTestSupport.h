@@ -2,6 +2,7 @@
 // A tracker set up around a rectangle, and the names of its parts, for the tracker tests.
 #include "VodApp/Utility/TrackerPartManager.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ inline const TrackerPart* PartOf(const TrackerPartManager& m, T type)
         if (p->type == type)
             return p.get();
     return nullptr;
+}
+
+inline bool PartsAreFinite(const TrackerParts& parts)
+{
+    for (const TrackerPartPtr& p : parts)
+        if (!std::isfinite(p->bounds.x) || !std::isfinite(p->bounds.y) || !std::isfinite(p->bounds.width) ||
+            !std::isfinite(p->bounds.height))
+            return false;
+    return true;
 }
 
 const std::vector<T> kAllHandles{T::TopLeft,        T::TopRight,     T::BottomLeft,     T::BottomRight,

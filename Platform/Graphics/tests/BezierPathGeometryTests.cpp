@@ -12,7 +12,7 @@ using namespace QorPlatform::Graphics;
 
 namespace {
 
-BezierPath Polygon(std::initializer_list<PointD> points, bool close = true)
+BezierPath PathThrough(std::initializer_list<PointD> points, bool close = true)
 {
     BezierPath path;
     bool first = true;
@@ -29,9 +29,9 @@ BezierPath Polygon(std::initializer_list<PointD> points, bool close = true)
 }
 
 // Two squares, the inner one wound the same way as the outer or against it.
-BezierPath Ring(bool innerReversed, WindingRule rule)
+BezierPath SquareRing(bool innerReversed, WindingRule rule)
 {
-    BezierPath path = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    BezierPath path = PathThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     if (innerReversed)
         path.MoveToPoint({3, 3}), path.LineToPoint({3, 7}), path.LineToPoint({7, 7}), path.LineToPoint({7, 3});
     else
@@ -41,7 +41,7 @@ BezierPath Ring(bool innerReversed, WindingRule rule)
     return path;
 }
 
-void ExpectRect(const RectF& r, double x, double y, double w, double h, double tolerance = 1e-9)
+void ExpectPathBox(const RectF& r, double x, double y, double w, double h, double tolerance = 1e-9)
 {
     EXPECT_NEAR(r.x, x, tolerance);
     EXPECT_NEAR(r.y, y, tolerance);
@@ -54,10 +54,10 @@ void ExpectRect(const RectF& r, double x, double y, double w, double h, double t
 TEST(BezierPathGeometry, ContainsPointByWindingRule)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const BezierPath square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const BezierPath openSquare = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
+    const BezierPath square = PathThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const BezierPath openSquare = PathThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
     // Lobes (0..4) and (4..8) cross at (4, 2) and are wound against each other.
-    const BezierPath eight = Polygon({{0, 0}, {8, 4}, {8, 0}, {0, 4}});
+    const BezierPath eight = PathThrough({{0, 0}, {8, 4}, {8, 0}, {0, 4}});
     const BezierPath circle = BezierPath::WithOval(0, 0, 10, 10);
     struct Case {
         std::string name;
@@ -69,10 +69,10 @@ TEST(BezierPathGeometry, ContainsPointByWindingRule)
         {"square left of it", square, {-0.1, 5}, false},
         {"square below it", square, {5, 10.1}, false},
         {"open subpath counts as closed", openSquare, {5, 5}, true},
-        {"ring reversed inner: hole", Ring(true, WindingRule::NonZero), {5, 5}, false},
-        {"ring reversed inner: band", Ring(true, WindingRule::NonZero), {1, 5}, true},
-        {"ring same direction: no hole by non-zero", Ring(false, WindingRule::NonZero), {5, 5}, true},
-        {"ring same direction: hole by even-odd", Ring(false, WindingRule::EvenOdd), {5, 5}, false},
+        {"ring reversed inner: hole", SquareRing(true, WindingRule::NonZero), {5, 5}, false},
+        {"ring reversed inner: band", SquareRing(true, WindingRule::NonZero), {1, 5}, true},
+        {"ring same direction: no hole by non-zero", SquareRing(false, WindingRule::NonZero), {5, 5}, true},
+        {"ring same direction: hole by even-odd", SquareRing(false, WindingRule::EvenOdd), {5, 5}, false},
         {"figure eight left lobe", eight, {1, 2}, true},
         {"figure eight right lobe", eight, {7, 2}, true},
         {"figure eight above the crossing", eight, {4, 0.5}, false},
@@ -90,14 +90,14 @@ TEST(BezierPathGeometry, ContainsPointByWindingRule)
 
 TEST(BezierPathGeometry, BoundsAreExactForLinesAndCurves)
 {
-    ExpectRect(BezierPath().Bounds(), 0, 0, 0, 0);
-    ExpectRect(Polygon({{3, -2}, {-1, 5}, {7, 1}}).Bounds(), -1, -2, 8, 7);
-    ExpectRect(BezierPath::WithOval(2, 3, 10, 4).Bounds(), 2, 3, 10, 4);
+    ExpectPathBox(BezierPath().Bounds(), 0, 0, 0, 0);
+    ExpectPathBox(PathThrough({{3, -2}, {-1, 5}, {7, 1}}).Bounds(), -1, -2, 8, 7);
+    ExpectPathBox(BezierPath::WithOval(2, 3, 10, 4).Bounds(), 2, 3, 10, 4);
     // The control points reach y = 10; the curve's top is at 3/4 of that.
     BezierPath arch;
     arch.MoveToPoint({0, 0});
     arch.CurveToPoint({10, 0}, {0, 10}, {10, 10});
-    ExpectRect(arch.Bounds(), 0, 0, 10, 7.5);
+    ExpectPathBox(arch.Bounds(), 0, 0, 10, 7.5);
     // A curve that swings right and then left of its end points: its box is that of the curve
     // sampled densely.
     BezierPath s;
@@ -123,15 +123,15 @@ TEST(BezierPathGeometry, TransformMovesEveryPointBeforeBounds)
 {
     BezierPath path = BezierPath::WithRect(0, 0, 4, 2);
     path.Transform(AffineMatrix::Scaling(2, 3).Then(AffineMatrix::Translation(10, -5)));
-    ExpectRect(path.Bounds(), 10, -5, 8, 6);
+    ExpectPathBox(path.Bounds(), 10, -5, 8, 6);
     EXPECT_TRUE(path.ContainsPoint({17.9, 0.9}));
     EXPECT_EQ(path.CurrentPoint(), (PointD{10, -5}));
 
     BezierPath circle = BezierPath::WithOval(-1, -1, 2, 2);
     circle.Transform(AffineMatrix::Rotation(0.7).Then(AffineMatrix::Translation(3, 4)));
     // A turned circle keeps its box, as far as four cubics make a circle.
-    ExpectRect(circle.Bounds(), 2, 3, 2, 2, 1e-4);
+    ExpectPathBox(circle.Bounds(), 2, 3, 2, 2, 1e-4);
     BezierPath square = BezierPath::WithRect(-1, -1, 2, 2);
     square.Transform(AffineMatrix::Rotation(std::atan(1.0)));
-    ExpectRect(square.Bounds(), -std::sqrt(2.0), -std::sqrt(2.0), 2 * std::sqrt(2.0), 2 * std::sqrt(2.0));
+    ExpectPathBox(square.Bounds(), -std::sqrt(2.0), -std::sqrt(2.0), 2 * std::sqrt(2.0), 2 * std::sqrt(2.0));
 }
