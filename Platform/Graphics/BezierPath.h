@@ -1,10 +1,14 @@
 #pragma once
 // A drawing path of our own: move, line, cubic curve and close elements in double
 // precision, recorded in order for a renderer or writer to replay.
+#include "Platform/Graphics/GeometryTypes.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace QorPlatform::Graphics {
+
+struct AffineMatrix;
 
 struct PointD {
     double x = 0.0;
@@ -54,6 +58,15 @@ public:
     // The point the next element starts from (the last move or end point; after a close,
     // the start of the closed subpath).
     PointD CurrentPoint() const noexcept { return m_current; }
+
+    // Moves every point of every element, in place.
+    void Transform(const AffineMatrix& m);
+    // The exact box of what the path covers: its points and the extremes of its curves
+    // (control points only where a curve reaches them); an empty rectangle when empty.
+    RectF Bounds() const;
+    // Whether p lies inside by the path's winding rule; every subpath counts as closed.
+    // Curves are flattened finely enough for hit testing.
+    bool ContainsPoint(PointD p) const;
 
     // Stroke and fill attributes.
     double LineWidth() const { return m_lineWidth; }

@@ -7,6 +7,10 @@ struct Color {
     double green = 0;
     double blue = 0;
     double alpha = 1;
+
+    // From sRGB components; device RGB is sRGB on this platform.
+    static constexpr Color FromSRGB(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
+    constexpr Color WithAlpha(double a) const { return {red, green, blue, a}; }
 };
 
 } // namespace QorPlatform::Graphics

@@ -1,23 +1,13 @@
 #pragma once
 // One representation of an image (a bitmap or a vector page), drawable into a cairo
 // context. Sizes are in points (1/72 inch).
+#include "Platform/Graphics/GeometryTypes.h"
+
 #include <cairo.h>
 
 #include <cstdint>
 
 namespace QorPlatform::Graphics {
-
-struct SizeF {
-    double width = 0;
-    double height = 0;
-};
-
-struct RectF {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
 
 // How a picture drawn at another size is sampled, by the platform's values: None takes
 // the nearest pixel; the others (and Default) blend neighbours smoothly.
