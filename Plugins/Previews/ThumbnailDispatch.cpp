@@ -2,6 +2,7 @@
 
 #include "Plugins/Previews/DrawDocument.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
+#include "Plugins/Previews/VodThumbnail.h"
 #include "SharedCode/FileTypes.h"
 
 #include <new>
@@ -50,6 +51,25 @@ void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, con
     onOk(maximumSize, std::move(draw), image);
 }
 
+// Every failure of a VOD object file, whatever its cause, is the one error of its kind.
+void VodRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const OnOk& onOk, const OnError& onError)
+{
+    std::shared_ptr<Graphics::CColourMap32bit> image;
+    try {
+        image = vod::GenerateThumbnailForURL_VOD(path, maximumSize);
+    } catch (...) {
+        image.reset();
+    }
+    if (!image) {
+        FailToLog(__LINE__, __FILE__, log);
+        Failed("GenerateThumbnailForURL_VOD failed to create an image.", path, VodNoPicture, onError);
+        return;
+    }
+    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
+    log_on_ok(log);
+    onOk(maximumSize, std::move(draw), image);
+}
+
 } // namespace
 
 void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD minimumSize, ILogThing& log,
@@ -76,7 +96,7 @@ void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD mi
             return;
         case Services::PreviewRoute::Vod:
             routeCode = VodNoPicture;
-            NotYetDrawn(path, log, "GenerateThumbnailForURL_VOD", VodNoPicture, onError);
+            VodRoute(path, maximumSize, log, onOk, onError);
             return;
         case Services::PreviewRoute::Krz:
             routeCode = KrzNoPicture;
