@@ -20,6 +20,14 @@ void NotYetDrawn(const std::string& path, ILogThing& log, const char* what, Erro
     Failed(std::string(what) + " failed to create an image.", path, code, onError);
 }
 
+void ReportPicture(std::shared_ptr<Graphics::CColourMap32bit> image, SizeD maximumSize, ILogThing& log,
+                   const OnOk& onOk)
+{
+    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
+    log_on_ok(log);
+    onOk(maximumSize, std::move(draw), std::move(image));
+}
+
 void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const OnOk& onOk,
                  const OnError& onError)
 {
@@ -46,9 +54,7 @@ void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, con
         Failed("C++ exception while loading", path, DocumentNotRead, onError);
         return;
     }
-    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
-    log_on_ok(log);
-    onOk(maximumSize, std::move(draw), image);
+    ReportPicture(std::move(image), maximumSize, log, onOk);
 }
 
 // Every failure of a VOD object file, whatever its cause, is the one error of its kind.
@@ -65,9 +71,7 @@ void VodRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const 
         Failed("GenerateThumbnailForURL_VOD failed to create an image.", path, VodNoPicture, onError);
         return;
     }
-    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
-    log_on_ok(log);
-    onOk(maximumSize, std::move(draw), image);
+    ReportPicture(std::move(image), maximumSize, log, onOk);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ using ShapeListObjects::MyObject;
 
 namespace {
 
-using ShapeList = std::vector<std::shared_ptr<const DrawShapes>>;
+using PreviewShapeList = std::vector<std::shared_ptr<const DrawShapes>>;
 
 // The point groups an object hands out under one path, copied with their types
 // (the group's own, else all corners).
@@ -39,7 +39,7 @@ struct PreviewGroup {
     EnumData::Type kind = EnumData::Type::ClosedOutline;
 };
 
-std::vector<PreviewGroup> CollectGroups(const MyObject& object, const char* path)
+std::vector<PreviewGroup> CollectPreviewGroups(const MyObject& object, const char* path)
 {
     std::vector<PreviewGroup> out;
     object.EnumPointDataRO(
@@ -61,7 +61,7 @@ std::vector<PreviewGroup> CollectGroups(const MyObject& object, const char* path
     return out;
 }
 
-QorSoftware::optional<std::vector<PointI>> AsPolygon(PreviewGroup& g)
+QorSoftware::optional<std::vector<PointI>> PreviewPolygon(PreviewGroup& g)
 {
     EnumData d;
     d.points = g.points.data();
@@ -71,19 +71,19 @@ QorSoftware::optional<std::vector<PointI>> AsPolygon(PreviewGroup& g)
     return ShapeListObjects::AsPolyCubicBezier(d);
 }
 
-void AppendPolygons(DrawShapes& shape, const MyObject& object, const char* path)
+void AppendPreviewPolygons(DrawShapes& shape, const MyObject& object, const char* path)
 {
-    for (PreviewGroup& g : CollectGroups(object, path))
-        if (auto polygon = AsPolygon(g))
+    for (PreviewGroup& g : CollectPreviewGroups(object, path))
+        if (auto polygon = PreviewPolygon(g))
             shape.polygons.push_back(std::move(*polygon));
 }
 
-class ShapeVisitor final : public ShapeListObjects::MyObjectVisitorBaseT<ShapeListObjects::SColourStitch>,
+class PreviewShapeVisitor final : public ShapeListObjects::MyObjectVisitorBaseT<ShapeListObjects::SColourStitch>,
                            public ShapeListObjects::MyObjectVisitorBaseT<ShapeListObjects::SAppliqueDrawing>,
                            public ShapeListObjects::MyObjectVisitorBaseT<ShapeListObjects::SArea>,
                            public ShapeListObjects::MyObjectVisitorBaseT<ShapeListObjects::SContinuousSatinLike> {
 public:
-    ShapeVisitor(DrawingContext& context, ShapeList& out) : m_context(context), m_out(out) {}
+    PreviewShapeVisitor(DrawingContext& context, PreviewShapeList& out) : m_context(context), m_out(out) {}
 
     void Visit(ShapeListObjects::SColourStitch& change) override { m_context.colour = change.GetColourData(); }
     void Visit(ShapeListObjects::SAppliqueDrawing& piece) override
@@ -114,17 +114,17 @@ public:
             shape->kind = DrawShapes::Outline;
             shape->colour = lineColour;
             shape->closed = area.closeStitchingLines;
-            AppendPolygons(*shape, *fill, "outline");
-            AppendPolygons(*shape, *fill, "hole");
+            AppendPreviewPolygons(*shape, *fill, "outline");
+            AppendPreviewPolygons(*shape, *fill, "hole");
             m_out.push_back(std::move(shape));
         }
     }
     void Visit(ShapeListObjects::SContinuousSatinLike& column) override
     {
-        std::vector<PreviewGroup> groups = CollectGroups(column, "column");
+        std::vector<PreviewGroup> groups = CollectPreviewGroups(column, "column");
         if (groups.empty())
             return;
-        const auto outline = AsPolygon(groups.front());
+        const auto outline = PreviewPolygon(groups.front());
         if (!outline)
             return;
         const std::vector<PointI>& p = *outline;
@@ -150,10 +150,10 @@ public:
 
 private:
     DrawingContext& m_context;
-    ShapeList& m_out;
+    PreviewShapeList& m_out;
 };
 
-bool IsPolyCubic(const std::vector<PointI>& polygon) { return polygon.size() >= 4 && (polygon.size() - 1) % 3 == 0; }
+bool IsPreviewPolyCubic(const std::vector<PointI>& polygon) { return polygon.size() >= 4 && (polygon.size() - 1) % 3 == 0; }
 
 } // namespace
 
@@ -163,7 +163,7 @@ DrawingContext::DrawingContext()
     colour.colours[0] = kFirstPreviewColour;
 }
 
-void DrawingContext::HandleFill(ShapeList& out, const MyObject& object, uint32_t fillColour, const char* outlinePath,
+void DrawingContext::HandleFill(PreviewShapeList& out, const MyObject& object, uint32_t fillColour, const char* outlinePath,
                                 const char* holePath) const
 {
     if (outlinePath == nullptr || *outlinePath == 0)
@@ -172,18 +172,18 @@ void DrawingContext::HandleFill(ShapeList& out, const MyObject& object, uint32_t
     shape->kind = DrawShapes::Fill;
     shape->colour = fillColour;
     shape->closed = true;
-    AppendPolygons(*shape, object, outlinePath);
+    AppendPreviewPolygons(*shape, object, outlinePath);
     if (holePath != nullptr && *holePath != 0)
-        AppendPolygons(*shape, object, holePath);
+        AppendPreviewPolygons(*shape, object, holePath);
     out.push_back(std::move(shape));
 }
 
-QorSoftware::optional<ShapeList> DrawingContext::GetDrawShapes(MyObject& object)
+QorSoftware::optional<PreviewShapeList> DrawingContext::GetDrawShapes(MyObject& object)
 {
-    ShapeList made;
-    ShapeVisitor visitor(*this, made);
+    PreviewShapeList made;
+    PreviewShapeVisitor visitor(*this, made);
     object.Accept(visitor);
-    ShapeList out;
+    PreviewShapeList out;
     for (auto& shape : made)
         if (!shape->polygons.empty())
             out.push_back(std::move(shape));
@@ -195,7 +195,7 @@ std::shared_ptr<PG::Image> VODToImage(ShapeListObjects::CShapeList& design, int 
     if (width <= 0 || height <= 0)
         return nullptr;
     DrawingContext context;
-    ShapeList shapes;
+    PreviewShapeList shapes;
     for (const auto& entry : design.entries())
         if (entry && entry->object)
             if (auto made = context.GetDrawShapes(*entry->object))
@@ -210,7 +210,7 @@ std::shared_ptr<PG::Image> DrawShapesToImage(const DrawShapesList& shapes, int w
     CommonTypes::RectI bounds{536870911, 536870911, -536870912, -536870912};
     for (const auto& shape : shapes)
         for (const auto& polygon : shape->polygons)
-            if (IsPolyCubic(polygon))
+            if (IsPreviewPolyCubic(polygon))
                 for (size_t k = 0; k + 3 < polygon.size(); k += 3)
                     Maths::UpdateBoundsWithCubicBezier(&polygon[k], bounds);
     if (bounds.right < bounds.left || bounds.bottom < bounds.top)

@@ -237,8 +237,8 @@ int32_t RoundToPointCoordinate(float v)
 
 namespace {
 
-PointF ToF(PointI p) { return PointF{float(p.x), float(p.y)}; }
-PointF ToF(PointF p) { return p; }
+PointF AsFloatPoint(PointI p) { return PointF{float(p.x), float(p.y)}; }
+PointF AsFloatPoint(PointF p) { return p; }
 
 template <class P, class T>
 BezierPathPtr BezierTripletsToPath(const P* points, const T* /*types*/, int count, bool closed)
@@ -246,13 +246,13 @@ BezierPathPtr BezierTripletsToPath(const P* points, const T* /*types*/, int coun
     if (count < 4)
         return nullptr;
     auto path = std::make_shared<CBezierPath>();
-    path->moveToPoint(ToF(points[1]), false);
+    path->moveToPoint(AsFloatPoint(points[1]), false);
     int k = 4;
     for (; k < count; k += 3)
-        path->curveToPoint1(ToF(points[k - 2]), ToF(points[k - 1]), ToF(points[k]));
+        path->curveToPoint1(AsFloatPoint(points[k - 2]), AsFloatPoint(points[k - 1]), AsFloatPoint(points[k]));
     if (closed) {
         const int m = k - 2;
-        path->curveToPoint1(ToF(points[m % count]), ToF(points[(m + 1) % count]), ToF(points[(m + 2) % count]));
+        path->curveToPoint1(AsFloatPoint(points[m % count]), AsFloatPoint(points[(m + 1) % count]), AsFloatPoint(points[(m + 2) % count]));
         path->closePath();
     }
     return path;
@@ -271,7 +271,7 @@ BezierPathPtr CurveRunsToPath(const PointI* points, const T* types, int count, b
     }
     const int n = int(pts.size());
     auto path = std::make_shared<CBezierPath>();
-    path->moveToPoint(ToF(pts[0]), false);
+    path->moveToPoint(AsFloatPoint(pts[0]), false);
     const int splineMin = threePointSplines ? 3 : 4;
     std::vector<PointF> buffer;
     for (int start = 0; start < n - 1;) {
@@ -290,7 +290,7 @@ BezierPathPtr CurveRunsToPath(const PointI* points, const T* types, int count, b
                     path->curveToPoint1(buffer[size_t(i - 2)], buffer[size_t(i - 1)], buffer[size_t(i)]);
         } else {
             for (int i = start + 1; i <= end; ++i)
-                path->lineToPoint(ToF(pts[size_t(i)]));
+                path->lineToPoint(AsFloatPoint(pts[size_t(i)]));
         }
         start = end;
     }
@@ -379,12 +379,12 @@ BezierPathPtr drawClosedCurveLgToPath(const PointI* points, int count)
     path->moveToPoint(a.front(), false);
     for (size_t i = 1; i < a.size(); ++i)
         path->lineToPoint(a[i]);
-    path->lineToPoint(ToF(sideA.back()));
+    path->lineToPoint(AsFloatPoint(sideA.back()));
     const std::vector<PointF> b = sample(sideB);
     if (!b.empty()) {
         for (const PointF& p : b)
             path->lineToPoint(p);
-        path->lineToPoint(ToF(sideB.back()));
+        path->lineToPoint(AsFloatPoint(sideB.back()));
         path->closePath();
     }
     return path;

@@ -127,11 +127,9 @@ public:
     }
     void StrokePath(const BezierPathPtr& path, float width, const ColorPtr& colour, SStrokeStyle style) override
     {
-        if (!path)
-            return;
-        PG::BezierPath platformPath = ToPlatformPath(*path);
-        const CPlatformColor* c = Own(colour);
-        if (c == nullptr)
+        PG::BezierPath platformPath;
+        PG::Color c;
+        if (!std::isfinite(width) || !Prepare(path, colour, platformPath, c))
             return;
         platformPath.SetLineWidth(width);
         if (style.dashKind == 1 || style.dashKind == 2) {
@@ -145,20 +143,18 @@ public:
             platformPath.SetLineDash({on / divisor, off / divisor}, 0);
         }
         m_gc->SaveState();
-        m_gc->Stroke(platformPath, c->ToPlatform());
+        m_gc->Stroke(platformPath, c);
         m_gc->RestoreState();
     }
     void FillPath(const BezierPathPtr& path, const ColorPtr& colour) override
     {
-        if (!path)
-            return;
-        PG::BezierPath platformPath = ToPlatformPath(*path);
-        const CPlatformColor* c = Own(colour);
-        if (c == nullptr)
+        PG::BezierPath platformPath;
+        PG::Color c;
+        if (!Prepare(path, colour, platformPath, c))
             return;
         platformPath.SetWindingRule(PG::WindingRule::NonZero);
         m_gc->SaveState();
-        m_gc->Fill(platformPath, c->ToPlatform());
+        m_gc->Fill(platformPath, c);
         m_gc->RestoreState();
     }
     void DrawImage(const ImagePtr& image, RectF rect, float fraction) override
@@ -185,6 +181,16 @@ public:
 
 private:
     const CPlatformColor* Own(const ColorPtr& colour) const { return dynamic_cast<const CPlatformColor*>(colour.get()); }
+    // False for a null path or a colour another factory made.
+    bool Prepare(const BezierPathPtr& path, const ColorPtr& colour, PG::BezierPath& out, PG::Color& c) const
+    {
+        const CPlatformColor* own = Own(colour);
+        if (!path || own == nullptr)
+            return false;
+        out = ToPlatformPath(*path);
+        c = own->ToPlatform();
+        return true;
+    }
     std::shared_ptr<PG::GraphicsContext> m_gc;
 };
 

@@ -7,10 +7,6 @@ namespace QorSoftware::VodApp::Drawing {
 
 namespace {
 
-uint32_t SelectedPointCount(const EnumData& data) { return data.points != nullptr ? data.count : 0; }
-
-bool Begins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 PointF AsPointF(PointI p) { return PointF{float(p.x), float(p.y)}; }
 
 BezierPathPtr StraightLine(PointI a, PointI b)
@@ -25,7 +21,7 @@ constexpr uint32_t kNoHandlesFlag = 4;
 
 void DrawAppliqueTilePoint(IGraphicsContext& gc, const EnumData& data, float s)
 {
-    if ((data.flags & kNoHandlesFlag) != 0 || SelectedPointCount(data) != 2)
+    if ((data.flags & kNoHandlesFlag) != 0 || PointsPresent(data) != 2)
         return;
     IDrawingFactory& f = gc.Factory();
     const PointI* p = data.points;
@@ -40,7 +36,7 @@ void DrawAppliqueTilePoint(IGraphicsContext& gc, const EnumData& data, float s)
 
 void DrawRotationHandles(IGraphicsContext& gc, const EnumData& data, float s, float f)
 {
-    const uint32_t n = SelectedPointCount(data);
+    const uint32_t n = PointsPresent(data);
     if ((data.flags & kNoHandlesFlag) != 0 || n == 0)
         return;
     IDrawingFactory& fac = gc.Factory();
@@ -68,7 +64,7 @@ void DrawRotationHandles(IGraphicsContext& gc, const EnumData& data, float s, fl
 
 void DrawControlLines(IGraphicsContext& gc, const EnumData& data, PointPathColours& colours, float s)
 {
-    const uint32_t n = SelectedPointCount(data);
+    const uint32_t n = PointsPresent(data);
     const ShapeListObjects::PointTypeView types = data.Types();
     if (n <= 2 || types.empty() || !ShapeListObjects::IsBezierFamily(types[0]))
         return;
@@ -143,7 +139,7 @@ void DrawPlainHandles(IGraphicsContext& gc, const EnumData& data, PointPathColou
     handleColours.light = GetColorOrDefault(f, colours.table, kHandleFillColour);
     handleColours.dark = GetColorOrDefault(f, colours.table, kOutlineColour);
     const ColorPtr halo = GetColorOrDefault(f, colours.table, kHaloColour);
-    const uint32_t n = SelectedPointCount(data);
+    const uint32_t n = PointsPresent(data);
     const ShapeListObjects::PointTypeView types = data.Types();
     const PointI* p = data.points;
     for (uint32_t i = 0; i < n; ++i) {
@@ -193,9 +189,9 @@ void DrawSelected(IGraphicsContext& gc, const char* pointPath, const EnumData& d
         return; // every size is a multiple of s
     const std::string_view path = pointPath ? pointPath : "";
     DrawForSpecialType(gc, pointPath, data, object, s);
-    if (Begins(path, "appliqueTilePoint"))
+    if (PointPathBeginsWith(path, "appliqueTilePoint"))
         return DrawAppliqueTilePoint(gc, data, s);
-    if (Begins(path, "rotationHandles"))
+    if (PointPathBeginsWith(path, "rotationHandles"))
         return DrawRotationHandles(gc, data, s, f);
 
     IDrawingFactory& fac = gc.Factory();
@@ -207,7 +203,7 @@ void DrawSelected(IGraphicsContext& gc, const char* pointPath, const EnumData& d
                    GetColorOrDefault(fac, colours.table, kHaloColour), true);
     DrawControlLines(gc, data, colours, s);
 
-    const uint32_t n = SelectedPointCount(data);
+    const uint32_t n = PointsPresent(data);
     if (n == 0 || (data.flags & kNoHandlesFlag) != 0)
         return;
     const ShapeListObjects::PointTypeView types = data.Types();

@@ -13,6 +13,13 @@
 
 namespace QorSoftware::VodApp::Drawing {
 
+bool PointPathBeginsWith(std::string_view path, std::string_view prefix)
+{
+    return path.substr(0, prefix.size()) == prefix;
+}
+
+uint32_t PointsPresent(const EnumData& data) { return data.points != nullptr ? data.count : 0; }
+
 ColorPtr ColourEntry::Get()
 {
     if (factor > 0.999f || !colour)
@@ -23,8 +30,6 @@ ColorPtr ColourEntry::Get()
 }
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 struct PathColourRow {
     std::string_view prefix;
@@ -49,14 +54,11 @@ const PathColourRow kPathColourRows[] = {
      std::pair<int, std::array<int, 3>>{0x2001, {195, 63, 211}}},
 };
 
-ColorPtr Opaque(IDrawingFactory& f, int r, int g, int b) { return f.MakeShColor(uint8_t(r), uint8_t(g), uint8_t(b), 255); }
-
-// The points a group really holds: none without a point array.
-uint32_t PointCount(const EnumData& data) { return data.points != nullptr ? data.count : 0; }
+ColorPtr OpaqueTableColour(IDrawingFactory& f, int r, int g, int b) { return f.MakeShColor(uint8_t(r), uint8_t(g), uint8_t(b), 255); }
 
 BezierPathPtr CurvePath(const EnumData& data)
 {
-    const uint32_t n = PointCount(data);
+    const uint32_t n = PointsPresent(data);
     if (n == 0 || n > uint32_t(INT32_MAX))
         return nullptr;
     const bool closed = data.type == EnumData::Type::ClosedOutline;
@@ -104,7 +106,7 @@ BezierPathPtr ColumnPath(const EnumData& data, bool rungs)
 std::vector<BezierPathPtr> CirclePaths(const EnumData& data)
 {
     std::vector<BezierPathPtr> out;
-    const uint32_t n = PointCount(data);
+    const uint32_t n = PointsPresent(data);
     for (uint32_t i = 1; i < n; ++i)
         out.push_back(drawCircleWithRadiusPoint(PointF{float(data.points[0].x), float(data.points[0].y)},
                                                 PointF{float(data.points[i].x), float(data.points[i].y)},
@@ -114,11 +116,11 @@ std::vector<BezierPathPtr> CirclePaths(const EnumData& data)
 
 bool IsOutlinePath(std::string_view path)
 {
-    return StartsWith(path, "outline") || StartsWith(path, "circle") || StartsWith(path, "column") ||
-           StartsWith(path, "hole.");
+    return PointPathBeginsWith(path, "outline") || PointPathBeginsWith(path, "circle") || PointPathBeginsWith(path, "column") ||
+           PointPathBeginsWith(path, "hole.");
 }
 
-int RoundF(float v) { return int(std::round(v)); }
+int RoundColourChannel(float v) { return int(std::round(v)); }
 
 } // namespace
 
@@ -127,11 +129,11 @@ PointPathColours SetupColoursForIndexBase(IDrawingFactory& factory, std::string_
     PointPathColours out;
     const PathColourRow* row = nullptr;
     for (const PathColourRow& r : kPathColourRows)
-        if (StartsWith(pointPath, r.prefix)) {
+        if (PointPathBeginsWith(pointPath, r.prefix)) {
             row = &r;
             break;
         }
-    auto add = [&](int index, int r, int g, int b) { out.table[index].colour = Opaque(factory, r, g, b); };
+    auto add = [&](int index, int r, int g, int b) { out.table[index].colour = OpaqueTableColour(factory, r, g, b); };
     if (row == nullptr) {
         add(kOutlineColour, 0, 0, 0);
         add(kHandleFillColour, 255, 255, 255);
@@ -157,7 +159,7 @@ ColorPtr GetColorOrDefault(IDrawingFactory& factory, IntToNSColor_t& table, int 
         if (fallback)
             return table[*fallback].Get();
     }
-    return Opaque(factory, 0, 0, 0);
+    return OpaqueTableColour(factory, 0, 0, 0);
 }
 
 bool DrawSpecialHandle(IGraphicsContext& gc, PointI point, std::string_view imageName, float s, float opacity)
@@ -173,7 +175,7 @@ bool DrawSpecialHandle(IGraphicsContext& gc, PointI point, std::string_view imag
 bool DrawForSpecialType(IGraphicsContext& gc, const char* /*pointPath*/, const EnumData& data, const MyObject* object,
                         float s)
 {
-    if (object == nullptr || PointCount(data) == 0)
+    if (object == nullptr || PointsPresent(data) == 0)
         return false;
     EImageNames name;
     switch (object->ObjectName()) {
@@ -200,7 +202,7 @@ bool DrawForSpecialType(IGraphicsContext& gc, const char* /*pointPath*/, const E
 void RenderAllTypes(IGraphicsContext& gc, const EnumData& data, float width, float haloWidth, const ColorPtr& colour,
                     const ColorPtr& haloColour, bool rungs)
 {
-    const uint32_t n = PointCount(data);
+    const uint32_t n = PointsPresent(data);
     switch (data.type) {
     case EnumData::Type::ClosedOutline:
     case EnumData::Type::OpenLine:
@@ -227,7 +229,7 @@ void RenderAllTypes(IGraphicsContext& gc, const EnumData& data, float width, flo
 std::vector<BezierPathPtr> DrawToPaths(const EnumData& data, bool rungs)
 {
     std::vector<BezierPathPtr> out;
-    const uint32_t n = PointCount(data);
+    const uint32_t n = PointsPresent(data);
     if (data.type == EnumData::Type::LegacyRing)
         out = CirclePaths(data);
     if ((data.type == EnumData::Type::ClosedOutline || data.type == EnumData::Type::OpenLine))
@@ -321,8 +323,8 @@ namespace {
 RGBA MixColour(uint32_t source, float t, RGBA base)
 {
     const float r = float(source & 0xFF), g = float((source >> 8) & 0xFF), b = float((source >> 16) & 0xFF);
-    return RGBA{RoundF(float(base.red) * t + r * (1.0f - t)), RoundF(float(base.green) * t + g * (1.0f - t)),
-                RoundF(float(base.blue) * t + b * (1.0f - t)), 255};
+    return RGBA{RoundColourChannel(float(base.red) * t + r * (1.0f - t)), RoundColourChannel(float(base.green) * t + g * (1.0f - t)),
+                RoundColourChannel(float(base.blue) * t + b * (1.0f - t)), 255};
 }
 } // namespace
 
@@ -353,8 +355,8 @@ void DrawStitchesForFilmstrip(IGraphicsContext& gc, float width, const QorSoftwa
 {
     if (thread != nullptr && !thread->colours.empty()) {
         const uint32_t c = thread->colours[0].rgb;
-        colour = RGBA{RoundF(float(c & 0xFF) * 0.7f), RoundF(float((c >> 8) & 0xFF) * 0.7f),
-                      RoundF(float((c >> 16) & 0xFF) * 0.7f), 255};
+        colour = RGBA{RoundColourChannel(float(c & 0xFF) * 0.7f), RoundColourChannel(float((c >> 8) & 0xFF) * 0.7f),
+                      RoundColourChannel(float((c >> 16) & 0xFF) * 0.7f), 255};
     }
     drawStitches2d(gc, object, colour, width < 0 ? 2.0f : width, EDrawStitches2DStyle::Plain);
 }

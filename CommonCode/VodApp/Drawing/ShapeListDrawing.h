@@ -75,6 +75,10 @@ PointPathColours SetupColoursForIndexBase(IDrawingFactory& factory, std::string_
 ColorPtr GetColorOrDefault(IDrawingFactory& factory, IntToNSColor_t& table, int index,
                            std::optional<int> fallback = std::nullopt);
 
+bool PointPathBeginsWith(std::string_view path, std::string_view prefix);
+// The points a group really holds: none without a point array, whatever its count.
+uint32_t PointsPresent(const EnumData& data);
+
 // Throws "Unexpected drawStyle!" for a value outside DrawStyle.
 void DrawForStyle(IGraphicsContext& gc, const char* pointPath, const EnumData& data, const MyObject* object,
                   DrawStyle style, float s);

@@ -558,3 +558,96 @@ TEST(VodFlatStitches, ShortObjectsAndColourChangesDrawNoStitches)
     ASSERT_FALSE(Strokes(rec).empty());
     EXPECT_FLOAT_EQ(Strokes(rec)[0].width, 2);
 }
+
+namespace {
+
+// The pixels as text: '#' dark, 'o' light, '+' half covered, '.' empty.
+std::vector<std::string> AsciiPixels(const RecordingContext& rc, int size)
+{
+    rc.platform->Flush();
+    std::vector<std::string> rows;
+    for (int y = 0; y < size; ++y) {
+        std::string row;
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = rc.pixels[size_t(y * size + x)];
+            const uint32_t a = p >> 24, r = (p >> 16) & 0xFF;
+            row += a < 64 ? '.' : a < 192 ? '+' : r * 255 < 128 * a ? '#' : 'o';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(VodHandleRaster, SquareAndRoundBezierHandlesAndAHexagon)
+{
+    const int n = 13;
+    auto draw = [&](auto&& paint) {
+        RecordingContext rc(n, n);
+        paint(*rc.gc);
+        return AsciiPixels(rc, n);
+    };
+    DrawingOpsCache cache = MakeNullDrawingOpsCache();
+    EDrawBezierCurveHandleColors colours;
+    const auto square = draw([&](IGraphicsContext& gc) {
+        DrawBezierCurveHandle(gc, EBezierCurveHandle::Square, PointF{6.5f, 6.5f}, 1, cache, colours);
+    });
+    const auto round = draw([&](IGraphicsContext& gc) {
+        DrawBezierCurveHandle(gc, EBezierCurveHandle::Round, PointF{6.5f, 6.5f}, 1, cache, colours);
+    });
+    Group one{{{6, 6}}, {1}, EnumData::Type::SeparatePoints};
+    const auto hexagon = draw([&](IGraphicsContext& gc) {
+        DrawSelected(gc, "directionLine.0", one.Data(), nullptr, 1, 1);
+    });
+    // Light with a dark rim, 7 pixels; dark with a light rim; a hexagon of radius 4.5 + 1
+    // (light halo, handle fill, dark rim).
+    const std::vector<std::string> expectedSquare = {
+        ".............",
+        ".............",
+        "..o#######o..",
+        "..#########..",
+        "..##ooooo##..",
+        "..##ooooo##..",
+        "..##ooooo##..",
+        "..##ooooo##..",
+        "..##ooooo##..",
+        "..##ooooo##..",
+        "..o#######o..",
+        ".............",
+        ".............",
+    };
+    const std::vector<std::string> expectedRound = {
+        ".............",
+        ".............",
+        "....+###+....",
+        "...+ooooo+...",
+        "..+o#####o+..",
+        "..#o#####o#..",
+        "..#o#####o#..",
+        "..#o#####o#..",
+        "..+o#####o+..",
+        "...+ooooo+...",
+        "....+###+....",
+        ".............",
+        ".............",
+    };
+    const std::vector<std::string> expectedHexagon = {
+        ".....oo......",
+        "...+####+....",
+        ".+o######o+..",
+        "o###oooo###o.",
+        "##oooooooo##.",
+        "##oooooooo##.",
+        "##oooooooo##.",
+        "##oooooooo##.",
+        "##oooooooo##.",
+        "##oooooooo##.",
+        "o###oooo###o.",
+        ".+o######o+..",
+        "...+####+....",
+    };
+    EXPECT_EQ(square, expectedSquare);
+    EXPECT_EQ(round, expectedRound);
+    EXPECT_EQ(hexagon, expectedHexagon);
+}
