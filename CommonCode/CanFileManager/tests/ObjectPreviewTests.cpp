@@ -226,3 +226,30 @@ TEST(ObjectPreview, FilesThatAreNotDesignsGiveNoPicture)
     EXPECT_EQ(VODToImage(std::filesystem::temp_directory_path(), 64, 64), nullptr); // a folder
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
+
+TEST(ObjectPreview, ShortOutlinesAndManyObjectsDrawSafely)
+{
+    CShapeList design;
+    for (int n : {0, 1, 2}) {
+        std::vector<PointI> pts;
+        for (int i = 0; i < n; ++i)
+            pts.push_back(PointI{i * 100, i * 50});
+        const std::vector<ECurvePointType> types(size_t(n), ECurvePointType::CornerPoint);
+        design.push_back(std::make_shared<SArea>(
+            std::make_unique<SFillStitch>(pts.empty() ? nullptr : pts.data(), types.empty() ? nullptr : types.data(), n),
+            true, std::make_unique<SRunningStitch>(), true));
+    }
+    DrawingContext context;
+    for (const auto& entry : design.entries())
+        EXPECT_TRUE(context.GetDrawShapes(*entry->object));
+    (void)VODToImage(design, 32, 32);
+
+    // 65,536 objects through the file form: the picture of the one area among them.
+    CShapeList many;
+    for (int i = 0; i < 65535; ++i)
+        many.push_back(std::make_shared<SStopStitch>(PointI{i, 0}));
+    many.push_back(std::shared_ptr<MyObject>(RectArea(0, 0, 100, 100)));
+    const std::vector<uint8_t> bytes = SaveBytes(many);
+    EXPECT_TRUE(VODToImage(bytes.data(), bytes.size(), 16, 16));
+    EXPECT_EQ(VODToImage(nullptr, 5, 16, 16), nullptr);
+}
