@@ -5,7 +5,12 @@
 #include "Platform/Graphics/Image.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <stdexcept>
 
@@ -256,6 +261,39 @@ ImagePtr CPlatformFactory::MakeImage(const std::vector<uint8_t>& bytes, int widt
 std::unique_ptr<IImageNames> DefaultImageNames() { return std::make_unique<CDefaultImageNames>(); }
 
 void InstallNamedImageSource(NamedImageSource source) { NamedImages().Set(std::move(source)); }
+
+NamedImageSource MakeFolderImageSource(std::filesystem::path folder)
+{
+    struct Pictures {
+        std::filesystem::path folder;
+        std::mutex lock;
+        std::map<std::string, std::shared_ptr<PG::Image>, std::less<>> read;
+    };
+    auto pictures = std::make_shared<Pictures>();
+    pictures->folder = std::move(folder);
+    return [pictures](std::string_view name) -> std::shared_ptr<PG::Image> {
+        constexpr size_t kMaxPictureBytes = size_t(1) << 20; // marker pictures are a few hundred bytes
+        const bool plain = !name.empty() && name.size() < 128 && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+        if (!plain)
+            return nullptr;
+        std::lock_guard<std::mutex> hold(pictures->lock);
+        if (auto it = pictures->read.find(name); it != pictures->read.end())
+            return it->second;
+        std::shared_ptr<PG::Image> image;
+        std::error_code ec;
+        const std::filesystem::path file = pictures->folder / (std::string(name) + ".png");
+        if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) <= kMaxPictureBytes && !ec) {
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.size() <= kMaxPictureBytes)
+                image = PG::Image::WithData(bytes.data(), bytes.size());
+        }
+        pictures->read.emplace(std::string(name), image);
+        return image;
+    };
+}
 
 std::unique_ptr<IDrawingFactory> MakeFactory_NSGraphicsContext() { return std::make_unique<CPlatformFactory>(); }
 

@@ -8,6 +8,7 @@
 #include "Fundamentals/InstalledSlot.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,9 @@ namespace QorSoftware::VodApp::Drawing {
 // start (its data folder's pictures) or by a test; without one every picture is missing.
 using NamedImageSource = std::function<std::shared_ptr<QorPlatform::Graphics::Image>(std::string_view name)>;
 void InstallNamedImageSource(NamedImageSource source);
+// The pictures "<name>.png" of a folder (the suite's data folder), each read once; a name
+// that is not a plain file name, a missing file or one that is no picture gives none.
+NamedImageSource MakeFolderImageSource(std::filesystem::path folder);
 
 std::unique_ptr<IDrawingFactory> MakeFactory_NSGraphicsContext();
 // Null when the thread has no current platform context.

@@ -183,3 +183,20 @@ TEST(VodGraphicsContext, ContextOnlyWhereAPlatformContextIsCurrent)
     EXPECT_TRUE(called);
     EXPECT_THROW(WithGC_OSX(std::function<void(IGraphicsContext&)>()), std::bad_function_call);
 }
+
+TEST(VodGraphicsContext, MarkerPicturesComeFromTheDataFolderByName)
+{
+    InstallNamedImageSource(MakeFolderImageSource(QOR_VODAPP_PICTURES));
+    auto factory = MakeFactory_NSGraphicsContext();
+    const auto& names = factory->ImageNames();
+    for (int i = 0; i < kImageNameCount; ++i) {
+        const ImagePtr image = factory->MakeImage(names.NameFromEnum(EImageNames(i)));
+        ASSERT_TRUE(image) << names.NameFromEnum(EImageNames(i));
+        EXPECT_GE(image->GetWidth(), 9);
+        EXPECT_EQ(image->GetWidth(), image->GetHeight());
+    }
+    EXPECT_EQ(factory->MakeImage("CommandMarkerStopLarge")->GetWidth(), 18);
+    for (const char* name : {"", "../Resources/CanSpecialMarkers0", "Missing", "CanSpecialMarkers0.png"})
+        EXPECT_FALSE(factory->MakeImage(name)) << name;
+    InstallNamedImageSource(nullptr);
+}
