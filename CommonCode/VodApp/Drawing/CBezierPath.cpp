@@ -4,6 +4,7 @@
 #include "Maths/CardinalSpline.h"
 #include "Maths/InterpolatedCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,92 @@ const std::vector<PointF>& CBezierPath::CCurve::GetPolylineRep() const
             [&out](float x, float y) { out.push_back(PointF{x, y}); }, kFlatnessTolerance);
     }
     return out;
+}
+
+size_t CBezierPath::CCurve::EdgeBands::Band(double y) const
+{
+    const size_t bands = start.size() - 1;
+    const double t = (y - minY) / height;
+    if (!(t > 0))
+        return 0;
+    if (t >= double(bands - 1))
+        return bands - 1;
+    return size_t(t);
+}
+
+const CBezierPath::CCurve::EdgeBands* CBezierPath::CCurve::Bands() const
+{
+    constexpr size_t kFewEdges = 64;
+    const std::vector<PointF>& poly = GetPolylineRep();
+    if (m_bands)
+        return &*m_bands;
+    if (m_noBands || poly.size() < kFewEdges)
+        return nullptr;
+    EdgeBands b;
+    b.minY = b.maxY = poly[0].y;
+    for (const PointF& p : poly) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            m_noBands = true; // the plain rule handles what cannot be banded
+            return nullptr;
+        }
+        b.minY = std::min(b.minY, double(p.y));
+        b.maxY = std::max(b.maxY, double(p.y));
+    }
+    const size_t bands = std::min<size_t>(256, poly.size() / 16);
+    b.height = (b.maxY - b.minY) / double(bands);
+    if (!(b.height > 0)) {
+        m_noBands = true;
+        return nullptr;
+    }
+    b.start.assign(bands + 1, 0);
+    auto span = [&](size_t i, auto&& visit) {
+        const size_t j = i == 0 ? poly.size() - 1 : i - 1;
+        const double lo = std::min(poly[i].y, poly[j].y), hi = std::max(poly[i].y, poly[j].y);
+        for (size_t band = b.Band(lo), last = b.Band(hi); band <= last; ++band)
+            visit(band);
+    };
+    size_t entries = 0;
+    for (size_t i = 0; i < poly.size(); ++i)
+        span(i, [&](size_t band) { ++b.start[band + 1], ++entries; });
+    // Edges crossing many bands would make the index larger than the plain walk is slow.
+    if (entries > 8 * poly.size()) {
+        m_noBands = true;
+        return nullptr;
+    }
+    for (size_t k = 1; k <= bands; ++k)
+        b.start[k] += b.start[k - 1];
+    b.edges.resize(entries);
+    std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
+    for (size_t i = 0; i < poly.size(); ++i)
+        span(i, [&](size_t band) { b.edges[fill[band]++] = uint32_t(i); });
+    m_bands = std::move(b);
+    return &*m_bands;
+}
+
+bool CBezierPath::CCurve::PolylineContains(float x, float y) const
+{
+    const std::vector<PointF>& poly = GetPolylineRep();
+    if (poly.empty())
+        return false;
+    auto crosses = [&](size_t i, size_t j) {
+        const PointF a = poly[i], b = poly[j];
+        return (a.y > y) != (b.y > y) && x < (y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x;
+    };
+    bool inside = false;
+    if (const EdgeBands* bands = Bands()) {
+        // Only an edge whose rows hold y can cross it, and every such edge is in y's band.
+        if (!(double(y) >= bands->minY && double(y) <= bands->maxY))
+            return false;
+        const size_t band = bands->Band(y);
+        for (uint32_t k = bands->start[band]; k < bands->start[band + 1]; ++k) {
+            const size_t i = bands->edges[k];
+            inside ^= crosses(i, i == 0 ? poly.size() - 1 : i - 1);
+        }
+        return inside;
+    }
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        inside ^= crosses(i, j);
+    return inside;
 }
 
 CBezierPath::CBezierPath() { m_curves.push_back(std::make_unique<CCurve>()); }
@@ -159,18 +246,7 @@ void CBezierPath::transformUsingAffineTransform(const Maths::AffineTransform& t)
 bool CBezierPath::containsPoint(float x, float y) const
 {
     for (const auto& c : m_curves) {
-        if (!c->m_closed)
-            continue;
-        const std::vector<PointF>& poly = c->GetPolylineRep();
-        if (poly.empty())
-            continue;
-        bool inside = false;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-            const PointF a = poly[i], b = poly[j];
-            if ((a.y > y) != (b.y > y) && x < (y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-        if (inside)
+        if (c->m_closed && c->PolylineContains(x, y))
             return true;
     }
     return false;

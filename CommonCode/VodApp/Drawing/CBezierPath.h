@@ -38,13 +38,32 @@ public:
         // Every cubic segment flattened at kFlatnessTolerance; made once, kept until
         // the curve changes. Joints between segments appear twice.
         const std::vector<PointF>& GetPolylineRep() const;
+        // The crossing rule over the polyline (inside when an odd number of its edges
+        // lies to the right of the point).
+        bool PolylineContains(float x, float y) const;
 
     private:
         friend class CBezierPath;
-        void Changed() { m_polyline.reset(); }
+        void Changed()
+        {
+            m_polyline.reset();
+            m_bands.reset();
+            m_noBands = false;
+        }
+        // The polyline's edges sorted into horizontal bands, so that a hit test of a long
+        // polyline visits only the edges that can cross its row.
+        struct EdgeBands {
+            double minY = 0, maxY = 0, height = 1;
+            std::vector<uint32_t> start; // per band, into edges; one more than the bands
+            std::vector<uint32_t> edges; // edge i joins point i and the point before it
+            size_t Band(double y) const;
+        };
+        const EdgeBands* Bands() const;
         std::vector<PointF> m_points;
         bool m_closed = false;
         mutable std::optional<std::vector<PointF>> m_polyline;
+        mutable std::optional<EdgeBands> m_bands;
+        mutable bool m_noBands = false;
     };
 
     CBezierPath();

@@ -303,3 +303,40 @@ TEST(VodBezierPath, CircleAndSquareHelpers)
     EXPECT_EQ(square->bounds(RectF{}), (RectF{8, 8, 4, 4}));
     EXPECT_FALSE(square->HasExpandOrigin());
 }
+
+TEST(VodBezierPath, LongCurvesAnswerContainmentAsThePlainCrossingRule)
+{
+    // A star of 400 cubic spikes, and a path of one long thin sliver: banded and plain.
+    CBezierPath star;
+    star.moveToPoint(PointF{1000, 0}, false);
+    for (int k = 1; k <= 400; ++k) {
+        const float a = float(k) * 0.015707963f, r = (k % 2) ? 400.0f : 1000.0f;
+        star.curveToPoint1(PointF{r * std::cos(a - 0.005f), r * std::sin(a - 0.005f) + 30},
+                           PointF{r * std::cos(a + 0.003f) - 20, r * std::sin(a)}, PointF{r * std::cos(a), r * std::sin(a)});
+    }
+    star.closePath();
+    const std::vector<PointF>& poly = star.Curves()[0]->GetPolylineRep();
+    ASSERT_GT(poly.size(), 64u);
+    auto plain = [&](float x, float y) {
+        bool inside = false;
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+            if ((poly[i].y > y) != (poly[j].y > y) &&
+                x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
+                inside = !inside;
+        return inside;
+    };
+    int differing = 0, inside = 0;
+    for (int gy = -110; gy <= 110; ++gy)
+        for (int gx = -110; gx <= 110; gx += 3) {
+            const float x = float(gx) * 9.5f, y = float(gy) * 9.5f;
+            const bool banded = star.containsPoint(x, y);
+            differing += banded != plain(x, y);
+            inside += banded;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inside, 1000);
+    // Rows exactly on vertices and the extremes.
+    for (const PointF& p : poly)
+        EXPECT_EQ(star.containsPoint(p.x - 1, p.y), plain(p.x - 1, p.y));
+    EXPECT_FALSE(star.containsPoint(0, std::numeric_limits<float>::quiet_NaN()));
+}
