@@ -1,5 +1,6 @@
 // Inputs are built here: outlines with holes, satin columns of both point models, lines
-// and rings of 200 points each, colour changes between them.
+// and Bezier outlines of motif fills, of 200 points each; areas between colour changes for
+// the preview picture.
 #include "VodApp/Drawing/ShapeListDrawing.h"
 
 #include "CanFileManager/DesignObjects1.h"
@@ -48,7 +49,7 @@ std::vector<PointI> Ring(int cx, int cy, int r, int n)
     return out;
 }
 
-// 100 objects' point groups: outlines and holes, lines, both column forms, rings.
+// 100 objects' point groups: outlines and holes, lines, both column forms, Bezier outlines.
 std::vector<BenchGroup> MakeGroups()
 {
     std::vector<BenchGroup> groups;
@@ -87,9 +88,15 @@ std::vector<BenchGroup> MakeGroups()
             groups.push_back({"column", column, types, EnumData::Type::SatinColumn});
             break;
         }
-        default:
-            groups.push_back({"circle", Ring(cx, cy, 150, 200), {}, EnumData::Type::LegacyRing});
+        default: {
+            // A motif fill's outline of Bezier nodes (in control, anchor, out control).
+            std::vector<PointI> ring = Ring(cx, cy, 170, 198);
+            std::vector<int> types;
+            for (size_t i = 0; i < ring.size(); ++i)
+                types.push_back(i % 3 == 1 ? 4 : 2);
+            groups.push_back({"outline", ring, types, EnumData::Type::ClosedOutline});
             break;
+        }
         }
     }
     return groups;
