@@ -4,7 +4,7 @@
 # folders below it only. Folders joined by "+" share a level: a knot of includes both
 # ways that is still to be untied; a new folder goes in below the folders that use it.
 qor_folders(qor_platform_appkit_headless . GTest)
-qor_folders(qor_canfilemanager .+CreateStitches+VadadAderFill+do SatinTrace StitchToObject)
+qor_folders(qor_canfilemanager .+CreateStitches+VadadAderFill+do SatinTrace StitchToObject Drawing)
 qor_folders(qor_databases UserFillBitmap . SqliteIterators)
 qor_folders(qor_embroideryediting .+DesignElements+Filmstrip+InterfaceTools+Knockdown NameChanger ProjectInTheHoop)
 qor_folders(qor_fundamentals . IPC Json SettingsProvider QorResources serializing)
@@ -28,4 +28,4 @@ qor_folders(qor_ui_lifeview . DesignLayerView)
 qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews OtherViews Registry Sheet)
 qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector PictureViews ColorTone HoopPicker Other SmallEditors ToolView)
 qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
-qor_folders(qor_vodapp Utility . CanObj)
+qor_folders(qor_vodapp Drawing Utility . CanObj)

@@ -10,6 +10,7 @@
 #include "Platform/Graphics/PdfPageDocument.h"
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 namespace QorPlatform::AppKit {
@@ -218,7 +219,13 @@ void PrintOperation::DrawViewTree(View& view, const AffineMatrix& toPage, Rect c
     ctx.ClipToRect(ToRectF(visible));
     ctx.ConcatTransform(toPage);
     const Rect dirtyLocal = Transformed(toPage.Inverted(), visible);
-    Foundation::RunGuarded("printing", [&] { view.DrawRect(dirtyLocal, ctx); });
+    {
+        // Drawing code that draws into the current context (as the platform's does) finds this one.
+        std::optional<Graphics::CurrentContextScope> current;
+        if (auto shared = ctx.weak_from_this().lock())
+            current.emplace(std::move(shared));
+        Foundation::RunGuarded("printing", [&] { view.DrawRect(dirtyLocal, ctx); });
+    }
     ctx.RestoreState();
     for (const auto& sub : view.Subviews()) {
         AffineMatrix local;

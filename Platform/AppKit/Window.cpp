@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace QorPlatform::AppKit {
 
@@ -768,7 +769,13 @@ void Window::DrawView(View& view, const AffineMatrix& parentToWindow, Rect clip,
     ctx.ClipToRect(ToRectF(visible));
     ctx.ConcatTransform(toWindow);
     const Rect dirtyLocal = Transformed(toWindow.Inverted(), visible);
-    Foundation::RunGuarded("drawing", [&] { view.DrawRect(dirtyLocal, ctx); });
+    {
+        // Drawing code that draws into the current context (as the platform's does) finds this one.
+        std::optional<Graphics::CurrentContextScope> current;
+        if (auto shared = ctx.weak_from_this().lock())
+            current.emplace(std::move(shared));
+        Foundation::RunGuarded("drawing", [&] { view.DrawRect(dirtyLocal, ctx); });
+    }
     ctx.RestoreState();
     for (const auto& sub : view.Subviews())
         DrawView(*sub, toWindow, frame, ctx, dirty);

@@ -2,6 +2,7 @@
 
 #include "Plugins/Previews/DrawDocument.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
+#include "Plugins/Previews/VodThumbnail.h"
 #include "SharedCode/FileTypes.h"
 
 #include <new>
@@ -17,6 +18,14 @@ void NotYetDrawn(const std::string& path, ILogThing& log, const char* what, Erro
 {
     FailToLog(__LINE__, __FILE__, log);
     Failed(std::string(what) + " failed to create an image.", path, code, onError);
+}
+
+void ReportPicture(std::shared_ptr<Graphics::CColourMap32bit> image, SizeD maximumSize, ILogThing& log,
+                   const OnOk& onOk)
+{
+    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
+    log_on_ok(log);
+    onOk(maximumSize, std::move(draw), std::move(image));
 }
 
 void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const OnOk& onOk,
@@ -45,9 +54,24 @@ void StitchRoute(const std::string& path, SizeD maximumSize, ILogThing& log, con
         Failed("C++ exception while loading", path, DocumentNotRead, onError);
         return;
     }
-    DrawingFunction draw = MakeDrawingFunction(image, maximumSize.width, maximumSize.height);
-    log_on_ok(log);
-    onOk(maximumSize, std::move(draw), image);
+    ReportPicture(std::move(image), maximumSize, log, onOk);
+}
+
+// Every failure of a VOD object file, whatever its cause, is the one error of its kind.
+void VodRoute(const std::string& path, SizeD maximumSize, ILogThing& log, const OnOk& onOk, const OnError& onError)
+{
+    std::shared_ptr<Graphics::CColourMap32bit> image;
+    try {
+        image = vod::GenerateThumbnailForURL_VOD(path, maximumSize);
+    } catch (...) {
+        image.reset();
+    }
+    if (!image) {
+        FailToLog(__LINE__, __FILE__, log);
+        Failed("GenerateThumbnailForURL_VOD failed to create an image.", path, VodNoPicture, onError);
+        return;
+    }
+    ReportPicture(std::move(image), maximumSize, log, onOk);
 }
 
 } // namespace
@@ -76,7 +100,7 @@ void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD mi
             return;
         case Services::PreviewRoute::Vod:
             routeCode = VodNoPicture;
-            NotYetDrawn(path, log, "GenerateThumbnailForURL_VOD", VodNoPicture, onError);
+            VodRoute(path, maximumSize, log, onOk, onError);
             return;
         case Services::PreviewRoute::Krz:
             routeCode = KrzNoPicture;

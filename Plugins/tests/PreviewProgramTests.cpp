@@ -4,6 +4,7 @@
 #include "Platform/Foundation/tests/PythonCheck.h"
 #include "Platform/Graphics/Canvas2D.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "VodFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,51 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 
+// The fill colours of a VOD object file reach the PNG, decoded by python3's own zlib.
+TEST_F(PreviewPrograms, AVodObjectFileThumbnailShowsItsFillColours)
+{
+    ASSERT_TRUE(Previews::Testing::WriteTwoAreaVod(t / "objects.vod"));
+    const RunResult r = RunProgram({kThumbnailer, "-s", "256", t / "objects.vod", t / "objects.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* script = R"(
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n'
+pos, idat = 8, b''
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    if kind == b'IHDR':
+        w, h, depth, colour = struct.unpack('>IIBB', body[:10])
+    elif kind == b'IDAT':
+        idat += body
+    pos += 12 + n
+assert depth == 8 and colour == 6, (depth, colour)
+raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b = prev[i]
+        c = prev[i - 4] if i >= 4 else 0
+        p = a + b - c
+        pred = [0, a, b, (a + b) // 2, a if abs(p - a) <= min(abs(p - b), abs(p - c)) else (b if abs(p - b) <= abs(p - c) else c)][f]
+        line[i] = (line[i] + pred) & 0xFF
+    rows.append(line)
+    prev = line
+red = green = 0
+for line in rows:
+    for x in range(w):
+        r, g, b, al = line[4 * x:4 * x + 4]
+        red += al > 64 and r > 150 and g < 60 and b < 60
+        green += al > 64 and g > 150 and r < 60 and b < 60
+print(w, h, red > 2000, green > 2000)
+)";
+    std::ofstream(t / "decode.py") << script;
+    const auto decoded = QorTest::Python::Run("'" + t / "decode.py" + "' '" + t / "objects.png" + "'");
+    EXPECT_EQ(decoded.output, "256 256 True True\n") << decoded.output;
+}
+
 // A damaged design is worded alike by every program, under the user's own name for it,
 // with no routine's name or code in the text (the thumbnailer's code is its exit status).
 TEST_F(PreviewPrograms, ADamagedDesignIsWordedAlikeUnderTheUsersNameForIt)
@@ -248,7 +294,7 @@ TEST_F(PreviewPrograms, ADamagedDesignIsWordedAlikeUnderTheUsersNameForIt)
         {{kThumbnailer, "-s", "64", "-", t / "t.png"}, t / "corrupt.pes",
          "qor-thumbnailer: standard input: cannot read the design\n"},
         {{kThumbnailer, "-s", "64", t / "x.vod", t / "t.png"}, "",
-         "qor-thumbnailer: " + t / "x.vod" + ": pictures of VOD object files are not made yet\n"},
+         "qor-thumbnailer: " + t / "x.vod" + ": the VOD object file gives no picture\n"},
         {{kInfo, t / "corrupt.pes"}, "", "qor-info: " + t / "corrupt.pes" + ": cannot read the design: "},
         {{kInfo, "-"}, t / "corrupt.pes", "qor-info: standard input: cannot read the design: "},
     };

@@ -10,6 +10,7 @@
 #include "SharedCode/ProgramSetup.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Viewers/FileViewerModels.h"
+#include "VodFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST(ThumbnailDispatch, RoutesByNameAndReportsExactlyOnce)
     std::filesystem::rename(t / "h.pes", t / "h.txt");
     WriteBytes(t / "g.pes", std::vector<std::uint8_t>(64, 0x77));
     WriteBytes(t / "vp3", {1});
+    ASSERT_TRUE(Previews::Testing::WriteTwoAreaVod(t / "objects.vod"));
     const struct {
         std::string name;
         int code;
@@ -78,6 +80,7 @@ TEST(ThumbnailDispatch, RoutesByNameAndReportsExactlyOnce)
         {"a.HUS", 0, ""},
         {"b.Exp", 0, ""},
         {"c.vod", 50, "GenerateThumbnailForURL_VOD failed to create an image."},
+        {"objects.vod", 0, ""},
         {"d.krz", 60, "KRZ preview failed to create an image."},
         {"e.bwd", 40, "BWD drawing failed to create an image."},
         {"f.txt", 30, "unknown kind of file"},

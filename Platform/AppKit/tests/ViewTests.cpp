@@ -39,6 +39,30 @@ using Views = Headless::HeadlessTest;
 
 } // namespace
 
+TEST_F(Views, TheDrawingContextIsCurrentOnlyInsideDrawRect)
+{
+    // Drawing code that draws into the thread's current context must find the view's.
+    struct CurrentProbe : View {
+        using View::View;
+        void DrawRect(const Rect&, Graphics::GraphicsContext& ctx) override
+        {
+            ++draws;
+            sawOwnContext = Graphics::GraphicsContext::CurrentContext().get() == &ctx;
+        }
+        int draws = 0;
+        bool sawOwnContext = false;
+    };
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 100, 100));
+    auto probe = Make<CurrentProbe>(Foundation::MakeRect(10, 10, 50, 50));
+    window->ContentView()->AddSubview(probe);
+    window->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+    window->Display();
+    EXPECT_GT(probe->draws, 0);
+    EXPECT_TRUE(probe->sawOwnContext);
+    EXPECT_EQ(Graphics::GraphicsContext::CurrentContext(), nullptr);
+}
+
 TEST_F(Views, ConvertPointsThroughFlippedAndScaledViews)
 {
     auto window = Make<Window>(Foundation::MakeRect(0, 0, 400, 300));

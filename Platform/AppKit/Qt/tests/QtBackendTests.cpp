@@ -31,6 +31,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/TestSessionBus.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
@@ -171,6 +172,28 @@ TEST_F(QtBackendTest, GrabEqualsTheHeadlessPicturePixelForPixel)
     EXPECT_EQ(DifferingFromGrab(*Surface(*window), expected, w, h), 0u);
     // Model coordinates stay in points: the surface is the window's size.
     EXPECT_EQ(Surface(*window)->size(), QSize(640, 480));
+}
+
+// Drawing code that draws into the thread's current context finds the view's under Qt too.
+TEST_F(QtBackendTest, TheDrawingContextIsCurrentInsideDrawRect)
+{
+    struct CurrentProbe : View {
+        using View::View;
+        void DrawRect(const Rect&, Graphics::GraphicsContext& ctx) override
+        {
+            ++draws;
+            sawOwnContext = sawOwnContext || Graphics::GraphicsContext::CurrentContext().get() == &ctx;
+        }
+        int draws = 0;
+        bool sawOwnContext = false;
+    };
+    OpenDemo();
+    auto probe = std::make_shared<CurrentProbe>(Foundation::MakeRect(5, 5, 40, 40));
+    window->ContentView()->AddSubview(probe);
+    window->Display();
+    EXPECT_TRUE(Until([&] { return probe->draws > 0; }));
+    EXPECT_TRUE(probe->sawOwnContext);
+    EXPECT_EQ(Graphics::GraphicsContext::CurrentContext(), nullptr);
 }
 
 // The OpenGL view's frames reach the desktop through the same backing store.
