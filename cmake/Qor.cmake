@@ -71,13 +71,19 @@ function(qor_add_tests target)
 endfunction()
 
 # qor_add_benchmark(<executable> SOURCES ... [DEPENDS ...])
-# Built with the rest, never run by CI.
+# Built with the rest, never run by CI. With QOR_LINK_BENCHMARKS=OFF (the sanitizer build of
+# tools/test) the sources only compile: a linked benchmark there would be a static executable
+# of several hundred megabytes that nothing runs.
 function(qor_add_benchmark target)
     if(NOT QOR_BUILD_BENCHMARKS)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-    add_executable(${target} ${ARG_SOURCES})
+    if(QOR_LINK_BENCHMARKS)
+        add_executable(${target} ${ARG_SOURCES})
+    else()
+        add_library(${target} OBJECT ${ARG_SOURCES})
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main Threads::Threads)
 endfunction()
 
