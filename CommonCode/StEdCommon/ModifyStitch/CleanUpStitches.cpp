@@ -131,10 +131,14 @@ void BreakUpStitches(CZudizoRuzodeDesign& design, int32_t maximum, bool sewnOnly
                     return c;
                 };
                 // The first point stands where the scan already was; the rest and the stitch are examined again.
-                pending.push_back(std::move(s));
+                CEmbStitch firstPiece = piece(points[0]);
+                std::vector<CEmbStitch> again;
                 for (size_t k = points.size(); k-- > 1;)
-                    pending.push_back(piece(points[k]));
-                out.push_back(piece(points[0]));
+                    again.push_back(piece(points[k]));
+                pending.push_back(std::move(s));
+                for (CEmbStitch& p : again)
+                    pending.push_back(std::move(p));
+                out.push_back(std::move(firstPiece));
             }
         }
         run = std::move(out);

@@ -41,6 +41,8 @@ TEST(BreakUpStitches, PointsFollowTheBreakingRule)
 {
     for (const auto& c : kBreakUpCases) {
         auto d = DesignBuilder().Colour(1, c.from).Stitch(c.to.x, c.to.y).Design();
+        Sub(d).stitches[1].selected = true;
+        Sub(d).stitches[1].stitchData = std::make_unique<Qh4::StopData>("kept");
         BreakUpStitches(d, c.maximum, true);
         std::vector<PointI> expected{c.from};
         expected.insert(expected.end(), c.points.begin(), c.points.end());
@@ -48,8 +50,13 @@ TEST(BreakUpStitches, PointsFollowTheBreakingRule)
         EXPECT_EQ(Positions(d), expected) << c.to.x << "," << c.to.y << " at " << c.maximum;
         EXPECT_EQ(d.drawRange, Range(0, uint32_t(expected.size() - 1)));
         for (size_t i = 1; i + 1 < expected.size(); ++i) {
-            EXPECT_EQ(Sub(d).stitches[i].stitchType, EmbStitchType::Stitch);
-            EXPECT_TRUE(Sub(d).stitches[i].visible);
+            const auto& piece = Sub(d).stitches[i];
+            EXPECT_EQ(piece.stitchType, EmbStitchType::Stitch);
+            EXPECT_TRUE(piece.visible);
+            EXPECT_TRUE(piece.selected);
+            const auto* data = dynamic_cast<const Qh4::StopData*>(piece.GetEmbStitchData());
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->text, "kept");
         }
     }
 }
