@@ -2,7 +2,10 @@
 // changes, threads and visibility flags stay in step.
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Applique/AppliqueStitches.h"
+#include "StEdCommon/Display/ColourVisibility.h"
 #include "StEdCommon/ModifyDesign/ColourBlocks.h"
+#include "StEdCommon/ModifyDesign/InsertDesign.h"
+#include "StEdCommon/ModifyStitch/CleanUpStitches.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/SelectionTransforms.h"
 #include "StEdCommon/Selection/StitchSelection.h"
@@ -111,6 +114,34 @@ std::vector<std::pair<const char*, Operation>> Operations()
         {"merge colours", [](auto& d, uint32_t i) { MergeColourIntoNextColour(d, i); MergeColourIntoPreviousColour(d, i); }},
         {"one colour", [](auto& d, uint32_t) { ChangeVisibleStitchesToOneColour(d, Thread(9)); }},
         {"sort centre", [](auto& d, uint32_t) { ColorSortDesign(d); CenterDesign(d); }},
+        {"visibility",
+         [](auto& d, uint32_t i) {
+             SetColourVisibility(d, i, false);
+             SetNextColourVisible(d);
+             SetPreviousColourVisible(d);
+             SetOneColourVisible(d, i);
+             InvertVisibleColours(d);
+             SetColoursInRangeVisible(d, {i, i + 5});
+             SetDrawRangesToContainVisibleColours(d);
+             SetDrawRangesToFitVisibleColours(d);
+             SetNextStopVisible(d);
+             SetPreviousStopVisible(d);
+             AreAllStitchesVisible(d);
+         }},
+        {"clean up",
+         [](auto& d, uint32_t i) {
+             BreakUpStitches(d, int32_t(i % 50), true);
+             CompensateStitches(d, int32_t(i));
+             AutoAddTrimInDesign(d);
+             RemoveAllTrims(d);
+             StEdAlgorithms::StitchOptimizerWithSensitivity(d, int32_t(i), 8, StitchAlgorithms::ProcessingScope(i % 3));
+         }},
+        {"insert",
+         [](auto& d, uint32_t i) {
+             auto other = DesignBuilder().Colour(2).Run(4, 0, 0).Colour(9).Run(2, 5, 5).Take();
+             StEdAlgorithms::InsertDesignAtIndex(d, other.get(), i);
+             StEdAlgorithms::CombineDesign(d, *other, false);
+         }},
         {"applique",
          [square](auto& d, uint32_t) {
              AddApplique(d, square, std::vector<int32_t>(4, 1), Thread(7), 0, 10, false, {}, {},
