@@ -132,43 +132,35 @@ void SetOneColourVisible(CZudizoRuzodeDesign& design, uint32_t colourIndex)
     SetColourVisibility(design, colourIndex, true);
 }
 
-int32_t SetNextColourVisible(CZudizoRuzodeDesign& design)
+namespace {
+// One shown block steps one place (staying at the end it reached); none or several
+// shown start again with the block at that end.
+int32_t StepShownColour(CZudizoRuzodeDesign& design, bool forward)
 {
     auto& flags = design.colourVisibility;
     if (flags.empty())
         return -1;
+    const uint32_t end = forward ? uint32_t(flags.size() - 1) : 0u;
     const auto shown = ShownBlocks(design);
     if (shown.size() == 1) {
         const uint32_t k = shown.front();
-        if (k + 1 >= flags.size())
+        if (k == end)
             return int32_t(k);
+        const uint32_t next = forward ? k + 1 : k - 1;
         flags[k] = false;
-        flags[k + 1] = true;
-        return int32_t(k + 1);
+        flags[next] = true;
+        return int32_t(next);
     }
+    const uint32_t restart = forward ? 0u : uint32_t(flags.size() - 1);
     HideAll(design);
-    flags[0] = true;
-    return 0;
+    flags[restart] = true;
+    return int32_t(restart);
 }
+} // namespace
 
-int32_t SetPreviousColourVisible(CZudizoRuzodeDesign& design)
-{
-    auto& flags = design.colourVisibility;
-    if (flags.empty())
-        return -1;
-    const auto shown = ShownBlocks(design);
-    if (shown.size() == 1) {
-        const uint32_t k = shown.front();
-        if (k == 0)
-            return 0;
-        flags[k] = false;
-        flags[k - 1] = true;
-        return int32_t(k - 1);
-    }
-    HideAll(design);
-    flags.back() = true;
-    return int32_t(flags.size() - 1);
-}
+int32_t SetNextColourVisible(CZudizoRuzodeDesign& design) { return StepShownColour(design, true); }
+
+int32_t SetPreviousColourVisible(CZudizoRuzodeDesign& design) { return StepShownColour(design, false); }
 
 void InvertVisibleColours(CZudizoRuzodeDesign& design)
 {

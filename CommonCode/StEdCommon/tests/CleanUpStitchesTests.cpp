@@ -138,14 +138,6 @@ TEST(CompensateStitches, HiddenColumnsStay)
     EXPECT_EQ(Positions(d), Positions(CleanUpZigzagColumn()));
 }
 
-int CountCleanUpTrims(const CZudizoRuzodeDesign& d)
-{
-    int n = 0;
-    for (const auto& s : Sub(d).stitches)
-        n += s.stitchType == EmbStitchType::Trim;
-    return n;
-}
-
 TEST(AutoAddTrimInDesign, TrimsBeforeJumpsOnceAndAtABlockReachedByAJump)
 {
     DesignBuilder b;
@@ -184,7 +176,7 @@ TEST(RemoveAllTrims, RemovesVisibleTrimsAndTheRangeKeepsItsStitches)
     EXPECT_EQ(d.drawRange, Range(5, 39));
     EXPECT_EQ(Sub(d).stitches[5].pt, first);
     EXPECT_EQ(Sub(d).stitches[39].pt, last);
-    EXPECT_EQ(CountCleanUpTrims(d), 1); // the one outside the range
+    EXPECT_EQ(CountOfType(d, EmbStitchType::Trim), 1u); // the one outside the range
 
     // A hidden colour keeps its trims.
     DesignBuilder h;
@@ -193,7 +185,7 @@ TEST(RemoveAllTrims, RemovesVisibleTrimsAndTheRangeKeepsItsStitches)
     auto hidden = h.Design();
     hidden.colourVisibility[1] = false;
     RemoveAllTrims(hidden);
-    EXPECT_EQ(CountCleanUpTrims(hidden), 1);
+    EXPECT_EQ(CountOfType(hidden, EmbStitchType::Trim), 1u);
     EXPECT_EQ(Sub(hidden).stitches.back().stitchType, EmbStitchType::Trim);
 }
 

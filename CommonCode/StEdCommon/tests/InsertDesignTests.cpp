@@ -20,14 +20,6 @@ std::vector<std::string> InsertedSerials(const CZudizoRuzodeDesign& d)
     return out;
 }
 
-size_t InsertedColourChanges(const CZudizoRuzodeDesign& d)
-{
-    size_t n = 0;
-    for (const auto& s : Sub(d).stitches)
-        n += s.stitchType == EmbStitchType::ColourChange;
-    return n;
-}
-
 TEST(InsertDesignAtIndex, AppendingJoinsEqualThreads)
 {
     auto d = DesignBuilder().Colour(1).Run(3, 0, 0).Colour(2).Run(3, 0, 0).Design();
@@ -37,7 +29,7 @@ TEST(InsertDesignAtIndex, AppendingJoinsEqualThreads)
     EXPECT_TRUE(InsertDesignAtIndex(d, other.get(), 8, &added));
     EXPECT_FALSE(added);
     EXPECT_EQ(InsertedSerials(d), (std::vector<std::string>{"1001", "1002", "1003"}));
-    EXPECT_EQ(InsertedColourChanges(d), 3u);
+    EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), 3u);
     EXPECT_EQ(Sub(d).stitches[8].stitchType, EmbStitchType::Stitch);
     EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, true, true}));
     EXPECT_EQ(d.drawRange, Range(0, 13)); // ends on the last stitch
@@ -53,7 +45,7 @@ TEST(InsertDesignAtIndex, SplittingABlockGivesItsThreadBack)
     EXPECT_TRUE(added);
     EXPECT_EQ(InsertedSerials(d), (std::vector<std::string>{"1001", "1002", "1001"}));
     ASSERT_EQ(Sub(d).stitches.size(), 15u);
-    EXPECT_EQ(InsertedColourChanges(d), 3u);
+    EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), 3u);
     EXPECT_EQ(Sub(d).stitches[5].stitchType, EmbStitchType::ColourChange);
     EXPECT_EQ(Sub(d).stitches[9].stitchType, EmbStitchType::ColourChange);
     EXPECT_EQ(Sub(d).stitches[9].pt, PointI(40, 0)); // on the stitch the rest continues from
@@ -67,7 +59,7 @@ TEST(InsertDesignAtIndex, SplittingABlockGivesItsThreadBack)
     EXPECT_TRUE(InsertDesignAtIndex(same, sameThread.get(), 5, &added));
     EXPECT_FALSE(added);
     EXPECT_EQ(InsertedSerials(same), std::vector<std::string>{"1001"});
-    EXPECT_EQ(InsertedColourChanges(same), 1u);
+    EXPECT_EQ(CountOfType(same, EmbStitchType::ColourChange), 1u);
     EXPECT_EQ(Sub(same).stitches.size(), 14u);
 }
 
@@ -77,7 +69,7 @@ TEST(InsertDesignAtIndex, AtAColourChangeTheFollowingBlockJoinsAnEqualLastThread
     auto other = DesignBuilder().Colour(3).Run(2, 0, 0).Colour(2).Run(2, 0, 0).Take();
     EXPECT_TRUE(InsertDesignAtIndex(d, other.get(), 4));
     EXPECT_EQ(InsertedSerials(d), (std::vector<std::string>{"1001", "1003", "1002"}));
-    EXPECT_EQ(InsertedColourChanges(d), 3u);
+    EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), 3u);
     EXPECT_EQ(Sub(d).stitches[10].stitchType, EmbStitchType::Stitch); // the old colour change
 }
 

@@ -150,14 +150,6 @@ std::vector<std::pair<const char*, Operation>> Operations()
     };
 }
 
-size_t ColourChanges(const CZudizoRuzodeDesign& d)
-{
-    size_t n = 0;
-    for (const auto& s : Sub(d).stitches)
-        n += s.stitchType == EmbStitchType::ColourChange;
-    return n;
-}
-
 TEST(StitchEditingRobustness, OddDesignsAndIndices)
 {
     for (const OddDesign& odd : OddDesigns())
@@ -168,7 +160,7 @@ TEST(StitchEditingRobustness, OddDesignsAndIndices)
                 ASSERT_NO_THROW(operation(d, index));
                 if (!d.subDesign)
                     continue;
-                EXPECT_EQ(ColourChanges(d), Sub(d).threads.size());
+                EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), Sub(d).threads.size());
                 EXPECT_EQ(d.colourVisibility.size(), Sub(d).threads.size());
             }
 }
@@ -204,7 +196,7 @@ TEST(StitchEditingRobustness, AMillionStitches)
     EXPECT_EQ(d.drawRange.second, uint32_t(Sub(d).stitches.size() - 1));
     d.colourVisibility[2] = false;
     ChangeVisibleStitchesToOneColour(d, Thread(9));
-    EXPECT_EQ(ColourChanges(d), Sub(d).threads.size());
+    EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), Sub(d).threads.size());
     EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, false, true}));
 }
 
