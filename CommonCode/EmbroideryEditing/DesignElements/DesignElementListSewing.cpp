@@ -4,7 +4,6 @@
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "Qh4/Emb/RecreationParams/PearlLinesCollisions.h"
-#include "StitchFormatsExport/ExportProcessing.h"
 
 #include <algorithm>
 #include <utility>
@@ -100,98 +99,26 @@ PrepareDesignsResult PrepareDesigns(const PrepareDesignsForSewingParams& params,
     return result;
 }
 
-// Colours at the start (or end) of the design that repeat the alignment design's.
-uint16_t SameColours(const Qh4::IEmbSubDesign& alignment, const Qh4::IEmbSubDesign& design, bool fromEnd)
-{
-    const size_t n = design.GetColourCount();
-    const size_t m = alignment.GetColourCount();
-    uint16_t count = 0;
-    for (size_t j = 0; j < n && j < m && count < UINT16_MAX; ++j) {
-        const auto a = alignment.GetColour(fromEnd ? m - 1 - j : j);
-        const auto d = design.GetColour(fromEnd ? n - 1 - j : j);
-        if (!Qh4::Equal_Simple(a, d, true))
-            break;
-        ++count;
-    }
-    return count;
-}
-
-void CountAlignmentColours(const SubDesigns& input, PrepareDesignsResult& result, const Export::Settings& settings)
-{
-    const size_t n = result.designs.size();
-    if (!settings.processing.combine || input.empty() || !(n == 1 || (n == 2 && settings.hoop.multipart)))
-        return;
-    const auto& first = input.front();
-    const auto& last = input.back();
-    for (size_t i = 0; i < n; ++i) {
-        const auto& d = result.designs[i];
-        if (first && first->GetType() == EmbSubDesignType::AlignmentFirst)
-            result.alignmentColourCounts[i].first = SameColours(*first, *d, false);
-        if (last && last->GetType() == EmbSubDesignType::AlignmentLast)
-            result.alignmentColourCounts[i].second = SameColours(*last, *d, true);
-    }
-}
-
 } // namespace
-
-SewingProcessing SewingProcessing::Default()
-{
-    SewingProcessing p;
-    p.process = [](const SubDesigns& designs, SubDesigns& processed, const Export::Settings& settings) {
-        return StitchFormats::ProcessDesignsForStitching(designs, processed, settings, nullptr, nullptr);
-    };
-    p.beadMarkers = StitchFormats::MakeDefaultExportSteps().beadMarkers;
-    return p;
-}
 
 PrepareDesignsResult CDesignElementList::PrepareDesignsForSewing(
     const PrepareDesignsForSewingParams& params, Export::Settings& settings,
     const std::function<void(Export::Settings&)>& fillSettings, const SewingProcessing& processing) const
 {
-    PrepareDesignsResult result;
-    try {
-        result = PrepareDesigns(params, *this);
-    } catch (const PrepareDesignCrossingPearlsException&) {
-        return PrepareDesignsResult::Failed(PrepareDesignsError::CrossingPearlLines);
-    }
-    if (result.error)
-        return result;
-
-    const SubDesigns input = std::move(result.designs);
-    result.designs.clear();
-    if (params.hideDecorationStitches)
-        settings.processing.decoration = Export::ProcessingSettings::hideDecorations;
-    settings.hoop.multipart = false;
-    settings.hoop.hoopAreas.clear();
-    if (params.hoopHandling == HoopHandling::UseHoop && fillSettings)
-        fillSettings(settings);
-
-    const auto process = processing.process ? processing.process : SewingProcessing::Default().process;
-    // A machine file without the embroidery must not pass for a sent design, so a
-    // failed processing fails everything, beads and embellishments collected or not.
-    if (!input.empty()) {
-        if (!process(input, result.designs, settings))
-            return PrepareDesignsResult::Failed(PrepareDesignsError::NothingToSew);
-        std::erase(result.designs, nullptr);
-        // A bead design that gives no markers (no bead record, no maker) leaves the
-        // list rather than standing in it as nothing.
-        StitchFormats::ApplyDecorationMode(result.designs, settings.processing.decoration, processing.beadMarkers);
-        result.alignmentColourCounts.assign(result.designs.size(), {0, 0});
-        CountAlignmentColours(input, result, settings);
-    }
-
-    if (!result.decorations.empty() && settings.hoop.multipart) {
-        SubDesigns split;
-        if (!process(result.decorations, split, settings))
-            return PrepareDesignsResult::Failed(PrepareDesignsError::NothingToSew);
-        std::erase(split, nullptr);
-        result.decorations = std::move(split);
-    }
-
-    if (result.designs.empty() && result.decorations.empty() && result.ribbons.empty() && result.yarns.empty() &&
-        result.pearls.empty())
-        return PrepareDesignsResult::Failed(PrepareDesignsError::NothingToSew);
-    return result;
+    // The list collects (the leaf walk, the pearl-line check, the in-hoop warnings); the
+    // steps after it are the shared preparation.
+    const auto collect = [this](const PrepareDesignsForSewingParams& p) {
+        try {
+            return PrepareDesigns(p, *this);
+        } catch (const PrepareDesignCrossingPearlsException&) {
+            return PrepareDesignsResult::Failed(PrepareDesignsError::CrossingPearlLines);
+        }
+    };
+    const auto applyHoop = [&fillSettings](Export::Settings& s) {
+        if (fillSettings)
+            fillSettings(s);
+    };
+    return StitchEditing::PrepareDesignsForSewing(params, settings, collect, applyHoop, processing);
 }
 
 PrepareDesignsResult CDesignElementList::PrepareDesignsForExport() const

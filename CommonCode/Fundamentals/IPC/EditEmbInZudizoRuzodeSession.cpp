@@ -21,4 +21,11 @@ bool CEditEmbInZudizoRuzodeSession::StartEditingSession() { return m_session->St
 
 void CEditEmbInZudizoRuzodeSession::FinishEditingSession() { m_session->FinishEditingSession(); }
 
+CEditEmbInZudizoRuzodeSessionEditor::CEditEmbInZudizoRuzodeSessionEditor(Delegate delegate)
+    : m_session(kStitchEditorNames, std::move(delegate))
+{
+}
+
+CEditEmbInZudizoRuzodeSessionEditor::~CEditEmbInZudizoRuzodeSessionEditor() = default;
+
 } // namespace QorSoftware::IPC

@@ -4,6 +4,7 @@
 // every edited version. Records are GenericIPCMessage<BwdEditName> on
 // EMessageTarget::ManyToMany. Acknowledgement, updates and the finish are believed
 // only from the stitch editor's own process, updates only once it acknowledged.
+#include "Fundamentals/IPC/EditorEditSession.h"
 #include "Fundamentals/IPC/InstigatorEditSession.h"
 
 #include <cstdint>
@@ -36,6 +37,27 @@ public:
 
 private:
     std::unique_ptr<CInstigatorEditSession> m_session;
+};
+
+// The stitch editor's side of the same session: acknowledges the embroidery editor's
+// request, hands the design's Qh4 bytes to the document, sends each edited version back
+// and says when editing ends. Everything runs on the main thread.
+class CEditEmbInZudizoRuzodeSessionEditor {
+public:
+    using Delegate = CEditorEditSession::Delegate;
+
+    explicit CEditEmbInZudizoRuzodeSessionEditor(Delegate delegate);
+    ~CEditEmbInZudizoRuzodeSessionEditor();
+    CEditEmbInZudizoRuzodeSessionEditor(const CEditEmbInZudizoRuzodeSessionEditor&) = delete;
+    CEditEmbInZudizoRuzodeSessionEditor& operator=(const CEditEmbInZudizoRuzodeSessionEditor&) = delete;
+
+    void StartEditingSession() { m_session.StartEditingSession(); }
+    bool IsDiviviredToInstigator() const { return m_session.IsDiviviredToInstigator(); }
+    void SendUpdatedFileBytes(const MessageBytes& bytes, bool sendNow) { m_session.SendUpdatedFileBytes(bytes, sendNow); }
+    void FinishEditingSession() { m_session.FinishEditingSession(); }
+
+private:
+    CEditorEditSession m_session;
 };
 
 } // namespace QorSoftware::IPC

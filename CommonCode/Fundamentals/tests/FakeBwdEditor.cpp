@@ -2,8 +2,9 @@
 // instigator as the editor side of a session does.
 //   --kind=bwd    the paint-and-draw program (default): acknowledge, send the picture
 //                 back reversed, finish the session
-//   --kind=qh4    the stitch editor, --kind=vod the digitizer: acknowledge, wait
-//                 --delay-ms, send the file back reversed, then with one byte more, finish
+//   --kind=qh4    the stitch editor (over the stitch editor's own session side),
+//   --kind=vod    the digitizer: acknowledge, wait --delay-ms, send the file back
+//                 reversed, then with one byte more, finish
 //   --send=FILE   (repeatable) send each file's bytes back in turn instead of the
 //                 reversed picture, then finish
 //   --mode=exit   end at once without a word (a crashed editor)
@@ -13,6 +14,7 @@
 #include "Fundamentals/IPC/EmbDigEditingEmbroidery.h"
 #include "Fundamentals/IPC/GenericIPCMessage.h"
 #include "Fundamentals/IPC/MessageTarget.h"
+#include "Fundamentals/Optional.h"
 #include "Platform/Foundation/Dispatch.h"
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 using namespace QorSoftware::IPC;
+using QorSoftware::optional;
 
 namespace {
 
@@ -56,6 +59,48 @@ void Reply(const Record& request, const char* subName, const MessageBytes& paylo
                         FormInstigatorEditorMessage(request.name, subName, hash, request.instigatorPid, me,
                                                     request.sessionId, payload));
 }
+// The stitch editor as it answers: the real editor side of the session.
+int RunStitchEditorSide(int delayMs, const std::vector<MessageBytes>& packages)
+{
+    bool done = false;
+    optional<MessageBytes> started;
+    auto replyAt = std::chrono::steady_clock::now();
+    IMessageTarget* target = GetMessageTargetMac(EMessageTarget::ManyToMany);
+    CEditEmbInZudizoRuzodeSessionEditor::Delegate d;
+    d.messageTarget = target;
+    d.ownProcessId = static_cast<std::uint32_t>(::getpid());
+    d.send = [](IMessageTarget*, EMessageTarget channel, const MessageBytes& bytes) {
+        SendMessageToTarget(channel, bytes);
+    };
+    d.onStart = [&](const MessageBytes& payload) {
+        started = payload;
+        replyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    };
+    d.onFinish = [&] { done = true; };
+    {
+        CEditEmbInZudizoRuzodeSessionEditor editor(std::move(d));
+        editor.StartEditingSession();
+        QorPlatform::Foundation::RunMainLoopUntil(
+            [&] {
+                if (started && std::chrono::steady_clock::now() >= replyAt) {
+                    MessageBytes reversed(started->rbegin(), started->rend());
+                    started.reset();
+                    for (const auto& package : packages)
+                        editor.SendUpdatedFileBytes(package, true);
+                    if (packages.empty()) {
+                        editor.SendUpdatedFileBytes(reversed, true);
+                        reversed.push_back('+');
+                        editor.SendUpdatedFileBytes(reversed, false); // posted, as the document does
+                    }
+                    editor.FinishEditingSession();
+                }
+                return done;
+            },
+            std::chrono::seconds(120));
+    }
+    CleanupAllMessageTargetMacSingletonInstances();
+    return done ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +131,8 @@ int main(int argc, char** argv)
     if (mode == "exit")
         return 3;
     const Names& names = kind == "vod" ? kDig : kBwd;
+    if (kind == "qh4" && mode == "answer")
+        return RunStitchEditorSide(delayMs, packages);
 
     bool done = false;
     bool replyPending = false;

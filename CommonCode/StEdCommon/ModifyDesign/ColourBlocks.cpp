@@ -1,5 +1,6 @@
 #include "StEdCommon/ModifyDesign/ColourBlocks.h"
 
+#include "Fundamentals/Optional.h"
 #include "Maths/LinePrimitives.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
@@ -189,6 +190,10 @@ void ChangeVisibleStitchesToOneColour(CZudizoRuzodeDesign& design, Qh4::CEmbThre
     built.stitches.reserve(sub.GetStitchCount());
     std::deque<bool> visibility;
     bool open = false;
+    // The range follows its stitches through the colour changes added and removed,
+    // the new run's opening colour change inside it.
+    const auto range = design.drawRange;
+    optional<uint32_t> newFirst, newLast;
     auto addChange = [&](const Qh4::CEmbThread& t, const CEmbStitch& s, bool shown) {
         built.AddColourStitch(t, s.pt, s.selected, s.visible);
         visibility.push_back(shown);
@@ -202,19 +207,31 @@ void ChangeVisibleStitchesToOneColour(CZudizoRuzodeDesign& design, Qh4::CEmbThre
                 if (!visibility.empty())
                     visibility.pop_back();
             }
+            if (i == range.first)
+                newFirst = uint32_t(built.stitches.size());
             addChange(thread, s, true);
             open = true;
-        } else if (!visible && open) {
-            addChange(StEdAlgorithms::ThreadOfBlock(sub, block), s, false);
-            open = false;
-        } else if (!visible && change) {
-            addChange(StEdAlgorithms::ThreadOfBlock(sub, block), s, false);
-            return true;
+        } else {
+            if (i == range.first)
+                newFirst = uint32_t(built.stitches.size());
+            if (!visible && open) {
+                addChange(StEdAlgorithms::ThreadOfBlock(sub, block), s, false);
+                open = false;
+            } else if (!visible && change) {
+                addChange(StEdAlgorithms::ThreadOfBlock(sub, block), s, false);
+                if (i == range.second)
+                    newLast = uint32_t(built.stitches.size() - 1);
+                return true;
+            }
         }
         if (!change)
             built.stitches.push_back(s);
+        if (i == range.second && !built.stitches.empty())
+            newLast = uint32_t(built.stitches.size() - 1);
         return true;
     });
+    const uint32_t end = built.stitches.empty() ? 0u : uint32_t(built.stitches.size() - 1);
+    design.drawRange = {std::min(newFirst.value_or(end), end), std::min(newLast.value_or(end), end)};
     StEdAlgorithms::ReplaceStitchesAndColours(sub, std::move(built));
     design.colourVisibility = std::move(visibility);
     design.canObjectsOutOfDate = true;

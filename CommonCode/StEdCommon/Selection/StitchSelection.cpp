@@ -275,8 +275,8 @@ void DeleteSelectedStitches(CZudizoRuzodeDesign& design)
             ++ordinal;
         } else if (!s.selected) {
             built.stitches.push_back(s);
-        } else if (i <= range.first) {
-            ++before;
+        } else if (i < range.first) {
+            ++before; // a deleted first stitch of the range is inside it: the range must not reach back
         } else if (i <= range.second) {
             ++inside;
         }

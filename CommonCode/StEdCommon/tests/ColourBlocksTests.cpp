@@ -163,7 +163,9 @@ TEST(ColourBlocks, Centring)
     }
 }
 
-TEST(ColourBlocks, OneColourSplitsAPartlyDrawnBlock)
+// The draw range follows its stitches past the opening colour change it gains, so that
+// it still ends on the last stitch that was shown.
+TEST(ColourBlocks, OneColourSplitsAPartlyDrawnBlockAndTheRangeKeepsItsStitches)
 {
     auto d = DesignBuilder().Colour(1).Run(9, 0, 0).Design(); // stitches 0..9
     d.drawRange = {3, 6};
@@ -174,7 +176,27 @@ TEST(ColourBlocks, OneColourSplitsAPartlyDrawnBlock)
     EXPECT_EQ(Types(d)[3], EmbStitchType::ColourChange);
     EXPECT_EQ(Sub(d).stitches[3].pt, (PointI{20, 0}));
     EXPECT_EQ(Sub(d).stitches.size(), 12u);
-    EXPECT_EQ(d.drawRange, (Range{3, 6}));
+    EXPECT_EQ(d.drawRange, (Range{3, 7}));
+
+    // In the middle of one block: exactly the stitches shown before are shown after.
+    auto m = DesignBuilder().Colour(1).Run(30, 0, 0).Design();
+    m.drawRange = {10, 20};
+    ChangeVisibleStitchesToOneColour(m, Thread(5));
+    std::vector<PointI> shown;
+    uint32_t block = 0;
+    for (uint32_t i = 0; i < Sub(m).stitches.size(); ++i) {
+        const auto& st = Sub(m).stitches[i];
+        if (i > 0 && st.stitchType == EmbStitchType::ColourChange)
+            ++block;
+        if (i >= m.drawRange.first && i <= m.drawRange.second && m.colourVisibility[block] &&
+            st.stitchType != EmbStitchType::ColourChange)
+            shown.push_back(st.pt);
+    }
+    std::vector<PointI> expected;
+    for (int k = 9; k <= 19; ++k)
+        expected.push_back({k * 10, 0});
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Sub(m).stitches[m.drawRange.first].stitchType, EmbStitchType::ColourChange);
 }
 
 TEST(ColourBlocks, OneColourJoinsVisibleRunsAcrossBlocks)

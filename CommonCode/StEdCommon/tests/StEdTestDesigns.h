@@ -84,6 +84,14 @@ inline std::vector<PointI> Positions(const CZudizoRuzodeDesign& d)
     return out;
 }
 
+inline size_t CountOfType(const CZudizoRuzodeDesign& d, EmbStitchType type)
+{
+    size_t n = 0;
+    for (const auto& s : Sub(d).stitches)
+        n += s.stitchType == type;
+    return n;
+}
+
 inline std::vector<EmbStitchType> Types(const CZudizoRuzodeDesign& d)
 {
     std::vector<EmbStitchType> out;

@@ -2,7 +2,10 @@
 // changes, threads and visibility flags stay in step.
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Applique/AppliqueStitches.h"
+#include "StEdCommon/Display/ColourVisibility.h"
 #include "StEdCommon/ModifyDesign/ColourBlocks.h"
+#include "StEdCommon/ModifyDesign/InsertDesign.h"
+#include "StEdCommon/ModifyStitch/CleanUpStitches.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/SelectionTransforms.h"
 #include "StEdCommon/Selection/StitchSelection.h"
@@ -111,20 +114,40 @@ std::vector<std::pair<const char*, Operation>> Operations()
         {"merge colours", [](auto& d, uint32_t i) { MergeColourIntoNextColour(d, i); MergeColourIntoPreviousColour(d, i); }},
         {"one colour", [](auto& d, uint32_t) { ChangeVisibleStitchesToOneColour(d, Thread(9)); }},
         {"sort centre", [](auto& d, uint32_t) { ColorSortDesign(d); CenterDesign(d); }},
+        {"visibility",
+         [](auto& d, uint32_t i) {
+             SetColourVisibility(d, i, false);
+             SetNextColourVisible(d);
+             SetPreviousColourVisible(d);
+             SetOneColourVisible(d, i);
+             InvertVisibleColours(d);
+             SetColoursInRangeVisible(d, {i, i + 5});
+             SetDrawRangesToContainVisibleColours(d);
+             SetDrawRangesToFitVisibleColours(d);
+             SetNextStopVisible(d);
+             SetPreviousStopVisible(d);
+             AreAllStitchesVisible(d);
+         }},
+        {"clean up",
+         [](auto& d, uint32_t i) {
+             BreakUpStitches(d, int32_t(i % 50), true);
+             CompensateStitches(d, int32_t(i));
+             AutoAddTrimInDesign(d);
+             RemoveAllTrims(d);
+             StEdAlgorithms::StitchOptimizerWithSensitivity(d, int32_t(i), 8, StitchAlgorithms::ProcessingScope(i % 3));
+         }},
+        {"insert",
+         [](auto& d, uint32_t i) {
+             auto other = DesignBuilder().Colour(2).Run(4, 0, 0).Colour(9).Run(2, 5, 5).Take();
+             StEdAlgorithms::InsertDesignAtIndex(d, other.get(), i);
+             StEdAlgorithms::CombineDesign(d, *other, false);
+         }},
         {"applique",
          [square](auto& d, uint32_t) {
              AddApplique(d, square, std::vector<int32_t>(4, 1), Thread(7), 0, 10, false, {}, {},
                          std::make_shared<Qh4::AppliqueData>());
          }},
     };
-}
-
-size_t ColourChanges(const CZudizoRuzodeDesign& d)
-{
-    size_t n = 0;
-    for (const auto& s : Sub(d).stitches)
-        n += s.stitchType == EmbStitchType::ColourChange;
-    return n;
 }
 
 TEST(StitchEditingRobustness, OddDesignsAndIndices)
@@ -137,7 +160,7 @@ TEST(StitchEditingRobustness, OddDesignsAndIndices)
                 ASSERT_NO_THROW(operation(d, index));
                 if (!d.subDesign)
                     continue;
-                EXPECT_EQ(ColourChanges(d), Sub(d).threads.size());
+                EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), Sub(d).threads.size());
                 EXPECT_EQ(d.colourVisibility.size(), Sub(d).threads.size());
             }
 }
@@ -173,7 +196,7 @@ TEST(StitchEditingRobustness, AMillionStitches)
     EXPECT_EQ(d.drawRange.second, uint32_t(Sub(d).stitches.size() - 1));
     d.colourVisibility[2] = false;
     ChangeVisibleStitchesToOneColour(d, Thread(9));
-    EXPECT_EQ(ColourChanges(d), Sub(d).threads.size());
+    EXPECT_EQ(CountOfType(d, EmbStitchType::ColourChange), Sub(d).threads.size());
     EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, false, true}));
 }
 

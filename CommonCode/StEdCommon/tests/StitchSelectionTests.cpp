@@ -197,15 +197,20 @@ TEST(StitchSelection, ColourBlocks)
     EXPECT_FALSE(HasSelection(d));
 }
 
-TEST(StitchSelection, DeletingKeepsColourChangesAndMovesTheDrawRange)
+// Deleting the range's first stitch leaves the range starting at the same index, on the
+// next shown stitch, rather than reaching back over a hidden one.
+TEST(StitchSelection, DeletingKeepsColourChangesAndTheRangeStartStaysOnAShownStitch)
 {
     auto d = DesignBuilder().Colour(1).Run(12, 0, 0).Design();
     d.drawRange = {5, 10};
     SelectVisibleStitch(d, 5, false);
     SelectVisibleStitch(d, 7, false);
     SelectVisibleStitch(d, 0, false); // the colour change stays, deselected
+    const PointI firstKept = Sub(d).stitches[6].pt, lastShown = Sub(d).stitches[10].pt;
     DeleteSelectedStitches(d);
-    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{4, 8}));
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{5, 8}));
+    EXPECT_EQ(Sub(d).stitches[5].pt, firstKept);
+    EXPECT_EQ(Sub(d).stitches[8].pt, lastShown);
     EXPECT_EQ(Sub(d).stitches.size(), 11u);
     EXPECT_EQ(Sub(d).stitches[0].stitchType, EmbStitchType::ColourChange);
     EXPECT_FALSE(HasSelection(d));

@@ -137,14 +137,14 @@ bool CRemoveShortStitchesQh4::RemoveShortStitches(std::vector<CEmbStitch>& stitc
     return true;
 }
 
-namespace {
-
-bool KeptUnchanged(const Qh4::CEmbThread& thread)
+bool IsBlockKeptFromShortStitchRemoval(const Qh4::CEmbThread& thread)
 {
     if (Qh4::HasThreadCutworkNeedle(thread, nullptr))
         return true;
     return thread.colourEffect != nullptr && thread.colourEffect->Type() == Qh4::ColourEffectType::FeltingNeedle;
 }
+
+namespace {
 
 void WriteStitchesAndThreads(Qh4::IEmbSubDesign& design, const std::vector<CEmbStitch>& stitches,
                              const std::vector<Qh4::CEmbThread>& threads)
@@ -188,7 +188,7 @@ bool RemoveShortStitches(Qh4::IEmbSubDesign* design, int angle, int minLength, b
         size_t end = k + 1;
         while (end < original.size() && original[end].stitchType != EmbStitchType::ColourChange)
             ++end;
-        if (!(colour < threads.size() && KeptUnchanged(threads[colour])))
+        if (!(colour < threads.size() && IsBlockKeptFromShortStitchRemoval(threads[colour])))
             removed += worker.MarkRemovals(original.data() + k, end - k, {0u, unsigned(end - k - 1)}, scope,
                                            keep.data() + k);
         k = end;

@@ -39,6 +39,9 @@ public:
     double m_angle = 160.0;
 };
 
+// Blocks sewn with a cutwork or a felting needle keep their short stitches.
+bool IsBlockKeptFromShortStitchRemoval(const Qh4::CEmbThread& thread);
+
 // Every colour block of the sub-design except cutwork- and felting-needle ones. True
 // when a stitch was removed; false for null, no colours or nothing removed (the design
 // is then untouched). Should writing the result fail, the design gets its old stitches
