@@ -156,8 +156,25 @@ public:
         if (Simd::VectorKernels() && FillOpaqueNarrow(x, y, width, height, r, g, b))
             return;
 #endif
-        FillRect(x, y, width, height, r, g, b, [](int32_t cw, int32_t ch) { return (cw * ch) / 256; });
+        FillRect(x, y, width, height, r, g, b, OpaqueCoverage);
     }
+    // Squares of one size (document units), top-left corners xs[k], ys[k] and colours
+    // words[k] (OpaqueWord), drawn in turn as FillOpaque draws each.
+    void FillOpaqueSquares(const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
+    {
+#if QOR_SSE2
+        if (Simd::VectorKernels()) {
+            FillOpaqueSquaresSse2(xs, ys, words, count, size);
+            return;
+        }
+#endif
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t w = words[k];
+            FillRect(xs[k], ys[k], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF, OpaqueCoverage);
+        }
+    }
+    // The word of an opaque colour (bytes R, G, B, 255).
+    static uint32_t OpaqueWord(unsigned r, unsigned g, unsigned b) { return Opaque(r, g, b); }
     void operator()(float x, float y, float width, float height, unsigned alpha, unsigned r, unsigned g,
                     unsigned b) override
     {
@@ -303,6 +320,8 @@ private:
         std::memcpy(bytes, &out, 4);
     }
 
+    static int32_t OpaqueCoverage(int32_t cw, int32_t ch) { return (cw * ch) / 256; }
+
     // Edges in 1/256 pixel; far-off values are clamped so the shifts stay defined.
     static int32_t Fixed(float v)
     {
@@ -360,102 +379,226 @@ private:
     // Squares of at most this many columns are blended whole rows at a time.
     static constexpr int32_t kNarrowColumns = 8;
 
-    // FillRect's opaque square with every pixel of a row blended at once: each channel
-    // becomes (s n + d (256 - n) + 128) / 256 with n = coverage, which is the plain
-    // form's blend for 0 < n < 256, the pixel kept for n = 0 and the colour stored for
-    // n = 256, so the bytes are the same. False (nothing drawn) for wider squares.
-    bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
+    // FillRect's edges of a rectangle in 1/256 pixel, as Fixed rounds them.
+    struct FixedEdges {
+        int32_t x0, y0, x1, y1;
+    };
+    FixedEdges EdgesOf(float x, float y, float width, float height) const
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
         ToBitmap(x0, y0);
         ToBitmap(x1, y1);
-        const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
-        if (fx1 <= fx0 || fy1 <= fy0)
+        return {Fixed(x0), Fixed(y0), Fixed(x1), Fixed(y1)};
+    }
+
+    bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
+    {
+        return FillEdgesNarrow(Target(), EdgesOf(x, y, width, height), Opaque(r, g, b));
+    }
+
+    // Four squares' edges at once, each lane rounded as ToBitmap and Fixed round one:
+    // the same operations in the same order, and the clamps' comparisons picking the same
+    // side (a NaN goes to the lower bound, as in Fixed).
+    void SquareEdges4(const float* xs, const float* ys, float size, FixedEdges* out) const
+    {
+        const __m128 side = _mm_set1_ps(size), unit = _mm_set1_ps(256.0f);
+        const __m128 low = _mm_set1_ps(-1.0e9f), high = _mm_set1_ps(1.0e9f);
+        const auto fixed = [&](__m128 v, __m128 origin, __m128 scale, __m128 centre) {
+            const __m128 f = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(v, origin), scale), centre), unit);
+            return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, low), high));
+        };
+        const __m128 x = _mm_loadu_ps(xs), y = _mm_loadu_ps(ys);
+        const __m128 dcx = _mm_set1_ps(m_dcx), sx = _mm_set1_ps(m_sx), bcx = _mm_set1_ps(m_bcx);
+        const __m128 dcy = _mm_set1_ps(m_dcy), sy = _mm_set1_ps(m_sy), bcy = _mm_set1_ps(m_bcy);
+        const __m128i x0 = fixed(x, dcx, sx, bcx), x1 = fixed(_mm_add_ps(x, side), dcx, sx, bcx);
+        const __m128i y0 = fixed(y, dcy, sy, bcy), y1 = fixed(_mm_add_ps(y, side), dcy, sy, bcy);
+        // Transposed into one record a square.
+        const __m128i a = _mm_unpacklo_epi32(x0, y0), b = _mm_unpacklo_epi32(x1, y1);
+        const __m128i c = _mm_unpackhi_epi32(x0, y0), d = _mm_unpackhi_epi32(x1, y1);
+        __m128i* o = reinterpret_cast<__m128i*>(out);
+        _mm_storeu_si128(o + 0, _mm_unpacklo_epi64(a, b));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi64(a, b));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi64(c, d));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi64(c, d));
+    }
+
+    void FillOpaqueSquaresSse2(const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
+    {
+        constexpr int32_t kLanes = 4;
+        FixedEdges edges[kLanes];
+        const NarrowTarget target = Target();
+        for (int32_t k = 0; k < count; k += kLanes) {
+            const int32_t group = std::min(kLanes, count - k);
+            if (group == kLanes) {
+                SquareEdges4(xs + k, ys + k, size, edges);
+            } else {
+                for (int32_t j = 0; j < group; ++j)
+                    edges[j] = EdgesOf(xs[k + j], ys[k + j], size, size);
+            }
+            for (int32_t j = 0; j < group; ++j) {
+                const uint32_t w = words[k + j];
+                if (!FillEdgesNarrow(target, edges[j], w))
+                    FillRect(xs[k + j], ys[k + j], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF,
+                             OpaqueCoverage);
+            }
+        }
+    }
+
+    // A row's coverages n (1 ... 256) a pair of columns at a time, four lanes a column.
+    template <int Pairs>
+    static void NarrowPairs(__m128i n, __m128i* pairs)
+    {
+        const __m128i low = _mm_unpacklo_epi16(n, n), high = _mm_unpackhi_epi16(n, n);
+        const __m128i lanes[4] = {_mm_unpacklo_epi32(low, low), _mm_unpackhi_epi32(low, low),
+                                  _mm_unpacklo_epi32(high, high), _mm_unpackhi_epi32(high, high)};
+        for (int i = 0; i < Pairs; ++i)
+            pairs[i] = lanes[i];
+    }
+
+    // Per pair of columns: p = s n + 128 and q = 256 - n, so a pixel pair blends as
+    // (d q + p) / 256: the plain form's (s n + d (256 - n) + 128) / 256 for 0 < n < 256,
+    // the pixel kept for n = 0 and the colour stored for n = 256, so the bytes are the
+    // same. No lane passes 65408.
+    template <int Pairs>
+    static void NarrowLanes(const __m128i* n, __m128i colour, __m128i* p, __m128i* q)
+    {
+        const __m128i whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        for (int i = 0; i < Pairs; ++i) {
+            p[i] = _mm_add_epi16(_mm_mullo_epi16(colour, n[i]), half);
+            q[i] = _mm_sub_epi16(whole, n[i]);
+        }
+    }
+
+    // One row of Columns pixels at d blended with the lanes of NarrowLanes.
+    template <int Columns>
+    static void BlendNarrowRow(uint8_t* d, const __m128i* p, const __m128i* q)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const auto blend = [&](__m128i v, int i) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, q[i]), p[i]), 8);
+        };
+        int c = 0;
+        for (; c + 4 <= Columns; c += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * c),
+                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), c / 2),
+                                              blend(_mm_unpackhi_epi8(v, zero), c / 2 + 1)));
+        }
+        if (Columns - c >= 2) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 4 * c));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * c),
+                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), c / 2), zero));
+            c += 2;
+        }
+        if (Columns - c == 1) {
+            uint32_t old;
+            std::memcpy(&old, d + 4 * c, 4);
+            const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(old)), zero);
+            const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blend(v, c / 2), zero)));
+            std::memcpy(d + 4 * c, &out, 4);
+        }
+    }
+
+    // A row covered ch / 256 (below 256): coverages (cw ch) / 256, the high half of
+    // cw (ch 256).
+    template <int Columns>
+    static void BlendNarrowPartRow(uint8_t* d, const __m128i* pairs, int32_t ch, __m128i colour)
+    {
+        constexpr int Pairs = (Columns + 1) / 2;
+        const __m128i scale = _mm_set1_epi16(int16_t(uint16_t(ch << 8)));
+        __m128i n[Pairs], p[Pairs], q[Pairs];
+        for (int i = 0; i < Pairs; ++i)
+            n[i] = _mm_mulhi_epu16(pairs[i], scale);
+        NarrowLanes<Pairs>(n, colour, p, q);
+        BlendNarrowRow<Columns>(d, p, q);
+    }
+
+    // The rows of a square of Columns columns: only the first and the last can be partly
+    // covered; the lanes of a whole row are set up once.
+    template <int Columns>
+    static void BlendNarrowRows(uint8_t* row, int64_t stride, int32_t rowFirst, int32_t rowLast, int32_t fy0,
+                                int32_t fy1, __m128i all, __m128i colour)
+    {
+        constexpr int Pairs = (Columns + 1) / 2;
+        __m128i pairs[Pairs], wholeP[Pairs], wholeQ[Pairs];
+        NarrowPairs<Pairs>(all, pairs);
+        NarrowLanes<Pairs>(pairs, colour, wholeP, wholeQ);
+        const auto edgeRow = [&](uint8_t* d, int32_t py) {
+            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
+            if (ch >= 256)
+                BlendNarrowRow<Columns>(d, wholeP, wholeQ);
+            else
+                BlendNarrowPartRow<Columns>(d, pairs, ch, colour);
+        };
+        edgeRow(row, rowFirst);
+        if (rowLast == rowFirst)
+            return;
+        row += stride;
+        for (int32_t py = rowFirst + 1; py < rowLast; ++py, row += stride)
+            BlendNarrowRow<Columns>(row, wholeP, wholeQ);
+        edgeRow(row, rowLast);
+    }
+
+    // What FillEdgesNarrow reads of the renderer, read once for a run of squares (the
+    // pixel stores may alias the renderer's own fields).
+    struct NarrowTarget {
+        uint8_t* data;
+        int64_t stride;
+        int32_t colFirst, colLast, rowFirst, rowLast;
+    };
+    NarrowTarget Target() const { return {m_data, m_stride, m_colFirst, m_colEnd - 1, m_rowFirst, m_rowEnd - 1}; }
+
+    // FillRect's opaque rectangle from its edges, every pixel of a row blended at once.
+    // False (nothing drawn) for one of more than kNarrowColumns columns.
+    static __attribute__((always_inline)) bool FillEdgesNarrow(const NarrowTarget& t, const FixedEdges& e,
+                                                                uint32_t word)
+    {
+        if (e.x1 <= e.x0 || e.y1 <= e.y0)
             return true;
-        const int32_t colFirst = std::max(fx0 >> 8, m_colFirst), colLast = std::min((fx1 - 1) >> 8, m_colEnd - 1);
-        const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
-        if (colFirst > colLast)
+        const int32_t colFirst = std::max(e.x0 >> 8, t.colFirst), colLast = std::min((e.x1 - 1) >> 8, t.colLast);
+        const int32_t rowFirst = std::max(e.y0 >> 8, t.rowFirst), rowLast = std::min((e.y1 - 1) >> 8, t.rowLast);
+        if (colFirst > colLast || rowFirst > rowLast)
             return true;
         const int32_t columns = colLast - colFirst + 1;
         if (columns > kNarrowColumns)
             return false;
-        // Column coverages (1 ... 256), one lane a column: whole but for the first and the
-        // last column, put in lanes by comparison (stored lane by lane and loaded whole, a
-        // store would stall the load).
-        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
-        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-        const auto select = [](__m128i mask, __m128i a, __m128i b) {
-            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-        };
-        __m128i all = whole;
-        if (columns > 1) {
-            const int32_t cwLast = std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256);
-            all = select(_mm_cmpeq_epi16(lane, _mm_set1_epi16(int16_t(columns - 1))),
-                         _mm_set1_epi16(int16_t(cwLast)), all);
-        }
-        const int32_t cwFirst = std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256);
-        all = select(_mm_cmpeq_epi16(lane, zero), _mm_set1_epi16(int16_t(cwFirst)), all);
-        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Opaque(r, g, b))), zero);
-        // Two pixels widened to 16-bit lanes, n their coverages four lanes each.
-        const auto blend = [&](__m128i d, __m128i n) {
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, n), _mm_mullo_epi16(d, _mm_sub_epi16(whole, n)));
-            return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-        };
-        const auto one = [&](uint8_t* p, __m128i n) {
-            uint32_t old;
-            std::memcpy(&old, p, 4);
-            const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(old)), zero);
-            const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blend(v, n), zero)));
-            std::memcpy(p, &out, 4);
-        };
-        const auto two = [&](uint8_t* p, __m128i n) {
-            const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(blend(v, n), zero));
-        };
-        const auto four = [&](uint8_t* p, __m128i n01, __m128i n23) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), n01),
-                                              blend(_mm_unpackhi_epi8(v, zero), n23)));
-        };
-        if (rowFirst > rowLast)
-            return true;
-        // The pixel stores may alias the renderer's own fields: the row is stepped locally.
-        const int64_t stride = m_stride;
-        uint8_t* row = Pixel(colFirst, rowFirst);
-        for (int32_t py = rowFirst; py <= rowLast; ++py, row += stride) {
-            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
-            // (cw ch) / 256: the high half of cw (ch 256) for ch below 256.
-            const __m128i n = ch >= 256 ? all : _mm_mulhi_epu16(all, _mm_set1_epi16(int16_t(uint16_t(ch << 8))));
-            const __m128i low = _mm_unpacklo_epi16(n, n);
-            const __m128i n0 = _mm_unpacklo_epi32(low, low), n1 = _mm_unpackhi_epi32(low, low);
-            uint8_t* const d = row;
-            if (columns <= 4) {
-                if (columns == 1) {
-                    one(d, n0);
-                } else if (columns == 2) {
-                    two(d, n0);
-                } else if (columns == 3) {
-                    two(d, n0);
-                    one(d + 8, n1);
-                } else {
-                    four(d, n0, n1);
-                }
-                continue;
-            }
-            const __m128i high = _mm_unpackhi_epi16(n, n);
-            const __m128i n2 = _mm_unpacklo_epi32(high, high), n3 = _mm_unpackhi_epi32(high, high);
-            four(d, n0, n1);
-            if (columns == 5) {
-                one(d + 16, n2);
-            } else if (columns == 6) {
-                two(d + 16, n2);
-            } else if (columns == 7) {
-                two(d + 16, n2);
-                one(d + 24, n3);
-            } else {
-                four(d + 16, n2, n3);
-            }
+        // Column j's coverage min(x1 - c, 256) - max(x0 - c, 0) with c = (first + j) 256,
+        // the edges taken from the first column and held to 16 bits: whole but for the
+        // first and the last column, the plain form's cwFirst and cwLast there. Lanes past
+        // the last column are not used.
+        constexpr int32_t kReach = (kNarrowColumns + 1) * 256;
+        const int32_t left = std::max(e.x0 - colFirst * 256, -256), right = std::min(e.x1 - colFirst * 256, kReach);
+        const __m128i steps = _mm_setr_epi16(0, 256, 512, 768, 1024, 1280, 1536, 1792);
+        const __m128i all =
+            _mm_sub_epi16(_mm_min_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(right)), steps), _mm_set1_epi16(256)),
+                          _mm_max_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(left)), steps), _mm_setzero_si128()));
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(word)), _mm_setzero_si128());
+        uint8_t* const row = t.data + int64_t(rowFirst) * t.stride + int64_t(colFirst) * 4;
+        switch (columns) {
+        case 1:
+            BlendNarrowRows<1>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 2:
+            BlendNarrowRows<2>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 3:
+            BlendNarrowRows<3>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 4:
+            BlendNarrowRows<4>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 5:
+            BlendNarrowRows<5>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 6:
+            BlendNarrowRows<6>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        case 7:
+            BlendNarrowRows<7>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
+        default:
+            BlendNarrowRows<8>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            break;
         }
         return true;
     }
