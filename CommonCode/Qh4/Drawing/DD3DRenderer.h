@@ -393,54 +393,117 @@ private:
 
     bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
     {
-        return FillEdgesNarrow(Target(), EdgesOf(x, y, width, height), Opaque(r, g, b));
+        const NarrowTarget target = Target();
+        const NarrowSquare q = NarrowSquareOf(target, EdgesOf(x, y, width, height));
+        if (q.columns > kNarrowColumns)
+            return false;
+        if (q.columns != 0)
+            DrawNarrow(target, q, Opaque(r, g, b));
+        return true;
     }
 
-    // Four squares' edges at once, each lane rounded as ToBitmap and Fixed round one:
-    // the same operations in the same order, and the clamps' comparisons picking the same
-    // side (a NaN goes to the lower bound, as in Fixed).
-    void SquareEdges4(const float* xs, const float* ys, float size, FixedEdges* out) const
+    // What a narrow rectangle's drawing needs, from its edges: its first column and
+    // rows, its column count (0 for nothing to draw), its left and right edges from the
+    // first column's (held to 16 bits) and its top and bottom edges.
+    struct NarrowSquare {
+        int32_t colFirst, rowFirst, rowLast, columns, left, right, y0, y1;
+    };
+    static constexpr int32_t kNarrowReach = (kNarrowColumns + 1) * 256;
+
+    // What FillEdgesNarrow reads of the renderer, read once for a run of squares (the
+    // pixel stores may alias the renderer's own fields).
+    struct NarrowTarget {
+        uint8_t* data;
+        int64_t stride;
+        int32_t colFirst, colLast, rowFirst, rowLast;
+    };
+    NarrowTarget Target() const { return {m_data, m_stride, m_colFirst, m_colEnd - 1, m_rowFirst, m_rowEnd - 1}; }
+
+    static NarrowSquare NarrowSquareOf(const NarrowTarget& t, const FixedEdges& e)
+    {
+        NarrowSquare q{};
+        if (e.x1 <= e.x0 || e.y1 <= e.y0)
+            return q;
+        q.colFirst = std::max(e.x0 >> 8, t.colFirst);
+        const int32_t colLast = std::min((e.x1 - 1) >> 8, t.colLast);
+        q.rowFirst = std::max(e.y0 >> 8, t.rowFirst), q.rowLast = std::min((e.y1 - 1) >> 8, t.rowLast);
+        if (q.colFirst > colLast || q.rowFirst > q.rowLast)
+            return q;
+        q.columns = colLast - q.colFirst + 1;
+        q.left = std::max(e.x0 - q.colFirst * 256, -256), q.right = std::min(e.x1 - q.colFirst * 256, kNarrowReach);
+        q.y0 = e.y0, q.y1 = e.y1;
+        return q;
+    }
+
+    // Four squares at once, each lane worked out as ToBitmap, Fixed and NarrowSquareOf
+    // work out one: the same float operations in the same order, the clamps' comparisons
+    // picking the same side (a NaN goes to the lower bound, as in Fixed).
+    static void NarrowSquares4(const NarrowTarget& t, const float* xs, const float* ys, float size,
+                               const float (&map)[6], int32_t (&out)[8][4])
     {
         const __m128 side = _mm_set1_ps(size), unit = _mm_set1_ps(256.0f);
         const __m128 low = _mm_set1_ps(-1.0e9f), high = _mm_set1_ps(1.0e9f);
-        const auto fixed = [&](__m128 v, __m128 origin, __m128 scale, __m128 centre) {
-            const __m128 f = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(v, origin), scale), centre), unit);
-            return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, low), high));
+        const auto fixed = [&](__m128 v, int axis) {
+            const __m128 b = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(v, _mm_set1_ps(map[axis])), _mm_set1_ps(map[axis + 2])),
+                                        _mm_set1_ps(map[axis + 4]));
+            return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(b, unit), low), high));
         };
+        const auto pick = [](__m128i mask, __m128i a, __m128i b) {
+            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+        };
+        const auto max32 = [&](__m128i a, __m128i b) { return pick(_mm_cmpgt_epi32(a, b), a, b); };
+        const auto min32 = [&](__m128i a, __m128i b) { return pick(_mm_cmpgt_epi32(a, b), b, a); };
         const __m128 x = _mm_loadu_ps(xs), y = _mm_loadu_ps(ys);
-        const __m128 dcx = _mm_set1_ps(m_dcx), sx = _mm_set1_ps(m_sx), bcx = _mm_set1_ps(m_bcx);
-        const __m128 dcy = _mm_set1_ps(m_dcy), sy = _mm_set1_ps(m_sy), bcy = _mm_set1_ps(m_bcy);
-        const __m128i x0 = fixed(x, dcx, sx, bcx), x1 = fixed(_mm_add_ps(x, side), dcx, sx, bcx);
-        const __m128i y0 = fixed(y, dcy, sy, bcy), y1 = fixed(_mm_add_ps(y, side), dcy, sy, bcy);
-        // Transposed into one record a square.
-        const __m128i a = _mm_unpacklo_epi32(x0, y0), b = _mm_unpacklo_epi32(x1, y1);
-        const __m128i c = _mm_unpackhi_epi32(x0, y0), d = _mm_unpackhi_epi32(x1, y1);
-        __m128i* o = reinterpret_cast<__m128i*>(out);
-        _mm_storeu_si128(o + 0, _mm_unpacklo_epi64(a, b));
-        _mm_storeu_si128(o + 1, _mm_unpackhi_epi64(a, b));
-        _mm_storeu_si128(o + 2, _mm_unpacklo_epi64(c, d));
-        _mm_storeu_si128(o + 3, _mm_unpackhi_epi64(c, d));
+        const __m128i x0 = fixed(x, 0), x1 = fixed(_mm_add_ps(x, side), 0);
+        const __m128i y0 = fixed(y, 1), y1 = fixed(_mm_add_ps(y, side), 1);
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i colFirst = max32(_mm_srai_epi32(x0, 8), _mm_set1_epi32(t.colFirst));
+        const __m128i colLast = min32(_mm_srai_epi32(_mm_sub_epi32(x1, one), 8), _mm_set1_epi32(t.colLast));
+        const __m128i rowFirst = max32(_mm_srai_epi32(y0, 8), _mm_set1_epi32(t.rowFirst));
+        const __m128i rowLast = min32(_mm_srai_epi32(_mm_sub_epi32(y1, one), 8), _mm_set1_epi32(t.rowLast));
+        const __m128i drawn = _mm_and_si128(
+            _mm_and_si128(_mm_cmpgt_epi32(x1, x0), _mm_cmpgt_epi32(y1, y0)),
+            _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(colFirst, colLast), _mm_cmpgt_epi32(rowFirst, rowLast)),
+                             _mm_set1_epi32(-1)));
+        const __m128i firstEdge = _mm_slli_epi32(colFirst, 8);
+        const __m128i rows[8] = {colFirst,
+                                 rowFirst,
+                                 rowLast,
+                                 _mm_and_si128(drawn, _mm_add_epi32(_mm_sub_epi32(colLast, colFirst), one)),
+                                 max32(_mm_sub_epi32(x0, firstEdge), _mm_set1_epi32(-256)),
+                                 min32(_mm_sub_epi32(x1, firstEdge), _mm_set1_epi32(kNarrowReach)),
+                                 y0,
+                                 y1};
+        for (int i = 0; i < 8; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), rows[i]);
     }
 
     void FillOpaqueSquaresSse2(const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
     {
         constexpr int32_t kLanes = 4;
-        FixedEdges edges[kLanes];
         const NarrowTarget target = Target();
-        for (int32_t k = 0; k < count; k += kLanes) {
-            const int32_t group = std::min(kLanes, count - k);
-            if (group == kLanes) {
-                SquareEdges4(xs + k, ys + k, size, edges);
-            } else {
-                for (int32_t j = 0; j < group; ++j)
-                    edges[j] = EdgesOf(xs[k + j], ys[k + j], size, size);
+        const float map[6] = {m_dcx, m_dcy, m_sx, m_sy, m_bcx, m_bcy};
+        int32_t lanes[8][kLanes];
+        const auto draw = [&](int32_t k, const NarrowSquare& q) __attribute__((always_inline)) {
+            if (q.columns <= kNarrowColumns) {
+                DrawNarrow(target, q, words[k]);
+                return;
             }
-            for (int32_t j = 0; j < group; ++j) {
-                const uint32_t w = words[k + j];
-                if (!FillEdgesNarrow(target, edges[j], w))
-                    FillRect(xs[k + j], ys[k + j], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF,
-                             OpaqueCoverage);
-            }
+            const uint32_t w = words[k];
+            FillRect(xs[k], ys[k], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF, OpaqueCoverage);
+        };
+        int32_t k = 0;
+        for (; k + kLanes <= count; k += kLanes) {
+            NarrowSquares4(target, xs + k, ys + k, size, map, lanes);
+            for (int32_t j = 0; j < kLanes; ++j)
+                if (lanes[3][j] != 0)
+                    draw(k + j, {lanes[0][j], lanes[1][j], lanes[2][j], lanes[3][j], lanes[4][j], lanes[5][j],
+                                 lanes[6][j], lanes[7][j]});
+        }
+        for (; k < count; ++k) {
+            const NarrowSquare q = NarrowSquareOf(target, EdgesOf(xs[k], ys[k], size, size));
+            if (q.columns != 0)
+                draw(k, q);
         }
     }
 
@@ -469,14 +532,12 @@ private:
         }
     }
 
-    // One row of Columns pixels at d blended with the lanes of NarrowLanes.
-    template <int Columns>
-    static void BlendNarrowRow(uint8_t* d, const __m128i* p, const __m128i* q)
+    // One row of Columns pixels at d, each pair of them widened to 16-bit lanes and
+    // blended by blend(lanes, pair).
+    template <int Columns, class Blend>
+    static __attribute__((always_inline)) void BlendNarrowRowWith(uint8_t* d, const Blend& blend)
     {
         const __m128i zero = _mm_setzero_si128();
-        const auto blend = [&](__m128i v, int i) {
-            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, q[i]), p[i]), 8);
-        };
         int c = 0;
         for (; c + 4 <= Columns; c += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * c));
@@ -499,18 +560,27 @@ private:
         }
     }
 
+    // A whole row, with the lanes of NarrowLanes.
+    template <int Columns>
+    static void BlendNarrowRow(uint8_t* d, const __m128i* p, const __m128i* q)
+    {
+        BlendNarrowRowWith<Columns>(d, [&](__m128i v, int i) __attribute__((always_inline)) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, q[i]), p[i]), 8);
+        });
+    }
+
     // A row covered ch / 256 (below 256): coverages (cw ch) / 256, the high half of
-    // cw (ch 256).
+    // cw (ch 256), each pair's lanes worked out as it is blended.
     template <int Columns>
     static void BlendNarrowPartRow(uint8_t* d, const __m128i* pairs, int32_t ch, __m128i colour)
     {
-        constexpr int Pairs = (Columns + 1) / 2;
         const __m128i scale = _mm_set1_epi16(int16_t(uint16_t(ch << 8)));
-        __m128i n[Pairs], p[Pairs], q[Pairs];
-        for (int i = 0; i < Pairs; ++i)
-            n[i] = _mm_mulhi_epu16(pairs[i], scale);
-        NarrowLanes<Pairs>(n, colour, p, q);
-        BlendNarrowRow<Columns>(d, p, q);
+        const __m128i whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        BlendNarrowRowWith<Columns>(d, [&](__m128i v, int i) __attribute__((always_inline)) {
+            const __m128i n = _mm_mulhi_epu16(pairs[i], scale);
+            const __m128i p = _mm_add_epi16(_mm_mullo_epi16(colour, n), half);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(whole, n)), p), 8);
+        });
     }
 
     // The rows of a square of Columns columns: only the first and the last can be partly
@@ -539,68 +609,44 @@ private:
         edgeRow(row, rowLast);
     }
 
-    // What FillEdgesNarrow reads of the renderer, read once for a run of squares (the
-    // pixel stores may alias the renderer's own fields).
-    struct NarrowTarget {
-        uint8_t* data;
-        int64_t stride;
-        int32_t colFirst, colLast, rowFirst, rowLast;
-    };
-    NarrowTarget Target() const { return {m_data, m_stride, m_colFirst, m_colEnd - 1, m_rowFirst, m_rowEnd - 1}; }
-
-    // FillRect's opaque rectangle from its edges, every pixel of a row blended at once.
-    // False (nothing drawn) for one of more than kNarrowColumns columns.
-    static __attribute__((always_inline)) bool FillEdgesNarrow(const NarrowTarget& t, const FixedEdges& e,
-                                                                uint32_t word)
+    // A narrow rectangle (1 ... kNarrowColumns columns) every pixel of a row blended at
+    // once. Column j's coverage is min(right - 256 j, 256) - max(left - 256 j, 0): whole
+    // but for the first and the last column, the plain form's cwFirst and cwLast there.
+    // Lanes past the last column are not used.
+    static __attribute__((always_inline)) void DrawNarrow(const NarrowTarget& t, const NarrowSquare& q, uint32_t word)
     {
-        if (e.x1 <= e.x0 || e.y1 <= e.y0)
-            return true;
-        const int32_t colFirst = std::max(e.x0 >> 8, t.colFirst), colLast = std::min((e.x1 - 1) >> 8, t.colLast);
-        const int32_t rowFirst = std::max(e.y0 >> 8, t.rowFirst), rowLast = std::min((e.y1 - 1) >> 8, t.rowLast);
-        if (colFirst > colLast || rowFirst > rowLast)
-            return true;
-        const int32_t columns = colLast - colFirst + 1;
-        if (columns > kNarrowColumns)
-            return false;
-        // Column j's coverage min(x1 - c, 256) - max(x0 - c, 0) with c = (first + j) 256,
-        // the edges taken from the first column and held to 16 bits: whole but for the
-        // first and the last column, the plain form's cwFirst and cwLast there. Lanes past
-        // the last column are not used.
-        constexpr int32_t kReach = (kNarrowColumns + 1) * 256;
-        const int32_t left = std::max(e.x0 - colFirst * 256, -256), right = std::min(e.x1 - colFirst * 256, kReach);
         const __m128i steps = _mm_setr_epi16(0, 256, 512, 768, 1024, 1280, 1536, 1792);
-        const __m128i all =
-            _mm_sub_epi16(_mm_min_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(right)), steps), _mm_set1_epi16(256)),
-                          _mm_max_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(left)), steps), _mm_setzero_si128()));
+        const __m128i all = _mm_sub_epi16(
+            _mm_min_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(q.right)), steps), _mm_set1_epi16(256)),
+            _mm_max_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(q.left)), steps), _mm_setzero_si128()));
         const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(word)), _mm_setzero_si128());
-        uint8_t* const row = t.data + int64_t(rowFirst) * t.stride + int64_t(colFirst) * 4;
-        switch (columns) {
+        uint8_t* const row = t.data + int64_t(q.rowFirst) * t.stride + int64_t(q.colFirst) * 4;
+        switch (q.columns) {
         case 1:
-            BlendNarrowRows<1>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<1>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 2:
-            BlendNarrowRows<2>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<2>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 3:
-            BlendNarrowRows<3>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<3>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 4:
-            BlendNarrowRows<4>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<4>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 5:
-            BlendNarrowRows<5>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<5>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 6:
-            BlendNarrowRows<6>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<6>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         case 7:
-            BlendNarrowRows<7>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<7>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         default:
-            BlendNarrowRows<8>(row, t.stride, rowFirst, rowLast, e.y0, e.y1, all, colour);
+            BlendNarrowRows<8>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
             break;
         }
-        return true;
     }
 #endif
 
