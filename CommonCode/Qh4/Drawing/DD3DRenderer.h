@@ -156,8 +156,25 @@ public:
         if (Simd::VectorKernels() && FillOpaqueNarrow(x, y, width, height, r, g, b))
             return;
 #endif
-        FillRect(x, y, width, height, r, g, b, [](int32_t cw, int32_t ch) { return (cw * ch) / 256; });
+        FillRect(x, y, width, height, r, g, b, OpaqueCoverage);
     }
+    // Squares of one size (document units), top-left corners xs[k], ys[k] and colours
+    // words[k] (OpaqueWord), drawn in turn as FillOpaque draws each.
+    void FillOpaqueSquares(const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
+    {
+#if QOR_SSE2
+        if (Simd::VectorKernels()) {
+            FillOpaqueSquaresSse2(xs, ys, words, count, size);
+            return;
+        }
+#endif
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t w = words[k];
+            FillRect(xs[k], ys[k], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF, OpaqueCoverage);
+        }
+    }
+    // The word of an opaque colour (bytes R, G, B, 255).
+    static uint32_t OpaqueWord(unsigned r, unsigned g, unsigned b) { return Opaque(r, g, b); }
     void operator()(float x, float y, float width, float height, unsigned alpha, unsigned r, unsigned g,
                     unsigned b) override
     {
@@ -303,6 +320,8 @@ private:
         std::memcpy(bytes, &out, 4);
     }
 
+    static int32_t OpaqueCoverage(int32_t cw, int32_t ch) { return (cw * ch) / 256; }
+
     // Edges in 1/256 pixel; far-off values are clamped so the shifts stay defined.
     static int32_t Fixed(float v)
     {
@@ -360,104 +379,274 @@ private:
     // Squares of at most this many columns are blended whole rows at a time.
     static constexpr int32_t kNarrowColumns = 8;
 
-    // FillRect's opaque square with every pixel of a row blended at once: each channel
-    // becomes (s n + d (256 - n) + 128) / 256 with n = coverage, which is the plain
-    // form's blend for 0 < n < 256, the pixel kept for n = 0 and the colour stored for
-    // n = 256, so the bytes are the same. False (nothing drawn) for wider squares.
-    bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
+    // FillRect's edges of a rectangle in 1/256 pixel, as Fixed rounds them.
+    struct FixedEdges {
+        int32_t x0, y0, x1, y1;
+    };
+    FixedEdges EdgesOf(float x, float y, float width, float height) const
     {
         float x0 = x, y0 = y, x1 = x + width, y1 = y + height;
         ToBitmap(x0, y0);
         ToBitmap(x1, y1);
-        const int32_t fx0 = Fixed(x0), fy0 = Fixed(y0), fx1 = Fixed(x1), fy1 = Fixed(y1);
-        if (fx1 <= fx0 || fy1 <= fy0)
-            return true;
-        const int32_t colFirst = std::max(fx0 >> 8, m_colFirst), colLast = std::min((fx1 - 1) >> 8, m_colEnd - 1);
-        const int32_t rowFirst = std::max(fy0 >> 8, m_rowFirst), rowLast = std::min((fy1 - 1) >> 8, m_rowEnd - 1);
-        if (colFirst > colLast)
-            return true;
-        const int32_t columns = colLast - colFirst + 1;
-        if (columns > kNarrowColumns)
+        return {Fixed(x0), Fixed(y0), Fixed(x1), Fixed(y1)};
+    }
+
+    bool FillOpaqueNarrow(float x, float y, float width, float height, unsigned r, unsigned g, unsigned b)
+    {
+        const NarrowTarget target = Target();
+        const NarrowSquare q = NarrowSquareOf(target, EdgesOf(x, y, width, height));
+        if (q.columns > kNarrowColumns)
             return false;
-        // Column coverages (1 ... 256), one lane a column: whole but for the first and the
-        // last column, put in lanes by comparison (stored lane by lane and loaded whole, a
-        // store would stall the load).
-        const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
-        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-        const auto select = [](__m128i mask, __m128i a, __m128i b) {
+        if (q.columns != 0)
+            DrawNarrow(target, q, Opaque(r, g, b));
+        return true;
+    }
+
+    // What a narrow rectangle's drawing needs, from its edges: its first column and
+    // rows, its column count (0 for nothing to draw), its left and right edges from the
+    // first column's (held to 16 bits) and its top and bottom edges.
+    struct NarrowSquare {
+        int32_t colFirst, rowFirst, rowLast, columns, left, right, y0, y1;
+    };
+    static constexpr int32_t kNarrowReach = (kNarrowColumns + 1) * 256;
+
+    // What FillEdgesNarrow reads of the renderer, read once for a run of squares (the
+    // pixel stores may alias the renderer's own fields).
+    struct NarrowTarget {
+        uint8_t* data;
+        int64_t stride;
+        int32_t colFirst, colLast, rowFirst, rowLast;
+    };
+    NarrowTarget Target() const { return {m_data, m_stride, m_colFirst, m_colEnd - 1, m_rowFirst, m_rowEnd - 1}; }
+
+    static NarrowSquare NarrowSquareOf(const NarrowTarget& t, const FixedEdges& e)
+    {
+        NarrowSquare q{};
+        if (e.x1 <= e.x0 || e.y1 <= e.y0)
+            return q;
+        q.colFirst = std::max(e.x0 >> 8, t.colFirst);
+        const int32_t colLast = std::min((e.x1 - 1) >> 8, t.colLast);
+        q.rowFirst = std::max(e.y0 >> 8, t.rowFirst), q.rowLast = std::min((e.y1 - 1) >> 8, t.rowLast);
+        if (q.colFirst > colLast || q.rowFirst > q.rowLast)
+            return q;
+        q.columns = colLast - q.colFirst + 1;
+        q.left = std::max(e.x0 - q.colFirst * 256, -256), q.right = std::min(e.x1 - q.colFirst * 256, kNarrowReach);
+        q.y0 = e.y0, q.y1 = e.y1;
+        return q;
+    }
+
+    // Four squares at once, each lane worked out as ToBitmap, Fixed and NarrowSquareOf
+    // work out one: the same float operations in the same order, the clamps' comparisons
+    // picking the same side (a NaN goes to the lower bound, as in Fixed).
+    static void NarrowSquares4(const NarrowTarget& t, const float* xs, const float* ys, float size,
+                               const float (&map)[6], int32_t (&out)[8][4])
+    {
+        const __m128 side = _mm_set1_ps(size), unit = _mm_set1_ps(256.0f);
+        const __m128 low = _mm_set1_ps(-1.0e9f), high = _mm_set1_ps(1.0e9f);
+        const auto fixed = [&](__m128 v, int axis) {
+            const __m128 b = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(v, _mm_set1_ps(map[axis])), _mm_set1_ps(map[axis + 2])),
+                                        _mm_set1_ps(map[axis + 4]));
+            return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(b, unit), low), high));
+        };
+        const auto pick = [](__m128i mask, __m128i a, __m128i b) {
             return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
         };
-        __m128i all = whole;
-        if (columns > 1) {
-            const int32_t cwLast = std::min(fx1, (colLast + 1) * 256) - std::max(fx0, colLast * 256);
-            all = select(_mm_cmpeq_epi16(lane, _mm_set1_epi16(int16_t(columns - 1))),
-                         _mm_set1_epi16(int16_t(cwLast)), all);
-        }
-        const int32_t cwFirst = std::min(fx1, (colFirst + 1) * 256) - std::max(fx0, colFirst * 256);
-        all = select(_mm_cmpeq_epi16(lane, zero), _mm_set1_epi16(int16_t(cwFirst)), all);
-        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(Opaque(r, g, b))), zero);
-        // Two pixels widened to 16-bit lanes, n their coverages four lanes each.
-        const auto blend = [&](__m128i d, __m128i n) {
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(colour, n), _mm_mullo_epi16(d, _mm_sub_epi16(whole, n)));
-            return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        const auto max32 = [&](__m128i a, __m128i b) { return pick(_mm_cmpgt_epi32(a, b), a, b); };
+        const auto min32 = [&](__m128i a, __m128i b) { return pick(_mm_cmpgt_epi32(a, b), b, a); };
+        const __m128 x = _mm_loadu_ps(xs), y = _mm_loadu_ps(ys);
+        const __m128i x0 = fixed(x, 0), x1 = fixed(_mm_add_ps(x, side), 0);
+        const __m128i y0 = fixed(y, 1), y1 = fixed(_mm_add_ps(y, side), 1);
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i colFirst = max32(_mm_srai_epi32(x0, 8), _mm_set1_epi32(t.colFirst));
+        const __m128i colLast = min32(_mm_srai_epi32(_mm_sub_epi32(x1, one), 8), _mm_set1_epi32(t.colLast));
+        const __m128i rowFirst = max32(_mm_srai_epi32(y0, 8), _mm_set1_epi32(t.rowFirst));
+        const __m128i rowLast = min32(_mm_srai_epi32(_mm_sub_epi32(y1, one), 8), _mm_set1_epi32(t.rowLast));
+        const __m128i drawn = _mm_and_si128(
+            _mm_and_si128(_mm_cmpgt_epi32(x1, x0), _mm_cmpgt_epi32(y1, y0)),
+            _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi32(colFirst, colLast), _mm_cmpgt_epi32(rowFirst, rowLast)),
+                             _mm_set1_epi32(-1)));
+        const __m128i firstEdge = _mm_slli_epi32(colFirst, 8);
+        const __m128i rows[8] = {colFirst,
+                                 rowFirst,
+                                 rowLast,
+                                 _mm_and_si128(drawn, _mm_add_epi32(_mm_sub_epi32(colLast, colFirst), one)),
+                                 max32(_mm_sub_epi32(x0, firstEdge), _mm_set1_epi32(-256)),
+                                 min32(_mm_sub_epi32(x1, firstEdge), _mm_set1_epi32(kNarrowReach)),
+                                 y0,
+                                 y1};
+        for (int i = 0; i < 8; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out[i]), rows[i]);
+    }
+
+    void FillOpaqueSquaresSse2(const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
+    {
+        constexpr int32_t kLanes = 4;
+        const NarrowTarget target = Target();
+        const float map[6] = {m_dcx, m_dcy, m_sx, m_sy, m_bcx, m_bcy};
+        int32_t lanes[8][kLanes];
+        const auto draw = [&](int32_t k, const NarrowSquare& q) __attribute__((always_inline)) {
+            if (q.columns <= kNarrowColumns) {
+                DrawNarrow(target, q, words[k]);
+                return;
+            }
+            const uint32_t w = words[k];
+            FillRect(xs[k], ys[k], size, size, w & 0xFF, (w >> 8) & 0xFF, (w >> 16) & 0xFF, OpaqueCoverage);
         };
-        const auto one = [&](uint8_t* p, __m128i n) {
+        int32_t k = 0;
+        for (; k + kLanes <= count; k += kLanes) {
+            NarrowSquares4(target, xs + k, ys + k, size, map, lanes);
+            for (int32_t j = 0; j < kLanes; ++j)
+                if (lanes[3][j] != 0)
+                    draw(k + j, {lanes[0][j], lanes[1][j], lanes[2][j], lanes[3][j], lanes[4][j], lanes[5][j],
+                                 lanes[6][j], lanes[7][j]});
+        }
+        for (; k < count; ++k) {
+            const NarrowSquare q = NarrowSquareOf(target, EdgesOf(xs[k], ys[k], size, size));
+            if (q.columns != 0)
+                draw(k, q);
+        }
+    }
+
+    // A row's coverages n (1 ... 256) a pair of columns at a time, four lanes a column.
+    template <int Pairs>
+    static void NarrowPairs(__m128i n, __m128i* pairs)
+    {
+        const __m128i low = _mm_unpacklo_epi16(n, n), high = _mm_unpackhi_epi16(n, n);
+        const __m128i lanes[4] = {_mm_unpacklo_epi32(low, low), _mm_unpackhi_epi32(low, low),
+                                  _mm_unpacklo_epi32(high, high), _mm_unpackhi_epi32(high, high)};
+        for (int i = 0; i < Pairs; ++i)
+            pairs[i] = lanes[i];
+    }
+
+    // Per pair of columns: p = s n + 128 and q = 256 - n, so a pixel pair blends as
+    // (d q + p) / 256: the plain form's (s n + d (256 - n) + 128) / 256 for 0 < n < 256,
+    // the pixel kept for n = 0 and the colour stored for n = 256, so the bytes are the
+    // same. No lane passes 65408.
+    template <int Pairs>
+    static void NarrowLanes(const __m128i* n, __m128i colour, __m128i* p, __m128i* q)
+    {
+        const __m128i whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        for (int i = 0; i < Pairs; ++i) {
+            p[i] = _mm_add_epi16(_mm_mullo_epi16(colour, n[i]), half);
+            q[i] = _mm_sub_epi16(whole, n[i]);
+        }
+    }
+
+    // One row of Columns pixels at d, each pair of them widened to 16-bit lanes and
+    // blended by blend(lanes, pair).
+    template <int Columns, class Blend>
+    static __attribute__((always_inline)) void BlendNarrowRowWith(uint8_t* d, const Blend& blend)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        int c = 0;
+        for (; c + 4 <= Columns; c += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * c),
+                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), c / 2),
+                                              blend(_mm_unpackhi_epi8(v, zero), c / 2 + 1)));
+        }
+        if (Columns - c >= 2) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 4 * c));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * c),
+                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), c / 2), zero));
+            c += 2;
+        }
+        if (Columns - c == 1) {
             uint32_t old;
-            std::memcpy(&old, p, 4);
+            std::memcpy(&old, d + 4 * c, 4);
             const __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(old)), zero);
-            const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blend(v, n), zero)));
-            std::memcpy(p, &out, 4);
-        };
-        const auto two = [&](uint8_t* p, __m128i n) {
-            const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(blend(v, n), zero));
-        };
-        const auto four = [&](uint8_t* p, __m128i n01, __m128i n23) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                             _mm_packus_epi16(blend(_mm_unpacklo_epi8(v, zero), n01),
-                                              blend(_mm_unpackhi_epi8(v, zero), n23)));
-        };
-        if (rowFirst > rowLast)
-            return true;
-        // The pixel stores may alias the renderer's own fields: the row is stepped locally.
-        const int64_t stride = m_stride;
-        uint8_t* row = Pixel(colFirst, rowFirst);
-        for (int32_t py = rowFirst; py <= rowLast; ++py, row += stride) {
-            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
-            // (cw ch) / 256: the high half of cw (ch 256) for ch below 256.
-            const __m128i n = ch >= 256 ? all : _mm_mulhi_epu16(all, _mm_set1_epi16(int16_t(uint16_t(ch << 8))));
-            const __m128i low = _mm_unpacklo_epi16(n, n);
-            const __m128i n0 = _mm_unpacklo_epi32(low, low), n1 = _mm_unpackhi_epi32(low, low);
-            uint8_t* const d = row;
-            if (columns <= 4) {
-                if (columns == 1) {
-                    one(d, n0);
-                } else if (columns == 2) {
-                    two(d, n0);
-                } else if (columns == 3) {
-                    two(d, n0);
-                    one(d + 8, n1);
-                } else {
-                    four(d, n0, n1);
-                }
-                continue;
-            }
-            const __m128i high = _mm_unpackhi_epi16(n, n);
-            const __m128i n2 = _mm_unpacklo_epi32(high, high), n3 = _mm_unpackhi_epi32(high, high);
-            four(d, n0, n1);
-            if (columns == 5) {
-                one(d + 16, n2);
-            } else if (columns == 6) {
-                two(d + 16, n2);
-            } else if (columns == 7) {
-                two(d + 16, n2);
-                one(d + 24, n3);
-            } else {
-                four(d + 16, n2, n3);
-            }
+            const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(blend(v, c / 2), zero)));
+            std::memcpy(d + 4 * c, &out, 4);
         }
-        return true;
+    }
+
+    // A whole row, with the lanes of NarrowLanes.
+    template <int Columns>
+    static void BlendNarrowRow(uint8_t* d, const __m128i* p, const __m128i* q)
+    {
+        BlendNarrowRowWith<Columns>(d, [&](__m128i v, int i) __attribute__((always_inline)) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, q[i]), p[i]), 8);
+        });
+    }
+
+    // A row covered ch / 256 (below 256): coverages (cw ch) / 256, the high half of
+    // cw (ch 256), each pair's lanes worked out as it is blended.
+    template <int Columns>
+    static void BlendNarrowPartRow(uint8_t* d, const __m128i* pairs, int32_t ch, __m128i colour)
+    {
+        const __m128i scale = _mm_set1_epi16(int16_t(uint16_t(ch << 8)));
+        const __m128i whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+        BlendNarrowRowWith<Columns>(d, [&](__m128i v, int i) __attribute__((always_inline)) {
+            const __m128i n = _mm_mulhi_epu16(pairs[i], scale);
+            const __m128i p = _mm_add_epi16(_mm_mullo_epi16(colour, n), half);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(whole, n)), p), 8);
+        });
+    }
+
+    // The rows of a square of Columns columns: only the first and the last can be partly
+    // covered; the lanes of a whole row are set up once.
+    template <int Columns>
+    static void BlendNarrowRows(uint8_t* row, int64_t stride, int32_t rowFirst, int32_t rowLast, int32_t fy0,
+                                int32_t fy1, __m128i all, __m128i colour)
+    {
+        constexpr int Pairs = (Columns + 1) / 2;
+        __m128i pairs[Pairs], wholeP[Pairs], wholeQ[Pairs];
+        NarrowPairs<Pairs>(all, pairs);
+        NarrowLanes<Pairs>(pairs, colour, wholeP, wholeQ);
+        const auto edgeRow = [&](uint8_t* d, int32_t py) {
+            const int32_t ch = std::min(fy1, (py + 1) * 256) - std::max(fy0, py * 256);
+            if (ch >= 256)
+                BlendNarrowRow<Columns>(d, wholeP, wholeQ);
+            else
+                BlendNarrowPartRow<Columns>(d, pairs, ch, colour);
+        };
+        edgeRow(row, rowFirst);
+        if (rowLast == rowFirst)
+            return;
+        row += stride;
+        for (int32_t py = rowFirst + 1; py < rowLast; ++py, row += stride)
+            BlendNarrowRow<Columns>(row, wholeP, wholeQ);
+        edgeRow(row, rowLast);
+    }
+
+    // A narrow rectangle (1 ... kNarrowColumns columns) every pixel of a row blended at
+    // once. Column j's coverage is min(right - 256 j, 256) - max(left - 256 j, 0): whole
+    // but for the first and the last column, the plain form's cwFirst and cwLast there.
+    // Lanes past the last column are not used.
+    static __attribute__((always_inline)) void DrawNarrow(const NarrowTarget& t, const NarrowSquare& q, uint32_t word)
+    {
+        const __m128i steps = _mm_setr_epi16(0, 256, 512, 768, 1024, 1280, 1536, 1792);
+        const __m128i all = _mm_sub_epi16(
+            _mm_min_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(q.right)), steps), _mm_set1_epi16(256)),
+            _mm_max_epi16(_mm_sub_epi16(_mm_set1_epi16(int16_t(q.left)), steps), _mm_setzero_si128()));
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(word)), _mm_setzero_si128());
+        uint8_t* const row = t.data + int64_t(q.rowFirst) * t.stride + int64_t(q.colFirst) * 4;
+        switch (q.columns) {
+        case 1:
+            BlendNarrowRows<1>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 2:
+            BlendNarrowRows<2>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 3:
+            BlendNarrowRows<3>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 4:
+            BlendNarrowRows<4>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 5:
+            BlendNarrowRows<5>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 6:
+            BlendNarrowRows<6>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        case 7:
+            BlendNarrowRows<7>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        default:
+            BlendNarrowRows<8>(row, t.stride, q.rowFirst, q.rowLast, q.y0, q.y1, all, colour);
+            break;
+        }
     }
 #endif
 

@@ -309,16 +309,25 @@ bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
     return !m_renderer->ReachesRows(top, height) || !m_renderer->ReachesColumns(left, width);
 }
 
-float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
+namespace {
+// A value not yet remembered: out of line, so the section loop keeps its registers.
+template <class Entry>
+__attribute__((noinline)) float RememberSpecularPow(Entry& e, uint32_t bits, float s, int32_t power)
+{
+    e.bits = bits;
+    e.power = power;
+    e.value = float(std::pow(double(s), double(power)));
+    return e.value;
+}
+} // namespace
+
+inline float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
 {
     uint32_t bits;
     std::memcpy(&bits, &s, 4);
     PowEntry& e = m_powCache[((bits ^ uint32_t(power)) * 2654435761u) >> 20];
-    if (e.bits != bits || e.power != power) {
-        e.bits = bits;
-        e.power = power;
-        e.value = float(std::pow(double(s), double(power)));
-    }
+    if (e.bits != bits || e.power != power)
+        return RememberSpecularPow(e, bits, s, power);
     return e.value;
 }
 
@@ -364,6 +373,17 @@ void Fill(DibPmaRenderer& r, float x, float y, float width, float height, unsign
 void Fill(IDD3DRenderer& r, float x, float y, float width, float height, unsigned red, unsigned green, unsigned blue)
 {
     r(x, y, width, height, red, green, blue);
+}
+// Squares of one size, opaque words (OpaqueWord), in turn.
+void FillSquares(DibPmaRenderer& r, const float* xs, const float* ys, const uint32_t* words, int32_t count,
+                 float size)
+{
+    r.FillOpaqueSquares(xs, ys, words, count, size);
+}
+void FillSquares(IDD3DRenderer& r, const float* xs, const float* ys, const uint32_t* words, int32_t count, float size)
+{
+    for (int32_t k = 0; k < count; ++k)
+        r(xs[k], ys[k], size, size, words[k] & 0xFF, (words[k] >> 8) & 0xFF, (words[k] >> 16) & 0xFF);
 }
 bool Reaches(const DibPmaRenderer& r, float y, float height) { return r.Reaches(y, height); }
 bool Reaches(const IDD3DRenderer& r, float y, float height) { return r.ReachesRows(y, height); }
@@ -455,32 +475,37 @@ void CDrawEmbDesign3D::DrawShadedSections(PointI p1, PointI p2, int32_t n, Colou
         return;
     }
     // The shading of a run of sections is worked out before its squares are drawn, so
-    // the arithmetic of one section overlaps the next; squares keep their order.
-    struct Square {
-        float x, y;
-        unsigned r, g, b;
-        bool hole;
-    };
+    // the arithmetic of one section overlaps the next; squares keep their order. A hole
+    // (a wing needle's) keeps its section's point.
     constexpr int32_t kBatch = 64;
-    Square batch[kBatch];
+    float xs[kBatch], ys[kBatch];
+    uint32_t words[kBatch];
+    bool holes[kBatch];
     int32_t queued = 0;
+    bool anyHole = false;
     const auto drawQueued = [&] {
-        for (int32_t k = 0; k < queued; ++k) {
-            const Square& q = batch[k];
-            if (q.hole)
-                DrawHole(q.x, q.y);
-            else
-                Fill(paint, q.x - offset, q.y - offset, size, size, q.r, q.g, q.b);
+        if (!anyHole) {
+            FillSquares(paint, xs, ys, words, queued, size);
+        } else {
+            for (int32_t k = 0; k < queued; ++k) {
+                if (holes[k])
+                    DrawHole(xs[k], ys[k]);
+                else
+                    FillSquares(paint, xs + k, ys + k, words + k, 1, size);
+            }
         }
         queued = 0;
+        anyHole = false;
     };
     WalkSections(walk, n, colours, [&](int32_t i, float dh) __attribute__((always_inline)) {
         if (m_wingNeedle && (i == 1 || i == n)) {
-            batch[queued++] = {walk.x, walk.y, 0, 0, 0, true};
+            xs[queued] = walk.x, ys[queued] = walk.y, words[queued] = 0, holes[queued++] = true;
+            anyHole = true;
         } else if (!m_skipUnreached || ReachesSquare(paint, walk.x - offset, walk.y - offset, size)) {
             unsigned red, green, blue;
             shade(dh, red, green, blue);
-            batch[queued++] = {walk.x, walk.y, red, green, blue, false};
+            xs[queued] = walk.x - offset, ys[queued] = walk.y - offset;
+            words[queued] = DibPmaRenderer::OpaqueWord(red, green, blue), holes[queued++] = false;
         }
         if (queued == kBatch)
             drawQueued();

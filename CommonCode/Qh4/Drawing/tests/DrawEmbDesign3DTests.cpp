@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -86,6 +87,76 @@ TEST(DibPmaRenderer, VectorSquaresDrawTheSamePixelsAsThePlainForm)
         }
         EXPECT_TRUE(pictures[0] == pictures[1]) << "round " << round;
     }
+}
+
+TEST(DibPmaRenderer, VectorSquareRunsDrawTheSamePixelsAsThePlainForm)
+{
+    // Runs of one size as a stitch's sections make them (overlapping, stepped along a
+    // slant), of zero to a dozen columns, runs whose length leaves a tail past the last
+    // group of four, squares off each edge, far off and not a number, on scaled and
+    // mirrored bitmaps, whole, in a row band and in a column window, over noise.
+    constexpr int kWidth = 41, kHeight = 29;
+    std::mt19937 rng(17);
+    const float far[] = {1.0e12f, -1.0e12f, std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<uint32_t> background(size_t(kWidth) * kHeight);
+        for (auto& v : background)
+            v = uint32_t(rng());
+        const float scale = round % 4 == 0 ? 1.0f : 0.25f + float(rng() % 300) / 100.0f;
+        const float scaleY = round % 7 == 3 ? -scale : scale;
+        std::vector<float> xs, ys;
+        std::vector<uint32_t> words;
+        std::vector<int32_t> runs;
+        std::vector<float> sizes;
+        std::mt19937 draws{unsigned(round)};
+        for (int run = 0; run < 40; ++run) {
+            const int32_t count = int32_t(draws() % 70);
+            float x = float(int(draws() % 6000) - 3000) / 97.0f, y = float(int(draws() % 4000) - 2000) / 89.0f;
+            const float sx = float(int(draws() % 700) - 350) / 100.0f, sy = float(int(draws() % 700) - 350) / 100.0f;
+            for (int32_t k = 0; k < count; ++k, x += sx, y += sy) {
+                const bool odd = draws() % 97 == 0;
+                xs.push_back(odd ? far[draws() % 4] : x);
+                ys.push_back(y);
+                words.push_back(DibPmaRenderer::OpaqueWord(draws() & 0xFF, draws() & 0xFF, draws() & 0xFF));
+            }
+            runs.push_back(count);
+            sizes.push_back(float(draws() % 1300) / 100.0f);
+        }
+        std::vector<std::vector<uint32_t>> pictures;
+        for (const bool vector : {true, false}) {
+            std::vector<uint32_t> px = background;
+            DibPmaRenderer r(px.data(), kWidth * 4, kWidth, kHeight, kWidth * 0.5f, kHeight * 0.5f, 0, 0, scale,
+                             scaleY);
+            if (round % 3 == 1)
+                r.SetRowBand(5, 17);
+            if (round % 5 == 2)
+                r.SetColumnWindow(7, 29);
+            std::unique_ptr<QorSoftware::Simd::PlainKernels> plain;
+            if (!vector)
+                plain = std::make_unique<QorSoftware::Simd::PlainKernels>();
+            size_t first = 0;
+            for (size_t run = 0; run < runs.size(); ++run) {
+                r.FillOpaqueSquares(xs.data() + first, ys.data() + first, words.data() + first, runs[run],
+                                    sizes[run]);
+                first += size_t(runs[run]);
+            }
+            pictures.push_back(px);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "round " << round;
+    }
+    // A run draws as FillOpaque of each square in turn.
+    std::vector<uint32_t> run(16, 0xFF000000u), each(16, 0xFF000000u);
+    DibPmaRenderer a(run.data(), 16, 4, 4, 0, 0, 0, 0, 1, 1), b(each.data(), 16, 4, 4, 0, 0, 0, 0, 1, 1);
+    const float xs[] = {0.25f, 1.0f, 1.75f}, ys[] = {0.5f, 0.75f, 1.0f};
+    const uint32_t words[] = {DibPmaRenderer::OpaqueWord(255, 0, 0), DibPmaRenderer::OpaqueWord(0, 255, 0),
+                              DibPmaRenderer::OpaqueWord(0, 0, 255)};
+    a.FillOpaqueSquares(xs, ys, words, 3, 2.0f);
+    b.FillOpaque(0.25f, 0.5f, 2.0f, 2.0f, 255, 0, 0);
+    b.FillOpaque(1.0f, 0.75f, 2.0f, 2.0f, 0, 255, 0);
+    b.FillOpaque(1.75f, 1.0f, 2.0f, 2.0f, 0, 0, 255);
+    EXPECT_EQ(run, each);
+    EXPECT_EQ(run[2 * 4 + 2], 0xFFFF0000u); // covered whole by the last square
 }
 
 TEST(DrawEmbDesign3D, VectorNormalMapColoursEqualThePlainForm)
