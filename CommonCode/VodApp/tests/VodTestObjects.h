@@ -96,15 +96,13 @@ inline std::vector<std::string> GroupNamesOf(const CVodList& list)
     return names;
 }
 
-// Counts the checkpoints an edit takes; it is re-armed after each, as a document does.
+// Counts the checkpoints edits take; the list disarms it after each, so a test arms it
+// again before every edit, as the document does (a second checkpoint in one edit asserts).
 struct CheckpointCount {
     int count = 0;
     void Install(CVodList& list)
     {
-        list.SetCheckpointer([this, &list] {
-            ++count;
-            Install(list);
-        });
+        list.SetCheckpointer([this] { ++count; });
     }
 };
 
