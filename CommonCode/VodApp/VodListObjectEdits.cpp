@@ -73,14 +73,6 @@ bool SamePointGroups(const MyObject& a, const MyObject& b)
     return true;
 }
 
-bool IsEntryOfList(const CVodList& list, VodItems::iterator entry)
-{
-    const VodListObj* at = std::to_address(entry);
-    const VodListObj* first = list.items.data();
-    const VodListObj* last = first + list.items.size();
-    return !list.items.empty() && std::less_equal<const VodListObj*>()(first, at) && std::less<const VodListObj*>()(at, last);
-}
-
 // Half away from zero; false for a value that is not finite or beyond the limit.
 bool RoundTransformedCoordinate(float value, int32_t& out)
 {
