@@ -41,19 +41,6 @@ float SmallestSizeRatio(QorSoftware::optional<int32_t> width, QorSoftware::optio
     return f;
 }
 
-ShapeListObjects::CreateStitchesParams ScaleTrialStitchParams()
-{
-    ShapeListObjects::CreateStitchesParams params;
-    params.autoTies = true;
-    params.minGap = ShapeListObjects::MinGapForTieTrims(10);
-    params.removeRedundantColours = true;
-    params.feltingNeedleLength = ShapeListObjects::DefaultFeltingNeedleLength();
-    params.progress = nullptr;
-    params.scale.sx = 1.0f;
-    params.scale.sy = 1.0f;
-    return params;
-}
-
 ScaleTrialResult ScaleTrial(const CVodList& list, float s, QorSoftware::optional<int32_t> width,
                             QorSoftware::optional<int32_t> height, ScaleSearchState& state,
                             const ScaleTrialObserver& observer)
@@ -72,7 +59,7 @@ ScaleTrialResult ScaleTrial(const CVodList& list, float s, QorSoftware::optional
     CommonTypes::RectI bounds;
     if (valid) {
         Qh4::CEmbSubDesign design;
-        copy.CreateStitches(ScaleTrialStitchParams(), design);
+        copy.CreateStitches(ShapeListObjects::StandardStitchParams(), design);
         bounds = Qh4::GetBounds(design, Qh4::EGetBounds::StitchesAndApplique);
         const int64_t w = int64_t(bounds.right) - bounds.left;
         const int64_t h = int64_t(bounds.bottom) - bounds.top;
