@@ -158,14 +158,21 @@ void SelectEveryFifth(CVodList& list)
         list.items[i].flags |= SelectedBit;
 }
 
+// A snapshot for one timed edit; the edit's checkpoint records nothing.
+CVodList EditCopy(const CVodList& list)
+{
+    CVodList work = list;
+    work.SetCheckpointer(NoCheckpointer);
+    return work;
+}
+
 // Edits of 5,000 entries with 1,000 selected, each on a fresh snapshot of the list.
 void BM_GroupSelecteds(benchmark::State& state)
 {
     CVodList list = BenchList(5000);
     SelectEveryFifth(list);
     for (auto _ : state) {
-        CVodList work = list;
-        work.SetCheckpointer(NoCheckpointer);
+        CVodList work = EditCopy(list);
         benchmark::DoNotOptimize(Groups::GroupSelecteds(work, EDryRun::Perform, std::string("bench")));
     }
 }
@@ -178,8 +185,7 @@ void BM_ReorderObjects(benchmark::State& state)
     for (uint32_t i = 3; i < 5000; i += 5)
         indexes.insert(i);
     for (auto _ : state) {
-        CVodList work = list;
-        work.SetCheckpointer(NoCheckpointer);
+        CVodList work = EditCopy(list);
         benchmark::DoNotOptimize(Ordering::ReorderObjects(work, indexes, 2500));
     }
 }
@@ -190,8 +196,7 @@ void BM_DeleteSelectedObjects(benchmark::State& state)
     CVodList list = BenchList(5000);
     SelectEveryFifth(list);
     for (auto _ : state) {
-        CVodList work = list;
-        work.SetCheckpointer(NoCheckpointer);
+        CVodList work = EditCopy(list);
         Filters out;
         benchmark::DoNotOptimize(Selection::DeleteSelectedObjects(work, &out));
     }
