@@ -4,6 +4,8 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "Fundamentals/Uuid.h"
 
+#include <stdexcept>
+
 
 namespace QorSoftware::VodApp {
 
@@ -36,6 +38,12 @@ VodListObj ColourChangeBefore(const VodListObj& entry, const Qh4::CEmbThread& th
     return colour;
 }
 
+void CheckDryRun(EDryRun dryRun)
+{
+    if (dryRun != EDryRun::Perform && dryRun != EDryRun::TestOnly)
+        throw std::runtime_error("Unknown dry run mode");
+}
+
 struct RememberedSelected {
     VodListObj entry;
     OptThread thread;
@@ -47,6 +55,7 @@ namespace Groups {
 
 bool GroupSelecteds(CVodList& list, EDryRun dryRun, const QorSoftware::optional<std::string>& name)
 {
+    CheckDryRun(dryRun);
     VodItems work = list.items;
     const std::string groupName = name ? *name : QorSoftware::UuidAsHexString(QorSoftware::EUUIDMethodPlatform);
 
@@ -167,6 +176,7 @@ bool GroupSelecteds(CVodList& list, EDryRun dryRun, const QorSoftware::optional<
 
 bool UngroupSelecteds(CVodList& list, EDryRun dryRun)
 {
+    CheckDryRun(dryRun);
     if (list.items.empty())
         return false;
     std::set<std::string> names;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace QorSoftware::VodApp {
@@ -219,6 +220,8 @@ bool BreakApart(CVodList& list)
 bool TransformPoints(CVodList& list, const Maths::AffineTransform& transform, const EntryFilter& predicate,
                      ETransformPointsInfo info)
 {
+    if (info != ETransformPointsInfo::AllGroups && info != ETransformPointsInfo::GeometryOnly)
+        throw std::runtime_error("Unknown transform points mode");
     const Maths::AffineTransform t = transform;
     // Every chosen entry is transformed on a clone first, so a refused coordinate
     // replaces nothing.

@@ -73,6 +73,8 @@ TEST(VodListGroups, GroupingNeedsTwoSelectedEntriesOutsideOneGroup)
         }
     EXPECT_EQ(GroupNamesOf(list), before);
     EXPECT_EQ(checkpoints.count, 0);
+    EXPECT_THROW(Groups::GroupSelecteds(list, EDryRun(2)), std::runtime_error);
+    EXPECT_THROW(Groups::UngroupSelecteds(list, EDryRun(-1)), std::runtime_error);
 }
 
 TEST(VodListGroups, GroupingInsertsColourChangesSoEveryObjectKeepsItsThread)

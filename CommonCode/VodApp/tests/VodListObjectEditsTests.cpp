@@ -227,6 +227,7 @@ TEST(VodListTransform, GeometryOnlyLeavesRotationHandles)
     checkpoints.Install(list);
     ASSERT_TRUE(TransformPoints(list, twice, {}, ETransformPointsInfo::AllGroups));
     EXPECT_EQ(PointsOf(*list.items[1].object), (std::vector<PointI>{{40, 40}, {80, 40}, {30, 30}}));
+    EXPECT_THROW(TransformPoints(list, twice, {}, ETransformPointsInfo(7)), std::runtime_error);
 }
 
 TEST(VodListTransform, CoordinatesOutOfRangeRefuseTheWholeTransform)
