@@ -1,4 +1,5 @@
 #include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListStitchPass.h"
 #include "CanFileManager/ShapeListTransform.h"
 
 #include "CanFileManager/MyObjectRW.h"
@@ -218,6 +219,19 @@ std::shared_ptr<MyObject> ConvertToCompositeType(const std::shared_ptr<MyObject>
 }
 
 optional<int32_t> DefaultFeltingNeedleLength() { return int32_t(4); }
+
+CreateStitchesParams StandardStitchParams()
+{
+    CreateStitchesParams params;
+    params.autoTies = true;
+    params.minGap = MinGapForTieTrims(10);
+    params.removeRedundantColours = true;
+    params.feltingNeedleLength = DefaultFeltingNeedleLength();
+    params.progress = nullptr;
+    params.scale.sx = 1.0f;
+    params.scale.sy = 1.0f;
+    return params;
+}
 
 namespace Helpers {
 

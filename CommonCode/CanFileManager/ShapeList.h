@@ -110,6 +110,9 @@ int ConvertToCompositeTypes(Iterator first, Iterator last)
 }
 
 QorSoftware::optional<int32_t> DefaultFeltingNeedleLength();
+// A document's stitch parameters before its user settings apply: ties on, minimum gap
+// 10, redundant colours removed, the default felting needle length, no progress.
+CreateStitchesParams StandardStitchParams();
 
 namespace Helpers {
 // Empty without counted points.

@@ -42,6 +42,15 @@ bool IsColourChange(const VodListObj& entry)
     return entry.object && entry.object->ObjectName() == ObjectTypes::ColourStitch;
 }
 
+bool IsEntryOfList(const CVodList& list, VodItems::const_iterator entry)
+{
+    const VodListObj* at = std::to_address(entry);
+    const VodListObj* first = list.items.data();
+    const VodListObj* last = first + list.items.size();
+    return !list.items.empty() && std::less_equal<const VodListObj*>()(first, at) &&
+           std::less<const VodListObj*>()(at, last);
+}
+
 CVodList::CVodList()
     : filters(std::make_shared<const Filters>()), notifiers(std::make_shared<const Notifiers>()),
       checkpointer(std::make_shared<Checkpointer>(&AssertingCheckpointer)), id(++g_uuid),

@@ -190,6 +190,8 @@ extern std::atomic<uint32_t> g_uuid;
 extern std::atomic<bool> g_defaultProcessParallel;
 
 bool IsColourChange(const VodListObj& entry);
+// Whether the iterator designates an entry of this list (not its end, nor another list's).
+bool IsEntryOfList(const CVodList& list, VodItems::const_iterator entry);
 
 // A copy that runs the pipeline's tasks on the global queue.
 ShapeListObjects::CreateStitchesParams SetupParallelInvokers(const ShapeListObjects::CreateStitchesParams& params);

@@ -1,9 +1,14 @@
 // The digitizer's object list: an undo snapshot of 5,000 entries, installing filters
 // on 5,000 entries, a walk over 10,000 entries asking each one's visibility, and
 // stitch creation of 2,000 lines in 200 colour blocks on the global queue against the
-// sequential runner (stitches per second both ways; the sequential run is the oracle).
+// sequential runner (stitches per second both ways; the sequential run is the oracle);
+// grouping, reordering and deleting 1,000 of 5,000 entries, and the scale search.
 #include "VodApp/VodList.h"
+#include "VodApp/VodListGroups.h"
 #include "VodApp/VodListIterate.h"
+#include "VodApp/VodListObjectEdits.h"
+#include "VodApp/VodListOrdering.h"
+#include "VodApp/VodListScaleForSize.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeListCreateStitches.h"
@@ -145,5 +150,69 @@ void BM_CreateStitches(benchmark::State& state)
     state.counters["workers"] = double(QorPlatform::Foundation::GlobalQueueWidth());
 }
 BENCHMARK(BM_CreateStitches)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every fifth entry selected: 1,000 of 5,000.
+void SelectEveryFifth(CVodList& list)
+{
+    for (size_t i = 3; i < list.items.size(); i += 5)
+        list.items[i].flags |= SelectedBit;
+}
+
+// A snapshot for one timed edit; the edit's checkpoint records nothing.
+CVodList EditCopy(const CVodList& list)
+{
+    CVodList work = list;
+    work.SetCheckpointer(NoCheckpointer);
+    return work;
+}
+
+// Edits of 5,000 entries with 1,000 selected, each on a fresh snapshot of the list.
+void BM_GroupSelecteds(benchmark::State& state)
+{
+    CVodList list = BenchList(5000);
+    SelectEveryFifth(list);
+    for (auto _ : state) {
+        CVodList work = EditCopy(list);
+        benchmark::DoNotOptimize(Groups::GroupSelecteds(work, EDryRun::Perform, std::string("bench")));
+    }
+}
+BENCHMARK(BM_GroupSelecteds)->Unit(benchmark::kMillisecond);
+
+void BM_ReorderObjects(benchmark::State& state)
+{
+    const CVodList list = BenchList(5000);
+    std::set<uint32_t> indexes;
+    for (uint32_t i = 3; i < 5000; i += 5)
+        indexes.insert(i);
+    for (auto _ : state) {
+        CVodList work = EditCopy(list);
+        benchmark::DoNotOptimize(Ordering::ReorderObjects(work, indexes, 2500));
+    }
+}
+BENCHMARK(BM_ReorderObjects)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteSelectedObjects(benchmark::State& state)
+{
+    CVodList list = BenchList(5000);
+    SelectEveryFifth(list);
+    for (auto _ : state) {
+        CVodList work = EditCopy(list);
+        Filters out;
+        benchmark::DoNotOptimize(Selection::DeleteSelectedObjects(work, &out));
+    }
+}
+BENCHMARK(BM_DeleteSelectedObjects)->Unit(benchmark::kMillisecond);
+
+// About 20,000 stitches, five refinement iterations.
+void BM_CalculateScaleForSize(benchmark::State& state)
+{
+    const CVodList list = BenchList(int(state.range(0)));
+    QorSoftware::Qh4::CEmbSubDesign design;
+    list.CreateStitches(CreateStitchesParams{}, design);
+    state.counters["stitches"] = double(design.GetStitchCount());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculateScaleForSize(list, 1000, 800, 5));
+}
+BENCHMARK(BM_CalculateScaleForSize)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -75,19 +75,6 @@ std::unique_ptr<CShapeList> CloneWithThreads(const CShapeList& list, const std::
     return clone;
 }
 
-ShapeListObjects::CreateStitchesParams StandardStitchParams()
-{
-    ShapeListObjects::CreateStitchesParams params;
-    params.autoTies = true;
-    params.minGap = ShapeListObjects::MinGapForTieTrims(10);
-    params.removeRedundantColours = true;
-    params.feltingNeedleLength = ShapeListObjects::DefaultFeltingNeedleLength();
-    params.progress = nullptr;
-    params.scale.sx = 1.0f;
-    params.scale.sy = 1.0f;
-    return params;
-}
-
 } // namespace
 
 void UpdateThreads(CShapeList& list, const std::map<uint64_t, Qh4::CEmbThread>& replacements)
@@ -118,7 +105,7 @@ CVodElementBase::GeneralState& CVodElementBase::MutatedGeneralState()
 void CVodElementBase::StitchObjects(const CShapeList& list, Qh4::IEmbSubDesign& design) const
 {
     ++stitchGenerations;
-    list.CreateStitchesFinal(StandardStitchParams(), design);
+    list.CreateStitchesFinal(ShapeListObjects::StandardStitchParams(), design);
 }
 
 // Loading.

@@ -5,6 +5,7 @@
 #include "VodApp/VodList.h"
 #include "CanFileManager/CreateStitches/CreateStitchesContext.h"
 #include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/LineObjects.h"
 
@@ -67,6 +68,57 @@ inline CVodList MakeList(const std::string& kinds)
     for (size_t i = 0; i < kinds.size(); ++i)
         list.push_back(ObjectOfKind(kinds[i], int32_t(i)).release());
     return list;
+}
+
+// The list as a string of kinds, as MakeList spells it ('?' for any other kind).
+inline std::string KindsOf(const CVodList& list)
+{
+    std::string kinds;
+    for (const VodListObj& e : list.items) {
+        switch (e.object ? e.object->ObjectName() : ObjectTypes(0)) {
+        case ObjectTypes::ColourStitch: kinds += 'C'; break;
+        case ObjectTypes::RunningStitch: kinds += 'R'; break;
+        case ObjectTypes::FillStitch: kinds += 'F'; break;
+        case ObjectTypes::StopStitch: kinds += 'S'; break;
+        case ObjectTypes::NormalStitch: kinds += 'N'; break;
+        case ObjectTypes::Area: kinds += 'A'; break;
+        default: kinds += '?'; break;
+        }
+    }
+    return kinds;
+}
+
+inline std::vector<std::string> GroupNamesOf(const CVodList& list)
+{
+    std::vector<std::string> names;
+    for (const VodListObj& e : list.items)
+        names.push_back(e.groupName);
+    return names;
+}
+
+// Counts the checkpoints edits take; the list disarms it after each, so a test arms it
+// again before every edit, as the document does (a second checkpoint in one edit asserts).
+struct CheckpointCount {
+    int count = 0;
+    void Install(CVodList& list)
+    {
+        list.SetCheckpointer([this] { ++count; });
+    }
+};
+
+// A square area at (at, at) with a square hole per entry of holes, with or without fill.
+inline std::unique_ptr<SArea> SquareAreaWithHoles(int32_t at, int32_t size, int holes, bool hasFill)
+{
+    const PointI points[] = {{at, at}, {at + size, at}, {at + size, at + size}, {at, at + size}};
+    const ECurvePointType corners[] = {ECurvePointType::CornerPoint, ECurvePointType::CornerPoint,
+                                       ECurvePointType::CornerPoint, ECurvePointType::CornerPoint};
+    auto owned = std::make_unique<SFillStitch>(points, corners, 4);
+    for (int h = 0; h < holes; ++h) {
+        const int32_t x = at + 5 + 10 * h;
+        const PointI hole[3] = {{x, at + 5}, {x + 5, at + 5}, {x + 5, at + 10}};
+        owned->ModifyPointGroup("hole", hole, corners, 3, EModifyPointGroupOperation::Add);
+    }
+    return std::make_unique<SArea>(std::move(owned), hasFill, std::make_unique<SRunningStitch>(), true);
 }
 
 // Installs notifiers that record every change notification and invalidation.
