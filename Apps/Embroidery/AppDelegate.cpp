@@ -153,7 +153,8 @@ void AppDelegate::applicationDidFinishLaunching()
     if (const std::string token = Skeinhub::RetrieveSessionToken(); !token.empty())
         Foundation::DispatchAsyncGlobal([token] { Skeinhub::IMS_CurrentUser(Skeinhub::SessionToken{token}); });
     std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
-    Foundation::Timer::Scheduled(0, false, [weak](Foundation::Timer&) {
+    // A delay of 0 on the main loop: after the after-launch opening queued before it.
+    Foundation::DispatchAsyncMain([weak] {
         if (auto d = weak.lock())
             d->firstTimeZoom();
     });

@@ -178,7 +178,9 @@ bool EmbroideryDocument::ReadFromData(const std::vector<uint8_t>& data, const st
     if (!m_commonDoc)
         return false;
     const std::vector<unsigned char> bytes(data.begin(), data.end());
-    const auto result = m_commonDoc->Open(bytes, ExpandUtf8(type));
+    // The reader is chosen by the text after the type's last dot; a type that is a bare
+    // ending ("exp" in the format table) is read as that ending.
+    const auto result = m_commonDoc->Open(bytes, ExpandUtf8(type.find('.') == std::string::npos ? "." + type : type));
     if (!result.Succeeded()) {
         const auto values = EmbroideryEditing::GetDesignElementListErrorValues(result);
         m_lastError = values ? ErrorWithRecoverySuggestion(Utf16ToUtf8(values->message), values->code, values->kind.c_str())

@@ -31,7 +31,7 @@ void EditorTest::Launch(const std::vector<std::string>& arguments)
     app->SetArguments(arguments);
     std::vector<std::string> files;
     for (const auto& a : arguments)
-        if (!a.starts_with("-"))
+        if (!a.starts_with("-") && a.find(kOpenNewDocFromPasteboard) == std::string::npos)
             files.push_back(a);
     delegate = PrepareEditorApplication(files);
     app->FinishLaunching();

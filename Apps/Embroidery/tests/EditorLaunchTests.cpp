@@ -4,6 +4,7 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ApplicationMain.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Base64.h"
@@ -82,9 +83,10 @@ TEST_F(EditorLaunchTest, LaunchTable)
         size_t withFile = 0;
         for (const auto& d : docs) {
             withFile += d->HasFile() ? 1 : 0;
-            EXPECT_EQ(d->WindowForSheet()->IsZoomed(), !d->HasFile() && c.zoomedUntitled && d == docs.front());
-            if (c.pasteboard)
+            EXPECT_EQ(d->WindowForSheet()->IsZoomed(), !d->HasFile() && c.zoomedUntitled);
+            if (c.pasteboard) {
                 EXPECT_EQ(d->getDesignsList()->DesignCount(), 1u);
+            }
         }
         EXPECT_EQ(withFile, c.withFile);
         EXPECT_EQ(welcomes, c.welcomes);
@@ -185,7 +187,7 @@ TEST_F(EditorLaunchTest, AboutPanelTable)
         Foundation::SetProgramInformation(Foundation::kProgramVerboseBuildKey, c.verbose);
         Event e;
         e.type = EventType::FlagsChanged;
-        e.modifierFlags = c.option ? kAlternateKeyMask : 0;
+        e.modifierFlags = c.option ? uint64_t(kAlternateKeyMask) : 0;
         Application::Shared()->SendEvent(e);
         ASSERT_TRUE(harness.ChooseMenuItem("Help/About Lumarin Embroidery"));
         ASSERT_TRUE(Application::Shared()->LastAboutPanel());

@@ -50,6 +50,7 @@ protected:
         auto list = doc.getDesignsList();
         dynamic_cast<EmbroideryEditing::IMovableDesignElement&>(*list->CShDesignAt(0)).Offset(dx, 0, false);
         doc.updateDocumentWithOption(0, "Move");
+        harness.RunUntilIdle();
     }
     std::shared_ptr<Menu> EditMenu() { return Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu(); }
     std::string Title(int index)
@@ -95,6 +96,7 @@ TEST_F(EmbroideryDocumentTest, UnreadableFilesSayWhyAndLeaveNoWindow)
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
+        bool opens = false;
     };
     std::vector<uint8_t> truncated = Services::Testing::ReadBytes(QOR_SAMPLE_DESIGN);
     truncated.resize(truncated.size() / 3);
@@ -104,13 +106,22 @@ TEST_F(EmbroideryDocumentTest, UnreadableFilesSayWhyAndLeaveNoWindow)
         {"empty.qh4", {}},
         {"one.qh4", {0x51}},
         {"cut.qh4", truncated},
-        {"renamed.qh4", Services::Testing::ReadBytes(pes)},
+        // The reader knows a PES by its signature, whatever the name.
+        {"renamed.qh4", Services::Testing::ReadBytes(pes), true},
         {"noise.pes", std::vector<uint8_t>(600, 0xA5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Temp(c.name);
         Services::Testing::WriteBytes(path, c.bytes);
+        const size_t before = Documents().size();
+        if (c.opens) {
+            auto doc = Open(path);
+            ASSERT_TRUE(doc);
+            doc->Close();
+            harness.RunUntilIdle();
+            continue;
+        }
         std::string message;
         harness.AnswerModal([&](ModalRequest& r) {
             if (r.alert)
@@ -119,7 +130,7 @@ TEST_F(EmbroideryDocumentTest, UnreadableFilesSayWhyAndLeaveNoWindow)
         });
         EXPECT_FALSE(Open(path));
         EXPECT_FALSE(message.empty());
-        EXPECT_EQ(Documents().size(), 0u);
+        EXPECT_EQ(Documents().size(), before);
         EXPECT_EQ(Services::Testing::ReadBytes(path), c.bytes); // nothing written
     }
 }
@@ -230,6 +241,7 @@ TEST_F(EmbroideryDocumentTest, ThreeStepsUndoneAndRedoneFromTheEditMenu)
     for (const char* name : {"Move", "Nudge", "Shift"}) {
         dynamic_cast<EmbroideryEditing::IMovableDesignElement&>(*doc->getDesignsList()->CShDesignAt(0)).Offset(100, 0, false);
         doc->updateDocumentWithOption(0, name);
+        harness.RunUntilIdle(); // one event, one undo group
         lefts.push_back(left());
     }
     harness.RunUntilIdle();
@@ -266,8 +278,9 @@ TEST_F(EmbroideryDocumentTest, ChangeStepOptions)
         doc->updateDocumentWithOption(c.option, c.name);
         EXPECT_EQ(doc->getCommonDocument()->History().Level(), before + (c.checkpoint ? 1 : 0));
         EXPECT_EQ(wc->UpdateCount() - redraws, c.redraws);
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(doc->undoString(), c.name);
+        }
     }
 }
 

@@ -1,0 +1,105 @@
+// The built program: its command line, its desktop entry, and its window grabbed through
+// Qt's offscreen platform with the sample open.
+#include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/Graphics/Canvas2D.h"
+#include "SharedCode/tests/ProgramRunner.h"
+#include "SharedCode/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace QorSoftware;
+using Services::Testing::RunProgram;
+using Services::Testing::RunResult;
+
+namespace {
+
+std::vector<std::string> PrivateHome(const std::string& home)
+{
+    return {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+            "XDG_STATE_HOME=" + home + "/state", "QT_QPA_PLATFORM=offscreen"};
+}
+
+// The sample's thread colours as the engine reads them.
+std::vector<uint32_t> SampleThreadColours()
+{
+    EmbroideryEditing::CEditingWindowDocument doc;
+    doc.SetEmbroiderySettings(std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    std::vector<uint32_t> out;
+    if (!doc.Open(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring()).Succeeded())
+        return out;
+    auto source = doc.GetDesignList()->CShDesignAt(0)->GetSourceDesign();
+    for (size_t i = 0; source && i < source->GetColourCount(); ++i) {
+        const auto thread = source->GetColour(i);
+        // 0x00BBGGRR as 0xRRGGBB.
+        if (const uint32_t c = thread.colours.empty() ? 0 : thread.colours[0].rgb; !thread.colours.empty())
+            out.push_back((c & 0xff) << 16 | (c & 0xff00) | (c >> 16 & 0xff));
+    }
+    return out;
+}
+
+bool HasNearPixel(const QorPlatform::Graphics::RgbaImage& image, uint32_t rgb, int tolerance)
+{
+    const int r = int(rgb >> 16 & 0xff), g = int(rgb >> 8 & 0xff), b = int(rgb & 0xff);
+    for (uint32_t p : image.pixels)
+        if (std::abs(int(p >> 16 & 0xff) - r) <= tolerance && std::abs(int(p >> 8 & 0xff) - g) <= tolerance &&
+            std::abs(int(p & 0xff) - b) <= tolerance)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(EmbroideryProgram, HelpVersionAndUsage)
+{
+    const RunResult help = RunProgram({QOR_EMBROIDERY_PROGRAM, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    const RunResult version = RunProgram({QOR_EMBROIDERY_PROGRAM, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("qor-embroidery ", 0), 0u);
+    EXPECT_EQ(RunProgram({QOR_EMBROIDERY_PROGRAM, "--screenshot"}).status, 2);
+}
+
+TEST(EmbroideryProgram, DesktopEntryValidatesAndListsTheKindsItOpens)
+{
+    ASSERT_TRUE(Services::Testing::HaveTool("desktop-file-validate")) << "desktop-file-utils is in tools/deps.txt";
+    const RunResult r = RunProgram({"desktop-file-validate", QOR_EMBROIDERY_DESKTOP});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::ifstream in(QOR_EMBROIDERY_DESKTOP);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* expected : {"Exec=qor-embroidery %F", "application/x-qor-pes;", "application/x-qor-vod;"})
+        EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
+}
+
+TEST(EmbroideryProgram, ScreenshotOfTheSampleShowsItsThreadColours)
+{
+    Services::Testing::TempFolder t;
+    const std::string png = t / "editor.png";
+    const RunResult r = RunProgram({QOR_EMBROIDERY_PROGRAM, "--screenshot", png, QOR_SAMPLE_DESIGN}, PrivateHome(t.path()), 240);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto image = QorPlatform::Graphics::LoadPng(png);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->width, 200);
+    const auto colours = SampleThreadColours();
+    ASSERT_FALSE(colours.empty());
+    for (uint32_t rgb : colours)
+        EXPECT_TRUE(HasNearPixel(*image, rgb, 40)) << std::hex << rgb;
+}
+
+TEST(EmbroideryProgram, MissingFilesAreNamedAndTheRestOpens)
+{
+    Services::Testing::TempFolder t;
+    const std::string png = t / "editor.png";
+    const RunResult r = RunProgram({QOR_EMBROIDERY_PROGRAM, "--screenshot", png, "--unknown-option", t / "missing.qh4",
+                                    t.path(), QOR_SAMPLE_DESIGN},
+                                   PrivateHome(t.path()), 240);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("missing.qh4"), std::string::npos) << r.err;
+    EXPECT_TRUE(Services::Testing::FileExists(png));
+}
