@@ -6,7 +6,7 @@
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
-#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/SharedPasteboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
@@ -178,7 +178,8 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::openNewDocFromPasteboard()
 {
-    auto pasteboard = AppKit::Pasteboard::WithName(kFamilyTreePasteboardName);
+    // Shared with the family tree assistant, another program of the user.
+    auto pasteboard = AppKit::SharedPasteboard::WithName(kFamilyTreePasteboardName);
     if (!pasteboard)
         return;
     const auto text = pasteboard->StringForType();

@@ -59,6 +59,7 @@ private:
     ScopedEnvironment m_homeVariable{"HOME", m_home.path().string()};
     ScopedEnvironment m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
     ScopedEnvironment m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
+    ScopedEnvironment m_runtimeVariable{"XDG_RUNTIME_DIR", m_home.path().string()};
 };
 
 } // namespace QorSoftware::Studio::Testing

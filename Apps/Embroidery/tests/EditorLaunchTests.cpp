@@ -5,7 +5,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ApplicationMain.h"
-#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/SharedPasteboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/ProgramInformation.h"
@@ -38,9 +38,9 @@ protected:
     }
     void PutOnFamilyTreePasteboard(const std::string& text)
     {
-        auto pasteboard = Pasteboard::WithName(kFamilyTreePasteboardName);
-        pasteboard->ClearContents();
-        pasteboard->SetString(text);
+        auto pasteboard = SharedPasteboard::WithName(kFamilyTreePasteboardName);
+        ASSERT_TRUE(pasteboard);
+        ASSERT_TRUE(pasteboard->SetString(text));
     }
     int welcomes = 0;
 };
@@ -150,7 +150,14 @@ TEST_F(EditorLaunchTest, AnUnreadableHandOverLeavesTheUntitledDocumentAndSaysWhy
         {"bad padding", "QUJD=A==", true},
         {"empty", "", true},
     };
+    // Over the pasteboard's size cap, and no pasteboard text at all: nothing opens.
     Launch({Flower()});
+    const size_t before = Documents().size();
+    EXPECT_FALSE(SharedPasteboard::WithName(kFamilyTreePasteboardName)->SetString(std::string(100u << 20, 'A')));
+    SharedPasteboard::WithName(kFamilyTreePasteboardName)->ClearContents();
+    delegate->openNewDocFromPasteboard();
+    harness.RunUntilIdle();
+    EXPECT_EQ(Documents().size(), before);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PutOnFamilyTreePasteboard(c.text);

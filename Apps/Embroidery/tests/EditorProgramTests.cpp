@@ -1,5 +1,6 @@
 // The built program: its command line, its desktop entry, and its window grabbed through
 // Qt's offscreen platform with the sample open.
+#include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/Graphics/Canvas2D.h"
 #include "SharedCode/tests/ProgramRunner.h"
@@ -32,7 +33,8 @@ std::vector<uint32_t> SampleThreadColours()
     std::vector<uint32_t> out;
     if (!doc.Open(std::filesystem::path(QOR_SAMPLE_DESIGN).wstring()).Succeeded())
         return out;
-    auto source = doc.GetDesignList()->CShDesignAt(0)->GetSourceDesign();
+    auto embroidery = std::dynamic_pointer_cast<EmbroideryEditing::CEmbroidery>(doc.GetDesignList()->CShDesignAt(0));
+    auto source = embroidery ? embroidery->GetSourceDesign() : nullptr;
     for (size_t i = 0; source && i < source->GetColourCount(); ++i) {
         const auto thread = source->GetColour(i);
         // 0x00BBGGRR as 0xRRGGBB.
@@ -42,14 +44,29 @@ std::vector<uint32_t> SampleThreadColours()
     return out;
 }
 
-bool HasNearPixel(const QorPlatform::Graphics::RgbaImage& image, uint32_t rgb, int tolerance)
+// Pixels nearer to each thread colour than to the others and to the white ground: the
+// drawn stitches are shaded, so they are not of the thread's exact colour.
+std::vector<size_t> PixelsNearestEachColour(const QorPlatform::Graphics::RgbaImage& image, const std::vector<uint32_t>& colours)
 {
-    const int r = int(rgb >> 16 & 0xff), g = int(rgb >> 8 & 0xff), b = int(rgb & 0xff);
-    for (uint32_t p : image.pixels)
-        if (std::abs(int(p >> 16 & 0xff) - r) <= tolerance && std::abs(int(p >> 8 & 0xff) - g) <= tolerance &&
-            std::abs(int(p & 0xff) - b) <= tolerance)
-            return true;
-    return false;
+    auto distance = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int shift : {16, 8, 0})
+            d += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
+        return d;
+    };
+    std::vector<size_t> counts(colours.size());
+    for (uint32_t p : image.pixels) {
+        int best = distance(p, 0xffffff);
+        size_t which = colours.size();
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (const int d = distance(p, colours[i]); d < best) {
+                best = d;
+                which = i;
+            }
+        if (which < colours.size())
+            ++counts[which];
+    }
+    return counts;
 }
 
 } // namespace
@@ -88,8 +105,9 @@ TEST(EmbroideryProgram, ScreenshotOfTheSampleShowsItsThreadColours)
     EXPECT_GT(image->width, 200);
     const auto colours = SampleThreadColours();
     ASSERT_FALSE(colours.empty());
-    for (uint32_t rgb : colours)
-        EXPECT_TRUE(HasNearPixel(*image, rgb, 40)) << std::hex << rgb;
+    const auto counts = PixelsNearestEachColour(*image, colours);
+    for (size_t i = 0; i < colours.size(); ++i)
+        EXPECT_GT(counts[i], 50u) << std::hex << colours[i];
 }
 
 TEST(EmbroideryProgram, MissingFilesAreNamedAndTheRestOpens)
