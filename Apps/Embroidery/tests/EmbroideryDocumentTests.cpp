@@ -427,6 +427,28 @@ TEST_F(EmbroideryDocumentTest, AFontNoticeFromAWorkerWaitsForTheMainLoop)
     EXPECT_EQ(wc->UpdateCount(), before);
     for (const char* id : {"", "unknown"})
         NtfyFontIsEdited().Notify(std::string(id));
+    for (int i = 0; i < 10000; ++i)
+        NtfyFontIsEdited().Notify("font-" + std::to_string(i));
     harness.RunUntilIdle();
     EXPECT_EQ(wc->UpdateCount(), before);
+}
+
+TEST_F(EmbroideryDocumentTest, StoredHoopsOfTheWrongKindFallBackToTheCataloguesDefault)
+{
+    auto* defaults = Application::Shared()->Defaults();
+    const auto fresh = [] { return MakeEmbroideryDocument()->hoopId(); };
+    defaults->RemoveValue(kHoopDataKey);
+    auto fallback = fresh();
+    ASSERT_TRUE(fallback);
+    std::vector<uint8_t> noise(300);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t(i * 131 + 7);
+    for (const Foundation::Value& stored : {Foundation::Value(noise), Foundation::Value("UniLarge3"), Foundation::Value(int64_t(5)),
+                                            Foundation::Value(std::vector<uint8_t>{})}) {
+        defaults->SetObject(kHoopDataKey, stored);
+        auto hoop = fresh();
+        ASSERT_TRUE(hoop);
+        EXPECT_TRUE(hoop->isEqualToHoop(*fallback));
+        EXPECT_GT(hoop->hoopSize().width, 0);
+    }
 }
