@@ -452,3 +452,29 @@ TEST_F(EmbroideryDocumentTest, StoredHoopsOfTheWrongKindFallBackToTheCataloguesD
         EXPECT_GT(hoop->hoopSize().width, 0);
     }
 }
+
+TEST_F(EmbroideryDocumentTest, TheAttachmentWarningComesOnceAndOnlyForAnAttachmentThread)
+{
+    const std::string plainPath = Temp("plain.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(plainPath, {Services::Testing::Blocks(2)}));
+    ASSERT_TRUE(Open(plainPath));
+    harness.RunUntilIdle();
+    EXPECT_EQ(EmbellishmentWarningsShown(), 0u);
+
+    auto ribbon = Services::Testing::Blocks(2);
+    auto thread = ribbon->GetColour(0);
+    thread.manufacturerName = "Embellishment Attachment - Ribbon";
+    ribbon->SetColour(0, thread);
+    const std::string ribbonPath = Temp("ribbon.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(ribbonPath, {ribbon}));
+    std::string warned;
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            warned = r.alert->MessageText();
+        return kAlertFirstButtonReturn;
+    });
+    ASSERT_TRUE(Open(ribbonPath));
+    harness.RunUntilIdle();
+    EXPECT_EQ(EmbellishmentWarningsShown(), 1u);
+    EXPECT_NE(warned.find("embroidery attachment"), std::string::npos);
+}
