@@ -121,3 +121,20 @@ TEST(EmbroideryProgram, MissingFilesAreNamedAndTheRestOpens)
     EXPECT_NE(r.err.find("missing.qh4"), std::string::npos) << r.err;
     EXPECT_TRUE(Services::Testing::FileExists(png));
 }
+
+TEST(EmbroideryProgram, TwoThousandMissingFilesAreEachNamedOnce)
+{
+    Services::Testing::TempFolder t;
+    const std::string png = t / "editor.png";
+    std::vector<std::string> command{QOR_EMBROIDERY_PROGRAM, "--screenshot", png};
+    for (int i = 0; i < 2000; ++i)
+        command.push_back(t / ("missing-" + std::to_string(i) + ".pes"));
+    command.push_back(QOR_SAMPLE_DESIGN);
+    const RunResult r = RunProgram(command, PrivateHome(t.path()), 240);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
+    size_t named = 0;
+    for (size_t at = r.err.find("missing-"); at != std::string::npos; at = r.err.find("missing-", at + 1))
+        ++named;
+    EXPECT_EQ(named, 2000u);
+    EXPECT_TRUE(Services::Testing::FileExists(png));
+}
