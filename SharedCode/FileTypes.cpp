@@ -144,6 +144,17 @@ std::string ReadableMimeTypes()
     return list;
 }
 
+std::string EditorMimeTypes()
+{
+    std::string list = ReadableMimeTypes();
+    for (const FileKind& kind : FileKinds()) {
+        const std::string entry = std::string(kind.mimeType) + ";";
+        if (kind.route == PreviewRoute::Vod && list.find(entry) == std::string::npos)
+            list += entry;
+    }
+    return list;
+}
+
 namespace {
 
 const char* StopKeepingText(StitchFormats::StopKeeping stops)

@@ -40,6 +40,8 @@ bool StoresThreadColours(const FileKind& kind);
 std::string MimePackageXml();
 // The MIME types of the readable kinds, each followed by ';', as desktop entries list them.
 std::string ReadableMimeTypes();
+// Those and the digitizer's object files, which the embroidery editor opens too.
+std::string EditorMimeTypes();
 // The README's table of the stitch formats: plain name, endings, whether written, how
 // stops are kept.
 std::string FormatListMarkdown();

@@ -2,7 +2,8 @@
 // their lists come from the format table alone:
 //   qor_write_file_kinds mime OUTPUT             the shared-mime-info package
 //   qor_write_file_kinds entry TEMPLATE OUTPUT   a desktop or thumbnailer entry, with
-//                                                @QOR_MIME_TYPES@ replaced by the readable types
+//                                                @QOR_MIME_TYPES@ replaced by the readable types,
+//                                                @QOR_EDITOR_MIME_TYPES@ by those the editor opens
 //   qor_write_file_kinds readme README.md        the README's format table brought up to date
 #include "SharedCode/FileTypes.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr const char* kMimeTypesMark = "@QOR_MIME_TYPES@";
+constexpr const char* kEditorMimeTypesMark = "@QOR_EDITOR_MIME_TYPES@";
 
 bool WriteText(const std::string& path, const std::string& text)
 {
@@ -41,12 +43,14 @@ int main(int argc, char** argv)
         std::stringstream text;
         text << in.rdbuf();
         std::string entry = text.str();
-        const auto at = entry.find(kMimeTypesMark);
+        const bool editor = entry.find(kEditorMimeTypesMark) != std::string::npos;
+        const std::string mark = editor ? kEditorMimeTypesMark : kMimeTypesMark;
+        const auto at = entry.find(mark);
         if (!in || at == std::string::npos) {
             std::cerr << argv[2] << ": no template with " << kMimeTypesMark << "\n";
             return 1;
         }
-        entry.replace(at, std::string(kMimeTypesMark).size(), ReadableMimeTypes());
+        entry.replace(at, mark.size(), editor ? EditorMimeTypes() : ReadableMimeTypes());
         if (WriteText(argv[3], entry))
             return 0;
         std::cerr << argv[3] << ": cannot be written\n";

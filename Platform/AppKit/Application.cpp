@@ -4,11 +4,13 @@
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Dragging.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/ExceptionReport.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProgramInformation.h"
 
 #include <algorithm>
 
@@ -464,6 +466,33 @@ void Application::EndOfPass()
             if (w->IsVisible())
                 w->NotifyDidUpdate();
     }
+}
+
+void Application::OrderFrontStandardAboutPanel(const std::map<std::string, std::string>& options)
+{
+    using Foundation::ProgramInformation;
+    AboutPanelTexts texts;
+    texts.name = ProgramInformation(Foundation::kProgramNameKey).value_or("");
+    const std::string version = ProgramInformation(Foundation::kProgramShortVersionKey).value_or("");
+    std::string build = ProgramInformation(Foundation::kProgramBuildKey).value_or("");
+    if (const auto it = options.find(kAboutPanelVersionKey); it != options.end())
+        build = it->second;
+    texts.version = "Version " + version + (build.empty() ? std::string() : " (" + build + ")");
+    constexpr double kWidth = 320, kHeight = 120;
+    if (!m_aboutPanel)
+        m_aboutPanel = Make<Window>(Foundation::MakeRect(0, 0, kWidth, kHeight), kTitledWindowMask | kClosableWindowMask);
+    m_aboutPanel->SetTitle("About " + texts.name);
+    auto content = m_aboutPanel->ContentView();
+    for (const auto& v : std::vector(content->Subviews()))
+        v->RemoveFromSuperview();
+    auto name = TextField::Label(texts.name, Foundation::MakeRect(20, 70, kWidth - 40, 24));
+    name->SetIdentifier("about-name");
+    auto line = TextField::Label(texts.version, Foundation::MakeRect(20, 40, kWidth - 40, 20));
+    line->SetIdentifier("about-version");
+    content->AddSubview(name);
+    content->AddSubview(line);
+    m_aboutTexts = texts;
+    m_aboutPanel->MakeKeyAndOrderFront();
 }
 
 } // namespace QorPlatform::AppKit

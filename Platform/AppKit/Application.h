@@ -8,13 +8,18 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace QorPlatform::AppKit {
 
 class Window;
+
+// The About panel's option that replaces the build text.
+inline constexpr const char* kAboutPanelVersionKey = "Version";
 
 // Modal and alert answers.
 constexpr long kModalResponseOK = 1;
@@ -77,6 +82,10 @@ public:
     uint64_t CurrentModifierFlags() const { return m_modifierFlags; }
     std::size_t QueuedEventCount() const { return m_events.size(); }
 
+    // The process's arguments as given (options too), for a delegate that reads its own.
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
+    void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
+
     void FinishLaunching();
     // Runs the main loop until Stop or Terminate.
     void Run();
@@ -97,6 +106,17 @@ public:
     std::shared_ptr<Window> ModalWindow() const;
 
     void Beep();
+
+    // The standard About panel: a small window with the program's name, version and
+    // build text from the program's information; a "Version" option replaces the build
+    // text. One panel, brought to the front again.
+    void OrderFrontStandardAboutPanel(const std::map<std::string, std::string>& options);
+    std::shared_ptr<Window> AboutPanel() const { return m_aboutPanel; }
+    // The texts the panel shows: name, version line.
+    struct AboutPanelTexts {
+        std::string name, version;
+    };
+    const std::optional<AboutPanelTexts>& LastAboutPanel() const { return m_aboutTexts; }
 
     // The program's defaults domain ("com.skeinhub.dirozarida1"): window frames autosave
     // there. Null until a domain is set.
@@ -136,6 +156,9 @@ private:
     std::shared_ptr<void> m_source, m_passObserver;
     std::unique_ptr<Foundation::UserDefaults> m_defaults;
     std::string m_defaultsDomain;
+    std::vector<std::string> m_arguments;
+    std::shared_ptr<Window> m_aboutPanel;
+    std::optional<AboutPanelTexts> m_aboutTexts;
 };
 
 } // namespace QorPlatform::AppKit

@@ -40,6 +40,15 @@ std::vector<std::string> FileArguments(int argc, const char* const* argv)
     return files;
 }
 
+std::vector<std::string> RawArguments(int argc, const char* const* argv)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && *argv[i])
+            out.emplace_back(argv[i]);
+    return out;
+}
+
 namespace {
 
 void OpenUntitledIfWanted(const std::shared_ptr<Application>& app)
@@ -233,6 +242,7 @@ int ApplicationMain(int argc, const char* const* argv, const std::shared_ptr<Fou
 {
     const auto files = FileArguments(argc, argv);
     auto app = Application::Shared();
+    app->SetArguments(RawArguments(argc, argv));
     std::shared_ptr<void> accepting;
     if (!app->DefaultsDomain().empty()) {
         const char* name = argc > 0 && argv[0] != nullptr ? std::strrchr(argv[0], '/') : nullptr;

@@ -19,6 +19,9 @@ namespace QorPlatform::AppKit {
 // an option ("-x", "--x"; after "--" every argument is a file). Paths keep their bytes.
 std::vector<std::string> FileArguments(int argc, const char* const* argv);
 
+// Every argument after the program name as given, options too (empty ones skipped).
+std::vector<std::string> RawArguments(int argc, const char* const* argv);
+
 // Launches and opens; the run loop is not started (tests drive it).
 void LaunchApplication(const std::vector<std::string>& files, const std::shared_ptr<Foundation::Object>& delegate);
 

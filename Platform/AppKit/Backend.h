@@ -42,6 +42,8 @@ public:
     virtual ~Backend() = default;
     virtual std::vector<Screen> Screens() = 0;
     virtual void WindowOrdered(Window&, bool /*front*/) {}
+    // The window was zoomed to the screen's visible area (on) or back (off).
+    virtual void WindowZoomed(Window&, bool /*on*/) {}
     // The key window changed (null: none is key).
     virtual void KeyWindowChanged(Window* /*key*/) {}
     // After the window's backing store was drawn in these rectangles (window points).

@@ -198,11 +198,15 @@ void Document::SaveChecked(const Url& url, const std::string& type, SaveOperatio
     auto self = std::static_pointer_cast<Document>(shared_from_this());
     std::string error;
     errno = 0;
+    WillSaveToUrl(url, operation);
     if (!WriteToUrl(url, type, operation, error)) {
-        if (operation == SaveOperation::Autosave)
-            Foundation::Log("Autosave of %s failed: %s", DisplayName().c_str(), error.c_str());
-        else
-            PresentError("The document “" + DisplayName() + "” could not be saved.", error);
+        // A refusal the document chose shows nothing.
+        if (error != kDocumentSaveCancelled) {
+            if (operation == SaveOperation::Autosave)
+                Foundation::Log("Autosave of %s failed: %s", DisplayName().c_str(), error.c_str());
+            else
+                PresentError("The document “" + DisplayName() + "” could not be saved.", error);
+        }
         if (completion)
             completion(false, error);
         return;
@@ -261,6 +265,11 @@ void Document::RunSavePanel(SaveOperation operation, SaveCompletion completion)
     if (!extensions.empty() && LastComponent(name).find('.') == std::string::npos)
         name += "." + extensions.front();
     panel->SetNameFieldStringValue(name);
+    if (!PrepareSavePanel(*panel)) {
+        if (completion)
+            completion(false, "Cancelled.");
+        return;
+    }
     panel->BeginSheetModal(WindowForSheet(), [self, panel, operation, extensions, completion](long code) {
         if (code != kModalResponseOK || panel->URL().empty()) {
             if (completion)
@@ -412,6 +421,13 @@ std::shared_ptr<Window> Document::WindowForSheet() const
         if (wc->IsWindowLoaded())
             return wc->GetWindow();
     return nullptr;
+}
+
+void Document::EditedStateMayHaveChanged()
+{
+    WillChangeValueForKey("documentEdited");
+    DidChangeValueForKey("documentEdited");
+    SynchronizeWindows();
 }
 
 void Document::SynchronizeWindows()

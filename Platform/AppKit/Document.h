@@ -39,6 +39,12 @@ constexpr long kCloseReviewCancel = 1002;
 constexpr std::uintmax_t kMaxDocumentFileBytes = std::uintmax_t(4) << 30;
 
 using SaveCompletion = std::function<void(bool saved, const std::string& error)>;
+
+// The error DataOfType gives when the document refuses to be written and the user is to
+// see nothing (the save just does not happen).
+inline constexpr const char* kDocumentSaveCancelled = "\x1b" "cancelled";
+
+class SavePanel;
 using CloseCompletion = std::function<void(bool mayClose)>;
 
 class Document : public Responder {
@@ -66,6 +72,9 @@ public:
     virtual bool ReadFromData(const std::vector<uint8_t>& data, const std::string& type, std::string& error);
     // Reads the whole file, then ReadFromData; the document is left as it was on failure.
     virtual bool ReadFromUrl(const Foundation::Url& url, const std::string& type, std::string& error);
+    // After the document controller opened the file into this document and gave it the
+    // file's URL and type (a document that imports may drop them here).
+    virtual void DidReadFromUrl(const Foundation::Url& /*url*/, const std::string& /*type*/) {}
     virtual std::optional<std::vector<uint8_t>> DataOfType(const std::string& type, std::string& error);
     // Side files written beside the main one in the same transaction.
     virtual bool StageSideFiles(Foundation::SaveTransaction& transaction, const Foundation::Url& url,
@@ -80,13 +89,18 @@ public:
     void RunSavePanel(SaveOperation operation, SaveCompletion completion = {});
     // The extensions the save panel allows; the document controller's for the type.
     virtual std::vector<std::string> WritableExtensions() const;
+    // Before the save panel shows (its start folder); false shows no panel.
+    virtual bool PrepareSavePanel(SavePanel& /*panel*/) { return true; }
+    // Before every save, autosaves too, whether it then succeeds or not.
+    virtual void WillSaveToUrl(const Foundation::Url& /*url*/, SaveOperation /*operation*/) {}
     // Reads the file again and clears the change count; false (document unchanged) when
     // it cannot be read.
     bool RevertToContentsOfUrl(const Foundation::Url& url, const std::string& type, std::string& error);
 
     // The change count.
     void UpdateChangeCount(DocumentChange change);
-    bool IsDocumentEdited() const { return m_changeCount != 0; }
+    // The close and quit reviews, the revert rule and the window's edited mark ask this.
+    virtual bool IsDocumentEdited() const { return m_changeCount != 0; }
     bool HasUnautosavedChanges() const { return m_autosaveCount != m_changeCount || m_unautosaved; }
     std::shared_ptr<Foundation::UndoManager> GetUndoManager() const override;
 
@@ -132,10 +146,15 @@ public:
     // Remembers the file's modification time, to notice another program's changes.
     void NoteFileTime(const Foundation::Url& url);
 
+protected:
+    // An override of IsDocumentEdited whose answer may have changed: observers and the
+    // windows' edited marks follow.
+    void EditedStateMayHaveChanged();
+    void SynchronizeWindows();
+
 private:
     bool ChangedOnDiskSinceRead() const;
     void SaveChecked(const Foundation::Url& url, const std::string& type, SaveOperation operation, SaveCompletion completion);
-    void SynchronizeWindows();
 
     Foundation::Url m_fileUrl, m_autosavedUrl;
     std::string m_fileType, m_untitledName;

@@ -90,7 +90,14 @@ std::shared_ptr<DocumentController> DocumentController::Shared()
         return nullptr;
     if (auto dc = std::dynamic_pointer_cast<DocumentController>(app->DocumentController()))
         return dc;
-    auto dc = Make<DocumentController>();
+    return Install(Make<DocumentController>());
+}
+
+std::shared_ptr<DocumentController> DocumentController::Install(std::shared_ptr<DocumentController> dc)
+{
+    auto app = Application::Shared();
+    if (!app || !dc)
+        return dc;
     app->SetDocumentController(dc);
     // Quitting closes what the review let go, so their autosaved copies go too.
     std::weak_ptr<DocumentController> weak = dc;
@@ -239,11 +246,13 @@ void DocumentController::OpenDocumentWithContentsOfUrl(const Url& url, bool disp
     std::string error;
     if (!doc || !doc->ReadFromUrl(url, *type, error))
         return fail(error.empty() ? "The file could not be read." : error);
-    doc->SetFileUrl(Url::FileUrlWithPath(Canonical(url.path)));
+    const Url opened = Url::FileUrlWithPath(Canonical(url.path));
+    doc->SetFileUrl(opened);
     doc->SetFileType(*type);
-    doc->NoteFileTime(doc->FileUrl());
+    doc->NoteFileTime(opened);
+    doc->DidReadFromUrl(opened, *type);
     AddDocument(doc);
-    NoteNewRecentDocumentUrl(doc->FileUrl());
+    NoteNewRecentDocumentUrl(opened);
     if (display) {
         doc->MakeWindowControllers();
         doc->ShowWindows();

@@ -47,6 +47,9 @@ public:
     static void Describe(ClassBuilder<DocumentController>& c);
     // The application's, made and installed on first use.
     static std::shared_ptr<DocumentController> Shared();
+    // Installs a program's own controller (a subclass) as the application's, before
+    // anything asked for the shared one; answers it.
+    static std::shared_ptr<DocumentController> Install(std::shared_ptr<DocumentController> dc);
     DocumentController();
     ~DocumentController() override;
 
@@ -76,7 +79,7 @@ public:
     // The open panel, several files.
     void OpenDocument();
     std::shared_ptr<Document> MakeUntitledDocumentOfType(const std::string& type, std::string& error);
-    std::shared_ptr<Document> OpenUntitledDocumentAndDisplay(bool display, std::string& error);
+    virtual std::shared_ptr<Document> OpenUntitledDocumentAndDisplay(bool display, std::string& error);
     // The lowest "Untitled", "Untitled 2" ... that no open document uses.
     std::string NextUntitledName() const;
 

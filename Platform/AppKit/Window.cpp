@@ -224,6 +224,24 @@ void Window::SetFrameAutosaveName(std::string name)
         SaveFrame();
 }
 
+void Window::PerformZoom()
+{
+    auto app = Application::Shared();
+    if (m_zoomed) {
+        m_zoomed = false;
+        SetFrame(m_unzoomedFrame);
+    } else {
+        const auto screens = app->Screens();
+        if (screens.empty())
+            return;
+        m_unzoomedFrame = m_frame;
+        m_zoomed = true;
+        SetFrame(screens.front().visibleFrame);
+    }
+    if (auto* b = app->GetBackend())
+        b->WindowZoomed(*this, m_zoomed);
+}
+
 void Window::Notify(const char* notification, const char* delegateSelector)
 {
     auto self = shared_from_this();

@@ -54,6 +54,10 @@ public:
     Rect Frame() const { return m_frame; }
     void SetFrame(Rect frame);
     void SetFrameOrigin(Point p) { SetFrame(Rect{p, m_frame.size}); }
+    // Zoom: the frame of the screen's visible area, or back to the frame before it. The
+    // backend is told (the desktop maximises).
+    void PerformZoom();
+    bool IsZoomed() const { return m_zoomed; }
     Size ContentSize() const { return m_frame.size; }
     void SetContentSize(Size s) { SetFrame(Rect{m_frame.origin, s}); }
     Size MinSize() const { return m_minSize; }
@@ -182,6 +186,8 @@ private:
     std::shared_ptr<View> m_contentView;
     std::shared_ptr<Toolbar> m_toolbar;
     bool m_layoutPending = false;
+    bool m_zoomed = false;
+    Rect m_unzoomedFrame{};
     bool m_documentEdited = false, m_visible = false, m_acceptsMouseMoved = false, m_recording = false, m_cursorRectsValid = false, m_closing = false;
     std::weak_ptr<Responder> m_firstResponder;
     std::weak_ptr<View> m_initialFirstResponder, m_mouseDownView;

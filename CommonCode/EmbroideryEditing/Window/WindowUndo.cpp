@@ -61,6 +61,8 @@ void DocumentUndoBridge::Register(const std::shared_ptr<UndoManager>& manager, i
             return;
         // Standing at the level this undoes, standing below it this redoes.
         bridge->m_document->SetUndoLvl(level);
+        if (bridge->m_stepTaken)
+            bridge->m_stepTaken();
         if (auto m = weakManager.lock())
             bridge->Register(m, level);
     });

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
     void RemoveSteps();
     // The document is going: its actions still in a manager do nothing.
     void Detach() { m_document = nullptr; }
+    // Called after each step the manager's actions take (the window's selection and
+    // in-hoop state follow it).
+    void SetStepTaken(std::function<void()> stepTaken) { m_stepTaken = std::move(stepTaken); }
 
 private:
     void Register(const std::shared_ptr<QorPlatform::Foundation::UndoManager>& manager, int level);
@@ -44,6 +48,7 @@ private:
     CEmbroideryDocument* m_document;
     std::weak_ptr<QorPlatform::AppKit::Window> m_window;
     std::map<int, std::shared_ptr<QorPlatform::Foundation::Object>> m_levelTargets;
+    std::function<void()> m_stepTaken;
 };
 
 // The window side of the document's history; the selection and the view stay with the

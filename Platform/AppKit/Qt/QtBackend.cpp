@@ -1,4 +1,5 @@
 #include "Platform/AppKit/Qt/QtBackend.h"
+#include "Platform/AppKit/ApplicationMain.h"
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
@@ -413,6 +414,16 @@ bool IsFilePanel(const Window& w)
 }
 } // namespace
 
+void DesktopBackend::WindowZoomed(Window& window, bool on)
+{
+    if (WindowSurface* surface = SurfaceFor(window)) {
+        if (on)
+            surface->window()->showMaximized();
+        else
+            surface->window()->showNormal();
+    }
+}
+
 void DesktopBackend::WindowOrdered(Window& window, bool front)
 {
     Sweep();
@@ -743,6 +754,7 @@ int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Obje
     // Jobs for printers go to the desktop's print server (tests install their own).
     SetPrintSpooler(CupsPrintSpooler());
     Application::Shared()->SetDelegate(delegate);
+    Application::Shared()->SetArguments(RawArguments(argc, argv));
     const int status = session.Exec();
     // The loop has stopped: background work ends before the statics it reads.
     Foundation::StopBackgroundWork();

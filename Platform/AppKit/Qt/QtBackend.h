@@ -182,6 +182,7 @@ public:
 
     std::vector<Screen> Screens() override;
     void WindowOrdered(Window& window, bool front) override;
+    void WindowZoomed(Window& window, bool on) override;
     void KeyWindowChanged(Window* key) override;
     void WindowDisplayed(Window& window, const std::vector<Foundation::Rect>& drawn) override;
     void ModalSessionBegan(ModalRequest& request) override;

@@ -1,0 +1,157 @@
+#pragma once
+// The embroidery editor's document over one engine core: reading every design format
+// (machine files become untitled projects named after their file), saving Qh4
+// containers, the hoop and the document area, undo over the core's snapshots, the
+// change step every edit ends with and the menu validation by name.
+#include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/AppKit/Document.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Studio {
+
+class EmbroideryDocument;
+class EmbroideryWindowsController;
+
+// The editor's own type: read, written and autosaved.
+inline constexpr const char* kQh4DocumentType = "net.qorsoftware.files.qh4";
+inline constexpr const char* kEmbroideryErrorDomain = "com.skeinhub.dirozarida1.embroidery.error";
+// The name of the first snapshot after a read: not empty, so it is recorded, and shown
+// as nothing.
+inline const std::wstring kOpenedSnapshotName(3, L'\0');
+// The document area's margin round the hoop on each side, in 0.1 mm.
+inline constexpr double kDocumentMargin = 200;
+// Designs placed one after another go round the centre in rings of eight, 40 mm apart.
+inline constexpr int32_t kDesignRingStep = 400;
+inline constexpr int32_t kDesignsPerRing = 8;
+// The defaults key of the last save's folder.
+inline constexpr const char* kLastSaveDirectoryKey = "lastSaveDirectoryURL";
+
+// A failure as the user sees it: its recovery suggestion, with domain and code kept.
+struct DocumentError {
+    std::string domain;
+    int64_t code = 0;
+    std::string recoverySuggestion;
+};
+// The domain ends with ".<errorId>" when an id is given.
+DocumentError ErrorWithRecoverySuggestion(const std::string& message, int64_t code, const char* errorId);
+
+// The core in its window form: it knows its document, which hears of hoop checks.
+class CEmbroideryDocumentOSX : public EmbroideryEditing::CEditingWindowDocument {
+public:
+    explicit CEmbroideryDocumentOSX(std::weak_ptr<EmbroideryDocument> document) : m_document(std::move(document)) {}
+    void UpdateInHoop() override;
+
+private:
+    std::weak_ptr<EmbroideryDocument> m_document;
+};
+
+// Whether a design just read holds stitches made for an attachment (a thread whose
+// maker starts "Embellishment Attachment -" or "Ribbon Attachment").
+bool ShouldWarnAboutEmbellishmentsDuringLoad(const EmbroideryEditing::CDesignElementList& list);
+// The warning about such stitches, a sheet on the document's window shown later on the
+// main loop.
+void showEmbellishmentEditWarningAsync(std::weak_ptr<EmbroideryDocument> document);
+// Warnings shown so far (tests), and a fresh start for them.
+std::size_t EmbellishmentWarningsShown();
+void ResetEmbellishmentWarningForTesting();
+
+class EmbroideryDocument : public QorPlatform::AppKit::Document {
+    QOR_OBJECT(EmbroideryDocument, QorPlatform::AppKit::Document)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
+    EmbroideryDocument();
+    ~EmbroideryDocument() override;
+    // The steps of creation that need the document held: made by MakeEmbroideryDocument.
+    void Init();
+
+    // ---- data, reading and writing
+    bool ReadFromData(const std::vector<uint8_t>& data, const std::string& type, std::string& error) override;
+    void DidReadFromUrl(const QorPlatform::Foundation::Url& url, const std::string& type) override;
+    std::optional<std::vector<uint8_t>> DataOfType(const std::string& type, std::string& error) override;
+    struct SaveResult {
+        bool failed = false;
+        int32_t code = 0;
+    };
+    std::optional<std::vector<uint8_t>> getEmbroideryDataToWrite(SaveResult& result);
+    bool PrepareSavePanel(QorPlatform::AppKit::SavePanel& panel) override;
+    void WillSaveToUrl(const QorPlatform::Foundation::Url& url, QorPlatform::AppKit::SaveOperation operation) override;
+    // Autosaves go to the program's autosave folder: the user's file changes only when
+    // the user saves, so Revert to Saved returns to the last save.
+    bool AutosavesInPlace() const override { return false; }
+    void MakeWindowControllers() override;
+    // The last reading or writing failure.
+    const std::optional<DocumentError>& LastError() const { return m_lastError; }
+
+    // ---- state
+    std::shared_ptr<QORHoopIdentifier> hoopId() const;
+    void setHoopId(const std::shared_ptr<QORHoopIdentifier>& hoop);
+    void hoopHasBeenChanged();
+    void updateInHoop();
+    QorPlatform::Foundation::Size documentSize() const { return m_documentSize; }
+
+    const std::shared_ptr<CEmbroideryDocumentOSX>& getCommonDocument() const { return m_commonDoc; }
+    std::shared_ptr<EmbroideryEditing::CDesignElementList> getDesignsList() const;
+    std::shared_ptr<EmbroideryEditing::IBaseElement> getCurrentSelection() const;
+    int getDesignsSelectedCount() const;
+    int getNumberOfSelectedRibbonSubdesigns() const;
+    void SetAllDesignsSelected(bool selected);
+    void UpdateAllDesigns();
+    bool editMode() const;
+    // In stitch editing its own steps count too, so edits before it are not lost; an
+    // empty project is never edited.
+    bool IsDocumentEdited() const override;
+    CommonTypes::PointI getDesignScreenPosition() const;
+    bool pasteboardContainsImage() const;
+
+    void undoAction();
+    void redoAction();
+    void undoViaDocUndoManager();
+    void undoCheckpoint(const std::string& actionName);
+    bool validateUndoAction() const;
+    bool validateRedoAction() const;
+    std::string undoString() const;
+    std::string redoString() const;
+
+    // The end of every edit: 0 checkpoint, view and control panel; 1 checkpoint and
+    // control panel; 2 checkpoint and the in-hoop check. No name, no checkpoint.
+    void updateDocumentWithOption(int option, const char* actionName);
+    int32_t selectionRectangleType() const { return m_selectionRectangleType; }
+    void setSelectionRectangleType(int32_t type) { m_selectionRectangleType = type; }
+    // The lettering that uses the edited font is regenerated on the main loop.
+    void handleIsUpdateWithUuid(const std::string& fontId);
+    void documentNowActive(bool active);
+
+    bool direveMode() const { return m_direveMode; }
+    void setDireveMode(bool on) { m_direveMode = on; }
+
+    std::shared_ptr<EmbroideryWindowsController> mainWindowController() const { return m_mainWindowController; }
+
+    // Validation by name: "validate_<action>" rules; an item without one is logged.
+    bool validateUserInterfaceItem(const QorPlatform::Foundation::Value& item);
+
+private:
+    void StepTaken();
+    void RegenerateLetteringUsing(const std::string& fontId);
+    bool CanEditAsDesigns() const { return !m_direveMode && !editMode(); }
+    bool HasDesigns() const;
+
+    std::shared_ptr<EmbroideryEditing::CEmbroiderySettings> m_settings;
+    std::shared_ptr<CEmbroideryDocumentOSX> m_commonDoc;
+    std::shared_ptr<EmbroideryWindowsController> m_mainWindowController;
+    QorPlatform::Foundation::Size m_documentSize{};
+    int32_t m_selectionRectangleType = 0;
+    bool m_direveMode = false;
+    int32_t m_handleFontToken = 0;
+    std::optional<DocumentError> m_lastError;
+};
+
+// A new document with its creation steps done, as the document controller makes them.
+std::shared_ptr<EmbroideryDocument> MakeEmbroideryDocument();
+
+} // namespace QorSoftware::Studio

@@ -1,0 +1,33 @@
+#pragma once
+// The editor's start: the engine's process-wide services (settings provider, hoop
+// catalogue, the user-interface library's provider, configure settings, user threads),
+// the application with its document controller, menu and delegate, and the command line.
+#include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Studio {
+
+class AppDelegate;
+
+// The editor's settings provider: the standard one, cloned as itself.
+class StudioSettingsProvider : public SettingsProvider::DefaultSettingsProvider {
+public:
+    explicit StudioSettingsProvider(bool flag) : DefaultSettingsProvider(flag) {}
+    SettingsProvider::ISettingsProvider* Clone() const override { return new StudioSettingsProvider(*this); }
+};
+
+// Steps 1 to 6 of the start, in order.
+void RunStartupSteps();
+
+// The application as the editor runs it: defaults domain, the document controller with
+// the editor's types, the menu bar, autosave and the delegate that opens `files` when
+// launching finishes. The delegate is returned; the application holds it weakly.
+std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files);
+
+// qor-embroidery [--screenshot FILE] [FILE...]; --help, --version.
+int EmbroideryMain(int argc, char** argv);
+
+} // namespace QorSoftware::Studio

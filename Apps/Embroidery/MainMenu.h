@@ -1,0 +1,12 @@
+#pragma once
+// The editor's menu bar: File, Edit and Help, which later menus join.
+#include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Menu.h"
+
+#include <memory>
+
+namespace QorSoftware::Studio {
+
+std::shared_ptr<QorPlatform::AppKit::Menu> MakeEmbroideryMainMenu(QorPlatform::AppKit::DocumentController& dc);
+
+} // namespace QorSoftware::Studio

@@ -1,0 +1,47 @@
+#pragma once
+// What the editor's documents and panels share: the editor's configure settings (units,
+// the default hoop of new documents) and its hoop catalogue, made once under a lock; and
+// the lettering panel's process-wide notice of an edited font.
+#include "Fundamentals/NotificationCentre.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace QorSoftware::Studio {
+
+// The defaults key of the last hoop used.
+inline constexpr const char* kHoopDataKey = "HoopData";
+// The hoop new documents start in when the catalogue has it and nothing is stored.
+inline constexpr const char* kPreferredDefaultHoopId = "UniLarge3";
+
+class ConfigureSettings {
+public:
+    bool isMetric() const;
+    bool isMetricAsBool() const { return isMetric(); }
+    // The stored hoop when it names one, else "UniLarge3" turned, else the catalogue's
+    // default hoop; null for a catalogue without hoops.
+    std::shared_ptr<QORHoopIdentifier> defaultHoop() const;
+    void setDefaultHoop(const QORHoopIdentifier* hoop);
+};
+
+class SharedData {
+public:
+    static SharedData& Shared();
+    ConfigureSettings& configureSettings() { return m_settings; }
+    // The editor's catalogue; may be null when none can be read.
+    std::shared_ptr<const Hoops::IDatabase> hoopDatabase();
+
+private:
+    std::mutex m_mutex;
+    ConfigureSettings m_settings;
+    std::shared_ptr<const Hoops::IDatabase> m_hoops;
+    bool m_hoopsMade = false;
+};
+
+// LetterPanelController's ntfyFontIsEdited: the id of the edited font (UTF-8).
+using FontIsEditedCentre = CNotificationCentre<void(std::string)>;
+FontIsEditedCentre& NtfyFontIsEdited();
+
+} // namespace QorSoftware::Studio

@@ -1,0 +1,62 @@
+#pragma once
+// The document's window: the editing view over the document area, and the calls the
+// document makes to redraw and to learn the window's state.
+#include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/Layout.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace QorSoftware::Studio {
+
+class EmbroideryDocument;
+
+inline constexpr const char* kEmbroideryWindowLayout = "EmbroideryWindow";
+inline constexpr const char* kEmbroideryWindowFrameName = "EmbroideryWindowSize";
+// The window of a first start, before the user sized one.
+inline constexpr QorPlatform::Foundation::Rect kEmbroideryWindowFrame{{80, 60}, {1000, 720}};
+
+class EmbroideryWindowsController : public QorPlatform::AppKit::WindowController {
+    QOR_OBJECT(EmbroideryWindowsController, QorPlatform::AppKit::WindowController)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
+    explicit EmbroideryWindowsController(std::weak_ptr<EmbroideryDocument> document);
+    ~EmbroideryWindowsController() override;
+
+    void WindowDidLoad() override;
+    const std::shared_ptr<EmbroideryEditing::EmbroideryEditingView>& EditingView() const { return m_editing.view; }
+
+    // The document's calls.
+    void updateView();
+    void updateEditView() { updateView(); }
+    // Shows the document area (documentSize, centred on the origin).
+    void updateDocumentSize();
+    void updateBackground() { updateView(); }
+    void updateControlPanel() {}
+    void onSelectionChanged();
+    bool isStitchesSelected() const { return false; }
+    void deleteAction();
+    std::optional<bool> resizeNotRescale() const { return m_resizeNotRescale; }
+    void setResizeNotRescale(std::optional<bool> value) { m_resizeNotRescale = value; }
+
+    // Redraws asked for (tests).
+    std::size_t UpdateCount() const { return m_updates; }
+
+    // Builds the window for the layout.
+    void BuildWindow(QorPlatform::AppKit::LayoutContext& context);
+
+private:
+    std::weak_ptr<EmbroideryDocument> m_document;
+    EmbroideryEditing::EditingWindow m_editing;
+    std::optional<bool> m_resizeNotRescale;
+    std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
+    std::size_t m_updates = 0;
+};
+
+// Registers the window's layout; called at start and by tests, repeat calls harmless.
+void RegisterEmbroideryWindowLayout();
+
+} // namespace QorSoftware::Studio

@@ -1,0 +1,60 @@
+#include "Apps/Embroidery/tests/EditorFixture.h"
+
+#include "Platform/AppKit/Application.h"
+
+namespace QorSoftware::Studio::Testing {
+
+using namespace QorPlatform;
+
+EditorTest::EditorTest()
+{
+    static bool started = false;
+    if (!started) {
+        RunStartupSteps();
+        started = true;
+    }
+    m_newDocument = false;
+    ResetEmbellishmentWarningForTesting();
+}
+
+EditorTest::~EditorTest()
+{
+    for (const auto& doc : std::vector(AppKit::DocumentController::Shared()->Documents()))
+        doc->Close();
+    harness.RunUntilIdle();
+    SetWelcomeSheetMaker({});
+}
+
+void EditorTest::Launch(const std::vector<std::string>& arguments)
+{
+    auto app = AppKit::Application::Shared();
+    app->SetArguments(arguments);
+    std::vector<std::string> files;
+    for (const auto& a : arguments)
+        if (!a.starts_with("-") && a.find(kOpenNewDocFromPasteboard) == std::string::npos)
+            files.push_back(a);
+    delegate = PrepareEditorApplication(files);
+    app->FinishLaunching();
+    harness.RunUntilIdle();
+}
+
+std::shared_ptr<AppDocumentController> EditorTest::Controller()
+{
+    return std::dynamic_pointer_cast<AppDocumentController>(AppKit::DocumentController::Shared());
+}
+
+std::vector<std::shared_ptr<EmbroideryDocument>> EditorTest::Documents()
+{
+    std::vector<std::shared_ptr<EmbroideryDocument>> out;
+    for (const auto& d : AppKit::DocumentController::Shared()->Documents())
+        out.push_back(std::dynamic_pointer_cast<EmbroideryDocument>(d));
+    return out;
+}
+
+std::shared_ptr<EmbroideryDocument> EditorTest::Document(size_t i)
+{
+    auto docs = Documents();
+    return i < docs.size() ? docs[i] : nullptr;
+}
+
+} // namespace QorSoftware::Studio::Testing

@@ -1,0 +1,65 @@
+#pragma once
+// The editor started headless as its program starts it, in a home, configuration and
+// data folder of the test's own.
+#include "Apps/Embroidery/AppDelegate.h"
+#include "Apps/Embroidery/AppDocumentController.h"
+#include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Apps/Embroidery/EmbroideryProgram.h"
+#include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Foundation/tests/TempFolder.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorSoftware::Studio::Testing {
+
+// Sets an environment variable for the fixture's life.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class EditorTest : public QorPlatform::AppKit::Headless::HeadlessTest {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+    // The program's launch with these arguments (files and options as on its command line).
+    void Launch(const std::vector<std::string>& arguments);
+    std::shared_ptr<EmbroideryDocument> Document(size_t i = 0);
+    std::vector<std::shared_ptr<EmbroideryDocument>> Documents();
+    std::shared_ptr<AppDocumentController> Controller();
+    std::string Home(const std::string& below) const { return m_home.path().string() + below; }
+    std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
+
+    std::shared_ptr<AppDelegate> delegate;
+
+private:
+    QorTest::TempFolder m_home{"qor-editor-home"};
+    QorTest::TempFolder m_files{"qor-editor-files"};
+    ScopedEnvironment m_homeVariable{"HOME", m_home.path().string()};
+    ScopedEnvironment m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
+    ScopedEnvironment m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
+    ScopedEnvironment m_runtimeVariable{"XDG_RUNTIME_DIR", m_home.path().string()};
+};
+
+} // namespace QorSoftware::Studio::Testing

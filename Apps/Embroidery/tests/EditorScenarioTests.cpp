@@ -1,0 +1,182 @@
+// The editor driven as a user drives it: the sample opened from the command line, moved
+// with the mouse, saved, read back through the engine, moved again and reverted; a
+// machine file opened as an untitled project; Open Recent; closing and quitting.
+#include "Apps/Embroidery/tests/EditorFixture.h"
+
+#include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Window.h"
+#include "SharedCode/tests/TestDesigns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace QorSoftware::Studio;
+using QorSoftware::CommonTypes::RectI;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+RectI FirstDesignRect(EmbroideryEditing::CEmbroideryDocument& doc)
+{
+    return doc.GetDesignList()->CShDesignAt(0)->GetDisplayRectangle();
+}
+
+// The file read back through the engine: the first design's rectangle.
+std::optional<RectI> RectInFile(const std::string& path)
+{
+    auto check = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    check->SetEmbroiderySettings(std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    if (!check->Open(fs::path(path).wstring()).Succeeded() || check->GetDesignList()->DesignCount() == 0)
+        return std::nullopt;
+    return FirstDesignRect(*check);
+}
+
+Point Centre(const RectI& r) { return {(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0}; }
+Point Body(const RectI& r) { return {r.left + (r.right - r.left) / 3.0, r.top + (r.bottom - r.top) / 3.0}; }
+
+class EditorScenarioTest : public Studio::Testing::EditorTest {
+protected:
+    // Selects the first design and drags its body by (dx, dy) design units.
+    void MoveFirstDesign(EmbroideryDocument& doc, double dx, double dy)
+    {
+        auto view = doc.mainWindowController()->EditingView();
+        const RectI r = FirstDesignRect(*doc.getCommonDocument());
+        harness.ClickAt(view, Centre(r));
+        const Point from = Body(r);
+        harness.Drag(view, from, {from.x + dx, from.y + dy}, 4);
+        harness.RunUntilIdle();
+    }
+    std::string UndoTitle()
+    {
+        auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+        edit->Update();
+        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
+    }
+};
+
+} // namespace
+
+TEST_F(EditorScenarioTest, OpenMoveSaveReadBackMoveAgainAndRevert)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    Launch({flower});
+
+    ASSERT_EQ(Documents().size(), 1u);
+    auto doc = Document();
+    auto window = doc->WindowForSheet();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Title(), "Flower.qh4");
+    EXPECT_EQ(doc->FileType(), kQh4DocumentType);
+    EXPECT_FALSE(window->IsDocumentEdited());
+    EXPECT_EQ(UndoTitle(), ""); // nothing to undo right after opening
+
+    const RectI opened = FirstDesignRect(*doc->getCommonDocument());
+    MoveFirstDesign(*doc, 200, 100);
+    const RectI moved = FirstDesignRect(*doc->getCommonDocument());
+    EXPECT_NE(moved.left, opened.left);
+    EXPECT_TRUE(window->IsDocumentEdited());
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->IsDocumentEdited());
+    const auto saved = RectInFile(flower);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->left, moved.left);
+    EXPECT_EQ(saved->top, moved.top);
+
+    MoveFirstDesign(*doc, -300, 0);
+    EXPECT_NE(FirstDesignRect(*doc->getCommonDocument()).left, moved.left);
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Revert to Saved"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(FirstDesignRect(*doc->getCommonDocument()).left, moved.left);
+    EXPECT_FALSE(window->IsDocumentEdited());
+}
+
+TEST_F(EditorScenarioTest, MachineFileOpensUntitledAndSavesAsQh4InMyDesigns)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    const std::string dst = Temp("Rose.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(dst, Services::Testing::Blocks(2)));
+    Launch({flower, dst});
+
+    ASSERT_EQ(Documents().size(), 2u);
+    auto imported = Document(1);
+    EXPECT_FALSE(imported->HasFile());
+    EXPECT_EQ(imported->DisplayName(), "Rose");
+    EXPECT_EQ(imported->FileType(), kQh4DocumentType);
+    EXPECT_EQ(imported->WindowForSheet()->Title(), "Rose");
+
+    // Open Recent lists both files.
+    auto file = Application::Shared()->MainMenu()->ItemWithTitle("File")->Submenu();
+    auto recent = file->ItemWithTitle("Open Recent")->Submenu();
+    Controller()->UpdateOpenRecentMenu(*recent);
+    std::vector<std::string> titles;
+    for (const auto& item : recent->Items())
+        titles.push_back(item->Title());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Flower.qh4"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Rose.dst"), titles.end());
+
+    // Save asks in ~/Skeinhub/My Designs/ with "qh4" only; the import is never overwritten.
+    const auto dstBytes = Services::Testing::ReadBytes(dst);
+    imported->WindowForSheet()->MakeKeyAndOrderFront();
+    std::string folder;
+    std::vector<std::string> allowed;
+    const std::string target = Home("/Skeinhub/My Designs/Rose.qh4");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
+        folder = r.panel->DirectoryURL();
+        allowed = r.panel->AllowedFileTypes();
+        r.panel->SetURLs({Foundation::Url::FileUrlWithPath(target).AbsoluteString()});
+        return kModalResponseOK;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(folder, Home("/Skeinhub/My Designs/"));
+    EXPECT_EQ(allowed, std::vector<std::string>{"qh4"});
+    EXPECT_TRUE(RectInFile(target));
+    EXPECT_EQ(Services::Testing::ReadBytes(dst), dstBytes);
+    EXPECT_EQ(imported->WindowForSheet()->Title(), "Rose.qh4");
+}
+
+TEST_F(EditorScenarioTest, ClosingWithChangesAsksAndQuittingReviews)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    Launch({flower});
+    auto doc = Document();
+    MoveFirstDesign(*doc, 150, 0);
+    ASSERT_TRUE(doc->IsDocumentEdited());
+
+    std::string asked;
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            asked = r.alert->MessageText();
+        return kCloseReviewCancel;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Close"));
+    harness.RunUntilIdle();
+    EXPECT_NE(asked.find("Flower.qh4"), std::string::npos);
+    EXPECT_EQ(Documents().size(), 1u);
+
+    // Quitting reviews it too; Don't Save lets the program end.
+    asked.clear();
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            asked = r.alert->MessageText();
+        return kCloseReviewDontSave;
+    });
+    Application::Shared()->Terminate();
+    harness.RunUntilIdle();
+    EXPECT_NE(asked.find("Flower.qh4"), std::string::npos);
+    EXPECT_TRUE(Application::Shared()->IsTerminated());
+}
