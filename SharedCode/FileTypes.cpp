@@ -328,16 +328,16 @@ FileList FilesFromArguments(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments) {
         const std::optional<std::string> path = PathFromArgument(argument);
         if (!path) {
-            list.rejected.push_back(argument + ": not a local file");
+            list.rejected.push_back({argument, "not a local file"});
             continue;
         }
         if (const auto problem = InputFileProblem(*path)) {
-            list.rejected.push_back(*path + ": " + *problem);
+            list.rejected.push_back({*path, *problem});
             continue;
         }
         const FileKind* kind = FileKindOfFile(*path);
         if (kind == nullptr || !kind->readable) {
-            list.rejected.push_back(*path + (kind == nullptr ? ": unknown kind of file" : ": not a design file this program reads"));
+            list.rejected.push_back({*path, kind == nullptr ? "unknown kind of file" : "not a design file this program reads"});
             continue;
         }
         list.accepted.push_back(*path);

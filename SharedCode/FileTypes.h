@@ -81,10 +81,19 @@ std::optional<std::string> PathFromArgument(std::string_view argument);
 // so a FIFO or a device cannot block it.
 std::optional<std::string> InputFileProblem(const std::string& path);
 
+// An argument not taken as an input file: its name (the local path when it gave one)
+// and what was wrong with it, so each program words the refusal as its own failures.
+struct RejectedArgument {
+    std::string name;
+    std::string reason;
+    // "NAME: REASON".
+    std::string Line() const { return name + ": " + reason; }
+    bool operator==(const RejectedArgument&) const = default;
+};
+
 struct FileList {
     std::vector<std::string> accepted;
-    // One line each: the argument and why it was not taken.
-    std::vector<std::string> rejected;
+    std::vector<RejectedArgument> rejected;
 };
 // Existing regular files whose kind the loader reads, in argument order.
 FileList FilesFromArguments(const std::vector<std::string>& arguments);

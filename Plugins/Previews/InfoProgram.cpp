@@ -162,8 +162,8 @@ int InfoMain(int argc, char** argv)
     const auto shown = [&](const std::string& text) { return Services::ShowingStandardInput(text, spool); };
     const Services::FileList list = Services::FilesFromArguments(arguments);
     int failed = int(list.rejected.size());
-    for (const std::string& line : list.rejected)
-        std::fprintf(stderr, "qor-info: %s\n", shown(line).c_str());
+    for (const Services::RejectedArgument& rejected : list.rejected)
+        std::fprintf(stderr, "qor-info: %s\n", shown(rejected.Line()).c_str());
     std::vector<std::string> outputs;
     for (const std::string& path : list.accepted) {
         QORDrawDocument document;

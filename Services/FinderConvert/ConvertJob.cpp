@@ -201,6 +201,11 @@ std::string ExportErrorText(int code, FormatID format, CommonTypes::SizeI design
 
 } // namespace
 
+std::string FailedToConvertText(const std::string& path, const std::string& why)
+{
+    return path + " failed to convert: " + why + ".";
+}
+
 std::string MediaErrorText(int code, std::size_t designs)
 {
     switch (code) {
@@ -274,10 +279,9 @@ void Say(const ConvertCallbacks& callbacks, const std::string& text)
         callbacks.message(text);
 }
 
-// The one wording of a file that was not converted.
 void Failed(const ConvertCallbacks& callbacks, const std::string& path, const std::string& why)
 {
-    Say(callbacks, path + " failed to convert: " + why + ".");
+    Say(callbacks, FailedToConvertText(path, why));
 }
 
 // The design's size as it is written: turned when asked.

@@ -55,6 +55,8 @@ struct ConvertCallbacks {
 ConvertReport ConvertFiles(const std::vector<std::string>& files, const ConvertOptions& options,
                            const ConvertCallbacks& callbacks);
 
+// The one wording of a file or argument that was not converted: "PATH failed to convert: WHY."
+std::string FailedToConvertText(const std::string& path, const std::string& why);
 // "pes" -> FormatPes; the format names of the export (lower case, no dot).
 std::optional<Export::FormatID> FormatFromName(const std::string& name);
 // The format table's row of an export format; null for none.

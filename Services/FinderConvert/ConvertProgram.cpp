@@ -268,8 +268,10 @@ int ConvertMain(int argc, char** argv)
     // What went wrong, for the notification.
     std::vector<std::string> problems;
     const FileList list = FilesFromArguments(arguments);
-    for (const std::string& rejected : list.rejected) {
-        const std::string line = ShowingStandardInput(rejected, spool);
+    // An argument that names no design to convert is one of the failures the summary
+    // counts, and is worded as one, with what was wrong with it.
+    for (const RejectedArgument& rejected : list.rejected) {
+        const std::string line = ShowingStandardInput(FailedToConvertText(rejected.name, rejected.reason), spool);
         std::fprintf(stderr, "qor-convert: %s\n", line.c_str());
         problems.push_back(line);
     }

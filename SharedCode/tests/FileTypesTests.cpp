@@ -92,10 +92,14 @@ TEST(FileTypes, FileListKeepsExistingReadableDesignFiles)
     const FileList list = FilesFromArguments(
         {t / "folder.pes", t / "ok.pes", t / "notes.txt", t / "missing.dst", t / "object.vod", "http://x/y.pes"});
     EXPECT_EQ(list.accepted, std::vector<std::string>{t / "ok.pes"});
-    ASSERT_EQ(list.rejected.size(), 5u);
-    EXPECT_NE(list.rejected[0].find("not a regular file"), std::string::npos);
-    EXPECT_NE(list.rejected[1].find("unknown kind of file"), std::string::npos);
-    EXPECT_NE(list.rejected[2].find("no such file"), std::string::npos);
+    // Each refusal keeps the argument's name and what was wrong with it apart, for the
+    // program to word.
+    EXPECT_EQ(list.rejected, (std::vector<RejectedArgument>{{t / "folder.pes", "not a regular file"},
+                                                            {t / "notes.txt", "unknown kind of file"},
+                                                            {t / "missing.dst", "no such file"},
+                                                            {t / "object.vod", "not a design file this program reads"},
+                                                            {"http://x/y.pes", "not a local file"}}));
+    EXPECT_EQ(list.rejected[2].Line(), t / "missing.dst: no such file");
 }
 
 TEST(FileTypes, AFilesOwnLeadingBytesNameItsKindBeforeItsName)
@@ -116,7 +120,7 @@ TEST(FileTypes, AFilesOwnLeadingBytesNameItsKindBeforeItsName)
     const FileList list = FilesFromArguments({t / "a.dst", t / "b", t / "c.exp", t / "d.bin"});
     EXPECT_EQ(list.accepted, (std::vector<std::string>{t / "a.dst", t / "b", t / "c.exp"}));
     ASSERT_EQ(list.rejected.size(), 1u);
-    EXPECT_EQ(list.rejected[0], t / "d.bin" + ": unknown kind of file");
+    EXPECT_EQ(list.rejected[0].Line(), t / "d.bin" + ": unknown kind of file");
     for (const char* name : {"a.dst", "b"}) {
         QORDesignFile file(t / name);
         EXPECT_TRUE(file.isValid()) << name << ": " << file.error();
@@ -180,7 +184,8 @@ TEST(FileTypes, InputCheckNamesFifosAndSymlinkLoops)
     EXPECT_EQ(InputFileProblem(t / "link.pes"), std::nullopt);
     const FileList list = FilesFromArguments({t / "pipe.pes", t / "a.pes", t / "link.pes"});
     EXPECT_EQ(list.accepted, std::vector<std::string>{t / "link.pes"});
-    EXPECT_EQ(list.rejected, (std::vector<std::string>{t / "pipe.pes: not a regular file", t / "a.pes: symbolic link loop"}));
+    EXPECT_EQ(list.rejected, (std::vector<RejectedArgument>{{t / "pipe.pes", "not a regular file"},
+                                                            {t / "a.pes", "symbolic link loop"}}));
     // A reader never waits on a FIFO put where a file was checked.
     EXPECT_EQ(QorPlatform::Foundation::ReadRegularFile(t / "pipe.pes", 1000).status,
               QorPlatform::Foundation::FileReadStatus::Pipe);

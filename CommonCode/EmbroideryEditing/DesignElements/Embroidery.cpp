@@ -260,6 +260,20 @@ std::shared_ptr<Qh4::IEmbSubDesign> CEmbroidery::GetCachedDesign()
     return design;
 }
 
+bool CEmbroidery::ScaledByTransform() const
+{
+    return !resizeMode && (std::fabs(scaleTransform.m0 - 1.0) > 1e-12 || std::fabs(scaleTransform.m3 - 1.0) > 1e-12);
+}
+
+PointI CEmbroidery::FlippedPoint(PointI p, const RectI& b) const
+{
+    if (flipLeftRight)
+        p.x = int32_t(2 * ((int64_t(b.left) + b.right) / 2) - p.x);
+    if (flipTopBottom)
+        p.y = int32_t(2 * ((int64_t(b.top) + b.bottom) / 2) - p.y);
+    return p;
+}
+
 void CEmbroidery::FlipStitches(Qh4::IEmbSubDesign& design) const
 {
     const RectI b = Qh4::GetBounds(design, Qh4::EGetBounds::Stitches);
@@ -291,6 +305,23 @@ std::shared_ptr<Qh4::IEmbSubDesign> CEmbroidery::GetTemporaryFinishedDesign()
     std::shared_ptr<Qh4::IEmbSubDesign> d(sized->Clone());
     d->SetGroupId(groupId);
     Qh4::StitchAlgorithms::Transform(*d, Maths::Concat(translationTransform, rotationTransform));
+    if (ScaledByTransform()) {
+        // The needle points as the display path rounds them, once from the source; the
+        // stitches' flags and data stay those of the sized design.
+        std::vector<PointI> points;
+        points.reserve(d->GetStitchCount());
+        VisitFinishedStitches([&points](const Qh4::CEmbStitch&, PointI p) {
+            points.push_back(p);
+            return true;
+        });
+        if (points.size() == d->GetStitchCount())
+            d->MutateStitches([&points](Qh4::CEmbStitch& s, unsigned i, unsigned) {
+                if (s.pt == points[i])
+                    return Qh4::MutateDidChange::Unchanged;
+                s.pt = points[i];
+                return Qh4::MutateDidChange::Changed;
+            });
+    }
     for (const auto& [index, thread] : threadReplacements)
         if (index < d->GetColourCount())
             d->SetColour(size_t(index), thread);

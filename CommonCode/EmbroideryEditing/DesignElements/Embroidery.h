@@ -241,6 +241,11 @@ protected:
     Qh4::EmbHoopSide hoopSide = Qh4::EmbHoopSide::First;
 
 private:
+    // Scaled, and by a transform rather than re-stitched.
+    bool ScaledByTransform() const;
+    // The point as FlipStitches moves it in a design of the bounds (exact in integers).
+    CommonTypes::PointI FlippedPoint(CommonTypes::PointI p, const CommonTypes::RectI& bounds) const;
+
     // The display stitch rectangle of one sized design at one placement, so that views
     // redrawing unchanged elements do not walk their stitches again.
     struct DisplayBounds {
@@ -258,15 +263,21 @@ bool CEmbroidery::VisitFinishedStitches(F&& f)
     if (!sized)
         return true;
     const Maths::AffineTransform placement = Maths::Concat(translationTransform, rotationTransform);
+    // A design scaled by a plain transform is placed from its source points in one
+    // rounding: scaling and placing with a rounding each moves an edge by a tenth.
+    const bool oneRounding = ScaledByTransform() && sourceDesign && sourceDesign->GetStitchCount() == sized->GetStitchCount();
+    const std::shared_ptr<const Qh4::IEmbSubDesign> walked = oneRounding ? sourceDesign : sized;
+    const Maths::AffineTransform t = oneRounding ? Maths::Concat(placement, scaleTransform) : placement;
+    const CommonTypes::RectI flipBounds = oneRounding ? GetUnderlyingDesignRectangle() : CommonTypes::RectI{};
     bool going = true;
     const auto visit = [&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
-        going = f(s, Qh4::StitchAlgorithms::TransformedPoint(s.pt, placement));
+        going = f(s, Qh4::StitchAlgorithms::TransformedPoint(oneRounding ? FlippedPoint(s.pt, flipBounds) : s.pt, t));
         return going ? Qh4::IEmbSubDesign::VisitContinuation::Continue : Qh4::IEmbSubDesign::VisitContinuation::Stop;
     };
-    if (const auto* plain = dynamic_cast<const Qh4::CEmbSubDesign*>(sized.get()))
+    if (const auto* plain = dynamic_cast<const Qh4::CEmbSubDesign*>(walked.get()))
         plain->VisitStitchesInPlace(visit);
     else
-        sized->VisitStitches(visit);
+        walked->VisitStitches(visit);
     return going;
 }
 

@@ -238,6 +238,43 @@ TEST_F(ProjectInTheHoopCatalogue, InstalledWindowlessDocumentScalesTheStyleFile)
     EXPECT_EQ(back.GetDisplayStitchesRectangle(false), (RectI{0, 0, 3240, 2120}));
 }
 
+// Sizes entered in inches come to fractions of a tenth of a millimetre; the saved design
+// reloads at exactly the size the product asks for, not a tenth more at each edge.
+TEST_F(ProjectInTheHoopCatalogue, SizesInInchesSurviveSaveAndReloadExactly)
+{
+    Item("p", "Phone Case", "Phone Cases", "s", "Phone");
+    const Style style = MakeProjectInTheHoopController()->GetStylesForCategory("Phone Case", {}).at(0);
+    ASSERT_EQ(style.kind, 1);
+    struct Case {
+        std::vector<QorSoftware::CommonTypes::PointI> stitches;
+        Dimensions size;  // millimetres, as the inch fields give them
+        int32_t width, height; // tenths: (width + thickness + 2) x 10 by (height + thickness) x 10
+    };
+    const std::vector<Case> cases = {
+        {{{0, 0}, {500, 250}, {1000, 500}}, {3 * 25.4f, 6 * 25.4f, 0.5f * 25.4f}, 909, 1651},
+        {{{-300, -100}, {0, 0}, {700, 400}}, {3 * 25.4f, 6 * 25.4f, 0.5f * 25.4f}, 909, 1651},
+        {{{-333, 17}, {201, 150}, {667, 417}}, {2.75f * 25.4f, 5.5f * 25.4f, 0.375f * 25.4f}, 814, 1492},
+        {{{0, 0}, {500, 250}, {1000, 500}}, {70, 140, 10}, 820, 1500},
+    };
+    InstallWindowlessEmbroideryDocument();
+    for (const auto& c : cases) {
+        QorSoftware::Qh4::Qh4DesignData record;
+        record.subDesigns.push_back(QorTest::TestDesign(c.stitches));
+        ASSERT_TRUE(bool(QorSoftware::Qh4::EmbIO::Save(style.designPath, record,
+                                                       QorSoftware::Qh4::EmbIO::OverwriteCountsAndBounds)));
+        const auto bytes = MakeProjectInTheHoopController()->GetQh4ResultBytes(style, c.size);
+        ASSERT_TRUE(bytes.has_value());
+        CDesignElementList back;
+        std::shared_ptr<QorSoftware::libQh4::Hoop> hoop;
+        std::shared_ptr<QorSoftware::libQh4::Background> background;
+        ASSERT_TRUE(back.Load(*bytes, L"result.qh4", {0, 0}, hoop, background, true, false).Succeeded());
+        const RectI r = back.GetDisplayStitchesRectangle(false);
+        EXPECT_EQ(r.right - r.left, c.width) << c.size.width;
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.size.height;
+    }
+    SetWindowlessDocumentFactory({});
+}
+
 TEST_F(ProjectInTheHoopCatalogue, DegenerateDesignsAndFailures)
 {
     Item("b", "Book Cover", "Book Covers", "s", "Book");

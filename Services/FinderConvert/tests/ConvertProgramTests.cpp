@@ -92,7 +92,7 @@ TEST_F(ConvertProgram, StandardInputAndOutputStandForOneFile)
     r = RunProgram({kConvert, "-o", "-", "-"}, {}, 120, t / "noise");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err.rfind("qor-convert: standard input: unknown kind of file\n", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("qor-convert: standard input failed to convert: unknown kind of file.\n", 0), 0u) << r.err;
 }
 
 TEST_F(ConvertProgram, BadFilesGiveOneLineEachAndNoOutput)
@@ -211,6 +211,34 @@ TEST_F(ConvertProgram, EveryRunThatLeavesAFileUnconvertedEndsWithTheSummary)
         EXPECT_EQ(r.err.find("failed to convert."), std::string::npos) << r.err;
     }
     EXPECT_EQ(ReadBytes(t / "out/plain.dst").size(), 3u);
+}
+
+// An argument that is no design file to convert is one of the failures the summary
+// counts, and its line says so and what was wrong with the argument, as any failure does.
+TEST_F(ConvertProgram, RejectedArgumentsAreFailuresThatSayWhatWasWrong)
+{
+    std::filesystem::create_directory(t / "folder.pes");
+    WriteBytes(t / "notes.txt", {'h', 'i'});
+    const struct {
+        std::string argument;
+        std::string line;
+    } cases[] = {
+        {t / "missing.pes", t / "missing.pes failed to convert: no such file."},
+        {t / "folder.pes", t / "folder.pes failed to convert: not a regular file."},
+        {t / "notes.txt", t / "notes.txt failed to convert: unknown kind of file."},
+        {"http://host/a.pes", "http://host/a.pes failed to convert: not a local file."},
+    };
+    for (const auto& c : cases) {
+        for (const bool withGood : {false, true}) {
+            std::vector<std::string> command{kConvert, "--force", "-f", "dst", "-o", t / "out", c.argument};
+            if (withGood)
+                command.push_back(t / "flower.qh4");
+            const RunResult r = RunProgram(command);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(r.err, "qor-convert: " + c.line + "\nqor-convert: " + (withGood ? "1" : "0") +
+                                 " converted, 0 skipped, 1 failed\n");
+        }
+    }
 }
 
 TEST_F(ConvertProgram, AFolderTheUserNamesIsMadeOnlyWhenAsked)
@@ -362,7 +390,7 @@ TEST_F(ConvertProgram, NotifiesTheDesktopOfWhatItWroteAndWhatFailed)
     const auto received = server.Received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, "Convert Embroidery Designs: 1 converted, 0 skipped, 1 failed");
-    EXPECT_EQ(received[0].second, t / "out/flower.dst\n" + t / "missing.pes: no such file");
+    EXPECT_EQ(received[0].second, t / "out/flower.dst\n" + t / "missing.pes failed to convert: no such file.");
 }
 
 TEST(ConvertDesktopEntry, Validates)
