@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace QorSoftware;
@@ -241,4 +244,37 @@ TEST(BwdFormat, AShortWriteIsReportedAsFailure)
         EXPECT_TRUE(SavePFFFV1(out, source)) << limit;
         EXPECT_EQ(out.Bytes().size(), limit);
     }
+}
+
+// QOR_BWD_SEED_DIR=<folder> writes small BWD files there as fuzz seeds (bwd_file/).
+TEST(BwdFormatSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_BWD_SEED_DIR is not set";
+    const std::filesystem::path folder = std::filesystem::path(dir) / "bwd_file";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    };
+    CRoot root;
+    write("empty_root.bwd", [&] {
+        SavePFFFSource s;
+        s.root = &root;
+        return Saved(s);
+    }());
+    root.ChildAppend(std::make_unique<CCarriedNode>(Bytes{0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}));
+    SavePFFFSource full;
+    full.root = &root;
+    full.documentSize = CommonTypes::SizeI{100, 50};
+    full.grid = GridSettings{true, IProperties::GridOrigin::TopLeft, 10.0f, IProperties::GridDivisions{2}};
+    full.backgroundFileBytes = std::make_shared<const Bytes>(TinyPng(2, 2));
+    full.backgroundSize = {2, 2};
+    write("picture_grid_carried.bwd", Saved(full));
+    KeyValueStore store;
+    store[BwdKeys::kImageBytes] = Bytes{1, 2, 3};
+    store[BwdKeys::kBrushwiseBytes] = Bytes{0x01, 0x01, 0, 0, 0x1A, 0, 0, 0, 3, 0x03, 0x01, 0, 0, 0x08, 0, 0, 0,
+                                            0x13, 0x01, 1, 0, 0x09, 0, 0, 0, 5};
+    write("bad_picture_skipped_child.bwd", BwdOf(store));
 }
