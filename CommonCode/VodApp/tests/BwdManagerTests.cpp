@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -241,4 +242,31 @@ TEST(BwdManager, JvqBytesGoThroughTheInstalledReaderOrGiveTheBlankManager)
     // The drawing is in the stored bytes too.
     const CBwdManager back = CBwdManager::FromBwdBytes({100, 100}, m.GetBwdFileBytes());
     EXPECT_EQ(back.GetDocument()->RootNode().Get().ChildCount(), 1u);
+}
+
+// QOR_BWD_SEED_DIR=<folder> writes placed pictures and stored drawings there as fuzz
+// seeds (bwd_manager_png/, bwd_manager_bytes/).
+TEST(BwdManagerSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_BWD_SEED_DIR is not set";
+    const std::filesystem::path root(dir);
+    auto write = [&](const char* folder, const char* name, const Bytes& bytes) {
+        std::filesystem::create_directories(root / folder);
+        std::ofstream(root / folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    auto scaled = [](float scale, Bytes png) {
+        Bytes b(4);
+        std::memcpy(b.data(), &scale, 4);
+        b.insert(b.end(), png.begin(), png.end());
+        return b;
+    };
+    write("bwd_manager_png", "fit.bin", scaled(20.0f, GradientPng(10, 10)));
+    write("bwd_manager_png", "half.bin", scaled(0.5f, GradientPng(30, 20)));
+    write("bwd_manager_bytes", "made.bwd", CBwdManager::Make({120, 80}, {}, nullptr).GetBwdFileBytes());
+    write("bwd_manager_bytes", "placed.bwd",
+          CBwdManager::FromPngFileBytesAndTransform(GradientPng(16, 8), {0.5f, 0, 0, 0.5f, 0, 0}, 72, 72, {40, 40})
+              .GetBwdFileBytes());
 }
