@@ -1,5 +1,6 @@
 #include "Databases/ColourDBEx.h"
 
+#include "Fundamentals/TextConversions.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +125,9 @@ TEST_F(ColourDBExTest, ThreadsComeInInsertionOrderWithFieldsCutToTheirWidth)
     // DisplayOrder 2 and 1, InsertionID 5 and 9: 5 first.
     EXPECT_EQ(std::string(list.records[0].name, strnlen(list.records[0].name, 30)), "Second");
     const ColourData& full = list.records[1];
-    EXPECT_EQ(std::string(full.name, strnlen(full.name, sizeof full.name)), "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234");
-    EXPECT_EQ(std::string(full.code, strnlen(full.code, sizeof full.code)), "12345678901234");
+    // Full fields keep no terminating zero; the record's bounded reader stops at the width.
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(full.name, sizeof full.name), L"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234");
+    EXPECT_EQ(Win1252ToUnicode<wchar_t>(full.code, sizeof full.code), L"12345678901234");
     EXPECT_EQ(std::string(full.manufacturer), "N");
     EXPECT_EQ(full.colours[0], 255u);
     // A stored count of 1000 is held to the record's ten colours.
