@@ -41,6 +41,34 @@ SizeI PictureSize(const CBwdManager& m)
     return m.GetDocument()->Bitmap().GetBitmap().size;
 }
 
+// The resampled half-size placement drawn by python3 as a PAM picture, compared with the
+// manager's PNG by ImageMagick: no pixel may differ.
+bool MatchesPythonPicture(const Bytes& png, bool mirrored)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("bwdmanager_cmp_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "out.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir / "make.py") << "import sys\n"
+                                      "m = sys.argv[1] == '1'\n"
+                                      "p1x, sx = (25.0, -0.5) if m else (-25.0, 0.5)\n"
+                                      "def rnd(v): return int(v + 0.5) if v >= 0 else -int(-v + 0.5)\n"
+                                      "out = bytearray()\n"
+                                      "for y in range(100):\n"
+                                      "    v = rnd((y - 50 + 12.5) / 0.5)\n"
+                                      "    for x in range(100):\n"
+                                      "        u = rnd((x - 50 - p1x) / sx)\n"
+                                      "        out += bytes([u, v, 0, 255]) if 0 <= u < 100 and 0 <= v < 50 else bytes(4)\n"
+                                      "sys.stdout.buffer.write(b'P7\\nWIDTH 100\\nHEIGHT 100\\nDEPTH 4\\nMAXVAL 255\\n'\n"
+                                      "                        b'TUPLTYPE RGB_ALPHA\\nENDHDR\\n' + bytes(out))\n";
+    const std::string d = dir.string();
+    const std::string command = "python3 '" + d + "/make.py' " + (mirrored ? "1" : "0") + " > '" + d + "/expected.pam' && " +
+                                "compare -metric AE '" + d + "/out.png' '" + d + "/expected.pam' null: 2>'" + d + "/ae.txt'; " +
+                                "test \"$(cut -d' ' -f1 < '" + d + "/ae.txt')\" = 0";
+    const int rc = std::system(command.c_str());
+    std::filesystem::remove_all(dir);
+    return rc == 0;
+}
+
 bool PngcheckAccepts(const Bytes& png)
 {
     const std::string path = (std::filesystem::temp_directory_path() / ("bwdmanager_" + std::to_string(getpid()) + ".png")).string();
@@ -168,6 +196,7 @@ TEST(BwdManager, APictureThatFitsIsKeptAndAPlacementAtHalfSizeIsResampledWithTra
                 ASSERT_EQ(px[y * 100 + x], expected) << x << "," << y;
             }
         EXPECT_EQ(px[0], 0u);
+        EXPECT_TRUE(MatchesPythonPicture(*picture.bytes, c.mirrored)) << "ImageMagick compare";
     }
 }
 
