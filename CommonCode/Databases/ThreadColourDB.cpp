@@ -6,6 +6,7 @@
 #include "Databases/SqliteString.h"
 #include "Databases/ThreadColourDBPrivate.h"
 #include "Databases/ThreadData.h"
+#include "Databases/ThreadTables.h"
 #include "Databases/UriEncodePath.h"
 #include "Fundamentals/FileSystem.h"
 #include "Qh4Values/ThreadWeight.h"
@@ -16,17 +17,10 @@ namespace QorSoftware::Data {
 
 namespace {
 
-constexpr const char* kTablePlaceholder = "???";
+using ThreadTables::ForTable;
+using ThreadTables::kCreateManufacturers;
+using ThreadTables::kCreateThreadData;
 
-constexpr const char* kCreateManufacturers =
-    "CREATE TABLE IF NOT EXISTS ???    ('ManufacturerID' INTEGER PRIMARY KEY,     'ManufacturerName' TEXT,     "
-    "'ManufacturerCollectionID' INTEGER NOT NULL) ";
-constexpr const char* kCreateThreadData =
-    "CREATE TABLE IF NOT EXISTS ???     ('ManufacturerID' INTEGER NOT NULL, 'SerialNumber' TEXT,      "
-    "'ThreadName' TEXT, 'MaterialType' INTEGER, 'ThreadWeight' INTEGER, 'NumberColours' INTEGER,      "
-    "'ColourID' INTEGER, 'InsertionID' INTEGER PRIMARY KEY NOT NULL,      "
-    "'VariegationData' TEXT, 'DisplayOrder' INTEGER, 'UUID' TEXT NOT NULL, 'SysUUID' TEXT,      "
-    "'NeedleType' INTEGER NOT NULL DEFAULT 0)";
 constexpr const char* kCreateThreadStock =
     "CREATE TABLE IF NOT EXISTS ???     ('ID' INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL UNIQUE, 'UUID' TEXT NOT "
     "NULL UNIQUE,      'Starred' INTEGER DEFAULT 0, 'SpoolCount' FLOAT NOT NULL DEFAULT 0, 'SpoolSize' FLOAT NOT "
@@ -45,16 +39,6 @@ constexpr const char* kInsertDefaultCollection =
     "Databases');";
 constexpr const char* kAttachSystem = "ATTACH DATABASE ? AS SysDB";
 constexpr const char* kReadOnlyQuery = "?mode=ro";
-
-std::string ForTable(const char* sql, const char* table)
-{
-    std::string text = sql;
-    const std::string name = std::string("'main'.'") + table + "'";
-    for (std::size_t at = text.find(kTablePlaceholder); at != std::string::npos;
-         at = text.find(kTablePlaceholder, at + name.size()))
-        text.replace(at, 3, name);
-    return text;
-}
 
 sqlite3* OpenUserDatabase(const std::string& path)
 {

@@ -1,0 +1,280 @@
+#include "Brushwise/BwdFormat.h"
+#include "Brushwise/Chunks.h"
+#include "Brushwise/KeyValueStore.h"
+#include "Fundamentals/ArchiverStream.h"
+#include "Graphics/ColourMap32bit.h"
+#include "Graphics/OSX/ImageIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace QorSoftware;
+using namespace QorSoftware::Brushwise;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Saved(const SavePFFFSource& source)
+{
+    Archivers::MemoryStreamRW out;
+    EXPECT_FALSE(SavePFFFV1(out, source));
+    return out.Bytes();
+}
+
+LoadPFFFResult Loaded(const Bytes& bytes)
+{
+    Archivers::BufferStreamRO in(bytes.data(), bytes.size());
+    return LoadPFFF(in, LoadPFFFParams{true, true, static_cast<EFixUnexpectedStyles>(2)});
+}
+
+// A BWD file around a store the test builds.
+Bytes BwdOf(const KeyValueStore& store, Bytes version = {0, 0})
+{
+    Bytes b(kPFFFMagic, kPFFFMagic + kPFFFMagicSize);
+    b.insert(b.end(), version.begin(), version.end());
+    Archivers::MemoryStreamRW out;
+    SerializeWriteV1(store, out, {});
+    b.insert(b.end(), out.Bytes().begin(), out.Bytes().end());
+    return b;
+}
+
+const Bytes kEmptyRootChunk = {0x01, 0x01, 0, 0, 0x09, 0, 0, 0, 0};
+
+Bytes TinyPng(std::uint32_t w, std::uint32_t h)
+{
+    std::vector<std::uint32_t> argb(std::size_t{w} * h, 0xFF336699u);
+    return Graphics::MakeImageIO()->EncodedPngBytesFromARGB(w, h, reinterpret_cast<const std::uint8_t*>(argb.data()),
+                                                            w * 4, false, {});
+}
+
+} // namespace
+
+TEST(BwdFormat, AnEmptyRootIsThe52ByteFile)
+{
+    const CRoot root;
+    SavePFFFSource source;
+    source.root = &root;
+    const Bytes expected = {
+        '%', 'P', 'F', 'F', 'F', '-', 'v', '1', '%', // magic
+        0x00, 0x00,                                   // format version 0
+        0x25, 0x00, 0x00, 0x00,                       // store bytes that follow: 37
+        0x01, 0x00, 0x00, 0x00,                       // one entry
+        0x0F, 0x00, 0x00, 0x00,                       // key length 15
+        'b', 'r', 'u', 's', 'h', 'w', 'i', 's', 'e', '-', 'b', 'y', 't', 'e', 's',
+        0x00,                                         // blob
+        0x09, 0x00, 0x00, 0x00,                       // blob length 9
+        0x01, 0x01, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, // root chunk: type, version, size, no children
+    };
+    ASSERT_EQ(expected.size(), 52u);
+    EXPECT_EQ(Saved(source), expected);
+
+    const LoadPFFFResult back = Loaded(expected);
+    EXPECT_FALSE(back.error);
+    EXPECT_FALSE(back.warnings);
+    ASSERT_TRUE(back.root);
+    EXPECT_EQ(back.root->ChildCount(), 0u);
+    EXPECT_FALSE(back.documentSize);
+    EXPECT_FALSE(back.showGrid || back.gridStart || back.gridSize || back.gridDivisions);
+    EXPECT_FALSE(back.background);
+}
+
+TEST(BwdFormat, PictureSizeGridAndCarriedChildrenReadBackEqual)
+{
+    CRoot root;
+    const Bytes path = {0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Qor bezier path chunk, carried
+    root.ChildAppend(std::make_unique<CCarriedNode>(path));
+    SavePFFFSource source;
+    source.root = &root;
+    source.documentSize = CommonTypes::SizeI{1200, -800};
+    source.grid = GridSettings{true, IProperties::GridOrigin::Centre, 12.5f, IProperties::GridDivisions{4}};
+    source.backgroundFileBytes = std::make_shared<const Bytes>(TinyPng(3, 2));
+    source.backgroundSize = {3, 2};
+    const LoadPFFFResult back = Loaded(Saved(source));
+    ASSERT_FALSE(back.error);
+    EXPECT_FALSE(back.warnings);
+    EXPECT_EQ(back.documentSize, source.documentSize);
+    EXPECT_EQ(back.showGrid, optional<bool>(true));
+    EXPECT_EQ(back.gridStart, optional<IProperties::GridOrigin>(IProperties::GridOrigin::Centre));
+    EXPECT_EQ(back.gridSize, optional<float>(12.5f));
+    EXPECT_EQ(back.gridDivisions, optional<IProperties::GridDivisions>(4));
+    ASSERT_TRUE(back.background);
+    EXPECT_EQ(back.backgroundSize, (CommonTypes::SizeI{3, 2}));
+    EXPECT_EQ(back.background->GetSize(), (CommonTypes::SizeI{3, 2}));
+    EXPECT_EQ(back.background->GetData()[0], Graphics::SwapRedBlue(0xFF336699u));
+    EXPECT_EQ(*back.backgroundFileBytes, *source.backgroundFileBytes);
+    ASSERT_EQ(back.root->ChildCount(), 1u);
+    EXPECT_EQ(dynamic_cast<const CCarriedNode&>(*back.root->Children()[0]).ChunkBytes(), path);
+
+    // Read, written again and read: the same bytes.
+    SavePFFFSource again = source;
+    again.root = back.root.get();
+    EXPECT_EQ(Saved(again), Saved(source));
+}
+
+TEST(BwdFormat, StoredValuesAreNarrowedAsTheReaderSays)
+{
+    KeyValueStore store;
+    store[BwdKeys::kDocumentWidth] = std::int64_t{0x100000005}; // truncated to 32 bits
+    store[BwdKeys::kDocumentHeight] = std::int64_t{7};
+    store[BwdKeys::kGridStart] = std::int64_t{5};
+    store[BwdKeys::kGridDivisions] = std::int64_t{259};
+    store[BwdKeys::kGridSize] = std::string("12"); // of another type: absent
+    store[BwdKeys::kBrushwiseBytes] = kEmptyRootChunk;
+    const LoadPFFFResult r = Loaded(BwdOf(store));
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(r.documentSize, (CommonTypes::SizeI{5, 7}));
+    EXPECT_EQ(r.gridStart, optional<IProperties::GridOrigin>(IProperties::GridOrigin::Centre));
+    EXPECT_EQ(r.gridDivisions, optional<IProperties::GridDivisions>(3));
+    EXPECT_FALSE(r.gridSize);
+
+    KeyValueStore widthOnly;
+    widthOnly[BwdKeys::kDocumentWidth] = std::int64_t{10};
+    widthOnly[BwdKeys::kBrushwiseBytes] = kEmptyRootChunk;
+    EXPECT_FALSE(Loaded(BwdOf(widthOnly)).documentSize);
+}
+
+TEST(BwdFormat, DamagedFilesGiveTheReadersErrorValue)
+{
+    const Bytes magic(kPFFFMagic, kPFFFMagic + kPFFFMagicSize);
+    auto with = [&](Bytes tail) {
+        Bytes b = magic;
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    KeyValueStore asString;
+    asString[BwdKeys::kBrushwiseBytes] = std::string("not a blob");
+    KeyValueStore without;
+    without[BwdKeys::kShowGrid] = true;
+    KeyValueStore version1Root;
+    version1Root[BwdKeys::kBrushwiseBytes] = Bytes{0x01, 0x01, 0x01, 0, 0x09, 0, 0, 0, 0};
+    KeyValueStore duplicate;
+    duplicate[BwdKeys::kBrushwiseBytes] = std::string("first");
+    Bytes duplicateBytes = BwdOf(duplicate);
+    {
+        // A second "brushwise-bytes" holding a blob: the last value is kept.
+        KeyValueStore second;
+        second[BwdKeys::kBrushwiseBytes] = kEmptyRootChunk;
+        Archivers::MemoryStreamRW out;
+        SerializeWriteV1(second, out, {});
+        const Bytes& s = out.Bytes();
+        std::uint32_t length = 0, count = 0;
+        std::memcpy(&length, &duplicateBytes[11], 4);
+        std::memcpy(&count, &duplicateBytes[15], 4);
+        const std::uint32_t added = static_cast<std::uint32_t>(s.size() - 8);
+        length += added;
+        count += 1;
+        std::memcpy(&duplicateBytes[11], &length, 4);
+        std::memcpy(&duplicateBytes[15], &count, 4);
+        duplicateBytes.insert(duplicateBytes.end(), s.begin() + 8, s.end());
+    }
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        optional<ELoadPFFFError> error;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, ELoadPFFFError::NotBwd},
+        {"8 bytes", Bytes(magic.begin(), magic.begin() + 8), ELoadPFFFError::NotBwd},
+        {"wrong magic", Bytes(20, 'x'), ELoadPFFFError::NotBwd},
+        {"one version byte", with({0}), ELoadPFFFError::Unreadable},
+        {"version 1", with({1, 0}), ELoadPFFFError::UnsupportedVersion},
+        {"no store", with({0, 0}), ELoadPFFFError::Unreadable},
+        {"store of 134217729 bytes", with({0, 0, 0x01, 0, 0, 0x08}), ELoadPFFFError::Unreadable},
+        {"count past the bytes", with({0, 0, 4, 0, 0, 0, 9, 0, 0, 0}), ELoadPFFFError::Unreadable},
+        {"no brushwise-bytes", BwdOf(without), ELoadPFFFError::Unreadable},
+        {"brushwise-bytes as a string", BwdOf(asString), ELoadPFFFError::Unreadable},
+        {"root chunk of version 1", BwdOf(version1Root), ELoadPFFFError::Unreadable},
+        {"duplicate key keeps the last", duplicateBytes, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadPFFFResult r = Loaded(c.bytes);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.root != nullptr, !c.error);
+    }
+}
+
+TEST(BwdFormat, PictureBytesThatAreNoPictureOpenWithWarningZero)
+{
+    KeyValueStore store;
+    store[BwdKeys::kImageBytes] = Bytes{1, 2, 3, 4};
+    store[BwdKeys::kBrushwiseBytes] = kEmptyRootChunk;
+    const LoadPFFFResult r = Loaded(BwdOf(store));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.warnings, (optional<std::vector<ELoadPFFFWarning>>{{ELoadPFFFWarning::PictureUndecodable}}));
+    EXPECT_FALSE(r.background);
+    EXPECT_FALSE(r.backgroundFileBytes);
+}
+
+TEST(BwdFormat, GarbageAfterTheMagicIsRefusedWithoutAHugeAllocation)
+{
+    std::mt19937 random(203);
+    Bytes bytes(100u << 20);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    std::memcpy(bytes.data(), kPFFFMagic, kPFFFMagicSize);
+    bytes[9] = bytes[10] = 0;
+    const LoadPFFFResult r = Loaded(bytes);
+    EXPECT_EQ(r.error, optional<ELoadPFFFError>(ELoadPFFFError::Unreadable));
+}
+
+TEST(BwdFormat, AShortWriteIsReportedAsFailure)
+{
+    struct Refusing : Archivers::MemoryStreamRW {
+        std::size_t limit;
+        explicit Refusing(std::size_t l) : limit(l) {}
+        std::size_t Write(const void* b, std::size_t n) override
+        {
+            if (GetSize() + n > limit)
+                return 0;
+            return MemoryStreamRW::Write(b, n);
+        }
+    };
+    const CRoot root;
+    SavePFFFSource source;
+    source.root = &root;
+    for (std::size_t limit : {0u, 9u, 11u}) {
+        Refusing out(limit);
+        EXPECT_TRUE(SavePFFFV1(out, source)) << limit;
+        EXPECT_EQ(out.Bytes().size(), limit);
+    }
+}
+
+// QOR_BWD_SEED_DIR=<folder> writes small BWD files there as fuzz seeds (bwd_file/).
+TEST(BwdFormatSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_BWD_SEED_DIR is not set";
+    const std::filesystem::path folder = std::filesystem::path(dir) / "bwd_file";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    };
+    CRoot root;
+    write("empty_root.bwd", [&] {
+        SavePFFFSource s;
+        s.root = &root;
+        return Saved(s);
+    }());
+    root.ChildAppend(std::make_unique<CCarriedNode>(Bytes{0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}));
+    SavePFFFSource full;
+    full.root = &root;
+    full.documentSize = CommonTypes::SizeI{100, 50};
+    full.grid = GridSettings{true, IProperties::GridOrigin::TopLeft, 10.0f, IProperties::GridDivisions{2}};
+    full.backgroundFileBytes = std::make_shared<const Bytes>(TinyPng(2, 2));
+    full.backgroundSize = {2, 2};
+    write("picture_grid_carried.bwd", Saved(full));
+    KeyValueStore store;
+    store[BwdKeys::kImageBytes] = Bytes{1, 2, 3};
+    store[BwdKeys::kBrushwiseBytes] = Bytes{0x01, 0x01, 0, 0, 0x1A, 0, 0, 0, 3, 0x03, 0x01, 0, 0, 0x08, 0, 0, 0,
+                                            0x13, 0x01, 1, 0, 0x09, 0, 0, 0, 5};
+    write("bad_picture_skipped_child.bwd", BwdOf(store));
+}
