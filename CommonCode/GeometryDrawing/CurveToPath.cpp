@@ -1,12 +1,9 @@
 #include "GeometryDrawing/CurveToPath.h"
 
-#include "Maths/CardinalSpline.h"
+#include "Maths/CurvePath.h"
 #include "Maths/InterpolatedCurve.h"
-#include "Maths/Rounding.h"
-#include "Maths/SplitUpCurve.h"
 
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 namespace QorSoftware::ObjC {
@@ -21,24 +18,12 @@ namespace {
 PointD ToD(PointI p) { return PointD{double(p.x), double(p.y)}; }
 PointD ToD(PointF p) { return PointD{double(p.x), double(p.y)}; }
 
-// Curves to b[j] with controls b[j - 2], b[j - 1] for j = 3, 6, ... below m.
-void AppendChain(BezierPath& path, const PointF* b, int m)
+// The editing model's curves: a run of three points is an arch, and a point that is
+// not a finite number ends the points.
+Maths::CurvePathOptions EditingCurveOptions(bool closed, bool threePointCurves)
 {
-    for (int j = 3; j < m; j += 3)
-        path.CurveToPoint(ToD(b[j]), ToD(b[j - 2]), ToD(b[j - 1]));
-}
-
-template <class Point>
-BezierPath RoundedCurveToPath(const Point* points, const int32_t* types, int32_t count, bool closed,
-                              bool threePointCurves)
-{
-    if (points == nullptr || types == nullptr || count <= 0)
-        return BezierPath();
-    std::vector<PointI> rounded;
-    rounded.reserve(size_t(count));
-    for (int32_t i = 0; i < count && std::isfinite(double(points[i].x)) && std::isfinite(double(points[i].y)); ++i)
-        rounded.push_back(PointI{Maths::RoundHalfAwayFromZero(points[i].x), Maths::RoundHalfAwayFromZero(points[i].y)});
-    return DrawCurveToPath(rounded.data(), types, int32_t(rounded.size()), closed, false, threePointCurves);
+    return {closed, threePointCurves ? Maths::ThreePointRun::Arch : Maths::ThreePointRun::Lines, false,
+            Maths::FloatPointStop::NonFinite};
 }
 
 } // namespace
@@ -46,50 +31,19 @@ BezierPath RoundedCurveToPath(const Point* points, const int32_t* types, int32_t
 BezierPath DrawCurveToPath(const PointI* points, const int32_t* types, int32_t count, bool closed, bool /*unused*/,
                            bool threePointCurves)
 {
-    BezierPath path;
-    if (points == nullptr || types == nullptr || count <= 0)
-        return path;
-    std::vector<PointI> p(points, points + count);
-    std::vector<int32_t> t(types, types + count);
-    if (count >= 2 && closed && !(p.back() == p.front())) {
-        p.push_back(p.front());
-        t.push_back(1);
-    }
-    std::vector<int> segments;
-    Maths::SplitUpCurve(t.begin(), t.end(), std::back_inserter(segments), threePointCurves);
-    path.MoveToPoint(ToD(p[0]));
-    std::vector<PointF> chain;
-    for (size_t i = 0; i + 1 < segments.size(); i += 2) {
-        const size_t s = size_t(segments[i]);
-        const int kind = segments[i + 1];
-        if (kind == 2) {
-            path.LineToPoint(ToD(p[s + 1]));
-        } else if (kind == 3) {
-            const int m = int(Maths::CCardinalSpline::GetCardinalSplinePoints3Pts(p[s], p[s + 1], p[s + 2], chain));
-            AppendChain(path, chain.data(), m);
-        } else {
-            Maths::CCardinalSpline spline;
-            spline.m_count = kind;
-            spline.m_points = &p[s];
-            chain.assign(4 * size_t(kind) + 4, PointF{});
-            AppendChain(path, chain.data(), spline.GetCardinalSplinePoints(chain.data()));
-        }
-    }
-    if (closed)
-        path.ClosePath();
-    return path;
+    return Maths::CurveToBezierPath(points, types, count, EditingCurveOptions(closed, threePointCurves));
 }
 
 BezierPath DrawCurveToPath(const PointD* points, const int32_t* types, int32_t count, bool closed, bool /*unused*/,
                            bool threePointCurves)
 {
-    return RoundedCurveToPath(points, types, count, closed, threePointCurves);
+    return Maths::CurveToBezierPath(points, types, count, EditingCurveOptions(closed, threePointCurves));
 }
 
 BezierPath DrawCurveToPath(const PointF* points, const int32_t* types, int32_t count, bool closed, bool /*unused*/,
                            bool threePointCurves)
 {
-    return RoundedCurveToPath(points, types, count, closed, threePointCurves);
+    return Maths::CurveToBezierPath(points, types, count, EditingCurveOptions(closed, threePointCurves));
 }
 
 BezierPath DrawClosedCurveLgToPath(const PointI* points, int32_t count)

@@ -11,11 +11,12 @@
 
 namespace QorSoftware::ObjC {
 
-// A curve of points with one type each (0 a smooth point, any other value a corner):
-// runs split at the corners, each a line or a cardinal spline through its points
-// (a run of three points is two lines unless threePointCurves is set). closed adds the
-// first point again as a corner (when the last differs) and closes the path. The fifth
-// argument has no effect. No points give an empty path, one point a move only.
+// Maths::CurveToBezierPath with the editing model's choices. A curve of points with one
+// type each (0 a smooth point, any other value a corner): runs split at the corners,
+// each a line or a cardinal spline through its points (a run of three points is two
+// lines, or an arch with threePointCurves). closed adds the first point again as a
+// corner (when the last differs) and closes the path. The fifth argument has no effect.
+// No points give an empty path, one point a move only.
 QorPlatform::Graphics::BezierPath DrawCurveToPath(const CommonTypes::PointI* points, const int32_t* types,
                                                   int32_t count, bool closed, bool unused, bool threePointCurves);
 // The same over floating points, each rounded half away from zero first; the path ends

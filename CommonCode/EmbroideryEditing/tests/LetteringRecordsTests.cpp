@@ -37,13 +37,31 @@ std::vector<std::tuple<int32_t, int32_t, int>> StitchesOf(const Qh4::IEmbSubDesi
 
 class LetteringRecords : public LetteringFolder {
 protected:
-    std::unique_ptr<CLettering> Make(const std::wstring& text, LetterLib::EnvelopeValue envelope = {0, false, 0})
+    std::unique_ptr<CLettering> Make(const std::wstring& text, LetterLib::EnvelopeValue envelope = {0, false, 0},
+                                     const char* fontId = LetteringFonts::kFontUUID)
     {
         auto l = CLettering::CreateElement();
-        EXPECT_TRUE(l->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), CLettering::FontLettering));
+        EXPECT_TRUE(l->SetUUID(Utf8ToUtf16(fontId), CLettering::FontLettering));
         l->SetLetterEnvelope(envelope);
         l->SetLetters(text);
         return l;
+    }
+    // The same in a copy of the test font filed under another id.
+    std::unique_ptr<CLettering> MakeInFontCopy(const char* fontId, const char* fontName, const std::wstring& text,
+                                               LetterLib::EnvelopeValue envelope = {0, false, 0})
+    {
+        FontFixtures::WriteFontItem(m_root / "Fonts", "Script", fontName, fontId, LetteringFonts::AbcFont());
+        return Make(text, envelope, fontId);
+    }
+    // The lettering's design saved into a container and loaded back: its one sub-design.
+    static void SaveAndLoad(CLettering& l, Qh4::Qh4DesignData& back)
+    {
+        Qh4::Qh4DesignData design;
+        design.subDesigns.push_back(l.GetSourceDesign());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(bool(Qh4::EmbIO::Save(bytes, design, Qh4::EmbIO::OverwriteCountsAndBounds)));
+        ASSERT_TRUE(bool(Qh4::EmbIO::Load(bytes, back)));
+        ASSERT_EQ(back.subDesigns.size(), 1u);
     }
     static std::shared_ptr<const CEmbLetteringParam> Ltrg(const CLettering& l)
     {
@@ -97,11 +115,7 @@ TEST_F(LetteringRecords, SavedLetteringReloadsThroughTheContainerWithTheSameStit
 {
     // The container keeps a UUID as 16 bytes: the font's is written as 32 hexadecimal digits.
     const char hexUUID[] = "0f0f0f0f111122223333444444444445";
-    FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Hex Font", hexUUID, LetteringFonts::AbcFont());
-    auto l = CLettering::CreateElement();
-    ASSERT_TRUE(l->SetUUID(Utf8ToUtf16(hexUUID), CLettering::FontLettering));
-    l->SetLetterEnvelope({7, false, 0});
-    l->SetLetters(L"Abc");
+    auto l = MakeInFontCopy(hexUUID, "Hex Font", L"Abc", {7, false, 0});
     l->SetLineSpacing(1.25);
     l->SetAlignment(LetterLib::kAlignRight);
     l->SetFlipLeftRight(true);
@@ -132,22 +146,13 @@ TEST_F(LetteringRecords, HyphenatedFontIdSurvivesTheContainer)
 {
     // Descriptors written by other tools give ids in the hyphenated, upper-case form.
     const char id[] = "0F0F0F0F-1111-2222-3333-444444444447";
-    FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Hyphen Font", id, LetteringFonts::AbcFont());
-    auto l = CLettering::CreateElement();
-    ASSERT_TRUE(l->SetUUID(Utf8ToUtf16(id), CLettering::FontLettering));
-    l->SetLetterEnvelope({0, false, 0});
-    l->SetLetters(L"Abc");
+    auto l = MakeInFontCopy(id, "Hyphen Font", L"Abc");
     ASSERT_TRUE(l->MakeStitches());
     const auto expected = StitchesOf(*l->GetTemporaryFinishedDesign());
     l->CreateFinishedElement();
 
-    Qh4::Qh4DesignData design;
-    design.subDesigns.push_back(l->GetSourceDesign());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(bool(Qh4::EmbIO::Save(bytes, design, Qh4::EmbIO::OverwriteCountsAndBounds)));
     Qh4::Qh4DesignData back;
-    ASSERT_TRUE(bool(Qh4::EmbIO::Load(bytes, back)));
-    ASSERT_EQ(back.subDesigns.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoad(*l, back));
     const auto record =
         std::dynamic_pointer_cast<const CEmbLetteringParam>(back.subDesigns[0]->GetRecreationParams());
     ASSERT_TRUE(record);
@@ -311,11 +316,7 @@ TEST_F(LetteringRecords, FinishedFormSkipsOverridesBeyondTheColoursAndLeavesPlac
 TEST_F(LetteringRecords, MovedScaledTurnedMirroredLetteringSavesAndReloadsStitchForStitch)
 {
     const char hexUUID[] = "0f0f0f0f111122223333444444444446";
-    FontFixtures::WriteFontItem(m_root / "Fonts", "Script", "Hex Font", hexUUID, LetteringFonts::AbcFont());
-    auto l = CLettering::CreateElement();
-    ASSERT_TRUE(l->SetUUID(Utf8ToUtf16(hexUUID), CLettering::FontLettering));
-    l->SetLetterEnvelope({0, false, 0});
-    l->SetLetters(L"Abc");
+    auto l = MakeInFontCopy(hexUUID, "Hex Font", L"Abc");
     ASSERT_TRUE(l->MakeStitches());
     l->SetSelected(true);
     l->Offset(120, -40, false);
@@ -328,13 +329,8 @@ TEST_F(LetteringRecords, MovedScaledTurnedMirroredLetteringSavesAndReloadsStitch
     l->CreateFinishedElement();
 
     // Save the finished design into a container and load it back.
-    Qh4::Qh4DesignData design;
-    design.subDesigns.push_back(l->GetSourceDesign());
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(bool(Qh4::EmbIO::Save(bytes, design, Qh4::EmbIO::OverwriteCountsAndBounds)));
     Qh4::Qh4DesignData back;
-    ASSERT_TRUE(bool(Qh4::EmbIO::Load(bytes, back)));
-    ASSERT_EQ(back.subDesigns.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoad(*l, back));
     EXPECT_EQ(StitchesOf(*back.subDesigns[0]), expected);
 
     auto rebuilt = CLettering::CreateElement();

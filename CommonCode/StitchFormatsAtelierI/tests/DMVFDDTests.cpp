@@ -239,23 +239,56 @@ void Restore(const fs::path& root, const std::map<std::string, std::string>& fil
         WriteBytes(root / name, bytes);
 }
 
+enum class ChildSave { Done, Stopped, Broken };
+
+// Lays the old files on the disk again, then saves `design` there in a child process
+// whose save goes through a Calls(n, links): Done when the save ran through and
+// succeeded, Stopped when the calls killed the child.
+template <class Calls>
+ChildSave SaveInChild(const fs::path& disk, const std::map<std::string, std::string>& oldFiles, CDMVFDD& design,
+                      int n, bool links)
+{
+    Restore(disk, oldFiles);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ChildSave::Broken;
+    if (child == 0) {
+        Calls calls(n, links);
+        CDMVHelpers::CMediumSave::SetCallsForTesting(&calls);
+        ::_exit(design.WriteTo(QorSoftware::makeWString(disk.string())) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return ChildSave::Broken;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status) == 0 ? ChildSave::Done : ChildSave::Broken;
+    return WIFSIGNALED(status) ? ChildSave::Stopped : ChildSave::Broken;
+}
+
+// What both replacement tests start from: the disk "Old" (two designs in the first
+// menu) written at diskPath, and the disk "New" with one design there, not yet written.
+void PrepareReplacement(const std::wstring& diskPath, CDMVFDD& after)
+{
+    CDMVFDD before;
+    before.DeleteData();
+    before.m_Name = L"Old";
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 0, nullptr), 1);
+    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 1, nullptr), 1);
+    ASSERT_EQ(before.WriteTo(diskPath), 1);
+    after.DeleteData();
+    after.m_Name = L"New";
+    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(400), 0, nullptr), 1);
+}
+
 } // namespace
 
 TEST(FloppyNode, AKilledReplacementLeavesTheOldDiskOrTheNewOne)
 {
     TempFolder tmp;
     const fs::path disk = tmp.path() / "disk";
-    CDMVFDD before;
-    before.DeleteData();
-    before.m_Name = L"Old";
-    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 0, nullptr), 1);
-    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 1, nullptr), 1);
-    ASSERT_EQ(before.WriteTo(tmp.wide("disk")), 1);
-    const auto oldFiles = Snapshot(disk);
     CDMVFDD after;
-    after.DeleteData();
-    after.m_Name = L"New";
-    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(400), 0, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(PrepareReplacement(tmp.wide("disk"), after));
+    const auto oldFiles = Snapshot(disk);
     ASSERT_EQ(after.WriteTo(tmp.wide("model")), 1);
     const auto newFiles = Snapshot(tmp.path() / "model");
     ASSERT_EQ(newFiles.count("MENU_01/DES01_02.SHV"), 0u);
@@ -265,22 +298,12 @@ TEST(FloppyNode, AKilledReplacementLeavesTheOldDiskOrTheNewOne)
         int kills = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE("killed at call " + std::to_string(n) + (links ? "" : ", no hard links"));
-            Restore(disk, oldFiles);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                KillingCalls calls(n, links);
-                CDMVHelpers::CMediumSave::SetCallsForTesting(&calls);
-                ::_exit(after.WriteTo(QorSoftware::makeWString(disk.string())) == 1 ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(WEXITSTATUS(status), 0);
+            const ChildSave end = SaveInChild<KillingCalls>(disk, oldFiles, after, n, links);
+            ASSERT_NE(end, ChildSave::Broken);
+            if (end == ChildSave::Done) {
                 EXPECT_EQ(Snapshot(disk), newFiles);
                 break;
             }
-            ASSERT_TRUE(WIFSIGNALED(status));
             ++kills;
             // The next save into these folders clears what the killed one left.
             const auto later = std::chrono::system_clock::now() + std::chrono::seconds(1);
@@ -355,17 +378,9 @@ TEST(FloppyNode, ASaveStoppedAfterAnyRenameReadsBackConsistent)
 {
     TempFolder tmp;
     const fs::path disk = tmp.path() / "disk";
-    CDMVFDD before;
-    before.DeleteData();
-    before.m_Name = L"Old";
-    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(200), 0, nullptr), 1);
-    ASSERT_EQ(before.Menu(0).ReadObjFromDesignToIndex(SmallDesign(300), 1, nullptr), 1);
-    ASSERT_EQ(before.WriteTo(tmp.wide("disk")), 1);
-    const auto oldFiles = Snapshot(disk);
     CDMVFDD after;
-    after.DeleteData();
-    after.m_Name = L"New";
-    ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(400), 0, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(PrepareReplacement(tmp.wide("disk"), after));
+    const auto oldFiles = Snapshot(disk);
     ASSERT_EQ(after.Menu(0).ReadObjFromDesignToIndex(SmallDesign(500), 1, nullptr), 1);
     ASSERT_EQ(after.Menu(1).ReadObjFromDesignToIndex(SmallDesign(600), 0, nullptr), 1);
 
@@ -373,20 +388,10 @@ TEST(FloppyNode, ASaveStoppedAfterAnyRenameReadsBackConsistent)
         int stops = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE("stopped after rename " + std::to_string(n) + (links ? "" : ", no hard links"));
-            Restore(disk, oldFiles);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                StoppingCalls calls(n, links);
-                CDMVHelpers::CMediumSave::SetCallsForTesting(&calls);
-                ::_exit(after.WriteTo(QorSoftware::makeWString(disk.string())) == 1 ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(WEXITSTATUS(status), 0);
+            const ChildSave end = SaveInChild<StoppingCalls>(disk, oldFiles, after, n, links);
+            ASSERT_NE(end, ChildSave::Broken);
+            if (end == ChildSave::Done)
                 break;
-            }
             ++stops;
             CDMVFDD back;
             ASSERT_EQ(back.ReadFrom(QorSoftware::makeWString(disk.string()), 0), 1)

@@ -1,14 +1,16 @@
 #include "VodApp/Drawing/CBezierPath.h"
 
 #include "Maths/BezierSubdivision.h"
-#include "Maths/CardinalSpline.h"
+#include "Maths/CurvePath.h"
 #include "Maths/InterpolatedCurve.h"
+#include "Maths/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace QorSoftware::VodApp::Drawing {
+
+using QorPlatform::Graphics::PointD;
 
 const std::vector<PointF>& CBezierPath::CCurve::GetPolylineRep() const
 {
@@ -297,117 +299,50 @@ void CBezierPath::removeAllPoints()
     m_hasExpandOrigin = false;
 }
 
-int32_t RoundToPointCoordinate(float v)
-{
-    if (std::isnan(v))
-        return 0;
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
-    const double d = v > 0 ? std::floor(double(v) + 0.5) : -std::floor(0.5 - double(v));
-    if (d <= lo)
-        return std::numeric_limits<int32_t>::min();
-    if (d >= hi)
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(d);
-}
+int32_t RoundToPointCoordinate(float v) { return Maths::RoundHalfAwayFromZero(double(v)); }
 
 namespace {
 
 PointF AsFloatPoint(PointI p) { return PointF{float(p.x), float(p.y)}; }
 PointF AsFloatPoint(PointF p) { return p; }
+PointF AsFloatPoint(PointD p) { return PointF{float(p.x), float(p.y)}; }
 
-template <class P, class T>
-BezierPathPtr BezierTripletsToPath(const P* points, const T* /*types*/, int count, bool closed)
-{
-    if (count < 4)
-        return nullptr;
-    auto path = std::make_shared<CBezierPath>();
-    path->moveToPoint(AsFloatPoint(points[1]), false);
-    int k = 4;
-    for (; k < count; k += 3)
-        path->curveToPoint1(AsFloatPoint(points[k - 2]), AsFloatPoint(points[k - 1]), AsFloatPoint(points[k]));
-    if (closed) {
-        const int m = k - 2;
-        path->curveToPoint1(AsFloatPoint(points[m % count]), AsFloatPoint(points[(m + 1) % count]), AsFloatPoint(points[(m + 2) % count]));
-        path->closePath();
+class VodPathSink final : public Maths::CurvePathSink {
+public:
+    BezierPathPtr path = std::make_shared<CBezierPath>();
+    void MoveTo(PointD p) override { path->moveToPoint(AsFloatPoint(p), false); }
+    void LineTo(PointD p) override { path->lineToPoint(AsFloatPoint(p)); }
+    void CurveTo(PointD c1, PointD c2, PointD end) override
+    {
+        path->curveToPoint1(AsFloatPoint(c1), AsFloatPoint(c2), AsFloatPoint(end));
     }
-    return path;
+    void Close() override { path->closePath(); }
+};
+
+// The digitizer's curves: Bezier triplets by the first type, and a float point that
+// is not a number ends the points (an infinite one saturates).
+template <class P>
+BezierPathPtr VodCurveToPath(const P* points, const int32_t* types, int count, bool closed, bool threePointSplines)
+{
+    const Maths::CurvePathOptions options{closed, threePointSplines ? Maths::ThreePointRun::Spline
+                                                                    : Maths::ThreePointRun::Lines,
+                                          true, Maths::FloatPointStop::NaN};
+    VodPathSink sink;
+    if (!Maths::DrawCurvePoints(points, types, count, options, sink))
+        return nullptr;
+    return sink.path;
 }
 
-template <class T>
-BezierPathPtr CurveRunsToPath(const PointI* points, const T* types, int count, bool closed, bool threePointSplines)
+template <class P>
+BezierPathPtr VodCurveToPath(const P* points, const ShapeListObjects::ECurvePointType* types, int count, bool closed,
+                             bool threePointSplines)
 {
-    std::vector<PointI> pts(points, points + count);
-    std::vector<int> tys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        tys[size_t(i)] = int(types[i]);
-    if (closed && count > 1 && !(pts.back() == pts.front())) {
-        pts.push_back(pts.front());
-        tys.push_back(1);
-    }
-    const int n = int(pts.size());
-    auto path = std::make_shared<CBezierPath>();
-    path->moveToPoint(AsFloatPoint(pts[0]), false);
-    const int splineMin = threePointSplines ? 3 : 4;
-    std::vector<PointF> buffer;
-    for (int start = 0; start < n - 1;) {
-        int end = start + 1;
-        while (end < n - 1 && tys[size_t(end)] == 0)
-            ++end;
-        const int L = end - start + 1;
-        if (L >= splineMin) {
-            Maths::CCardinalSpline spline;
-            spline.m_points = &pts[size_t(start)];
-            spline.m_count = L;
-            buffer.assign(size_t(4 * L + 4), PointF{});
-            const int got = spline.GetCardinalSplinePoints(buffer.data());
-            if (got >= 4)
-                for (int i = 3; i < got; i += 3)
-                    path->curveToPoint1(buffer[size_t(i - 2)], buffer[size_t(i - 1)], buffer[size_t(i)]);
-        } else {
-            for (int i = start + 1; i <= end; ++i)
-                path->lineToPoint(AsFloatPoint(pts[size_t(i)]));
-        }
-        start = end;
-    }
-    if (closed)
-        path->closePath();
-    return path;
-}
-
-template <class T>
-BezierPathPtr CurveToPathI(const PointI* points, const T* types, int count, bool closed, bool threePointSplines)
-{
-    if (points == nullptr || types == nullptr || count <= 0)
+    if (types == nullptr || count <= 0)
         return nullptr;
-    const int first = int(types[0]);
-    if (first == 0 || first == 1)
-        return CurveRunsToPath(points, types, count, closed, threePointSplines);
-    if (first >= 2 && first <= 5)
-        return BezierTripletsToPath(points, types, count, closed);
-    return nullptr;
-}
-
-template <class T>
-BezierPathPtr CurveToPathF(const PointF* points, const T* types, int count, bool closed, bool threePointSplines)
-{
-    if (points == nullptr || types == nullptr || count <= 0)
-        return nullptr;
-    // A point that is not a number ends the points: nothing after it can be placed.
-    int usable = 0;
-    while (usable < count && !std::isnan(points[usable].x) && !std::isnan(points[usable].y))
-        ++usable;
-    if (usable == 0)
-        return nullptr;
-    const int first = int(types[0]);
-    if (first >= 2 && first <= 5)
-        return BezierTripletsToPath(points, types, usable, closed);
-    if (first != 0 && first != 1)
-        return nullptr;
-    std::vector<PointI> rounded(static_cast<size_t>(usable));
-    for (int i = 0; i < usable; ++i)
-        rounded[size_t(i)] = PointI{RoundToPointCoordinate(points[i].x), RoundToPointCoordinate(points[i].y)};
-    return CurveRunsToPath(rounded.data(), types, usable, closed, threePointSplines);
+    std::vector<int32_t> values(static_cast<size_t>(count));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = int32_t(types[i]);
+    return VodCurveToPath(points, values.data(), count, closed, threePointSplines);
 }
 
 } // namespace
@@ -415,20 +350,20 @@ BezierPathPtr CurveToPathF(const PointF* points, const T* types, int count, bool
 BezierPathPtr drawCurveToPath(const PointI* points, const ShapeListObjects::ECurvePointType* types, int count,
                               bool closed, bool threePointSplines)
 {
-    return CurveToPathI(points, types, count, closed, threePointSplines);
+    return VodCurveToPath(points, types, count, closed, threePointSplines);
 }
 BezierPathPtr drawCurveToPath(const PointI* points, const int* types, int count, bool closed, bool threePointSplines)
 {
-    return CurveToPathI(points, types, count, closed, threePointSplines);
+    return VodCurveToPath(points, types, count, closed, threePointSplines);
 }
 BezierPathPtr drawCurveToPath(const PointF* points, const ShapeListObjects::ECurvePointType* types, int count,
                               bool closed, bool threePointSplines)
 {
-    return CurveToPathF(points, types, count, closed, threePointSplines);
+    return VodCurveToPath(points, types, count, closed, threePointSplines);
 }
 BezierPathPtr drawCurveToPath(const PointF* points, const int* types, int count, bool closed, bool threePointSplines)
 {
-    return CurveToPathF(points, types, count, closed, threePointSplines);
+    return VodCurveToPath(points, types, count, closed, threePointSplines);
 }
 
 BezierPathPtr drawClosedCurveLgToPath(const PointI* points, int count)

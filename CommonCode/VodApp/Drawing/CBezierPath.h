@@ -105,7 +105,7 @@ private:
 
 using BezierPathPtr = std::shared_ptr<CBezierPath>;
 
-// Points with curve point types as a path: corner/curve runs (types 0 and 1, splines
+// Points with curve point types as a path (Maths::DrawCurvePoints): corner/curve runs (types 0 and 1, splines
 // of tension 0.6) or Bezier triplets (first type 2 to 5). Null without points or types,
 // for a count of 0, or for a first type of 6 or more. `threePointSplines` lets a run of
 // three points become a spline. A float point that is not a number ends the points.
@@ -124,7 +124,7 @@ BezierPathPtr drawCircle(float x, float y, float radius, EBPSetExpandOrigin o);
 BezierPathPtr drawCircleWithRadiusPoint(PointF centre, PointF onCircle, EBPSetExpandOrigin o);
 BezierPathPtr drawOriginCenteredSquare(PointI centre, float side, EBPSetExpandOrigin o);
 
-// Half away from zero, clamped to the 32-bit range; NaN gives 0 (callers drop NaN first).
+// Maths::RoundHalfAwayFromZero: clamped to the 32-bit range; NaN gives 0 (callers drop NaN first).
 int32_t RoundToPointCoordinate(float v);
 
 } // namespace QorSoftware::VodApp::Drawing
