@@ -24,20 +24,20 @@ struct CEditorEditSession::Impl {
     optional<std::uint32_t> observerId;
 
     bool Connected() const { return state && state->sessionId && state->instigatorProcessId; }
-    void Send(const char* subName, MessageBytes payload) const;
+    void Send(const char* subName, const MessageBytes& payload) const;
     void OnMessage(const MessageBytes& bytes, const MessageSender& sender);
 };
 
 namespace {
 // Sends on the state's ids as they are when the call runs; nothing once the session has gone.
-void SendFromState(const EditorSessionState& state, const char* subName, MessageBytes payload)
+void SendFromState(const EditorSessionState& state, const char* subName, const MessageBytes& payload)
 {
     if (state.impl != nullptr)
-        state.impl->Send(subName, std::move(payload));
+        state.impl->Send(subName, payload);
 }
 } // namespace
 
-void CEditorEditSession::Impl::Send(const char* subName, MessageBytes payload) const
+void CEditorEditSession::Impl::Send(const char* subName, const MessageBytes& payload) const
 {
     const std::string name = names.recordName;
     const std::string sub = subName;
@@ -140,15 +140,16 @@ void CEditorEditSession::SendUpdatedFileBytes(const MessageBytes& bytes, bool se
 {
     if (!m_impl->Connected())
         return;
-    auto buffer = std::make_shared<MessageBytes>(bytes);
+    // Sent now, the caller's bytes go straight into the message: no copy of a large update.
     if (sendNow) {
-        m_impl->Send(m_names.fileUpdate, std::move(*buffer));
+        m_impl->Send(m_names.fileUpdate, bytes);
         return;
     }
+    auto buffer = std::make_shared<MessageBytes>(bytes);
     auto shared = m_impl->state;
     const char* update = m_names.fileUpdate;
     m_delegate.messageTarget->CallAsyncOnMainThread(
-        [shared, buffer, update] { SendFromState(*shared, update, std::move(*buffer)); });
+        [shared, buffer, update] { SendFromState(*shared, update, *buffer); });
 }
 
 void CEditorEditSession::FinishEditingSession()
