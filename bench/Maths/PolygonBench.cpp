@@ -116,6 +116,24 @@ void BM_Triangulate(benchmark::State& state)
 }
 BENCHMARK(BM_Triangulate)->Unit(benchmark::kMillisecond);
 
+// The pixel outline of a square of the given side: long runs on one x or y, inserted
+// in x order, make each insertion rebuild triangles along the whole first side, so
+// the time grows with the square of the side (a satin area's direction-line search).
+void BM_TriangulateSquareOutline(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    const auto outline = PixelOutline({{0, 0}, {0, side}, {side, side}, {side, 0}});
+    const int count = int(outline.size());
+    for (auto _ : state) {
+        CTriangulate t;
+        t.InitializePoints(1, &count, outline.data(), false);
+        benchmark::DoNotOptimize(t.Triangulate());
+        benchmark::DoNotOptimize(t.GetNumberOfTriangles());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_TriangulateSquareOutline)->Arg(500)->Arg(1500)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 void BM_BorderTracer(benchmark::State& state)
 {
     // 2000 x 2000 pixels with 100 round blobs, each with a hole.
