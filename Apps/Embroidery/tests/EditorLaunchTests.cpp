@@ -47,6 +47,30 @@ protected:
         ASSERT_TRUE(pasteboard);
         ASSERT_TRUE(pasteboard->SetString(text));
     }
+    // A help table of one entry (KeyboardShortcuts, 77); pages opened and tables loaded
+    // are kept; the generic logging switch as given, nothing in the program's domain.
+    static Services::HelpEnvironment RecordingHelpEnvironment(std::vector<std::string>& opened,
+                                                              std::vector<std::string>* downloads, bool logging)
+    {
+        Services::HelpEnvironment environment;
+        environment.download = [downloads](const std::string& url) {
+            if (downloads)
+                downloads->push_back(url);
+            Skeinhub::UrlRequestResult<std::string> r;
+            r.httpStatus = 200;
+            r.value = "KeyboardShortcuts, 77\n";
+            return r;
+        };
+        environment.open = [&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+        environment.genericHelpLogging = [logging]() -> std::optional<long long> {
+            return logging ? std::optional<long long>(1) : std::nullopt;
+        };
+        return environment;
+    }
     int welcomes = 0;
 };
 
@@ -271,21 +295,7 @@ TEST_F(EditorLaunchTest, HelpMenuReachesTheLookupAndThePages)
 {
     Launch({Flower()});
     std::vector<std::string> downloads, opened;
-    Services::HelpEnvironment environment;
-    environment.download = [&](const std::string& url) {
-        downloads.push_back(url);
-        Skeinhub::UrlRequestResult<std::string> r;
-        r.httpStatus = 200;
-        r.value = "KeyboardShortcuts, 77\n";
-        return r;
-    };
-    environment.open = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
-    environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    environment.genericHelpLogging = []() -> std::optional<long long> { return std::nullopt; };
-    delegate->SetHelpEnvironment(environment);
+    delegate->SetHelpEnvironment(RecordingHelpEnvironment(opened, &downloads, false));
     const std::string base = Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Embroidery);
 
     ASSERT_TRUE(harness.ChooseMenuItem("Help/Keyboard Shortcuts"));
@@ -323,23 +333,7 @@ TEST_F(EditorLaunchTest, HelpFromASenderGoesByItsIdentifierAndLogsWhenAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> opened;
-        Services::HelpEnvironment environment;
-        environment.download = [](const std::string&) {
-            Skeinhub::UrlRequestResult<std::string> r;
-            r.httpStatus = 200;
-            r.value = "KeyboardShortcuts, 77\n";
-            return r;
-        };
-        environment.open = [&](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
-        environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        const bool logging = c.logging;
-        environment.genericHelpLogging = [logging]() -> std::optional<long long> {
-            return logging ? std::optional<long long>(1) : std::nullopt;
-        };
-        delegate->SetHelpEnvironment(environment);
+        delegate->SetHelpEnvironment(RecordingHelpEnvironment(opened, nullptr, c.logging));
         logged.clear();
         std::shared_ptr<Foundation::Object> sender;
         if (c.identifier) {
