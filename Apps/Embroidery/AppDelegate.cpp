@@ -297,7 +297,8 @@ void AppDelegate::actnShowHelp(const ObjectPtr& sender)
 
 void AppDelegate::showHelpForSender(const ObjectPtr& sender, bool verify)
 {
-    if (!sender || !sender->RespondsTo(Foundation::Sel("identifier")))
+    // The identifier is a property of views and menu items, not a method.
+    if (!sender || !sender->Class().FindProperty("identifier"))
         return;
     const std::string id = sender->ValueForKey("identifier").AsString();
     actnShowHelpWithIdentifier(id.c_str(), verify);

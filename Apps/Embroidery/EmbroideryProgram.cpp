@@ -100,6 +100,16 @@ std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::str
     return delegate;
 }
 
+std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files, bool pasteboardHandOver,
+                                           std::shared_ptr<void>& accepting)
+{
+    const auto status = AppKit::HandOverOrAcceptLaterStarts(kEmbroideryDefaultsDomain, files, accepting, kProgramName);
+    // The running editor opens the design waiting on the pasteboard.
+    if (status && *status == 0 && pasteboardHandOver)
+        Foundation::PostDistributedNotification(OpenNewDocFromPasteboardSignal(), {});
+    return status;
+}
+
 int EmbroideryMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
@@ -168,12 +178,8 @@ int EmbroideryMain(int argc, char** argv)
     app->SetDefaultsDomain(kEmbroideryDefaultsDomain);
     std::shared_ptr<void> accepting;
     if (screenshot.empty()) {
-        if (const auto status = AppKit::HandOverOrAcceptLaterStarts(kEmbroideryDefaultsDomain, files, accepting, kProgramName)) {
-            // The running editor opens the design waiting on the pasteboard.
-            if (*status == 0 && pasteboardHandOver)
-                Foundation::PostDistributedNotification(OpenNewDocFromPasteboardSignal(), {});
+        if (const auto status = HandOverToRunningEditor(files, pasteboardHandOver, accepting))
             return *status;
-        }
     }
     auto delegate = PrepareEditorApplication(files);
     auto run = std::make_shared<ScreenshotRun>();

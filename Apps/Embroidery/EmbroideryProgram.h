@@ -5,6 +5,7 @@
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ void RunStartupSteps();
 // the editor's types, the menu bar, autosave and the delegate that opens `files` when
 // launching finishes. The delegate is returned; the application holds it weakly.
 std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files);
+
+// A later start hands its files to the running editor and returns its exit status; with
+// the pasteboard option it then tells the running editor to open the design waiting
+// there. Nothing returned: this start runs, holding `accepting`.
+std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files, bool pasteboardHandOver,
+                                           std::shared_ptr<void>& accepting);
 
 // qor-embroidery [--screenshot FILE] [FILE...]; --help, --version.
 int EmbroideryMain(int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/TestSessionBus.h"
 
 namespace QorSoftware::Studio::Testing {
 
@@ -10,6 +11,8 @@ EditorTest::EditorTest()
 {
     static bool started = false;
     if (!started) {
+        // The editor observes and posts on the session bus: a private one, never the user's.
+        Foundation::TestSessionBus::Shared();
         RunStartupSteps();
         started = true;
     }

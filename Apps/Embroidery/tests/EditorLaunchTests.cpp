@@ -8,12 +8,17 @@
 #include "Platform/AppKit/SharedPasteboard.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ProgramInformation.h"
+#include "Platform/Foundation/TestSessionBus.h"
 #include "SharedCode/tests/TestDesigns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -41,6 +46,30 @@ protected:
         auto pasteboard = SharedPasteboard::WithName(kFamilyTreePasteboardName);
         ASSERT_TRUE(pasteboard);
         ASSERT_TRUE(pasteboard->SetString(text));
+    }
+    // A help table of one entry (KeyboardShortcuts, 77); pages opened and tables loaded
+    // are kept; the generic logging switch as given, nothing in the program's domain.
+    static Services::HelpEnvironment RecordingHelpEnvironment(std::vector<std::string>& opened,
+                                                              std::vector<std::string>* downloads, bool logging)
+    {
+        Services::HelpEnvironment environment;
+        environment.download = [downloads](const std::string& url) {
+            if (downloads)
+                downloads->push_back(url);
+            Skeinhub::UrlRequestResult<std::string> r;
+            r.httpStatus = 200;
+            r.value = "KeyboardShortcuts, 77\n";
+            return r;
+        };
+        environment.open = [&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+        environment.genericHelpLogging = [logging]() -> std::optional<long long> {
+            return logging ? std::optional<long long>(1) : std::nullopt;
+        };
+        return environment;
     }
     int welcomes = 0;
 };
@@ -176,6 +205,39 @@ TEST_F(EditorLaunchTest, AnUnreadableHandOverLeavesTheUntitledDocumentAndSaysWhy
     }
 }
 
+TEST_F(EditorLaunchTest, ASecondStartWithThePasteboardOptionHasTheRunningEditorOpenTheDesign)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    Launch({Flower()});
+    // This start runs and holds the editor's name.
+    std::shared_ptr<void> running;
+    ASSERT_FALSE(HandOverToRunningEditor({}, false, running));
+    ASSERT_TRUE(running);
+    const auto waitForDocuments = [&](size_t count, int tries) {
+        // The notice comes back through the daemon: a bounded wait.
+        for (int i = 0; i < tries && Documents().size() < count; ++i) {
+            harness.RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    const size_t before = Documents().size();
+    // A second start without the option hands over and posts nothing.
+    std::shared_ptr<void> plain;
+    EXPECT_EQ(HandOverToRunningEditor({}, false, plain), 0);
+    waitForDocuments(before + 1, 50);
+    EXPECT_EQ(Documents().size(), before);
+
+    PutOnFamilyTreePasteboard(Foundation::Base64Encode(Services::Testing::ReadBytes(QOR_SAMPLE_DESIGN)));
+    std::shared_ptr<void> second;
+    EXPECT_EQ(HandOverToRunningEditor({}, true, second), 0);
+    EXPECT_FALSE(second);
+    waitForDocuments(before + 1, 500);
+    ASSERT_EQ(Documents().size(), before + 1);
+    EXPECT_FALSE(Documents().back()->HasFile());
+    EXPECT_EQ(Documents().back()->getDesignsList()->DesignCount(), 1u);
+}
+
 TEST_F(EditorLaunchTest, AboutPanelTable)
 {
     Launch({Flower()});
@@ -233,21 +295,7 @@ TEST_F(EditorLaunchTest, HelpMenuReachesTheLookupAndThePages)
 {
     Launch({Flower()});
     std::vector<std::string> downloads, opened;
-    Services::HelpEnvironment environment;
-    environment.download = [&](const std::string& url) {
-        downloads.push_back(url);
-        Skeinhub::UrlRequestResult<std::string> r;
-        r.httpStatus = 200;
-        r.value = "KeyboardShortcuts, 77\n";
-        return r;
-    };
-    environment.open = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
-    environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    environment.genericHelpLogging = []() -> std::optional<long long> { return std::nullopt; };
-    delegate->SetHelpEnvironment(environment);
+    delegate->SetHelpEnvironment(RecordingHelpEnvironment(opened, &downloads, false));
     const std::string base = Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Embroidery);
 
     ASSERT_TRUE(harness.ChooseMenuItem("Help/Keyboard Shortcuts"));
@@ -263,4 +311,42 @@ TEST_F(EditorLaunchTest, HelpMenuReachesTheLookupAndThePages)
     EXPECT_EQ(opened[3], base + "FAQ/?App=Lumarin%20Embroidery&Version=0.1%20beta");
     // The two families load their tables each once.
     EXPECT_EQ(downloads.size(), 2u);
+}
+
+TEST_F(EditorLaunchTest, HelpFromASenderGoesByItsIdentifierAndLogsWhenAsked)
+{
+    Launch({Flower()});
+    const std::string base = Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Embroidery);
+    std::vector<std::string> logged;
+    Foundation::SetLogSinkForTesting([&](const std::string& line) { logged.push_back(line); });
+    struct Case {
+        const char* name;
+        bool logging;
+        const char* identifier; // null: a sender with no identifier at all
+        std::vector<std::string> opened;
+    };
+    const std::vector<Case> cases = {
+        {"logging on", true, "KeyboardShortcuts", {base + "index.html#rhmapid=77"}},
+        {"logging off", false, "KeyboardShortcuts", {base + "index.html#rhmapid=77"}},
+        {"no identifier", true, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> opened;
+        delegate->SetHelpEnvironment(RecordingHelpEnvironment(opened, nullptr, c.logging));
+        logged.clear();
+        std::shared_ptr<Foundation::Object> sender;
+        if (c.identifier) {
+            auto view = Foundation::Make<View>();
+            view->SetIdentifier(c.identifier);
+            sender = view;
+        } else {
+            sender = delegate;
+        }
+        delegate->actnShowHelp(sender);
+        EXPECT_EQ(opened, c.opened);
+        const std::string line = "QorEnableHelpLogging: Help came through -[AppDelegate actnShowHelp:]";
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), line), c.logging ? 1 : 0);
+    }
+    Foundation::SetLogSinkForTesting({});
 }

@@ -1,6 +1,7 @@
 // The editor driven as a user drives it: the sample opened from the command line, moved
 // with the mouse, saved, read back through the engine, moved again and reverted; a
-// machine file opened as an untitled project; Open Recent; closing and quitting.
+// machine file opened as an untitled project, from the command line and from Open…;
+// Open Recent; closing and quitting.
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "EmbroideryEditing/Window/EditingView.h"
@@ -146,6 +147,40 @@ TEST_F(EditorScenarioTest, MachineFileOpensUntitledAndSavesAsQh4InMyDesigns)
     EXPECT_TRUE(RectInFile(target));
     EXPECT_EQ(Services::Testing::ReadBytes(dst), dstBytes);
     EXPECT_EQ(imported->WindowForSheet()->Title(), "Rose.qh4");
+}
+
+TEST_F(EditorScenarioTest, OpenPanelOpensAMachineFileUntitledAndAQh4Titled)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    const std::string dst = Temp("Tulip.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(dst, Services::Testing::Blocks(2)));
+    Launch({});
+    const size_t before = Documents().size();
+    struct Case {
+        std::string path;
+        bool titled;
+        const char* title;
+    };
+    for (const Case& c : {Case{dst, false, "Tulip"}, Case{flower, true, "Flower.qh4"}}) {
+        SCOPED_TRACE(c.path);
+        bool asked = false;
+        harness.AnswerModal([&](ModalRequest& r) {
+            asked = r.kind == ModalRequest::Kind::OpenPanel;
+            r.panel->SetURLs({Foundation::Url::FileUrlWithPath(c.path).AbsoluteString()});
+            return kModalResponseOK;
+        });
+        ASSERT_TRUE(harness.ChooseMenuItem("File/Open…"));
+        harness.RunUntilIdle();
+        EXPECT_TRUE(asked);
+        auto doc = Documents().back();
+        ASSERT_TRUE(doc && doc->WindowForSheet());
+        EXPECT_EQ(doc->HasFile(), c.titled);
+        EXPECT_EQ(doc->FileType(), kQh4DocumentType);
+        EXPECT_EQ(doc->WindowForSheet()->Title(), c.title);
+        EXPECT_GT(doc->getDesignsList()->DesignCount(), 0u);
+    }
+    EXPECT_EQ(Documents().size(), before + 2);
 }
 
 TEST_F(EditorScenarioTest, ClosingWithChangesAsksAndQuittingReviews)

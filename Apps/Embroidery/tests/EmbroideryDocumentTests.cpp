@@ -4,6 +4,8 @@
 
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/tests/support/LetteringFonts.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
@@ -231,6 +233,23 @@ TEST_F(EmbroideryDocumentTest, HoopGivesTheDocumentAreaAndBecomesTheDefault)
     EXPECT_TRUE(stored->isEqualToHoop(*hoop));
 }
 
+TEST_F(EmbroideryDocumentTest, AZeroByZeroHoopGivesTheMarginsAloneAndDividesNowhere)
+{
+    auto doc = Open(Flower());
+    ASSERT_TRUE(doc);
+    auto empty = QORHoopIdentifier::enterSizeHoopWithWidth(0, 0);
+    ASSERT_TRUE(empty);
+    doc->setHoopId(empty);
+    EXPECT_DOUBLE_EQ(doc->documentSize().width, 2 * kDocumentMargin);
+    EXPECT_DOUBLE_EQ(doc->documentSize().height, 2 * kDocumentMargin);
+    // The in-hoop check, the change step and a full redraw with nothing to fit into.
+    doc->updateInHoop();
+    doc->updateDocumentWithOption(2, "Hoop");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(harness.RecordingText(*doc->WindowForSheet()).empty());
+    EXPECT_EQ(doc->getDesignsList()->DesignCount(), 1u);
+}
+
 TEST_F(EmbroideryDocumentTest, ThreeStepsUndoneAndRedoneFromTheEditMenu)
 {
     auto doc = Open(Flower());
@@ -431,6 +450,60 @@ TEST_F(EmbroideryDocumentTest, AFontNoticeFromAWorkerWaitsForTheMainLoop)
         NtfyFontIsEdited().Notify("font-" + std::to_string(i));
     harness.RunUntilIdle();
     EXPECT_EQ(wc->UpdateCount(), before);
+}
+
+// The editor's settings provider, put back after a test that installs its own.
+class KeptSettingsProviderForEditor {
+public:
+    KeptSettingsProviderForEditor()
+    {
+        SettingsProvider::Singleton::Lock lock;
+        m_kept = lock.get()->Clone();
+    }
+    ~KeptSettingsProviderForEditor()
+    {
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(*m_kept);
+        m_kept->Release();
+    }
+    KeptSettingsProviderForEditor(const KeptSettingsProviderForEditor&) = delete;
+    KeptSettingsProviderForEditor& operator=(const KeptSettingsProviderForEditor&) = delete;
+
+private:
+    SettingsProvider::ISettingsProvider* m_kept = nullptr;
+};
+
+TEST_F(EmbroideryDocumentTest, AnEditedFontRegeneratesItsLetteringOnceWhenTheMainLoopRuns)
+{
+    auto doc = Open(Flower());
+    ASSERT_TRUE(doc);
+    const KeptSettingsProviderForEditor kept;
+    LetteringFonts::LetteringRoots fonts;
+    std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
+    ASSERT_TRUE(lettering->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), EmbroideryEditing::CLettering::FontLettering));
+    lettering->SetLetterEnvelope({0, false, 0});
+    lettering->SetLetters(L"Abc");
+    ASSERT_TRUE(lettering->MakeStitches());
+    doc->getDesignsList()->AddElements({lettering});
+    auto wc = doc->mainWindowController();
+    harness.RunUntilIdle();
+    const auto width = [&] {
+        const RectI r = lettering->GetDisplayStitchesRectangle();
+        return r.right - r.left;
+    };
+    const auto generated = width();
+    const std::size_t drawn = wc->UpdateCount();
+
+    // The font is edited: its A twice as wide.
+    FontFixtures::WriteFile(fonts.m_fontPath,
+                            LetteringFonts::FontBytes({{'A', {160, "1"}}, {'b', {60, "2"}}, {'c', {40, "2"}}}));
+    std::thread worker([] { NtfyFontIsEdited().Notify(std::string(LetteringFonts::kFontUUID)); });
+    worker.join();
+    EXPECT_EQ(width(), generated);
+    EXPECT_EQ(wc->UpdateCount(), drawn);
+    harness.RunUntilIdle();
+    EXPECT_GT(width(), generated);
+    EXPECT_EQ(wc->UpdateCount(), drawn + 1);
 }
 
 TEST_F(EmbroideryDocumentTest, StoredHoopsOfTheWrongKindFallBackToTheCataloguesDefault)
