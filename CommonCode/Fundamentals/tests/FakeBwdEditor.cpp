@@ -18,6 +18,8 @@
 #include "Platform/Foundation/Dispatch.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,7 +105,7 @@ int RunStitchEditorSide(int delayMs, const std::vector<MessageBytes>& packages)
 }
 } // namespace
 
-int main(int argc, char** argv)
+static int RunFakeEditor(int argc, char** argv)
 {
     std::string mode = "answer";
     std::string kind = "bwd";
@@ -179,4 +181,14 @@ int main(int argc, char** argv)
         std::chrono::seconds(120));
     CleanupAllMessageTargetMacSingletonInstances();
     return done ? 0 : 1;
+}
+
+// Ends without exit handlers, as the house's helper processes do: on a loaded machine an
+// editor stayed alive past its own wait after the session had ended (in whole suite
+// runs), and what is under test is the session, not this helper's exit.
+int main(int argc, char** argv)
+{
+    const int code = RunFakeEditor(argc, argv);
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
