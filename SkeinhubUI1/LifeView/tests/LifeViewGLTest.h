@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ protected:
     {
         if (GLSkipped())
             GTEST_SKIP() << "QOR_NO_GL is set";
+        // Mesa's software renderer draws on the calling thread: with its worker threads
+        // alive at exit, LeakSanitizer's exit check died in its own tracer on a loaded
+        // machine. The pixels do not depend on the thread count.
+        ::setenv("LP_NUM_THREADS", "0", 0);
         try {
             m_context = MakeTestContext();
         } catch (const QorPlatform::AppKit::GLError& e) {
