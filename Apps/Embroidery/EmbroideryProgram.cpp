@@ -67,20 +67,35 @@ void ScheduleScreenshot(const std::shared_ptr<ScreenshotRun>& run)
 
 } // namespace
 
-void RunStartupSteps()
+StartupSteps EditorStartupSteps()
 {
-    {
+    StartupSteps steps;
+    steps.settingsProvider = [] {
         const StudioSettingsProvider provider(true);
         SettingsProvider::Singleton::Lock lock;
         lock.set(provider);
-    }
-    Hoops::Sqlite::InitializeHoopsOnMac();
-    {
+    };
+    steps.hoopCatalogue = [] { Hoops::Sqlite::InitializeHoopsOnMac(); };
+    steps.uiFrameworkProvider = [] {
         SettingsProvider::Singleton::Lock lock;
         InitSettingsProvider_QorUIFramework(lock.get());
-    }
-    EmbroideryEditing::InstallConfigureSettings(kEmbroideryDefaultsDomain);
-    Data::InitializeWithDefaultUserThreads(false);
+    };
+    steps.configureSettings = [] { EmbroideryEditing::InstallConfigureSettings(kEmbroideryDefaultsDomain); };
+    steps.userThreads = [] { Data::InitializeWithDefaultUserThreads(false); };
+    return steps;
+}
+
+void RunStartupSteps(const StartupSteps& steps)
+{
+    for (const auto* step : {&steps.settingsProvider, &steps.hoopCatalogue, &steps.uiFrameworkProvider,
+                             &steps.configureSettings, &steps.userThreads})
+        if (*step)
+            (*step)();
+}
+
+void RunStartupSteps()
+{
+    RunStartupSteps(EditorStartupSteps());
 }
 
 std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files)

@@ -4,6 +4,7 @@
 // the application with its document controller, menu and delegate, and the command line.
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,17 @@ public:
     SettingsProvider::ISettingsProvider* Clone() const override { return new StudioSettingsProvider(*this); }
 };
 
-// Steps 1 to 6 of the start, in order.
+// Steps 1 to 6 of the start. Each fills one process-wide slot that the later ones read
+// (the hoop catalogue and the user threads find their folders through the provider).
+struct StartupSteps {
+    std::function<void()> settingsProvider;
+    std::function<void()> hoopCatalogue;
+    std::function<void()> uiFrameworkProvider;
+    std::function<void()> configureSettings;
+    std::function<void()> userThreads;
+};
+StartupSteps EditorStartupSteps();
+void RunStartupSteps(const StartupSteps& steps);
 void RunStartupSteps();
 
 // The application as the editor runs it: defaults domain, the document controller with

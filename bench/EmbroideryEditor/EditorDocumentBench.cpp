@@ -1,8 +1,11 @@
 // The editor's document: a Qh4 container of 100,000 stitches read into a document with
 // its window (target under 200 ms) and saved through the save transaction (under
-// 150 ms); the menu bar validated as opening its menus does (under 1 ms).
+// 150 ms); the menu bar validated as opening its menus does (under 1 ms); a headless
+// launch with the sample on the command line to its first drawn window (under 300 ms).
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/DocumentController.h"
 #include "Apps/Embroidery/EmbroideryProgram.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "Platform/AppKit/Headless/Harness.h"
@@ -97,5 +100,34 @@ void BM_ValidateTheMenuBar(benchmark::State& state)
     doc->Close();
 }
 BENCHMARK(BM_ValidateTheMenuBar)->Unit(benchmark::kMicrosecond);
+
+void BM_LaunchToTheFirstDrawnWindow(benchmark::State& state)
+{
+    EditorBench bench;
+    auto app = AppKit::Application::Shared();
+    for (auto _ : state) {
+        // A launch happens once per application.
+        state.PauseTiming();
+        bench.harness.RestartApplication();
+        app = AppKit::Application::Shared();
+        state.ResumeTiming();
+        app->SetArguments({QOR_SAMPLE_DESIGN});
+        bench.delegate = PrepareEditorApplication({QOR_SAMPLE_DESIGN});
+        app->FinishLaunching();
+        bench.harness.RunUntilIdle();
+        const auto docs = AppKit::DocumentController::Shared()->Documents();
+        if (docs.empty() || !docs.front()->WindowForSheet()) {
+            state.SkipWithError("no window opened");
+            break;
+        }
+        docs.front()->WindowForSheet()->Display();
+        state.PauseTiming();
+        for (const auto& doc : std::vector(docs))
+            doc->Close();
+        bench.harness.RunUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LaunchToTheFirstDrawnWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // pasteboard hand-over; the welcome scopes; the About panel; the folder operations; help.
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
+#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ApplicationMain.h"
@@ -75,6 +76,42 @@ protected:
 };
 
 } // namespace
+
+// Each step runs with the slots of the earlier ones filled: the catalogue and the later
+// steps find their folders through the editor's own provider, which clones as itself.
+TEST_F(EditorLaunchTest, StartUpFillsTheSlotsInOrder)
+{
+    {
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(SettingsProvider::DefaultSettingsProvider(true));
+    }
+    const auto providerIsTheEditors = [] {
+        SettingsProvider::Singleton::Lock lock;
+        auto* provider = lock.get_no_init();
+        if (!dynamic_cast<StudioSettingsProvider*>(provider))
+            return false;
+        std::unique_ptr<SettingsProvider::ISettingsProvider> clone(provider->Clone());
+        return dynamic_cast<StudioSettingsProvider*>(clone.get()) != nullptr;
+    };
+    std::vector<std::string> order;
+    auto real = EditorStartupSteps();
+    const auto recording = [&](const char* name, std::function<void()> step) {
+        return [&order, &providerIsTheEditors, name, step] {
+            order.push_back(std::string(name) + (providerIsTheEditors() ? "" : " (no editor provider)"));
+            step();
+        };
+    };
+    StartupSteps steps;
+    steps.settingsProvider = recording("provider", real.settingsProvider);
+    steps.hoopCatalogue = recording("catalogue", real.hoopCatalogue);
+    steps.uiFrameworkProvider = recording("framework", real.uiFrameworkProvider);
+    steps.configureSettings = recording("configure", real.configureSettings);
+    steps.userThreads = recording("threads", real.userThreads);
+    RunStartupSteps(steps);
+    EXPECT_EQ(order, (std::vector<std::string>{"provider (no editor provider)", "catalogue", "framework", "configure",
+                                               "threads"}));
+    EXPECT_TRUE(providerIsTheEditors());
+}
 
 TEST_F(EditorLaunchTest, LaunchTable)
 {
