@@ -48,7 +48,8 @@ function(qor_add_installables_target)
 endfunction()
 
 # qor_add_tests(<executable> SOURCES ... [DEPENDS ...])
-# One GoogleTest executable per module, each test registered with CTest.
+# One GoogleTest executable per module, its tests registered with CTest a few at a time.
+set(QOR_TESTS_PER_PROCESS 8 CACHE STRING "GoogleTest tests of one suite run in one CTest process")
 function(qor_add_tests target)
     if(NOT QOR_BUILD_TESTS)
         return()
@@ -66,8 +67,24 @@ function(qor_add_tests target)
                          QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
         endif()
     endforeach()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 600)
+    # Registered from a listing of the built executable, a few tests of one suite per
+    # process (cmake/QorTestChunks.cmake). A chunk of slow tests takes minutes under
+    # ThreadSanitizer; a hang still ends.
+    set(timeout 1200)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"include([==[${QOR_SOURCE_ROOT}/cmake/QorTestChunks.cmake]==])
+qor_register_test_chunks([==[$<TARGET_FILE:${target}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+    [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake]==] ${QOR_TESTS_PER_PROCESS} ${timeout}
+    [==[${include_file}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DQOR_CHUNKS_EXE=$<TARGET_FILE:${target}> -DQOR_CHUNKS_DIR=${CMAKE_CURRENT_BINARY_DIR}
+                -DQOR_CHUNKS_FILE=${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake
+                -DQOR_CHUNKS_PER_PROCESS=${QOR_TESTS_PER_PROCESS} -DQOR_CHUNKS_TIMEOUT=${timeout}
+                -P ${QOR_SOURCE_ROOT}/cmake/QorTestChunks.cmake
+        VERBATIM)
 endfunction()
 
 # qor_add_benchmark(<executable> SOURCES ... [DEPENDS ...])
