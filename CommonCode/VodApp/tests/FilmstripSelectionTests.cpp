@@ -15,14 +15,6 @@ namespace {
 FilmstripItem ObjectRow(uint32_t index, bool selected) { return {index, {}, selected}; }
 FilmstripItem GroupRow(const std::string& name, bool selected) { return {{}, name, selected}; }
 
-std::string Mask(const CVodList& list)
-{
-    std::string mask;
-    for (const VodListObj& e : list.items)
-        mask += (e.flags & SelectedBit) ? 's' : '.';
-    return mask;
-}
-
 void Mark(CVodList& list, const std::string& mask)
 {
     for (size_t i = 0; i < mask.size(); ++i)
@@ -106,7 +98,7 @@ TEST(FilmstripSelection, RowChangesCarryOverToTheList)
         NotifyLog log;
         log.Install(list);
         const bool changed = ChangeSelectionAfterFilmstripChange(list, c.rowsBefore, c.rowsAfter);
-        EXPECT_EQ(Mask(list), c.after) << c.what;
+        EXPECT_EQ(SelectionMask(list), c.after) << c.what;
         EXPECT_EQ(changed, std::string(c.before) != c.after) << c.what;
         EXPECT_EQ(log.changes, changed ? std::vector<uint32_t>{SelectionChanged} : std::vector<uint32_t>{}) << c.what;
     }
@@ -122,8 +114,8 @@ TEST(FilmstripSelection, AnyRowOrderGivesTheSameResult)
         CVodList list = FilmstripList();
         ChangeSelectionAfterFilmstripChange(list, before, after);
         if (first.empty())
-            first = Mask(list);
-        EXPECT_EQ(Mask(list), first);
+            first = SelectionMask(list);
+        EXPECT_EQ(SelectionMask(list), first);
     } while (std::next_permutation(after.begin(), after.end(), FilmstripItem::LessUseSelected));
     EXPECT_EQ(first, "ssss.s");
 }

@@ -29,14 +29,6 @@ void SetMarks(CVodList& list, const std::string& marks)
     }
 }
 
-std::string SelectedMask(const CVodList& list)
-{
-    std::string mask;
-    for (const VodListObj& e : list.items)
-        mask += (e.flags & SelectedBit) ? 's' : '.';
-    return mask;
-}
-
 void SetGroups(CVodList& list, const std::vector<std::string>& names)
 {
     for (size_t i = 0; i < names.size(); ++i)
@@ -76,7 +68,7 @@ TEST(VodListSelection, AdvanceSelectionStepsToOneVisibleNeighbour)
         CVodList list = MakeList("RRRRR");
         SetMarks(list, c.marks);
         EXPECT_TRUE(AdvanceSelection(list, c.direction, c.wrap));
-        EXPECT_EQ(SelectedMask(list), c.after) << c.marks << " " << int(c.direction) << " " << c.wrap;
+        EXPECT_EQ(SelectionMask(list), c.after) << c.marks << " " << int(c.direction) << " " << c.wrap;
     }
     CVodList empty = MakeList("");
     EXPECT_TRUE(AdvanceSelection(empty, A::Next, true));
@@ -89,7 +81,7 @@ TEST(VodListSelection, SelectByIndexChangesOneEntryAndTheCommandFormNotifies)
     log.Install(list);
     SetMarks(list, "s.s.");
     EXPECT_TRUE(SelectOneByIndex(list, 1, SelectModeType::Replace));
-    EXPECT_EQ(SelectedMask(list), ".s..");
+    EXPECT_EQ(SelectionMask(list), ".s..");
     EXPECT_EQ(log.changes, std::vector<uint32_t>{SelectionChanged});
     EXPECT_FALSE(SelectOneByIndex(list, 1, SelectModeType::Replace));
     EXPECT_EQ(log.changes.size(), 1u);
@@ -98,10 +90,10 @@ TEST(VodListSelection, SelectByIndexChangesOneEntryAndTheCommandFormNotifies)
     EXPECT_FALSE(SelectOneObjectByIndex(list, 3, SelectModeType::Add));
     EXPECT_TRUE(SelectOneObjectByIndex(list, 1, SelectModeType::Remove));
     EXPECT_FALSE(SelectOneObjectByIndex(list, 9, SelectModeType::Add));
-    EXPECT_EQ(SelectedMask(list), "...s");
+    EXPECT_EQ(SelectionMask(list), "...s");
     // Past the end only what Replace clears changes.
     EXPECT_TRUE(SelectOneObjectByIndex(list, 9, SelectModeType::Replace));
-    EXPECT_EQ(SelectedMask(list), "....");
+    EXPECT_EQ(SelectionMask(list), "....");
     EXPECT_FALSE(SelectOneByIndex(list, 0xFFFFFFFFu, SelectModeType::Replace));
     EXPECT_EQ(log.changes.size(), 1u); // the object form never notifies
 }
@@ -138,7 +130,7 @@ TEST(VodListSelection, PolygonSelectsEnclosedEntriesAndTheirGroups)
         SetMarks(list, c.before);
         const std::vector<PointF> around1 = Box(90, -10, 160, 10);
         const bool changed = SelectUsingPolygon(list, around1.data(), 4, c.mode);
-        EXPECT_EQ(SelectedMask(list), c.after) << int(c.mode);
+        EXPECT_EQ(SelectionMask(list), c.after) << int(c.mode);
         EXPECT_EQ(changed, std::string(c.before) != c.after);
         EXPECT_EQ(log.changes.size(), changed ? 1u : 0u);
     }
@@ -182,7 +174,7 @@ TEST(VodListSelection, BezierHandlesOutsideThePolygonDoNotMatter)
     list.push_back(new GroupsObject({aux}));                  // nothing flagged: inside
     const std::vector<PointF> around = Box(5, -5, 60, 5);
     EXPECT_TRUE(SelectUsingPolygon(list, around.data(), 4, SelectModeType::Replace));
-    EXPECT_EQ(SelectedMask(list), "s.s");
+    EXPECT_EQ(SelectionMask(list), "s.s");
 }
 
 TEST(VodListSelection, BrokenPolygonsSelectNothing)
@@ -201,7 +193,7 @@ TEST(VodListSelection, BrokenPolygonsSelectNothing)
         CVodList list = MakeList("RRR");
         SetMarks(list, "...");
         SelectUsingPolygon(list, polygons[k].data(), uint32_t(polygons[k].size()), SelectModeType::Replace);
-        EXPECT_EQ(SelectedMask(list), "...") << k;
+        EXPECT_EQ(SelectionMask(list), "...") << k;
     }
     // A polygon of 100,000 points works like its box.
     std::vector<QorPlatform::Graphics::PointD> big;
@@ -211,7 +203,7 @@ TEST(VodListSelection, BrokenPolygonsSelectNothing)
     }
     CVodList list = MakeList("RRR");
     EXPECT_TRUE(SelectUsingPolygon(list, big.data(), uint32_t(big.size()), SelectModeType::Replace));
-    EXPECT_EQ(SelectedMask(list), "s..");
+    EXPECT_EQ(SelectionMask(list), "s..");
 }
 
 TEST(VodListSelection, RectangleAndCurveSelectLikeTheirPolygon)
@@ -228,7 +220,7 @@ TEST(VodListSelection, RectangleAndCurveSelectLikeTheirPolygon)
     for (const Case& c : cases) {
         CVodList list = MakeList("RRR");
         SelectUsingRect(list, c.rect, SelectModeType::Replace);
-        EXPECT_EQ(SelectedMask(list), c.after) << c.rect.left;
+        EXPECT_EQ(SelectionMask(list), c.after) << c.rect.left;
     }
 
     const std::vector<PointF> box = Box(90, -10, 160, 10);
@@ -237,7 +229,7 @@ TEST(VodListSelection, RectangleAndCurveSelectLikeTheirPolygon)
     const int32_t odd[] = {7, -3, 1, 99, 1};
     CVodList list = MakeList("RRR");
     EXPECT_TRUE(SelectUsingQorCurve(list, closed.data(), corners, 5, SelectModeType::Replace));
-    EXPECT_EQ(SelectedMask(list), ".s.");
+    EXPECT_EQ(SelectionMask(list), ".s.");
     SetMarks(list, "...");
     EXPECT_FALSE(SelectUsingQorCurve(list, closed.data(), corners, 0, SelectModeType::Replace));
     EXPECT_FALSE(SelectUsingQorCurve(list, closed.data(), corners, 1, SelectModeType::Replace));
@@ -249,16 +241,16 @@ TEST(VodListSelection, SelectSimilarNeedsOneReference)
     CVodList list = MakeList("CRFRR");
     SetMarks(list, ".s.s.");
     EXPECT_FALSE(SelectSimilarInVisible(list, EDryRun::Perform));
-    EXPECT_EQ(SelectedMask(list), ".s.s.");
+    EXPECT_EQ(SelectionMask(list), ".s.s.");
 
     SetMarks(list, ".s...");
     EXPECT_TRUE(SelectSimilarInVisible(list, EDryRun::TestOnly));
-    EXPECT_EQ(SelectedMask(list), ".s...");
+    EXPECT_EQ(SelectionMask(list), ".s...");
     Filters f = list.GetFilters();
     f.lastIndex = 3; // entry 4 is filtered out
     list.SetFilters(f);
     EXPECT_TRUE(SelectSimilarInVisible(list, EDryRun::Perform));
-    EXPECT_EQ(SelectedMask(list), ".s.s.");
+    EXPECT_EQ(SelectionMask(list), ".s.s.");
     EXPECT_FALSE(SelectSimilarInVisible(list, EDryRun::TestOnly));
     EXPECT_FALSE(SelectSimilarInVisible(list, EDryRun::Perform, static_cast<const VodListObj*>(nullptr)));
 
@@ -267,7 +259,7 @@ TEST(VodListSelection, SelectSimilarNeedsOneReference)
     SetGroups(grouped, {"g", "g", "g", "", "g"});
     SetMarks(grouped, "s....");
     EXPECT_TRUE(SelectSimilarInGroup(grouped, EDryRun::Perform));
-    EXPECT_EQ(SelectedMask(grouped), "ss..s");
+    EXPECT_EQ(SelectionMask(grouped), "ss..s");
     SetMarks(grouped, "...s.");
     EXPECT_FALSE(SelectSimilarInGroup(grouped, EDryRun::Perform));
     EXPECT_NE(KindNameOf(grouped.items[0]), KindNameOf(grouped.items[2]));
@@ -279,7 +271,7 @@ TEST(VodListSelection, AllVisibleAndNone)
     CVodList list = MakeList("RRRR");
     SetMarks(list, "b.h.");
     EXPECT_TRUE(SelectAllVisible(list));
-    EXPECT_EQ(SelectedMask(list), ".s.s");
+    EXPECT_EQ(SelectionMask(list), ".s.s");
     EXPECT_FALSE(SelectAllVisible(list));
     EXPECT_TRUE(DeselectAll(list));
     EXPECT_FALSE(DeselectAll(list));
@@ -308,8 +300,8 @@ TEST(VodListSelection, SelectGroupModes)
         std::string expected = c.after;
         for (char& ch : expected)
             ch = (ch == 's' || ch == 'b') ? 's' : '.';
-        EXPECT_EQ(SelectedMask(list), expected) << int(c.mode) << c.before;
-        EXPECT_EQ(changed, SelectedMask(list) != [&] {
+        EXPECT_EQ(SelectionMask(list), expected) << int(c.mode) << c.before;
+        EXPECT_EQ(changed, SelectionMask(list) != [&] {
             std::string b = c.before;
             for (char& ch : b)
                 ch = (ch == 's' || ch == 'b') ? 's' : '.';

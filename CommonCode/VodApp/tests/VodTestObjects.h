@@ -88,6 +88,15 @@ inline std::string KindsOf(const CVodList& list)
     return kinds;
 }
 
+// 's' for a selected entry, '.' for another.
+inline std::string SelectionMask(const CVodList& list)
+{
+    std::string mask;
+    for (const VodListObj& e : list.items)
+        mask += (e.flags & QorSoftware::VodApp::SelectedBit) ? 's' : '.';
+    return mask;
+}
+
 inline std::vector<std::string> GroupNamesOf(const CVodList& list)
 {
     std::vector<std::string> names;
