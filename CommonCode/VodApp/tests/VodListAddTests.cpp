@@ -79,8 +79,9 @@ TEST(VodListAdd, GroupNamesByGroupingAndPosition)
             EXPECT_TRUE(name.size() == 32 && name != "g") << c.what << " " << name;
         else
             EXPECT_EQ(name, "") << c.what;
-        if (c.expected == -1) // the split group loses its lone members
+        if (c.expected == -1) { // the split group loses its lone members
             EXPECT_EQ(GroupNamesOf(list), (std::vector<std::string>(7, "")));
+        }
     }
 }
 
