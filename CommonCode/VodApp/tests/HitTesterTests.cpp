@@ -40,6 +40,24 @@ GroupSpec TwoNodeOutline()
                  {T::BezierHandle, T::BezierCorner, T::BezierHandle, T::BezierHandle, T::BezierSmooth, T::BezierHandle});
 }
 
+// Rails from (0, 0) to (100, 0) and from (0, 50) to (100, 50), point by point or as
+// Bezier triples, alternating between the rails.
+GroupSpec Column(bool bezier)
+{
+    if (!bezier)
+        return Group("column", {{0, 0}, {0, 50}, {100, 0}, {100, 50}}, std::vector<T>(4, T::CornerPoint),
+                     EnumData::Type::SatinColumn);
+    std::vector<PointI> points;
+    std::vector<T> types;
+    for (int32_t x : {0, 100})
+        for (int32_t y : {0, 50})
+            for (int32_t dx : {-10, 0, 10}) {
+                points.push_back({x + dx, y});
+                types.push_back(dx == 0 ? T::BezierSmooth : T::BezierHandle);
+            }
+    return Group("column", points, types, EnumData::Type::SatinColumn);
+}
+
 struct ChangeRun {
     bool result = false;
     int invalidations = 0;
@@ -184,6 +202,10 @@ TEST(HitTester, InsertPositionOnTheNearestCurve)
          {50, 0},
          {}},
         {"no types", {Group("u", {{0, 0}, {100, 0}}, {}, EnumData::Type::OpenLine)}, {50, 0}, {}},
+        {"the first rail of a column", {Column(false)}, {50, 0}, std::string("column.2")},
+        {"the second rail of a column", {Column(false)}, {50, 50}, std::string("column.3")},
+        {"the first rail of a Bezier column", {Column(true)}, {50, 0}, std::string("column.7")},
+        {"the second rail of a Bezier column", {Column(true)}, {50, 50}, std::string("column.10")},
     };
     for (const Case& c : cases) {
         const GroupsObject object(c.groups);
