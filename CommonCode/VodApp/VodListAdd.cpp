@@ -134,7 +134,8 @@ HiddenColourRestorer MakeHiddenColourRestorer(const CVodList& list)
 void AddCanObjectsAtIterator(CVodList& list, VodItems::iterator where, const VodItems& objects,
                              AddCanGrouping grouping, bool replacePrecedingColour)
 {
-    size_t at = size_t(std::clamp<std::ptrdiff_t>(where - list.items.begin(), 0, std::ptrdiff_t(list.items.size())));
+    // Any position that is not one of this list's entries is its end.
+    size_t at = IsEntryOfList(list, where) ? size_t(where - list.items.begin()) : list.items.size();
     if (const auto selected = GetOneSelectedShape(list)) {
         if (list.notifiers->invalidateShape)
             list.notifiers->invalidateShape(*selected);
@@ -284,7 +285,7 @@ bool AddAreaObject(CVodList& list, const PointI* points, const int32_t* pointKin
     auto area = std::make_unique<SArea>(std::move(fill), hasFill, std::move(line), hasLine);
     area->CopyAreaProperties(&areaTemplate);
     if (has(AddAreaOverrides::ResetApplique)) {
-        area->Applique().appliqueType = ShapeListObjects::AppliqueType::QuickApplique;
+        area->SetAplqType(ShapeListObjects::AppliqueType::QuickApplique);
         area->appliqueMethod = SArea::None;
     }
     if (fillTemplate && area->FillPart())

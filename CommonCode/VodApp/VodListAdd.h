@@ -40,7 +40,8 @@ using HiddenColourRestorer = std::function<void(CVodList&)>;
 HiddenColourRestorer MakeHiddenColourRestorer(const CVodList& list);
 
 // Inserts the entries' objects (shared) and names at where, in order, selected and
-// shown. Only a colour change goes in front of the list's first entry.
+// shown. Only a colour change goes in front of the list's first entry; a position that is
+// not one of the list's entries is its end.
 void AddCanObjectsAtIterator(CVodList& list, VodItems::iterator where, const VodItems& objects,
                              AddCanGrouping grouping, bool replacePrecedingColour);
 void AddCanObjectAtIterator(CVodList& list, VodItems::iterator where, std::shared_ptr<MyObject> object,

@@ -12,14 +12,6 @@ using namespace VodTest;
 
 namespace {
 
-std::vector<const MyObject*> ObjectPointers(const CVodList& list)
-{
-    std::vector<const MyObject*> out;
-    for (const VodListObj& e : list.items)
-        out.push_back(e.object.get());
-    return out;
-}
-
 // 'x' where the entry now holds another object.
 std::string Replaced(const std::vector<const MyObject*>& before, const CVodList& list)
 {
@@ -105,7 +97,7 @@ TEST(VodListPropertyEdits, EditModesChooseTheVisibleEntries)
         log.Install(list);
         CheckpointCount checkpoints;
         checkpoints.Install(list);
-        const auto before = ObjectPointers(list);
+        const auto before = ObjectsOf(list);
         const bool changed = AdjustObjectToProperty(list, templ, c.mode);
         EXPECT_EQ(Replaced(before, list), c.replaced) << int(c.mode);
         EXPECT_EQ(changed, std::string(c.replaced) != "......");
@@ -126,7 +118,7 @@ TEST(VodListPropertyEdits, ColourEditsDirtyTheColourBlocksOfEveryChangedEntry)
     SelectAt(list, {1, 4});
     for (const VodListObj& e : list.items)
         e.object->SetDirty(false);
-    const auto before = ObjectPointers(list);
+    const auto before = ObjectsOf(list);
     ASSERT_TRUE(AdjustSelectedColours(list, Thread(200), EditMode::Selected));
     EXPECT_EQ(Replaced(before, list), ".x..x..");
     std::string dirty;
@@ -149,7 +141,7 @@ TEST(VodListPropertyEdits, TemplatesOfTheWrongKindChangeNothing)
     CheckpointCount checkpoints;
     checkpoints.Install(list);
     const SRunningStitch running;
-    const auto before = ObjectPointers(list);
+    const auto before = ObjectsOf(list);
     EXPECT_FALSE(AdjustAreasToProperty(list, running, 18, EditMode::Selected));
     EXPECT_FALSE(AdjustSatinLikeObjectsToProperty(list, running, 13, EditMode::Selected));
     EXPECT_FALSE(ConvertContinuousSatinToSatinArea(list, EditMode::Selected, running));
@@ -200,7 +192,7 @@ TEST(VodListPropertyEdits, ColumnsBecomeSatinAreasOnlyWhenTheyConvert)
     log.Install(list);
     CheckpointCount checkpoints;
     checkpoints.Install(list);
-    const auto before = ObjectPointers(list);
+    const auto before = ObjectsOf(list);
     EXPECT_FALSE(ConvertContinuousSatinToSatinArea(list, EditMode::AllOfSameKind, satinArea));
     EXPECT_EQ(Replaced(before, list), "...");
     EXPECT_EQ(checkpoints.count, 0);
@@ -209,7 +201,7 @@ TEST(VodListPropertyEdits, ColumnsBecomeSatinAreasOnlyWhenTheyConvert)
     auto converting = std::make_unique<FakeColumn>();
     converting->converts = true;
     list.items[2].object = std::move(converting);
-    const auto mixed = ObjectPointers(list);
+    const auto mixed = ObjectsOf(list);
     EXPECT_TRUE(ConvertContinuousSatinToSatinArea(list, EditMode::AllOfSameKind, satinArea));
     EXPECT_EQ(Replaced(mixed, list), "..x");
     EXPECT_EQ(checkpoints.count, 1);

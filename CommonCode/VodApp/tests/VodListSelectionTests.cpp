@@ -266,6 +266,22 @@ TEST(VodListSelection, SelectSimilarNeedsOneReference)
     EXPECT_EQ(KindNameOf(VodListObj{}), "");
 }
 
+// Appliqué areas are a kind of their own, as the film strip names them.
+TEST(VodListSelection, SimilarAreasByTheirFilmstripNames)
+{
+    CVodList list;
+    list.SetCheckpointer(NoCheckpointer);
+    for (int i = 0; i < 3; ++i)
+        list.push_back(SquareAreaWithHoles(100 * i, 50, 0, true).release());
+    dynamic_cast<SArea&>(*list.items[1].object).appliqueMethod = SArea::PlaceCutAfter;
+    list.SetAllVisible(true);
+    const std::string plain = KindNameOf(list.items[0]), applique = KindNameOf(list.items[1]);
+    EXPECT_EQ(applique, plain + " Appliqué");
+    EXPECT_EQ(plain.find('&'), std::string::npos);
+    EXPECT_TRUE(SelectSimilarInVisible(list, EDryRun::Perform, &list.items[2]));
+    EXPECT_EQ(SelectionMask(list), "s.s");
+}
+
 TEST(VodListSelection, AllVisibleAndNone)
 {
     CVodList list = MakeList("RRRR");
