@@ -90,6 +90,7 @@ TEST(FilmstripSelection, RowChangesCarryOverToTheList)
          {ObjectRow(0, true), ObjectRow(4, true), ObjectRow(4, false)},
          "s....."},
         {"two rows of neither kind", "s.....", none, {FilmstripItem{{}, {}, true}, FilmstripItem{{}, {}, true}}, "......"},
+        {"duplicate rows", "......", none, {ObjectRow(4, true), ObjectRow(4, true), ObjectRow(0, false)}, "....s."},
         {"a row of neither kind alone", "s.....", none, {FilmstripItem{{}, {}, true}}, "......"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "VodApp/tests/VodTestObjects.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
@@ -176,6 +177,23 @@ TEST(VodListPropertyEdits, AreasFollowTheTemplatesKinds)
     ASSERT_TRUE(AdjustAreasToProperty(list, templ, 19, EditMode::Selected));
     EXPECT_NE(list.items[3].object.get(), line);
     EXPECT_EQ(list.items[3].object->ObjectName(), ObjectTypes::RunningStitch);
+}
+
+TEST(VodListPropertyEdits, SatinLikeObjectsTakeTheTemplatesInnerKind)
+{
+    CVodList list;
+    list.SetCheckpointer(NoCheckpointer);
+    list.push_back(new SColourStitch(PointI{0, 0}, Thread(1)));
+    list.push_back(new SContinuousSatinLike(std::make_unique<SContinuousSatin>()));
+    list.push_back(new SContinuousSatinLike(std::make_unique<SFeatheredSatin>()));
+    list.push_back(new SContinuousSatinLike(std::make_unique<SContinuousSatin>()));
+    list.SetAllVisible(true);
+    const SContinuousSatinLike templ(std::make_unique<SFeatheredSatin>());
+    const auto before = ObjectsOf(list);
+    ASSERT_TRUE(AdjustSatinLikeObjectsToProperty(list, templ, 29, EditMode::AllOfSameKind));
+    EXPECT_EQ(Replaced(before, list), ".x.x");
+    for (size_t i : {1u, 2u, 3u})
+        EXPECT_EQ(ObjectType(*list.items[i].object, EObjectType::SubType), ObjectTypes::FeatheredSatin) << i;
 }
 
 // A column that does not convert leaves no undo step and reports no change.
