@@ -53,29 +53,9 @@ bool HitTesterBase::Enum(const std::string& group, EnumData& data, const MyObjec
         return false;
     const ShapeListObjects::PointTypeView types = data.Types();
     const uint32_t n = data.count;
-    std::vector<uint32_t> order;
-    order.reserve(n);
-    if (!types.empty() && IsBezierFormType(types[0])) {
-        std::vector<uint32_t> handles;
-        for (uint32_t i = 0; i < n; ++i) {
-            if (i % 3 == 1) {
-                order.push_back(i);
-                continue;
-            }
-            // A handle lying on its node is not offered.
-            const bool onNode = (i % 3 == 0) ? (i + 1 < n && PointDistance(data.points[i], data.points[i + 1]) < 0.1f)
-                                             : PointDistance(data.points[i], data.points[i - 1]) < 0.1f;
-            if (!onNode)
-                handles.push_back(i);
-        }
-        order.insert(order.end(), handles.begin(), handles.end());
-    } else {
-        for (uint32_t i = 0; i < n; ++i)
-            order.push_back(i);
-    }
-    for (uint32_t i : order) {
+    const auto offer = [&](uint32_t i) {
         if (pointFilter && (types.empty() || !pointFilter(ECurvePointType(types[i]))))
-            continue;
+            return;
         const float dx = float(data.points[i].x) - x, dy = float(data.points[i].y) - y;
         const float d = dx * dx + dy * dy;
         if (hitDistanceSquared - 0.01f > d) {
@@ -84,6 +64,22 @@ bool HitTesterBase::Enum(const std::string& group, EnumData& data, const MyObjec
             hitDistanceSquared = d;
             OnBest();
         }
+    };
+    if (types.empty() || !IsBezierFormType(types[0])) {
+        for (uint32_t i = 0; i < n; ++i)
+            offer(i);
+        return false;
+    }
+    // Nodes first, then the handles that do not lie on their node.
+    for (uint32_t i = 1; i < n; i += 3)
+        offer(i);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i % 3 == 1)
+            continue;
+        const bool onNode = (i % 3 == 0) ? (i + 1 < n && PointDistance(data.points[i], data.points[i + 1]) < 0.1f)
+                                         : PointDistance(data.points[i], data.points[i - 1]) < 0.1f;
+        if (!onNode)
+            offer(i);
     }
     return false;
 }
