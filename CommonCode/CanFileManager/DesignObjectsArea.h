@@ -65,6 +65,7 @@ public:
     void SetLinePart(std::unique_ptr<MyObject> line) { m_line = std::move(line); }
     AppliqueVodData& Applique() { return *m_applique; }
     const AppliqueVodData& Applique() const { return *m_applique; }
+    void SetAplqType(AppliqueType type) { m_applique->appliqueType = type; }
     const std::vector<SAreaPartStitchRange>& PartStitchRanges() const { return m_ranges; }
     const SArea_TmpObjs& TmpObjs() const { return *m_tmp; }
 

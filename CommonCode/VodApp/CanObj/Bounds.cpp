@@ -170,28 +170,13 @@ void Bounds::Process(const EnumPointDataHelperRO& receiver, const char* names)
                 take(*group);
 }
 
-namespace {
-
-void EnumGroupsInto(EnumPointDataHelperRO& receiver, const MyObject& object,
-                    const ShapeListObjects::EnumPointParameters& parameters)
-{
-    object.EnumPointDataRO(
-        [&receiver](const std::string& name, const EnumData& data, const MyObject* owner) {
-            EnumData copy = data;
-            receiver.Enum(name, copy, owner);
-        },
-        nullptr, parameters);
-}
-
-} // namespace
-
 Bounds Bounds::BoundObjPts(const MyObject& object, const ShapeListObjects::EnumPointParameters& parameters,
                            bool outlineOnly)
 {
     Bounds b = ResetState();
     b.outlineOnly = outlineOnly;
     EnumPointDataHelperRO receiver;
-    EnumGroupsInto(receiver, object, parameters);
+    receiver.CollectFrom(object, parameters);
     b.Process(receiver, nullptr);
     return b;
 }
@@ -205,7 +190,7 @@ Bounds Bounds::BoundObjPts(const ShapeListObjects::CShapeList& list,
         if (!entry || !entry->object)
             continue;
         EnumPointDataHelperRO receiver;
-        EnumGroupsInto(receiver, *entry->object, parameters);
+        receiver.CollectFrom(*entry->object, parameters);
         b.Process(receiver, nullptr);
     }
     return b;

@@ -45,4 +45,15 @@ bool EnumPointDataHelperRO::Enum(const std::string& group, ShapeListObjects::Enu
     return false;
 }
 
+void EnumPointDataHelperRO::CollectFrom(const ShapeListObjects::MyObject& object,
+                                        const ShapeListObjects::EnumPointParameters& parameters, const char* group)
+{
+    object.EnumPointDataRO(
+        [this](const std::string& name, const ShapeListObjects::EnumData& data, const ShapeListObjects::MyObject* owner) {
+            ShapeListObjects::EnumData copy = data;
+            Enum(name, copy, owner);
+        },
+        group, parameters);
+}
+
 } // namespace QorSoftware::VodApp

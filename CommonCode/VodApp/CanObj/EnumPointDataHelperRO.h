@@ -31,6 +31,9 @@ public:
     // With include prefixes only they decide; else a group with an exclude prefix goes.
     bool Enum(const std::string& group, ShapeListObjects::EnumData& data,
               const ShapeListObjects::MyObject* owner) override;
+    // Takes the object's groups (all for a null or empty name) without letting it take points back.
+    void CollectFrom(const ShapeListObjects::MyObject& object, const ShapeListObjects::EnumPointParameters& parameters,
+                     const char* group = nullptr);
 
     std::vector<std::string> excludePrefixes;
     std::vector<std::string> includePrefixes;

@@ -59,7 +59,7 @@ std::optional<AffineMatrix> TrackerPartManager::Ops::MakeSkew() const
 
 void TrackerPartManager::reset()
 {
-    parts.clear();
+    TrackerParts().swap(parts); // the storage goes too
     rect = {};
     needsSetup = true;
     activePart = TrackerPartType::None;

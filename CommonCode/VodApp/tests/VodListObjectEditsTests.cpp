@@ -13,14 +13,6 @@ using QorSoftware::Maths::AffineTransform;
 
 namespace {
 
-std::vector<const MyObject*> ObjectsOf(const CVodList& list)
-{
-    std::vector<const MyObject*> objects;
-    for (const VodListObj& e : list.items)
-        objects.push_back(e.object.get());
-    return objects;
-}
-
 std::vector<PointI> PointsOf(const MyObject& object)
 {
     std::vector<PointI> points;

@@ -88,6 +88,23 @@ inline std::string KindsOf(const CVodList& list)
     return kinds;
 }
 
+inline std::vector<const MyObject*> ObjectsOf(const CVodList& list)
+{
+    std::vector<const MyObject*> objects;
+    for (const VodListObj& e : list.items)
+        objects.push_back(e.object.get());
+    return objects;
+}
+
+// 's' for a selected entry, '.' for another.
+inline std::string SelectionMask(const CVodList& list)
+{
+    std::string mask;
+    for (const VodListObj& e : list.items)
+        mask += (e.flags & QorSoftware::VodApp::SelectedBit) ? 's' : '.';
+    return mask;
+}
+
 inline std::vector<std::string> GroupNamesOf(const CVodList& list)
 {
     std::vector<std::string> names;
