@@ -220,9 +220,6 @@ void RemoveStitchesNearLines(CZudizoRuzodeDesign& design, const std::vector<Poin
     design.drawRange.second -= std::min<uint32_t>(uint32_t(marked.size()), design.drawRange.second);
 }
 
-namespace {
-
-// Placement points of a stamp over the design on a grid turned by the angle.
 int64_t GetTesselationPoints(const RectI& rect, double cosA, double sinA, std::vector<PointI>* out,
                              const CommonTypes::RectF& stamp)
 {
@@ -261,8 +258,6 @@ int64_t GetTesselationPoints(const RectI& rect, double cosA, double sinA, std::v
     }
     return count;
 }
-
-} // namespace
 
 void StampArea(CZudizoRuzodeDesign& design, const std::vector<PointI>& lines, int32_t angleDegrees, int32_t enabled,
                const CommonTypes::RectF& stampRect)

@@ -34,6 +34,12 @@ void RemoveStitchesNearLines(CZudizoRuzodeDesign& design, const std::vector<Comm
 void StampArea(CZudizoRuzodeDesign& design, const std::vector<CommonTypes::PointI>& lines, int32_t angleDegrees,
                int32_t enabled, const CommonTypes::RectF& stampRect);
 
+// Placement points of a stamp over the design rectangle on a grid turned by the angle,
+// row by row, each row from k = 0 up, then from k = -1 down; appended to the output
+// when one is given. A stamp without positive width and height places nothing.
+int64_t GetTesselationPoints(const CommonTypes::RectI& rect, double cosA, double sinA,
+                             std::vector<CommonTypes::PointI>* out, const CommonTypes::RectF& stamp);
+
 void DeneedleArea(CZudizoRuzodeDesign& design);
 void DeneedleArea(std::vector<Qh4::CEmbStitch>& stitches);
 // The length limit of a deneedled column, 170 ... 230: 170 + (output mod 61).
