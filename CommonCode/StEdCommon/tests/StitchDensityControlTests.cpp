@@ -176,6 +176,21 @@ TEST(StitchDensityControl, SameDesignAlwaysLosesTheSamePoints)
     EXPECT_EQ(Positions(*first), Positions(*second));
 }
 
+TEST(StitchDensityControl, AMillionPointsOnOnePointAndLongMarkerListsStayBounded)
+{
+    auto d = DesignBuilder().Colour(1, {0, 0}).Design();
+    Sub(d).stitches.resize(1000001, CEmbStitch({4, 4}, EmbStitchType::Stitch, false, true));
+    d.drawRange = {0, 1000000};
+    std::vector<int32_t> markers(10000);
+    for (size_t i = 0; i < markers.size(); ++i)
+        markers[i] = int32_t(markers.size() - i); // unsorted, all below the count: an even number
+    auto copy = d.Clone();
+    ReduceDensity(*copy, 8, markers);
+    EXPECT_EQ(Sub(*copy).stitches.size(), 1000001u);
+    ReduceDensity(d, 8, {0});
+    EXPECT_EQ(Sub(d).stitches.size(), 9u);
+}
+
 TEST(GlobalMorphingIterator, WalksVisibleStitchesFromTheFirstColourChange)
 {
     auto d = DesignBuilder()
