@@ -3,7 +3,7 @@
 #include "StEdCommon/Algorithms/GlobalMorphing.h"
 #include "StEdCommon/Emboss/StitchStamping.h"
 #include "StEdCommon/ModifyDesign/ColourBlocks.h"
-#include "StEdCommon/ModifyDesign/GeometricPointTransform.h"
+#include "StEdCommon/ModifyDesign/PointEffects.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // horizontal and vertical skew, spherize, twirl, horizontal and vertical wave), then
 // purging the needle points the distortion crowded together.
 #include "StEdCommon/Algorithms/GlobalMorphingIterator.h"
-#include "StEdCommon/ModifyDesign/GeometricPointTransform.h"
+#include "StEdCommon/Algorithms/GeometricPointTransform.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +55,8 @@ private:
 } // namespace QorSoftware::StitchEditing
 
 namespace QorSoftware::StEdAlgorithms {
+
+using StitchEditing::CZudizoRuzodeDesign;
 
 // Each runs one effect over the visible stitches, then resets the draw range to the
 // visible stitches and marks the objects out of date.

@@ -1,4 +1,5 @@
-#include "StEdCommon/ModifyDesign/GeometricPointTransform.h"
+#include "StEdCommon/Algorithms/GeometricPointTransform.h"
+#include "StEdCommon/ModifyDesign/PointEffects.h"
 
 #include "StEdCommon/tests/StEdTestDesigns.h"
 

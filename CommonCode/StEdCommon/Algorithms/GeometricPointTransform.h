@@ -1,8 +1,7 @@
 #pragma once
 // Geometric distortions of single points (twirl, warp, magnet, local and global wave,
-// ripple, skew, spherize, pinch) and the brush-like effects around one point of a
-// stitch-editor design. Offsets are formed in single precision, everything else in
-// double precision, and results are stored in single precision.
+// ripple, skew, spherize, pinch). Offsets are formed in single precision, everything
+// else in double precision, and results are stored in single precision.
 #include "Fundamentals/CommonTypes.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
@@ -88,14 +87,7 @@ private:
 
 namespace QorSoftware::StEdAlgorithms {
 
-using StitchEditing::CZudizoRuzodeDesign;
-
-// Around the point, over the visible stitches of every type; the draw range is reset.
-void ApplyMagnet(CZudizoRuzodeDesign& design, CommonTypes::PointI point);
-void ApplyPolarize(CZudizoRuzodeDesign& design, CommonTypes::PointI point);
-void ApplyTwirl(CZudizoRuzodeDesign& design, CommonTypes::PointI point, bool clockwise);
-void ApplyLocalizedWave(CZudizoRuzodeDesign& design, CommonTypes::PointI point);
 // From the first to the last visible stitch (the whole design when none is visible).
-void UpdateDesignDrawingRange(CZudizoRuzodeDesign& design);
+void UpdateDesignDrawingRange(StitchEditing::CZudizoRuzodeDesign& design);
 
 } // namespace QorSoftware::StEdAlgorithms
