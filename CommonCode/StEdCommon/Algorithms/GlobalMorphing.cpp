@@ -92,7 +92,8 @@ void CGlobalMorphing::ApplyEffect(IGlobalMorphingIterator& adapter)
     auto it = MakeSharedIterator(adapter);
     if (!it)
         return;
-    const int32_t* v = m_parameters ? m_parameters->values : MorphingParameters().values;
+    static const MorphingParameters defaults;
+    const int32_t* v = m_parameters ? m_parameters->values : defaults.values;
     switch (m_effectType) {
     case 0:
         t.SetSpherizePinchFactor(v[0] == 0 ? -0.01 : -double(v[0]) / 100.0);

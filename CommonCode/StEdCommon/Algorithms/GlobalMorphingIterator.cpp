@@ -72,7 +72,7 @@ void GlobalMorphingIterator::RemoveNeedlePoints(const GlobalMorphingCoordinate* 
         return;
 
     auto& sub = *m_design.subDesign;
-    const auto copy = sub.Clone();
+    const auto& copy = m_design.subDesign; // read whole before the replacement goes in
     Qh4::CEmbSubDesign built;
     size_t next = 0;
     uint32_t removedBeforeFirst = 0, removedUpToLast = 0;
@@ -101,15 +101,23 @@ GlobalMorphingCoordinateIterator::GlobalMorphingCoordinateIterator(CZudizoRuzode
 {
     m_reader = design.subDesign->GetStitchReader();
     m_reader->First();
+    Load();
+}
+
+void GlobalMorphingCoordinateIterator::Load()
+{
+    if (!m_reader->IsDone())
+        m_current = m_reader->GetCurrentItem();
 }
 
 void GlobalMorphingCoordinateIterator::First()
 {
     m_reader = m_design.subDesign->GetStitchReader();
     m_reader->First();
+    Load();
     m_stitchIndex = 0;
     m_colourIndex = -1;
-    if (!m_reader->IsDone() && m_reader->GetCurrentItem().stitchType == EmbStitchType::ColourChange)
+    if (!m_reader->IsDone() && m_current.stitchType == EmbStitchType::ColourChange)
         m_colourIndex = 0;
     SkipHidden();
 }
@@ -117,8 +125,9 @@ void GlobalMorphingCoordinateIterator::First()
 void GlobalMorphingCoordinateIterator::Advance()
 {
     m_reader->Next();
+    Load();
     ++m_stitchIndex;
-    if (!m_reader->IsDone() && m_reader->GetCurrentItem().stitchType == EmbStitchType::ColourChange)
+    if (!m_reader->IsDone() && m_current.stitchType == EmbStitchType::ColourChange)
         ++m_colourIndex;
 }
 
@@ -147,18 +156,16 @@ bool GlobalMorphingCoordinateIterator::IsDone() const { return m_reader->IsDone(
 
 GlobalMorphingCoordinate GlobalMorphingCoordinateIterator::GetCurrentItem() const
 {
-    const CEmbStitch s = m_reader->GetCurrentItem();
-    return {float(s.pt.x), float(s.pt.y), uint8_t(s.stitchType), m_stitchIndex};
+    return {float(m_current.pt.x), float(m_current.pt.y), uint8_t(m_current.stitchType), m_stitchIndex};
 }
 
 void GlobalMorphingCoordinateIterator::SetCurrentItem(const GlobalMorphingCoordinate& item)
 {
     if (IsDone())
         return;
-    CEmbStitch s = m_reader->GetCurrentItem();
-    s.pt = {Maths::RoundHalfAwayFromZero(double(item.x)), Maths::RoundHalfAwayFromZero(double(item.y))};
-    s.stitchType = EmbStitchType(item.type);
-    m_reader->SetCurrentItem(s);
+    m_current.pt = {Maths::RoundHalfAwayFromZero(double(item.x)), Maths::RoundHalfAwayFromZero(double(item.y))};
+    m_current.stitchType = EmbStitchType(item.type);
+    m_reader->SetCurrentItem(m_current);
 }
 
 } // namespace QorSoftware::StitchEditing

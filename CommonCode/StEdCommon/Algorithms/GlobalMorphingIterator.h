@@ -62,6 +62,7 @@ public:
     void SetCurrentItem(const GlobalMorphingCoordinate& item) override;
 
 private:
+    void Load();
     void Advance();
     void SkipHidden();
     bool CurrentVisible() const;
@@ -70,6 +71,7 @@ private:
     std::shared_ptr<Qh4::IIterator<Qh4::CEmbStitch>> m_reader;
     int32_t m_stitchIndex = 0;
     int32_t m_colourIndex = -1;
+    Qh4::CEmbStitch m_current; // the reader's current stitch, read once per step
 };
 
 } // namespace QorSoftware::StitchEditing

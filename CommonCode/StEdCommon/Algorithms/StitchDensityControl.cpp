@@ -205,24 +205,37 @@ void CStitchDensityControl::SlimDownDensity(int32_t target, const SlimDownCallba
     if (!m_design || markerCount < 0)
         return;
     const auto all = CollectCoordinates();
-    // Walk positions of the plain points by the cell their rounded position lies in.
-    std::map<PointI, std::vector<int32_t>, DensityCellLess> byCell;
+    // Walk positions of the plain points by the cell their rounded position lies in,
+    // sorted by cell and then by position.
+    struct CellPosition {
+        PointI cell;
+        int32_t position;
+    };
+    std::vector<CellPosition> byCell;
+    byCell.reserve(all.size());
     for (size_t p = 0; p < all.size(); ++p) {
         const auto& c = all[p];
-        if (c.type != 0)
-            continue;
-        byCell[DensityCellOfPoint(Maths::RoundHalfAwayFromZero(c.x), Maths::RoundHalfAwayFromZero(c.y), m_cellSize)]
-            .push_back(int32_t(p));
+        if (c.type == 0)
+            byCell.push_back({DensityCellOfPoint(Maths::RoundHalfAwayFromZero(c.x), Maths::RoundHalfAwayFromZero(c.y),
+                                                 m_cellSize),
+                              int32_t(p)});
     }
-    static const std::vector<int32_t> none;
-    std::vector<int32_t> chosen;
+    const DensityCellLess less;
+    std::stable_sort(byCell.begin(), byCell.end(),
+                     [&](const CellPosition& a, const CellPosition& b) { return less(a.cell, b.cell); });
+    std::vector<int32_t> chosen, positions;
+    auto from = byCell.begin();
     for (const auto& [cell, count] : m_needleCounts) {
         if (!(count > target))
             continue;
         if (markerCount > 0 && !AreaShown(count, markerCount, markers))
             continue;
-        const auto found = byCell.find(cell);
-        SlimDownSubAreaIn(all, found == byCell.end() ? none : found->second, cell, target, chosen);
+        from = std::lower_bound(from, byCell.end(), cell,
+                                [&](const CellPosition& a, const PointI& c) { return less(a.cell, c); });
+        positions.clear();
+        for (auto it = from; it != byCell.end() && it->cell == cell; ++it)
+            positions.push_back(it->position);
+        SlimDownSubAreaIn(all, positions, cell, target, chosen);
     }
     if (chosen.empty())
         return;

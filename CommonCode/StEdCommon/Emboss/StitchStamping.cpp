@@ -77,6 +77,12 @@ bool StampVisible(const CZudizoRuzodeDesign& design, uint32_t index, int64_t blo
 bool StampNearLine(PointI p, const std::vector<std::pair<PointI, PointI>>& segments)
 {
     for (const auto& [a, b] : segments) {
+        // Nothing farther than the distance from the segment's box can be near it.
+        if (int64_t(p.x) < int64_t(std::min(a.x, b.x)) - kStampNearDistance ||
+            int64_t(p.x) > int64_t(std::max(a.x, b.x)) + kStampNearDistance ||
+            int64_t(p.y) < int64_t(std::min(a.y, b.y)) - kStampNearDistance ||
+            int64_t(p.y) > int64_t(std::max(a.y, b.y)) + kStampNearDistance)
+            continue;
         for (const PointI& e : {a, b}) {
             const int64_t dx = std::llabs(int64_t(p.x) - e.x), dy = std::llabs(int64_t(p.y) - e.y);
             if (dx <= kStampNearDistance && dy <= kStampNearDistance) {
@@ -120,12 +126,12 @@ void LineStamp(CZudizoRuzodeDesign& design, const std::vector<PointI>& lines, Po
         previous = s.pt;
         previousType = s.stitchType;
         if (k == 0 || t == EmbStitchType::ColourChange || t == EmbStitchType::Trim ||
-            s.stitchType != EmbStitchType::Stitch || !StampVisible(design, k, block))
+            s.stitchType != EmbStitchType::Stitch)
             return true;
         if ((D.x < box.left && J.x < box.left) || (D.x > box.right && J.x > box.right) ||
             (D.y < box.top && J.y < box.top) || (D.y > box.bottom && J.y > box.bottom))
             return true;
-        if (StampSquared(D, J) < kStampMinSegmentSquared)
+        if (StampSquared(D, J) < kStampMinSegmentSquared || !StampVisible(design, k, block))
             return true;
         crossings.clear();
         for (const auto& [a, b] : stamp.segments) {
@@ -201,8 +207,8 @@ void RemoveStitchesNearLines(CZudizoRuzodeDesign& design, const std::vector<Poin
             }
         }
         bool near = false;
-        if (canBeNear && visible(i, block) && s.pt.x >= area.left && s.pt.x < area.right && s.pt.y >= area.top &&
-            s.pt.y < area.bottom)
+        if (canBeNear && s.pt.x >= area.left && s.pt.x < area.right && s.pt.y >= area.top && s.pt.y < area.bottom &&
+            visible(i, block))
             near = StampNearLine(cur, own.segments);
         if (havePrevious && !(previous == cur)) {
             before = previous;

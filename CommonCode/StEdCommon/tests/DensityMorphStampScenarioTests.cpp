@@ -21,17 +21,6 @@ namespace {
 
 using namespace StitchEditing;
 
-std::vector<CEmbStitch> MorphScenarioBlock(const Qh4::IEmbSubDesign& d, uint32_t wanted)
-{
-    std::vector<CEmbStitch> out;
-    StEdAlgorithms::WalkPositions(d, [&](const CEmbStitch& s, uint32_t, uint32_t block) {
-        if (block == wanted)
-            out.push_back(s);
-        return block <= wanted;
-    });
-    return out;
-}
-
 // The densest cell, and how many points thinning to the target takes away.
 std::pair<uint32_t, size_t> MorphScenarioDensity(CZudizoRuzodeDesign& d, int32_t target)
 {
@@ -53,7 +42,7 @@ TEST(DensityMorphStampScenario, SampleTwirledThinnedEmbossedSavedAndReadBack)
     CZudizoRuzodeDesign d(opened.designs[0].design->Clone());
     ASSERT_GE(d.colourVisibility.size(), 2u);
     SetColourVisibility(d, 1, false);
-    const auto hiddenBefore = MorphScenarioBlock(*d.subDesign, 1);
+    const auto hiddenBefore = StitchesOfBlock(*d.subDesign, 1);
     ASSERT_FALSE(hiddenBefore.empty());
     const auto bounds = Qh4::GetBounds(*d.subDesign, Qh4::EGetBounds::Stitches);
 
@@ -85,7 +74,7 @@ TEST(DensityMorphStampScenario, SampleTwirledThinnedEmbossedSavedAndReadBack)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->GetStitchCount(), embossed);
     EXPECT_EQ(back[0]->GetColourCount(), d.colourVisibility.size());
-    const auto hiddenAfter = MorphScenarioBlock(*back[0], 1);
+    const auto hiddenAfter = StitchesOfBlock(*back[0], 1);
     ASSERT_EQ(hiddenAfter.size(), hiddenBefore.size());
     for (size_t i = 0; i < hiddenBefore.size(); ++i) {
         EXPECT_EQ(hiddenAfter[i].pt, hiddenBefore[i].pt) << i;
