@@ -72,11 +72,10 @@ void GlobalMorphingIterator::RemoveNeedlePoints(const GlobalMorphingCoordinate* 
         return;
 
     auto& sub = *m_design.subDesign;
-    const auto& copy = m_design.subDesign; // read whole before the replacement goes in
     Qh4::CEmbSubDesign built;
     size_t next = 0;
     uint32_t removedBeforeFirst = 0, removedUpToLast = 0;
-    StEdAlgorithms::WalkPositions(*copy, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
+    StEdAlgorithms::WalkPositions(sub, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
         while (next < gone.size() && gone[next] < i)
             ++next;
         if (next < gone.size() && gone[next] == i) {
@@ -85,7 +84,7 @@ void GlobalMorphingIterator::RemoveNeedlePoints(const GlobalMorphingCoordinate* 
             return true;
         }
         if (StEdAlgorithms::IsColourChange(s))
-            built.AddColourStitch(StEdAlgorithms::ThreadOfBlock(*copy, block), s.pt, s.selected, s.visible);
+            built.AddColourStitch(StEdAlgorithms::ThreadOfBlock(sub, block), s.pt, s.selected, s.visible);
         else
             built.AddStitch(s);
         return true;
