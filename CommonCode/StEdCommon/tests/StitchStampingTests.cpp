@@ -1,5 +1,8 @@
 #include "StEdCommon/Emboss/StitchStamping.h"
 
+#include "Brushwise/Node.h"
+#include "Fundamentals/ArchiverStream.h"
+
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/tests/StEdTestDesigns.h"
 
@@ -347,6 +350,17 @@ TEST(StampDrawingBytes, BadBytesComeBackAsAnError)
         EXPECT_TRUE(result.error.has_value()) << bytes.size();
         EXPECT_FALSE(result.root);
     }
+    // A drawing written by the format's writer reads back whole; every shorter prefix is refused.
+    const Brushwise::CRoot root;
+    Brushwise::SavePFFFSource source;
+    source.root = &root;
+    Archivers::MemoryStreamRW out;
+    ASSERT_FALSE(Brushwise::SavePFFFV1(out, source));
+    const auto whole = LoadPfffFromBytesArray(out.Bytes());
+    EXPECT_FALSE(whole.error.has_value());
+    EXPECT_TRUE(whole.root);
+    for (size_t n = 0; n < out.Bytes().size(); ++n)
+        EXPECT_TRUE(LoadPfffFromBytesArray({out.Bytes().begin(), out.Bytes().begin() + long(n)}).error.has_value()) << n;
 }
 
 } // namespace
