@@ -3,10 +3,12 @@
 #include "Fundamentals/Optional.h"
 #include "Maths/LinePrimitives.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "StEdCommon/Algorithms/StitchDensityControl.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StitchAlgorithms/ColourSort/ColourSortQh4.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace QorSoftware::StitchEditing {
@@ -261,6 +263,19 @@ std::unique_ptr<Qh4::IEmbSubDesign> MakeDesignFromVisible(const CZudizoRuzodeDes
         return Qh4::IEmbSubDesign::VisitContinuation::Continue;
     });
     return out;
+}
+
+void ReduceDensity(CZudizoRuzodeDesign& design, int32_t target, std::vector<int32_t> markers)
+{
+    if (!design.subDesign)
+        return;
+    GlobalMorphingIterator adapter(design);
+    CStitchDensityControl density(&adapter);
+    density.CalculateDensity();
+    density.SlimDownDensity(target, {}, int32_t(std::min<size_t>(markers.size(), INT32_MAX)), markers.data());
+    const size_t count = design.subDesign->GetStitchCount();
+    design.drawRange = {0, count == 0 ? 0u : uint32_t(count - 1)};
+    design.canObjectsOutOfDate = true;
 }
 
 } // namespace QorSoftware::StitchEditing

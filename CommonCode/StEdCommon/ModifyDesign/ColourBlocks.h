@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::StitchEditing {
 
@@ -29,5 +30,8 @@ void MergeColourIntoPreviousColour(CZudizoRuzodeDesign& design, uint32_t colourI
 void ChangeVisibleStitchesToOneColour(CZudizoRuzodeDesign& design, Qh4::CEmbThread thread);
 // The visible plain stitches, each block opened by its thread; empty when none is shown.
 std::unique_ptr<Qh4::IEmbSubDesign> MakeDesignFromVisible(const CZudizoRuzodeDesign& design);
+// Thins every 1 mm cell above the target whose count the density-class markers choose
+// (none: every cell); afterwards the draw range covers the whole design.
+void ReduceDensity(CZudizoRuzodeDesign& design, int32_t target, std::vector<int32_t> markers);
 
 } // namespace QorSoftware::StitchEditing

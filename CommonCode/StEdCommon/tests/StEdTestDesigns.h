@@ -1,6 +1,7 @@
 #pragma once
 // Small stitch-editor designs built by the tests.
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
 #include <memory>
@@ -97,6 +98,18 @@ inline std::vector<EmbStitchType> Types(const CZudizoRuzodeDesign& d)
     std::vector<EmbStitchType> out;
     for (const auto& s : Sub(d).stitches)
         out.push_back(s.stitchType);
+    return out;
+}
+
+// The stitches of one colour block, in order.
+inline std::vector<CEmbStitch> StitchesOfBlock(const Qh4::IEmbSubDesign& d, uint32_t wanted)
+{
+    std::vector<CEmbStitch> out;
+    StEdAlgorithms::WalkPositions(d, [&](const CEmbStitch& s, uint32_t, uint32_t block) {
+        if (block == wanted)
+            out.push_back(s);
+        return block <= wanted;
+    });
     return out;
 }
 

@@ -19,18 +19,6 @@ namespace {
 
 using namespace StitchEditing;
 
-// The stitches of one colour block, in order.
-std::vector<CEmbStitch> FilesScenarioBlock(const Qh4::IEmbSubDesign& d, uint32_t wanted)
-{
-    std::vector<CEmbStitch> out;
-    StEdAlgorithms::WalkPositions(d, [&](const CEmbStitch& s, uint32_t, uint32_t block) {
-        if (block == wanted)
-            out.push_back(s);
-        return block <= wanted;
-    });
-    return out;
-}
-
 TEST(StitchEditingFilesScenario, SampleOpenedCleanedUpSavedAndReadBack)
 {
     OpenParams params;
@@ -40,7 +28,7 @@ TEST(StitchEditingFilesScenario, SampleOpenedCleanedUpSavedAndReadBack)
     ASSERT_FALSE(opened.designs.empty());
     CZudizoRuzodeDesign d(opened.designs[0].design->Clone());
     ASSERT_GE(d.colourVisibility.size(), 2u);
-    const auto hiddenBefore = FilesScenarioBlock(*d.subDesign, 1);
+    const auto hiddenBefore = StitchesOfBlock(*d.subDesign, 1);
     ASSERT_FALSE(hiddenBefore.empty());
 
     // Hide the second colour, step on (several shown: the first alone is shown).
@@ -50,7 +38,7 @@ TEST(StitchEditingFilesScenario, SampleOpenedCleanedUpSavedAndReadBack)
 
     // A copy of the first block in at stitch 10: the same thread, so no block is added.
     Qh4::CEmbSubDesign firstBlock;
-    for (const auto& s : FilesScenarioBlock(*d.subDesign, 0))
+    for (const auto& s : StitchesOfBlock(*d.subDesign, 0))
         firstBlock.stitches.push_back(s);
     firstBlock.threads.push_back(StEdAlgorithms::ThreadOfBlock(*d.subDesign, 0));
     const size_t colours = d.subDesign->GetColourCount();
@@ -65,7 +53,7 @@ TEST(StitchEditingFilesScenario, SampleOpenedCleanedUpSavedAndReadBack)
     AutoAddTrimInDesign(d);
     EXPECT_EQ(AutoAddTrimInDesign(d), 0);
     StEdAlgorithms::StitchOptimizerWithSensitivity(d, 1, 8, StitchAlgorithms::ProcessingScope::Visible);
-    EXPECT_EQ(FilesScenarioBlock(*d.subDesign, 1).size(), hiddenBefore.size());
+    EXPECT_EQ(StitchesOfBlock(*d.subDesign, 1).size(), hiddenBefore.size());
 
     const auto saved = SaveToQh4FileBytes({{&d}}, {});
     ASSERT_FALSE(saved.failed);
@@ -78,7 +66,7 @@ TEST(StitchEditingFilesScenario, SampleOpenedCleanedUpSavedAndReadBack)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->GetStitchCount(), d.subDesign->GetStitchCount());
     EXPECT_EQ(back[0]->GetColourCount(), colours);
-    const auto hiddenAfter = FilesScenarioBlock(*back[0], 1);
+    const auto hiddenAfter = StitchesOfBlock(*back[0], 1);
     ASSERT_EQ(hiddenAfter.size(), hiddenBefore.size());
     for (size_t i = 0; i < hiddenBefore.size(); ++i) {
         EXPECT_EQ(hiddenAfter[i].pt, hiddenBefore[i].pt) << i;
