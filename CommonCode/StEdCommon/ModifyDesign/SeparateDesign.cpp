@@ -246,10 +246,19 @@ bool RemoveUnderlyingStitches(Qh4::IEmbSubDesign& design, const CZudizoRuzodeDes
     }
 
     DeleteSelectedStitches(design, drawRange);
+    // A leading colour change that was cut away takes the place of the first needle
+    // point left; not that of a colour change of an emptied block, which lay under the
+    // object and would stay there once the block is gone.
     if (design.GetStitchCount() > 1) {
         CEmbStitch head = design.GetStitchAt(0);
         if (StEdAlgorithms::IsColourChange(head) && head.selected) {
-            head.pt = design.GetStitchAt(1).pt;
+            optional<PointI> next;
+            StEdAlgorithms::WalkPositions(design, [&](const CEmbStitch& s, uint32_t i, uint32_t) {
+                if (i > 0 && !StEdAlgorithms::IsColourChange(s))
+                    next = s.pt;
+                return !next;
+            });
+            head.pt = next ? *next : design.GetStitchAt(1).pt;
             design.SetStitchAt(head, 0);
         }
     }
