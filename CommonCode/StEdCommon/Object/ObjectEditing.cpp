@@ -287,6 +287,9 @@ void RegenerateStitchesForModifiedObject(CZudizoRuzodeDesign& design, uint64_t o
         made.stitches.erase(made.stitches.begin());
         made.threads.erase(made.threads.begin());
     }
+    // An object that sews nothing (no points left, say) keeps the stitches it had.
+    if (made.stitches.empty())
+        return;
 
     // The old stitches out and the new in on a copy, which replaces the sub-design whole.
     std::shared_ptr<Qh4::IEmbSubDesign> work(design.subDesign->Clone());

@@ -29,8 +29,9 @@ bool DeleteVadadAderObjectLine(const std::shared_ptr<ShapeListObjects::MyObject>
                                float zoom);
 
 // Object 0, an index outside the list, an object without stitch object and a stitch
-// range outside the stitches change nothing. The new stitches are made and put in on
-// a copy, which replaces the sub-design only when complete.
+// range outside the stitches change nothing, and so does an object that sews nothing.
+// The new stitches are made and put in on a copy, which replaces the sub-design only
+// when complete.
 void RegenerateStitchesForModifiedObject(CZudizoRuzodeDesign& design, uint64_t objectIndex);
 // The edited copy replaces the object being edited, which is sewn again.
 void CreateEditedObjectsStitches(CZudizoRuzodeDesign& design,

@@ -286,8 +286,9 @@ TEST(ObjectEditing, DensityStepsSkipObjectsAtTheLimitsAndChangePrivateCopies)
         EXPECT_EQ(fill.GetDensityData().GetOverallDensity(), c.fillAfter);
         EXPECT_EQ(column.densityData.GetOverallDensity(), c.columnAfter);
         EXPECT_FALSE(d.canObjectsOutOfDate);
-        if (!c.changed)
+        if (!c.changed) {
             EXPECT_EQ(Positions(d), stitches);
+        }
         // The snapshot's shared objects and stitches are as they were.
         const auto& before = static_cast<const ShapeListObjects::SFillStitch&>(*snapshot->canObjects[1].object);
         EXPECT_EQ(before.GetDensityData().GetOverallDensity(), c.fill);
@@ -362,6 +363,75 @@ TEST(ObjectEditing, SettingsAndConversionsReachSelectedObjectsOfTheType)
     EXPECT_EQ(d.canObjects[2].object, fill);
     EXPECT_EQ(Positions(d), stitches);
     EXPECT_FALSE(d.canObjectsOutOfDate);
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+using namespace StitchEditing;
+
+TEST(ObjectEditingBadInput, MissingObjectsPointsAndSubDesignChangeNothing)
+{
+    FakeStitchPass pass(3);
+    // Entries without stitch object or without points, all selected.
+    auto d = DesignWithObjects(50, {{0, 9}, {10, 19}, {20, 29}},
+                               {Line({{0, 0}, {1, 0}}), nullptr, std::make_shared<ShapeListObjects::SRunningStitch>()});
+    d.canObjects[1].object.reset();
+    for (int i : {1, 2})
+        SelectObject(d, i, true);
+    const auto stitches = Positions(d);
+    EXPECT_FALSE(SelectObjectPoint(d, {0, 0}, 1e9, 1));
+    EXPECT_FALSE(EditObject(d, {0, 0}, true, 1));
+    EXPECT_FALSE(IncreaseSelectedObjectsDensity(d));
+    AlignSelectedObjectsOriginHandles(d);
+    ConvertSelectedObjectsOfType(d, ObjectTypes::RunningStitch, ShapeListObjects::STripleStitch());
+    EditSelectedObjectsOfType(d, ObjectTypes::FillStitch, ShapeListObjects::SRunningStitch());
+    RemoveStitchesUnderSelectedObject(d);
+    EXPECT_FALSE(GetObjectBeingEdited(d));
+    EXPECT_EQ(Positions(d), stitches);
+    EXPECT_EQ(d.canObjects.size(), 3u);
+
+    // Point paths the object cannot resolve.
+    auto line = DesignWithObjects(50, {{0, 9}, {10, 19}}, {Line({{0, 0}, {1, 0}}), Line({{5, 5}, {9, 9}})});
+    SelectObject(line, 1, true);
+    for (const char* path : {"outline.99", ".", "nothing.0"}) {
+        line.canObjects[1].selectedPointPath = path;
+        EXPECT_TRUE(EditObject(line, {100, 100}, true, 1)) << path;
+        EXPECT_EQ(OutlineOf(*line.canObjects[1].object), (std::vector<PointI>{{5, 5}, {9, 9}})) << path;
+    }
+
+    // A design without sub-design or without stitches.
+    CZudizoRuzodeDesign empty;
+    CreateCanObjectsFromDesign(empty);
+    EXPECT_TRUE(empty.canObjects.empty());
+    EXPECT_FALSE(SelectObjectPoint(empty, {0, 0}, 5, 1));
+    RemoveStitchesUnderSelectedObject(empty);
+    auto noStitches = DesignBuilder().Design();
+    CreateCanObjectsFromDesign(noStitches);
+    EXPECT_TRUE(noStitches.canObjects.empty());
+
+    // Guide lines of 0 and 1 points, groups of direction lines only.
+    const auto fill = Vadad(SquarePoints(0, 0, 100));
+    EXPECT_FALSE(InsertVadadAderObjectLine(fill, {}, {}));
+    EXPECT_FALSE(InsertVadadAderObjectLine(fill, {{1, 1}}, Corners(1)));
+    auto directions = std::make_shared<GroupsObject>(std::vector<GroupsObject::Group>{
+        {"directionLine.0", EnumData::Type::OpenLine, {{0, 0}, {50, 0}}},
+        {"directionLine.1", EnumData::Type::OpenLine, {{0, 10}, {50, 10}}}});
+    EXPECT_FALSE(InsertObjectPoint(directions, {1, 1}, false, 1));
+}
+
+TEST(ObjectEditingBadInput, RegenerationInAMillionStitches)
+{
+    FakeStitchPass pass(10);
+    auto d = DesignWithObjects(1000000, {{0, 9}, {10, 999989}, {999990, 999999}});
+    RegenerateStitchesForModifiedObject(d, 1);
+    EXPECT_EQ(d.subDesign->GetStitchCount(), 10u + 10u + 10u);
+    EXPECT_EQ(d.canObjects[2].startStitch, 20);
+    EXPECT_EQ(d.canObjects[2].endStitch, 29);
+    EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{0, 29}));
 }
 
 } // namespace

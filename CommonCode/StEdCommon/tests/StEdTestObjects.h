@@ -89,7 +89,7 @@ inline CZudizoRuzodeDesign DesignWithObjects(int stitches, const std::vector<std
 }
 
 // Stands in for the final stitch pass: a colour change for each colour-change object and
-// `perObject` stitches for every other object; throws when asked to.
+// `perObject` stitches for every other object with points; throws when asked to.
 class FakeStitchPass : public ShapeListObjects::IShapeListStitchPass {
 public:
     explicit FakeStitchPass(int perObject, bool fail = false) : m_perObject(perObject), m_fail(fail)
@@ -107,6 +107,8 @@ public:
             }
             if (m_fail)
                 throw std::runtime_error("stitch pass failed");
+            if (!entry->object->GetFirstPoint(nullptr))
+                continue;
             for (int i = 0; i < m_perObject; ++i)
                 design.AddStitch(CEmbStitch({7000 + i, 7000}, EmbStitchType::Stitch, true, true));
         }
