@@ -161,21 +161,7 @@ bool SelectObjectPoint(CZudizoRuzodeDesign& design, PointI point, double limit, 
         return false;
     for (Object& o : design.canObjects)
         o.selectedPointPath.clear();
-    ObjectHitTest::HitTester tester(float(point.x), float(point.y));
-    const auto parameters = ObjectHitTest::ZoomedParameters(zoom);
-    Object* nearest = nullptr;
-    std::string path;
-    for (auto it = design.canObjects.rbegin(); it != design.canObjects.rend(); ++it) {
-        if (!it->selected || !it->object)
-            continue;
-        ObjectHitTest::EnumInto(*it->object, tester, "", parameters);
-        const double distance = tester.BestDistance();
-        if (tester.Found() && distance < limit) {
-            nearest = &*it;
-            path = tester.IndexPath();
-            limit = distance;
-        }
-    }
+    const auto [nearest, path] = ObjectHitTest::FindNearestSelectedPoint(design, point, zoom, limit);
     if (!nearest)
         return false;
     nearest->selectedPointPath = path;

@@ -3,6 +3,8 @@
 // object after object, so the best distance carries over and a later group only wins
 // when strictly nearer.
 #include "CanFileManager/MyObject.h"
+#include "Fundamentals/CommonTypes.h"
+#include "StEdCommon/ZudizoRuzodeDesign.h"
 
 #include <cmath>
 #include <string>
@@ -69,6 +71,34 @@ inline void EnumInto(const ShapeListObjects::MyObject& object, HitTester& tester
             tester.Add(group, data);
         },
         path, parameters);
+}
+
+struct NearestPoint {
+    CZudizoRuzodeDesign::canObject* object = nullptr;
+    std::string path;
+};
+
+// The selected objects from the last to the first through one tester: an object is
+// taken when its nearest point is strictly nearer than the limit and every earlier
+// taker, so the later object wins a tie.
+inline NearestPoint FindNearestSelectedPoint(CZudizoRuzodeDesign& design, CommonTypes::PointI point, float zoom,
+                                             double limit)
+{
+    HitTester tester(float(point.x), float(point.y));
+    const auto parameters = ZoomedParameters(zoom);
+    NearestPoint nearest;
+    for (auto it = design.canObjects.rbegin(); it != design.canObjects.rend(); ++it) {
+        if (!it->selected || !it->object)
+            continue;
+        EnumInto(*it->object, tester, "", parameters);
+        const double distance = tester.BestDistance();
+        if (tester.Found() && distance < limit) {
+            nearest.object = &*it;
+            nearest.path = tester.IndexPath();
+            limit = distance;
+        }
+    }
+    return nearest;
 }
 
 } // namespace QorSoftware::StitchEditing::ObjectHitTest

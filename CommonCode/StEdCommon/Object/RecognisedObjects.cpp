@@ -182,22 +182,8 @@ SharedCanObject GetNearestSelectedObjectToPoint(CZudizoRuzodeDesign& design, Com
     if (!design.subDesign)
         return nullptr;
     ClearPointPaths(design);
-    ObjectHitTest::HitTester tester(float(point.x), float(point.y));
-    const auto parameters = ObjectHitTest::ZoomedParameters(zoom);
-    double limit = std::numeric_limits<double>::max();
-    Object* nearest = nullptr;
-    std::string path;
-    for (auto it = design.canObjects.rbegin(); it != design.canObjects.rend(); ++it) {
-        if (!it->selected || !it->object)
-            continue;
-        ObjectHitTest::EnumInto(*it->object, tester, "", parameters);
-        const float distance = tester.BestDistance();
-        if (tester.Found() && limit > distance) {
-            nearest = &*it;
-            path = tester.IndexPath();
-            limit = distance;
-        }
-    }
+    const auto [nearest, path] =
+        ObjectHitTest::FindNearestSelectedPoint(design, point, zoom, std::numeric_limits<double>::max());
     if (!nearest || path.empty())
         return nullptr;
     nearest->selected = true;
