@@ -127,11 +127,11 @@ void RemoveUnderlyingStitchesAfter100k(benchmark::State& state)
     for (int i = 1; i < 100000; ++i) {
         const int row = i / 200;
         const int col = i % 200;
-        sub->AddStitch(Qh4::CEmbStitch({(row % 2 ? 199 - col : col) * 10, row * 4}, Qh4::EmbStitchType::Stitch, false,
-                                       true));
+        sub->AddStitch(
+            Qh4::CEmbStitch({(row % 2 ? 199 - col : col) * 10, row * 4}, Qh4::EmbStitchType::Stitch, false, true));
     }
-    sub->AddColourStitch(Qh4::MakeEmbThread(10, 20, 30, 40, Qh4::MaterialType::Rayon, "B", "2", "B"), {900, 900},
-                         false, true);
+    sub->AddColourStitch(Qh4::MakeEmbThread(10, 20, 30, 40, Qh4::MaterialType::Rayon, "B", "2", "B"), {900, 900}, false,
+                         true);
     for (int i = 0; i < 100; ++i)
         sub->AddStitch(Qh4::CEmbStitch({900 + i, 900 + (i % 2) * 200}, Qh4::EmbStitchType::Stitch, false, true));
     const CZudizoRuzodeDesign source(Owned(std::move(sub)));

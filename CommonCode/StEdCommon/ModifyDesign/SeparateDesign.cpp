@@ -237,9 +237,9 @@ bool RemoveUnderlyingStitches(Qh4::IEmbSubDesign& design, const CZudizoRuzodeDes
     Maths::ConvertShapeToPolygon(polygon, outline.data(), corners.data(), int(outline.size()), kCutFlattening);
     StitchAlgorithmsQh4::CDesignSplitter splitter;
     const int n = int(polygon.size());
-    const auto result = polygon.size() < 4 ? nullptr
-                                           : splitter.SplitDesign(candidates, polygon.data(), n,
-                                                                  StitchAlgorithmsQh4::eSplitOutside);
+    const auto result = polygon.size() < 4
+                            ? nullptr
+                            : splitter.SplitDesign(candidates, polygon.data(), n, StitchAlgorithmsQh4::eSplitOutside);
     if (!result) {
         RestoreSelection(design, selection);
         return false;
@@ -266,8 +266,7 @@ bool RemoveUnderlyingStitches(Qh4::IEmbSubDesign& design, const CZudizoRuzodeDes
         if (!candidates.stitches.empty() && outsidePart->GetStitchCount() > 0 && objectFirst) {
             CEmbStitch k = outsidePart->GetStitchAt(0);
             const CEmbStitch& t = candidates.stitches.front();
-            if (k.stitchType == t.stitchType && k.pt == t.pt && k.visible == t.visible && !k.selected &&
-                !t.selected) {
+            if (k.stitchType == t.stitchType && k.pt == t.pt && k.visible == t.visible && !k.selected && !t.selected) {
                 k.pt = *objectFirst;
                 outsidePart->SetStitchAt(k, 0);
             }

@@ -39,7 +39,8 @@ ShapeListObjects::CurvePointType GivenPointType(bool corner)
 // Regenerations keep the adjusted list in use when it was up to date before.
 class KeepObjectsInUse {
 public:
-    explicit KeepObjectsInUse(CZudizoRuzodeDesign& design) : m_design(design), m_wasOutOfDate(design.canObjectsOutOfDate)
+    explicit KeepObjectsInUse(CZudizoRuzodeDesign& design)
+        : m_design(design), m_wasOutOfDate(design.canObjectsOutOfDate)
     {
     }
     ~KeepObjectsInUse()
@@ -147,7 +148,7 @@ bool StepDensity(CZudizoRuzodeDesign& design, int step)
 Qh4::CEmbThread ThreadAt(const Qh4::IEmbSubDesign& design, int64_t thread)
 {
     return thread >= 0 && thread < int64_t(design.GetColourCount()) ? design.GetColour(size_t(thread))
-                                                                     : Qh4::CEmbThread();
+                                                                    : Qh4::CEmbThread();
 }
 
 } // namespace
@@ -373,8 +374,8 @@ void ConvertSelectedObjectsOfType(CZudizoRuzodeDesign& design, ObjectTypes type,
 
 void RemoveStitchesUnderSelectedObject(CZudizoRuzodeDesign& design)
 {
-    const auto it = std::find_if(design.canObjects.begin(), design.canObjects.end(),
-                                 [](const Object& o) { return o.selected; });
+    const auto it =
+        std::find_if(design.canObjects.begin(), design.canObjects.end(), [](const Object& o) { return o.selected; });
     if (it == design.canObjects.end() || !design.subDesign)
         return;
     const size_t i = size_t(it - design.canObjects.begin());

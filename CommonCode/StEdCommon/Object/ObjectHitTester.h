@@ -66,11 +66,9 @@ inline ShapeListObjects::EnumPointParameters ZoomedParameters(float zoom)
 inline void EnumInto(const ShapeListObjects::MyObject& object, HitTester& tester, const char* path,
                      const ShapeListObjects::EnumPointParameters& parameters)
 {
-    object.EnumPointDataRO(
-        [&tester](const std::string& group, const ShapeListObjects::EnumData& data, const ShapeListObjects::MyObject*) {
-            tester.Add(group, data);
-        },
-        path, parameters);
+    object.EnumPointDataRO([&tester](const std::string& group, const ShapeListObjects::EnumData& data,
+                                     const ShapeListObjects::MyObject*) { tester.Add(group, data); },
+                           path, parameters);
 }
 
 struct NearestPoint {

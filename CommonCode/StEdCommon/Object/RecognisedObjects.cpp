@@ -38,8 +38,9 @@ bool IsSelectedVadadAder(const Object& o)
 ObjectTypes CanObjectTypeForMatching(const MyObject& object)
 {
     const ObjectTypes own = object.ObjectName();
-    return own == ObjectTypes::SpecialityFill ? ShapeListObjects::ObjectType(object, ShapeListObjects::EObjectType::SubType)
-                                              : own;
+    return own == ObjectTypes::SpecialityFill
+               ? ShapeListObjects::ObjectType(object, ShapeListObjects::EObjectType::SubType)
+               : own;
 }
 
 void CreateCanObjectsFromDesign(CZudizoRuzodeDesign& design) { design.CreateCanObjectsFromDesign(); }
@@ -75,11 +76,9 @@ bool AreVadadAderObjectsWithLinesSelected(const CZudizoRuzodeDesign& design)
         if (!o.selected || !o.object)
             continue;
         bool lines = false;
-        o.object->EnumPointDataRO(
-            [&lines](const std::string&, const ShapeListObjects::EnumData& data, const MyObject*) {
-                lines = lines || (data.count > 0 && data.points);
-            },
-            "vadadAderLine", ShapeListObjects::EnumPointParameters());
+        o.object->EnumPointDataRO([&lines](const std::string&, const ShapeListObjects::EnumData& data,
+                                           const MyObject*) { lines = lines || (data.count > 0 && data.points); },
+                                  "vadadAderLine", ShapeListObjects::EnumPointParameters());
         if (lines)
             return true;
     }

@@ -50,11 +50,9 @@ TEST(ObjectEditingScenario, SampleColumnEditedDensifiedCutUnderAndSaved)
     // Drag the column's third point 10 units right.
     SelectObject(d, int64_t(column), true);
     std::vector<PointI> rungs;
-    d.canObjects[column].object->EnumPointDataRO(
-        [&](const std::string&, const ShapeListObjects::EnumData& g, const MyObject*) {
-            rungs.assign(g.points, g.points + g.count);
-        },
-        "column", ShapeListObjects::EnumPointParameters());
+    d.canObjects[column].object->EnumPointDataRO([&](const std::string&, const ShapeListObjects::EnumData& g,
+                                                     const MyObject*) { rungs.assign(g.points, g.points + g.count); },
+                                                 "column", ShapeListObjects::EnumPointParameters());
     ASSERT_GE(rungs.size(), 4u);
     const float zoom = 2;
     ASSERT_TRUE(SelectObjectPoint(d, {rungs[2].x + 1, rungs[2].y}, 5 / zoom, zoom));
@@ -112,7 +110,8 @@ TEST(ObjectEditingScenario, SampleColumnEditedDensifiedCutUnderAndSaved)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->GetStitchCount(), d.subDesign->GetStitchCount());
     EXPECT_EQ(back[0]->GetColourCount(), d.subDesign->GetColourCount());
-    EXPECT_EQ(back[0]->GetStitchAt(unsigned(moved.startStitch)).pt, d.subDesign->GetStitchAt(unsigned(moved.startStitch)).pt);
+    EXPECT_EQ(back[0]->GetStitchAt(unsigned(moved.startStitch)).pt,
+              d.subDesign->GetStitchAt(unsigned(moved.startStitch)).pt);
 }
 
 } // namespace

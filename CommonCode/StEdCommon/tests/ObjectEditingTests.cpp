@@ -178,7 +178,8 @@ TEST(ObjectEditing, RegenerationReplacesTheRangeAndMovesLaterObjects)
     const auto before = Positions(d);
     const size_t colours = d.subDesign->GetColourCount();
     RegenerateStitchesForModifiedObject(d, 3);
-    EXPECT_EQ(Ranges(d), (std::vector<std::pair<int32_t, int32_t>>{{1, 49}, {50, 79}, {80, 99}, {100, 159}, {160, 209}}));
+    EXPECT_EQ(Ranges(d),
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 49}, {50, 79}, {80, 99}, {100, 159}, {160, 209}}));
     ASSERT_EQ(d.subDesign->GetStitchCount(), 310u);
     // Without their leading colour change: the block goes on.
     EXPECT_EQ(d.subDesign->GetColourCount(), colours);
@@ -224,8 +225,14 @@ TEST(ObjectEditing, ColourChangesInsideTheRangeGoWithTheirThreadsAndFlags)
     FakeStitchPass pass(5);
     // Object 1 holds the colour change of block 2 inside; block 3 is hidden.
     auto d = DesignBuilder()
-                 .Colour(1).Run(10, 0, 0).Colour(2).Run(10, 0, 10)
-                 .Colour(3).Run(10, 0, 20).Colour(4).Run(10, 0, 30)
+                 .Colour(1)
+                 .Run(10, 0, 0)
+                 .Colour(2)
+                 .Run(10, 0, 10)
+                 .Colour(3)
+                 .Run(10, 0, 20)
+                 .Colour(4)
+                 .Run(10, 0, 30)
                  .Design();
     d.canObjects.push_back({0, 10, Line({{0, 0}, {1, 0}}), Thread(1), false, ""});
     d.canObjects.push_back({12, 25, Line({{0, 0}, {1, 0}}), Thread(2), false, ""});
@@ -337,9 +344,9 @@ TEST(ObjectEditing, OriginOfTheLastSelectedFillGoesToTheOthersHighestFirst)
 TEST(ObjectEditing, SettingsAndConversionsReachSelectedObjectsOfTheType)
 {
     FakeStitchPass pass(4);
-    auto d = DesignWithObjects(100, {{1, 9}, {10, 19}, {20, 29}, {30, 39}},
-                               {Line({{0, 0}, {1, 0}}), Line({{0, 0}, {9, 0}}), Fill(SquarePoints(0, 0, 50)),
-                                Line({{0, 0}, {9, 9}})});
+    auto d = DesignWithObjects(
+        100, {{1, 9}, {10, 19}, {20, 29}, {30, 39}},
+        {Line({{0, 0}, {1, 0}}), Line({{0, 0}, {9, 0}}), Fill(SquarePoints(0, 0, 50)), Line({{0, 0}, {9, 9}})});
     for (int i : {1, 2})
         SelectObject(d, i, true);
     CloneSelectedObjects(d);
@@ -417,9 +424,9 @@ TEST(ObjectEditingBadInput, MissingObjectsPointsAndSubDesignChangeNothing)
     const auto fill = Vadad(SquarePoints(0, 0, 100));
     EXPECT_FALSE(InsertVadadAderObjectLine(fill, {}, {}));
     EXPECT_FALSE(InsertVadadAderObjectLine(fill, {{1, 1}}, Corners(1)));
-    auto directions = std::make_shared<GroupsObject>(std::vector<GroupsObject::Group>{
-        {"directionLine.0", EnumData::Type::OpenLine, {{0, 0}, {50, 0}}},
-        {"directionLine.1", EnumData::Type::OpenLine, {{0, 10}, {50, 10}}}});
+    auto directions = std::make_shared<GroupsObject>(
+        std::vector<GroupsObject::Group>{{"directionLine.0", EnumData::Type::OpenLine, {{0, 0}, {50, 0}}},
+                                         {"directionLine.1", EnumData::Type::OpenLine, {{0, 10}, {50, 10}}}});
     EXPECT_FALSE(InsertObjectPoint(directions, {1, 1}, false, 1));
 }
 

@@ -33,8 +33,8 @@ TEST(RecognisedObjects, SteppingMovesASingleSelectionAndStopsAtTheEnds)
         std::vector<size_t> after;
     };
     const Case cases[] = {
-        {{2, 3}, false, true, {1}},  {{2, 3}, true, true, {4}}, {{0}, false, false, {0}},
-        {{4}, true, false, {4}},     {{}, true, false, {}},     {{0, 4}, false, false, {0, 4}},
+        {{2, 3}, false, true, {1}}, {{2, 3}, true, true, {4}}, {{0}, false, false, {0}},
+        {{4}, true, false, {4}},    {{}, true, false, {}},     {{0, 4}, false, false, {0, 4}},
     };
     for (const Case& c : cases) {
         auto d = FiveObjects();
@@ -76,7 +76,7 @@ TEST(RecognisedObjects, IndicesOutsideTheListAreNeverSelected)
 TEST(RecognisedObjects, ObjectOfAStitchEndsBeforeItsEndStitch)
 {
     const auto d = FiveObjects();
-    const std::pair<int64_t, int32_t> cases[] = {{0, 0},   {99, -1},  {100, 1},  {179, 1},           {180, -1},
+    const std::pair<int64_t, int32_t> cases[] = {{0, 0},   {99, -1},  {100, 1},  {179, 1}, {180, -1},
                                                  {400, 4}, {520, -1}, {599, -1}, {-1, -1}, {int64_t(1) << 32, -1}};
     for (const auto& [stitch, object] : cases)
         EXPECT_EQ(CanObjectIndexOfStitch(d, stitch), object) << stitch;
@@ -85,8 +85,9 @@ TEST(RecognisedObjects, ObjectOfAStitchEndsBeforeItsEndStitch)
 TEST(RecognisedObjects, SelectedTypesAreEffectiveAndListedOnce)
 {
     auto d = DesignWithObjects(100, {{0, 9}, {10, 19}, {20, 29}, {30, 39}, {40, 49}, {50, 59}},
-                               {Fill(SquarePoints(0, 0, 50)), Fill(SquarePoints(0, 0, 50)), Speciality(SquarePoints(0, 0, 50), 1),
-                                Fill(SquarePoints(0, 0, 50)), Line({{0, 0}, {10, 0}}), Fill(SquarePoints(100, 100, 40))});
+                               {Fill(SquarePoints(0, 0, 50)), Fill(SquarePoints(0, 0, 50)),
+                                Speciality(SquarePoints(0, 0, 50), 1), Fill(SquarePoints(0, 0, 50)),
+                                Line({{0, 0}, {10, 0}}), Fill(SquarePoints(100, 100, 40))});
     for (int i : {0, 1, 2, 3, 5})
         SelectObject(d, i, true);
     std::vector<ObjectTypes> types{ObjectTypes::Group};
@@ -139,8 +140,9 @@ TEST(RecognisedObjects, NearestPointMarksTheLaterObjectOnATie)
 
 TEST(RecognisedObjects, DrawnLineVotesForTheNearestMultiWaveFill)
 {
-    auto d = DesignWithObjects(100, {{0, 9}, {10, 19}, {20, 29}},
-                               {Vadad(SquarePoints(0, 0, 100)), Fill(SquarePoints(0, 0, 100)), Vadad(SquarePoints(1000, 0, 100))});
+    auto d = DesignWithObjects(
+        100, {{0, 9}, {10, 19}, {20, 29}},
+        {Vadad(SquarePoints(0, 0, 100)), Fill(SquarePoints(0, 0, 100)), Vadad(SquarePoints(1000, 0, 100))});
     EXPECT_FALSE(AreVadadAderObjectsSelected(d));
     const std::vector<PointI> line{{10, 10}, {20, 20}, {30, 30}, {990, 10}, {980, 20}};
     EXPECT_FALSE(GetNearestSelectedVadadAderObjectToLine(d, line));

@@ -32,9 +32,11 @@ void ExpectNoPointInside(const std::vector<PointI>& polygon, const std::vector<P
     if (!QorTest::Python::HaveShapely())
         return;
     const std::string script = "from shapely.geometry import Polygon, Point\n"
-                               "inner = Polygon(" + CutPythonPoints(polygon) + ").buffer(-" +
-                               std::to_string(tolerance) + ")\n"
-                               "bad = [p for p in " + CutPythonPoints(points) +
+                               "inner = Polygon(" +
+                               CutPythonPoints(polygon) + ").buffer(-" + std::to_string(tolerance) +
+                               ")\n"
+                               "bad = [p for p in " +
+                               CutPythonPoints(points) +
                                " if inner.contains(Point(p))]\n"
                                "print(bad[:5])\nraise SystemExit(1 if bad else 0)\n";
     const auto result = QorTest::Python::RunText(script);
@@ -54,7 +56,8 @@ std::vector<PointI> StitchPoints(const Qh4::IEmbSubDesign& d)
 TEST(SeparateDesign, CurvesThatCloseNoShapeChangeNothing)
 {
     const auto source = DesignBuilder().Colour(1).Run(50, 0, 0).Take();
-    std::vector<std::vector<PointI>> curves{{}, {{0, 0}, {10, 0}, {0, 0}}, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}};
+    std::vector<std::vector<PointI>> curves{
+        {}, {{0, 0}, {10, 0}, {0, 0}}, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}};
     std::vector<PointI> many;
     for (int i = 0; i < 100000; ++i)
         many.push_back({i % 1000, i / 1000});
@@ -63,7 +66,8 @@ TEST(SeparateDesign, CurvesThatCloseNoShapeChangeNothing)
         CEmbSubDesign inside, outside;
         inside.AddStitch(CEmbStitch({1, 1}, EmbStitchType::Stitch, false, true));
         const auto corners = Corners(curve.size());
-        EXPECT_FALSE(SeparateDesignWithPoints(curve.data(), int(curve.size()), corners.data(), *source, inside, outside))
+        EXPECT_FALSE(
+            SeparateDesignWithPoints(curve.data(), int(curve.size()), corners.data(), *source, inside, outside))
             << curve.size();
         EXPECT_EQ(inside.GetStitchCount(), 1u);
         EXPECT_EQ(outside.GetStitchCount(), 0u);
@@ -81,8 +85,11 @@ TEST(SeparateDesign, SquareLassoSplitsTheSampleIntoInsideAndOutside)
     const auto bounds = Qh4::GetBounds(source, Qh4::EGetBounds::Stitches);
     const int cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
     const int half = (bounds.right - bounds.left) / 4;
-    const std::vector<PointI> lasso{
-        {cx - half, cy - half}, {cx + half, cy - half}, {cx + half, cy + half}, {cx - half, cy + half}, {cx - half, cy - half}};
+    const std::vector<PointI> lasso{{cx - half, cy - half},
+                                    {cx + half, cy - half},
+                                    {cx + half, cy + half},
+                                    {cx - half, cy + half},
+                                    {cx - half, cy - half}};
     CEmbSubDesign inside, outside;
     ASSERT_TRUE(SeparateDesignWithPoints(lasso.data(), int(lasso.size()), Corners(lasso.size()).data(), source, inside,
                                          outside));
@@ -157,10 +164,10 @@ TEST(SeparateDesign, NothingCutKeepsTheUsersSelection)
         int start;
     };
     const Case cases[] = {
-        {Column(50, 60, 21, 40), 0},                      // the design's first object: nothing marked
-        {Fill(SquarePoints(-3000000, -3000000, 6000000)), 200}, // a cut line too long to follow
+        {Column(50, 60, 21, 40), 0},                                 // the design's first object: nothing marked
+        {Fill(SquarePoints(-3000000, -3000000, 6000000)), 200},      // a cut line too long to follow
         {std::make_shared<ShapeListObjects::SRunningStitch>(), 200}, // no outline
-        {Line({{0, 0}, {100, 100}}), 200},                 // an outline of two points
+        {Line({{0, 0}, {100, 100}}), 200},                           // an outline of two points
         {nullptr, 200},
     };
     for (const Case& c : cases) {
