@@ -328,6 +328,7 @@ TEST(ObjectEditing, OriginOfTheLastSelectedFillGoesToTheOthersHighestFirst)
     for (int i : {1, 3, 4, 6})
         SelectObject(d, i, true);
     const auto snapshot = d.Clone();
+    const auto stitches = Positions(d);
     AlignSelectedObjectsOriginHandles(d);
     for (int i : {1, 3})
         EXPECT_EQ(static_cast<ShapeListObjects::SFillStitch&>(*d.canObjects[size_t(i)].object).tileBitmapPoint,
@@ -337,8 +338,10 @@ TEST(ObjectEditing, OriginOfTheLastSelectedFillGoesToTheOthersHighestFirst)
     EXPECT_EQ(pass.order[1], *objects[1]->GetFirstPoint(nullptr));
     EXPECT_EQ(d.canObjects[4].object, objects[4]);
     EXPECT_FALSE(d.canObjectsOutOfDate);
-    // The snapshot keeps the old origins.
+    // The snapshot keeps the old origins and stitches.
     EXPECT_NE(static_cast<ShapeListObjects::SFillStitch&>(*snapshot->canObjects[1].object).tileBitmapPoint, reference);
+    EXPECT_EQ(Positions(*snapshot), stitches);
+    EXPECT_NE(Positions(d), stitches);
 }
 
 TEST(ObjectEditing, SettingsAndConversionsReachSelectedObjectsOfTheType)
