@@ -61,14 +61,6 @@ std::vector<PointI> OutlineOf(const MyObject& o)
     return points;
 }
 
-std::vector<std::pair<int32_t, int32_t>> Ranges(const CZudizoRuzodeDesign& d)
-{
-    std::vector<std::pair<int32_t, int32_t>> out;
-    for (const auto& o : d.canObjects)
-        out.push_back({o.startStitch, o.endStitch});
-    return out;
-}
-
 TEST(ObjectEditing, PointIsPickedNearerThanTheLimitAndTheLaterObjectWins)
 {
     struct Case {
@@ -178,7 +170,7 @@ TEST(ObjectEditing, RegenerationReplacesTheRangeAndMovesLaterObjects)
     const auto before = Positions(d);
     const size_t colours = d.subDesign->GetColourCount();
     RegenerateStitchesForModifiedObject(d, 3);
-    EXPECT_EQ(Ranges(d),
+    EXPECT_EQ(ObjectRanges(d),
               (std::vector<std::pair<int32_t, int32_t>>{{1, 49}, {50, 79}, {80, 99}, {100, 159}, {160, 209}}));
     ASSERT_EQ(d.subDesign->GetStitchCount(), 310u);
     // Without their leading colour change: the block goes on.
@@ -214,7 +206,7 @@ TEST(ObjectEditing, FailingStitchPassLeavesTheDesignAsItWas)
     EXPECT_THROW(CreateEditedObjectsStitches(d, Line({{5, 5}, {9, 9}})), std::runtime_error);
     EXPECT_EQ(Positions(d), stitches);
     EXPECT_EQ(d.subDesign->GetColourCount(), 3u);
-    EXPECT_EQ(Ranges(d), (std::vector<std::pair<int32_t, int32_t>>{{0, 20}, {21, 41}}));
+    EXPECT_EQ(ObjectRanges(d), (std::vector<std::pair<int32_t, int32_t>>{{0, 20}, {21, 41}}));
     EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{3, 50}));
     EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, false, true}));
     EXPECT_FALSE(d.canObjectsOutOfDate);
@@ -245,7 +237,7 @@ TEST(ObjectEditing, ColourChangesInsideTheRangeGoWithTheirThreadsAndFlags)
     EXPECT_EQ(d.subDesign->GetColour(2).serialNumber, "1004");
     EXPECT_EQ(d.colourVisibility, (std::deque<bool>{true, true, false}));
     EXPECT_EQ(d.subDesign->GetStitchCount(), 44u - 14u + 5u);
-    EXPECT_EQ(Ranges(d), (std::vector<std::pair<int32_t, int32_t>>{{0, 10}, {12, 16}, {17, 23}, {24, 24}}));
+    EXPECT_EQ(ObjectRanges(d), (std::vector<std::pair<int32_t, int32_t>>{{0, 10}, {12, 16}, {17, 23}, {24, 24}}));
 }
 
 TEST(ObjectEditing, EditedCopyIsSewnAndTheObjectListStaysInUse)
@@ -258,7 +250,7 @@ TEST(ObjectEditing, EditedCopyIsSewnAndTheObjectListStaysInUse)
     CreateEditedObjectsStitches(d, edited);
     EXPECT_NE(d.canObjects[1].object, edited);
     EXPECT_EQ(*d.canObjects[1].object->GetFirstPoint(nullptr), (PointI{300, 300}));
-    EXPECT_EQ(Ranges(d), (std::vector<std::pair<int32_t, int32_t>>{{1, 9}, {10, 17}, {18, 27}}));
+    EXPECT_EQ(ObjectRanges(d), (std::vector<std::pair<int32_t, int32_t>>{{1, 9}, {10, 17}, {18, 27}}));
     EXPECT_FALSE(d.canObjectsOutOfDate);
     EXPECT_EQ(d.canObjects[1].selectedPointPath, "outline.0");
     // With the list out of date before, it stays out of date.

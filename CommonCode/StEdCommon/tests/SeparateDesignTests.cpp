@@ -213,3 +213,50 @@ TEST(SeparateDesign, RemovalUnderTheSelectedObjectShiftsLaterObjectsAndRecognise
 
 } // namespace
 } // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+using namespace StitchEditing;
+
+TEST(SeparateDesign, ABlockOfThirtyUnderTheFifthObjectGoesWithItsColourChange)
+{
+    // Objects 0 to 4 before the column: two runs far from it, the colour change of a
+    // block of 29 stitches wholly under it, that block, the column's colour change.
+    DesignBuilder b;
+    b.Colour(1, {0, 500}).Run(40, 0, 500, 10);
+    b.Colour(2, {100, 80}).Run(29, 60, 70, 5);
+    b.Colour(3, {50, 60});
+    b.Run(21, 50, 60, 10);
+    b.Colour(4, {0, 600}).Run(10, 0, 600, 10);
+    auto d = b.Design();
+    const int total = int(d.subDesign->GetStitchCount());
+    const std::vector<std::pair<int, int>> ranges{{0, 0}, {1, 40}, {41, 41}, {42, 70}, {71, 71}, {72, 92}, {93, 93}, {94, 103}};
+    std::vector<SharedObject> objects(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i)
+        objects[i] = Line({{int(i), 0}, {int(i) + 1, 0}});
+    objects[5] = Column(50, 60, 21, 40);
+    for (size_t i = 0; i < ranges.size(); ++i)
+        d.canObjects.push_back({ranges[i].first, ranges[i].second, objects[i], Thread(1), i == 5, ""});
+    ASSERT_EQ(total, 104);
+    RemoveStitchesUnderSelectedObject(d);
+    EXPECT_EQ(int(d.subDesign->GetStitchCount()), total - 30);
+    EXPECT_EQ(d.subDesign->GetColourCount(), 3u);
+    EXPECT_EQ(d.colourVisibility.size(), 3u);
+    // The column and the objects after it move back by 30.
+    ASSERT_GE(d.canObjects.size(), 3u);
+    const size_t column = d.canObjects.size() - 3;
+    EXPECT_EQ(d.canObjects[column].object, objects[5]);
+    EXPECT_EQ(ObjectRanges(d).back(), (std::pair<int32_t, int32_t>{94 - 30, 103 - 30}));
+    EXPECT_EQ(d.canObjects[column].startStitch, 72 - 30);
+    EXPECT_EQ(d.canObjects[column].endStitch, 92 - 30);
+    // The objects before it are recognised again from the 42 stitches left before it.
+    for (size_t i = 0; i < column; ++i) {
+        EXPECT_NE(d.canObjects[i].object, objects[i]);
+        EXPECT_LE(d.canObjects[i].endStitch, 41);
+    }
+    EXPECT_EQ(d.canObjects[column - 1].object->ObjectName(), ObjectTypes::ColourStitch);
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests

@@ -88,6 +88,14 @@ inline CZudizoRuzodeDesign DesignWithObjects(int stitches, const std::vector<std
     return d;
 }
 
+inline std::vector<std::pair<int32_t, int32_t>> ObjectRanges(const CZudizoRuzodeDesign& d)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& o : d.canObjects)
+        out.push_back({o.startStitch, o.endStitch});
+    return out;
+}
+
 // Stands in for the final stitch pass: a colour change for each colour-change object and
 // `perObject` stitches for every other object with points; throws when asked to.
 class FakeStitchPass : public ShapeListObjects::IShapeListStitchPass {
