@@ -15,7 +15,7 @@ qor_folders(qor_monogramming Transforms .+Envelopes MonogramSummary ReplacementC
 qor_folders(qor_printmanager . OSX)
 qor_folders(qor_qh4 Drawing+Emb+IO)
 qor_folders(qor_quickdesign OutlineToSatin ImageToStitches UILogic)
-qor_folders(qor_stedcommon . Algorithms Applique Display ModifyDesign ModifyStitch Selection Emboss Application)
+qor_folders(qor_stedcommon . Algorithms Applique Display ModifyDesign Object ModifyStitch Selection Emboss Application)
 qor_folders(qor_stitchalgorithms . ColourSort ColourTone DesignCutter EmbroideryVideo Endless ExportAppliqueAlgorithm ExportDecorationTemplate RemoveOverlapStitches RemoveShortStitches Resize Splitting)
 qor_folders(qor_stitchcreation .+ColourTileZizidUzavev+LinearZizidUzavev Applique Beads QuiltBlock SpiroGraph)
 qor_folders(qor_stitchformats HusVipCompressor Export . Vp3 Zk3)

@@ -1,20 +1,9 @@
 #include "StEdCommon/ZudizoRuzodeDesign.h"
 
 #include "CanFileManager/ObjectTypes.h"
+#include "CanFileManager/StitchToObject/StitchToObject.h"
 
 namespace QorSoftware::StitchEditing {
-
-namespace {
-
-CanObjectRecogniser& Recogniser()
-{
-    static CanObjectRecogniser recogniser;
-    return recogniser;
-}
-
-} // namespace
-
-void SetCanObjectRecogniser(CanObjectRecogniser recogniser) { Recogniser() = std::move(recogniser); }
 
 CZudizoRuzodeDesign::CZudizoRuzodeDesign(std::unique_ptr<Qh4::IEmbSubDesign>&& design)
 {
@@ -70,12 +59,15 @@ void CZudizoRuzodeDesign::CreateCanObjectsFromDesign()
 
 void CZudizoRuzodeDesign::CreateCanObjectsFromDesign(const Qh4::IEmbSubDesign& design, std::vector<canObject>& list)
 {
-    const CanObjectRecogniser& recognise = Recogniser();
-    if (!recognise)
-        return;
     StitchToCan::S2CObjects records;
-    if (!recognise(design, records))
+    if (!StitchToCan::ConvertDesignToObjects(design, records))
         return;
+    CanObjectsFromRecords(design, records, list);
+}
+
+void CZudizoRuzodeDesign::CanObjectsFromRecords(const Qh4::IEmbSubDesign& design,
+                                               const StitchToCan::S2CObjects& records, std::vector<canObject>& list)
+{
     list.clear();
     list.reserve(records.size());
     const int64_t colours = int64_t(design.GetColourCount());

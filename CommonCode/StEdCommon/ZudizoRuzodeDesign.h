@@ -18,12 +18,6 @@
 
 namespace QorSoftware::StitchEditing {
 
-// Fills the records of the objects found in a sub-design, in stitch order; false when
-// nothing could be recognised. The stitch-object editing installs one; none is installed
-// by default, so designs list no objects until then.
-using CanObjectRecogniser = std::function<bool(const Qh4::IEmbSubDesign&, StitchToCan::S2CObjects&)>;
-void SetCanObjectRecogniser(CanObjectRecogniser recogniser);
-
 class CZudizoRuzodeDesign {
 public:
     struct canObject {
@@ -33,6 +27,33 @@ public:
         Qh4::CEmbThread thread;
         bool selected = false;
         std::string selectedPointPath;
+
+        canObject() = default;
+        canObject(int32_t start, int32_t end, std::shared_ptr<ShapeListObjects::MyObject> o, Qh4::CEmbThread t,
+                  bool isSelected, std::string path)
+            : startStitch(start), endStitch(end), object(std::move(o)), thread(std::move(t)), selected(isSelected),
+              selectedPointPath(std::move(path))
+        {
+        }
+        // A copy shares the object.
+        canObject(const canObject&) = default;
+        canObject& operator=(const canObject&) = default;
+        canObject(canObject&& other) noexcept { *this = std::move(other); }
+        // The source is left without object and path.
+        canObject& operator=(canObject&& other) noexcept
+        {
+            if (this == &other)
+                return *this;
+            startStitch = other.startStitch;
+            endStitch = other.endStitch;
+            object = std::move(other.object);
+            other.object.reset();
+            thread = std::move(other.thread);
+            selected = other.selected;
+            selectedPointPath = std::move(other.selectedPointPath);
+            other.selectedPointPath.clear();
+            return *this;
+        }
     };
 
     CZudizoRuzodeDesign() = default;
@@ -50,7 +71,12 @@ public:
 
     // Rebuilds the objects only when they are out of date.
     void CreateCanObjectsFromDesign();
+    // Through the stitch-to-object conversion; a failed conversion leaves the list.
     static void CreateCanObjectsFromDesign(const Qh4::IEmbSubDesign& design, std::vector<canObject>& list);
+    // The list made from the conversion's records: objects and colour changes only, each
+    // with a private copy of its object and the thread of its colour block.
+    static void CanObjectsFromRecords(const Qh4::IEmbSubDesign& design, const StitchToCan::S2CObjects& records,
+                                      std::vector<canObject>& list);
 
     std::shared_ptr<Qh4::IEmbSubDesign> subDesign;
     std::vector<canObject> canObjects;

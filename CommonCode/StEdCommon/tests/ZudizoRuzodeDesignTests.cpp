@@ -13,21 +13,6 @@ using StitchToCan::ES2CObjectKind;
 using StitchToCan::S2CObject;
 using StitchToCan::S2CObjects;
 
-// Installs a recogniser for one test and removes it afterwards.
-class FakeRecogniser {
-public:
-    explicit FakeRecogniser(S2CObjects records, bool succeed = true)
-    {
-        StitchEditing::SetCanObjectRecogniser([this, records, succeed](const Qh4::IEmbSubDesign&, S2CObjects& out) {
-            ++calls;
-            out = records;
-            return succeed;
-        });
-    }
-    ~FakeRecogniser() { StitchEditing::SetCanObjectRecogniser({}); }
-    int calls = 0;
-};
-
 S2CObject Record(ES2CObjectKind kind, std::shared_ptr<ShapeListObjects::MyObject> object, int first, int last)
 {
     return StitchToCan::MakeRecord(kind, std::move(object), first, last);
@@ -85,12 +70,25 @@ TEST(ZudizoRuzodeDesign, CloneOwnsItsStitchesAndSharesObjects)
     EXPECT_FALSE(clone->canObjectsOutOfDate);
 }
 
-TEST(ZudizoRuzodeDesign, WithoutRecogniserObjectsStayEmptyAndFlagClears)
+TEST(ZudizoRuzodeDesign, ConversionFindsObjectsOnceUntilOutOfDate)
 {
-    auto d = DesignBuilder().Colour(1).Run(4, 0, 0).Design();
+    auto d = DesignBuilder().Colour(1).Run(30, 0, 0).Colour(2, {0, 100}).Run(30, 0, 100).Design();
     d.CreateCanObjectsFromDesign();
-    EXPECT_TRUE(d.canObjects.empty());
     EXPECT_FALSE(d.canObjectsOutOfDate);
+    ASSERT_GE(d.canObjects.size(), 2u);
+    for (const auto& o : d.canObjects) {
+        ASSERT_TRUE(o.object);
+        EXPECT_LE(o.startStitch, o.endStitch);
+        EXPECT_LT(o.endStitch, 62);
+    }
+    EXPECT_EQ(d.canObjects.back().thread.serialNumber, "1002");
+    // Up to date: a second call keeps the same records.
+    const auto first = d.canObjects.front().object;
+    d.CreateCanObjectsFromDesign();
+    EXPECT_EQ(d.canObjects.front().object, first);
+    d.canObjectsOutOfDate = true;
+    d.CreateCanObjectsFromDesign();
+    EXPECT_NE(d.canObjects.front().object, first);
 }
 
 TEST(ZudizoRuzodeDesign, RecognisedObjectsSkipCommandsAndTakeBlockThreads)
@@ -106,13 +104,13 @@ TEST(ZudizoRuzodeDesign, RecognisedObjectsSkipCommandsAndTakeBlockThreads)
                  .Design();
     auto run = std::make_shared<ShapeListObjects::SRunningStitch>();
     auto colour = std::make_shared<ShapeListObjects::SColourStitch>();
-    FakeRecogniser fake({Record(ES2CObjectKind::Object, run, 0, 1), Record(ES2CObjectKind::Object, colour, 2, 2),
-                         Record(ES2CObjectKind::Object, run, 3, 5), Record(ES2CObjectKind::Trim, nullptr, 6, 6),
-                         Record(ES2CObjectKind::Stop, nullptr, 7, 7),
-                         Record(ES2CObjectKind::ColourChange, nullptr, 8, 8), Record(ES2CObjectKind::Object, run, 9, 11)});
-    d.CreateCanObjectsFromDesign();
-    d.CreateCanObjectsFromDesign();
-    EXPECT_EQ(fake.calls, 1);
+    const S2CObjects records{Record(ES2CObjectKind::Object, run, 0, 1), Record(ES2CObjectKind::Object, colour, 2, 2),
+                             Record(ES2CObjectKind::Object, run, 3, 5), Record(ES2CObjectKind::Trim, nullptr, 6, 6),
+                             Record(ES2CObjectKind::Stop, nullptr, 7, 7),
+                             Record(ES2CObjectKind::ColourChange, nullptr, 8, 8),
+                             Record(ES2CObjectKind::Object, run, 9, 11)};
+    d.canObjects.push_back({0, 3, run, Thread(1), true, "outline.0"});
+    CZudizoRuzodeDesign::CanObjectsFromRecords(*d.subDesign, records, d.canObjects);
     ASSERT_EQ(d.canObjects.size(), 5u);
     // Before the first colour change: a default thread.
     EXPECT_EQ(d.canObjects[0].thread.serialNumber, Qh4::CEmbThread().serialNumber);
@@ -121,19 +119,28 @@ TEST(ZudizoRuzodeDesign, RecognisedObjectsSkipCommandsAndTakeBlockThreads)
     EXPECT_EQ(d.canObjects[3].startStitch, 8);
     EXPECT_EQ(d.canObjects[3].endStitch, 8);
     EXPECT_EQ(d.canObjects[4].thread.serialNumber, "1002");
-    // Private copies of the records' objects.
+    // Private copies of the records' objects; the old list is gone.
     EXPECT_NE(d.canObjects[0].object, run);
-    EXPECT_FALSE(d.canObjectsOutOfDate);
+    EXPECT_FALSE(d.canObjects[0].selected);
+    EXPECT_TRUE(d.canObjects[0].selectedPointPath.empty());
 }
 
-TEST(ZudizoRuzodeDesign, FailedRecognitionKeepsObjectsAndClearsFlag)
+TEST(ZudizoRuzodeDesign, CanObjectCopySharesAndMoveEmptiesTheSource)
 {
-    auto d = DesignBuilder().Colour(1).Run(4, 0, 0).Design();
-    d.canObjects.push_back({0, 3, std::make_shared<ShapeListObjects::SRunningStitch>(), Thread(1), false, ""});
-    FakeRecogniser fake({}, false);
-    d.CreateCanObjectsFromDesign();
-    EXPECT_EQ(d.canObjects.size(), 1u);
-    EXPECT_FALSE(d.canObjectsOutOfDate);
+    auto object = std::make_shared<ShapeListObjects::SRunningStitch>();
+    CZudizoRuzodeDesign::canObject a{3, 9, object, Thread(2), true, "outline.2"};
+    CZudizoRuzodeDesign::canObject copy(a);
+    EXPECT_EQ(copy.object, object);
+    EXPECT_EQ(copy.selectedPointPath, "outline.2");
+    EXPECT_TRUE(copy.selected);
+    CZudizoRuzodeDesign::canObject moved;
+    moved = std::move(a);
+    EXPECT_EQ(moved.object, object);
+    EXPECT_EQ(moved.startStitch, 3);
+    EXPECT_EQ(moved.endStitch, 9);
+    EXPECT_EQ(moved.selectedPointPath, "outline.2");
+    EXPECT_FALSE(a.object);
+    EXPECT_TRUE(a.selectedPointPath.empty());
 }
 
 } // namespace
