@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/AppDelegate.h"
 
 #include "Apps/Embroidery/AppDocumentController.h"
+#include "Apps/Embroidery/ApplicationScripting.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/IPC/MessageTarget.h"
@@ -110,6 +111,9 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
+    // Only the application's own delegate: a later one (tests) keeps the observer.
+    if (!AppKit::Application::Shared()->Delegate())
+        ApplicationScripting::shutdownQorScripting();
     if (m_pasteboardObserver)
         Foundation::RemoveDistributedNotificationObserver(m_pasteboardObserver);
 }
@@ -132,6 +136,7 @@ void AppDelegate::applicationWillFinishLaunching()
             Foundation::Log("Untitled document: %s", error.c_str());
     });
     parseLaunchArguments();
+    ApplicationScripting::setupQorScripting();
 }
 
 void AppDelegate::parseLaunchArguments()

@@ -296,12 +296,13 @@ TEST(SendFromMachineIPCStore, RecordsTheEditorIgnores)
         Skeinhub::EReceivedRecord expected;
     };
     const Case cases[] = {
-        {"no target pid", record([](Container& c) { c["vp3-data"] = Bytes{1}; }), Skeinhub::EReceivedRecord::Invalid},
+        {"no target pid", record([](Container& c) { c["vp3-data"] = Bytes{1}; }),
+         Skeinhub::EReceivedRecord::NoTargetPid},
         {"target pid as text", record([](Container& c) {
              c["vp3-data"] = Bytes{1};
              c["target-pid"] = std::string("5");
          }),
-         Skeinhub::EReceivedRecord::Invalid},
+         Skeinhub::EReceivedRecord::NoTargetPid},
         {"no design", record([](Container& c) { c["target-pid"] = std::int64_t(5); }),
          Skeinhub::EReceivedRecord::NoDesign},
         {"design of another kind", record([](Container& c) {
