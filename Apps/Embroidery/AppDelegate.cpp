@@ -15,6 +15,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Task.h"
 #include "SharedCode/ProgramSetup.h"
+#include "SkeinhubUI1/Integration/CheckUpdate/CheckUpdate.h"
 #include "Skeinhub/IdentityService.h"
 #include "Skeinhub/SessionStore.h"
 
@@ -94,6 +95,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
     action("qorOrderFrontStandardAboutPanel:", [](AppDelegate& d, const ObjectPtr&) { d.qorOrderFrontStandardAboutPanel(); });
     action("studioHelpLearningCenter:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpLearningCenter(); });
     action("studioHelpFAQs:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpFAQs(); });
+    action("checkForUpdate:", [](AppDelegate& d, const ObjectPtr&) { d.checkForUpdate(); });
     action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& sender) { d.actnShowHelp(sender); });
     action("actnShowHelpKeyboardShortcuts:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier("KeyboardShortcuts"); });
     action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.launchSkeinhubHelpWithIdentifierOrNil(nullptr); });
@@ -261,6 +263,13 @@ void AppDelegate::studioHelpFAQs()
     const std::string page = AddressSetting(kFaqUrlKey, base + "FAQ/");
     OpenAddress(page + (page.find('?') == std::string::npos ? "?" : "&") + "App=" + Foundation::PercentEncoded(name, keep) +
                 "&Version=" + Foundation::PercentEncoded(version, keep));
+}
+
+void AppDelegate::checkForUpdate()
+{
+    if (!m_check)
+        m_check = Foundation::Make<CheckUpdate>();
+    m_check->checkForUpdateUsingAutomatic(false, nullptr);
 }
 
 void AppDelegate::setEditDesignMenuTitle(const std::string& title)

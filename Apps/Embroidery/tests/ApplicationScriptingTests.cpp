@@ -11,7 +11,10 @@
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/TestSessionBus.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/tests/LoopbackHttpServer.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Integration/CheckUpdate/CheckUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -339,4 +342,63 @@ TEST_F(HandOverTest, SetupObservesOnceAndShutdownStopsIt)
     EXPECT_EQ(Documents().size(), before);
     ApplicationScripting::setupQorScripting();
     EXPECT_EQ(PostThenMark(text), 1u);
+}
+
+TEST_F(HandOverTest, AMachinesDesignOpensInItsHoopAndTheProgramSaysItIsUpToDate)
+{
+    if (!Foundation::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    const QorTest::LoopbackHttpServer server;
+    ASSERT_TRUE(server.running());
+    server.SetRoutes(R"({"*": {"status": 200}})");
+    auto* defaults = Application::Shared()->Defaults();
+    defaults->SetObject(kUpdateServerAddressKey, Foundation::Value(server.base("http")));
+
+    const Bytes vp3 = Vp3();
+    const size_t before = Documents().size();
+    EXPECT_EQ(PostThenMark(HandOver([&](auto& s) {
+                  s.SetVp3Data(vp3);
+                  s.SetHoopId("100x100M");
+                  s.SetSenderProductId("XBC7-0042");
+                  s.SetTargetPid(::getpid());
+              })),
+              1u);
+    ASSERT_EQ(Documents().size(), before + 1);
+    auto doc = Documents().back();
+    EXPECT_FALSE(doc->HasFile());
+    EXPECT_EQ(doc->getDesignsList()->DesignCount(), 1u);
+    EXPECT_EQ(doc->hoopId()->hoopId(), "UNIVERSAL_SQUARE_100");
+    ASSERT_TRUE(doc->WindowForSheet());
+    EXPECT_TRUE(doc->WindowForSheet()->IsVisible());
+
+    std::string said;
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            said = r.alert->InformativeText();
+        return kAlertFirstButtonReturn;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("Help/Check for Updates…"));
+    ASSERT_TRUE(delegate->updateCheck());
+    for (int i = 0; i < 2000 && said.empty(); ++i) {
+        harness.RunUntilIdle();
+        harness.Advance(kUpdateAnswerHopSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(said, kUpToDateText);
+    defaults->SetObject(kUpdateServerAddressKey, Foundation::Value());
+}
+
+TEST_F(HandOverTest, ADocumentChecksForUpdatesOnceAndItsCloseCancels)
+{
+    auto doc = ApplicationScripting::openDocumentWithQh4FileBytes(Services::Testing::ReadBytes(QOR_SAMPLE_DESIGN));
+    ASSERT_TRUE(doc);
+    // Its window became main as it opened.
+    EXPECT_EQ(Application::Shared()->MainWindow(), doc->WindowForSheet());
+    const auto check = doc->updateCheck();
+    ASSERT_TRUE(check);
+    doc->documentNowActive(false);
+    doc->documentNowActive(true);
+    EXPECT_EQ(doc->updateCheck(), check);
+    doc->Close();
+    EXPECT_TRUE(check->isCancelled());
 }

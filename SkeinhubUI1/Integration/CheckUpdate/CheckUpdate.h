@@ -74,6 +74,7 @@ public:
     void delayNextCheckForADay();
     // Nothing further happens: the running request's answer and any alert are ignored.
     void cancelCheck();
+    bool isCancelled() const { return m_cancelled; }
     bool isRequestRunning() const;
 
     // The steps the answer and the alerts take (main thread). A code of 0 is no answer.
