@@ -112,6 +112,25 @@ protected:
         fill(store);
         return Skeinhub::FormSendFromMachineNotification(c, *MakeCopyDataIPC(keyFile));
     }
+    // A VP3 design from a machine with the code "100x100M": a new untitled document with
+    // the design in the catalogue's hoop of that row.
+    void ExpectMachineDesignInItsHoop(const std::function<void(Skeinhub::SendFromMachineIPCStore&)>& fill)
+    {
+        const size_t before = Documents().size();
+        EXPECT_EQ(PostThenMark(HandOver([&](auto& s) {
+                      fill(s);
+                      s.SetHoopId("100x100M");
+                      s.SetTargetPid(::getpid());
+                  })),
+                  1u);
+        ASSERT_EQ(Documents().size(), before + 1);
+        auto doc = Documents().back();
+        EXPECT_FALSE(doc->HasFile());
+        EXPECT_EQ(doc->getDesignsList()->DesignCount(), 1u);
+        EXPECT_EQ(doc->hoopId()->hoopId(), "UNIVERSAL_SQUARE_100");
+        ASSERT_TRUE(doc->WindowForSheet());
+        EXPECT_TRUE(doc->WindowForSheet()->IsVisible());
+    }
     // Posts on the bus, then a valid hand-over behind it: once that one is here, the first
     // has been handled too (one sender's signals keep their order).
     size_t PostThenMark(const std::string& text)
@@ -302,20 +321,11 @@ TEST_F(HandOverTest, OnlyAVerifiedNoticeForThisProcessOpens)
     Foundation::SetLogSinkForTesting({});
 
     // Both design keys: the VP3 bytes, in the hoop of the machine's code.
-    const size_t before = Documents().size();
-    EXPECT_EQ(PostThenMark(HandOver([&](auto& s) {
-                  s.SetVp3Data(vp3);
-                  s.SetQh4Data(qh4);
-                  s.SetHoopId("100x100M");
-                  s.SetSenderProductId("XBC4-1");
-                  s.SetTargetPid(::getpid());
-              })),
-              1u);
-    ASSERT_EQ(Documents().size(), before + 1);
-    auto doc = Documents().back();
-    EXPECT_FALSE(doc->HasFile());
-    EXPECT_EQ(doc->getDesignsList()->DesignCount(), 1u);
-    EXPECT_EQ(doc->hoopId()->hoopId(), "UNIVERSAL_SQUARE_100");
+    ExpectMachineDesignInItsHoop([&](auto& s) {
+        s.SetVp3Data(vp3);
+        s.SetQh4Data(qh4);
+        s.SetSenderProductId("XBC4-1");
+    });
 }
 
 TEST_F(HandOverTest, SetupObservesOnceAndShutdownStopsIt)
@@ -355,21 +365,10 @@ TEST_F(HandOverTest, AMachinesDesignOpensInItsHoopAndTheProgramSaysItIsUpToDate)
     defaults->SetObject(kUpdateServerAddressKey, Foundation::Value(server.base("http")));
 
     const Bytes vp3 = Vp3();
-    const size_t before = Documents().size();
-    EXPECT_EQ(PostThenMark(HandOver([&](auto& s) {
-                  s.SetVp3Data(vp3);
-                  s.SetHoopId("100x100M");
-                  s.SetSenderProductId("XBC7-0042");
-                  s.SetTargetPid(::getpid());
-              })),
-              1u);
-    ASSERT_EQ(Documents().size(), before + 1);
-    auto doc = Documents().back();
-    EXPECT_FALSE(doc->HasFile());
-    EXPECT_EQ(doc->getDesignsList()->DesignCount(), 1u);
-    EXPECT_EQ(doc->hoopId()->hoopId(), "UNIVERSAL_SQUARE_100");
-    ASSERT_TRUE(doc->WindowForSheet());
-    EXPECT_TRUE(doc->WindowForSheet()->IsVisible());
+    ExpectMachineDesignInItsHoop([&](auto& s) {
+        s.SetVp3Data(vp3);
+        s.SetSenderProductId("XBC7-0042");
+    });
 
     std::string said;
     harness.AnswerModal([&](ModalRequest& r) {
