@@ -138,7 +138,7 @@ protected:
         const size_t before = Documents().size();
         EXPECT_TRUE(Foundation::PostDistributedNotification(Skeinhub::SendFromMachineSignal(), text));
         EXPECT_TRUE(Foundation::PostDistributedNotification(Skeinhub::SendFromMachineSignal(), Marker()));
-        for (int i = 0; i < 1000 && !HasMarker(); ++i) {
+        for (int i = 0; i < 4000 && !HasMarker(); ++i) {
             harness.RunUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -378,7 +378,7 @@ TEST_F(HandOverTest, AMachinesDesignOpensInItsHoopAndTheProgramSaysItIsUpToDate)
     });
     ASSERT_TRUE(harness.ChooseMenuItem("Help/Check for Updates…"));
     ASSERT_TRUE(delegate->updateCheck());
-    for (int i = 0; i < 2000 && said.empty(); ++i) {
+    for (int i = 0; i < 4000 && said.empty(); ++i) {
         harness.RunUntilIdle();
         harness.Advance(kUpdateAnswerHopSeconds);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

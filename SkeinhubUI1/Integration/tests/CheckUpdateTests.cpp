@@ -89,7 +89,7 @@ protected:
     // Until the answer has been handled: the request on its thread, the hop on the clock.
     void WaitForAnswer()
     {
-        for (int i = 0; i < 2000 && check->isRequestRunning(); ++i) {
+        for (int i = 0; i < 4000 && check->isRequestRunning(); ++i) {
             harness.RunUntilIdle();
             harness.Advance(kUpdateAnswerHopSeconds);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

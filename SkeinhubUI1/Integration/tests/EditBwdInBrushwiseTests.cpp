@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -32,8 +33,11 @@ protected:
     {
         Foundation::TestSessionBus::Shared();
         // No desktop entry and no suite program of that name: Brushwise is nowhere.
-        ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
-        ::setenv("XDG_DATA_DIRS", folder.path().c_str(), 1);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+            const char* old = std::getenv(name);
+            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(name, folder.path().c_str(), 1);
+        }
         parent = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 500, 400));
         parent->MakeKeyAndOrderFront();
         InstallProgramActivator([this](pid_t pid) {
@@ -45,6 +49,12 @@ protected:
     {
         InstallProgramActivator(nullptr);
         harness.RunUntilIdle();
+        for (const auto& [name, value] : saved) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
     }
     // A Brushwise that records its arguments and runs the fake editor, which sends back
     // the files given.
@@ -90,6 +100,7 @@ protected:
     }
 
     QorTest::TempFolder folder{"qor-brushwise"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
     std::shared_ptr<Window> parent;
     std::vector<pid_t> activated;
 };
