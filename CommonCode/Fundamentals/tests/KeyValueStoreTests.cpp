@@ -319,6 +319,23 @@ TEST(SendFromMachineIPCStore, RecordsTheEditorIgnores)
     }
 }
 
+TEST(SendFromMachineIPCStore, HoopValuesOfAnotherKindCountAsAbsent)
+{
+    Container c;
+    c["vp3-data"] = Bytes{3};
+    c["hoop-width"] = std::string("126");
+    c["hoop-height"] = std::int64_t(110);
+    c["hoop-id"] = Bytes{'8'};
+    c["target-pid"] = std::int64_t(1);
+    Skeinhub::ReceivedMachineDesign design;
+    ASSERT_EQ(Skeinhub::ReadSendFromMachineRecord(Serialize(c, SerializeVersion::Version1), 1, design),
+              Skeinhub::EReceivedRecord::Design);
+    EXPECT_FALSE(design.hoopWidth);
+    EXPECT_FALSE(design.hoopHeight);
+    EXPECT_FALSE(design.hoopId);
+    EXPECT_EQ(design.fileBytes, Bytes{3});
+}
+
 TEST(SendFromMachineIPCStore, Vp3IsPreferredOverQh4)
 {
     Container c;
