@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/AppDelegate.h"
 
 #include "Apps/Embroidery/AppDocumentController.h"
+#include "Apps/Embroidery/ApplicationScripting.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Fundamentals/Base64.h"
 #include "Fundamentals/IPC/MessageTarget.h"
@@ -14,6 +15,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Task.h"
 #include "SharedCode/ProgramSetup.h"
+#include "SkeinhubUI1/Integration/CheckUpdate/CheckUpdate.h"
 #include "Skeinhub/IdentityService.h"
 #include "Skeinhub/SessionStore.h"
 
@@ -93,6 +95,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
     action("qorOrderFrontStandardAboutPanel:", [](AppDelegate& d, const ObjectPtr&) { d.qorOrderFrontStandardAboutPanel(); });
     action("studioHelpLearningCenter:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpLearningCenter(); });
     action("studioHelpFAQs:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpFAQs(); });
+    action("checkForUpdate:", [](AppDelegate& d, const ObjectPtr&) { d.checkForUpdate(); });
     action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& sender) { d.actnShowHelp(sender); });
     action("actnShowHelpKeyboardShortcuts:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier("KeyboardShortcuts"); });
     action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.launchSkeinhubHelpWithIdentifierOrNil(nullptr); });
@@ -110,6 +113,9 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate()
 {
+    // Only the application's own delegate: a later one (tests) keeps the observer.
+    if (!AppKit::Application::Shared()->Delegate())
+        ApplicationScripting::shutdownQorScripting();
     if (m_pasteboardObserver)
         Foundation::RemoveDistributedNotificationObserver(m_pasteboardObserver);
 }
@@ -132,6 +138,7 @@ void AppDelegate::applicationWillFinishLaunching()
             Foundation::Log("Untitled document: %s", error.c_str());
     });
     parseLaunchArguments();
+    ApplicationScripting::setupQorScripting();
 }
 
 void AppDelegate::parseLaunchArguments()
@@ -256,6 +263,13 @@ void AppDelegate::studioHelpFAQs()
     const std::string page = AddressSetting(kFaqUrlKey, base + "FAQ/");
     OpenAddress(page + (page.find('?') == std::string::npos ? "?" : "&") + "App=" + Foundation::PercentEncoded(name, keep) +
                 "&Version=" + Foundation::PercentEncoded(version, keep));
+}
+
+void AppDelegate::checkForUpdate()
+{
+    if (!m_check)
+        m_check = Foundation::Make<CheckUpdate>();
+    m_check->checkForUpdateUsingAutomatic(false, nullptr);
 }
 
 void AppDelegate::setEditDesignMenuTitle(const std::string& title)

@@ -16,6 +16,7 @@
 namespace QorPlatform::AppKit {
 class MenuItem;
 }
+class CheckUpdate;
 
 namespace QorSoftware::Studio {
 
@@ -60,6 +61,9 @@ public:
     void qorOrderFrontStandardAboutPanel();
     void studioHelpLearningCenter();
     void studioHelpFAQs();
+    // Help > Check for Updates…: the delegate's one update check, on demand.
+    void checkForUpdate();
+    const std::shared_ptr<CheckUpdate>& updateCheck() const { return m_check; }
     void setEditDesignMenuTitle(const std::string& title);
     void setEditDesignMenuItem(const std::shared_ptr<QorPlatform::AppKit::MenuItem>& item) { m_editDesignMenuItem = item; }
     std::shared_ptr<QorPlatform::AppKit::MenuItem> editDesignMenuItem() const { return m_editDesignMenuItem.lock(); }
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Services::HelpEnvironment> m_helpEnvironment;
     std::vector<std::string> m_opened;
     QorPlatform::Foundation::DistributedObserverId m_pasteboardObserver = 0;
+    std::shared_ptr<CheckUpdate> m_check;
 };
 
 } // namespace QorSoftware::Studio

@@ -45,6 +45,7 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
     help->AddItem("Keyboard Shortcuts", Sel("actnShowHelpKeyboardShortcuts:"));
     help->AddItem("Learning Center", Sel("studioHelpLearningCenter:"));
     help->AddItem("FAQs", Sel("studioHelpFAQs:"));
+    help->AddItem("Check for Updates…", Sel("checkForUpdate:"));
     help->AddItem(MenuItem::SeparatorItem());
     help->AddItem(std::string("About ") + kProgramDisplayName, Sel("qorOrderFrontStandardAboutPanel:"));
     return main;

@@ -7,12 +7,19 @@
 
 namespace QorSoftware::Skeinhub {
 
+// Which machines a catalogue id of a row stands for.
+enum EHoopBrandKind : std::int32_t {
+    kHoopKindBrennmarkCorvel = 0, // and the hoops both brands share
+    kHoopKindMolne = 1,
+};
+
 struct Hoop_Skeinhub {
     std::string name; // the machine's hoop id
     std::int32_t width = 0;
     std::int32_t height = 0; // millimetres, in the machine's orientation
     std::vector<std::string> hoopIds;
     std::vector<std::int32_t> idPositions;
+    std::vector<std::int32_t> hoopIdKinds; // EHoopBrandKind of each id, paired by position
     std::int32_t sizeRank = -1; // preference among rows that hold a size; -1 never by size
 };
 

@@ -130,7 +130,7 @@ public:
     // review, a clean one's at once and the document with it.
     bool ShouldCloseWindowController(const std::shared_ptr<WindowController>& wc);
     // Closes the windows, leaves the document controller and drops the autosaved copy.
-    void Close();
+    virtual void Close();
     // The print operation of the document's view; the base's prints nothing.
     virtual std::shared_ptr<PrintOperation> PrintOperationForPrinting() { return nullptr; }
     // Runs it; a failure shows its reason.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CheckUpdate;
+
 namespace QorSoftware::Studio {
 
 class EmbroideryDocument;
@@ -125,7 +127,11 @@ public:
     void setSelectionRectangleType(int32_t type) { m_selectionRectangleType = type; }
     // The lettering that uses the edited font is regenerated on the main loop.
     void handleIsUpdateWithUuid(const std::string& fontId);
+    // The first time the window becomes main, the document's one automatic update check.
     void documentNowActive(bool active);
+    const std::shared_ptr<CheckUpdate>& updateCheck() const { return m_check; }
+    // Cancels the document's update check, then closes.
+    void Close() override;
 
     bool direveMode() const { return m_direveMode; }
     void setDireveMode(bool on) { m_direveMode = on; }
@@ -149,6 +155,7 @@ private:
     bool m_direveMode = false;
     int32_t m_handleFontToken = 0;
     std::optional<DocumentError> m_lastError;
+    std::shared_ptr<CheckUpdate> m_check;
 };
 
 // A new document with its creation steps done, as the document controller makes them.

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "SkeinhubUI1/Integration/CheckUpdate/CheckUpdate.h"
 
 #include <cmath>
 
@@ -275,7 +276,20 @@ void EmbroideryDocument::RegenerateLetteringUsing(const std::string& fontId)
         m_mainWindowController->updateView();
 }
 
-void EmbroideryDocument::documentNowActive(bool) {}
+void EmbroideryDocument::documentNowActive(bool active)
+{
+    if (!active || m_check)
+        return;
+    m_check = Foundation::Make<CheckUpdate>();
+    m_check->checkForUpdateUsingAutomatic(true, m_mainWindowController ? m_mainWindowController->GetWindow() : nullptr);
+}
+
+void EmbroideryDocument::Close()
+{
+    if (m_check)
+        m_check->cancelCheck();
+    Document::Close();
+}
 
 // ---- validation
 

@@ -66,6 +66,10 @@ void CInstigatorEditSession::Impl::SendRequestAck(std::uint32_t pid)
     d.sendMessage(*d.messageTarget, EMessageTarget::ManyToMany,
                   FormRecord(owner->m_names, d, owner->m_names.requestAck, pid, {}));
     ReportOnMainThread([](Impl& impl) {
+        // A request sent from the listener just before the acknowledgement came reports
+        // after it: the editing state stays.
+        if (impl.sessionState != 0)
+            return;
         const auto onDialogState = impl.owner->m_delegate.onDialogState;
         onDialogState(0);
     });

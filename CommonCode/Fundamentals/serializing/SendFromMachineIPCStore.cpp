@@ -5,6 +5,11 @@
 
 namespace QorSoftware::Skeinhub {
 
+QorPlatform::Foundation::NotificationSignal SendFromMachineSignal()
+{
+    return {"/com/skeinhub/dirozarida1/notification", "com.skeinhub.dirozarida1.notification", "sendfrommachine"};
+}
+
 EReceivedRecord ReadSendFromMachineRecord(const KeyValueStore::Bytes& record, std::int64_t ownPid,
                                           ReceivedMachineDesign& design)
 {
@@ -14,18 +19,20 @@ EReceivedRecord ReadSendFromMachineRecord(const KeyValueStore::Bytes& record, st
     } catch (const KeyValueStore::DeserializeException&) {
         return EReceivedRecord::Invalid;
     }
-    const SendFromMachineIPCStore store(container);
+    SendFromMachineIPCStore store(container);
     const auto pid = store.GetTargetPid();
     if (!pid)
-        return EReceivedRecord::Invalid;
+        return EReceivedRecord::NoTargetPid;
     if (*pid != ownPid)
         return EReceivedRecord::OtherProcess;
     ReceivedMachineDesign out;
-    if (const auto* vp3 = store.GetVp3Data()) {
-        out.fileBytes = *vp3;
+    auto vp3 = store.TryToMoveVp3Data();
+    auto qh4 = store.TryToMoveQh4Data();
+    if (vp3) {
+        out.fileBytes = std::move(*vp3);
         out.fileType = ".vp3";
-    } else if (const auto* qh4 = store.GetQh4Data()) {
-        out.fileBytes = *qh4;
+    } else if (qh4) {
+        out.fileBytes = std::move(*qh4);
         out.fileType = ".qh4";
     } else {
         return EReceivedRecord::NoDesign;
@@ -50,6 +57,10 @@ EReceivedRecord ReadSendFromMachineNotification(const std::string& text, const I
                                                 std::int64_t ownPid, ReceivedMachineDesign& design)
 {
     namespace pf = QorPlatform::Foundation;
+    if (text.size() > kMaxSendFromMachineText) {
+        pf::Log("SendFromMachine - dropped a hand-over of %zu characters, more than a design needs\n", text.size());
+        return EReceivedRecord::Invalid;
+    }
     const auto bytes = pf::Base64Decode(text);
     if (!bytes) {
         pf::Log("SendFromMachine - dropped a hand-over of %zu characters that is not Base64\n", text.size());
@@ -63,8 +74,10 @@ EReceivedRecord ReadSendFromMachineNotification(const std::string& text, const I
     const EReceivedRecord result = ReadSendFromMachineRecord(*record, ownPid, design);
     if (result == EReceivedRecord::Invalid)
         pf::Log("SendFromMachine - dropped a verified hand-over that is no valid record\n");
+    else if (result == EReceivedRecord::NoTargetPid)
+        pf::Log("SendFromMachine - %s\n", kMissingTargetPidText);
     else if (result == EReceivedRecord::NoDesign)
-        pf::Log("SendFromMachine - a hand-over for this process without a design\n");
+        pf::Log("SendFromMachine - %s\n", kMissingDesignBytesText);
     return result;
 }
 

@@ -4,7 +4,9 @@
 #include "Fundamentals/serializing/KeyValueStore.h"
 
 #include "Fundamentals/IPC/CopyDataIPC.h"
+#include "Platform/Foundation/DistributedNotifications.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,13 @@ namespace QorSoftware::Skeinhub {
 
 // The distributed notification that carries the record inside the verified envelope.
 inline constexpr const char* kSendFromMachineNotification = "com.skeinhub.dirozarida1.notification.sendfrommachine";
+// That notification on the session bus.
+QorPlatform::Foundation::NotificationSignal SendFromMachineSignal();
+// A machine sends designs of a few hundred kilobytes; a longer text is dropped unread.
+inline constexpr std::size_t kMaxSendFromMachineText = 32u << 20;
+// The log lines of a verified record for this process that cannot be opened.
+inline constexpr const char* kMissingTargetPidText = "Unexpectedly missing targetPid.";
+inline constexpr const char* kMissingDesignBytesText = "Unexpectedly missing vp3-data and qh4-data.";
 
 class SendFromMachineIPCStore {
 public:
@@ -46,6 +55,9 @@ public:
         const auto* pid = Slot(kTargetPid, &KeyValueStore::Value::integer);
         return pid ? optional<std::int64_t>(*pid) : nullopt;
     }
+    // The design bytes taken out of the record, not copied.
+    optional<KeyValueStore::Bytes> TryToMoveVp3Data() { return MoveBytes(kVp3Data); }
+    optional<KeyValueStore::Bytes> TryToMoveQh4Data() { return MoveBytes(kQh4Data); }
 
 private:
     template <class T>
@@ -55,6 +67,15 @@ private:
         if (value == nullptr || !(value->*slot))
             return nullptr;
         return &*(value->*slot);
+    }
+    optional<KeyValueStore::Bytes> MoveBytes(const char* key)
+    {
+        KeyValueStore::Value* value = m_container.try_lookup(key);
+        if (value == nullptr || !value->bytes)
+            return nullopt;
+        optional<KeyValueStore::Bytes> out(std::move(*value->bytes));
+        value->bytes.reset();
+        return out;
     }
     static optional<float> Narrow(const double* v) { return v ? optional<float>(static_cast<float>(*v)) : nullopt; }
 
@@ -73,9 +94,11 @@ struct ReceivedMachineDesign {
 
 enum class EReceivedRecord {
     Design,
-    // Not Base64, a check value that does not match, a record that fails to parse, or
-    // one without "target-pid" of integer kind.
+    // Too long, not Base64, a check value that does not match, or a record that fails
+    // to parse.
     Invalid,
+    // A verified record without "target-pid" of integer kind.
+    NoTargetPid,
     // For another instance of the editor.
     OtherProcess,
     // For this instance, but without a design key.

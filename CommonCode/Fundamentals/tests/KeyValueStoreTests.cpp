@@ -296,12 +296,13 @@ TEST(SendFromMachineIPCStore, RecordsTheEditorIgnores)
         Skeinhub::EReceivedRecord expected;
     };
     const Case cases[] = {
-        {"no target pid", record([](Container& c) { c["vp3-data"] = Bytes{1}; }), Skeinhub::EReceivedRecord::Invalid},
+        {"no target pid", record([](Container& c) { c["vp3-data"] = Bytes{1}; }),
+         Skeinhub::EReceivedRecord::NoTargetPid},
         {"target pid as text", record([](Container& c) {
              c["vp3-data"] = Bytes{1};
              c["target-pid"] = std::string("5");
          }),
-         Skeinhub::EReceivedRecord::Invalid},
+         Skeinhub::EReceivedRecord::NoTargetPid},
         {"no design", record([](Container& c) { c["target-pid"] = std::int64_t(5); }),
          Skeinhub::EReceivedRecord::NoDesign},
         {"design of another kind", record([](Container& c) {
@@ -316,6 +317,23 @@ TEST(SendFromMachineIPCStore, RecordsTheEditorIgnores)
         Skeinhub::ReceivedMachineDesign design;
         EXPECT_EQ(Skeinhub::ReadSendFromMachineRecord(c.bytes, 5, design), c.expected) << c.what;
     }
+}
+
+TEST(SendFromMachineIPCStore, HoopValuesOfAnotherKindCountAsAbsent)
+{
+    Container c;
+    c["vp3-data"] = Bytes{3};
+    c["hoop-width"] = std::string("126");
+    c["hoop-height"] = std::int64_t(110);
+    c["hoop-id"] = Bytes{'8'};
+    c["target-pid"] = std::int64_t(1);
+    Skeinhub::ReceivedMachineDesign design;
+    ASSERT_EQ(Skeinhub::ReadSendFromMachineRecord(Serialize(c, SerializeVersion::Version1), 1, design),
+              Skeinhub::EReceivedRecord::Design);
+    EXPECT_FALSE(design.hoopWidth);
+    EXPECT_FALSE(design.hoopHeight);
+    EXPECT_FALSE(design.hoopId);
+    EXPECT_EQ(design.fileBytes, Bytes{3});
 }
 
 TEST(SendFromMachineIPCStore, Vp3IsPreferredOverQh4)
