@@ -302,6 +302,7 @@ bool Document::RevertToContentsOfUrl(const Url& url, const std::string& type, st
     if (m_undoManager)
         m_undoManager->RemoveAllActions();
     UpdateChangeCount(DocumentChange::Cleared);
+    DidRevertToContentsOfUrl(url, type);
     return true;
 }
 

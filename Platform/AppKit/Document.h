@@ -96,6 +96,8 @@ public:
     // Reads the file again and clears the change count; false (document unchanged) when
     // it cannot be read.
     bool RevertToContentsOfUrl(const Foundation::Url& url, const std::string& type, std::string& error);
+    // After a revert that succeeded (change count cleared), to announce the new contents.
+    virtual void DidRevertToContentsOfUrl(const Foundation::Url& /*url*/, const std::string& /*type*/) {}
 
     // The change count.
     void UpdateChangeCount(DocumentChange change);
@@ -130,7 +132,7 @@ public:
     // review, a clean one's at once and the document with it.
     bool ShouldCloseWindowController(const std::shared_ptr<WindowController>& wc);
     // Closes the windows, leaves the document controller and drops the autosaved copy.
-    void Close();
+    virtual void Close();
     // The print operation of the document's view; the base's prints nothing.
     virtual std::shared_ptr<PrintOperation> PrintOperationForPrinting() { return nullptr; }
     // Runs it; a failure shows its reason.
