@@ -1,6 +1,7 @@
 #include "Apps/Create/CreateProgram.h"
 
 #include "Apps/Create/AppDelegate.h"
+#include "Apps/Create/ConfigureSettings.h"
 #include "Apps/Create/CreateDocumentController.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/MainMenu.h"
@@ -99,6 +100,7 @@ std::shared_ptr<AppDelegate> PrepareCreateApplication(const std::vector<std::str
         app->SetDefaultsDomain(kCreateDefaultsDomain);
     AppDelegate::initialize();
     DezudizovDocument::initialize();
+    ConfigureSettings::initialize();
     SharedData::configureSettings();
     auto dc = AppKit::DocumentController::Shared();
     RegisterDezudizovWindowLayout();

@@ -17,7 +17,6 @@ std::shared_ptr<ConfigureSettings> SharedData::configureSettings()
     std::lock_guard lock(g_sharedDataMutex);
     static std::shared_ptr<ConfigureSettings>* settings = nullptr;
     if (!settings) {
-        ConfigureSettings::initialize();
         settings = new std::shared_ptr<ConfigureSettings>(QorPlatform::Foundation::Make<ConfigureSettings>());
     }
     return *settings;

@@ -83,6 +83,9 @@ DrawingCallback CollectDrawing(VodInputHandler& input)
 HoopCallback CollectHoop(VodInputHandler& input)
 {
     return [&input](const HoopInfo& hoop) {
+        // A record without a name stands for no hoop (what a document without one writes).
+        if (hoop.hoopId.empty())
+            return CallbackReturnValue::Continue;
         if (!UsableHoopRecordSize(hoop)) {
             input.hoopRefused = true;
             return CallbackReturnValue::Continue;
