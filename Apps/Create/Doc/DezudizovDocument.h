@@ -142,6 +142,9 @@ public:
     static bool readVODToShapeList(ShapeListObjects::CShapeList& list, const QorPlatform::Foundation::Url& url);
     bool PrepareSavePanel(QorPlatform::AppKit::SavePanel& panel) override;
     void WillSaveToUrl(const QorPlatform::Foundation::Url& url, QorPlatform::AppKit::SaveOperation operation) override;
+    // Save As of an untitled document in an edit session answers saved at once: the
+    // session takes the design.
+    std::optional<bool> SaveOutcomeWithoutPanel(QorPlatform::AppKit::SaveOperation operation) override;
     void DidRevertToContentsOfUrl(const QorPlatform::Foundation::Url& url, const std::string& type) override;
     // Autosaves go to the program's autosave folder: the user's file changes only when
     // the user saves, so Revert to Saved returns to the last save.

@@ -277,6 +277,13 @@ void DezudizovDocument::WillSaveToUrl(const Foundation::Url& url, AppKit::SaveOp
         AppDelegate::setURLForKey(url, kLastSaveDirectoryKey);
 }
 
+std::optional<bool> DezudizovDocument::SaveOutcomeWithoutPanel(AppKit::SaveOperation operation)
+{
+    if (operation == AppKit::SaveOperation::SaveAs && m_isInEditInDigitizingMode && !HasFile())
+        return true;
+    return std::nullopt;
+}
+
 void DezudizovDocument::DidRevertToContentsOfUrl(const Foundation::Url&, const std::string&)
 {
     if (m_vodList.notifiers && m_vodList.notifiers->changed)

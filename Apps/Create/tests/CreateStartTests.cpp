@@ -3,6 +3,7 @@
 #include "Apps/Create/ConfigureSettings.h"
 #include "Apps/Create/SharedData.h"
 #include "Apps/Create/Signals.h"
+#include "Apps/Create/Utilities.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -226,6 +227,47 @@ TEST(CreateSignals, HoverSignalIsMadeOnceFromAnyThread)
     b.join();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0], &TheNtfHover());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CreateUtilities, LinesMatchingTheList)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> list;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"alpha\nbeta\ngamma", {"the beta line", "gamma ray"}, "beta\ngamma"},
+        {"alpha\nbeta", {}, "alpha\nbeta"},        // nothing kept: the text itself
+        {"alpha\n\nbeta", {"x"}, ""},               // only the empty line occurs
+        {"alpha\nbeta", {"zeta"}, "alpha\nbeta"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stringWithLinesMatching(c.text, c.list), c.expected) << c.text;
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "line " + std::to_string(i % 10) + "\n";
+    // 10,000 "line 3" lines, then the empty line after the last line feed.
+    const std::string kept = stringWithLinesMatching(many, {"line 3"});
+    EXPECT_EQ(kept.size(), std::string("line 3\n").size() * 10000);
+}
+
+TEST(CreateUtilities, ColoursAndTransforms)
+{
+    EXPECT_EQ(getColorAsARGB({1.0, 0.5, 0.0, 1.0}), (ARGBBytes{255, 255, 128, 0}));
+    const QorPlatform::Graphics::AffineMatrix t{2, 0, 0, 4, 10, -6};
+    const auto copy = duplicate(t);
+    EXPECT_EQ(copy.a, 2);
+    EXPECT_EQ(copy.ty, -6);
+    const auto back = transformWithInverse(t).Then(t);
+    EXPECT_NEAR(back.a, 1, 1e-12);
+    EXPECT_NEAR(back.d, 1, 1e-12);
+    EXPECT_NEAR(back.tx, 0, 1e-12);
+    EXPECT_NEAR(back.ty, 0, 1e-12);
 }
 
 } // namespace

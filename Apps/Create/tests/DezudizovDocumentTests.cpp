@@ -404,6 +404,17 @@ TEST_F(DezudizovDocumentTest, PictureChunksOfAnotherTypeNoBytesOrTooManyAreNotPi
     }
 }
 
+TEST_F(DezudizovDocumentTest, SaveAsInAnEditSessionBeforeAFileShowsNoPanel)
+{
+    auto doc = NewDocument();
+    doc->setIsInEditInDigitizingMode(true);
+    std::optional<bool> saved;
+    doc->RunSavePanel(SaveOperation::SaveAs, [&](bool ok, const std::string&) { saved = ok; });
+    harness.RunUntilIdle(); // a panel would be an unanswered request
+    EXPECT_EQ(saved, true);
+    EXPECT_FALSE(doc->HasFile());
+}
+
 TEST_F(DezudizovDocumentTest, AnotherTypeIsStillReadAsVod)
 {
     auto doc = NewDocument();
