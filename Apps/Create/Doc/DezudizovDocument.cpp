@@ -27,6 +27,9 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
     c.Property("drawMode", [](const DezudizovDocument& d) { return Value(int64_t(d.m_drawMode)); });
     c.Property("txNotes", [](const DezudizovDocument& d) { return Value(d.m_txNotes); });
     c.Property("txSettings", [](const DezudizovDocument& d) { return Value(d.m_txSettings); });
+    c.Method("validateMenuItem:", [](DezudizovDocument& d, const Value& item) { return d.validateMenuItem(item); });
+    c.Method("validateUserInterfaceItem:",
+             [](DezudizovDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });

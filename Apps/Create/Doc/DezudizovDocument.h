@@ -130,6 +130,10 @@ public:
     void setPopoverEndAction(std::function<void()> action) { m_popoverEndAction = std::move(action); }
     void popoverDidClose(const std::shared_ptr<QorPlatform::AppKit::Popover>& popover);
 
+    // ---- validation: the registered validators in order, then the model's rule
+    bool validateMenuItem(const QorPlatform::Foundation::Value& item);
+    bool validateUserInterfaceItem(const QorPlatform::Foundation::Value& item);
+
     // ---- change notification
     void docBumped(const QorPlatform::Foundation::Notification& note);
 

@@ -2,6 +2,7 @@
 // the stitch picture cache, and VOD files read and written (fixtures written by the
 // container writer here).
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
+#include "Apps/Create/Doc/DocumentValidation.h"
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/Signals.h"
 #include "Apps/Create/ThreadColours.h"
@@ -12,6 +13,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Popover.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,30 @@ TEST_F(DezudizovDocumentTest, PopoverEndActionRunsOnceForTheActivePopoverOnly)
     EXPECT_FALSE(doc->activePopover());
     doc->popoverDidClose(active);
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(DezudizovDocumentTest, MenuItemsAreAskedOfTheValidatorsInOrder)
+{
+    auto doc = NewDocument();
+    std::vector<std::string> asked;
+    auto validator = [&](const char* name, ODValidateState answer) {
+        return [&asked, name, answer](DezudizovDocument&, const MenuItem&) {
+            asked.push_back(name);
+            return answer;
+        };
+    };
+    registerValidateMenuItemSelector(validator("first", ODVSNotHandled));
+    registerValidateMenuItemSelector(validator("second", ODVSNo));
+    registerValidateMenuItemSelector(validator("third", ODVSYes));
+    auto item = Foundation::Make<MenuItem>("Thing", Foundation::Sel("doThing:"));
+    EXPECT_FALSE(doc->Perform(Foundation::Sel("validateMenuItem:"), Foundation::Value(item)).AsBool());
+    EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
+    RemoveAllValidatorsForTesting();
+    registerValidateMenuItemSelector(validator("only", ODVSNotHandled));
+    registerValidateUserInterfaceItemSelector([](DezudizovDocument&, const Foundation::Object&) { return ODVSNo; });
+    EXPECT_FALSE(doc->validateMenuItem(Foundation::Value(item))); // on to the user-interface validators
+    RemoveAllValidatorsForTesting();
+    EXPECT_TRUE(doc->validateMenuItem(Foundation::Value(item))); // the model's rule
 }
 
 TEST(DocumentChangeFlags, ListFlagsTranslate)
