@@ -116,38 +116,12 @@ int CreateMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
     const bool editing = ScanLaunchArguments(argc, argv);
-    std::string screenshot;
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const Services::OptionArgument option = Services::SplitOption(argv[i]);
-        const std::string& a = option.name;
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--version")
-            return Services::PrintVersion(kProgramName);
-        if (a == "--screenshot") {
-            const auto value = Services::TakeOptionValue(option, argc, argv, i);
-            if (!value || value->empty())
-                return Services::UsageError(kProgramName, "--screenshot needs a file name");
-            screenshot = *value;
-            continue;
-        }
-        if (a == "-platform" && i + 1 < argc) {
-            ++i; // Qt's own option
-            continue;
-        }
-        if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.emplace_back(argv[i]);
-            break;
-        }
-        // Other options (the desktop's, an edit session's, a later version's) are left alone.
-        if (a.empty() || (a.starts_with("-") && a != "-"))
-            continue;
-        arguments.push_back(argv[i]);
-    }
+    // An edit session's arguments ("--editing=1") are options like the desktop's.
+    const auto line = Services::ParseDocumentProgramCommandLine(kProgramName, kUsage, argc, argv);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    const std::string& screenshot = line.screenshot;
+    const std::vector<std::string>& arguments = line.arguments;
     const std::vector<std::string> files = Services::DocumentFilesFromArguments(kProgramName, arguments);
 
     Foundation::SetProgramInformation(Foundation::kProgramNameKey, kCreateDisplayName);
@@ -165,16 +139,10 @@ int CreateMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareCreateApplication(files);
-    auto written = std::make_shared<std::shared_ptr<const bool>>();
-    if (!screenshot.empty())
-        delegate->SetAfterLaunch([written, screenshot] {
-            *written = AppKit::QtBackend::ScheduleDocumentWindowScreenshot(screenshot, kProgramName);
-        });
-    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
+    const int status = AppKit::QtBackend::RunApplicationWithScreenshot(
+        argc, argv, delegate, screenshot, kProgramName, [&](std::function<void()> f) { delegate->SetAfterLaunch(std::move(f)); });
     IPC::CleanupAllMessageTargetMacSingletonInstances();
-    if (status != 0)
-        return status;
-    return screenshot.empty() || (*written && **written) ? 0 : 1;
+    return status;
 }
 
 } // namespace QorSoftware::Create

@@ -83,43 +83,17 @@ std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files
 int EmbroideryMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
-    std::string screenshot;
-    std::vector<std::string> arguments;
     bool pasteboardHandOver = false;
-    for (int i = 1; i < argc; ++i) {
-        const Services::OptionArgument option = Services::SplitOption(argv[i]);
-        const std::string& a = option.name;
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--version")
-            return Services::PrintVersion(kProgramName);
-        if (a == "--screenshot") {
-            const auto value = Services::TakeOptionValue(option, argc, argv, i);
-            if (!value || value->empty())
-                return Services::UsageError(kProgramName, "--screenshot needs a file name");
-            screenshot = *value;
-            continue;
-        }
-        if (a == "-platform" && i + 1 < argc) {
-            ++i; // Qt's own option
-            continue;
-        }
-        if (a.find(kOpenNewDocFromPasteboard) != std::string::npos) {
-            pasteboardHandOver = true;
-            continue;
-        }
-        if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.emplace_back(argv[i]);
-            break;
-        }
-        // Other options (the desktop's, a later version's) are left alone.
-        if (a.starts_with("-") && a != "-")
-            continue;
-        arguments.push_back(argv[i]);
-    }
+    const auto line = Services::ParseDocumentProgramCommandLine(kProgramName, kUsage, argc, argv, [&](const std::string& a) {
+        if (a.find(kOpenNewDocFromPasteboard) == std::string::npos)
+            return false;
+        pasteboardHandOver = true;
+        return true;
+    });
+    if (line.exitStatus)
+        return *line.exitStatus;
+    const std::string& screenshot = line.screenshot;
+    const std::vector<std::string>& arguments = line.arguments;
     const std::vector<std::string> files = Services::DocumentFilesFromArguments(kProgramName, arguments);
 
     Foundation::SetProgramInformation(Foundation::kProgramNameKey, kProgramDisplayName);
@@ -136,15 +110,8 @@ int EmbroideryMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareEditorApplication(files);
-    auto written = std::make_shared<std::shared_ptr<const bool>>();
-    if (!screenshot.empty())
-        delegate->SetAfterLaunch([written, screenshot] {
-            *written = AppKit::QtBackend::ScheduleDocumentWindowScreenshot(screenshot, kProgramName);
-        });
-    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
-    if (status != 0)
-        return status;
-    return screenshot.empty() || (*written && **written) ? 0 : 1;
+    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
+                                                           [&](std::function<void()> f) { delegate->SetAfterLaunch(std::move(f)); });
 }
 
 } // namespace QorSoftware::Studio

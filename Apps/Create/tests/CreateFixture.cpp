@@ -7,7 +7,6 @@
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
 
-#include <fstream>
 
 namespace QorSoftware::Create::Testing {
 
@@ -79,11 +78,5 @@ void FillLines(ShapeListObjects::CShapeList& list, int count, bool grouped)
     }
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
 
 } // namespace QorSoftware::Create::Testing

@@ -6,36 +6,14 @@
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace QorSoftware::Create::Testing {
-
-// Sets an environment variable for the fixture's life.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class CreateTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
@@ -53,10 +31,10 @@ protected:
 private:
     QorTest::TempFolder m_home{"qor-create-home"};
     QorTest::TempFolder m_files{"qor-create-files"};
-    ScopedVariable m_homeVariable{"HOME", m_home.path().string()};
-    ScopedVariable m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
-    ScopedVariable m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
-    ScopedVariable m_runtimeVariable{"XDG_RUNTIME_DIR", m_home.path().string()};
+    ScopedEnv m_homeVariable{"HOME", m_home.path().string()};
+    ScopedEnv m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
+    ScopedEnv m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
+    ScopedEnv m_runtimeVariable{"XDG_RUNTIME_DIR", m_home.path().string()};
 };
 
 // A VOD file's bytes written by the container writer from the parts given.
@@ -66,6 +44,5 @@ std::vector<uint8_t> VodBytes(const ShapeListObjects::CShapeList& list, const Sh
                               const std::vector<uint8_t>& drawing = {});
 // A list of `count` running-stitch lines, each in a group named after its number when asked.
 void FillLines(ShapeListObjects::CShapeList& list, int count, bool grouped);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace QorSoftware::Create::Testing

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -85,25 +83,7 @@ TEST(CreateProgram, ScreenshotShowsTheFlowersThreadsInsideTheHoop)
     // canvas: the drawn stitches are shaded, so they are not of the thread's exact colour.
     const auto colours = SampleThreadColours();
     ASSERT_GE(colours.size(), 3u);
-    auto distance = [](uint32_t a, uint32_t b) {
-        int d = 0;
-        for (int shift : {16, 8, 0})
-            d += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
-        return d;
-    };
-    const uint32_t canvas = image->pixels[0] & 0xffffff;
-    std::vector<size_t> counts(colours.size());
-    for (uint32_t p : image->pixels) {
-        int best = std::min(distance(p, canvas), distance(p, 0xffffff));
-        size_t which = colours.size();
-        for (size_t i = 0; i < colours.size(); ++i)
-            if (const int d = distance(p, colours[i]); d < best) {
-                best = d;
-                which = i;
-            }
-        if (which < colours.size())
-            ++counts[which];
-    }
+    const auto counts = Services::Testing::PixelsNearestEachColour(image->pixels, colours, {image->pixels[0] & 0xffffff, 0xffffff});
     for (size_t i = 0; i < colours.size(); ++i)
         EXPECT_GT(counts[i], 50u) << std::hex << colours[i];
 }

@@ -104,7 +104,7 @@ TEST_F(CreateScenarioTest, CorruptFileSaysWhyAndOpensNoWindow)
     Launch({});
     const size_t before = Documents().size();
     const std::string bad = Temp("Broken.vod");
-    ASSERT_TRUE(Testing::WriteBytes(bad, {'%', 'C', 'A', 'N', 1, 0, 0}));
+    Services::Testing::WriteBytes(bad, {'%', 'C', 'A', 'N', 1, 0, 0});
     std::string said;
     harness.AnswerModal([&](ModalRequest& r) {
         r.panel->SetURLs({Foundation::Url::FileUrlWithPath(bad).AbsoluteString()});

@@ -8,6 +8,7 @@
 #include "Apps/Create/ThreadColours.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
+#include "SharedCode/tests/TestDesigns.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/ArchiverStream.h"
@@ -452,7 +453,7 @@ TEST_F(DezudizovDocumentTest, AnotherTypeIsStillReadAsVod)
 TEST_F(DezudizovDocumentTest, RevertAnnouncesAllTheListsChanges)
 {
     const std::string path = Temp("Revert.vod");
-    ASSERT_TRUE(Testing::WriteBytes(path, LinesVod(3, {}, {})));
+    Services::Testing::WriteBytes(path, LinesVod(3, {}, {}));
     auto doc = NewDocument();
     std::string error;
     ASSERT_TRUE(doc->ReadFromUrl(Foundation::Url::FileUrlWithPath(path), kVodDocumentType, error));

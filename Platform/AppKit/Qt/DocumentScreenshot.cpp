@@ -46,4 +46,19 @@ std::shared_ptr<const bool> ScheduleDocumentWindowScreenshot(const std::string& 
     return written;
 }
 
+int RunApplicationWithScreenshot(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate,
+                                 const std::string& screenshot, const std::string& programName,
+                                 const std::function<void(std::function<void()>)>& setAfterLaunch)
+{
+    auto written = std::make_shared<std::shared_ptr<const bool>>();
+    if (!screenshot.empty())
+        setAfterLaunch([written, screenshot, programName] {
+            *written = ScheduleDocumentWindowScreenshot(screenshot, programName);
+        });
+    const int status = RunApplication(argc, argv, delegate);
+    if (status != 0)
+        return status;
+    return screenshot.empty() || (*written && **written) ? 0 : 1;
+}
+
 } // namespace QorPlatform::AppKit::QtBackend
