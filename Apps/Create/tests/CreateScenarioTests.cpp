@@ -132,6 +132,24 @@ TEST_F(CreateScenarioTest, NewDesignAndQuittingThroughTheReview)
     EXPECT_EQ(doc->getVodList().items.size(), 1u);
     doc->UpdateChangeCount(DocumentChange::Done);
 
+    // The first save asks in ~/Skeinhub/My Designs/, the next one in the folder saved in.
+    const std::string elsewhere = Temp("elsewhere");
+    fs::create_directory(elsewhere);
+    std::vector<std::string> folders;
+    for (const std::string& name : {elsewhere + "/One.vod", elsewhere + "/Two.vod"}) {
+        harness.AnswerModal([&, name](ModalRequest& r) {
+            folders.push_back(r.panel->DirectoryURL());
+            r.panel->SetURLs({Foundation::Url::FileUrlWithPath(name).AbsoluteString()});
+            return kModalResponseOK;
+        });
+        ASSERT_TRUE(harness.ChooseMenuItem("File/Save As…"));
+        harness.RunUntilIdle();
+    }
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], Home("/Skeinhub/My Designs/"));
+    EXPECT_EQ(fs::path(folders[1]).lexically_normal(), fs::path(elsewhere + "/").lexically_normal());
+    doc->UpdateChangeCount(DocumentChange::Done);
+
     std::string asked;
     harness.AnswerModal([&](ModalRequest& r) {
         if (r.alert)

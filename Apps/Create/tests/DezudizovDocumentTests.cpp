@@ -442,6 +442,26 @@ TEST_F(DezudizovDocumentTest, SaveAsInAnEditSessionBeforeAFileShowsNoPanel)
     EXPECT_FALSE(doc->HasFile());
 }
 
+TEST_F(DezudizovDocumentTest, LargeAndOddContentsReadWhole)
+{
+    // Texts that are no UTF-8 stay as their bytes; a hoop name of 10,000 characters is a
+    // hoop of its size; a group name of 65,535 bytes and 65,536 objects are kept.
+    const std::string notUtf8("\xff\xfe\xc3(notes", 8);
+    auto doc = NewDocument();
+    ASSERT_TRUE(Read(doc, LinesVod(1, Hoop(std::string(10000, 'H').c_str(), 0, 1000, 800), {{0, notUtf8}})));
+    EXPECT_EQ(doc->txNotes(), notUtf8);
+    ASSERT_TRUE(doc->hoopId());
+    EXPECT_EQ(doc->hoopId()->hoopId().size(), 10000u);
+
+    ShapeListObjects::CShapeList list;
+    Testing::FillLines(list, 65536, false);
+    list.entries().front()->group = std::string(65535, 'g');
+    auto large = NewDocument();
+    ASSERT_TRUE(Read(large, Testing::VodBytes(list, {}, {})));
+    ASSERT_EQ(large->getVodList().items.size(), 65536u);
+    EXPECT_EQ(large->getVodList().items.front().groupName.size(), 65535u);
+}
+
 TEST_F(DezudizovDocumentTest, AnotherTypeIsStillReadAsVod)
 {
     auto doc = NewDocument();
