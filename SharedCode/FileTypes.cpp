@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +141,17 @@ std::string ReadableMimeTypes()
     for (const FileKind& kind : FileKinds()) {
         const std::string entry = std::string(kind.mimeType) + ";";
         if (kind.readable && list.find(entry) == std::string::npos)
+            list += entry;
+    }
+    return list;
+}
+
+std::string VodMimeTypes()
+{
+    std::string list;
+    for (const FileKind& kind : FileKinds()) {
+        const std::string entry = std::string(kind.mimeType) + ";";
+        if (kind.route == PreviewRoute::Vod && list.find(entry) == std::string::npos)
             list += entry;
     }
     return list;
@@ -373,6 +386,26 @@ std::string StemOf(std::string_view path)
     const std::string name = FileNameOf(path);
     const auto dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::vector<std::string> DocumentFilesFromArguments(const char* programName, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> files;
+    for (const auto& argument : arguments) {
+        const auto path = PathFromArgument(argument);
+        if (!path) {
+            std::fprintf(stderr, "%s: %s: not a local file\n", programName, argument.c_str());
+            continue;
+        }
+        if (const auto problem = InputFileProblem(*path)) {
+            std::fprintf(stderr, "%s: %s: %s\n", programName, path->c_str(), problem->c_str());
+            continue;
+        }
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(*path, ec);
+        files.push_back(ec ? *path : absolute.lexically_normal().string());
+    }
+    return files;
 }
 
 } // namespace QorSoftware::Services

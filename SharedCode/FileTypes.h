@@ -42,6 +42,8 @@ std::string MimePackageXml();
 std::string ReadableMimeTypes();
 // Those and the digitizer's object files, which the embroidery editor opens too.
 std::string EditorMimeTypes();
+// The MIME types of the digitizer's object files, each followed by ';'.
+std::string VodMimeTypes();
 // The README's table of the stitch formats: plain name, endings, whether written, how
 // stops are kept.
 std::string FormatListMarkdown();
@@ -97,6 +99,10 @@ struct FileList {
 };
 // Existing regular files whose kind the loader reads, in argument order.
 FileList FilesFromArguments(const std::vector<std::string>& arguments);
+// The files a document program opens, as absolute paths in argument order: each
+// argument that names no readable file is said once on standard error ("PROGRAM:
+// NAME: REASON"), not as one alert per file. The document controller judges the kinds.
+std::vector<std::string> DocumentFilesFromArguments(const char* programName, const std::vector<std::string>& arguments);
 
 // The kinds as a table for --list-formats: ending, whether the suite reads it, whether
 // `writes` says it writes it, the MIME type, the plain name; one line each under a heading.

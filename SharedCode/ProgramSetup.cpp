@@ -293,4 +293,48 @@ bool CopyFileToStandardOutput(const std::string& path)
     return std::fflush(stdout) == 0 && ok;
 }
 
+DocumentProgramCommandLine ParseDocumentProgramCommandLine(const char* programName, const char* usage, int argc,
+                                                           char** argv,
+                                                           const std::function<bool(const std::string&)>& ownOption)
+{
+    DocumentProgramCommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const OptionArgument option = SplitOption(argv[i]);
+        const std::string& a = option.name;
+        if (a == "-h" || a == "--help") {
+            std::fputs(usage, stdout);
+            line.exitStatus = 0;
+            return line;
+        }
+        if (a == "--version") {
+            line.exitStatus = PrintVersion(programName);
+            return line;
+        }
+        if (a == "--screenshot") {
+            const auto value = TakeOptionValue(option, argc, argv, i);
+            if (!value || value->empty()) {
+                line.exitStatus = UsageError(programName, "--screenshot needs a file name");
+                return line;
+            }
+            line.screenshot = *value;
+            continue;
+        }
+        if (a == "-platform" && i + 1 < argc) {
+            ++i; // Qt's own option
+            continue;
+        }
+        if (ownOption && ownOption(a))
+            continue;
+        if (a == "--") {
+            for (++i; i < argc; ++i)
+                line.arguments.emplace_back(argv[i]);
+            break;
+        }
+        if (a.starts_with("-") && a != "-")
+            continue;
+        line.arguments.push_back(argv[i]);
+    }
+    return line;
+}
+
 } // namespace QorSoftware::Services

@@ -2,6 +2,7 @@
 // What every program of the suite does before it reads a design, and the small file
 // chores they share.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,19 @@ std::optional<std::string> TakeOptionValue(const OptionArgument& option, int arg
 // usage exit status for an unknown option, else nothing.
 std::optional<int> TakePositionalArgument(const char* programName, const std::string& argument, int argc,
                                           char** argv, int& i, std::vector<std::string>& positional);
+
+// The command line of a window program that opens documents: PROGRAM [--screenshot FILE]
+// [FILE...], --help, --version; Qt's own "-platform NAME" passes; "--" makes all that
+// follows a file; other options (the desktop's, a later version's) are left alone. An
+// argument `ownOption` answers true for is the program's own and taken out.
+struct DocumentProgramCommandLine {
+    std::optional<int> exitStatus; // help, version or a usage error: end with this
+    std::string screenshot;
+    std::vector<std::string> arguments;
+};
+DocumentProgramCommandLine ParseDocumentProgramCommandLine(const char* programName, const char* usage, int argc,
+                                                           char** argv,
+                                                           const std::function<bool(const std::string&)>& ownOption = {});
 
 // "-" stands for standard input where a design is read and for standard output where
 // one file is written.

@@ -3,12 +3,14 @@
 //   qor_write_file_kinds mime OUTPUT             the shared-mime-info package
 //   qor_write_file_kinds entry TEMPLATE OUTPUT   a desktop or thumbnailer entry, with
 //                                                @QOR_MIME_TYPES@ replaced by the readable types,
-//                                                @QOR_EDITOR_MIME_TYPES@ by those the editor opens
+//                                                @QOR_EDITOR_MIME_TYPES@ by those the editor opens,
+//                                                @QOR_VOD_MIME_TYPES@ by the digitizer's
 //   qor_write_file_kinds readme README.md        the README's format table brought up to date
 #include "SharedCode/FileTypes.h"
 
 #include "Platform/Foundation/SaveTransaction.h"
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kMimeTypesMark = "@QOR_MIME_TYPES@";
 constexpr const char* kEditorMimeTypesMark = "@QOR_EDITOR_MIME_TYPES@";
+constexpr const char* kVodMimeTypesMark = "@QOR_VOD_MIME_TYPES@";
 
 bool WriteText(const std::string& path, const std::string& text)
 {
@@ -43,14 +46,22 @@ int main(int argc, char** argv)
         std::stringstream text;
         text << in.rdbuf();
         std::string entry = text.str();
-        const bool editor = entry.find(kEditorMimeTypesMark) != std::string::npos;
-        const std::string mark = editor ? kEditorMimeTypesMark : kMimeTypesMark;
-        const auto at = entry.find(mark);
-        if (!in || at == std::string::npos) {
+        struct Mark {
+            const char* text;
+            std::string (*types)();
+        };
+        const Mark marks[] = {{kEditorMimeTypesMark, EditorMimeTypes}, {kVodMimeTypesMark, VodMimeTypes},
+                              {kMimeTypesMark, ReadableMimeTypes}};
+        const Mark* found = nullptr;
+        std::size_t at = std::string::npos;
+        for (const Mark& mark : marks)
+            if (!found && (at = entry.find(mark.text)) != std::string::npos)
+                found = &mark;
+        if (!in || !found) {
             std::cerr << argv[2] << ": no template with " << kMimeTypesMark << "\n";
             return 1;
         }
-        entry.replace(at, mark.size(), editor ? EditorMimeTypes() : ReadableMimeTypes());
+        entry.replace(at, std::strlen(found->text), found->types());
         if (WriteText(argv[3], entry))
             return 0;
         std::cerr << argv[3] << ": cannot be written\n";

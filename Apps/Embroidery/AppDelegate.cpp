@@ -18,9 +18,9 @@
 #include "SkeinhubUI1/Integration/CheckUpdate/CheckUpdate.h"
 #include "Skeinhub/IdentityService.h"
 #include "Skeinhub/SessionStore.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace QorSoftware::Studio {
 
@@ -41,31 +41,6 @@ namespace {
 constexpr int kMaxQuoteRemovalPasses = 256;
 
 Foundation::UserDefaults* Defaults() { return AppKit::Application::Shared()->Defaults(); }
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
-}
-
-// A stored folder URL that still names a folder.
-std::optional<Foundation::Url> StoredFolder(const std::string& key)
-{
-    auto* defaults = Defaults();
-    if (!defaults)
-        return std::nullopt;
-    const Value stored = defaults->ObjectForKey(key);
-    const std::string* text = stored.String();
-    if (!text)
-        return std::nullopt;
-    auto url = Foundation::Url::UrlWithString(*text);
-    if (!url || !url->IsFileUrl())
-        return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(url->path, ec))
-        return std::nullopt;
-    return url;
-}
 
 std::string WithoutQuotes(std::string text)
 {
@@ -330,33 +305,10 @@ void AppDelegate::launchSkeinhubHelpWithIdentifierOrNil(const char* helpId) { Lo
 
 // ---- folders
 
-void AppDelegate::setURLForKey(const Foundation::Url& url, const std::string& key)
-{
-    auto* defaults = Defaults();
-    if (!defaults || url.path.empty())
-        return;
-    Foundation::Url folder = url;
-    folder.path = std::filesystem::path(url.path).parent_path().string();
-    if (!folder.path.ends_with('/'))
-        folder.path += '/';
-    defaults->SetObject(key, Value(folder.AbsoluteString()));
-}
+void AppDelegate::setURLForKey(const Foundation::Url& url, const std::string& key) { RememberFolderOfUrl(url, key); }
 
-Foundation::Url AppDelegate::samplesURLforKey(const std::string& key)
-{
-    if (auto stored = StoredFolder(key))
-        return *stored;
-    return Foundation::Url::FileUrlWithPath(HomeFolder() + kSkeinhubFolder);
-}
+Foundation::Url AppDelegate::samplesURLforKey(const std::string& key) { return SamplesFolderUrl(key); }
 
-Foundation::Url AppDelegate::myDesignsURLforKey(const std::string& key)
-{
-    if (auto stored = StoredFolder(key))
-        return *stored;
-    const std::string folder = HomeFolder() + kMyDesignsFolder;
-    // Not reported when it cannot be made: the panel then starts where it can.
-    Services::MakeFolders(folder);
-    return Foundation::Url::FileUrlWithPath(folder);
-}
+Foundation::Url AppDelegate::myDesignsURLforKey(const std::string& key) { return MyDesignsFolderUrl(key); }
 
 } // namespace QorSoftware::Studio

@@ -28,8 +28,6 @@ inline constexpr const char* kOpenNewDocFromPasteboard = "QorEmbroideryOpenNewDo
 // The keys that replace the built-in learning-centre and FAQ addresses.
 inline constexpr const char* kLearningCenterUrlKey = "learningCenterURL";
 inline constexpr const char* kFaqUrlKey = "faqURL";
-inline constexpr const char* kSkeinhubFolder = "/Skeinhub/";
-inline constexpr const char* kMyDesignsFolder = "/Skeinhub/My Designs/";
 inline constexpr const char* kProgramDisplayName = "Lumarin Embroidery";
 
 // The welcome wizard flag: the next untitled document offers the wizard.

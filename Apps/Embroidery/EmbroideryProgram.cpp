@@ -19,7 +19,6 @@
 #include "SkeinhubUI1/Core/FrameworkEntry.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace QorSoftware::Studio {
 
@@ -28,10 +27,6 @@ using namespace QorPlatform;
 namespace {
 
 constexpr const char* kProgramName = "qor-embroidery";
-constexpr double kExposeCheckSeconds = 0.02;
-// A desktop that never shows the window ends the screenshot with an error.
-constexpr double kExposeTimeoutSeconds = 20;
-
 constexpr const char* kUsage =
     "Usage: qor-embroidery [--screenshot FILE] [FILE...]\n"
     "The embroidery editor: opens each design (Qh4 containers, VP3 and the machine formats) in a window of its own.\n"
@@ -39,31 +34,6 @@ constexpr const char* kUsage =
     "                       (always a new instance, which never hands its files to a running one)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
-
-struct ScreenshotRun {
-    std::string path;
-    double waited = 0;
-    bool ok = false;
-};
-
-void ScheduleScreenshot(const std::shared_ptr<ScreenshotRun>& run)
-{
-    Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [run](Foundation::Timer& t) {
-        run->waited += kExposeCheckSeconds;
-        std::shared_ptr<AppKit::Window> window;
-        for (const auto& doc : AppKit::DocumentController::Shared()->Documents())
-            if ((window = doc->WindowForSheet()))
-                break;
-        const bool settled = window && AppKit::QtBackend::IsWindowSettled(*window);
-        if (!settled && run->waited < kExposeTimeoutSeconds)
-            return;
-        t.Invalidate();
-        run->ok = settled && AppKit::QtBackend::WriteWindowGrabPng(*window, run->path);
-        if (!run->ok)
-            std::fprintf(stderr, "%s: could not write %s\n", kProgramName, run->path.c_str());
-        AppKit::Application::Shared()->Terminate();
-    });
-}
 
 } // namespace
 
@@ -128,60 +98,18 @@ std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files
 int EmbroideryMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
-    std::string screenshot;
-    std::vector<std::string> arguments;
     bool pasteboardHandOver = false;
-    for (int i = 1; i < argc; ++i) {
-        const Services::OptionArgument option = Services::SplitOption(argv[i]);
-        const std::string& a = option.name;
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--version")
-            return Services::PrintVersion(kProgramName);
-        if (a == "--screenshot") {
-            const auto value = Services::TakeOptionValue(option, argc, argv, i);
-            if (!value || value->empty())
-                return Services::UsageError(kProgramName, "--screenshot needs a file name");
-            screenshot = *value;
-            continue;
-        }
-        if (a == "-platform" && i + 1 < argc) {
-            ++i; // Qt's own option
-            continue;
-        }
-        if (a.find(kOpenNewDocFromPasteboard) != std::string::npos) {
-            pasteboardHandOver = true;
-            continue;
-        }
-        if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.emplace_back(argv[i]);
-            break;
-        }
-        // Other options (the desktop's, a later version's) are left alone.
-        if (a.starts_with("-") && a != "-")
-            continue;
-        arguments.push_back(argv[i]);
-    }
-    // Files that cannot be read are said here, once each, not as one alert per file.
-    std::vector<std::string> files;
-    for (const auto& argument : arguments) {
-        const auto path = Services::PathFromArgument(argument);
-        const std::string shown = path ? *path : argument;
-        if (!path) {
-            std::fprintf(stderr, "%s: %s: not a local file\n", kProgramName, argument.c_str());
-            continue;
-        }
-        if (const auto problem = Services::InputFileProblem(*path)) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgramName, shown.c_str(), problem->c_str());
-            continue;
-        }
-        std::error_code ec;
-        const auto absolute = std::filesystem::absolute(*path, ec);
-        files.push_back(ec ? *path : absolute.lexically_normal().string());
-    }
+    const auto line = Services::ParseDocumentProgramCommandLine(kProgramName, kUsage, argc, argv, [&](const std::string& a) {
+        if (a.find(kOpenNewDocFromPasteboard) == std::string::npos)
+            return false;
+        pasteboardHandOver = true;
+        return true;
+    });
+    if (line.exitStatus)
+        return *line.exitStatus;
+    const std::string& screenshot = line.screenshot;
+    const std::vector<std::string>& arguments = line.arguments;
+    const std::vector<std::string> files = Services::DocumentFilesFromArguments(kProgramName, arguments);
 
     Foundation::SetProgramInformation(Foundation::kProgramNameKey, kProgramDisplayName);
     Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, QOR_SUITE_VERSION);
@@ -197,14 +125,8 @@ int EmbroideryMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareEditorApplication(files);
-    auto run = std::make_shared<ScreenshotRun>();
-    run->path = screenshot;
-    if (!screenshot.empty())
-        delegate->SetAfterLaunch([run] { ScheduleScreenshot(run); });
-    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
-    if (status != 0)
-        return status;
-    return screenshot.empty() || run->ok ? 0 : 1;
+    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
+                                                           [&](std::function<void()> f) { delegate->SetAfterLaunch(std::move(f)); });
 }
 
 } // namespace QorSoftware::Studio

@@ -6,35 +6,17 @@ namespace QorSoftware::Studio {
 
 using namespace QorPlatform::AppKit;
 
-namespace {
-std::shared_ptr<Menu> AddEditorSubmenu(Menu& main, const char* title)
-{
-    auto menu = QorPlatform::Foundation::Make<Menu>(title);
-    main.AddItem(title, Selector())->SetSubmenu(menu);
-    return menu;
-}
-} // namespace
-
 std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
 {
     auto main = QorPlatform::Foundation::Make<Menu>("Main");
-    auto add = [&](const char* title) { return AddEditorSubmenu(*main, title); };
+    auto add = [&](const char* title) { return main->AddSubmenuWithTitle(title); };
     auto app = add(kProgramDisplayName);
     app->AddItem(std::string("About ") + kProgramDisplayName, Sel("qorOrderFrontStandardAboutPanel:"));
     app->AddItem(MenuItem::SeparatorItem());
     app->AddItem(std::string("Quit ") + kProgramDisplayName, Sel("terminate:"), "q");
 
     auto file = add("File");
-    file->AddItem("New", Sel("newDocument:"), "n");
-    file->AddItem("Open…", Sel("openDocument:"), "o");
-    auto recent = QorPlatform::Foundation::Make<MenuItem>("Open Recent", Selector{});
-    recent->SetSubmenu(dc.MakeOpenRecentMenu());
-    file->AddItem(recent);
-    file->AddItem(MenuItem::SeparatorItem());
-    file->AddItem("Close", Sel("performClose:"), "w");
-    file->AddItem("Save", Sel("saveDocument:"), "s");
-    file->AddItem("Save As…", Sel("saveDocumentAs:"), "S");
-    file->AddItem("Revert to Saved", Sel("revertDocumentToSaved:"));
+    dc.AddDocumentItemsToFileMenu(*file);
 
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");

@@ -257,6 +257,11 @@ void Document::SaveDocument(SaveCompletion completion)
 
 void Document::RunSavePanel(SaveOperation operation, SaveCompletion completion)
 {
+    if (const auto outcome = SaveOutcomeWithoutPanel(operation)) {
+        if (completion)
+            completion(*outcome, *outcome ? std::string() : std::string("Cancelled."));
+        return;
+    }
     auto self = std::static_pointer_cast<Document>(shared_from_this());
     auto panel = Make<SavePanel>();
     const auto extensions = WritableExtensions();
@@ -302,6 +307,7 @@ bool Document::RevertToContentsOfUrl(const Url& url, const std::string& type, st
     if (m_undoManager)
         m_undoManager->RemoveAllActions();
     UpdateChangeCount(DocumentChange::Cleared);
+    DidRevertToContentsOfUrl(url, type);
     return true;
 }
 

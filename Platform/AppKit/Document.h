@@ -91,11 +91,16 @@ public:
     virtual std::vector<std::string> WritableExtensions() const;
     // Before the save panel shows (its start folder); false shows no panel.
     virtual bool PrepareSavePanel(SavePanel& /*panel*/) { return true; }
+    // Before the save panel runs: an outcome (true: saved) finishes the operation at
+    // once without a panel; nothing runs the panel.
+    virtual std::optional<bool> SaveOutcomeWithoutPanel(SaveOperation /*operation*/) { return std::nullopt; }
     // Before every save, autosaves too, whether it then succeeds or not.
     virtual void WillSaveToUrl(const Foundation::Url& /*url*/, SaveOperation /*operation*/) {}
     // Reads the file again and clears the change count; false (document unchanged) when
     // it cannot be read.
     bool RevertToContentsOfUrl(const Foundation::Url& url, const std::string& type, std::string& error);
+    // After a revert that succeeded (change count cleared), to announce the new contents.
+    virtual void DidRevertToContentsOfUrl(const Foundation::Url& /*url*/, const std::string& /*type*/) {}
 
     // The change count.
     void UpdateChangeCount(DocumentChange change);

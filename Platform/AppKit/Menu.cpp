@@ -43,6 +43,13 @@ void MenuItem::SetSubmenu(std::shared_ptr<Menu> submenu)
         m_submenu->m_supermenu = GetMenu();
 }
 
+std::shared_ptr<Menu> Menu::AddSubmenuWithTitle(const std::string& title)
+{
+    auto menu = Make<Menu>(title);
+    AddItem(title, Selector())->SetSubmenu(menu);
+    return menu;
+}
+
 std::shared_ptr<MenuItem> Menu::AddItem(std::string title, Selector action, std::string keyEquivalent)
 {
     auto item = std::make_shared<MenuItem>(std::move(title), action, std::move(keyEquivalent));

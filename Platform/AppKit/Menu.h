@@ -97,6 +97,8 @@ public:
 
     void AddItem(const std::shared_ptr<MenuItem>& item) { InsertItem(item, m_items.size()); }
     std::shared_ptr<MenuItem> AddItem(std::string title, Selector action, std::string keyEquivalent = {});
+    // A new menu of the title as the submenu of a new item of this one.
+    std::shared_ptr<Menu> AddSubmenuWithTitle(const std::string& title);
     void InsertItem(const std::shared_ptr<MenuItem>& item, std::size_t index);
     void RemoveItem(const std::shared_ptr<MenuItem>& item);
     const std::vector<std::shared_ptr<MenuItem>>& Items() const { return m_items; }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace QorSoftware::Services::Testing {
 
@@ -88,6 +89,33 @@ std::vector<std::string> FilesIn(const std::string& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::size_t> PixelsNearestEachColour(const std::vector<std::uint32_t>& pixels,
+                                                 const std::vector<std::uint32_t>& colours,
+                                                 const std::vector<std::uint32_t>& grounds)
+{
+    auto distance = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {16, 8, 0})
+            d += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
+        return d;
+    };
+    std::vector<std::size_t> counts(colours.size());
+    for (std::uint32_t p : pixels) {
+        int best = std::numeric_limits<int>::max();
+        for (std::uint32_t g : grounds)
+            best = std::min(best, distance(p, g));
+        std::size_t which = colours.size();
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            if (const int d = distance(p, colours[i]); d < best) {
+                best = d;
+                which = i;
+            }
+        if (which < colours.size())
+            ++counts[which];
+    }
+    return counts;
 }
 
 } // namespace QorSoftware::Services::Testing

@@ -25,6 +25,11 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool FileExists(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
+// Of pixels 0x..RRGGBB, how many lie nearer to each colour than to the other colours and
+// to every ground colour: drawn stitches are shaded, never of the thread's exact colour.
+std::vector<std::size_t> PixelsNearestEachColour(const std::vector<std::uint32_t>& pixels,
+                                                 const std::vector<std::uint32_t>& colours,
+                                                 const std::vector<std::uint32_t>& grounds);
 
 class TempFolder {
 public:

@@ -133,6 +133,22 @@ std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::enterSizeHoopWithWidth(int
     return hoopWithIdentifier(kEnterSizeHoopId, true, height, width, "", db.get());
 }
 
+std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::rememberedOrDefaultHoop(std::span<const uint8_t> remembered,
+                                                                           const IDatabase* database)
+{
+    if (!remembered.empty()) {
+        auto hoop = std::make_shared<QORHoopIdentifier>();
+        hoop->setDatabase(database);
+        if (hoop->setFromData(remembered))
+            return hoop;
+    }
+    if (!database)
+        return nullptr;
+    if (auto preferred = hoopWithIdentifier(kPreferredNewDocumentHoopId, false, database))
+        return preferred;
+    return defaultHoopWithDatabase(database);
+}
+
 std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::defaultHoopWithDatabase(const IDatabase* database)
 {
     if (!database)

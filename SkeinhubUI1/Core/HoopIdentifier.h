@@ -41,6 +41,9 @@ inline constexpr double kMaxHoopSize = 100000.0;
 inline constexpr double kHoopRectMargin = 600.0;
 inline constexpr double kHoopSizeMargin = 500.0;
 
+// The programs' first choice for a new document's hoop when none is remembered.
+inline constexpr const char* kPreferredNewDocumentHoopId = "UniLarge3";
+
 class __attribute__((visibility("default"))) QORHoopIdentifier {
 public:
     using Value = QorPlatform::Foundation::Value;
@@ -61,6 +64,11 @@ public:
     // The first "UniLarge2", else "UniStandard1", else any hoop in catalogue order; null
     // for a catalogue without hoops.
     static std::shared_ptr<QORHoopIdentifier> defaultHoopWithDatabase(const IDatabase* database);
+    // The hoop new documents start in: the remembered hoop's bytes when they name one,
+    // else kPreferredNewDocumentHoopId turned, else the catalogue's default; null for a
+    // catalogue without hoops.
+    static std::shared_ptr<QORHoopIdentifier> rememberedOrDefaultHoop(std::span<const uint8_t> remembered,
+                                                                      const IDatabase* database);
     static std::shared_ptr<QORHoopIdentifier> hoopFromHoopRef(const QorSoftware::Hoops::HoopRef& ref,
                                                               const IDatabase* database);
     // Always an identifier; an empty one when the bytes are unreadable.

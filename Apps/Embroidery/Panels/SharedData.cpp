@@ -21,20 +21,14 @@ bool ConfigureSettings::isMetric() const
 std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
 {
     auto database = SharedData::Shared().hoopDatabase();
+    std::span<const uint8_t> remembered;
+    QorPlatform::Foundation::Value stored;
     if (auto* defaults = EditorDefaults()) {
-        const auto stored = defaults->ObjectForKey(kHoopDataKey);
-        if (const auto* bytes = stored.Bytes(); bytes && !bytes->empty()) {
-            auto hoop = std::make_shared<QORHoopIdentifier>();
-            hoop->setDatabase(database.get());
-            if (hoop->setFromData(*bytes))
-                return hoop;
-        }
+        stored = defaults->ObjectForKey(kHoopDataKey);
+        if (const auto* bytes = stored.Bytes())
+            remembered = *bytes;
     }
-    if (!database)
-        return nullptr;
-    if (auto preferred = QORHoopIdentifier::hoopWithIdentifier(kPreferredDefaultHoopId, false, database.get()))
-        return preferred;
-    return QORHoopIdentifier::defaultHoopWithDatabase(database.get());
+    return QORHoopIdentifier::rememberedOrDefaultHoop(remembered, database.get());
 }
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)

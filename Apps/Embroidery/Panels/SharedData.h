@@ -13,8 +13,6 @@ namespace QorSoftware::Studio {
 
 // The defaults key of the last hoop used.
 inline constexpr const char* kHoopDataKey = "HoopData";
-// The hoop new documents start in when the catalogue has it and nothing is stored.
-inline constexpr const char* kPreferredDefaultHoopId = "UniLarge3";
 
 class ConfigureSettings {
 public:

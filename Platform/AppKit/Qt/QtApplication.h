@@ -46,6 +46,16 @@ bool IsWindowExposed(const Window& window);
 bool IsWindowSettled(const Window& window);
 // What the desktop shows of the window (its surface grabbed), written as PNG.
 bool WriteWindowGrabPng(Window& window, const std::string& path);
+// A program's --screenshot: once the first document window has settled, its grab is
+// written to `path` and the application terminates (a window that never settles ends
+// it with an error on standard error). The answer holds whether the file was written.
+std::shared_ptr<const bool> ScheduleDocumentWindowScreenshot(const std::string& path, const std::string& programName);
+// RunApplication for a program with --screenshot: with a path, the screenshot is
+// scheduled once launching has finished (through `setAfterLaunch`, the delegate's), and
+// the status is 1 when it was not written.
+int RunApplicationWithScreenshot(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate,
+                                 const std::string& screenshot, const std::string& programName,
+                                 const std::function<void(std::function<void()>)>& setAfterLaunch);
 
 // A key as the toolkit reports it: its key value (Qt::Key), the native scan code (0 when
 // the platform gives none), modifier bits (Qt::KeyboardModifiers) and text.

@@ -1,7 +1,7 @@
 // What a program's document can change of the model's document: whether it counts as
-// edited, the save panel's folder, a step before every save, a refusal that shows
-// nothing, the step after it was opened; and the window's zoom, the About panel, the raw
-// arguments and the program's information.
+// edited, the save panel's folder, an outcome before the panel, a step before every
+// save, a refusal that shows nothing, the steps after it was opened and reverted; and
+// the window's zoom, the About panel, the raw arguments and the program's information.
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/ApplicationMain.h"
 #include "Platform/AppKit/Control.h"
@@ -53,13 +53,19 @@ public:
     }
     void WillSaveToUrl(const Url& url, SaveOperation operation) override { saves.emplace_back(url.path, operation); }
     void DidReadFromUrl(const Url& url, const std::string&) override { openedWithFile = FileUrl() == url; }
+    void DidRevertToContentsOfUrl(const Url&, const std::string&) override { revertedTo = contents; }
+    std::optional<bool> SaveOutcomeWithoutPanel(SaveOperation operation) override
+    {
+        return operation == SaveOperation::SaveAs ? outcomeWithoutPanel : std::nullopt;
+    }
     void ForceEdited(bool on)
     {
         forcedEdited = on;
         EditedStateMayHaveChanged();
     }
 
-    std::string contents, startFolder;
+    std::string contents, startFolder, revertedTo;
+    std::optional<bool> outcomeWithoutPanel;
     bool refuse = false, forcedEdited = false, openedWithFile = false;
     std::vector<std::pair<std::string, SaveOperation>> saves;
 };
@@ -125,6 +131,29 @@ TEST_F(DocumentHookTest, SavePanelFolderAndAStepBeforeEverySave)
     ASSERT_EQ(doc->saves.size(), 2u);
     EXPECT_EQ(doc->saves[0], std::make_pair(path, SaveOperation::SaveAs));
     EXPECT_EQ(doc->saves[1].second, SaveOperation::Autosave);
+}
+
+TEST_F(DocumentHookTest, AnOutcomeBeforeThePanelEndsTheSaveAndARevertIsAnnouncedAfterReading)
+{
+    auto doc = Opened();
+    for (const bool outcome : {true, false}) {
+        doc->outcomeWithoutPanel = outcome;
+        std::optional<bool> saved;
+        doc->RunSavePanel(SaveOperation::SaveAs, [&](bool ok, const std::string&) { saved = ok; });
+        harness.RunUntilIdle(); // a panel would be an unanswered request, failing the test
+        EXPECT_EQ(saved, outcome);
+        EXPECT_TRUE(doc->saves.empty());
+    }
+
+    const std::string path = (folder.path() / "r.txt").string();
+    QorTest::WriteFileText(path, "saved");
+    doc->contents = "edited";
+    std::string error;
+    ASSERT_TRUE(doc->RevertToContentsOfUrl(Url::FileUrlWithPath(path), "", error));
+    EXPECT_EQ(doc->revertedTo, "saved");
+    doc->revertedTo.clear();
+    EXPECT_FALSE(doc->RevertToContentsOfUrl(Url::FileUrlWithPath(path + ".missing"), "", error));
+    EXPECT_TRUE(doc->revertedTo.empty());
 }
 
 TEST_F(DocumentHookTest, ARefusedSaveShowsNothingAndWritesNothing)

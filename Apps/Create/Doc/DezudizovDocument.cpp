@@ -1,0 +1,178 @@
+// The document's state, creation, window loading, closing and destruction.
+#include "Apps/Create/Doc/DezudizovDocument.h"
+
+#include "Apps/Create/ConfigureSettings.h"
+#include "Apps/Create/Doc/DocumentChangeFlags.h"
+#include "Apps/Create/Drawing/StitchDisplayCache.h"
+#include "Apps/Create/SharedData.h"
+#include "Apps/Create/Signals.h"
+#include "Apps/Create/ThreadColours.h"
+#include "Apps/Create/View/DezudizovView.h"
+#include "Apps/Create/View/DezudizovWindowController.h"
+#include "CanFileManager/DesignObjects1.h"
+#include "Platform/AppKit/Popover.h"
+
+namespace QorSoftware::Create {
+
+using namespace QorPlatform;
+using Foundation::Value;
+
+// The delegate's panel notice (its panels come with the panel issues).
+inline constexpr const char* kDezudizovPanelChanged = "DezudizovPanelChanged";
+
+void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
+{
+    c.Property("hoopId", [](const DezudizovDocument& d) { return d.m_hoopId ? Value(d.m_hoopId->hoopId()) : Value(); });
+    c.Property("zoomPercentage", [](const DezudizovDocument& d) { return Value(double(d.m_zoomPercentage)); });
+    c.Property("drawMode", [](const DezudizovDocument& d) { return Value(int64_t(d.m_drawMode)); });
+    c.Property("txNotes", [](const DezudizovDocument& d) { return Value(d.m_txNotes); });
+    c.Property("txSettings", [](const DezudizovDocument& d) { return Value(d.m_txSettings); });
+    c.Method("validateMenuItem:", [](DezudizovDocument& d, const Value& item) { return d.validateMenuItem(item); });
+    c.Method("validateUserInterfaceItem:",
+             [](DezudizovDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
+    c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
+        d.dismissModalController(sender);
+    });
+}
+
+void DezudizovDocument::initialize()
+{
+    // The validators and category initializers of the later issues register here, in
+    // their order: background picture, objects, copy and paste, filters, groups, tools,
+    // edit sheets.
+}
+
+DezudizovDocument::DezudizovDocument() { m_vodList.items.clear(); }
+
+DezudizovDocument::~DezudizovDocument()
+{
+    g_ntfDocIsDying.Notify(this);
+    for (auto& action : m_doAtDealloc)
+        action(*this);
+}
+
+void DezudizovDocument::Init()
+{
+    _initSetupNotifications1();
+    _initSetupNotifications2();
+    m_zoomPercentage = 100;
+    m_drawMode = 1;
+    setDefaultImageOpacity();
+    setHoopIdEx(SharedData::configureSettings()->defaultHoop(), false);
+    m_gridOn = true;
+    m_txNotes.clear();
+    m_txSettings = kCreatorText;
+    // The first colour: the chart's thread nearest pure blue, else the fallback.
+    Qh4::CEmbThread thread = ThreadColours::fallbackColour();
+    ThreadColours::nearestColourWithRed(0, 0, 255, QORConfigureSettingsBase::ThreadManufacturerForNewColours(), thread);
+    m_vodList.push_back(new ShapeListObjects::SColourStitch(ShapeListObjects::PointI{0, 0}, thread));
+    UpdateChangeCount(AppKit::DocumentChange::Cleared);
+}
+
+std::shared_ptr<DezudizovDocument> MakeDezudizovDocument()
+{
+    auto doc = Foundation::Make<DezudizovDocument>();
+    doc->Init();
+    return doc;
+}
+
+bool DezudizovDocument::insertMode() const { return SharedData::configureSettings()->insertMode(); }
+
+void DezudizovDocument::setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults)
+{
+    {
+        Foundation::KeyValueChange change(*this, "hoopId");
+        m_hoopId = hoop;
+    }
+    if (saveToDefaults && hoop)
+        SharedData::configureSettings()->setDefaultHoop(hoop.get());
+    if (auto view = dezudizovView()) {
+        const auto size = hoop ? hoop->hoopSize() : QorPlatform::Graphics::SizeF{};
+        view->setDocumentSize({size.width + kDocumentAreaAddition, size.height + kDocumentAreaAddition});
+    }
+}
+
+// ---- window
+
+void DezudizovDocument::MakeWindowControllers()
+{
+    if (!WindowControllers().empty())
+        return;
+    RegisterDezudizovWindowLayout();
+    auto self = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
+    auto wc = Foundation::Make<DezudizovWindowController>(self);
+    AddWindowController(wc);
+    wc->GetWindow();
+    wc->SynchronizeWindowTitleWithDocumentName();
+    windowControllerDidLoadNib();
+    awakeFromNib();
+}
+
+void DezudizovDocument::windowControllerDidLoadNib()
+{
+    windowControllerDidLoadNib_vod();
+    // The panels and tool bars arrive with their issues.
+}
+
+void DezudizovDocument::awakeFromNib()
+{
+    if (m_awakeFromNibCount != 0)
+        return;
+    struct CountOnExit {
+        int32_t& count;
+        ~CountOnExit() { ++count; }
+    } counted{m_awakeFromNibCount};
+    auto self = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
+    std::weak_ptr<DezudizovDocument> weak = self;
+    auto& centre = Foundation::NotificationCenter::Default();
+    m_observers.push_back(centre.AddObserver(kDezudizovDocBumped, nullptr, [weak](const Foundation::Notification& n) {
+        if (auto d = weak.lock())
+            d->docBumped(n);
+    }));
+    m_observers.push_back(centre.AddObserver(kDezudizovPanelChanged, nullptr, [weak](const Foundation::Notification&) {
+        if (auto d = weak.lock())
+            d->panelStateDidChange();
+    }));
+    panelStateDidChange();
+    addDoAtDealloc([](DezudizovDocument& d) { d.m_observers.clear(); });
+    if (auto view = dezudizovView()) {
+        view->setDocument(self);
+        const auto size = m_hoopId ? m_hoopId->hoopSize() : QorPlatform::Graphics::SizeF{};
+        view->setDocumentSize({size.width + kDocumentAreaAddition, size.height + kDocumentAreaAddition});
+    }
+}
+
+void DezudizovDocument::panelStateDidChange()
+{
+    // The panel toggles arrive with the panel issues; no panel is active until then.
+}
+
+void DezudizovDocument::Close()
+{
+    g_ntfDocIsDying.Notify(this);
+    // A closed document's picture is no longer drawn: its memory goes now.
+    StitchDisplayCache::invalidateCache2(m_vodList);
+    Document::Close();
+}
+
+void DezudizovDocument::dismissModalController(const std::shared_ptr<Foundation::Object>& sender)
+{
+    auto controller = docModalController();
+    if (!controller)
+        return;
+    if (controller->RespondsTo(Foundation::Sel("clickCancel:")))
+        controller->Perform(Foundation::Sel("clickCancel:"), Value(sender));
+    m_docModalController.reset();
+}
+
+void DezudizovDocument::popoverDidClose(const std::shared_ptr<AppKit::Popover>& popover)
+{
+    if (!popover || popover != m_activePopover)
+        return;
+    if (auto action = m_popoverEndAction)
+        action();
+    m_activePopover.reset();
+    m_popoverEndAction = {};
+}
+
+} // namespace QorSoftware::Create

@@ -1,0 +1,201 @@
+#pragma once
+// The digitizer's document: one VOD design (object list, hoop, background picture,
+// notes and settings texts, view settings), its creation and window, its change
+// announcement, and its reading and writing as a VOD object file.
+#include "CanFileManager/ShapeList.h"
+#include "CanFileManager/ShapeListIO.h"
+#include "Maths/AffineTransform.h"
+#include "Platform/AppKit/Document.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "VodApp/VodList.h"
+#include "VodApp/bwd/BwdManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::AppKit {
+class Popover;
+class ScrollView;
+} // namespace QorPlatform::AppKit
+
+namespace QorSoftware::Create {
+
+class DezudizovView;
+
+inline constexpr const char* kVodDocumentType = "net.qorsoftware.files.vod";
+inline constexpr const char* kCreateErrorDomain = "com.skeinhub.dirozarida1.create.error";
+inline constexpr const char* kOSStatusErrorDomain = "NSOSStatusErrorDomain";
+inline constexpr const char* kCocoaErrorDomain = "NSCocoaErrorDomain";
+inline constexpr const char* kDezudizovWindowLayout = "DezudizovDocument";
+inline constexpr const char* kCreatorText = "Created using Skeinhub™ Dorizazara";
+inline constexpr const char* kLoadWarningsMessage = "The file loaded with the following warnings:";
+inline constexpr const char* kIncompatibleDataLost = "Some incompatible data was lost.";
+inline constexpr const char* kNotCorrectFormat = "The data is not in the correct format.";
+inline constexpr const char* kIncompatibleVersion = "The data is from an incompatible version.";
+inline constexpr const char* kLastSaveDirectoryKey = "lastSaveDirectoryURL";
+// The canvas a picture is rebuilt on without a hoop record, in 0.1 mm.
+inline constexpr int32_t kDefaultPictureCanvasSide = 1000;
+// The document area round the hoop, in 0.1 mm: this much added to each side's length.
+inline constexpr double kDocumentAreaAddition = 300;
+// The longest side of the picture made for quick digitizing.
+inline constexpr uint32_t kQuickDigitizingPictureSide = 1500;
+inline constexpr float kDefaultImageOpacity = 0.5f;
+
+// The background picture: its PNG bytes, the drawing manager when there is one, and the
+// platform image shown.
+struct PngBytesImageBytes_NSImage {
+    std::shared_ptr<const std::vector<uint8_t>> png;
+    std::optional<VodApp::CBwdManager> bwd;
+    std::shared_ptr<QorPlatform::Graphics::Image> image;
+};
+
+// The hoop as the file's hoop record: its id and hint when they are texts, the natural
+// flag and the size as turned, rounded; an empty record without a hoop.
+ShapeListObjects::HoopInfo VodHoopRecord(const QORHoopIdentifier* hoop);
+
+// What reading a file collects from the container's callbacks.
+struct VodInputHandler {
+    bool drawingPresent = false;
+    std::vector<uint8_t> drawing;
+    bool pngPresent = false;
+    std::shared_ptr<const std::vector<uint8_t>> png;
+    Maths::AffineTransform transform;
+    float dpiX = -1, dpiY = -1;
+    std::optional<ShapeListObjects::HoopInfo> hoop;
+    bool hoopRefused = false; // a record whose size is no hoop
+    ShapeListObjects::TextFieldMap texts;
+    bool pictureShort = false; // a picture chunk claiming more bytes than it holds
+    CommonTypes::SizeI canvas{kDefaultPictureCanvasSide, kDefaultPictureCanvasSide};
+
+    // The drawing wins over the picture; none when neither gives a bitmap.
+    std::optional<PngBytesImageBytes_NSImage> GetBwdAndImage(CommonTypes::SizeI canvasSize) const;
+};
+
+class DezudizovDocument : public QorPlatform::AppKit::Document {
+    QOR_OBJECT(DezudizovDocument, QorPlatform::AppKit::Document)
+public:
+    using DoAtDealloc = std::function<void(DezudizovDocument&)>;
+
+    static void Describe(QorPlatform::Foundation::ClassBuilder<DezudizovDocument>& c);
+    // Class set-up: the validators and category initializers of later issues join here.
+    static void initialize();
+    DezudizovDocument();
+    ~DezudizovDocument() override;
+    // Creation steps 1 to 9 (they need the document held); MakeDezudizovDocument runs it.
+    void Init();
+
+    // ---- state
+    VodApp::CVodList& getVodList() { return m_vodList; }
+    const VodApp::CVodList& getVodList() const { return m_vodList; }
+    float zoomPercentage() const { return m_zoomPercentage; }
+    void setZoomPercentage(float percent) { m_zoomPercentage = percent; }
+    int32_t drawMode() const { return m_drawMode; }
+    bool gridOn() const { return m_gridOn; }
+    bool isInEditInDigitizingMode() const { return m_isInEditInDigitizingMode; }
+    void setIsInEditInDigitizingMode(bool on) { m_isInEditInDigitizingMode = on; }
+    int32_t awakeFromNibCount() const { return m_awakeFromNibCount; }
+    const std::string& txNotes() const { return m_txNotes; }
+    void setTxNotes(std::string text) { m_txNotes = std::move(text); }
+    const std::string& txSettings() const { return m_txSettings; }
+    void setTxSettings(std::string text) { m_txSettings = std::move(text); }
+    bool insertMode() const;
+    std::shared_ptr<QORHoopIdentifier> hoopId() const { return m_hoopId; }
+    // Stores the hoop, announces "hoopId" and gives the canvas its document size;
+    // remembered as the default when asked.
+    void setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults);
+    void addDoAtDealloc(DoAtDealloc action) { m_doAtDealloc.push_back(std::move(action)); }
+
+    // ---- window
+    void MakeWindowControllers() override;
+    void windowControllerDidLoadNib();
+    void windowControllerDidLoadNib_vod();
+    void awakeFromNib();
+    void panelStateDidChange();
+    void Close() override;
+    std::shared_ptr<DezudizovView> dezudizovView() const { return m_dezudizovView.lock(); }
+    void setDezudizovView(const std::shared_ptr<DezudizovView>& view) { m_dezudizovView = view; }
+    std::shared_ptr<QorPlatform::AppKit::ScrollView> mainScrollView() const { return m_mainScrollView.lock(); }
+    void setMainScrollView(const std::shared_ptr<QorPlatform::AppKit::ScrollView>& v) { m_mainScrollView = v; }
+    std::shared_ptr<QorPlatform::Foundation::Object> docModalController() const { return m_docModalController.lock(); }
+    void setDocModalController(const std::shared_ptr<QorPlatform::Foundation::Object>& c) { m_docModalController = c; }
+    void dismissModalController(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    std::shared_ptr<QorPlatform::AppKit::Popover> activePopover() const { return m_activePopover; }
+    void setActivePopover(std::shared_ptr<QorPlatform::AppKit::Popover> p) { m_activePopover = std::move(p); }
+    void setPopoverEndAction(std::function<void()> action) { m_popoverEndAction = std::move(action); }
+    void popoverDidClose(const std::shared_ptr<QorPlatform::AppKit::Popover>& popover);
+
+    // ---- validation: the registered validators in order, then the model's rule
+    bool validateMenuItem(const QorPlatform::Foundation::Value& item);
+    bool validateUserInterfaceItem(const QorPlatform::Foundation::Value& item);
+
+    // ---- change notification
+    void docBumped(const QorPlatform::Foundation::Notification& note);
+
+    // ---- reading and writing
+    bool ReadFromData(const std::vector<uint8_t>& data, const std::string& type, std::string& error) override;
+    std::optional<std::vector<uint8_t>> DataOfType(const std::string& type, std::string& error) override;
+    bool readFromVOD(const std::vector<uint8_t>& data, const std::string& type, QorPlatform::Foundation::Error* error);
+    std::optional<std::vector<uint8_t>> dataForVOD(QorPlatform::Foundation::Error* error);
+    // The objects of the file alone; true for a complete load or one with losses.
+    static bool readVODToShapeList(ShapeListObjects::CShapeList& list, const QorPlatform::Foundation::Url& url);
+    bool PrepareSavePanel(QorPlatform::AppKit::SavePanel& panel) override;
+    void WillSaveToUrl(const QorPlatform::Foundation::Url& url, QorPlatform::AppKit::SaveOperation operation) override;
+    // Save As of an untitled document in an edit session answers saved at once: the
+    // session takes the design.
+    std::optional<bool> SaveOutcomeWithoutPanel(QorPlatform::AppKit::SaveOperation operation) override;
+    void DidRevertToContentsOfUrl(const QorPlatform::Foundation::Url& url, const std::string& type) override;
+    // Autosaves go to the program's autosave folder: the user's file changes only when
+    // the user saves, so Revert to Saved returns to the last save.
+    bool AutosavesInPlace() const override { return false; }
+    const std::optional<QorPlatform::Foundation::Error>& LastError() const { return m_lastError; }
+
+    // ---- background picture
+    std::shared_ptr<const PngBytesImageBytes_NSImage> image() const { return m_image; }
+    void setImage(std::shared_ptr<const PngBytesImageBytes_NSImage> picture) { m_image = std::move(picture); }
+    void setImage(std::shared_ptr<QorPlatform::Graphics::Image> image, std::shared_ptr<const std::vector<uint8_t>> png,
+                  std::optional<VodApp::CBwdManager> bwd);
+    void clearImage();
+    void setDefaultImageOpacity() { m_imageOpacity = kDefaultImageOpacity; }
+    float imageOpacity() const { return m_imageOpacity; }
+    void setImageTransformToFillHoop();
+    const Maths::AffineTransform& imageTransform() const { return m_imageTransform; }
+    const VodApp::CBwdManager* getBwdManager() const;
+    void setupPngBytesIfMissing();
+
+private:
+    void _initSetupNotifications1();
+    void _initSetupNotifications2();
+    void ApplyReadDocument(ShapeListObjects::CShapeList& read, const VodInputHandler& input);
+
+    VodApp::CVodList m_vodList;
+    float m_zoomPercentage = 100;
+    int32_t m_drawMode = 1;
+    bool m_gridOn = true;
+    bool m_isInEditInDigitizingMode = false;
+    int32_t m_awakeFromNibCount = 0;
+    std::string m_txNotes;
+    std::string m_txSettings = kCreatorText;
+    std::shared_ptr<QORHoopIdentifier> m_hoopId;
+    std::vector<DoAtDealloc> m_doAtDealloc;
+    std::weak_ptr<DezudizovView> m_dezudizovView;
+    std::weak_ptr<QorPlatform::AppKit::ScrollView> m_mainScrollView;
+    std::weak_ptr<QorPlatform::Foundation::Object> m_docModalController;
+    std::shared_ptr<QorPlatform::AppKit::Popover> m_activePopover;
+    std::function<void()> m_popoverEndAction;
+    std::shared_ptr<const PngBytesImageBytes_NSImage> m_image;
+    Maths::AffineTransform m_imageTransform;
+    float m_imageOpacity = kDefaultImageOpacity;
+    std::optional<QorPlatform::Foundation::Error> m_lastError;
+    std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
+};
+
+// A new document with its creation steps done, as the document controller makes them.
+std::shared_ptr<DezudizovDocument> MakeDezudizovDocument();
+
+} // namespace QorSoftware::Create

@@ -1,0 +1,79 @@
+#pragma once
+// The realistic stitch picture of each object list, rendered once for the zoom of the
+// moment and drawn again at every redraw until a change of the list invalidates it.
+#include "CanFileManager/ShapeListStitchPass.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace QorSoftware::VodApp {
+class CVodList;
+}
+
+namespace QorSoftware::Create {
+
+// The picture's byte budget: shrunk above the first, grown below the second.
+inline constexpr double kStitchPictureMaxBytes = 33554432;
+inline constexpr double kStitchPictureMinBytes = 1048576;
+// Design units added round the stitch bounds on every side.
+inline constexpr int32_t kStitchPictureMargin = 5;
+inline constexpr float kStitchPictureMaxZoom = 2;
+// A gap no jump reaches: the picture's stitches get no ties and trims.
+inline constexpr int32_t kStitchPictureNoTieGap = 16777216;
+// The document flags that invalidate a list's picture.
+inline constexpr uint32_t kStitchPictureInvalidatingFlags = 0x7D;
+
+struct StitchPictureEntry {
+    std::shared_ptr<QorPlatform::Graphics::Image> image;
+    QorPlatform::Graphics::RectF rect{}; // design units
+};
+
+// The picture's pixel size and render scale for a device size (two passes).
+struct StitchPictureSize {
+    int64_t width = 0;
+    int64_t height = 0;
+    double scale = 1;
+    bool empty = true;
+};
+StitchPictureSize StitchPictureSizeFor(double deviceWidth, double deviceHeight);
+
+// The list whose stitches the picture shows: hidden and edited entries give way to
+// colour changes carrying the thread in force, so the thread sequence stays.
+VodApp::CVodList ListForStitchPicture(const VodApp::CVodList& list);
+// Automatic ties off, the tie gap out of reach.
+ShapeListObjects::CreateStitchesParams StitchPictureParams();
+
+class StitchDisplayCache {
+public:
+    // The shared cache, made on first use.
+    static StitchDisplayCache& instance();
+    static void drawShapeList3d(const VodApp::CVodList& list, bool hoopIsNaturalNotRot90,
+                                QorPlatform::Graphics::GraphicsContext& context);
+    static void invalidateCache2(const VodApp::CVodList& list);
+
+    void draw(const VodApp::CVodList& list, bool hoopIsNaturalNotRot90, QorPlatform::Graphics::GraphicsContext& context);
+    void invalidate(uint32_t listId);
+    void docBumped(const QorPlatform::Foundation::Notification& note);
+    // Renders and stores the entry; nothing (and the null marker stored) for no picture.
+    std::optional<StitchPictureEntry> makeAndStoreCacheWithShapeList3d(const VodApp::CVodList& list,
+                                                                       bool hoopIsNaturalNotRot90,
+                                                                       const QorPlatform::Graphics::AffineMatrix& ctm);
+
+    // Tests: the entries held, by list id (a null picture for the marker).
+    std::size_t EntryCount() const { return m_entries.size(); }
+    bool HasEntry(uint32_t listId) const { return m_entries.count(listId) != 0; }
+    const std::optional<StitchPictureEntry>* Entry(uint32_t listId) const;
+
+private:
+    StitchDisplayCache();
+    std::map<uint32_t, std::optional<StitchPictureEntry>> m_entries;
+    QorPlatform::Foundation::NotificationCenter::Token m_observer;
+};
+
+} // namespace QorSoftware::Create

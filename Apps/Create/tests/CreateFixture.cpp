@@ -1,0 +1,82 @@
+#include "Apps/Create/tests/CreateFixture.h"
+
+#include "CanFileManager/LineObjects.h"
+#include "CanFileManager/ShapeListIO.h"
+#include "Fundamentals/ArchiverStream.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/DocumentController.h"
+#include "Platform/Foundation/TestSessionBus.h"
+
+
+namespace QorSoftware::Create::Testing {
+
+using namespace QorPlatform;
+
+CreateTest::CreateTest()
+{
+    static bool started = false;
+    if (!started) {
+        // The program posts on the session bus: a private one, never the user's.
+        Foundation::TestSessionBus::Shared();
+        RunStartupSteps();
+        started = true;
+    }
+    AppDelegate::ResetStartStateForTesting();
+}
+
+CreateTest::~CreateTest()
+{
+    if (auto dc = AppKit::DocumentController::Shared())
+        for (const auto& doc : std::vector(dc->Documents()))
+            doc->Close();
+    harness.RunUntilIdle();
+    AppDelegate::ResetStartStateForTesting();
+}
+
+void CreateTest::Launch(const std::vector<std::string>& files)
+{
+    auto app = AppKit::Application::Shared();
+    app->SetArguments(files);
+    delegate = PrepareCreateApplication(files);
+    app->FinishLaunching();
+    harness.RunUntilIdle();
+}
+
+std::vector<std::shared_ptr<DezudizovDocument>> CreateTest::Documents()
+{
+    std::vector<std::shared_ptr<DezudizovDocument>> out;
+    for (const auto& d : AppKit::DocumentController::Shared()->Documents())
+        out.push_back(std::dynamic_pointer_cast<DezudizovDocument>(d));
+    return out;
+}
+
+std::shared_ptr<DezudizovDocument> CreateTest::Document(size_t i)
+{
+    auto docs = Documents();
+    return i < docs.size() ? docs[i] : nullptr;
+}
+
+std::vector<uint8_t> VodBytes(const ShapeListObjects::CShapeList& list, const ShapeListObjects::HoopInfo& hoop,
+                              const ShapeListObjects::TextFieldMap& texts, const ShapeListObjects::ImageSaveData* picture,
+                              const std::vector<uint8_t>& drawing)
+{
+    Archivers::MemoryStreamRW stream;
+    ShapeListObjects::Save(list, stream, hoop, texts, picture, drawing, QorSoftware::nullopt,
+                           ShapeListObjects::SchemaWriteVersion(0));
+    return stream.Bytes();
+}
+
+void FillLines(ShapeListObjects::CShapeList& list, int count, bool grouped)
+{
+    for (int i = 0; i < count; ++i) {
+        const ShapeListObjects::PointI points[] = {{-200 + i, -100}, {200, 100 + i}};
+        const ShapeListObjects::ECurvePointType types[] = {ShapeListObjects::ECurvePointType::CornerPoint,
+                                                           ShapeListObjects::ECurvePointType::CornerPoint};
+        list.push_back(new ShapeListObjects::SRunningStitch(points, types, 2));
+        if (grouped)
+            list.entries().back()->group = "group " + std::to_string(i);
+    }
+}
+
+
+} // namespace QorSoftware::Create::Testing
