@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class FontManager;
+
 namespace QorSoftware::Studio {
 
 class EmbroideryDocument;
@@ -126,6 +128,10 @@ public:
     // The lettering that uses the edited font is regenerated on the main loop.
     void handleIsUpdateWithUuid(const std::string& fontId);
     void documentNowActive(bool active);
+    // The font manager as a sheet on the document's window, the font preselected; while
+    // it is open its font-edited notices reach every document through the editor's centre.
+    void showFontManager(const std::string& fontUuid);
+    const std::shared_ptr<FontManager>& fontManager() const { return m_fontManager; }
 
     bool direveMode() const { return m_direveMode; }
     void setDireveMode(bool on) { m_direveMode = on; }
@@ -149,6 +155,7 @@ private:
     bool m_direveMode = false;
     int32_t m_handleFontToken = 0;
     std::optional<DocumentError> m_lastError;
+    std::shared_ptr<FontManager> m_fontManager;
 };
 
 // A new document with its creation steps done, as the document controller makes them.
