@@ -26,6 +26,7 @@ qor_folders(qor_ui_designassistants QuiltBlock Endless Monogram ProjectInTheHoop
 qor_folders(qor_ui_export ExportEmbroidery2 CutterExports Printing)
 qor_folders(qor_ui_lifeview . DesignLayerView)
 qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews OtherViews Registry Sheet)
+qor_folders(qor_ui_fontmanager ImportPurchasedFonts .)
 qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector PictureViews ColorTone HoopPicker Other SmallEditors ToolView)
 qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
 qor_folders(qor_vodapp bwd Drawing Utility .+CanObj)
