@@ -17,6 +17,7 @@
 #include "SkeinhubUI1/Core/FindBinary.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
+#include "SkeinhubUI1/FontManager/ImportPurchasedFonts/ImportPurchasedFontsSheet.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
 #include "SkeinhubUI1/Viewers/GalleryController.h"
 
@@ -39,6 +40,7 @@ constexpr AppKit::Size kFontManagerItemSize{238, 108};
 constexpr double kOwedAnnouncementDelay = 1.0;
 constexpr double kFontEditedNoticeDelay = 1.5;
 constexpr int kSaveWaitStepMilliseconds = 200;
+constexpr int kFontSaveWaitMilliseconds = 5000;
 // What a font name may not hold (validateFileNameString:).
 constexpr const char* kForbiddenNameCharacters = ":/\\?%*|\"<>";
 
@@ -105,7 +107,9 @@ void BuildFontManager(AppKit::LayoutContext& ctx)
     auto change = button("Change", 528, 80, 100, "onChangeFont:");
     auto duplicate = button("Duplicate", 12, 46, 100, "onDuplicateFont:");
     auto remove = button("Delete", 118, 46, 100, "onDeleteFont:");
-    auto glyphon = button("Glyphon…", 224, 46, 100, "onGlyphon:");
+    auto import = button("New Font…", 224, 46, 110, "onImportExternalFont:");
+    auto edit = button("Edit Font…", 340, 46, 110, "onEditImportedFont:");
+    auto glyphon = button("Glyphon…", 456, 46, 100, "onGlyphon:");
     auto ok = button("OK", 528, 10, 100, "onOKPressed:");
     auto help = ctx.Make<AppKit::Button>(Foundation::MakeRect(12, 10, 24, 24));
     for (const std::shared_ptr<AppKit::View>& v : std::initializer_list<std::shared_ptr<AppKit::View>>{
@@ -125,6 +129,8 @@ void BuildFontManager(AppKit::LayoutContext& ctx)
     ctx.Connect("changeButton", change);
     ctx.Connect("duplicateButton", duplicate);
     ctx.Connect("deleteButton", remove);
+    ctx.Connect("importButton", import);
+    ctx.Connect("editButton", edit);
     ctx.Connect("glyphonButton", glyphon);
 }
 
@@ -211,6 +217,8 @@ void FontManager::Describe(Foundation::ClassBuilder<FontManager>& c)
         .Action("onDuplicateFont:", [](FontManager& m, Sender) { m.OnDuplicateFont(); })
         .Action("onDeleteFont:", [](FontManager& m, Sender) { m.OnDeleteFont(); })
         .Action("onGlyphon:", [](FontManager& m, Sender) { m.OnGlyphon(); })
+        .Action("onImportExternalFont:", [](FontManager& m, Sender) { m.OnImportExternalFont(); })
+        .Action("onEditImportedFont:", [](FontManager& m, Sender) { m.OnEditImportedFont(); })
         .Action("onOKPressed:", [](FontManager& m, Sender) { m.OnOKPressed(); })
         .Method("notifyFontIsEditedWithUuid:", [](FontManager& m, const Value& uuid) {
             m.NotifyFontIsEditedWithUuid(uuid.AsString());
@@ -425,7 +433,7 @@ void FontManager::UpdateControls()
     const bool selected = GetSelectedItem() != nullptr;
     if (auto b = m_change.lock())
         b->SetEnabled(m_isFontEditable && m_isFontEdited);
-    for (const auto& weak : {m_duplicate, m_delete, m_edit})
+    for (const auto& weak : {m_duplicate, m_delete})
         if (auto b = weak.lock())
             b->SetEnabled(selected && m_isFontEditable);
     if (auto b = m_import.lock())
@@ -638,4 +646,76 @@ void FontManager::FontSaveFinished(FontManagerSaveProgress& progress, unsigned i
             self->ScheduleNeedsSendFontsChangedNotification();
     });
     ScheduleFontIsEditedNotifyWithUuid(*editedUuid);
+}
+
+// --- Fonts from alphabet designs --------------------------------------------------------
+
+void FontManager::OnImportExternalFont()
+{
+    if (!m_isFontImportEnabled)
+        return;
+    OpenAlphabetSheet(Foundation::Make<ImportPurchasedFontsSheet>(), {});
+}
+
+void FontManager::OnEditImportedFont()
+{
+    auto window = GetWindow();
+    auto item = GetSelectedItem();
+    auto alertOnWindow = [&](const char* message) {
+        auto alert = Foundation::Make<AppKit::Alert>();
+        alert->SetStyle(AppKit::AlertStyle::Informational);
+        alert->SetMessageText(FontManagerLocalized(message));
+        if (window)
+            alert->BeginSheetModal(window, [](long) {});
+        else
+            alert->RunModal();
+    };
+    if (!item || !m_isFontEditable) {
+        alertOnWindow(kFontManagerSystemFont);
+        return;
+    }
+    auto sheet = Foundation::Make<ImportPurchasedFontsSheet>();
+    if (sheet->SetupForEditingExistingFont(PlaceOf(*item).name, item->fontCategory, item->isUserFont) != 0) {
+        alertOnWindow(kFontManagerFontUnavailable);
+        return;
+    }
+    const auto uuid = sheet->GetController().GetUuidIfEditingFont();
+    OpenAlphabetSheet(sheet, uuid ? std::optional<std::string>(*uuid) : std::nullopt);
+}
+
+void FontManager::OpenAlphabetSheet(const std::shared_ptr<ImportPurchasedFontsSheet>& sheet,
+                                    const std::optional<std::string>& editedUuid)
+{
+    auto window = GetWindow();
+    auto* notifier = sheet->GetController().GetSaveNotifier();
+    if (!window || !notifier)
+        return;
+    auto progress = std::make_shared<FontManagerSaveProgress>();
+    std::weak_ptr<FontManager> weak = std::static_pointer_cast<FontManager>(shared_from_this());
+    // Started saves arrive on the main thread, finished ones on the saving queue.
+    const auto token = notifier->AddObserver([weak, progress, editedUuid](QorSoftware::Lettering::SaveNotification n) {
+        if (n.phase == 0) {
+            progress->Started(n.saveIdentifier);
+            return;
+        }
+        auto self = weak.lock();
+        if (!self) {
+            progress->Finished(n.saveIdentifier);
+            return;
+        }
+        self->FontSaveFinished(*progress, n.saveIdentifier, n.result && *n.result == 0, editedUuid);
+    });
+    window->BeginSheet(sheet->GetWindow(), [weak, sheet, progress, token, editedUuid](long) {
+        auto& controller = sheet->GetController();
+        controller.EnqueueLastSave();
+        FontManagerWaitForSaves(*progress, kFontSaveWaitMilliseconds);
+        controller.GetSaveNotifier()->RemoveObserver(token);
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (editedUuid)
+            self->BumpFontImageWithUUID(*editedUuid);
+        else if (const auto created = controller.GetUuidIfCreatingFont())
+            self->BumpFontImageWithUUID(*created);
+    });
 }

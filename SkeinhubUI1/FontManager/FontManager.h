@@ -26,6 +26,7 @@
 namespace QorPlatform::Graphics {
 class Image;
 }
+class ImportPurchasedFontsSheet;
 
 inline constexpr const char* kFontManagerNameConflict =
     "A font already exists in this category with this name. Please select another.";
@@ -107,6 +108,9 @@ public:
     void OnDuplicateFont();
     void OnDeleteFont();
     void OnGlyphon();
+    // The alphabet font sheet for a new font, or for the selected font.
+    void OnImportExternalFont();
+    void OnEditImportedFont();
     void OnOKPressed() { CloseWithCode(1); }
     void CloseWithCode(long code);
     void HandleEmbroideryFontsChanged();
@@ -150,6 +154,8 @@ public:
 
 private:
     void Alert(const std::string& message) const;
+    void OpenAlphabetSheet(const std::shared_ptr<ImportPurchasedFontsSheet>& sheet,
+                           const std::optional<std::string>& editedUuid);
     void UpdateControls();
     // Reloads selecting the UUID and announces the change.
     void ReloadAndAnnounce(const std::string& uuid);

@@ -1,4 +1,5 @@
 #include "SkeinhubUI1/FontManager/ImportPurchasedFonts/ImportPurchasedFontsSheet.h"
+#include "SkeinhubUI1/FontManager/FontManager.h"
 
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
@@ -251,6 +252,33 @@ TEST_F(ImportSheetTest, TheBaselineIsPickedUpWithinFivePointsAndDraggedThenCommi
     EXPECT_EQ(sheet->FontSize(), 3);
     sheet->SetFontSize(1e30f);
     EXPECT_EQ(sheet->FontSize(), 200);
+}
+
+// The manager opens the sheet for a new font; closing it right after loading "A" waits
+// for that save, so the font is on disk when the sheet has gone.
+TEST_F(ImportSheetTest, TheManagerWaitsForTheLastSaveWhenItsSheetCloses)
+{
+    auto manager = Foundation::Make<FontManager>();
+    parent->BeginSheet(manager->GetWindow(), [](long) {});
+    // Nothing listed: editing says so.
+    AnswerAlert(1000);
+    manager->OnEditImportedFont();
+    harness.RunUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{kFontManagerSystemFont}));
+
+    manager->OnImportExternalFont();
+    auto window = manager->GetWindow()->AttachedSheet();
+    ASSERT_TRUE(window);
+    auto owner = std::dynamic_pointer_cast<ImportPurchasedFontsSheet>(window->GetWindowController());
+    ASSERT_TRUE(owner);
+    AnswerPanel("A.exp");
+    owner->OnFontNamePicked("Quick");
+    harness.RunUntilIdle();
+    ASSERT_EQ(owner->SheetStage(), 2);
+    owner->ClickClose();
+    EXPECT_TRUE(fs::exists(dir.path("usr/MyFonts/Quick.efnt")));
+    EXPECT_FALSE(manager->GetWindow()->AttachedSheet());
+    manager->GetWindow()->Close();
 }
 
 } // namespace
