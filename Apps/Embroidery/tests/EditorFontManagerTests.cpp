@@ -11,7 +11,9 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/FontManager/FontManager.h"
+#include "SkeinhubUI1/FontManager/ImportPurchasedFonts/ImportPurchasedFontsSheet.h"
 #include "SkeinhubUI1/Viewers/FontViewer.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,87 @@ TEST_F(EditorFontManagerTest, ManageFontsDuplicatesRenamesMovesAndDeletesWithEac
     EXPECT_FALSE(doc->fontManager());
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
     Foundation::RemoveDistributedNotificationObserver(observer);
+}
+
+// A font built from three designs, one per character, with B's baseline dragged; when
+// the sheet closes the font is listed with its preview.
+TEST_F(EditorFontManagerTest, NewFontIsBuiltFromThreeDesignsAndListedWithItsPreview)
+{
+    namespace Designs = QorSoftware::Services::Testing;
+    for (const auto& [name, blocks] : std::vector<std::pair<std::string, int>>{{"A", 1}, {"B", 2}, {"C", 3}})
+        ASSERT_TRUE(Designs::WriteMachineFile(Temp(name + ".exp"), Designs::Blocks(blocks, {0, -300}, 100, 300)));
+    Launch({});
+    auto doc = Document();
+    ASSERT_TRUE(harness.ChooseMenuItem("Lettering/Manage Fonts…"));
+    auto manager = doc->fontManager();
+    ASSERT_TRUE(manager);
+    harness.Click(harness.ControlWithTitle(*manager->GetWindow(), "New Font…"));
+    auto importWindow = manager->GetWindow()->AttachedSheet();
+    ASSERT_TRUE(importWindow);
+    auto sheet = std::dynamic_pointer_cast<ImportPurchasedFontsSheet>(importWindow->GetWindowController());
+    ASSERT_TRUE(sheet);
+
+    // The name first, then "A" from the open panel.
+    harness.Advance(0.02);
+    auto picker = importWindow->AttachedSheet();
+    ASSERT_TRUE(picker);
+    auto pickerOwner = std::dynamic_pointer_cast<ImportPurchasedFontsPickName>(picker->GetWindowController());
+    ASSERT_TRUE(pickerOwner);
+    ASSERT_TRUE(picker->MakeFirstResponder(pickerOwner->NameTextField()));
+    harness.Type("My Script");
+    EXPECT_TRUE(pickerOwner->IsOKEnabled());
+    harness.AnswerModal([&](AppKit::ModalRequest& r) -> long {
+        if (!r.panel)
+            return 0;
+        r.panel->SetURLs({Temp("A.exp")});
+        return 1;
+    });
+    harness.Click(harness.ControlWithTitle(*picker, "OK"));
+    harness.Advance(0.02);
+    harness.RunUntilIdle();
+    ASSERT_EQ(sheet->SheetStage(), 2);
+
+    // B from the panel, its baseline dragged down by 5 mm; C dropped on its character.
+    harness.AnswerModal([&](AppKit::ModalRequest& r) -> long {
+        if (!r.panel)
+            return 0;
+        r.panel->SetURLs({Temp("B.exp")});
+        return 1;
+    });
+    sheet->SetUnichar('B', true);
+    ASSERT_TRUE(sheet->IsBaselineEnabled());
+    auto view = sheet->PreviewView();
+    const double y = sheet->BaselineY();
+    const float before = sheet->Baseline();
+    sheet->mouseDownFromView(*view, {{0, y}, {}});
+    sheet->mouseDraggedFromView(*view, {{0, y + 50}, {}});
+    sheet->mouseUpFromView(*view, {{0, y + 50}, {}});
+    EXPECT_NEAR(sheet->Baseline(), before + 5, 0.05);
+    sheet->FileWasDropped(Temp("C.exp"), 'C');
+    EXPECT_TRUE(sheet->GetController().GetEmbroideryForCharacter('C'));
+
+    ASSERT_FALSE(importWindow->AttachedSheet());
+    ASSERT_TRUE(importWindow->MakeFirstResponder(nullptr));
+    // The sheet of a sheet: the button is pressed as the keyboard presses it.
+    ASSERT_TRUE(harness.ControlWithTitle(*importWindow, "Close")->PerformClick());
+    EXPECT_FALSE(manager->GetWindow()->AttachedSheet());
+    const fs::path root = QorSoftware::SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
+    EXPECT_TRUE(fs::exists(root / "MyFonts" / "My Script.efnt"));
+    EXPECT_TRUE(fs::exists(root / "MyFonts" / "My Script_200x45.png"));
+    if (Foundation::TestSessionBus::Shared().IsRunning()) {
+        // The first save's announcement reloads the manager.
+        ASSERT_TRUE(Foundation::RunMainLoopUntil(
+            [&] {
+                for (const auto& s : manager->FontCollections())
+                    for (const auto& v : s->Items()->ArrangedObjects())
+                        if (auto m = v.As<FontManagerItemModel>(); m && m->fontName == "My Script")
+                            return m->preview != nullptr;
+                return false;
+            },
+            10s));
+    }
+    harness.Click(harness.ControlWithTitle(*manager->GetWindow(), "OK"));
+    harness.RunUntilIdle();
 }
 
 } // namespace
