@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kPreviewMinimumHeight = 500;
 constexpr double kPreviewLineReach = 50000;
+// A press this near the baseline, in screen points, picks it up.
 constexpr double kPreviewGrabPoints = 5;
 constexpr double kPreviewCursorBand = 10;
 const Graphics::Color kPreviewRed{1, 0, 0, 1};

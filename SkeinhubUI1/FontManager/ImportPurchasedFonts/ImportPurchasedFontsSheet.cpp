@@ -36,11 +36,6 @@ namespace {
 constexpr float kBaselineMinMm = -500, kBaselineMaxMm = 500, kFontSizeMinMm = 3, kFontSizeMaxMm = 200;
 constexpr double kGridPictureSide = 20;
 constexpr double kPickerDelay = 0.01, kQuestionDelay = 0.1;
-// A press this near the baseline, in screen points, picks it up.
-constexpr double kBaselineGrabPoints = 5;
-constexpr double kCursorBandUnits = 10;
-constexpr int32_t kMinimumReferenceHeight = 500;
-constexpr double kBaselineLineReach = 50000;
 // The longest design file read for a character.
 constexpr std::uint64_t kMaxCharacterFileBytes = QorSoftware::StitchFormats::kMaxStitchFileBytes;
 const Graphics::Color kLightGreen{211 / 255.0, 246 / 255.0, 225 / 255.0, 1};

@@ -254,6 +254,28 @@ TEST_F(ImportSheetTest, TheBaselineIsPickedUpWithinFivePointsAndDraggedThenCommi
     EXPECT_EQ(sheet->FontSize(), 200);
 }
 
+// The red lines of a redraw: the baseline, and the cap line of "A" above the others.
+TEST_F(ImportSheetTest, TheBaselineIsDrawnForADesignAndTheCapLineOnlyAfterA)
+{
+    auto redLines = [&] {
+        const std::string text = harness.RecordingText(*sheet->GetWindow());
+        std::size_t count = 0;
+        for (std::size_t at = text.find("rgba(1,0,0,1)"); at != std::string::npos; at = text.find("rgba(1,0,0,1)", at + 1))
+            ++count;
+        return count;
+    };
+    AnswerPanel("A.exp");
+    OpenNamed();
+    EXPECT_EQ(redLines(), 1u);
+    AnswerPanel("");
+    sheet->SetUnichar('B', true); // the panel is cancelled: no design, nothing drawn
+    EXPECT_EQ(redLines(), 0u);
+    EXPECT_EQ(sheet->PreviewInfo().at("width"), "");
+    AnswerPanel("B.exp");
+    sheet->ClickLoad();
+    EXPECT_EQ(redLines(), 2u);
+}
+
 // The manager opens the sheet for a new font; closing it right after loading "A" waits
 // for that save, so the font is on disk when the sheet has gone.
 TEST_F(ImportSheetTest, TheManagerWaitsForTheLastSaveWhenItsSheetCloses)
