@@ -636,7 +636,7 @@ std::optional<int32_t> ImportPurchasedFontsSheet::LoadWithURL(const std::string&
 
 void ImportPurchasedFontsSheet::FileWasDropped(const std::string& path, unsigned onCodePoint)
 {
-    if (!RespondsToSelector(Foundation::Sel("fileWasDropped:")))
+    if (!RespondsTo(Foundation::Sel("fileWasDropped:")))
         return;
     SetUnichar(onCodePoint, false);
     const auto error = LoadWithURL(path);
@@ -656,11 +656,11 @@ void ImportPurchasedFontsSheet::FileWasDropped(const std::string& path, unsigned
     });
 }
 
-bool ImportPurchasedFontsSheet::RespondsToSelector(const Foundation::Selector& selector) const
+bool ImportPurchasedFontsSheet::RespondsTo(Foundation::Selector selector) const
 {
     if (selector == Foundation::Sel("fileWasDropped:"))
         return m_acceptDrops && m_sheetStage == 2 && !m_panelOpen;
-    return true;
+    return WindowController::RespondsTo(selector);
 }
 
 void ImportPurchasedFontsSheet::ClickDelete()

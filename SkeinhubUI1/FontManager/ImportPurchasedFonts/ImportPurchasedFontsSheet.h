@@ -80,7 +80,8 @@ public:
     void SetTagOfCharset(int32_t set);
     void ClickClose();
     void ClickCancel();
-    bool RespondsToSelector(const QorPlatform::Foundation::Selector& selector) const;
+    // Drops are taken only in stage 2 and not while an open panel shows.
+    bool RespondsTo(QorPlatform::Foundation::Selector selector) const override;
 
     // The preview.
     void SetupPreviewView();

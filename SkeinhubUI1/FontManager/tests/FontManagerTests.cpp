@@ -150,12 +150,13 @@ TEST_F(FontManagerTest, ListsOnlyTheUsersFontsWithPreviewsAndSelectsTheLastMatch
     Font("Block", "Shipped", "u-5", {}, true, "sys");
     Font("Zed", "Twin", "U-6");
     Font("Zed", "Twin2", "u-6");
+    Font("Zed", "Twin3", "u-6"); // one UUID twice: both listed, the last selected
     Open("u-6");
     // The essential folders are made on the way.
     EXPECT_EQ(manager->FontCategories(),
               (std::vector<std::string>{"Block", "MyFonts", "Nearest Point", "Script", "Zed", "script"}));
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"Script/Brush", "script/Alpha", "Zed/Twin", "Zed/Twin2"}));
-    EXPECT_EQ(manager->GetSelectedFontName(), "Twin2");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Script/Brush", "script/Alpha", "Zed/Twin", "Zed/Twin2", "Zed/Twin3"}));
+    EXPECT_EQ(manager->GetSelectedFontName(), "Twin3");
     EXPECT_EQ(manager->HelpButton()->Identifier(), "FontManager");
     EXPECT_EQ(manager->FontCategoryComboBox()->NumberOfItems(), 6u);
 

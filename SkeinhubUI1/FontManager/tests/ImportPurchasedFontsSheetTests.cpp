@@ -206,7 +206,7 @@ TEST_F(ImportSheetTest, DropsCountOnlyOnceAIsLoaded)
 {
     AnswerPanel("");
     OpenNamed();
-    EXPECT_FALSE(sheet->RespondsToSelector(Foundation::Sel("fileWasDropped:")));
+    EXPECT_FALSE(sheet->RespondsTo(Foundation::Sel("fileWasDropped:")));
     sheet->FileWasDropped(dir.path("B.exp"), 'B');
     EXPECT_EQ(Stitches('B'), 0u);
     AnswerAlert(1001); // the "A" question: close
@@ -215,10 +215,25 @@ TEST_F(ImportSheetTest, DropsCountOnlyOnceAIsLoaded)
 
     AnswerPanel("A.exp");
     OpenNamed("Second");
-    EXPECT_TRUE(sheet->RespondsToSelector(Foundation::Sel("fileWasDropped:")));
+    EXPECT_TRUE(sheet->RespondsTo(Foundation::Sel("fileWasDropped:")));
     sheet->FileWasDropped(dir.path("C.exp"), 'C');
     EXPECT_GT(Stitches('C'), 0u);
     EXPECT_EQ(sheet->Unichar(), unsigned('C'));
+
+    // From the file manager: of 100 files one is taken; a folder is not taken at all.
+    std::vector<std::string> many;
+    for (int i = 0; i < 100; ++i)
+        many.push_back(dir.path("B.exp"));
+    harness.DragFiles(many, sheet->GalleryView());
+    harness.RunUntilIdle();
+    const unsigned dropped = sheet->Unichar();
+    EXPECT_GT(Stitches(dropped), 0u);
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    sheet->SetUnichar('C', false);
+    harness.DragFiles({dir.path("")}, sheet->GalleryView());
+    harness.RunUntilIdle();
+    EXPECT_EQ(sheet->Unichar(), unsigned('C'));
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
 TEST_F(ImportSheetTest, TheBaselineIsPickedUpWithinFivePointsAndDraggedThenCommitted)
