@@ -175,7 +175,9 @@ void FontManagerSaveProgress::Finished(unsigned id)
 bool FontManagerSaveProgress::AllFinished() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_started == m_finished;
+    // The queue drops a waiting save for a newer one, which writes the same and more: a
+    // dropped save never finishes, so the newest one finishing ends the wait.
+    return m_started.empty() || m_finished.count(*m_started.rbegin()) != 0;
 }
 
 bool FontManagerWaitForSaves(const FontManagerSaveProgress& progress, int timeoutMilliseconds)

@@ -58,11 +58,12 @@ public:
 };
 
 // The ids of the saves a font sheet started and finished; the saving queue and the main
-// thread both touch it.
+// thread both touch it. Ids grow, and the sheet's saves run one after another.
 class FontManagerSaveProgress {
 public:
     void Started(unsigned id);
     void Finished(unsigned id);
+    // The newest started save has finished (or none started).
     bool AllFinished() const;
 
 private:

@@ -395,6 +395,13 @@ TEST(FontManagerSaves, TheWaitEndsWithTheLastSaveOrTheTimeOut)
     });
     EXPECT_TRUE(FontManagerWaitForSaves(progress, 5000));
     saver.join();
+
+    // Saves 4 and 5 dropped by the queue for 6: 6 finishing ends the wait.
+    for (unsigned id : {4u, 5u, 6u})
+        progress.Started(id);
+    EXPECT_FALSE(progress.AllFinished());
+    progress.Finished(6);
+    EXPECT_TRUE(progress.AllFinished());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/FontManager/ImportPurchasedFonts/ImportPurchasedFontsSheet.h"
 #include "SkeinhubUI1/FontManager/FontManager.h"
 
+#include "Fundamentals/ProcessingQueue.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
@@ -57,7 +58,12 @@ protected:
         if (sheet && sheet->GetWindow())
             sheet->ClickCancel();
         sheet.reset();
+        parent->Close();
+        parent.reset();
         Foundation::RunLoop::Main().InvalidateAllTimers();
+        harness.RunUntilIdle();
+        // A cancelled sheet's saves still run; they end before the next test's folders.
+        QorSoftware::JoinReleasedProcessingQueues();
         QorTest::InstallSettings({});
     }
     // The sheet of a new font on the parent window, named and past the picker.
@@ -315,6 +321,30 @@ TEST_F(ImportSheetTest, TheManagerWaitsForTheLastSaveWhenItsSheetCloses)
     owner->ClickClose();
     EXPECT_TRUE(fs::exists(dir.path("usr/MyFonts/Quick.efnt")));
     EXPECT_FALSE(manager->GetWindow()->AttachedSheet());
+
+    // Built this way, it opens again for editing: "A" current, drops taken; its saves
+    // give one font-edited notice and owe the announcement.
+    manager->InitialiseFontsWithSelection("");
+    ASSERT_EQ(manager->GetSelectedFontName(), "Quick");
+    std::vector<std::string> notices;
+    manager->NtfyFontIsEdited().AddObserver([&](std::string uuid) { notices.push_back(uuid); });
+    manager->OnEditImportedFont();
+    auto editWindow = manager->GetWindow()->AttachedSheet();
+    ASSERT_TRUE(editWindow);
+    auto editor = std::dynamic_pointer_cast<ImportPurchasedFontsSheet>(editWindow->GetWindowController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->SheetStage(), 2);
+    EXPECT_EQ(editor->Unichar(), kImportFontsCharA);
+    EXPECT_TRUE(editor->RespondsTo(Foundation::Sel("fileWasDropped:")));
+    EXPECT_GT(editor->GetController().GetEmbroideryForCharacter(kImportFontsCharA)->GetStitchCount(), 0u);
+    editor->FileWasDropped(dir.path("B.exp"), 'B');
+    editor->ClickClose();
+    harness.RunUntilIdle();
+    EXPECT_TRUE(notices.empty());
+    harness.Advance(1.6);
+    harness.RunUntilIdle();
+    EXPECT_EQ(notices, (std::vector<std::string>{manager->GetSelectedFontUUID()}));
+    EXPECT_TRUE(manager->NeedsSendFontsChangedNotification());
     manager->GetWindow()->Close();
 }
 
