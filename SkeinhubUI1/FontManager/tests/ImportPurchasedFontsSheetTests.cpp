@@ -8,6 +8,8 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4Values/EmbThread.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -152,6 +154,18 @@ TEST_F(ImportSheetTest, TheAQuestionRepeatsUntilADesignIsLoaded)
     EXPECT_FALSE(sheet->IsDeleteEnabled());
     EXPECT_EQ(sheet->PreviewInfo().at("height"), "25.4 mm");
     EXPECT_EQ(sheet->CharacterDescription(), "65 - U+0041");
+
+    // The grid pictures: grey 0.8 round light green for a designed character, white
+    // for the others.
+    auto pixel = [](const std::shared_ptr<Graphics::Image>& image, int x, int y) {
+        auto rep = std::dynamic_pointer_cast<const Graphics::BitmapImageRep>(image->Representations().front());
+        const uint8_t* p = rep->BitmapData() + y * rep->BytesPerRow() + x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const auto a = sheet->GridPicture(kImportFontsCharA), b = sheet->GridPicture('B');
+    EXPECT_EQ(pixel(a, 0, 0), (std::vector<int>{204, 204, 204}));
+    EXPECT_EQ(pixel(a, 1, 1), (std::vector<int>{211, 246, 225}));
+    EXPECT_EQ(pixel(b, 1, 1), (std::vector<int>{255, 255, 255}));
 }
 
 TEST_F(ImportSheetTest, CharactersLoadOverwriteDeleteAndPageWithoutWrapping)
