@@ -149,15 +149,8 @@ void RegisterFontManagerLayouts()
 
 void FontManagerItemModel::Describe(Foundation::ClassBuilder<FontManagerItemModel>& c)
 {
-    c.Property("fontName", [](const FontManagerItemModel& m) { return m.fontName; })
-        .Property("fontCategory", [](const FontManagerItemModel& m) { return m.fontCategory; })
-        .Property("pathOfEfntFile", [](const FontManagerItemModel& m) { return m.pathOfEfntFile; })
-        .Property("fontUUID", [](const FontManagerItemModel& m) { return m.fontUUID; })
-        .Property("fontSource", [](const FontManagerItemModel& m) { return m.fontSource; })
-        .Property("sizeLo", [](const FontManagerItemModel& m) { return m.sizeLo; })
-        .Property("sizeHi", [](const FontManagerItemModel& m) { return m.sizeHi; })
-        .Property("isUserFont", [](const FontManagerItemModel& m) { return m.isUserFont; })
-        .Property("isEnabled", [](const FontManagerItemModel& m) { return m.isEnabled; });
+    c.Property("pathOfEfntFile", [](const FontManagerItemModel& m) { return m.pathOfEfntFile; })
+        .Property("fontSource", [](const FontManagerItemModel& m) { return m.fontSource; });
 }
 
 void FontManagerSaveProgress::Started(unsigned id)

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/Viewers/FontEnumerator.h"
+#include "SkeinhubUI1/Viewers/FontViewer.h"
 #include "SkeinhubUI1/Viewers/GalleryView.h"
 
 #include <cstdint>
@@ -45,16 +46,14 @@ inline constexpr const char* kFontManagerFontUnavailable = "This font is current
 inline constexpr const char* kGlyphonProgram = "qor-glyphon";
 inline constexpr const char* kGlyphonDesktopId = "com.skeinhub.dirozarida1.glyphon";
 
-class FontManagerItemModel : public QorPlatform::Foundation::Object, public QorGalleryEnabledItem {
-    QOR_OBJECT(FontManagerItemModel, QorPlatform::Foundation::Object)
+// A listed font; the font galleries' item view shows it as one of theirs.
+class FontManagerItemModel : public QorFontViewerItemModel {
+    QOR_OBJECT(FontManagerItemModel, QorFontViewerItemModel)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<FontManagerItemModel>& c);
-    bool IsEnabled() const override { return isEnabled; }
+    FontManagerItemModel() { sizeLo = sizeHi = 0; }
 
-    std::string fontName, fontCategory, pathOfEfntFile, fontUUID, fontSource;
-    float sizeLo = 0, sizeHi = 0;
-    bool isUserFont = false, isEnabled = false;
-    std::shared_ptr<QorPlatform::Graphics::Image> preview;
+    std::string pathOfEfntFile, fontSource;
 };
 
 // The ids of the saves a font sheet started and finished; the saving queue and the main

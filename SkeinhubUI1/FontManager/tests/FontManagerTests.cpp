@@ -159,6 +159,12 @@ TEST_F(FontManagerTest, ListsOnlyTheUsersFontsWithPreviewsAndSelectsTheLastMatch
     EXPECT_EQ(manager->GetSelectedFontName(), "Twin3");
     EXPECT_EQ(manager->HelpButton()->Identifier(), "FontManager");
     EXPECT_EQ(manager->FontCategoryComboBox()->NumberOfItems(), 6u);
+    // The galleries' item view shows a listed font's picture and name.
+    auto cvi = Foundation::Make<QorFontViewerCVI>();
+    cvi->GetView();
+    cvi->SetRepresentedObject(Value(manager->GetSelectedItem()));
+    EXPECT_TRUE(cvi->ImageView()->Image());
+    EXPECT_EQ(cvi->NameField()->StringValue(), "Twin3");
 
     // No match: the first listed font, with its sizes.
     manager->InitialiseFontsWithSelection("nothing");
