@@ -161,11 +161,13 @@ TEST_F(EditorFontManagerTest, NewFontIsBuiltFromThreeDesignsAndListedWithItsPrev
     sheet->SetUnichar('B', true);
     ASSERT_TRUE(sheet->IsBaselineEnabled());
     auto view = sheet->PreviewView();
-    const double y = sheet->BaselineY();
+    // The baseline's place in the view: design points are relative to the bounds' centre.
+    const auto bounds = view->Bounds().size;
+    const double x = view->VisibleRect().origin.x + view->VisibleRect().size.width / 2;
+    const double y = sheet->BaselineY() + bounds.height / 2;
     const float before = sheet->Baseline();
-    sheet->mouseDownFromView(*view, {{0, y}, {}});
-    sheet->mouseDraggedFromView(*view, {{0, y + 50}, {}});
-    sheet->mouseUpFromView(*view, {{0, y + 50}, {}});
+    harness.Drag(view, {x, y}, {x, y + 50}, 5);
+    harness.RunUntilIdle();
     EXPECT_NEAR(sheet->Baseline(), before + 5, 0.05);
     sheet->FileWasDropped(Temp("C.exp"), 'C');
     EXPECT_TRUE(sheet->GetController().GetEmbroideryForCharacter('C'));
