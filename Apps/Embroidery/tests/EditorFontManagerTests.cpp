@@ -174,8 +174,7 @@ TEST_F(EditorFontManagerTest, NewFontIsBuiltFromThreeDesignsAndListedWithItsPrev
 
     ASSERT_FALSE(importWindow->AttachedSheet());
     ASSERT_TRUE(importWindow->MakeFirstResponder(nullptr));
-    // The sheet of a sheet: the button is pressed as the keyboard presses it.
-    ASSERT_TRUE(harness.ControlWithTitle(*importWindow, "Close")->PerformClick());
+    harness.Click(harness.ControlWithTitle(*importWindow, "Close"));
     EXPECT_FALSE(manager->GetWindow()->AttachedSheet());
     const fs::path root = QorSoftware::SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
     EXPECT_TRUE(fs::exists(root / "MyFonts" / "My Script.efnt"));

@@ -135,14 +135,14 @@ void BuildImportSheet(AppKit::LayoutContext& ctx)
         content->AddSubview(b);
         return b;
     };
-    auto load = button("Load…", 384, 56, "clickLoad:");
-    auto remove = button("Delete", 486, 56, "clickDelete:");
-    button("Cancel", 548, 10, "clickCancel:");
-    auto close = button("Close", 652, 10, "clickClose:");
     auto help = ctx.Make<AppKit::Button>(Foundation::MakeRect(12, 10, 24, 24));
     for (const std::shared_ptr<AppKit::View>& v : std::initializer_list<std::shared_ptr<AppKit::View>>{
              charsets, gallery, preview, baselineLabel, baseline, stepper, sizeLabel, size, help})
         content->AddSubview(v);
+    auto load = button("Load…", 384, 56, "clickLoad:");
+    auto remove = button("Delete", 486, 56, "clickDelete:");
+    button("Cancel", 548, 10, "clickCancel:");
+    auto close = button("Close", 652, 10, "clickClose:");
     window->SetDefaultButton(close);
     ctx.SetAction(charsets, "charsetChosen:", ctx.Owner());
     ctx.SetAction(gallery, "galleryItemClicked:", ctx.Owner());
