@@ -5,6 +5,7 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Indicators.h"
 #include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -122,7 +123,10 @@ void BuildImportSheet(AppKit::LayoutContext& ctx)
     auto content = window->ContentView();
     auto charsets = ctx.Make<AppKit::PopUpButton>(Foundation::MakeRect(12, 484, 220, 26));
     auto gallery = ctx.Make<QorGalleryView>(Foundation::MakeRect(12, 60, 360, 416));
-    auto preview = ctx.Make<QorToolView>(Foundation::MakeRect(384, 130, 364, 380));
+    // The preview is a scroll view's document: zoom views size themselves to theirs.
+    auto previewScroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(384, 130, 364, 380));
+    auto preview = ctx.Make<QorToolView>(Foundation::MakeRect(0, 0, 364, 380));
+    previewScroll->SetDocumentView(preview);
     auto baselineLabel = AppKit::TextField::Label("Baseline:", Foundation::MakeRect(384, 96, 80, 20));
     auto baseline = ctx.Make<AppKit::TextField>(Foundation::MakeRect(468, 94, 80, 24));
     auto stepper = ctx.Make<AppKit::Stepper>(Foundation::MakeRect(550, 94, 16, 24));
@@ -137,7 +141,7 @@ void BuildImportSheet(AppKit::LayoutContext& ctx)
     };
     auto help = ctx.Make<AppKit::Button>(Foundation::MakeRect(12, 10, 24, 24));
     for (const std::shared_ptr<AppKit::View>& v : std::initializer_list<std::shared_ptr<AppKit::View>>{
-             charsets, gallery, preview, baselineLabel, baseline, stepper, sizeLabel, size, help})
+             charsets, gallery, previewScroll, baselineLabel, baseline, stepper, sizeLabel, size, help})
         content->AddSubview(v);
     auto load = button("Load…", 384, 56, "clickLoad:");
     auto remove = button("Delete", 486, 56, "clickDelete:");
