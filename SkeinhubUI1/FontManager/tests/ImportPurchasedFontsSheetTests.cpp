@@ -19,12 +19,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace QorPlatform;
 namespace fs = std::filesystem;
 namespace Designs = QorSoftware::Services::Testing;
 
 namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A column of stitches exactly `height` design units high.
 std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign> Column(int height)
@@ -287,6 +294,27 @@ TEST_F(ImportSheetTest, TheBaselineIsPickedUpWithinFivePointsAndDraggedThenCommi
     EXPECT_EQ(sheet->FontSize(), 3);
     sheet->SetFontSize(1e30f);
     EXPECT_EQ(sheet->FontSize(), 200);
+}
+
+// A font whose files cannot be made says so once, at its first failed save.
+TEST_F(ImportSheetTest, TheFirstFailedSaveIsReportedOnce)
+{
+    using namespace std::chrono_literals;
+    // The category folder is a file: nothing can be written there.
+    fs::remove_all(dir.path("usr/MyFonts"));
+    dir.write("usr/MyFonts", "not a folder");
+    AnswerPanel("A.exp");
+    OpenNamed("Blocked");
+    ASSERT_EQ(sheet->SheetStage(), 2);
+    AnswerAlert(1000);
+    ASSERT_TRUE(Foundation::RunMainLoopUntil([&] { return sheet->ShowedFirstSaveError(); }, 20s));
+    EXPECT_EQ(seen.back(), kImportFontsFirstSaveFailed);
+    const std::size_t alerts = seen.size();
+    AnswerPanel("B.exp");
+    sheet->SetUnichar('B', true);
+    Foundation::RunMainLoopUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(seen.size(), alerts + 1); // the panel only
+    EXPECT_EQ(FileBytes(dir.path("usr/MyFonts")), "not a folder");
 }
 
 // The red lines of a redraw: the baseline, and the cap line of "A" above the others.
