@@ -22,6 +22,9 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
 
+    auto lettering = add("Lettering");
+    lettering->AddItem("Manage Fonts…", Sel("fontManager:"));
+
     auto help = add("Help");
     help->AddItem(std::string(kProgramDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"), "?");
     help->AddItem("Keyboard Shortcuts", Sel("actnShowHelpKeyboardShortcuts:"));

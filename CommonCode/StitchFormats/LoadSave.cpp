@@ -524,4 +524,31 @@ SaveReturn Save(const std::wstring& path, const IDesign& design, const ISaveInfo
     return SavePath(path, design, options);
 }
 
+void HandleLoadErrors(const LoadReturn& result, const std::function<void(int errorId, const std::string& message)>& handler)
+{
+    if (!result.error || !handler)
+        return;
+    switch (*result.error) {
+    case 0:
+        handler(1, "Not enough memory available to perform function.");
+        break;
+    case 1:
+    case 9:
+        handler(2, "Unrecognized file format.");
+        break;
+    case 2:
+        handler(3, "Cannot open embroidery.");
+        break;
+    case 3:
+        handler(4, "Unrecognized file extension.");
+        break;
+    case 5:
+        handler(5, "Embroidery XY coordinates incorrect.");
+        break;
+    default:
+        handler(6, "Embroidery is corrupt.");
+        break;
+    }
+}
+
 } // namespace QorSoftware::StitchFormats

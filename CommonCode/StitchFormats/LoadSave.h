@@ -10,6 +10,7 @@
 #include "StitchList/SimpleDesign.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,12 @@ struct SaveReturn {
     static SaveReturn MakeFromStitchFormatsSaveValue(int value);
     static SaveReturn MakeFromVp3SaveValue(int status);
 };
+
+// The error id and English message of a failed load for the handler (1 "Not enough
+// memory available to perform function.", 2 "Unrecognized file format.", 3 "Cannot open
+// embroidery.", 4 "Unrecognized file extension.", 5 "Embroidery XY coordinates
+// incorrect.", 6 "Embroidery is corrupt."); nothing is called without an error.
+void HandleLoadErrors(const LoadReturn& result, const std::function<void(int errorId, const std::string& message)>& handler);
 
 // "the file ends early: N of M stitches read" (or "bytes of stitch data").
 std::string EndsEarlyText(const EndsEarly& endsEarly);

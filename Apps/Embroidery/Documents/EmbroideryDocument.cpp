@@ -114,6 +114,8 @@ void EmbroideryDocument::Describe(Foundation::ClassBuilder<EmbroideryDocument>& 
     c.Property("hoopId", [](const EmbroideryDocument& d) { return d.hoopId() ? Value(d.hoopId()->hoopId()) : Value(); });
     c.Action("undoAction:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.undoAction(); });
     c.Action("redoAction:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.redoAction(); });
+    rule("validate_fontManager:", [](const EmbroideryDocument& d) { return d.WindowForSheet() != nullptr; });
+    c.Action("fontManager:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.showFontManager({}); });
 }
 
 EmbroideryDocument::EmbroideryDocument() = default;

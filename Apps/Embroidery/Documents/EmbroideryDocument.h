@@ -14,6 +14,7 @@
 #include <vector>
 
 class CheckUpdate;
+class FontManager;
 
 namespace QorSoftware::Studio {
 
@@ -132,6 +133,10 @@ public:
     const std::shared_ptr<CheckUpdate>& updateCheck() const { return m_check; }
     // Cancels the document's update check, then closes.
     void Close() override;
+    // The font manager as a sheet on the document's window, the font preselected; while
+    // it is open its font-edited notices reach every document through the editor's centre.
+    void showFontManager(const std::string& fontUuid);
+    const std::shared_ptr<FontManager>& fontManager() const { return m_fontManager; }
 
     bool direveMode() const { return m_direveMode; }
     void setDireveMode(bool on) { m_direveMode = on; }
@@ -156,6 +161,7 @@ private:
     int32_t m_handleFontToken = 0;
     std::optional<DocumentError> m_lastError;
     std::shared_ptr<CheckUpdate> m_check;
+    std::shared_ptr<FontManager> m_fontManager;
 };
 
 // A new document with its creation steps done, as the document controller makes them.

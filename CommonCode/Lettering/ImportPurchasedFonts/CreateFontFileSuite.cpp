@@ -359,7 +359,8 @@ void InstallFontPreviewMaker(FontPreviewMaker maker) { PreviewMaker().Set(std::m
 
 void InstallFontSuiteFileCalls(FontSuiteFileCalls* calls) { InstalledFileCalls().Set(calls); }
 
-optional<Filenames> MakeFilenames(const std::string& root, const std::string& subFolder, const std::string& name)
+optional<Filenames> MakeFilenames(const std::string& root, const std::string& subFolder, const std::string& name,
+                                  ESuiteStem stem)
 {
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
         return {};
@@ -371,10 +372,105 @@ optional<Filenames> MakeFilenames(const std::string& root, const std::string& su
     Filenames files;
     files.name = name;
     files.folder = base.parent_path().string();
+    if (stem == ESuiteStem::WholeName) {
+        files.fontFile = base.string() + kFontFileExtension;
+        files.resFile = base.string() + kDescriptionExtension;
+        files.previewFile = base.string() + kPreviewSuffix;
+        return files;
+    }
     files.fontFile = fs::path(base).replace_extension(kFontFileExtension).string();
     files.resFile = (base.parent_path() / base.filename().replace_extension(kDescriptionExtension)).string();
     files.previewFile = (base.parent_path() / (base.stem().string() + kPreviewSuffix)).string();
     return files;
+}
+
+namespace {
+
+optional<Filenames> UserFontFiles(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return {};
+    return MakeFilenames(folder, "", name, ESuiteStem::WholeName);
+}
+
+bool IsReadableFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return bool(in);
+}
+
+bool CopyUserFile(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    const bool copied = fs::copy_file(fs::path(from), fs::path(to), fs::copy_options::none, ec);
+    if (ec)
+        QorPlatform::Foundation::Log("User font: %s could not be copied: %s\n", from.c_str(), ec.message().c_str());
+    return copied && !ec;
+}
+
+} // namespace
+
+std::string UserFontFilePath(const std::string& folder, const std::string& name)
+{
+    const optional<Filenames> files = UserFontFiles(folder, name);
+    return files ? files->fontFile : std::string();
+}
+
+std::string UserFontPreviewFilePath(const std::string& folder, const std::string& name)
+{
+    const optional<Filenames> files = UserFontFiles(folder, name);
+    return files ? files->previewFile : std::string();
+}
+
+bool CopyUserFontAssociatedFiles(const std::string& fromFolder, const std::string& fromName,
+                                 const std::string& toFolder, const std::string& toName)
+{
+    const optional<Filenames> from = UserFontFiles(fromFolder, fromName), to = UserFontFiles(toFolder, toName);
+    if (!from || !to || !IsReadableFile(from->fontFile))
+        return false;
+    const bool fontCopied = CopyUserFile(from->fontFile, to->fontFile);
+    const bool hasPreview = IsReadableFile(from->previewFile);
+    const bool previewCopied = hasPreview && CopyUserFile(from->previewFile, to->previewFile);
+    return fontCopied && previewCopied;
+}
+
+bool CopyUserFont(const std::string& fromFolder, const std::string& fromName, const std::string& toFolder,
+                  const std::string& toName, const std::string& uuid, int minimumSize, int maximumSize)
+{
+    const optional<Filenames> to = UserFontFiles(toFolder, toName);
+    if (!to || !UserFontFiles(fromFolder, fromName) || Exists(to->resFile))
+        return false;
+    const std::map<std::string, std::string> associated{
+        {"font", fs::path(to->fontFile).filename().string()},
+        {"preview", fs::path(to->previewFile).filename().string()},
+    };
+    const bool withSizes = minimumSize > 0 && maximumSize > 0;
+    if (!QorResources::MakeQorResourceFile(ToWide(to->resFile), to->name, uuid, QorResources::Font, associated,
+                                           [&](Json::Writer& writer) {
+                                               if (!withSizes)
+                                                   return;
+                                               writer.WriteKeyValue("minimumSize", std::to_string(minimumSize));
+                                               writer.WriteKeyValue("maximumSize", std::to_string(maximumSize));
+                                           }))
+        return false;
+    return CopyUserFontAssociatedFiles(fromFolder, fromName, toFolder, toName);
+}
+
+bool DeleteUserFont(const std::string& folder, const std::string& name)
+{
+    const optional<Filenames> files = UserFontFiles(folder, name);
+    if (!files)
+        return false;
+    for (const auto& p : {files->fontFile, files->previewFile, files->resFile}) {
+        std::error_code ec;
+        if (!FileCalls().Remove(p, ec) || ec) {
+            if (ec)
+                QorPlatform::Foundation::Log("User font: %s could not be removed: %s\n", p.c_str(),
+                                             ec.message().c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int CreateFontFileSuite(bool isUser, const std::string& subFolder, const std::string& name, const FontFill& fill,

@@ -54,7 +54,12 @@ struct Filenames {
 // The suite of name N in sub-folder S below root R (extension and stem from the last
 // dot: "A.B" gives A.efnt, A.qorres, A_200x45.png). Empty when the name is empty, ".",
 // "..", holds a separator, or the sub-folder is absolute or climbs out with "..".
-optional<Filenames> MakeFilenames(const std::string& root, const std::string& subFolder, const std::string& name);
+enum class ESuiteStem : int {
+    BeforeLastDot = 0, // the suite the font creation writes
+    WholeName = 1,     // the user's fonts as the font manager keeps them: "My.Font" gives My.Font.efnt
+};
+optional<Filenames> MakeFilenames(const std::string& root, const std::string& subFolder, const std::string& name,
+                                  ESuiteStem stem = ESuiteStem::BeforeLastDot);
 
 using FontFill = std::function<void(CFontDatabase&)>;
 
@@ -84,5 +89,24 @@ public:
 };
 // null: the plain calls. The object is not owned and must outlive its use.
 void InstallFontSuiteFileCalls(FontSuiteFileCalls* calls);
+
+// The user font files the font manager renames, moves, duplicates and deletes together,
+// named by the whole font name in a folder. Every operation refuses a name that is
+// empty, "." or "..", or holds a separator, and then touches nothing.
+// "<folder>/<name>.efnt" and "<folder>/<name>_200x45.png"; empty for a refused name.
+std::string UserFontFilePath(const std::string& folder, const std::string& name);
+std::string UserFontPreviewFilePath(const std::string& folder, const std::string& name);
+// Writes the destination's description (fails when one is there already) with the uuid
+// and, when both are above 0, the sizes in whole millimetres, then copies the font file
+// and its preview.
+bool CopyUserFont(const std::string& fromFolder, const std::string& fromName, const std::string& toFolder,
+                  const std::string& toName, const std::string& uuid, int minimumSize, int maximumSize);
+// The font file and its preview, never the description; a font without a readable
+// preview is not copied.
+bool CopyUserFontAssociatedFiles(const std::string& fromFolder, const std::string& fromName,
+                                 const std::string& toFolder, const std::string& toName);
+// Removes the font file, the preview and the description in that order and stops at the
+// first that is not removed (missing or refused); true when all three went.
+bool DeleteUserFont(const std::string& folder, const std::string& name);
 
 } // namespace QorSoftware::Lettering

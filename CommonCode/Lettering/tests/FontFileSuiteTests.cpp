@@ -2,16 +2,20 @@
 
 #include "FontDataManager/FontDatabase.h"
 #include "Fundamentals/Json/JsonParser.h"
+#include "Fundamentals/Json/JsonWriter.h"
 #include "ImportFontFixture.h"
 #include "LetterFonts.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace QorSoftware::Lettering {
 namespace {
@@ -251,6 +255,118 @@ TEST_F(FontFileSuite, RealPreviewIsMadeFromTheWrittenFont)
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+
+// The user's fonts as the font manager copies and deletes them, in one category folder.
+class UserFontFiles : public Testing::ImportFontTest {
+protected:
+    std::string Folder(const std::string& category = "Cat") const { return (UsrRoot() / category).string(); }
+    void MakeFont(const std::string& name, bool withPreview = true, const std::string& category = "Cat")
+    {
+        fs::create_directories(Folder(category));
+        WriteText(fs::path(Folder(category)) / (name + ".efnt"), "font of " + name);
+        WriteText(fs::path(Folder(category)) / (name + ".qorres"), "description of " + name);
+        if (withPreview)
+            WriteText(fs::path(Folder(category)) / (name + "_200x45.png"), "preview of " + name);
+    }
+    std::vector<std::string> Files(const std::string& category = "Cat") const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(Folder(category)))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // jq's verdict on the description, or its complaint.
+    static bool Jq(const std::string& filter, const fs::path& file, std::string& output)
+    {
+        const auto r = QorTest::RunCommand("jq -e '" + filter + "' '" + file.string() + "' 2>&1");
+        output = r.output;
+        return r.ok();
+    }
+};
+
+TEST_F(UserFontFiles, PathsKeepTheWholeNameAndRefuseNamesThatLeaveTheFolder)
+{
+    EXPECT_EQ(UserFontFilePath("/f", "My.Font"), "/f/My.Font.efnt");
+    EXPECT_EQ(UserFontPreviewFilePath("/f", "My.Font"), "/f/My.Font_200x45.png");
+    for (const char* bad : {"", ".", "..", "a/b", "../x", "a\\b"}) {
+        EXPECT_EQ(UserFontFilePath("/f", bad), "") << bad;
+        EXPECT_FALSE(CopyUserFont("/f", "x", "/f", bad, "u", 0, 0)) << bad;
+        EXPECT_FALSE(DeleteUserFont("/f", bad)) << bad;
+    }
+}
+
+TEST_F(UserFontFiles, CopyWritesTheDescriptionThenTheFontAndItsPreview)
+{
+    if (!QorTest::HaveTool("jq"))
+        GTEST_SKIP() << "jq is not installed";
+    struct Case {
+        const char* name;
+        int lo, hi;
+        const char* sizes; // jq test of the size keys
+    } cases[] = {
+        {"My.Font", 10, 40, R"(.qorres.minimumSize == "10" and .qorres.maximumSize == "40")"},
+        {"Sizes 0 12", 0, 12, R"(.qorres | has("minimumSize") or has("maximumSize") | not)"},
+        {"Quote \"q\" \xc3\xa9", 12, 12, R"(.qorres.minimumSize == "12")"},
+    };
+    MakeFont("Script");
+    fs::create_directories(Folder("Other")); // the caller makes the category folder
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CopyUserFont(Folder(), "Script", Folder("Other"), c.name, "uuid-2", c.lo, c.hi)) << c.name;
+        const fs::path desc = fs::path(Folder("Other")) / (std::string(c.name) + ".qorres");
+        EXPECT_EQ(ReadText(fs::path(Folder("Other")) / (std::string(c.name) + ".efnt")), "font of Script");
+        EXPECT_EQ(ReadText(fs::path(Folder("Other")) / (std::string(c.name) + "_200x45.png")), "preview of Script");
+        std::string out;
+        const std::string n = Json::EscapizeForJson(c.name);
+        EXPECT_TRUE(Jq(R"(.qorres | keys_unsorted == ["displayName","UUID","type","associatedFiles"] + )"
+                       R"((if has("minimumSize") then ["minimumSize","maximumSize"] else [] end))",
+                       desc, out)) << out;
+        EXPECT_TRUE(Jq(".qorres.displayName.en == \"" + n + "\" and .qorres.UUID == \"uuid-2\" and .qorres.type == \"font\""
+                       " and .qorres.associatedFiles.font == \"" + n + ".efnt\""
+                       " and .qorres.associatedFiles.preview == \"" + n + "_200x45.png\"",
+                       desc, out)) << out;
+        EXPECT_TRUE(Jq(c.sizes, desc, out)) << c.name << out;
+    }
+    // The source is untouched.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Script.efnt", "Script.qorres", "Script_200x45.png"}));
+}
+
+TEST_F(UserFontFiles, CopyFailsOnAnExistingDescriptionOrAMissingPreview)
+{
+    MakeFont("Script");
+    MakeFont("Taken");
+    EXPECT_FALSE(CopyUserFont(Folder(), "Script", Folder(), "Taken", "u", 0, 0));
+    EXPECT_EQ(ReadText(fs::path(Folder()) / "Taken.efnt"), "font of Taken");
+    EXPECT_EQ(ReadText(fs::path(Folder()) / "Taken.qorres"), "description of Taken");
+
+    MakeFont("Bare", false);
+    EXPECT_FALSE(CopyUserFont(Folder(), "Bare", Folder(), "Bare 2", "u", 0, 0));
+    // The description and the font file are left for the caller's delete.
+    EXPECT_TRUE(fs::exists(fs::path(Folder()) / "Bare 2.qorres"));
+    EXPECT_FALSE(CopyUserFontAssociatedFiles(Folder(), "Missing", Folder(), "Else"));
+    EXPECT_FALSE(DeleteUserFont(Folder(), "Bare 2"));
+    EXPECT_FALSE(fs::exists(fs::path(Folder()) / "Bare 2.efnt"));
+}
+
+TEST_F(UserFontFiles, DeleteStopsAtTheFirstFileThatIsNotRemoved)
+{
+    MakeFont("Script");
+    EXPECT_TRUE(DeleteUserFont(Folder(), "Script"));
+    EXPECT_TRUE(Files().empty());
+
+    // A missing preview: the font file goes, the description stays.
+    MakeFont("Bare", false);
+    EXPECT_FALSE(DeleteUserFont(Folder(), "Bare"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Bare.qorres"}));
+
+    RefusingCalls calls;
+    InstallFontSuiteFileCalls(&calls);
+    MakeFont("Held");
+    EXPECT_FALSE(DeleteUserFont(Folder(), "Held"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Bare.qorres", "Held.qorres"}));
+    InstallFontSuiteFileCalls(nullptr);
 }
 
 } // namespace

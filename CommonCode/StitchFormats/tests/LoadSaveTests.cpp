@@ -65,6 +65,34 @@ TEST(LoadSaveResults, StatusesMapToCodes)
     EXPECT_EQ(*SaveReturn::MakeFromVp3SaveValue(2).error, ErrVp3SaveFailed);
 }
 
+TEST(LoadSaveResults, EachLoadErrorHasItsIdAndMessage)
+{
+    const struct {
+        int type, id;
+        const char* message;
+    } cases[] = {
+        {0, 1, "Not enough memory available to perform function."}, {1, 2, "Unrecognized file format."},
+        {2, 3, "Cannot open embroidery."},  {3, 4, "Unrecognized file extension."},
+        {5, 5, "Embroidery XY coordinates incorrect."},         {7, 6, "Embroidery is corrupt."},
+        {8, 6, "Embroidery is corrupt."},   {9, 2, "Unrecognized file format."},
+        {4, 6, "Embroidery is corrupt."},   {-1, 6, "Embroidery is corrupt."},
+    };
+    for (const auto& c : cases) {
+        LoadReturn r;
+        r.error = c.type;
+        int calls = 0;
+        HandleLoadErrors(r, [&](int id, const std::string& message) {
+            ++calls;
+            EXPECT_EQ(id, c.id) << c.type;
+            EXPECT_EQ(message, c.message) << c.type;
+        });
+        EXPECT_EQ(calls, 1) << c.type;
+    }
+    int calls = 0;
+    HandleLoadErrors(LoadReturn{}, [&](int, const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(LoadSaveStreams, SavedDesignStartsAtTheOrigin)
 {
     CSimpleDesign d;
