@@ -40,31 +40,6 @@ constexpr int kMaxQuoteRemovalPasses = 256;
 
 Foundation::UserDefaults* Defaults() { return AppKit::Application::Shared()->Defaults(); }
 
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
-}
-
-// A stored folder URL that still names a folder.
-std::optional<Foundation::Url> StoredFolder(const std::string& key)
-{
-    auto* defaults = Defaults();
-    if (!defaults)
-        return std::nullopt;
-    const Value stored = defaults->ObjectForKey(key);
-    const std::string* text = stored.String();
-    if (!text)
-        return std::nullopt;
-    auto url = Foundation::Url::UrlWithString(*text);
-    if (!url || !url->IsFileUrl())
-        return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(url->path, ec))
-        return std::nullopt;
-    return url;
-}
-
 std::string WithoutQuotes(std::string text)
 {
     for (int pass = 0; pass < kMaxQuoteRemovalPasses; ++pass) {
@@ -313,36 +288,5 @@ void AppDelegate::launchSkeinhubHelp(const ObjectPtr& sender)
 }
 
 void AppDelegate::launchSkeinhubHelpWithIdentifierOrNil(const char* helpId) { Lookup(true).ShowHelp(helpId); }
-
-// ---- folders
-
-void AppDelegate::setURLForKey(const Foundation::Url& url, const std::string& key)
-{
-    auto* defaults = Defaults();
-    if (!defaults || url.path.empty())
-        return;
-    Foundation::Url folder = url;
-    folder.path = std::filesystem::path(url.path).parent_path().string();
-    if (!folder.path.ends_with('/'))
-        folder.path += '/';
-    defaults->SetObject(key, Value(folder.AbsoluteString()));
-}
-
-Foundation::Url AppDelegate::samplesURLforKey(const std::string& key)
-{
-    if (auto stored = StoredFolder(key))
-        return *stored;
-    return Foundation::Url::FileUrlWithPath(HomeFolder() + kSkeinhubFolder);
-}
-
-Foundation::Url AppDelegate::myDesignsURLforKey(const std::string& key)
-{
-    if (auto stored = StoredFolder(key))
-        return *stored;
-    const std::string folder = HomeFolder() + kMyDesignsFolder;
-    // Not reported when it cannot be made: the panel then starts where it can.
-    Services::MakeFolders(folder);
-    return Foundation::Url::FileUrlWithPath(folder);
-}
 
 } // namespace QorSoftware::Studio

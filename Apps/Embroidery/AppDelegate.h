@@ -27,8 +27,6 @@ inline constexpr const char* kOpenNewDocFromPasteboard = "QorEmbroideryOpenNewDo
 // The keys that replace the built-in learning-centre and FAQ addresses.
 inline constexpr const char* kLearningCenterUrlKey = "learningCenterURL";
 inline constexpr const char* kFaqUrlKey = "faqURL";
-inline constexpr const char* kSkeinhubFolder = "/Skeinhub/";
-inline constexpr const char* kMyDesignsFolder = "/Skeinhub/My Designs/";
 inline constexpr const char* kProgramDisplayName = "Lumarin Embroidery";
 
 // The welcome wizard flag: the next untitled document offers the wizard.
@@ -73,12 +71,6 @@ public:
     // Tests: what a help request reaches.
     void SetHelpEnvironment(Services::HelpEnvironment environment);
     const std::vector<std::string>& OpenedAddresses() const { return m_opened; }
-
-    // Folders: the URL's parent stored under the key (nil ignored); the stored folder,
-    // else ~/Skeinhub/; the stored folder, else ~/Skeinhub/My Designs/ (made).
-    static void setURLForKey(const QorPlatform::Foundation::Url& url, const std::string& key);
-    static QorPlatform::Foundation::Url samplesURLforKey(const std::string& key);
-    static QorPlatform::Foundation::Url myDesignsURLforKey(const std::string& key);
 
 private:
     Services::HelpLookup& Lookup(bool category);

@@ -28,7 +28,6 @@ using namespace QorPlatform;
 namespace {
 
 constexpr const char* kProgramName = "qor-embroidery";
-constexpr double kExposeCheckSeconds = 0.02;
 // A desktop that never shows the window ends the screenshot with an error.
 constexpr double kExposeTimeoutSeconds = 20;
 
@@ -39,31 +38,6 @@ constexpr const char* kUsage =
     "                       (always a new instance, which never hands its files to a running one)\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
-
-struct ScreenshotRun {
-    std::string path;
-    double waited = 0;
-    bool ok = false;
-};
-
-void ScheduleScreenshot(const std::shared_ptr<ScreenshotRun>& run)
-{
-    Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [run](Foundation::Timer& t) {
-        run->waited += kExposeCheckSeconds;
-        std::shared_ptr<AppKit::Window> window;
-        for (const auto& doc : AppKit::DocumentController::Shared()->Documents())
-            if ((window = doc->WindowForSheet()))
-                break;
-        const bool settled = window && AppKit::QtBackend::IsWindowSettled(*window);
-        if (!settled && run->waited < kExposeTimeoutSeconds)
-            return;
-        t.Invalidate();
-        run->ok = settled && AppKit::QtBackend::WriteWindowGrabPng(*window, run->path);
-        if (!run->ok)
-            std::fprintf(stderr, "%s: could not write %s\n", kProgramName, run->path.c_str());
-        AppKit::Application::Shared()->Terminate();
-    });
-}
 
 } // namespace
 
@@ -182,14 +156,16 @@ int EmbroideryMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareEditorApplication(files);
-    auto run = std::make_shared<ScreenshotRun>();
-    run->path = screenshot;
+    auto written = std::make_shared<bool>(false);
     if (!screenshot.empty())
-        delegate->SetAfterLaunch([run] { ScheduleScreenshot(run); });
+        delegate->SetAfterLaunch([screenshot, written] {
+            AppKit::QtBackend::ScreenshotFirstDocumentWindow(screenshot, kProgramName, kExposeTimeoutSeconds,
+                                                             [written](bool ok) { *written = ok; });
+        });
     const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
     if (status != 0)
         return status;
-    return screenshot.empty() || run->ok ? 0 : 1;
+    return screenshot.empty() || *written ? 0 : 1;
 }
 
 } // namespace QorSoftware::Studio

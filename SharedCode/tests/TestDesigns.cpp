@@ -64,6 +64,30 @@ bool WriteMachineFile(const std::string& path, const std::shared_ptr<Qh4::IEmbSu
         .Succeeded();
 }
 
+std::vector<std::size_t> PixelsNearestEachColour(const std::vector<std::uint32_t>& pixels,
+                                                 const std::vector<std::uint32_t>& colours)
+{
+    auto distance = [](std::uint32_t a, std::uint32_t b) {
+        int d = 0;
+        for (int shift : {16, 8, 0})
+            d += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
+        return d;
+    };
+    std::vector<std::size_t> counts(colours.size());
+    for (std::uint32_t p : pixels) {
+        int best = distance(p, 0xffffff);
+        std::size_t which = colours.size();
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            if (const int d = distance(p, colours[i]); d < best) {
+                best = d;
+                which = i;
+            }
+        if (which < colours.size())
+            ++counts[which];
+    }
+    return counts;
+}
+
 std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -22,6 +22,10 @@ bool WriteQh4(const std::string& path, const std::vector<std::shared_ptr<Qh4::IE
 // A machine file by the path's extension.
 bool WriteMachineFile(const std::string& path, const std::shared_ptr<Qh4::IEmbSubDesign>& design);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
+// For each colour (0xRRGGBB), the pixels (0x..RRGGBB) nearer to it than to the others and
+// to the white ground: drawn stitches are shaded, so they are not of the exact colour.
+std::vector<std::size_t> PixelsNearestEachColour(const std::vector<std::uint32_t>& pixels,
+                                                 const std::vector<std::uint32_t>& colours);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool FileExists(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);

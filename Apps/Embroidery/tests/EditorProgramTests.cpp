@@ -44,31 +44,6 @@ std::vector<uint32_t> SampleThreadColours()
     return out;
 }
 
-// Pixels nearer to each thread colour than to the others and to the white ground: the
-// drawn stitches are shaded, so they are not of the thread's exact colour.
-std::vector<size_t> PixelsNearestEachColour(const QorPlatform::Graphics::RgbaImage& image, const std::vector<uint32_t>& colours)
-{
-    auto distance = [](uint32_t a, uint32_t b) {
-        int d = 0;
-        for (int shift : {16, 8, 0})
-            d += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
-        return d;
-    };
-    std::vector<size_t> counts(colours.size());
-    for (uint32_t p : image.pixels) {
-        int best = distance(p, 0xffffff);
-        size_t which = colours.size();
-        for (size_t i = 0; i < colours.size(); ++i)
-            if (const int d = distance(p, colours[i]); d < best) {
-                best = d;
-                which = i;
-            }
-        if (which < colours.size())
-            ++counts[which];
-    }
-    return counts;
-}
-
 } // namespace
 
 TEST(EmbroideryProgram, HelpVersionAndUsage)
@@ -105,7 +80,7 @@ TEST(EmbroideryProgram, ScreenshotOfTheSampleShowsItsThreadColours)
     EXPECT_GT(image->width, 200);
     const auto colours = SampleThreadColours();
     ASSERT_FALSE(colours.empty());
-    const auto counts = PixelsNearestEachColour(*image, colours);
+    const auto counts = Services::Testing::PixelsNearestEachColour(image->pixels, colours);
     for (size_t i = 0; i < colours.size(); ++i)
         EXPECT_GT(counts[i], 50u) << std::hex << colours[i];
 }

@@ -46,6 +46,12 @@ bool IsWindowExposed(const Window& window);
 bool IsWindowSettled(const Window& window);
 // What the desktop shows of the window (its surface grabbed), written as PNG.
 bool WriteWindowGrabPng(Window& window, const std::string& path);
+// A program's --screenshot: waits on the main loop for the first document window to
+// settle (at most `timeoutSeconds`), writes its grab to `path`, says on stderr (naming
+// `programName`) when it could not, and terminates the application; `written` receives
+// the outcome.
+void ScreenshotFirstDocumentWindow(const std::string& path, const std::string& programName, double timeoutSeconds,
+                                   std::function<void(bool written)> written);
 
 // A key as the toolkit reports it: its key value (Qt::Key), the native scan code (0 when
 // the platform gives none), modifier bits (Qt::KeyboardModifiers) and text.

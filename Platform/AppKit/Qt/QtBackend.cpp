@@ -6,6 +6,7 @@
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/CupsSpooler.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Qt/KeyTable.h"
@@ -19,6 +20,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+
+#include <cstdio>
 
 #include <QApplication>
 #include <QCursor>
@@ -689,6 +692,14 @@ void DesktopBackend::CursorChanged(const Cursor& cursor)
             surface->setCursor(shape);
 }
 
+std::optional<Foundation::Point> DesktopBackend::PointerLocationInWindow(Window& window)
+{
+    auto* surface = SurfaceFor(window);
+    if (!surface)
+        return std::nullopt;
+    return surface->ToModel(QPointF(surface->mapFromGlobal(QCursor::pos())));
+}
+
 void DesktopBackend::CursorHidden(bool hidden)
 {
     m_cursorHidden = hidden;
@@ -741,6 +752,30 @@ bool WriteWindowGrabPng(Window& window, const std::string& path)
     const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return WritePremultipliedPng(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
                                  int32_t(image.bytesPerLine() / 4), path);
+}
+
+void ScreenshotFirstDocumentWindow(const std::string& path, const std::string& programName, double timeoutSeconds,
+                                   std::function<void(bool written)> written)
+{
+    constexpr double kCheckSeconds = 0.02;
+    auto waited = std::make_shared<double>(0);
+    Foundation::Timer::Scheduled(kCheckSeconds, true, [=](Foundation::Timer& t) {
+        *waited += kCheckSeconds;
+        std::shared_ptr<Window> window;
+        for (const auto& doc : DocumentController::Shared()->Documents())
+            if ((window = doc->WindowForSheet()))
+                break;
+        const bool settled = window && IsWindowSettled(*window);
+        if (!settled && *waited < timeoutSeconds)
+            return;
+        t.Invalidate();
+        const bool ok = settled && WriteWindowGrabPng(*window, path);
+        if (!ok)
+            std::fprintf(stderr, "%s: could not write %s\n", programName.c_str(), path.c_str());
+        if (written)
+            written(ok);
+        Application::Shared()->Terminate();
+    });
 }
 
 int RunApplication(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate)

@@ -1,0 +1,221 @@
+#include "Apps/Modify/ModifyProgram.h"
+
+#include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/Doc/DocumentController.h"
+#include "Apps/Modify/Doc/DocumentWindowController.h"
+#include "Apps/Modify/MainMenu.h"
+#include "Apps/Modify/SharedData.h"
+#include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
+#include "Fundamentals/SettingsProvider/Singleton.h"
+#include "Hoops/HoopsUpdate.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ApplicationMain.h"
+#include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ProgramInformation.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/ProgramSetup.h"
+#include "SkeinhubUI1/Core/FrameworkEntry.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Modify {
+
+using namespace QorPlatform;
+using namespace QorSoftware;
+
+namespace {
+
+constexpr const char* kProgramName = "qor-modify";
+// A desktop that never shows the window ends the screenshot with an error.
+constexpr double kExposeTimeoutSeconds = 20;
+
+constexpr const char* kUsage =
+    "Usage: qor-modify [--screenshot FILE] [--edit-qh4-in-stitch-editor] [FILE...]\n"
+    "The stitch editor: opens each design (Qh4 containers and the machine formats) in a window of its own.\n"
+    "  --screenshot FILE              write the first document window's PNG once it has settled, then quit\n"
+    "                                 (always a new instance, which never hands its files to a running one)\n"
+    "  --edit-qh4-in-stitch-editor    serve an edit session of the program that started this one\n"
+    "  --help                         show this help\n"
+    "  --version                      show the version\n";
+
+class ModifySettingsProvider : public SettingsProvider::DefaultSettingsProvider {
+public:
+    explicit ModifySettingsProvider(bool flag) : DefaultSettingsProvider(flag) {}
+    SettingsProvider::ISettingsProvider* Clone() const override { return new ModifySettingsProvider(*this); }
+};
+
+} // namespace
+
+void RunStartupSteps(const StartupCalls* calls)
+{
+    if (calls) {
+        calls->installSettingsProvider();
+        calls->initializeHoops();
+        calls->initializeFramework();
+        return;
+    }
+    {
+        // The lock's set keeps a copy of its own.
+        const ModifySettingsProvider provider(true);
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(provider);
+    }
+    Hoops::Sqlite::InitializeHoopsOnMac();
+    {
+        SettingsProvider::Singleton::Lock lock;
+        InitSettingsProvider_QorUIFramework(lock.get());
+    }
+}
+
+// ---- the delegate
+
+void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
+{
+    using Foundation::Value;
+    c.Method("applicationWillFinishLaunching:", [](ProgramDelegate& d, const Value&) { d.applicationWillFinishLaunching(); })
+        .Method("applicationDidFinishLaunching:", [](ProgramDelegate& d, const Value&) { d.applicationDidFinishLaunching(); })
+        .Method("applicationShouldOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return true; })
+        .Method("applicationOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return false; })
+        .Method("applicationShouldTerminateAfterLastWindowClosed:",
+                [](ProgramDelegate&, const Value&) { return DocumentController::startedWithEditSession(); });
+    c.Action("orderFrontStandardAboutPanel:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
+        AppKit::Application::Shared()->OrderFrontStandardAboutPanel({});
+    });
+    c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
+        if (auto window = AppKit::Application::Shared()->MainWindow())
+            window->PerformZoom();
+    });
+}
+
+void ProgramDelegate::applicationWillFinishLaunching()
+{
+    // After the launch's own openings (a later turn of the main loop): an untitled
+    // document only when the launch opened nothing.
+    Foundation::DispatchAsyncMain([] {
+        auto dc = AppKit::DocumentController::Shared();
+        if (!dc || !dc->Documents().empty())
+            return;
+        std::string error;
+        if (!dc->OpenUntitledDocumentAndDisplay(true, error))
+            Foundation::Log("Untitled document: %s", error.c_str());
+    });
+}
+
+void ProgramDelegate::applicationDidFinishLaunching()
+{
+    auto dc = AppKit::DocumentController::Shared();
+    for (const auto& file : m_launchFiles)
+        dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
+    dc->OfferLeftoverAutosaves();
+    if (m_afterLaunch)
+        m_afterLaunch();
+}
+
+std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files)
+{
+    auto app = AppKit::Application::Shared();
+    if (app->DefaultsDomain().empty())
+        app->SetDefaultsDomain(kModifyDefaultsDomain);
+    if (auto* defaults = app->Defaults())
+        ConfigureSettings::RegisterSettingDefaults(*defaults);
+    auto dc = DocumentController::load();
+    RegisterDocumentLayout();
+    app->SetMainMenu(MakeModifyMainMenu(*dc));
+    dc->StartAutosaving();
+    auto delegate = Foundation::Make<ProgramDelegate>();
+    delegate->SetLaunchFiles(files);
+    app->SetDelegate(delegate);
+    return delegate;
+}
+
+int ModifyMain(int argc, char** argv)
+{
+    const Services::ProgramLifetime lifetime;
+    std::string screenshot;
+    std::vector<std::string> arguments;
+    bool editSession = false;
+    for (int i = 1; i < argc; ++i) {
+        const Services::OptionArgument option = Services::SplitOption(argv[i]);
+        const std::string& a = option.name;
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version")
+            return Services::PrintVersion(kProgramName);
+        if (a == "--screenshot") {
+            const auto value = Services::TakeOptionValue(option, argc, argv, i);
+            if (!value || value->empty())
+                return Services::UsageError(kProgramName, "--screenshot needs a file name");
+            screenshot = *value;
+            continue;
+        }
+        if (std::string(argv[i]) == kEditSessionArgument) {
+            editSession = true;
+            continue;
+        }
+        if (a == "-platform" && i + 1 < argc) {
+            ++i; // Qt's own option
+            continue;
+        }
+        if (a == "--") {
+            for (++i; i < argc; ++i)
+                arguments.emplace_back(argv[i]);
+            break;
+        }
+        // Other options (the desktop's, the starting program's, a later version's) are
+        // left alone.
+        if (a.starts_with("-") && a != "-")
+            continue;
+        arguments.push_back(argv[i]);
+    }
+    // Files that cannot be read are said here, once each.
+    std::vector<std::string> files;
+    for (const auto& argument : arguments) {
+        const auto path = Services::PathFromArgument(argument);
+        if (!path) {
+            std::fprintf(stderr, "%s: %s: not a local file\n", kProgramName, argument.c_str());
+            continue;
+        }
+        if (const auto problem = Services::InputFileProblem(*path)) {
+            std::fprintf(stderr, "%s: %s: %s\n", kProgramName, path->c_str(), problem->c_str());
+            continue;
+        }
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(*path, ec);
+        files.push_back(ec ? *path : absolute.lexically_normal().string());
+    }
+
+    Foundation::SetProgramInformation(Foundation::kProgramNameKey, kProgramDisplayName);
+    Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, QOR_SUITE_VERSION);
+    Foundation::SetProgramInformation(Foundation::kProgramBuildKey, QOR_BUILD_NUMBER);
+
+    RunStartupSteps();
+    DocumentController::setupParamsWithArgc(argc, argv);
+    auto app = AppKit::Application::Shared();
+    app->SetDefaultsDomain(kModifyDefaultsDomain);
+    std::shared_ptr<void> accepting;
+    // The instigator of an edit session talks to the process it launched.
+    if (screenshot.empty() && !editSession) {
+        if (const auto status = AppKit::HandOverOrAcceptLaterStarts(kModifyDefaultsDomain, files, accepting, kProgramName))
+            return *status;
+    }
+    auto delegate = PrepareModifyApplication(files);
+    auto written = std::make_shared<bool>(false);
+    if (!screenshot.empty())
+        delegate->SetAfterLaunch([screenshot, written] {
+            AppKit::QtBackend::ScreenshotFirstDocumentWindow(screenshot, kProgramName, kExposeTimeoutSeconds,
+                                                             [written](bool ok) { *written = ok; });
+        });
+    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
+    if (status != 0)
+        return status;
+    return screenshot.empty() || *written ? 0 : 1;
+}
+
+} // namespace Modify

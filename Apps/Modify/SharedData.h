@@ -1,0 +1,96 @@
+#pragma once
+// The stitch editor's process-wide settings and hoop catalogue. The settings keep every
+// preference in the program's user defaults with three faces: the stored object (for
+// key-value coding and bindings), a setter, and a typed reader (value_<key>).
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::Foundation {
+class UserDefaults;
+}
+
+namespace Modify {
+
+inline constexpr const char* kModifyDefaultsDomain = "com.skeinhub.dirozarida1.modify";
+inline constexpr const char* kProgramDisplayName = "Lumarin Modify";
+// The catalogue hoop new documents start in when nothing is stored.
+inline constexpr const char* kPreferredDefaultHoopId = "UniLarge3";
+inline constexpr const char* kDefaultHoopKey = "defaultHoop";
+
+enum class SettingKind { Float, Bool, Integer, Data };
+struct SettingKey {
+    const char* key;
+    SettingKind kind;
+    double fallback; // the registered default (numbers and flags)
+};
+// The registered settings in registration order, "defaultHoop" last.
+const std::vector<SettingKey>& RegisteredSettingKeys();
+
+// What the resize of a selection is handed, in this order.
+struct ResizeParameters {
+    int32_t fillSensitivity = 0;
+    int32_t singleLength = 0;   // 0.1 mm
+    int32_t maxSatinLength = 0; // 0.1 mm
+    int32_t maxFillLength = 0;  // 0.1 mm
+    int32_t densityChange = 0;
+};
+// No limit, and no density change asked for.
+inline constexpr int32_t kNoResizeLimit = 1000;
+inline constexpr int32_t kDensityChangeBase = 20;
+
+// Halves away from zero, kept inside the 32-bit range; 0 for what is not a number.
+int32_t RoundSettingToInt32(double value);
+
+class ConfigureSettings : public QORConfigureSettingsBase {
+    QOR_OBJECT(ConfigureSettings, QORConfigureSettingsBase)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<ConfigureSettings>& c);
+    // Registers the defaults of the program's domain (repeated at every launch).
+    static void RegisterSettingDefaults(QorPlatform::Foundation::UserDefaults& defaults);
+    ConfigureSettings();
+
+    // The stored object under a registered key; a setter stores it (integers rounded;
+    // a number that is not finite or leaves the 32-bit range stores nothing).
+    Value NumberForKey(const std::string& key) const;
+    void SetNumberForKey(const std::string& key, const Value& value);
+    double FloatValue(const std::string& key) const;
+    bool BoolValue(const std::string& key) const;
+    int64_t IntegerValue(const std::string& key) const;
+
+    float value_gridSize() const { return float(FloatValue("gridSize")); }
+    int64_t value_gridState() const { return IntegerValue("gridState"); }
+    bool value_warnDesignsWillBeFixed() const { return BoolValue("warnDesignsWillBeFixed"); }
+    bool value_addTrimsOnOpen() const { return BoolValue("addTrimsOnOpen"); }
+    bool value_defaultGhostMode() const { return BoolValue("defaultGhostMode"); }
+    bool value_defaultResizeMode() const { return BoolValue("defaultResizeMode"); }
+    void setDefaultGhostMode(bool on) { SetNumberForKey("defaultGhostMode", Value(on)); }
+    void setDefaultResizeMode(bool on) { SetNumberForKey("defaultResizeMode", Value(on)); }
+
+    // The stored hoop, else "UniLarge3" turned, else the catalogue's default; null for a
+    // catalogue without hoops.
+    std::shared_ptr<QORHoopIdentifier> defaultHoop() const;
+    void setDefaultHoop(const QORHoopIdentifier* hoop);
+    ResizeParameters resizeParameters() const;
+    // Nothing: the settings are no dictionary.
+    Value asDictionary() const { return {}; }
+
+private:
+    QorPlatform::Foundation::UserDefaults* Defaults() const;
+};
+
+class SharedData {
+public:
+    // The settings, made on first use and never released.
+    static ConfigureSettings& configureSettings();
+    // The catalogue; null while none can be read (asked again next time).
+    static std::shared_ptr<const QorSoftware::Hoops::IDatabase> hoopDatabase();
+};
+
+} // namespace Modify
