@@ -170,7 +170,8 @@ int64_t ConfigureSettings::IntegerValue(const std::string& key) const
 std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
 {
     auto database = SharedData::hoopDatabase();
-    if (const auto* bytes = NumberForKey(kDefaultHoopKey).Bytes(); bytes && !bytes->empty())
+    const Value stored = NumberForKey(kDefaultHoopKey);
+    if (const auto* bytes = stored.Bytes(); bytes && !bytes->empty())
         return QORHoopIdentifier::hoopIdentifierWithData(*bytes, database.get());
     if (!database)
         return nullptr;

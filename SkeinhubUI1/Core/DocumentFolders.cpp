@@ -27,7 +27,8 @@ std::optional<Foundation::Url> StoredFolderForKey(const std::string& key)
     auto* defaults = ProgramDefaults();
     if (!defaults)
         return std::nullopt;
-    const std::string* text = defaults->ObjectForKey(key).String();
+    const Foundation::Value stored = defaults->ObjectForKey(key);
+    const std::string* text = stored.String();
     if (!text)
         return std::nullopt;
     auto url = Foundation::Url::UrlWithString(*text);
