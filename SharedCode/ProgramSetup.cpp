@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include "Databases/ThreadStockImport.h"
+#include "SharedCode/FileTypes.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "MotifManager/MotifManager.h"
@@ -291,6 +292,65 @@ bool CopyFileToStandardOutput(const std::string& path)
     }
     std::fclose(in);
     return std::fflush(stdout) == 0 && ok;
+}
+
+WindowProgramArguments ParseWindowProgramArguments(int argc, char** argv, const char* programName, const char* usage,
+                                                   const std::function<bool(const std::string&)>& own)
+{
+    WindowProgramArguments out;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (own && own(argv[i]))
+            continue;
+        const OptionArgument option = SplitOption(argv[i]);
+        const std::string& a = option.name;
+        if (a == "-h" || a == "--help") {
+            std::fputs(usage, stdout);
+            out.exitStatus = 0;
+            return out;
+        }
+        if (a == "--version") {
+            out.exitStatus = PrintVersion(programName);
+            return out;
+        }
+        if (a == "--screenshot") {
+            const auto value = TakeOptionValue(option, argc, argv, i);
+            if (!value || value->empty()) {
+                out.exitStatus = UsageError(programName, "--screenshot needs a file name");
+                return out;
+            }
+            out.screenshot = *value;
+            continue;
+        }
+        if (a == "-platform" && i + 1 < argc) {
+            ++i; // Qt's own option
+            continue;
+        }
+        if (a == "--") {
+            for (++i; i < argc; ++i)
+                arguments.emplace_back(argv[i]);
+            break;
+        }
+        if (a.starts_with("-") && a != "-")
+            continue;
+        arguments.push_back(argv[i]);
+    }
+    // Files that cannot be read are said here, once each, not as one alert per file.
+    for (const auto& argument : arguments) {
+        const auto path = PathFromArgument(argument);
+        if (!path) {
+            std::fprintf(stderr, "%s: %s: not a local file\n", programName, argument.c_str());
+            continue;
+        }
+        if (const auto problem = InputFileProblem(*path)) {
+            std::fprintf(stderr, "%s: %s: %s\n", programName, path->c_str(), problem->c_str());
+            continue;
+        }
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(*path, ec);
+        out.files.push_back(ec ? *path : absolute.lexically_normal().string());
+    }
+    return out;
 }
 
 } // namespace QorSoftware::Services

@@ -2,6 +2,7 @@
 // What every program of the suite does before it reads a design, and the small file
 // chores they share.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,20 @@ std::optional<std::string> TakeOptionValue(const OptionArgument& option, int arg
 // usage exit status for an unknown option, else nothing.
 std::optional<int> TakePositionalArgument(const char* programName, const std::string& argument, int argc,
                                           char** argv, int& i, std::vector<std::string>& positional);
+
+// The command line of a window program: --help (the usage on standard output),
+// --version, --screenshot FILE, Qt's "-platform NAME", "--" before files; `own` is asked
+// first about every argument and answers whether it took it; other options (the
+// desktop's, a later version's) are left alone. The files are checked here, each that
+// cannot be read said once on standard error, the rest made absolute.
+struct WindowProgramArguments {
+    std::string screenshot;
+    std::vector<std::string> files;
+    // Set when the program ends at once with this status (help, version, usage error).
+    std::optional<int> exitStatus;
+};
+WindowProgramArguments ParseWindowProgramArguments(int argc, char** argv, const char* programName, const char* usage,
+                                                   const std::function<bool(const std::string&)>& own);
 
 // "-" stands for standard input where a design is read and for standard output where
 // one file is written.

@@ -25,16 +25,7 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
     app->AddItem(std::string("Quit ") + kProgramDisplayName, Sel("terminate:"), "q");
 
     auto file = add("File");
-    file->AddItem("New", Sel("newDocument:"), "n");
-    file->AddItem("Open…", Sel("openDocument:"), "o");
-    auto recent = QorPlatform::Foundation::Make<MenuItem>("Open Recent", Selector{});
-    recent->SetSubmenu(dc.MakeOpenRecentMenu());
-    file->AddItem(recent);
-    file->AddItem(MenuItem::SeparatorItem());
-    file->AddItem("Close", Sel("performClose:"), "w");
-    file->AddItem("Save", Sel("saveDocument:"), "s");
-    file->AddItem("Save As…", Sel("saveDocumentAs:"), "S");
-    file->AddItem("Revert to Saved", Sel("revertDocumentToSaved:"));
+    dc.AddDocumentFileItems(*file);
 
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");

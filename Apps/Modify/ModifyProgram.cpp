@@ -136,60 +136,17 @@ std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std:
 int ModifyMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
-    std::string screenshot;
-    std::vector<std::string> arguments;
     bool editSession = false;
-    for (int i = 1; i < argc; ++i) {
-        const Services::OptionArgument option = Services::SplitOption(argv[i]);
-        const std::string& a = option.name;
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--version")
-            return Services::PrintVersion(kProgramName);
-        if (a == "--screenshot") {
-            const auto value = Services::TakeOptionValue(option, argc, argv, i);
-            if (!value || value->empty())
-                return Services::UsageError(kProgramName, "--screenshot needs a file name");
-            screenshot = *value;
-            continue;
-        }
-        if (std::string(argv[i]) == kEditSessionArgument) {
-            editSession = true;
-            continue;
-        }
-        if (a == "-platform" && i + 1 < argc) {
-            ++i; // Qt's own option
-            continue;
-        }
-        if (a == "--") {
-            for (++i; i < argc; ++i)
-                arguments.emplace_back(argv[i]);
-            break;
-        }
-        // Other options (the desktop's, the starting program's, a later version's) are
-        // left alone.
-        if (a.starts_with("-") && a != "-")
-            continue;
-        arguments.push_back(argv[i]);
-    }
-    // Files that cannot be read are said here, once each.
-    std::vector<std::string> files;
-    for (const auto& argument : arguments) {
-        const auto path = Services::PathFromArgument(argument);
-        if (!path) {
-            std::fprintf(stderr, "%s: %s: not a local file\n", kProgramName, argument.c_str());
-            continue;
-        }
-        if (const auto problem = Services::InputFileProblem(*path)) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgramName, path->c_str(), problem->c_str());
-            continue;
-        }
-        std::error_code ec;
-        const auto absolute = std::filesystem::absolute(*path, ec);
-        files.push_back(ec ? *path : absolute.lexically_normal().string());
-    }
+    const auto parsed = Services::ParseWindowProgramArguments(argc, argv, kProgramName, kUsage, [&](const std::string& a) {
+        if (a != kEditSessionArgument)
+            return false;
+        editSession = true;
+        return true;
+    });
+    if (parsed.exitStatus)
+        return *parsed.exitStatus;
+    const std::string& screenshot = parsed.screenshot;
+    const std::vector<std::string>& files = parsed.files;
 
     Foundation::SetProgramInformation(Foundation::kProgramNameKey, kProgramDisplayName);
     Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, QOR_SUITE_VERSION);

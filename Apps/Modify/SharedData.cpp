@@ -173,11 +173,7 @@ std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
     const Value stored = NumberForKey(kDefaultHoopKey);
     if (const auto* bytes = stored.Bytes(); bytes && !bytes->empty())
         return QORHoopIdentifier::hoopIdentifierWithData(*bytes, database.get());
-    if (!database)
-        return nullptr;
-    if (auto preferred = QORHoopIdentifier::hoopWithIdentifier(kPreferredDefaultHoopId, false, database.get()))
-        return preferred;
-    return QORHoopIdentifier::defaultHoopWithDatabase(database.get());
+    return QORHoopIdentifier::defaultHoopPreferring(kPreferredDefaultHoopId, database.get());
 }
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)

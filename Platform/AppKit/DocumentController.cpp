@@ -437,6 +437,20 @@ void DocumentController::SetMaximumRecentDocumentCount(std::size_t n)
     RecentDocumentUrls();
 }
 
+void DocumentController::AddDocumentFileItems(Menu& file)
+{
+    file.AddItem("New", Sel("newDocument:"), "n");
+    file.AddItem("Open…", Sel("openDocument:"), "o");
+    auto recent = Foundation::Make<MenuItem>("Open Recent", Selector{});
+    recent->SetSubmenu(MakeOpenRecentMenu());
+    file.AddItem(recent);
+    file.AddItem(MenuItem::SeparatorItem());
+    file.AddItem("Close", Sel("performClose:"), "w");
+    file.AddItem("Save", Sel("saveDocument:"), "s");
+    file.AddItem("Save As…", Sel("saveDocumentAs:"), "S");
+    file.AddItem("Revert to Saved", Sel("revertDocumentToSaved:"));
+}
+
 std::shared_ptr<Menu> DocumentController::MakeOpenRecentMenu()
 {
     auto menu = Make<Menu>("Open Recent");

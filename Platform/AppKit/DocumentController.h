@@ -98,6 +98,9 @@ public:
     // The Open Recent submenu: one item per file, a separator and "Clear Menu"; it fills
     // itself each time it opens.
     std::shared_ptr<Menu> MakeOpenRecentMenu();
+    // The document items of a File menu: New, Open…, Open Recent, Close, Save, Save As…
+    // and Revert to Saved, with their keys.
+    void AddDocumentFileItems(Menu& file);
     void UpdateOpenRecentMenu(Menu& menu);
 
     // Autosave: every interval (the defaults' AutosaveInterval, else 30 s) edited

@@ -133,6 +133,16 @@ std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::enterSizeHoopWithWidth(int
     return hoopWithIdentifier(kEnterSizeHoopId, true, height, width, "", db.get());
 }
 
+std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::defaultHoopPreferring(const char* preferredId,
+                                                                         const IDatabase* database)
+{
+    if (!database)
+        return nullptr;
+    if (auto preferred = hoopWithIdentifier(preferredId, false, database))
+        return preferred;
+    return defaultHoopWithDatabase(database);
+}
+
 std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::defaultHoopWithDatabase(const IDatabase* database)
 {
     if (!database)

@@ -61,6 +61,9 @@ public:
     // The first "UniLarge2", else "UniStandard1", else any hoop in catalogue order; null
     // for a catalogue without hoops.
     static std::shared_ptr<QORHoopIdentifier> defaultHoopWithDatabase(const IDatabase* database);
+    // The editors' hoop of a new document when none is stored: the catalogue's
+    // `preferredId` turned, else defaultHoopWithDatabase; null without a catalogue.
+    static std::shared_ptr<QORHoopIdentifier> defaultHoopPreferring(const char* preferredId, const IDatabase* database);
     static std::shared_ptr<QORHoopIdentifier> hoopFromHoopRef(const QorSoftware::Hoops::HoopRef& ref,
                                                               const IDatabase* database);
     // Always an identifier; an empty one when the bytes are unreadable.

@@ -30,11 +30,7 @@ std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
                 return hoop;
         }
     }
-    if (!database)
-        return nullptr;
-    if (auto preferred = QORHoopIdentifier::hoopWithIdentifier(kPreferredDefaultHoopId, false, database.get()))
-        return preferred;
-    return QORHoopIdentifier::defaultHoopWithDatabase(database.get());
+    return QORHoopIdentifier::defaultHoopPreferring(kPreferredDefaultHoopId, database.get());
 }
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)

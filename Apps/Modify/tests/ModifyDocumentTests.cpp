@@ -5,6 +5,7 @@
 // argument.
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Notifications.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Application.h"
@@ -366,4 +367,36 @@ TEST_F(ModifyDocumentTest, TheSessionArgumentMustBeExactAndAttachesTheFirstUntit
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(first->documentIsForEditSession());
     EXPECT_FALSE(second->documentIsForEditSession());
+}
+
+TEST(ModifyStartup, StepsRunInTheirFixedOrder)
+{
+    std::vector<std::string> calls;
+    const StartupCalls recording{[&] { calls.push_back("settings provider"); }, [&] { calls.push_back("hoops"); },
+                                 [&] { calls.push_back("framework"); }};
+    RunStartupSteps(&recording);
+    EXPECT_EQ(calls, (std::vector<std::string>{"settings provider", "hoops", "framework"}));
+}
+
+TEST(ModifyNotifications, TokensCountUpAndObserversAreCalledInOrder)
+{
+    auto& centre = Notifications::g_ActiveDesignChanged;
+    std::vector<int> called;
+    const auto base = centre.AddObserver([&](Document*) { called.push_back(0); });
+    centre.RemoveObserver(base);
+    auto add = [&](int n) { return centre.AddObserver([&called, n](Document*) { called.push_back(n); }); };
+    const auto t1 = add(1), t2 = add(2), t3 = add(3);
+    EXPECT_EQ(t2, t1 + 1);
+    EXPECT_EQ(t3, t1 + 2);
+    centre.RemoveObserver(t2);
+    const auto t4 = add(4);
+    EXPECT_EQ(t4, t1 + 3);
+    centre.Notify(nullptr);
+    EXPECT_EQ(called, (std::vector<int>{1, 3, 4}));
+    for (auto t : {t1, t3, t4})
+        centre.RemoveObserver(t);
+    // A slot without a function is an error.
+    const auto empty = centre.AddObserver({});
+    EXPECT_THROW(centre.Notify(nullptr), std::bad_function_call);
+    centre.RemoveObserver(empty);
 }

@@ -6,35 +6,13 @@
 #include "Apps/Modify/ModifyProgram.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace Modify::Testing {
-
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class ModifyTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
@@ -54,9 +32,9 @@ protected:
 private:
     QorTest::TempFolder m_home{"qor-modify-home"};
     QorTest::TempFolder m_files{"qor-modify-files"};
-    ScopedVariable m_homeVariable{"HOME", m_home.path().string()};
-    ScopedVariable m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
-    ScopedVariable m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
+    ScopedEnv m_homeVariable{"HOME", m_home.path().string()};
+    ScopedEnv m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
+    ScopedEnv m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
 };
 
 } // namespace Modify::Testing

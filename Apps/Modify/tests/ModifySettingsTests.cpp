@@ -100,8 +100,9 @@ TEST_F(ModifySettingsTest, WrongKindsFallBack)
     defaults().SetObject("defaultHoop", Value("UniLarge3"));
     const auto fromText = settings().defaultHoop();
     ASSERT_EQ(bool(fallback), bool(fromText));
-    if (fallback)
+    if (fallback) {
         EXPECT_EQ(fromText->hoopId(), fallback->hoopId());
+    }
     // A stored hoop comes back.
     if (fallback) {
         settings().setDefaultHoop(fallback.get());

@@ -209,3 +209,49 @@ TEST_F(ModifyToolsTest, DrawToolChoices)
     grid->drawRect({{-500, -500}, {1000, 1000}}, kLayerStitches, *context);
     EXPECT_TRUE(context->Recording().empty());
 }
+
+TEST_F(ModifyToolsTest, TheBackgroundFillsTheDirtyRectangleAndTilesATextureWhenThereIsOne)
+{
+    auto background = std::dynamic_pointer_cast<DrawBackgroundWithTextureTool>(doc->allTools()->drawTools()[3]);
+    ASSERT_TRUE(background);
+    std::vector<uint32_t> pixels(64 * 64);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 64, 64, 1);
+    context->SetRecording(true);
+    auto& settings = SharedData::configureSettings();
+    auto draw = [&] {
+        context->ClearRecording();
+        background->drawRect({{-100, -100}, {200, 200}}, kLayerBackground, *context);
+        return context->Recording();
+    };
+    settings.CreateTextureImage();
+    const bool textured = settings.TextureImage() != nullptr;
+    const auto withTexture = draw();
+    ASSERT_FALSE(withTexture.empty());
+    EXPECT_EQ(withTexture.front().kind, QorPlatform::Graphics::DrawOperation::Kind::FillRect);
+    if (textured)
+        EXPECT_GT(withTexture.size(), 1u);
+
+    QORConfigureSettingsBase::SetTexturePictureMaker([](const std::string&, const auto&, bool) { return nullptr; });
+    settings.CreateTextureImage();
+    const auto plain = draw();
+    QORConfigureSettingsBase::SetTexturePictureMaker({});
+    settings.CreateTextureImage();
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.front().kind, QorPlatform::Graphics::DrawOperation::Kind::FillRect);
+}
+
+TEST_F(ModifyToolsTest, ReleasingOutsideAfterADragGivesTheDefaultCursor)
+{
+    auto view = doc->mainView();
+    auto cross = AppKit::Cursor::Crosshair();
+    cross->Set();
+    AppKit::Event e;
+    e.type = AppKit::EventType::LeftMouseUp;
+    view->MouseUp(e);
+    EXPECT_EQ(AppKit::Cursor::Current(), cross); // released inside: the tool's cursor stays
+    view->MouseExited(e);
+    cross->Set();
+    view->MouseUp(e);
+    EXPECT_EQ(AppKit::Cursor::Current(), AppKit::Cursor::Arrow());
+    EXPECT_EQ(view->enteredExited(), 2);
+}

@@ -177,9 +177,13 @@ void DrawBackgroundWithTextureTool::drawTextureWithCurrentZoom(float zoom, Rect 
         return;
     const auto size = texture->Size();
     context.SaveState();
+    // The tiling draws into the current context.
+    auto previous = QorPlatform::Graphics::GraphicsContext::CurrentContext();
+    QorPlatform::Graphics::GraphicsContext::SetCurrentContext(context.shared_from_this());
     // The texture keeps its size on screen at every zoom.
     QorHelpers::DrawTiledInRect(*texture, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}, 0,
-                    {size.width / zoom, size.height / zoom}, {0, 0}, 1.0f);
+                                {size.width / zoom, size.height / zoom}, {0, 0}, 1.0f);
+    QorPlatform::Graphics::GraphicsContext::SetCurrentContext(previous);
     context.RestoreState();
 }
 
