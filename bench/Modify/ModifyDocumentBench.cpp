@@ -7,6 +7,7 @@
 #include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Window.h"
 #include "Qh4/Emb/Qh4DesignData.h"

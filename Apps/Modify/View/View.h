@@ -2,6 +2,7 @@
 // The design view of a document window: a zoom view in design units (0.1 mm, origin at
 // the hoop's centre, y down) that hands every event to the document's tools and draws
 // the well-known layers, each through every draw tool and then the current tool.
+#include "Platform/Foundation/RunLoop.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 
 #include <cstdint>
