@@ -105,8 +105,9 @@ TEST_F(ModifyScenarioTest, TheSampleOpensShowsItsThreadsInTheHoopAndSavesBack)
     }
     // The document's hoop: the file's, or the default hoop it opened in.
     ASSERT_TRUE(saved.hoop);
-    if (opened.hoop)
+    if (opened.hoop) {
         EXPECT_EQ(*saved.hoop, *opened.hoop);
+    }
     EXPECT_EQ(saved.hoop->ID, doc->hoopId()->hoopId());
 }
 

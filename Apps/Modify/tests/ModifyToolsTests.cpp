@@ -228,8 +228,9 @@ TEST_F(ModifyToolsTest, TheBackgroundFillsTheDirtyRectangleAndTilesATextureWhenT
     const auto withTexture = draw();
     ASSERT_FALSE(withTexture.empty());
     EXPECT_EQ(withTexture.front().kind, QorPlatform::Graphics::DrawOperation::Kind::FillRect);
-    if (textured)
+    if (textured) {
         EXPECT_GT(withTexture.size(), 1u);
+    }
 
     QORConfigureSettingsBase::SetTexturePictureMaker([](const std::string&, const auto&, bool) { return nullptr; });
     settings.CreateTextureImage();
