@@ -2,6 +2,8 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "SkeinhubUI1/Core/SharedExportSettings.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +109,48 @@ void ConfigureSettings::Describe(Foundation::ClassBuilder<ConfigureSettings>& c)
         c.Property(k.key, [key](const ConfigureSettings& s) { return s.NumberForKey(key); },
                    [key](ConfigureSettings& s, const Value& v) { s.SetNumberForKey(key, v); });
     }
+    for (const auto& key : InMemoryExportKeys())
+        c.Property(key.c_str(), [key](const ConfigureSettings& s) { return s.InMemoryValue(key); },
+                   [key](ConfigureSettings& s, const Value& v) { s.SetInMemoryValue(key, v); });
     c.Property("asDictionary", [](const ConfigureSettings& s) { return s.asDictionary(); });
+}
+
+const std::vector<std::string>& ConfigureSettings::InMemoryExportKeys()
+{
+    static const std::vector<std::string> keys = {"combine",         "removeOverlap", "colorSort", "optimizeStLength",
+                                                  "stLengthSensitivity", "minStitchLength", "splitMethod", "tolerance",
+                                                  "compensation",    "alignmentStitches"};
+    return keys;
+}
+
+Value ConfigureSettings::InMemoryValue(const std::string& key) const
+{
+    const auto it = m_inMemory.find(key);
+    return it == m_inMemory.end() ? Value() : it->second;
+}
+
+void ConfigureSettings::SetInMemoryValue(const std::string& key, Value value) { m_inMemory[key] = std::move(value); }
+
+void LoadExportProcessingSettings(QorSoftware::Export::ProcessingSettings& settings)
+{
+    using P = QorSoftware::Export::ProcessingSettings;
+    const auto& s = SharedData::configureSettings();
+    auto number = [&s](const char* key) { return int32_t(std::clamp<int64_t>(s.InMemoryValue(key).AsInteger(), INT32_MIN, INT32_MAX)); };
+    settings.combine = s.InMemoryValue("combine").AsBool();
+    settings.removeOverlap = s.InMemoryValue("removeOverlap").AsBool();
+    settings.colorSort = s.InMemoryValue("colorSort").AsBool();
+    settings.optimizeStitchLength = s.InMemoryValue("optimizeStLength").AsBool();
+    // The preferences' sensitivities 160, 140 and 120 are the optimiser's choices 0 to 2.
+    const int32_t sensitivity = number("stLengthSensitivity");
+    settings.optimizerOptions.removalSensChoice = sensitivity == 140   ? P::removalSens1
+                                                  : sensitivity == 120 ? P::removalSens2
+                                                                       : P::removalSens0;
+    settings.optimizerOptions.minLength = std::max(number("minStitchLength"), kMinExportStitchLength);
+    settings.splitMethod = number("splitMethod") == 1 ? P::splitMethodStraightLine : P::splitMethodIntelligent;
+    settings.splitOptions.intelligentTolerance = number("tolerance");
+    const int32_t compensation = number("compensation");
+    settings.splitOptions.straightLineCompensation =
+        compensation >= 0 && compensation <= 2 ? P::SplitOptions::StraightLineCompensation(compensation) : P::SplitOptions::none;
 }
 
 void ConfigureSettings::RegisterSettingDefaults(Foundation::UserDefaults& defaults)
@@ -122,6 +165,19 @@ ConfigureSettings::ConfigureSettings()
 {
     if (auto* defaults = Defaults())
         RegisterSettingDefaults(*defaults);
+    const auto shared = QorSoftware::ObjC::ReadSharedExportPreferences();
+    m_inMemory = {
+        {"combine", Value(shared.combine)},
+        {"removeOverlap", Value(shared.removeOverlap)},
+        {"colorSort", Value(shared.colorSort)},
+        {"optimizeStLength", Value(shared.optimizeStitchLength)},
+        {"stLengthSensitivity", Value(int64_t(shared.optimizeParams.stitchLengthSensitivity))},
+        {"minStitchLength", Value(int64_t(shared.optimizeParams.minStitchLength))},
+        {"splitMethod", Value(int64_t(shared.splitParams.method))},
+        {"tolerance", Value(int64_t(shared.splitParams.intelligentTolerance))},
+        {"compensation", Value(int64_t(shared.splitParams.straightLineCompensation))},
+        {"alignmentStitches", Value(shared.addAlignmentStitchesForTurnableHoop)},
+    };
 }
 
 Foundation::UserDefaults* ConfigureSettings::Defaults() const { return AppKit::Application::Shared()->Defaults(); }

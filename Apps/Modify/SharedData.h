@@ -6,6 +6,7 @@
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,9 @@
 
 namespace QorPlatform::Foundation {
 class UserDefaults;
+}
+namespace QorSoftware::Export {
+struct ProcessingSettings;
 }
 
 namespace Modify {
@@ -78,12 +82,26 @@ public:
     std::shared_ptr<QORHoopIdentifier> defaultHoop() const;
     void setDefaultHoop(const QORHoopIdentifier* hoop);
     ResizeParameters resizeParameters() const;
+
+    // The export and split options held in memory only (never written to the defaults):
+    // they start from the suite's export preferences, so preparing, splitting and
+    // sending follow the user's choices.
+    static const std::vector<std::string>& InMemoryExportKeys();
+    Value InMemoryValue(const std::string& key) const;
+    void SetInMemoryValue(const std::string& key, Value value);
     // Nothing: the settings are no dictionary.
     Value asDictionary() const { return {}; }
 
 private:
     QorPlatform::Foundation::UserDefaults* Defaults() const;
+    std::map<std::string, Value> m_inMemory;
 };
+
+// The export processing options from the in-memory properties; the record's other
+// fields stay. An unset property reads as false or 0; the minimum stitch length is at
+// least kMinExportStitchLength.
+inline constexpr int32_t kMinExportStitchLength = 6;
+void LoadExportProcessingSettings(QorSoftware::Export::ProcessingSettings& settings);
 
 class SharedData {
 public:

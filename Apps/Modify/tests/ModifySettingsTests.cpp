@@ -6,6 +6,7 @@
 #include "Apps/Modify/SharedData.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "StitchFormatsExport/ExportSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,29 @@ TEST_F(ModifySettingsTest, WrongKindsFallBack)
         settings().setDefaultHoop(fallback.get());
         EXPECT_TRUE(settings().defaultHoop()->isEqual(fallback.get()));
     }
+}
+
+TEST_F(ModifySettingsTest, ExportOptionsStartFromTheSuitePreferencesAndLoadIntoTheProcessing)
+{
+    for (const auto& key : ConfigureSettings::InMemoryExportKeys())
+        EXPECT_FALSE(settings().InMemoryValue(key).IsNil()) << key;
+    QorSoftware::Export::ProcessingSettings processing;
+    processing.autoFlipForFelting = false;
+    for (auto [given, loaded] : {std::pair{3, 6}, std::pair{8, 8}}) {
+        settings().SetValueForKey(Value(int64_t(given)), "minStitchLength");
+        LoadExportProcessingSettings(processing);
+        EXPECT_EQ(processing.optimizerOptions.minLength, loaded) << given;
+    }
+    settings().SetValueForKey(Value(false), "combine");
+    settings().SetValueForKey(Value(int64_t(1)), "splitMethod");
+    settings().SetValueForKey(Value(int64_t(140)), "stLengthSensitivity");
+    LoadExportProcessingSettings(processing);
+    EXPECT_FALSE(processing.combine);
+    EXPECT_EQ(processing.splitMethod, QorSoftware::Export::ProcessingSettings::splitMethodStraightLine);
+    EXPECT_EQ(processing.optimizerOptions.removalSensChoice, QorSoftware::Export::ProcessingSettings::removalSens1);
+    EXPECT_FALSE(processing.autoFlipForFelting); // the record's other fields stay
+    // Unset reads as off.
+    settings().SetInMemoryValue("colorSort", Value());
+    LoadExportProcessingSettings(processing);
+    EXPECT_FALSE(processing.colorSort);
 }
