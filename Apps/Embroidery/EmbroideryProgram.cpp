@@ -113,16 +113,8 @@ int EmbroideryMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareEditorApplication(files);
-    auto written = std::make_shared<bool>(false);
-    if (!screenshot.empty())
-        delegate->SetAfterLaunch([screenshot, written] {
-            AppKit::QtBackend::ScreenshotFirstDocumentWindow(screenshot, kProgramName, kExposeTimeoutSeconds,
-                                                             [written](bool ok) { *written = ok; });
-        });
-    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
-    if (status != 0)
-        return status;
-    return screenshot.empty() || *written ? 0 : 1;
+    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
+                                                           kExposeTimeoutSeconds);
 }
 
 } // namespace QorSoftware::Studio

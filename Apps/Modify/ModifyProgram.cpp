@@ -112,8 +112,6 @@ void ProgramDelegate::applicationDidFinishLaunching()
     for (const auto& file : m_launchFiles)
         dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
     dc->OfferLeftoverAutosaves();
-    if (m_afterLaunch)
-        m_afterLaunch();
 }
 
 std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files)
@@ -163,16 +161,8 @@ int ModifyMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareModifyApplication(files);
-    auto written = std::make_shared<bool>(false);
-    if (!screenshot.empty())
-        delegate->SetAfterLaunch([screenshot, written] {
-            AppKit::QtBackend::ScreenshotFirstDocumentWindow(screenshot, kProgramName, kExposeTimeoutSeconds,
-                                                             [written](bool ok) { *written = ok; });
-        });
-    const int status = AppKit::QtBackend::RunApplication(argc, argv, delegate);
-    if (status != 0)
-        return status;
-    return screenshot.empty() || *written ? 0 : 1;
+    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
+                                                           kExposeTimeoutSeconds);
 }
 
 } // namespace Modify

@@ -28,13 +28,11 @@ class ProgramDelegate : public QorPlatform::Foundation::Object {
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<ProgramDelegate>& c);
     void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
-    void SetAfterLaunch(std::function<void()> afterLaunch) { m_afterLaunch = std::move(afterLaunch); }
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
 
 private:
     std::vector<std::string> m_launchFiles;
-    std::function<void()> m_afterLaunch;
 };
 
 // The application as the editor runs it: defaults domain and settings, the document

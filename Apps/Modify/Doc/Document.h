@@ -249,12 +249,4 @@ private:
 // A new document with its creation steps done, as the document controller makes them.
 std::shared_ptr<Document> MakeModifyDocument();
 
-// Whether a thread is one of an embroidery attachment ("Embellishment Attachment -",
-// "Ribbon Attachment"), for which an opened design warns.
-bool IsAttachmentThread(const QorSoftware::Qh4::CEmbThread& thread);
-// The warning, a sheet on the document's window shown later on the main loop.
-void showEmbellishmentEditWarningAsync(std::weak_ptr<Document> document);
-std::size_t EmbellishmentWarningsShown();
-void ResetEmbellishmentWarningForTesting();
-
 } // namespace Modify

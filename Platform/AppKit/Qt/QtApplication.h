@@ -46,6 +46,11 @@ bool IsWindowExposed(const Window& window);
 bool IsWindowSettled(const Window& window);
 // What the desktop shows of the window (its surface grabbed), written as PNG.
 bool WriteWindowGrabPng(Window& window, const std::string& path);
+// A window program's run: RunApplication and, with a screenshot path, the first document
+// window's grab once launching has finished and the window settled; the exit status, 1
+// when the grab could not be written.
+int RunApplicationWithScreenshot(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate,
+                                 const std::string& screenshot, const std::string& programName, double timeoutSeconds);
 // A program's --screenshot: waits on the main loop for the first document window to
 // settle (at most `timeoutSeconds`), writes its grab to `path`, says on stderr (naming
 // `programName`) when it could not, and terminates the application; `written` receives

@@ -754,6 +754,21 @@ bool WriteWindowGrabPng(Window& window, const std::string& path)
                                  int32_t(image.bytesPerLine() / 4), path);
 }
 
+int RunApplicationWithScreenshot(int argc, char** argv, const std::shared_ptr<Foundation::Object>& delegate,
+                                 const std::string& screenshot, const std::string& programName, double timeoutSeconds)
+{
+    auto written = std::make_shared<bool>(false);
+    // Queued now, run once launching (which opens the files) has finished.
+    if (!screenshot.empty())
+        Foundation::DispatchAsyncMain([=] {
+            ScreenshotFirstDocumentWindow(screenshot, programName, timeoutSeconds, [written](bool ok) { *written = ok; });
+        });
+    const int status = RunApplication(argc, argv, delegate);
+    if (status != 0)
+        return status;
+    return screenshot.empty() || *written ? 0 : 1;
+}
+
 void ScreenshotFirstDocumentWindow(const std::string& path, const std::string& programName, double timeoutSeconds,
                                    std::function<void(bool written)> written)
 {
