@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
 using namespace QorSoftware;
@@ -225,6 +227,23 @@ TEST_F(ModifyScenarioTest, FilesThatDoNotOpenSayWhyAndLeaveNoWindow)
         harness.AnswerModal([&](ModalRequest& r) {
             if (r.alert)
                 said = r.alert->MessageText() + " " + r.alert->InformativeText();
+            return kAlertFirstButtonReturn;
+        });
+        AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+        harness.RunUntilIdle();
+        EXPECT_EQ(Docs().size(), before);
+        EXPECT_FALSE(said.empty());
+    }
+    // No regular file: a folder and a FIFO, which is never waited on; a name that is no UTF-8.
+    const std::string folder = Temp("folder.qh4"), fifo = Temp("pipe.qh4"), odd = Temp("\xff\xfe.qh4");
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Services::Testing::WriteBytes(odd, {0x51, 0x48});
+    for (const std::string& path : {folder, fifo, odd}) {
+        std::string said;
+        harness.AnswerModal([&](ModalRequest& r) {
+            if (r.alert)
+                said = r.alert->MessageText();
             return kAlertFirstButtonReturn;
         });
         AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
