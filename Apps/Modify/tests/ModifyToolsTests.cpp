@@ -4,6 +4,7 @@
 // zoom limits, the tracking area, and the draw tools' choices (caching, no grid).
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Notifications.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/Drawing/CacheMap.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
@@ -255,4 +256,20 @@ TEST_F(ModifyToolsTest, ReleasingOutsideAfterADragGivesTheDefaultCursor)
     view->MouseUp(e);
     EXPECT_EQ(AppKit::Cursor::Current(), AppKit::Cursor::Arrow());
     EXPECT_EQ(view->enteredExited(), 2);
+}
+
+TEST_F(ModifyToolsTest, ANewRealSizeCalibrationMovesTheZoomLimitsAtOnce)
+{
+    auto view = doc->mainView();
+    auto& settings = SharedData::configureSettings();
+    const Value before = settings.RealSize();
+    int zoomed = 0;
+    const auto token = Notifications::g_ViewDidZoomOrScroll.AddObserver([&](AppKit::View* v) { zoomed += v == view.get(); });
+    settings.SetValueForKey(Value(int64_t(520)), "realSize");
+    const float s = settings.RealSizeAsScale();
+    EXPECT_FLOAT_EQ(view->ZoomMin(), kViewZoomMin / s);
+    EXPECT_FLOAT_EQ(view->ZoomMax(), kViewZoomMax / s);
+    EXPECT_GE(zoomed, 1);
+    Notifications::g_ViewDidZoomOrScroll.RemoveObserver(token);
+    settings.SetValueForKey(before, "realSize");
 }
