@@ -273,3 +273,16 @@ TEST_F(ModifyToolsTest, ANewRealSizeCalibrationMovesTheZoomLimitsAtOnce)
     Notifications::g_ViewDidZoomOrScroll.RemoveObserver(token);
     settings.SetValueForKey(before, "realSize");
 }
+
+TEST_F(ModifyToolsTest, ARightClickTheToolLeavesOffersToFinishIt)
+{
+    auto& tools = *doc->allTools();
+    tools.registerActionToolWithObj(Tool("insert", doc), 8507);
+    doc->setCurrentToolFromMenuWithTag(8507, true);
+    ASSERT_EQ(doc->currentToolTag(), 8507);
+    // The tool has no rightMouseDown:, so the view's menu shows; Finish returns to selection.
+    harness.AnswerContextMenu("Finish ");
+    harness.RightClick(doc->mainView(), {100, 100});
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->currentToolTag(), kToolSelectionRect);
+}
