@@ -2,6 +2,9 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/LineObjects.h"
+#include "Qh4/Emb/AppliqueData.h"
 #include "SkeinhubUI1/Core/SharedExportSettings.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
@@ -90,6 +93,13 @@ Value RegisteredValue(const SettingKey& k)
 double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0; }
 
 } // namespace
+
+BorderProperties::BorderProperties()
+    : m_obj{std::make_shared<ShapeListObjects::SSatinLine>(), std::make_shared<ShapeListObjects::STripleStitch>(),
+            std::make_shared<ShapeListObjects::SRunningStitch>(), std::make_shared<ShapeListObjects::SMotifLine>()},
+      applique(std::make_shared<QorSoftware::Qh4::AppliqueData>())
+{
+}
 
 int32_t RoundSettingToInt32(double v)
 {

@@ -19,6 +19,12 @@ class UserDefaults;
 namespace QorSoftware::Export {
 struct ProcessingSettings;
 }
+namespace QorSoftware::Qh4 {
+class AppliqueData;
+}
+namespace ShapeListObjects {
+class MyObject;
+}
 
 namespace Modify {
 
@@ -27,6 +33,26 @@ inline constexpr const char* kProgramDisplayName = "Lumarin Modify";
 // The catalogue hoop new documents start in when nothing is stored.
 inline constexpr const char* kPreferredDefaultHoopId = "UniLarge3";
 inline constexpr const char* kDefaultHoopKey = "defaultHoop";
+
+// The border settings shared in memory by the border panel and the border commands.
+struct BorderAppliqueOptions {
+    int32_t method = 0;
+    int32_t pieceMargin = 10;         // 0.1 mm
+    int32_t runningStitchLength = 20; // 0.1 mm
+    int32_t doubleStitchLength = 20;  // 0.1 mm
+    bool matchPlacementLine = false;
+};
+struct BorderProperties {
+    BorderProperties();
+    float margin = 10.0f; // mm
+    int32_t stitchType = 0; // index into m_obj
+    int32_t borderType = 0;
+    // Satin, triple, running and motif lines whose stitch properties the border takes.
+    std::array<std::shared_ptr<ShapeListObjects::MyObject>, 4> m_obj;
+    bool addApplique = false;
+    std::shared_ptr<QorSoftware::Qh4::AppliqueData> applique;
+    BorderAppliqueOptions appliqueOptions;
+};
 
 enum class SettingKind { Float, Bool, Integer, Data };
 struct SettingKey {
@@ -89,11 +115,14 @@ public:
     static const std::vector<std::string>& InMemoryExportKeys();
     Value InMemoryValue(const std::string& key) const;
     void SetInMemoryValue(const std::string& key, Value value);
+    // The one record all users share and may change.
+    BorderProperties* borderProperties() { return &m_borderProperties; }
     // Nothing: the settings are no dictionary.
     Value asDictionary() const { return {}; }
 
 private:
     QorPlatform::Foundation::UserDefaults* Defaults() const;
+    BorderProperties m_borderProperties;
     std::map<std::string, Value> m_inMemory;
 };
 

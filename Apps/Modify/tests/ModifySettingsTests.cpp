@@ -135,3 +135,15 @@ TEST_F(ModifySettingsTest, ExportOptionsStartFromTheSuitePreferencesAndLoadIntoT
     LoadExportProcessingSettings(processing);
     EXPECT_FALSE(processing.colorSort);
 }
+
+TEST_F(ModifySettingsTest, TheBorderRecordIsSharedAndStartsWithItsTemplates)
+{
+    auto* border = settings().borderProperties();
+    ASSERT_EQ(border, SharedData::configureSettings().borderProperties());
+    EXPECT_FLOAT_EQ(border->margin, 10.0f);
+    EXPECT_EQ(border->appliqueOptions.pieceMargin, 10);
+    EXPECT_EQ(border->appliqueOptions.runningStitchLength, 20);
+    for (const auto& object : border->m_obj)
+        EXPECT_TRUE(object);
+    EXPECT_TRUE(border->applique);
+}
