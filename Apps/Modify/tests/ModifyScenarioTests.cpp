@@ -4,6 +4,7 @@
 // lettering answered No, then Yes; Open Recent; files that do not open.
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
 #include "Apps/Modify/View/View.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
@@ -251,4 +252,23 @@ TEST_F(ModifyScenarioTest, FilesThatDoNotOpenSayWhyAndLeaveNoWindow)
         EXPECT_EQ(Docs().size(), before);
         EXPECT_FALSE(said.empty());
     }
+}
+
+TEST_F(ModifyScenarioTest, FileNewOpensAnUntitledDocumentInTheDefaultHoopAndHelpShowsAbout)
+{
+    Launch({});
+    ASSERT_EQ(Docs().size(), 1u); // the launch's untitled document
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    harness.RunUntilIdle();
+    ASSERT_EQ(Docs().size(), 2u);
+    auto doc = Docs().back();
+    EXPECT_FALSE(doc->HasFile());
+    EXPECT_FALSE(doc->IsDocumentEdited());
+    const auto hoop = SharedData::configureSettings().defaultHoop();
+    ASSERT_TRUE(hoop && doc->hoopId());
+    EXPECT_TRUE(doc->hoopId()->isEqual(hoop.get()));
+    ASSERT_TRUE(harness.ChooseMenuItem("Help/About Lumarin Modify"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(Application::Shared()->AboutPanel());
+    EXPECT_TRUE(Application::Shared()->AboutPanel()->IsVisible());
 }
