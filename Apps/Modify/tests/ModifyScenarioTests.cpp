@@ -199,7 +199,15 @@ TEST_F(ModifyScenarioTest, LetteringAsksOnceAndNoLeavesNoWindow)
         ASSERT_EQ(Docs().size(), before + 1);
         for (const auto& entry : Docs().back()->designList().designs)
             EXPECT_EQ(entry->zudizoRuzodeDesign->subDesign->GetRecreationParams(), nullptr);
+        Docs().back()->Close();
+        harness.RunUntilIdle();
     }
+    // With the setting off it opens without a question.
+    SharedData::configureSettings().SetNumberForKey("warnDesignsWillBeFixed", Foundation::Value(false));
+    AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Docs().size(), before + 1);
+    SharedData::configureSettings().SetNumberForKey("warnDesignsWillBeFixed", Foundation::Value(true));
 }
 
 TEST_F(ModifyScenarioTest, FilesThatDoNotOpenSayWhyAndLeaveNoWindow)
