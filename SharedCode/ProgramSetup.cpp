@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramSetup.h"
 
 #include "Databases/ThreadStockImport.h"
+#include "SharedCode/FileTypes.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "MotifManager/MotifManager.h"

@@ -3,10 +3,8 @@
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Platform/Foundation/Log.h"
-#include "SharedCode/FileTypes.h"
+#include "SharedCode/DocumentTypes.h"
 
-#include <algorithm>
-#include <map>
 
 namespace QorSoftware::Studio {
 
@@ -64,31 +62,11 @@ std::shared_ptr<void> AppDocumentController::disableWelcomeWizardInScope()
 
 void RegisterEmbroideryDocumentTypes(AppKit::DocumentController& dc)
 {
-    // One type per identifier, its endings gathered from the kinds, the editor's first.
-    std::vector<AppKit::DocumentType> types;
-    std::map<std::string, size_t> byName;
-    for (const auto& kind : Services::FileKinds()) {
-        const std::string name = kind.typeIdentifier;
-        const bool own = name == kQh4DocumentType;
-        // The design list reads object files too.
-        if (!own && !kind.readable && kind.route != Services::PreviewRoute::Vod)
-            continue;
-        auto [it, added] = byName.emplace(name, types.size());
-        if (added) {
-            AppKit::DocumentType t;
-            t.name = name;
-            t.role = own ? AppKit::DocumentRole::Editor : AppKit::DocumentRole::Viewer;
-            t.make = [] { return MakeEmbroideryDocument(); };
-            types.push_back(std::move(t));
-        }
-        auto& t = types[it->second];
-        t.extensions.push_back(kind.extension);
-        if (kind.mimeType && *kind.mimeType)
-            t.mimeTypes.push_back(kind.mimeType);
-    }
-    std::stable_partition(types.begin(), types.end(), [](const auto& t) { return t.role == AppKit::DocumentRole::Editor; });
-    for (auto& t : types)
-        dc.RegisterType(std::move(t));
+    // The design list reads object files too.
+    Services::RegisterDocumentTypesFromFileKinds(dc, kQh4DocumentType, [] { return MakeEmbroideryDocument(); },
+                                                 [](const Services::FileKind& kind) {
+                                                     return kind.readable || kind.route == Services::PreviewRoute::Vod;
+                                                 });
 }
 
 } // namespace QorSoftware::Studio

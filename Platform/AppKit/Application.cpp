@@ -214,6 +214,14 @@ std::size_t Application::DispatchQueued(RunLoopMode)
     return ran;
 }
 
+Point Application::PointerLocationInWindow(Window& window) const
+{
+    if (m_backend)
+        if (const auto at = m_backend->PointerLocationInWindow(window))
+            return *at;
+    return m_pointerWindow.lock().get() == &window ? m_pointerLocation : Point{};
+}
+
 void Application::SendEvent(const Event& e)
 {
     const Event* previous = m_currentEvent;
@@ -225,6 +233,14 @@ void Application::SendEvent(const Event& e)
     } restore{m_currentEvent, previous};
     m_modifierFlags = e.modifierFlags & kDeviceIndependentModifierFlagsMask;
     auto window = e.window.lock();
+    if (e.IsMouse() && window) {
+        m_pointerWindow = window;
+        m_pointerLocation = e.locationInWindow;
+        if (e.type == EventType::LeftMouseDown)
+            m_leftButtonDown = true;
+        else if (e.type == EventType::LeftMouseUp)
+            m_leftButtonDown = false;
+    }
     if (e.IsKey()) {
         auto key = KeyWindow();
         if (!key)

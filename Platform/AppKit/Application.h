@@ -80,6 +80,11 @@ public:
     const Event* CurrentEvent() const { return m_currentEvent; }
     // The keyboard state: the modifier flags of the last event sent.
     uint64_t CurrentModifierFlags() const { return m_modifierFlags; }
+    // The pointer in the window's coordinates outside the event stream: the backend's
+    // answer, else where the last mouse event in that window was (the origin for none).
+    Point PointerLocationInWindow(Window& window) const;
+    // Whether the left button is down, by the mouse events sent so far.
+    bool LeftMouseButtonPressed() const { return m_leftButtonDown; }
     std::size_t QueuedEventCount() const { return m_events.size(); }
 
     // The process's arguments as given (options too), for a delegate that reads its own.
@@ -148,6 +153,9 @@ private:
     bool m_handledEvent = false, m_running = false, m_launched = false, m_terminated = false, m_terminating = false;
     int m_dispatchBlocked = 0;
     uint64_t m_modifierFlags = 0;
+    std::weak_ptr<Window> m_pointerWindow;
+    Point m_pointerLocation;
+    bool m_leftButtonDown = false;
     struct ModalSession {
         std::weak_ptr<Window> window;
         std::optional<long> code;

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     // A model drag began: a desktop backend runs it as a desktop drag (true), else the
     // model follows the mouse events itself.
     virtual bool RunDraggingSession(DraggingSession&) { return false; }
+    // Where the pointer is now in the window's coordinates, outside the event stream;
+    // nothing when the backend cannot tell (the model then answers the last mouse event's).
+    virtual std::optional<Foundation::Point> PointerLocationInWindow(Window&) { return std::nullopt; }
 };
 
 } // namespace QorPlatform::AppKit

@@ -78,7 +78,7 @@ public:
     void OpenDocumentWithContentsOfUrl(const Foundation::Url& url, bool display, OpenCompletion completion = {});
     // The open panel, several files.
     void OpenDocument();
-    std::shared_ptr<Document> MakeUntitledDocumentOfType(const std::string& type, std::string& error);
+    virtual std::shared_ptr<Document> MakeUntitledDocumentOfType(const std::string& type, std::string& error);
     virtual std::shared_ptr<Document> OpenUntitledDocumentAndDisplay(bool display, std::string& error);
     // The lowest "Untitled", "Untitled 2" ... that no open document uses.
     std::string NextUntitledName() const;

@@ -3,6 +3,7 @@
 // with the document and its change flags, and the translation of the object list's
 // own flags into them.
 #include "Platform/Foundation/NotificationCenter.h"
+#include "SkeinhubUI1/Core/DocumentBump.h"
 #include "VodApp/VodList.h"
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 namespace QorSoftware::Create {
 
-inline constexpr const char* kDezudizovDocBumped = "DezudizovDocBumped";
-inline constexpr const char* kChangedFlagsKey = "changedFlags";
-inline constexpr const char* kSenderKey = "sender";
+inline constexpr const char* kDezudizovDocBumped = ObjC::kDocBumpedNotification;
+using ObjC::kChangedFlagsKey;
+using ObjC::kSenderKey;
 
 enum DocumentChangeFlags : uint32_t {
     DCF_Visibility = 0x01,
@@ -30,13 +31,13 @@ enum DocumentChangeFlags : uint32_t {
     DCF_UserFills = 0x800000,
 };
 
-// The only poster of "DezudizovDocBumped"; the sender is kept as its address.
-void BumpForDocumentChange(uint32_t flags, const std::shared_ptr<QorPlatform::Foundation::Object>& document,
-                           const void* sender);
+// The only poster of "DezudizovDocBumped" (the editors' one notice, shared).
+using ObjC::BumpForDocumentChange;
 // Empty without user information or without "changedFlags".
-std::optional<uint32_t> BumpFlags(const QorPlatform::Foundation::Notification& note);
-// The sender's address; 0 without one.
-uintptr_t BumpSender(const QorPlatform::Foundation::Notification& note);
+inline std::optional<uint32_t> BumpFlags(const QorPlatform::Foundation::Notification& note)
+{
+    return ObjC::ChangedFlagsFromDocBumped(note);
+}
 // The list's notify flags as document flags (bits without a meaning here dropped).
 uint32_t DocumentFlagsForListFlags(uint32_t listFlags);
 

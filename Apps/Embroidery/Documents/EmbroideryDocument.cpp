@@ -11,8 +11,8 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "SharedCode/FileTypes.h"
-
-#include <atomic>
+#include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 
 namespace QorSoftware::Studio {
 
@@ -40,21 +40,11 @@ void CEmbroideryDocumentOSX::UpdateInHoop()
 
 namespace {
 
-constexpr const char* kEmbellishmentMakerPrefix = "Embellishment Attachment -";
-constexpr const char* kRibbonMakerPrefix = "Ribbon Attachment";
-constexpr const char* kEmbellishmentWarningText =
-    "This file contains stitches specifically for an embroidery attachment. Caution should be taken when editing "
-    "these elements. You may move or rotate these elements, but scaling or editing stitches directly may cause "
-    "damage to your embroidery attachment when stitched.";
-std::atomic<std::size_t> g_embellishmentWarnings{0};
-
 bool DesignHasAttachmentThread(const Qh4::IEmbSubDesign& design)
 {
-    for (size_t i = 0; i < design.GetColourCount(); ++i) {
-        const std::string maker = design.GetColour(i).manufacturerName;
-        if (maker.starts_with(kEmbellishmentMakerPrefix) || maker.starts_with(kRibbonMakerPrefix))
+    for (size_t i = 0; i < design.GetColourCount(); ++i)
+        if (ObjC::IsEmbellishmentAttachmentThread(design.GetColour(i)))
             return true;
-    }
     return false;
 }
 
@@ -79,23 +69,6 @@ bool ShouldWarnAboutEmbellishmentsDuringLoad(const CDesignElementList& list)
     return hit;
 }
 
-void showEmbellishmentEditWarningAsync(std::weak_ptr<EmbroideryDocument> document)
-{
-    Foundation::DispatchAsyncMain([document] {
-        auto doc = document.lock();
-        if (!doc)
-            return;
-        ++g_embellishmentWarnings;
-        auto alert = Foundation::Make<AppKit::Alert>();
-        alert->SetStyle(AppKit::AlertStyle::Warning);
-        alert->SetMessageText(kEmbellishmentWarningText);
-        alert->AddButton("OK");
-        alert->BeginSheetModal(doc->WindowForSheet(), [](long) {});
-    });
-}
-
-std::size_t EmbellishmentWarningsShown() { return g_embellishmentWarnings; }
-void ResetEmbellishmentWarningForTesting() { g_embellishmentWarnings = 0; }
 
 // ---- creation and the window
 
@@ -199,7 +172,7 @@ bool EmbroideryDocument::ReadFromData(const std::vector<uint8_t>& data, const st
         updateInHoop();
     }
     if (auto list = m_commonDoc->GetDesignList(); list && ShouldWarnAboutEmbellishmentsDuringLoad(*list))
-        showEmbellishmentEditWarningAsync(std::static_pointer_cast<EmbroideryDocument>(shared_from_this()));
+        ObjC::ShowEmbellishmentEditWarningAsync(std::static_pointer_cast<AppKit::Document>(shared_from_this()));
     return true;
 }
 
@@ -251,7 +224,7 @@ std::optional<std::vector<uint8_t>> EmbroideryDocument::DataOfType(const std::st
 
 bool EmbroideryDocument::PrepareSavePanel(AppKit::SavePanel& panel)
 {
-    const auto folder = AppDelegate::myDesignsURLforKey(kLastSaveDirectoryKey);
+    const auto folder = MyDesignsFolderUrl(kLastSaveDirectoryKey);
     if (folder.IsFileUrl())
         panel.SetDirectoryURL(folder.path);
     return true;
@@ -261,7 +234,7 @@ void EmbroideryDocument::WillSaveToUrl(const Foundation::Url& url, AppKit::SaveO
 {
     // Autosaves go to the program's own folder, which is no folder of the user's.
     if (operation != AppKit::SaveOperation::Autosave)
-        AppDelegate::setURLForKey(url, kLastSaveDirectoryKey);
+        RememberFolderOfUrl(url, kLastSaveDirectoryKey);
 }
 
 } // namespace QorSoftware::Studio

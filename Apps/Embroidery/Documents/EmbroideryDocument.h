@@ -57,12 +57,6 @@ private:
 // Whether a design just read holds stitches made for an attachment (a thread whose
 // maker starts "Embellishment Attachment -" or "Ribbon Attachment").
 bool ShouldWarnAboutEmbellishmentsDuringLoad(const EmbroideryEditing::CDesignElementList& list);
-// The warning about such stitches, a sheet on the document's window shown later on the
-// main loop.
-void showEmbellishmentEditWarningAsync(std::weak_ptr<EmbroideryDocument> document);
-// Warnings shown so far (tests), and a fresh start for them.
-std::size_t EmbellishmentWarningsShown();
-void ResetEmbellishmentWarningForTesting();
 
 class EmbroideryDocument : public QorPlatform::AppKit::Document {
     QOR_OBJECT(EmbroideryDocument, QorPlatform::AppKit::Document)

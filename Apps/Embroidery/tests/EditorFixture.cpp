@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/TestSessionBus.h"
+#include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 
 namespace QorSoftware::Studio::Testing {
 
@@ -17,7 +18,7 @@ EditorTest::EditorTest()
         started = true;
     }
     m_newDocument = false;
-    ResetEmbellishmentWarningForTesting();
+    QorSoftware::ObjC::ResetEmbellishmentWarningsForTesting();
 }
 
 EditorTest::~EditorTest()

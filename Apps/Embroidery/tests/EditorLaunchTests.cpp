@@ -13,6 +13,7 @@
 #include "Platform/Foundation/ProgramInformation.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -310,21 +311,21 @@ TEST_F(EditorLaunchTest, FolderOperations)
     auto* defaults = Application::Shared()->Defaults();
     const std::string key = "testFolderURL";
     // Nothing stored.
-    EXPECT_EQ(AppDelegate::samplesURLforKey(key).path, Home("/Skeinhub/"));
-    EXPECT_EQ(AppDelegate::myDesignsURLforKey(key).path, Home("/Skeinhub/My Designs/"));
+    EXPECT_EQ(QorSoftware::SamplesFolderUrl(key).path, Home("/Skeinhub/"));
+    EXPECT_EQ(QorSoftware::MyDesignsFolderUrl(key).path, Home("/Skeinhub/My Designs/"));
     EXPECT_TRUE(fs::is_directory(Home("/Skeinhub/My Designs/")));
     // A file: its folder is stored.
-    AppDelegate::setURLForKey(Foundation::Url::FileUrlWithPath(Flower()), key);
-    EXPECT_EQ(AppDelegate::samplesURLforKey(key).path, Temp(""));
+    QorSoftware::RememberFolderOfUrl(Foundation::Url::FileUrlWithPath(Flower()), key);
+    EXPECT_EQ(QorSoftware::SamplesFolderUrl(key).path, Temp(""));
     // Nil leaves it.
-    AppDelegate::setURLForKey({}, key);
-    EXPECT_EQ(AppDelegate::myDesignsURLforKey(key).path, Temp(""));
+    QorSoftware::RememberFolderOfUrl({}, key);
+    EXPECT_EQ(QorSoftware::MyDesignsFolderUrl(key).path, Temp(""));
     // A web address, garbage, a folder that has gone: the defaults.
     for (const Foundation::Value& stored : {Foundation::Value("https://example.com/designs/"), Foundation::Value("%%garbage"),
                                             Foundation::Value("file:///no/such/folder/"), Foundation::Value(int64_t(7))}) {
         defaults->SetObject(key, stored);
-        EXPECT_EQ(AppDelegate::samplesURLforKey(key).path, Home("/Skeinhub/"));
-        EXPECT_EQ(AppDelegate::myDesignsURLforKey(key).path, Home("/Skeinhub/My Designs/"));
+        EXPECT_EQ(QorSoftware::SamplesFolderUrl(key).path, Home("/Skeinhub/"));
+        EXPECT_EQ(QorSoftware::MyDesignsFolderUrl(key).path, Home("/Skeinhub/My Designs/"));
     }
 }
 

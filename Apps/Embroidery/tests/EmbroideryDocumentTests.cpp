@@ -12,6 +12,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 
 #include <gtest/gtest.h>
 
@@ -532,7 +533,7 @@ TEST_F(EmbroideryDocumentTest, TheAttachmentWarningComesOnceAndOnlyForAnAttachme
     ASSERT_TRUE(Services::Testing::WriteQh4(plainPath, {Services::Testing::Blocks(2)}));
     ASSERT_TRUE(Open(plainPath));
     harness.RunUntilIdle();
-    EXPECT_EQ(EmbellishmentWarningsShown(), 0u);
+    EXPECT_EQ(QorSoftware::ObjC::EmbellishmentWarningsShown(), 0u);
 
     auto ribbon = Services::Testing::Blocks(2);
     auto thread = ribbon->GetColour(0);
@@ -548,6 +549,6 @@ TEST_F(EmbroideryDocumentTest, TheAttachmentWarningComesOnceAndOnlyForAnAttachme
     });
     ASSERT_TRUE(Open(ribbonPath));
     harness.RunUntilIdle();
-    EXPECT_EQ(EmbellishmentWarningsShown(), 1u);
+    EXPECT_EQ(QorSoftware::ObjC::EmbellishmentWarningsShown(), 1u);
     EXPECT_NE(warned.find("embroidery attachment"), std::string::npos);
 }

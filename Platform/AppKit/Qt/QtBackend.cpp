@@ -6,6 +6,7 @@
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/CupsSpooler.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/Qt/KeyTable.h"
@@ -19,6 +20,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+
+#include <cstdio>
 
 #include <QApplication>
 #include <QCursor>
@@ -687,6 +690,14 @@ void DesktopBackend::CursorChanged(const Cursor& cursor)
     for (auto& [key, surface] : m_surfaces)
         if (surface)
             surface->setCursor(shape);
+}
+
+std::optional<Foundation::Point> DesktopBackend::PointerLocationInWindow(Window& window)
+{
+    auto* surface = SurfaceFor(window);
+    if (!surface)
+        return std::nullopt;
+    return surface->ToModel(QPointF(surface->mapFromGlobal(QCursor::pos())));
 }
 
 void DesktopBackend::CursorHidden(bool hidden)

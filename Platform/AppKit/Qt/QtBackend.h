@@ -194,6 +194,7 @@ public:
     void CursorHidden(bool hidden) override;
     // A model drag runs as a desktop drag (a nested loop).
     bool RunDraggingSession(DraggingSession& session) override;
+    std::optional<Foundation::Point> PointerLocationInWindow(Window& window) override;
 
     WindowSurface* SurfaceFor(const Window& window);
     // The desktop activated the window: key and main in the model, not activated back.

@@ -88,3 +88,18 @@ TEST_F(HarnessMouseTest, RightClickAtAPointOpensTheViewsMenuThere)
     EXPECT_TRUE(view->lines.empty()); // the menu took the click
     EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
+
+TEST_F(HarnessMouseTest, ThePointerIsKnownOutsideTheEventStreamInItsWindowOnly)
+{
+    auto app = Application::Shared();
+    auto other = Make<Window>(Foundation::MakeRect(400, 0, 100, 100));
+    EXPECT_FALSE(app->LeftMouseButtonPressed());
+    harness.MouseDownAt(view, {10, 20});
+    EXPECT_TRUE(app->LeftMouseButtonPressed());
+    const Point at = view->ConvertPointToView({10, 20}, nullptr);
+    EXPECT_EQ(app->PointerLocationInWindow(*window), at);
+    EXPECT_EQ(app->PointerLocationInWindow(*other), Point{});
+    harness.MouseUpAt(view, {30, 40});
+    EXPECT_FALSE(app->LeftMouseButtonPressed());
+    EXPECT_EQ(app->PointerLocationInWindow(*window), view->ConvertPointToView({30, 40}, nullptr));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The document's designs in sewing order: one entry per sub-design opened for stitch
+// editing, the active index, alignment designs kept at the ends, a draw-state counter
+// per entry that tells the drawing caches when an entry's look may have changed, and the
+// colour highlight applied to the active design while it is drawn.
+#include "StEdCommon/ZudizoRuzodeDesign.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Modify {
+
+// The highlight colours (0x00BBGGRR): orange, or light blue for a thread close to orange.
+inline constexpr uint32_t kHighlightColour = 0x0000BAFF;
+inline constexpr uint32_t kHighlightAlternativeColour = 0x00FF9B64;
+inline constexpr double kHighlightMinDistance = 240.0;
+
+class CModifyDesign {
+public:
+    CModifyDesign();
+
+    void IncrementDesignDrawState();
+    // The caller passes an index below the colour count of an entry holding a design.
+    QorSoftware::Qh4::CEmbThread GetThread(uint64_t index) const;
+    void SetThread(uint64_t index, const QorSoftware::Qh4::CEmbThread& thread);
+    void DesignColourHighLightOn(int32_t index) { m_CachedColour = index; }
+    void DesignColourHighLightOff() { m_CachedColour = -1; }
+    // The highlight colour written into the cached block's thread; the pair puts it back.
+    std::pair<int32_t, uint32_t> SetColourHighLightOn();
+    void SetColourHighLightOff(std::pair<int32_t, uint32_t> saved);
+    std::shared_ptr<QorSoftware::StitchEditing::CZudizoRuzodeDesign>
+    TakeOwnershipOfDesign(std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign>&& design);
+    // A deep copy that keeps the source's uid (undo snapshots).
+    void CopyFrom(const CModifyDesign& other);
+    // The sub-design's type; none for an empty entry.
+    bool HasSubDesign() const { return zudizoRuzodeDesign && zudizoRuzodeDesign->subDesign; }
+    QorSoftware::Qh4::EmbSubDesignType Type() const;
+
+    std::shared_ptr<QorSoftware::StitchEditing::CZudizoRuzodeDesign> zudizoRuzodeDesign;
+    uint32_t designDrawState = 0;
+    uint32_t uid;
+    int32_t m_CachedColour = -1;
+    int32_t m_selectableCanIndex = -1;
+
+private:
+    bool HoldsColour(int32_t index) const;
+};
+
+class CModifyDesignList {
+public:
+    using Design = std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign>;
+
+    bool addDesign(Design&& design, bool allowAlignmentDesigns);
+    bool insertDesignAtIndex(uint32_t index, Design&& design);
+    bool setDesign(Design&& design);
+    bool EraseDesign();
+    std::shared_ptr<CModifyDesign> NextDesign() const;
+    std::shared_ptr<CModifyDesign> PreviousDesign() const;
+    void IncrementDesignDrawState();
+    void CopyFrom(const CModifyDesignList& other);
+
+    // The entry at the active index; null when there is none.
+    std::shared_ptr<CModifyDesign> ActiveEntry() const;
+    void clear() { designs.clear(); }
+
+    std::vector<std::shared_ptr<CModifyDesign>> designs;
+    uint32_t activeDesign = 0;
+};
+
+// A weighted distance of two colours 0x00BBGGRR: 0 for equal, about 764.8 black to white.
+double ColourDistanceBetweenColours(uint32_t a, uint32_t b);
+
+// The sub-design type of an entry, as a number (0 ordinary, 1 and 2 alignment, 3 to 6
+// beads, ribbon, yarn, pearls); -1 for an empty entry.
+int32_t EntryType(const CModifyDesign* entry);
+
+} // namespace Modify

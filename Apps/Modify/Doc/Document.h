@@ -1,0 +1,252 @@
+#pragma once
+// The stitch editor's document: its design list, the hoop, the edit modes, the derived
+// state panels bind to, the document-changed notice, the colour highlight of the thread
+// table, reading every design format and writing Qh4 containers, and its tools, whose
+// connection point it is.
+#include "Apps/Modify/Doc/DesignList.h"
+#include "Apps/Modify/Tools/AllTools/AllTools.h"
+#include "Apps/Modify/Tools/BaseToolWithCP.h"
+#include "Platform/AppKit/Document.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "StEdCommon/Application/OpenDesign.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QorPlatform::AppKit {
+class Menu;
+class PopUpButton;
+class ScrollView;
+class View;
+} // namespace QorPlatform::AppKit
+
+namespace QorSoftware::libQh4 {
+struct Background;
+struct Hoop;
+struct Splitting;
+} // namespace QorSoftware::libQh4
+
+namespace Modify {
+
+class View;
+class DrawStitchesTool;
+
+inline constexpr const char* kQh4DocumentType = "net.qorsoftware.files.qh4";
+inline constexpr const char* kReadErrorDomain = "net.qorsoftware.vorn4.edoappsupport.readembroidery.error";
+inline constexpr const char* kLastSaveDirectoryKey = "lastSaveDirectoryURL";
+inline constexpr const char* kDocumentLayout = "Document";
+// The action menu's item after which the view's context items go.
+inline constexpr int64_t kActionMenuAnchorTag = 100;
+// The hoop's margin round the document area, on both sides together (0.1 mm).
+inline constexpr double kDocumentSizeMargin = 300.0;
+
+// Change flags of "DezudizovDocBumped".
+enum DocumentChangeFlags : uint32_t {
+    kChangedThreadColours = 1,
+    kChangedColourVisibility = 2,
+    kChangedEditModeOrTool = 4,
+    kChangedDesignList = 8,
+    kChangedStitches = 16,
+    kChangedVisibleRange = 32,
+    kChangedSelection = 64,
+    kChangedObjectSelection = 128,
+};
+inline constexpr const char* kDocBumpedNotification = "DezudizovDocBumped";
+inline constexpr const char* kHighLightColourNotification = "QorHighLightDesignColour";
+inline constexpr const char* kNormalColourNotification = "QorNormalDesignColour";
+inline constexpr const char* kColourIndexKey = "QorColourIndex";
+inline constexpr const char* kHoverDocumentKey = "QorHoverDocumentKey";
+
+// A failure as the platform presents it: domain, code and the recovery suggestion.
+struct DocumentError {
+    std::string domain;
+    int64_t code = 0;
+    std::string recoverySuggestion;
+};
+// The message and domain suffix of a read status code.
+DocumentError ReadError(int32_t statusCode);
+// The message of a save error kind.
+DocumentError SaveError(int32_t kind);
+// The extension the reader is handed for a document type: the table's, else the type.
+std::string ExtensionForType(const std::string& type);
+
+class Document : public QorPlatform::AppKit::Document, public BaseToolDivivirionPoint {
+    QOR_OBJECT(Modify::Document, QorPlatform::AppKit::Document)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<Document>& c);
+    Document();
+    ~Document() override;
+    // The steps of creation that need the document held (tools take it as their
+    // connection point); MakeModifyDocument runs them.
+    void init();
+
+    // ---- the design list and derived state
+    CModifyDesignList& designList() { return m_designList; }
+    const CModifyDesignList& designList() const { return m_designList; }
+    std::shared_ptr<CModifyDesign> ActiveEntry() const { return m_designList.ActiveEntry(); }
+
+    std::shared_ptr<QORHoopIdentifier> hoopId() const { return m_hoopId; }
+    void setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults);
+    bool changeHoop(const std::shared_ptr<QorSoftware::libQh4::Hoop>& hoop);
+
+    bool ghostMode() const { return m_ghostMode; }
+    void setGhostMode(bool on);
+    int32_t drawMode() const { return m_drawMode; }
+    void setDrawMode(int32_t mode);
+    bool showCommands() const { return m_showCommands; }
+    void setShowCommands(bool on);
+    bool resizeMode() const { return m_resizeMode; }
+    void setResizeMode(bool on);
+    int32_t gridState() const { return m_gridState; }
+    void setGridState(int32_t state) { m_gridState = state; }
+    int32_t editMode() const { return m_editMode; }
+    bool hasStops() const { return m_hasStops; }
+    bool designIsEditable() const { return m_designIsEditable; }
+    bool designIsSplitable() const { return m_designIsSplitable; }
+    bool documentIsForEditSession() const { return m_documentIsForEditSession; }
+    void setDocumentIsForEditSession(bool on) { m_documentIsForEditSession = on; }
+    // Edit sessions come later; the first untitled document of such a process calls it.
+    void beginEditEmbInZudizoRuzodeSession() {}
+    std::optional<std::string> txNotes() const { return m_txNotes; }
+    void setTxNotes(std::optional<std::string> text);
+    std::optional<std::string> txSettings() const { return m_txSettings; }
+    void setTxSettings(std::optional<std::string> text);
+    int32_t sliderLo() const { return m_sliderLo; }
+    int32_t sliderHi() const { return m_sliderHi; }
+    int32_t sliderRange() const { return m_sliderRange; }
+    void setSlidersWithLo(int32_t lo, int32_t hi, int32_t range);
+
+    void enterStitchMode();
+    void enterAppliqueMode();
+    void enterObjectMode();
+    int32_t selectionMode() const { return m_allTools ? m_allTools->selectionMode() : 0; }
+
+    bool isAlignmentDesign() const;
+    bool canMoveDesignForwards() const;
+    bool canMoveDesignBackwards() const;
+    bool canCombineDesignWithPrevious() const;
+    bool isEndDesign() const;
+    bool canMoveThreadUp(int32_t index) const;
+    bool canMoveThreadDown(int32_t index) const;
+
+    // Posts "DezudizovDocBumped" for this document.
+    void bumpForDocumentChange(const QorPlatform::Foundation::Notification& note);
+    void handleColourHighLight(const QorPlatform::Foundation::Notification& note);
+    void handleColourNormal(const QorPlatform::Foundation::Notification& note);
+    // The action pop-up's menu: the action menu with the view's context items after the
+    // item tagged 100 (at the top without it), cleaned of repeated and absent commands.
+    std::shared_ptr<QorPlatform::AppKit::Menu> MakeActionPopupMenu();
+    void dismissModalController(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void doStuffAfterDocumentLoads();
+
+    // ---- window parts (filled by the "Document" layout)
+    std::shared_ptr<View> mainView() const { return m_mainView.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::ScrollView> mainScrollView() const { return m_mainScrollView.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::Menu> actionMenu() const { return m_actionMenu; }
+    std::shared_ptr<QorPlatform::AppKit::PopUpButton> actionPopupButtonCell() const { return m_actionPopup.lock(); }
+    void setDocModalController(std::weak_ptr<QorPlatform::Foundation::Object> c) { m_docModalController = std::move(c); }
+    // After the layout: observers, the view's document and size, the grid.
+    void awakeFromNib();
+    void windowControllerDidLoadNib();
+
+    // ---- reading and writing
+    using ReadHandler = std::function<bool(bool success, QorSoftware::StitchEditing::OpenResult& result)>;
+    // error null: no error out-parameter.
+    bool readFromQh4Data(const std::vector<uint8_t>& data, const std::string& type, const ReadHandler& handler,
+                         DocumentError* error);
+    bool readFromData(const std::vector<uint8_t>& data, const std::string& type, DocumentError* error);
+    bool ReadFromData(const std::vector<uint8_t>& data, const std::string& type, std::string& error) override;
+    void DidReadFromUrl(const QorPlatform::Foundation::Url& url, const std::string& type) override;
+    std::optional<std::vector<uint8_t>> qh4DataWithError(DocumentError* error) const;
+    std::optional<std::vector<uint8_t>> DataOfType(const std::string& type, std::string& error) override;
+    std::vector<std::string> WritableExtensions() const override { return {"qh4"}; }
+    bool PrepareSavePanel(QorPlatform::AppKit::SavePanel& panel) override;
+    void WillSaveToUrl(const QorPlatform::Foundation::Url& url, QorPlatform::AppKit::SaveOperation operation) override;
+    // Autosaves go to the program's own folder: the user's file changes only when the
+    // user saves, so Revert and the last save stay.
+    bool AutosavesInPlace() const override { return false; }
+    // An empty document is never edited.
+    bool IsDocumentEdited() const override;
+    void MakeWindowControllers() override;
+    const std::optional<DocumentError>& LastError() const { return m_lastError; }
+    static bool designNeedsFixing(const std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>& design);
+    // "Yes" answers true.
+    static bool doNeedsFixingAlert();
+    static bool fixDesignsIfNecessary(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs);
+    const std::shared_ptr<QorSoftware::libQh4::Background>& background() const { return m_background; }
+    const std::shared_ptr<QorSoftware::libQh4::Splitting>& splitting() const { return m_splitting; }
+
+    // ---- tools
+    void initTools();
+    void initDrawTools();
+    std::shared_ptr<QorPlatform::Foundation::Object> createTool(const QorPlatform::Foundation::ClassInfo& c);
+    const std::shared_ptr<AllTools>& allTools() const { return m_allTools; }
+    std::shared_ptr<DrawStitchesTool> drawStitchesTool() const { return m_drawStitchesTool; }
+    // Only a tag that differs switches; the flag resets the selection mode either way.
+    // A tag without a tool is set silently.
+    void setCurrentToolByTag(int32_t tag, bool resetSelectionMode);
+    int32_t currentToolTag() const { return m_allTools ? m_allTools->actionToolTag() : 0; }
+    // The user's pick: a tag without a tool says so.
+    void setCurrentToolFromMenuWithTag(int32_t tag, bool resetSelectionMode);
+    void engageSelectionTool();
+    // -1 leaves the item to other validators.
+    int32_t validateUserInterfaceItem_Tool(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
+
+    // BaseToolDivivirionPoint
+    std::shared_ptr<QorPlatform::AppKit::View> cpView() const override;
+    float cpViewScale() const override;
+    std::shared_ptr<QorPlatform::AppKit::Window> cpWindow() const override { return WindowForSheet(); }
+    void cpPopCurrentActionTool() override;
+    bool isMetric() const override;
+    QorPlatform::Foundation::Point locationInWindowToCoordinate(QorPlatform::Foundation::Point inWindow) const override;
+    QorPlatform::Foundation::Point eventPointToCoordinate(const QorPlatform::AppKit::Event& e) const override;
+    QorPlatform::Foundation::Rect rectToDeviceCoordinates(QorPlatform::Foundation::Rect design) const override;
+    std::shared_ptr<QorPlatform::AppKit::Cursor> namedCursor(const std::string& name) const override;
+
+private:
+    friend class DocumentWindowController;
+    void UpdateDerivedState();
+    void SetTextOfKind(int kind, const std::optional<std::string>& text);
+    void RedrawMainView();
+    void ResizeViewForHoop();
+
+    std::shared_ptr<QorSoftware::libQh4::Background> m_background;
+    // Kept as read and written back unchanged until the splitter properties come.
+    std::shared_ptr<QorSoftware::libQh4::Splitting> m_splitting;
+    CModifyDesignList m_designList;
+    std::shared_ptr<AllTools> m_allTools;
+    std::weak_ptr<View> m_mainView;
+    std::weak_ptr<QorPlatform::AppKit::ScrollView> m_mainScrollView;
+    std::shared_ptr<QORHoopIdentifier> m_hoopId;
+    bool m_ghostMode = false;
+    int32_t m_drawMode = 0;
+    bool m_showCommands = true;
+    bool m_resizeMode = false;
+    int32_t m_sliderLo = 1, m_sliderHi = 1, m_sliderRange = 1;
+    std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopup;
+    bool m_designIsEditable = false;
+    bool m_designIsSplitable = false;
+    bool m_hasStops = false;
+    bool m_controlPanelVisible = true;
+    bool m_documentIsForEditSession = false;
+    int32_t m_editMode = 0;
+    int32_t m_gridState = 0;
+    std::weak_ptr<QorPlatform::AppKit::View> m_controlPanelView, m_controlStripView, m_threadVisibilityView;
+    std::weak_ptr<QorPlatform::AppKit::View> m_topRuler, m_btmRuler, m_lftRuler, m_rhtRuler;
+    std::optional<std::string> m_txNotes, m_txSettings;
+    std::weak_ptr<QorPlatform::Foundation::Object> m_docModalController;
+    std::shared_ptr<DrawStitchesTool> m_drawStitchesTool;
+    std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
+    std::optional<DocumentError> m_lastError;
+};
+
+// A new document with its creation steps done, as the document controller makes them.
+std::shared_ptr<Document> MakeModifyDocument();
+
+} // namespace Modify

@@ -1,0 +1,40 @@
+#include "Apps/Modify/MainMenu.h"
+
+#include "Apps/Modify/SharedData.h"
+
+namespace Modify {
+
+using namespace QorPlatform::AppKit;
+
+std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
+{
+    auto main = QorPlatform::Foundation::Make<Menu>("Main");
+    auto add = [&main](const char* title) {
+        auto menu = QorPlatform::Foundation::Make<Menu>(title);
+        main->AddItem(title, Selector())->SetSubmenu(menu);
+        return menu;
+    };
+    const std::string about = std::string("About ") + kProgramDisplayName;
+    auto app = add(kProgramDisplayName);
+    app->AddItem(about, Sel("orderFrontStandardAboutPanel:"));
+    app->AddItem(MenuItem::SeparatorItem());
+    app->AddItem(std::string("Quit ") + kProgramDisplayName, Sel("terminate:"), "q");
+
+    auto file = add("File");
+    dc.AddDocumentItemsToFileMenu(*file);
+    file->AddItem(MenuItem::SeparatorItem());
+    file->AddItem("Quit", Sel("terminate:"));
+
+    auto edit = add("Edit");
+    edit->AddItem("Undo", Sel("undo:"), "z");
+    edit->AddItem("Redo", Sel("redo:"), "Z");
+
+    auto window = add("Window");
+    window->AddItem("Zoom", Sel("performZoom:"));
+
+    auto help = add("Help");
+    help->AddItem(about, Sel("orderFrontStandardAboutPanel:"));
+    return main;
+}
+
+} // namespace Modify

@@ -1,0 +1,166 @@
+#include "Apps/Modify/ModifyProgram.h"
+
+#include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/Doc/DocumentController.h"
+#include "Apps/Modify/Doc/DocumentWindowController.h"
+#include "Apps/Modify/MainMenu.h"
+#include "Apps/Modify/SharedData.h"
+#include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
+#include "Fundamentals/SettingsProvider/Singleton.h"
+#include "Hoops/HoopsUpdate.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ApplicationMain.h"
+#include "Platform/AppKit/Qt/QtApplication.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ProgramInformation.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "SharedCode/FileTypes.h"
+#include "SharedCode/ProgramSetup.h"
+#include "SkeinhubUI1/Core/FrameworkEntry.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Modify {
+
+using namespace QorPlatform;
+using namespace QorSoftware;
+
+namespace {
+
+constexpr const char* kProgramName = "qor-modify";
+constexpr const char* kUsage =
+    "Usage: qor-modify [--screenshot FILE] [--edit-qh4-in-stitch-editor] [FILE...]\n"
+    "The stitch editor: opens each design (Qh4 containers and the machine formats) in a window of its own.\n"
+    "  --screenshot FILE              write the first document window's PNG once it has settled, then quit\n"
+    "                                 (always a new instance, which never hands its files to a running one)\n"
+    "  --edit-qh4-in-stitch-editor    serve an edit session of the program that started this one\n"
+    "  --help                         show this help\n"
+    "  --version                      show the version\n";
+
+class ModifySettingsProvider : public SettingsProvider::DefaultSettingsProvider {
+public:
+    explicit ModifySettingsProvider(bool flag) : DefaultSettingsProvider(flag) {}
+    SettingsProvider::ISettingsProvider* Clone() const override { return new ModifySettingsProvider(*this); }
+};
+
+} // namespace
+
+void RunStartupSteps(const StartupCalls* calls)
+{
+    if (calls) {
+        calls->installSettingsProvider();
+        calls->initializeHoops();
+        calls->initializeFramework();
+        return;
+    }
+    {
+        // The lock's set keeps a copy of its own.
+        const ModifySettingsProvider provider(true);
+        SettingsProvider::Singleton::Lock lock;
+        lock.set(provider);
+    }
+    Hoops::Sqlite::InitializeHoopsOnMac();
+    {
+        SettingsProvider::Singleton::Lock lock;
+        InitSettingsProvider_QorUIFramework(lock.get());
+    }
+}
+
+// ---- the delegate
+
+void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
+{
+    using Foundation::Value;
+    c.Method("applicationWillFinishLaunching:", [](ProgramDelegate& d, const Value&) { d.applicationWillFinishLaunching(); })
+        .Method("applicationDidFinishLaunching:", [](ProgramDelegate& d, const Value&) { d.applicationDidFinishLaunching(); })
+        .Method("applicationShouldOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return true; })
+        .Method("applicationOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return false; })
+        .Method("applicationShouldTerminateAfterLastWindowClosed:",
+                [](ProgramDelegate&, const Value&) { return DocumentController::startedWithEditSession(); });
+    c.Action("orderFrontStandardAboutPanel:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
+        AppKit::Application::Shared()->OrderFrontStandardAboutPanel({});
+    });
+    c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
+        if (auto window = AppKit::Application::Shared()->MainWindow())
+            window->PerformZoom();
+    });
+}
+
+void ProgramDelegate::applicationWillFinishLaunching()
+{
+    // After the launch's own openings (a later turn of the main loop): an untitled
+    // document only when the launch opened nothing.
+    Foundation::DispatchAsyncMain([] {
+        auto dc = AppKit::DocumentController::Shared();
+        if (!dc || !dc->Documents().empty())
+            return;
+        std::string error;
+        if (!dc->OpenUntitledDocumentAndDisplay(true, error))
+            Foundation::Log("Untitled document: %s", error.c_str());
+    });
+}
+
+void ProgramDelegate::applicationDidFinishLaunching()
+{
+    auto dc = AppKit::DocumentController::Shared();
+    for (const auto& file : m_launchFiles)
+        dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
+    dc->OfferLeftoverAutosaves();
+}
+
+std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files)
+{
+    auto app = AppKit::Application::Shared();
+    if (app->DefaultsDomain().empty())
+        app->SetDefaultsDomain(kModifyDefaultsDomain);
+    if (auto* defaults = app->Defaults())
+        ConfigureSettings::RegisterSettingDefaults(*defaults);
+    auto dc = DocumentController::load();
+    RegisterDocumentLayout();
+    app->SetMainMenu(MakeModifyMainMenu(*dc));
+    dc->StartAutosaving();
+    auto delegate = Foundation::Make<ProgramDelegate>();
+    delegate->SetLaunchFiles(files);
+    app->SetDelegate(delegate);
+    return delegate;
+}
+
+int ModifyMain(int argc, char** argv)
+{
+    const Services::ProgramLifetime lifetime;
+    bool editSession = false;
+    const auto line = Services::ParseDocumentProgramCommandLine(kProgramName, kUsage, argc, argv, [&](const std::string& a) {
+        if (a != kEditSessionArgument)
+            return false;
+        editSession = true;
+        return true;
+    });
+    if (line.exitStatus)
+        return *line.exitStatus;
+    const std::string& screenshot = line.screenshot;
+    const std::vector<std::string> files = Services::DocumentFilesFromArguments(kProgramName, line.arguments);
+
+    Foundation::SetProgramInformation(Foundation::kProgramNameKey, kProgramDisplayName);
+    Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, QOR_SUITE_VERSION);
+    Foundation::SetProgramInformation(Foundation::kProgramBuildKey, QOR_BUILD_NUMBER);
+
+    RunStartupSteps();
+    DocumentController::setupParamsWithArgc(argc, argv);
+    auto app = AppKit::Application::Shared();
+    app->SetDefaultsDomain(kModifyDefaultsDomain);
+    std::shared_ptr<void> accepting;
+    // The instigator of an edit session talks to the process it launched.
+    if (screenshot.empty() && !editSession) {
+        if (const auto status = AppKit::HandOverOrAcceptLaterStarts(kModifyDefaultsDomain, files, accepting, kProgramName))
+            return *status;
+    }
+    auto delegate = PrepareModifyApplication(files);
+    // The screenshot is scheduled on the main loop's first turn, after launching opened the files.
+    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
+                                                           [](std::function<void()> f) { Foundation::DispatchAsyncMain(std::move(f)); });
+}
+
+} // namespace Modify

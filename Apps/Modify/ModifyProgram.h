@@ -1,0 +1,45 @@
+#pragma once
+// The stitch editor's start: the engine's process-wide services in their fixed order
+// (settings provider, hoop catalogue, the user-interface library's provider), the launch
+// argument, the application with its document controller, menu and delegate, and the
+// command line.
+#include "Platform/Foundation/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Modify {
+
+// What the start-up calls, in order (tests record it).
+struct StartupCalls {
+    std::function<void()> installSettingsProvider;
+    std::function<void()> initializeHoops;
+    std::function<void()> initializeFramework;
+};
+// Steps 1 to 4 of the start; the real services when `calls` is null.
+void RunStartupSteps(const StartupCalls* calls = nullptr);
+
+// Opens the launch files when launching finishes, an untitled document when none
+// opened; quits with its last window in an edit-session process.
+class ProgramDelegate : public QorPlatform::Foundation::Object {
+    QOR_OBJECT(Modify::ProgramDelegate, QorPlatform::Foundation::Object)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<ProgramDelegate>& c);
+    void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+
+private:
+    std::vector<std::string> m_launchFiles;
+};
+
+// The application as the editor runs it: defaults domain and settings, the document
+// controller, the menu bar, autosave and the delegate that opens `files`.
+std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files);
+
+// qor-modify [--screenshot FILE] [--edit-qh4-in-stitch-editor] [FILE...]; --help, --version.
+int ModifyMain(int argc, char** argv);
+
+} // namespace Modify

@@ -1,0 +1,190 @@
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+
+#include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/Drawing/CacheMap.h"
+#include "Apps/Modify/View/View.h"
+#include "GeometryDrawing/CurveToPath.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
+
+#include <cmath>
+
+namespace Modify {
+
+using namespace QorPlatform;
+using Foundation::Rect;
+
+void DrawToolBase::Describe(Foundation::ClassBuilder<DrawToolBase>& c)
+{
+    c.Method("drawRect:forLayer:", [](DrawToolBase& t, const Foundation::Value& v) {
+        auto request = std::dynamic_pointer_cast<ToolDrawRequest>(v.AsObject());
+        if (request && request->context)
+            t.drawRect(request->rect, request->layer, *request->context);
+    });
+}
+
+std::shared_ptr<Document> DrawToolBase::document() const
+{
+    return std::dynamic_pointer_cast<Document>(connectionPoint());
+}
+
+namespace {
+
+QorPlatform::Graphics::RectF HoopRect(const Document& doc)
+{
+    const auto hoop = doc.hoopId();
+    const auto size = hoop ? hoop->hoopSize() : QorPlatform::Graphics::SizeF{};
+    return {-size.width / 2, -size.height / 2, size.width, size.height};
+}
+
+} // namespace
+
+// ---- grid (layer 22)
+
+void DrawGridTool::drawRect(Rect, int32_t layer, QorPlatform::Graphics::GraphicsContext& context)
+{
+    auto doc = document();
+    if (layer != kLayerGrid || !doc || doc->gridState() == 0 || !doc->hoopId())
+        return;
+    auto& settings = SharedData::configureSettings();
+    const auto colour = settings.GridColour().value_or(QORConfigureSettingsBase::kDefaultGrid);
+    const auto hoop = doc->hoopId()->hoopSize();
+    context.SaveState();
+    QorSoftware::ObjC::DrawGrid(context, hoop, settings.value_gridSize() * kGridUnitsPerMillimetre, doc->cpViewScale(),
+                                colour);
+    context.RestoreState();
+    // The split cuts join with the splitter properties.
+}
+
+// ---- hoop (layer 18)
+
+void DrawHoopTool::drawRect(Rect, int32_t layer, QorPlatform::Graphics::GraphicsContext& context)
+{
+    auto doc = document();
+    if (layer != kLayerHoop || !doc || !doc->hoopId() || !SharedData::hoopDatabase())
+        return;
+    context.SaveState();
+    for (int drawType : {0, 2, 1})
+        doc->hoopId()->drawHoopForDrawType(drawType, doc->cpViewScale());
+    context.RestoreState();
+}
+
+// ---- stitches (layer 20)
+
+std::pair<Rect, Rect> DrawStitchesTool::calculateVisibleRect() const
+{
+    auto doc = document();
+    auto view = doc ? doc->mainView() : nullptr;
+    if (!view)
+        return {};
+    const Rect design = view->adjustRectToZoomAnd00(view->VisibleRect());
+    const double scale = double(doc->cpViewScale()) * (view->GetWindow() ? view->GetWindow()->BackingScaleFactor() : 1.0);
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {};
+    // Whole device pixels with a margin, so cached pictures meet without seams.
+    const double x0 = std::floor(design.origin.x * scale - kVisibleRectMarginPixels);
+    const double y0 = std::floor(design.origin.y * scale - kVisibleRectMarginPixels);
+    const double x1 = std::ceil((design.origin.x + design.size.width) * scale + kVisibleRectMarginPixels);
+    const double y1 = std::ceil((design.origin.y + design.size.height) * scale + kVisibleRectMarginPixels);
+    const Rect pixels{{x0, y0}, {x1 - x0, y1 - y0}};
+    const Rect back{{x0 / scale, y0 / scale}, {(x1 - x0) / scale, (y1 - y0) / scale}};
+    return {back, pixels};
+}
+
+DrawStitchesTool::CachingChoice DrawStitchesTool::ChooseCaching() const
+{
+    CachingChoice c;
+    if (m_isRangeScrolling) {
+        c.cache = &cacheForVisibleView;
+        c.activeUsesCache = false;
+    } else if (m_isZoomSliding || m_isScrolling) {
+        c.cache = &cacheForDesign;
+        c.visibleRectsEmpty = true;
+    } else {
+        c.cache = &cacheForVisibleView;
+    }
+    return c;
+}
+
+void DrawStitchesTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics::GraphicsContext& context)
+{
+    auto doc = document();
+    if (layer != kLayerStitches || !doc)
+        return;
+    const auto& list = doc->designList();
+    const auto active = list.ActiveEntry();
+    const auto choice = ChooseCaching();
+    DrawingParams params;
+    params.viewScale = doc->cpViewScale();
+    params.drawMode = doc->drawMode();
+    params.showCommands = doc->showCommands();
+    params.dirtyRect[0] = rect.origin.x;
+    params.dirtyRect[1] = rect.origin.y;
+    params.dirtyRect[2] = rect.size.width;
+    params.dirtyRect[3] = rect.size.height;
+    if (!choice.visibleRectsEmpty) {
+        const auto [design, pixels] = calculateVisibleRect();
+        const double d[4] = {design.origin.x, design.origin.y, design.size.width, design.size.height};
+        const double p[4] = {pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height};
+        std::copy(d, d + 4, params.visibleRect);
+        std::copy(p, p + 4, params.visibleRectPx);
+    }
+    params.cache = choice.cache;
+    params.context = &context;
+    context.SaveState();
+    for (const auto& entry : list.designs) {
+        if (!entry || entry == active)
+            continue;
+        params.ghostMode = doc->ghostMode();
+        params.useCache = true;
+        params.active = 0;
+        DrawNonActive(entry, params);
+    }
+    if (active) {
+        params.ghostMode = doc->ghostMode();
+        params.useCache = choice.activeUsesCache;
+        params.active = 1;
+        DrawActive(active, params);
+    }
+    context.RestoreState();
+}
+
+// ---- background (layer 0)
+
+void DrawBackgroundWithTextureTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics::GraphicsContext& context)
+{
+    auto doc = document();
+    if (layer != kLayerBackground || !doc)
+        return;
+    // The dirty rectangle, not an unbounded one, which overflows the graphics backends'
+    // fixed-point coordinates.
+    const auto colour = SharedData::configureSettings().BackgroundColour().value_or(QORConfigureSettingsBase::kDefaultBackground);
+    context.FillRect({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}, colour,
+                     QorPlatform::Graphics::CompositingOperation::SourceOver);
+    auto hoop = HoopRect(*doc);
+    hoop.x -= kTextureMargin;
+    hoop.y -= kTextureMargin;
+    hoop.width += 2 * kTextureMargin;
+    hoop.height += 2 * kTextureMargin;
+    drawTextureWithCurrentZoom(doc->cpViewScale(), Rect{{hoop.x, hoop.y}, {hoop.width, hoop.height}}, context);
+}
+
+void DrawBackgroundWithTextureTool::drawTextureWithCurrentZoom(float zoom, Rect rect, QorPlatform::Graphics::GraphicsContext& context)
+{
+    auto texture = SharedData::configureSettings().TextureImage();
+    if (!texture || !(zoom > 0) || !std::isfinite(zoom))
+        return;
+    const auto size = texture->Size();
+    context.SaveState();
+    // The tiling draws into the current context.
+    auto previous = QorPlatform::Graphics::GraphicsContext::CurrentContext();
+    QorPlatform::Graphics::GraphicsContext::SetCurrentContext(context.shared_from_this());
+    // The texture keeps its size on screen at every zoom.
+    QorHelpers::DrawTiledInRect(*texture, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}, 0,
+                                {size.width / zoom, size.height / zoom}, {0, 0}, 1.0f);
+    QorPlatform::Graphics::GraphicsContext::SetCurrentContext(previous);
+    context.RestoreState();
+}
+
+} // namespace Modify

@@ -1,0 +1,62 @@
+#include "Apps/Modify/tests/ModifyFixture.h"
+
+#include "Platform/AppKit/Application.h"
+#include "SkeinhubUI1/Core/EmbellishmentCaution.h"
+
+#include <filesystem>
+
+namespace Modify::Testing {
+
+using namespace QorPlatform;
+
+ModifyTest::ModifyTest()
+{
+    static bool started = false;
+    if (!started) {
+        RunStartupSteps();
+        started = true;
+    }
+    DocumentController::ResetLaunchStateForTesting();
+    QorSoftware::ObjC::ResetEmbellishmentWarningsForTesting();
+}
+
+ModifyTest::~ModifyTest()
+{
+    for (const auto& doc : std::vector(AppKit::DocumentController::Shared()->Documents()))
+        doc->Close();
+    harness.RunUntilIdle();
+    DocumentController::ResetLaunchStateForTesting();
+}
+
+void ModifyTest::Launch(const std::vector<std::string>& files)
+{
+    auto app = AppKit::Application::Shared();
+    app->SetArguments(files);
+    delegate = PrepareModifyApplication(files);
+    app->FinishLaunching();
+    harness.RunUntilIdle();
+}
+
+std::vector<std::shared_ptr<Document>> ModifyTest::Docs()
+{
+    std::vector<std::shared_ptr<Document>> out;
+    for (const auto& d : AppKit::DocumentController::Shared()->Documents())
+        out.push_back(std::dynamic_pointer_cast<Document>(d));
+    return out;
+}
+
+std::shared_ptr<Document> ModifyTest::Doc(size_t i)
+{
+    auto docs = Docs();
+    return i < docs.size() ? docs[i] : nullptr;
+}
+
+std::string ModifyTest::Flower()
+{
+    const std::string path = Temp("Flower.qh4");
+    std::error_code ec;
+    std::filesystem::copy_file(QOR_SAMPLE_DESIGN, path, std::filesystem::copy_options::overwrite_existing, ec);
+    return path;
+}
+
+} // namespace Modify::Testing

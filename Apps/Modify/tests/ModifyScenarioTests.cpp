@@ -1,0 +1,282 @@
+// The stitch editor driven as a user drives it: the sample opened from the command line
+// and shown over fabric and hoop, saved and read back through the engine; a machine file
+// opened untitled and saved as a Qh4 container in My Designs; a container holding
+// lettering answered No, then Yes; Open Recent; files that do not open.
+#include "Apps/Modify/tests/ModifyFixture.h"
+
+#include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
+#include "Apps/Modify/View/View.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Window.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "StEdCommon/Application/OpenDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace Modify;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+StitchEditing::OpenResult ReadBack(const std::string& path)
+{
+    return StitchEditing::OpenZudizoRuzodeDesignFromFile(fs::path(path).wstring(), {});
+}
+
+// Whether a pixel of the window lies within `tolerance` of the colour on every channel.
+bool ShowsColour(const Window& window, uint32_t rgb, int tolerance)
+{
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    for (uint32_t p : window.BackingStore()) {
+        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+        if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+class ModifyScenarioTest : public Modify::Testing::ModifyTest {};
+
+} // namespace
+
+TEST_F(ModifyScenarioTest, TheSampleOpensShowsItsThreadsInTheHoopAndSavesBack)
+{
+    const std::string flower = Flower();
+    Launch({flower});
+    ASSERT_EQ(Docs().size(), 1u);
+    auto doc = Doc();
+    auto window = doc->WindowForSheet();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Title(), "Flower");
+    EXPECT_EQ(doc->FileType(), kQh4DocumentType);
+    EXPECT_FALSE(doc->IsDocumentEdited());
+    ASSERT_FALSE(doc->designList().designs.empty());
+    EXPECT_EQ(doc->designList().activeDesign, doc->designList().designs.size() - 1);
+    ASSERT_TRUE(doc->hoopId());
+    EXPECT_TRUE(doc->designIsEditable());
+
+    // The view fits the hoop and its margin.
+    auto view = doc->mainView();
+    ASSERT_TRUE(view);
+    const auto hoop = doc->hoopId()->hoopSize();
+    EXPECT_DOUBLE_EQ(view->DocumentSize().width, hoop.width + kDocumentSizeMargin);
+
+    // Flat drawing shows each thread colour as it is.
+    doc->setDrawMode(kDrawModeFlat);
+    window->Display();
+    const auto& design = *doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    for (size_t i = 0; i < design.GetColourCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(ShowsColour(*window, design.GetColour(i).colours.front().rgb, 24));
+    }
+    // The background colour shows round the hoop.
+    const auto bg = QORConfigureSettingsBase::kDefaultBackground;
+    EXPECT_TRUE(ShowsColour(*window, uint32_t(bg.red * 255 + 0.5) | uint32_t(bg.green * 255 + 0.5) << 8 | uint32_t(bg.blue * 255 + 0.5) << 16, 40));
+
+    // Save writes the container back: stitches, threads and hoop as they were.
+    const auto opened = ReadBack(flower);
+    doc->UpdateChangeCount(DocumentChange::Done);
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->IsDocumentEdited());
+    const auto saved = ReadBack(flower);
+    ASSERT_FALSE(saved.failed);
+    ASSERT_EQ(saved.designs.size(), opened.designs.size());
+    for (size_t i = 0; i < saved.designs.size(); ++i) {
+        const auto& a = *opened.designs[i].design;
+        const auto& b = *saved.designs[i].design;
+        EXPECT_EQ(a.GetStitchCount(), b.GetStitchCount());
+        ASSERT_EQ(a.GetColourCount(), b.GetColourCount());
+        for (size_t c = 0; c < a.GetColourCount(); ++c)
+            EXPECT_EQ(a.GetColour(c).colours, b.GetColour(c).colours);
+    }
+    // The document's hoop: the file's, or the default hoop it opened in.
+    ASSERT_TRUE(saved.hoop);
+    if (opened.hoop) {
+        EXPECT_EQ(*saved.hoop, *opened.hoop);
+    }
+    EXPECT_EQ(saved.hoop->ID, doc->hoopId()->hoopId());
+}
+
+TEST_F(ModifyScenarioTest, AMachineFileOpensUntitledAndSavesAsQh4InMyDesigns)
+{
+    const std::string flower = Flower();
+    const std::string dst = Temp("Rose.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(dst, Services::Testing::Blocks(2)));
+    Launch({flower, dst});
+    ASSERT_EQ(Docs().size(), 2u);
+    auto imported = Doc(1);
+    EXPECT_FALSE(imported->HasFile());
+    EXPECT_EQ(imported->DisplayName(), "Rose");
+    EXPECT_EQ(imported->FileType(), kQh4DocumentType);
+    EXPECT_EQ(imported->WindowForSheet()->Title(), "Rose");
+
+    auto file = Application::Shared()->MainMenu()->ItemWithTitle("File")->Submenu();
+    auto recent = file->ItemWithTitle("Open Recent")->Submenu();
+    AppKit::DocumentController::Shared()->UpdateOpenRecentMenu(*recent);
+    std::vector<std::string> titles;
+    for (const auto& item : recent->Items())
+        titles.push_back(item->Title());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Flower.qh4"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Rose.dst"), titles.end());
+
+    const auto dstBytes = Services::Testing::ReadBytes(dst);
+    imported->WindowForSheet()->MakeKeyAndOrderFront();
+    std::string folder;
+    std::vector<std::string> allowed;
+    const std::string target = Home("/Skeinhub/My Designs/Rose.qh4");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
+        folder = r.panel->DirectoryURL();
+        allowed = r.panel->AllowedFileTypes();
+        r.panel->SetURLs({Foundation::Url::FileUrlWithPath(target).AbsoluteString()});
+        return kModalResponseOK;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(folder, Home("/Skeinhub/My Designs/"));
+    EXPECT_EQ(allowed, std::vector<std::string>{"qh4"});
+    const auto saved = ReadBack(target);
+    ASSERT_FALSE(saved.failed);
+    EXPECT_EQ(saved.designs.size(), 1u);
+    EXPECT_EQ(Services::Testing::ReadBytes(dst), dstBytes);
+    EXPECT_EQ(imported->WindowForSheet()->Title(), "Rose");
+}
+
+TEST_F(ModifyScenarioTest, LetteringAsksOnceAndNoLeavesNoWindow)
+{
+    Qh4::EmbIO::RegisterExtraChunks();
+    auto lettered = [] {
+        auto d = Services::Testing::Blocks(2);
+        auto l = std::make_shared<Qh4::RecreationParams::CEmbLetteringParam>();
+        l->Text = "Abc";
+        d->SetRecreationParams(l);
+        return d;
+    };
+    const std::string path = Temp("Name.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(path, {lettered(), lettered()}));
+    Launch({});
+    const size_t before = Docs().size();
+    for (const long answer : {kAlertSecondButtonReturn, kAlertFirstButtonReturn}) {
+        SCOPED_TRACE(answer);
+        std::vector<std::string> asked;
+        auto respond = [&](ModalRequest& r) {
+            if (r.alert)
+                asked.push_back(r.alert->MessageText());
+            return r.alert && r.alert->MessageText().starts_with("This design contains") ? answer : kAlertFirstButtonReturn;
+        };
+        harness.AnswerModal(respond);
+        // No fails the open, which says so.
+        if (answer == kAlertSecondButtonReturn)
+            harness.AnswerModal(respond);
+        AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+        harness.RunUntilIdle();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_TRUE(asked.front().starts_with("This design contains design information that would be fixed"));
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const std::string& t) { return t.starts_with("This design"); }), 1);
+        if (answer == kAlertSecondButtonReturn) {
+            EXPECT_EQ(Docs().size(), before);
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_NE(asked.back().find("could not be opened"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(Docs().size(), before + 1);
+        for (const auto& entry : Docs().back()->designList().designs)
+            EXPECT_EQ(entry->zudizoRuzodeDesign->subDesign->GetRecreationParams(), nullptr);
+        Docs().back()->Close();
+        harness.RunUntilIdle();
+    }
+    // With the setting off it opens without a question.
+    SharedData::configureSettings().SetNumberForKey("warnDesignsWillBeFixed", Foundation::Value(false));
+    AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Docs().size(), before + 1);
+    SharedData::configureSettings().SetNumberForKey("warnDesignsWillBeFixed", Foundation::Value(true));
+}
+
+TEST_F(ModifyScenarioTest, FilesThatDoNotOpenSayWhyAndLeaveNoWindow)
+{
+    Launch({});
+    const size_t before = Docs().size();
+    const auto flowerBytes = Services::Testing::ReadBytes(QOR_SAMPLE_DESIGN);
+    const std::string pes = Temp("real.pes");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(pes, Services::Testing::Blocks(1)));
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty.qh4", {}},
+        {"one.qh4", {0x51}},
+        {"half.qh4", std::vector<uint8_t>(flowerBytes.begin(), flowerBytes.begin() + flowerBytes.size() / 2)},
+        {"pes.qh4", Services::Testing::ReadBytes(pes)},
+        {"empty.dst", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(c.name);
+        Services::Testing::WriteBytes(path, c.bytes);
+        std::string said;
+        harness.AnswerModal([&](ModalRequest& r) {
+            if (r.alert)
+                said = r.alert->MessageText() + " " + r.alert->InformativeText();
+            return kAlertFirstButtonReturn;
+        });
+        AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+        harness.RunUntilIdle();
+        EXPECT_EQ(Docs().size(), before);
+        EXPECT_FALSE(said.empty());
+    }
+    // No regular file: a folder and a FIFO, which is never waited on; a name that is no UTF-8.
+    const std::string folder = Temp("folder.qh4"), fifo = Temp("pipe.qh4"), odd = Temp("\xff\xfe.qh4");
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Services::Testing::WriteBytes(odd, {0x51, 0x48});
+    for (const std::string& path : {folder, fifo, odd}) {
+        std::string said;
+        harness.AnswerModal([&](ModalRequest& r) {
+            if (r.alert)
+                said = r.alert->MessageText();
+            return kAlertFirstButtonReturn;
+        });
+        AppKit::DocumentController::Shared()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true);
+        harness.RunUntilIdle();
+        EXPECT_EQ(Docs().size(), before);
+        EXPECT_FALSE(said.empty());
+    }
+}
+
+TEST_F(ModifyScenarioTest, FileNewOpensAnUntitledDocumentInTheDefaultHoopAndHelpShowsAbout)
+{
+    Launch({});
+    ASSERT_EQ(Docs().size(), 1u); // the launch's untitled document
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    harness.RunUntilIdle();
+    ASSERT_EQ(Docs().size(), 2u);
+    auto doc = Docs().back();
+    EXPECT_FALSE(doc->HasFile());
+    EXPECT_FALSE(doc->IsDocumentEdited());
+    const auto hoop = SharedData::configureSettings().defaultHoop();
+    ASSERT_TRUE(hoop && doc->hoopId());
+    EXPECT_TRUE(doc->hoopId()->isEqual(hoop.get()));
+    ASSERT_TRUE(harness.ChooseMenuItem("Help/About Lumarin Modify"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(Application::Shared()->AboutPanel());
+    EXPECT_TRUE(Application::Shared()->AboutPanel()->IsVisible());
+}
