@@ -597,11 +597,12 @@ std::shared_ptr<IBaseElement> CEditingWindowDocument::GetCurrentSelection()
     return view ? view->GetCurrentSelection() : nullptr;
 }
 
-EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document, AppKit::Rect frame)
+EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document, AppKit::Rect frame,
+                                std::shared_ptr<CEmbroideryViewWindow> designView)
 {
     EditingWindow w;
     w.window = Foundation::Make<AppKit::Window>(frame);
-    auto design = std::make_shared<CEmbroideryViewWindow>(document);
+    auto design = designView ? std::move(designView) : std::make_shared<CEmbroideryViewWindow>(document);
     const AppKit::Rect content = Foundation::MakeRect(0, 0, frame.size.width, frame.size.height);
     w.view = Foundation::Make<EmbroideryEditingView>(content, design);
     w.view->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);

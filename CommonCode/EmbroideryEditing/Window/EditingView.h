@@ -218,8 +218,10 @@ struct EditingWindow {
 
 // A window over the document with its editing view filling the content, showing the
 // designs (or the default area when there are none); the document's settings go to
-// the view and its steps to the window's undo manager.
+// the view and its steps to the window's undo manager. designView: a program's own
+// design view over the document (else a plain one).
 EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document,
-                                QorPlatform::AppKit::Rect frame);
+                                QorPlatform::AppKit::Rect frame,
+                                std::shared_ptr<CEmbroideryViewWindow> designView = nullptr);
 
 } // namespace QorSoftware::EmbroideryEditing
