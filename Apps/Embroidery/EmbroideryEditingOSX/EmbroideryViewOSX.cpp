@@ -30,6 +30,17 @@ optional<int32_t> QuickAppliqueMarginUnits(double millimetres)
     return int32_t(units < 0 ? -std::floor(-units + 0.5) : std::floor(units + 0.5));
 }
 
+namespace {
+
+// The fields the bead sheet sets; pressing OK after Apply with nothing new is no step.
+bool SameBeadSheetSettings(const BeadsElement& a, const BeadsElement& b)
+{
+    return a.BeadType == b.BeadType && a.Size == b.Size && a.Colour == b.Colour && a.Spacing == b.Spacing &&
+           a.Rotation == b.Rotation && a.FollowLine == b.FollowLine;
+}
+
+} // namespace
+
 // AppliqueFabricSheets
 
 std::shared_ptr<AppKit::Window> AppliqueFabricSheets::MakeFabricSheet(const Qh4::AppliqueData* current)
@@ -141,6 +152,8 @@ void CEmbroideryViewOSX::UI_EditDecorationProperties(BeadsElement settings, bool
         if (!document)
             return;
         const BeadsElement next = controller.beadInfoUI() ? controller.beadInfoUI()->qh4BeadsElement() : BeadsElement{};
+        if (SameBeadSheetSettings(next, *lastApplied))
+            return;
         if (document->UpdateSelectedDecorations(*lastApplied, next, allowRotationAndLine)) {
             *lastApplied = next;
             self->RedrawView();
