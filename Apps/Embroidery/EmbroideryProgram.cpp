@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/AppDocumentController.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/MainMenu.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "Databases/DefaultUserThreads.h"
@@ -80,6 +81,7 @@ void RunStartupSteps()
         InitSettingsProvider_QorUIFramework(lock.get());
     }
     EmbroideryEditing::InstallConfigureSettings(kEmbroideryDefaultsDomain);
+    InstallDecorationPropertiesSheet();
     Data::InitializeWithDefaultUserThreads(false);
 }
 

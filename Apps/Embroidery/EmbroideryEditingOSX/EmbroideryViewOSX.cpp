@@ -1,10 +1,13 @@
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/ContextMenuBuilderOSX.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Window.h"
 #include "Qh4/Emb/AppliqueData.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
@@ -40,6 +43,18 @@ bool SameBeadSheetSettings(const BeadsElement& a, const BeadsElement& b)
 }
 
 } // namespace
+
+void InstallDecorationPropertiesSheet()
+{
+    EmbroideryEditing::SetEditDecorationPropertiesHook([](const BeadsElement& kind, bool allowRotationAndLine) {
+        auto window = AppKit::Application::Shared()->KeyWindow();
+        auto wc = window ? std::dynamic_pointer_cast<EmbroideryWindowsController>(window->GetWindowController()) : nullptr;
+        auto view = wc && wc->EditingView() ? std::dynamic_pointer_cast<CEmbroideryViewOSX>(wc->EditingView()->DesignView())
+                                            : nullptr;
+        if (view)
+            view->UI_EditDecorationProperties(kind, allowRotationAndLine, nullptr);
+    });
+}
 
 // AppliqueFabricSheets
 
@@ -129,6 +144,11 @@ void CEmbroideryViewOSX::OnBackgroundChanged()
 {
     if (auto wc = MainController())
         wc->updateBackground();
+}
+
+std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> CEmbroideryViewOSX::MakeContextMenuBuilder()
+{
+    return std::make_unique<CContextMenuBuilderOSX>(GetDocument());
 }
 
 // The sheets make the edit themselves; the engine's callers pass no answer.

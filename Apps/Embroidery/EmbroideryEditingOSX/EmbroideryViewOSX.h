@@ -29,6 +29,10 @@ private:
     std::shared_ptr<AppliqueSelectionWC> m_shown;
 };
 
+// The bead kinds of a bead line's context menu open the bead sheet of the key window's
+// design view. Called once at start.
+void InstallDecorationPropertiesSheet();
+
 class CEmbroideryViewOSX : public EmbroideryEditing::CEmbroideryViewWindow,
                            public std::enable_shared_from_this<CEmbroideryViewOSX> {
 public:
@@ -43,6 +47,7 @@ public:
     void OnCurrentToolChanged() override;
     void OnNewBackgroundLoaded() override;
     void OnBackgroundChanged() override;
+    std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> MakeContextMenuBuilder() override;
 
     // The bead decorations sheet; Apply and OK update the beads from what was applied
     // last, so that each press compares with the one before.

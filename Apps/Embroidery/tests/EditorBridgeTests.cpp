@@ -9,6 +9,8 @@
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
+#include "Platform/AppKit/Event.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
@@ -188,6 +190,43 @@ TEST_F(EditorBridgeTest, BeadSheetAppliesFromTheLastAppliedAndOneUndoStepsBack)
     EXPECT_EQ(EditTitle(0), "Undo Modify decoration properties");
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Modify decoration properties"));
     EXPECT_EQ(BeadSize(*CurrentBeads()), 30);
+}
+
+// The user's road: a right click on the beads offers the bead kind with its picture;
+// choosing it opens the bead sheet on the document's window.
+TEST_F(EditorBridgeTest, RightClickOnBeadsOpensTheBeadSheet)
+{
+    QorTest::ScratchFolder folder;
+    folder.write("beads/b.qorres",
+                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
+                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
+                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
+                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    AddBeadLine();
+    auto view = doc->mainWindowController()->EditingView();
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView({150, 0}, nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    std::string bead;
+    for (const auto& item : menu->Items())
+        if (item->Title().rfind("Stone tip", 0) == 0) {
+            bead = item->Title();
+            EXPECT_TRUE(item->IsEnabled());
+            EXPECT_TRUE(item->Image());
+        }
+    ASSERT_FALSE(bead.empty());
+    harness.AnswerContextMenu(bead);
+    harness.RightClick(view, {150, 0});
+    harness.RunUntilIdle();
+    auto sheet = SheetController<QorDecorationsWC>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->enabledRotation());
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+    harness.RunUntilIdle();
 }
 
 TEST_F(EditorBridgeTest, CancelledBeadSheetChangesNothing)

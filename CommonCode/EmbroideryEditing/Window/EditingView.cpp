@@ -162,6 +162,11 @@ void CEmbroideryViewWindow::DesignColourHighLightOff(std::shared_ptr<IDesignColo
         Redraw();
 }
 
+std::unique_ptr<CContextMenuBuilderWindow> CEmbroideryViewWindow::MakeContextMenuBuilder()
+{
+    return std::make_unique<CContextMenuBuilderWindow>(GetDocument());
+}
+
 // CContextMenuBuilderWindow
 
 std::wstring CContextMenuBuilderWindow::GetNameForMyObjectType(unsigned) { return {}; }
@@ -461,7 +466,8 @@ void EmbroideryEditingView::DeleteAction()
 
 std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
 {
-    CContextMenuBuilderWindow builder(m_design->GetDocument());
+    const auto built = m_design->MakeContextMenuBuilder();
+    CContextMenuBuilderWindow& builder = *built;
     if (!CurrentView().BuildContextMenu(builder))
         return nullptr;
     builder.AddSeparator(false);
@@ -479,7 +485,8 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
         return;
     // A greyed entry does nothing, however it was chosen.
     {
-        CContextMenuBuilderWindow shown;
+        const auto shownBuilder = m_design->MakeContextMenuBuilder();
+        CContextMenuBuilderWindow& shown = *shownBuilder;
         CurrentView().BuildContextMenu(shown);
         if (const auto* item = shown.FindItem(int32_t(itemId))) {
             auto adjusted = *item;
@@ -488,9 +495,9 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
                 return;
         }
     }
-    CContextMenuBuilderWindow builder;
+    const auto launching = m_design->MakeContextMenuBuilder();
     optional<ContextMenuCommand> command;
-    const bool launched = CurrentView().LaunchCommand(builder, int(itemId), command);
+    const bool launched = CurrentView().LaunchCommand(*launching, int(itemId), command);
     bool changed = launched && !command;
     // A command handed back in stitch-edit mode is not the document's to run.
     if (command && m_stitchEdit)

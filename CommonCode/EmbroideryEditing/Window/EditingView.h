@@ -22,6 +22,7 @@ namespace QorSoftware::EmbroideryEditing {
 
 class EmbroideryEditingView;
 class CEmbroideryStEditViewOSX;
+class CContextMenuBuilderWindow;
 
 // Points of the window become design coordinates within this range; a point that is
 // not a number reaches no tool.
@@ -72,6 +73,9 @@ public:
                          int stitchIndex, UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer) override;
     void DesignColourHighLightOn(std::shared_ptr<IDesignColourHighlight> highlight, int colourIndex) override;
     void DesignColourHighLightOff(std::shared_ptr<IDesignColourHighlight> highlight) override;
+
+    // The builder of one context menu pass over the document; programs give theirs.
+    virtual std::unique_ptr<CContextMenuBuilderWindow> MakeContextMenuBuilder();
 
 private:
     void Redraw();
