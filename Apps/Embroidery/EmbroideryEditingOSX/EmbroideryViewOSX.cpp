@@ -4,10 +4,13 @@
 #include "Apps/Embroidery/EmbroideryEditingOSX/ContextMenuBuilderOSX.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/DesignElements/Beads.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Qh4/Emb/AppliqueData.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
@@ -149,6 +152,22 @@ void CEmbroideryViewOSX::OnBackgroundChanged()
 std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> CEmbroideryViewOSX::MakeContextMenuBuilder()
 {
     return std::make_unique<CContextMenuBuilderOSX>(GetDocument());
+}
+
+void CEmbroideryViewOSX::showLetteringHandlesMenu(EmbroideryEditing::CLettering& lettering)
+{
+    auto view = GetEditingView();
+    if (!view)
+        return;
+    auto menu = Foundation::Make<AppKit::Menu>("Handles");
+    const auto builder = MakeContextMenuBuilder();
+    if (lettering.BuildHandlesContextMenu(*builder)) {
+        builder->AddSeparator(false);
+        builder->PopulateMenu(*menu, Foundation::Sel("contextMenuHandlesAction:"), {}, 0);
+    }
+    auto app = AppKit::Application::Shared();
+    const AppKit::Event* current = app ? app->CurrentEvent() : nullptr;
+    AppKit::Menu::PopUpContextMenu(menu, current ? *current : AppKit::Event{}, *view);
 }
 
 // The sheets make the edit themselves; the engine's callers pass no answer.

@@ -48,6 +48,9 @@ public:
     void OnNewBackgroundLoaded() override;
     void OnBackgroundChanged() override;
     std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> MakeContextMenuBuilder() override;
+    // The lettering's handles menu, popped up for the view; its entries reach the
+    // view's "contextMenuHandlesAction:".
+    void showLetteringHandlesMenu(EmbroideryEditing::CLettering& lettering) override;
 
     // The bead decorations sheet; Apply and OK update the beads from what was applied
     // last, so that each press compares with the one before.

@@ -6,6 +6,9 @@
 #include "Apps/Embroidery/Documents/DocUndoManager.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "EmbroideryEditing/DesignElements/Beads.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "Fundamentals/TextEncodings.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
@@ -244,6 +247,21 @@ TEST_F(EditorBridgeTest, CancelledBeadSheetChangesNothing)
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
     EXPECT_EQ(BeadSize(*CurrentBeads()), 20);
     EXPECT_EQ(doc->getCommonDocument()->History().Level(), level);
+}
+
+// ---- the lettering's handles menu
+
+TEST_F(EditorBridgeTest, LetteringHandlesMenuPopsUpForTheView)
+{
+    LetteringFonts::LetteringRoots fonts;
+    std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
+    ASSERT_TRUE(lettering->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), EmbroideryEditing::CLettering::FontLettering));
+    lettering->SetLetters(L"Abc");
+    ASSERT_TRUE(lettering->MakeStitches());
+    doc->getDesignsList()->AddElements({lettering});
+    harness.AnswerContextMenu("");
+    Bridge()->showLetteringHandlesMenu(*lettering);
+    EXPECT_EQ(harness.PendingAnswers(), 0u); // popped up and dismissed
 }
 
 // ---- express appliqué

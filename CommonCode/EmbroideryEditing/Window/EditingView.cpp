@@ -310,6 +310,11 @@ void EmbroideryEditingView::Describe(Foundation::ClassBuilder<EmbroideryEditingV
                  if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(sender))
                      v.ContextMenuAction(item->Tag());
              })
+        .Action("contextMenuHandlesAction:",
+                [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>& sender) {
+                    if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(sender))
+                        v.ContextMenuHandlesAction(item->Tag());
+                })
         .Action("delete:", [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>&) {
             v.DeleteAction();
         });
@@ -503,6 +508,20 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
     if (command && m_stitchEdit)
         changed = true;
     else if (command)
+        if (auto document = m_design->GetDocument())
+            changed = document->HandleMenuCommand(*command) || changed;
+    if (changed)
+        Refresh(true);
+}
+
+void EmbroideryEditingView::ContextMenuHandlesAction(int64_t itemId)
+{
+    if (itemId <= 0 || itemId > INT32_MAX)
+        return;
+    const auto builder = m_design->MakeContextMenuBuilder();
+    optional<ContextMenuCommand> command;
+    bool changed = CurrentView().LaunchHandlesCommand(*builder, int(itemId), command) && !command;
+    if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
     if (changed)

@@ -179,6 +179,8 @@ public:
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
     void ContextMenuAction(int64_t itemId);
+    // The entry numbered by the last built handles menu (a lettering's handle button).
+    void ContextMenuHandlesAction(int64_t itemId);
     // The Edit menu's Delete.
     void DeleteAction();
 
