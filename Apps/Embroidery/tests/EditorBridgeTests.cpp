@@ -91,7 +91,6 @@ protected:
     std::shared_ptr<EmbroideryDocument> doc;
 };
 
-uint16_t Spacing(const EmbroideryEditing::CBeads& beads) { return beads.Records().elements.at(0).Spacing; }
 uint16_t BeadSize(const EmbroideryEditing::CBeads& beads) { return beads.Records().elements.at(0).Size; }
 
 } // namespace
