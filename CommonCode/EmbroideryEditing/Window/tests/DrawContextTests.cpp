@@ -194,8 +194,9 @@ TEST(CDrawContext, PaletteGivesEachKindItsColoursAndDimsThemWhenInactive)
             EXPECT_EQ(dc.getFillColor(c.kind, active), dimmed(c.fill)) << c.kind << active;
             const optional<dcRGBA> under = dc.getUnderneathColor(c.kind, active);
             ASSERT_EQ(under.has_value(), c.under.has_value()) << c.kind;
-            if (under)
+            if (under) {
                 EXPECT_EQ(*under, dimmed(*c.under)) << c.kind << active;
+            }
         }
         const TrackerParams* params = TrackerParamsOf(c.kind);
         if (c.kind < 0 || c.kind > 13) {
