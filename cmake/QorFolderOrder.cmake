@@ -32,5 +32,5 @@ qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector
 qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
 qor_folders(qor_vodapp bwd Drawing Utility .+CanObj)
 qor_folders(qor_app_create Helpers .+Doc+Drawing+View)
-qor_folders(qor_app_embroidery Panels .+Documents+Windows)
+qor_folders(qor_app_embroidery Panels .+Documents+EmbroideryEditingOSX+Windows)
 qor_folders(qor_app_modify .+Doc+Tools+View)

@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/AppDocumentController.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/MainMenu.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "Databases/DefaultUserThreads.h"
@@ -66,6 +67,7 @@ void RunStartupSteps(const StartupSteps& steps)
 void RunStartupSteps()
 {
     RunStartupSteps(EditorStartupSteps());
+    InstallDecorationPropertiesSheet();
 }
 
 std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files)

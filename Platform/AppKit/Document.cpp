@@ -344,31 +344,37 @@ void Document::UpdateChangeCount(DocumentChange change)
 
 std::shared_ptr<Foundation::UndoManager> Document::GetUndoManager() const
 {
-    auto& self = const_cast<Document&>(*this);
-    if (!m_undoManager) {
-        self.m_undoManager = Make<Foundation::UndoManager>();
-        auto& center = Foundation::NotificationCenter::Default();
-        std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(self.shared_from_this());
-        auto on = [weak](DocumentChange change) {
-            return [weak, change](const Foundation::Notification&) {
-                if (auto d = weak.lock())
-                    d->UpdateChangeCount(change);
-            };
-        };
-        self.m_undoTokens.push_back(center.AddObserver(Foundation::kUndoManagerDidUndoChangeNotification, m_undoManager,
-                                                       on(DocumentChange::Undone)));
-        self.m_undoTokens.push_back(center.AddObserver(Foundation::kUndoManagerDidRedoChangeNotification, m_undoManager,
-                                                       on(DocumentChange::Redone)));
-        // A group closing outside undo and redo is a new change.
-        self.m_undoTokens.push_back(center.AddObserver(
-            Foundation::kUndoManagerWillCloseUndoGroupNotification, m_undoManager, [weak](const Foundation::Notification&) {
-                auto d = weak.lock();
-                if (d && d->m_undoManager && !d->m_undoManager->IsUndoing() && !d->m_undoManager->IsRedoing() &&
-                    d->m_undoManager->GroupingLevel() == 1)
-                    d->UpdateChangeCount(DocumentChange::Done);
-            }));
-    }
+    if (!m_undoManager)
+        const_cast<Document&>(*this).SetUndoManager(Make<Foundation::UndoManager>());
     return m_undoManager;
+}
+
+void Document::SetUndoManager(std::shared_ptr<Foundation::UndoManager> manager)
+{
+    m_undoTokens.clear();
+    m_undoManager = std::move(manager);
+    if (!m_undoManager)
+        return;
+    auto& center = Foundation::NotificationCenter::Default();
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    auto on = [weak](DocumentChange change) {
+        return [weak, change](const Foundation::Notification&) {
+            if (auto d = weak.lock())
+                d->UpdateChangeCount(change);
+        };
+    };
+    m_undoTokens.push_back(center.AddObserver(Foundation::kUndoManagerDidUndoChangeNotification, m_undoManager,
+                                              on(DocumentChange::Undone)));
+    m_undoTokens.push_back(center.AddObserver(Foundation::kUndoManagerDidRedoChangeNotification, m_undoManager,
+                                              on(DocumentChange::Redone)));
+    // A group closing outside undo and redo is a new change.
+    m_undoTokens.push_back(center.AddObserver(
+        Foundation::kUndoManagerWillCloseUndoGroupNotification, m_undoManager, [weak](const Foundation::Notification&) {
+            auto d = weak.lock();
+            if (d && d->m_undoManager && !d->m_undoManager->IsUndoing() && !d->m_undoManager->IsRedoing() &&
+                d->m_undoManager->GroupingLevel() == 1)
+                d->UpdateChangeCount(DocumentChange::Done);
+        }));
 }
 
 void Document::Autosave(const Url& elsewhere, SaveCompletion completion)

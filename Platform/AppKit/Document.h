@@ -108,6 +108,9 @@ public:
     virtual bool IsDocumentEdited() const { return m_changeCount != 0; }
     bool HasUnautosavedChanges() const { return m_autosaveCount != m_changeCount || m_unautosaved; }
     std::shared_ptr<Foundation::UndoManager> GetUndoManager() const override;
+    // A manager of the document's own kind in place of the plain one; its undo and redo
+    // count as changes as the plain one's do.
+    void SetUndoManager(std::shared_ptr<Foundation::UndoManager> manager);
 
     // Autosave.
     virtual bool AutosavesInPlace() const { return false; }

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Menu.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Window.h"
 
 #include <algorithm>
@@ -141,6 +142,17 @@ bool Menu::PerformActionForItem(const std::shared_ptr<MenuItem>& item)
     if (auto d = Delegate(); d && d->RespondsTo(Sel("menu:willHighlightItem:")))
         d->Perform(Sel("menu:willHighlightItem:"), Value(std::static_pointer_cast<Object>(item)));
     return Application::Shared()->SendAction(item->Action(), item->HasExplicitTarget() ? item->Target() : nullptr, item);
+}
+
+bool Menu::PopUpContextMenu(const std::shared_ptr<Menu>& menu, const Event&, View& view)
+{
+    if (!menu)
+        return false;
+    menu->Update();
+    auto* backend = Application::Shared()->GetBackend();
+    auto item = backend ? backend->PopUpContextMenu(*menu, view) : nullptr;
+    auto owner = item ? item->GetMenu() : nullptr;
+    return owner && owner->PerformActionForItem(item);
 }
 
 bool Menu::PerformKeyEquivalent(const Event& e)

@@ -16,6 +16,8 @@ namespace QorPlatform::AppKit {
 enum ControlState : int { kOffState = 0, kOnState = 1, kMixedState = -1 };
 
 class Menu;
+class View;
+struct Event;
 
 // What validation sees of an item: its action, tag and state.
 class ValidatedItem : public Object {
@@ -120,6 +122,10 @@ public:
     bool PerformKeyEquivalent(const Event& e);
     // Validates the item and, when enabled, sends its action; false otherwise.
     bool PerformActionForItem(const std::shared_ptr<MenuItem>& item);
+    // Pops the menu up for the view at the event (the backend places it and lets the
+    // user choose) and sends the chosen item's action; false when nothing was chosen
+    // or sent.
+    static bool PopUpContextMenu(const std::shared_ptr<Menu>& menu, const Event& event, View& view);
 
 private:
     std::string m_title;

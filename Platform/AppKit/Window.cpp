@@ -517,10 +517,7 @@ void Window::SendEvent(const Event& e)
             MakeFirstResponder(hit);
         if (e.type == EventType::RightMouseDown || (e.type == EventType::LeftMouseDown && (e.modifierFlags & kControlKeyMask))) {
             if (auto menu = hit->MenuForEvent(e)) {
-                menu->Update();
-                auto* backend = Application::Shared()->GetBackend();
-                if (auto item = backend ? backend->PopUpContextMenu(*menu, *hit) : nullptr)
-                    item->GetMenu() ? item->GetMenu()->PerformActionForItem(item) : false;
+                Menu::PopUpContextMenu(menu, e, *hit);
                 m_mouseDownView.reset();
                 return;
             }

@@ -33,6 +33,12 @@ void RunAlertPanel_Critical(const std::string& message, const std::string& infor
     MakeAlert(message, informativeText, extras, AlertStyle::Critical)->RunModal();
 }
 
+void RunAlertPanel_Informational(const std::string& message, const std::string& informativeText,
+                                 const RunAlertPanelExtras& extras)
+{
+    MakeAlert(message, informativeText, extras, AlertStyle::Informational)->RunModal();
+}
+
 int RunAlertPanelOKCancel(const std::string& message, const std::string& informativeText,
                           const RunAlertPanelExtras& extras)
 {

@@ -18,6 +18,9 @@ __attribute__((visibility("default"))) void RunAlertPanel_Warning(const std::str
 __attribute__((visibility("default"))) void RunAlertPanel_Critical(const std::string& message,
                                                                    const std::string& informativeText = {},
                                                                    const RunAlertPanelExtras& extras = {});
+__attribute__((visibility("default"))) void RunAlertPanel_Informational(const std::string& message,
+                                                                        const std::string& informativeText = {},
+                                                                        const RunAlertPanelExtras& extras = {});
 // "OK" then "Cancel" in the program's language: 0 when OK was chosen, 1 otherwise.
 __attribute__((visibility("default"))) int RunAlertPanelOKCancel(const std::string& message,
                                                                  const std::string& informativeText = {},

@@ -2,10 +2,12 @@
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 
 #include "Apps/Embroidery/AppDelegate.h"
+#include "Apps/Embroidery/Documents/DocUndoManager.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/DesignElements/DesignElementListErrors.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
+#include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Window.h"
@@ -34,6 +36,27 @@ void CEmbroideryDocumentOSX::UpdateInHoop()
 {
     if (auto doc = m_document.lock())
         doc->updateInHoop();
+}
+
+void CEmbroideryDocumentOSX::OnDocumentChanged()
+{
+    auto doc = m_document.lock();
+    if (!doc)
+        return;
+    const EmbroideryEditing::AppToFSMsg message{doc.get(), EmbroideryEditing::AppToFSMsg::DocumentChanged};
+    EmbroideryEditing::AccessAppToFSNtfy([&](EmbroideryEditing::AppToFSChannel& channel) { channel.Notify(message); });
+}
+
+bool CEmbroideryDocumentOSX::DesignEditIndividually()
+{
+    const bool result = CEditingWindowDocument::DesignEditIndividually();
+    auto doc = m_document.lock();
+    if (auto wc = doc ? doc->mainWindowController() : nullptr) {
+        wc->setFilmstripDisplayGroupContents(IsIndividualEditMode());
+        wc->updateControlPanel();
+        wc->updateView();
+    }
+    return result;
 }
 
 // ---- the embellishment warning
@@ -104,6 +127,9 @@ EmbroideryDocument::~EmbroideryDocument()
 void EmbroideryDocument::Init()
 {
     auto self = std::static_pointer_cast<EmbroideryDocument>(shared_from_this());
+    auto undo = Foundation::Make<DocUndoManager>();
+    undo->setDocument(self);
+    SetUndoManager(undo);
     m_settings = std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0});
     m_commonDoc = std::make_shared<CEmbroideryDocumentOSX>(self);
     m_commonDoc->SetEmbroiderySettings(m_settings);

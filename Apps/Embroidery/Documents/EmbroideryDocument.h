@@ -44,11 +44,17 @@ struct DocumentError {
 // The domain ends with ".<errorId>" when an id is given.
 DocumentError ErrorWithRecoverySuggestion(const std::string& message, int64_t code, const char* errorId);
 
-// The core in its window form: it knows its document, which hears of hoop checks.
+// The core in its window form: it knows its document, which hears of hoop checks, and
+// tells the filmstrip of every change of the document.
 class CEmbroideryDocumentOSX : public EmbroideryEditing::CEditingWindowDocument {
 public:
     explicit CEmbroideryDocumentOSX(std::weak_ptr<EmbroideryDocument> document) : m_document(std::move(document)) {}
     void UpdateInHoop() override;
+    // Notice kind 0 naming the document; nothing once the document is gone.
+    void OnDocumentChanged() override;
+    // The filmstrip shows the groups' contents while designs are edited individually.
+    bool DesignEditIndividually() override;
+    std::shared_ptr<EmbroideryDocument> GetOwnerDocument() const { return m_document.lock(); }
 
 private:
     std::weak_ptr<EmbroideryDocument> m_document;

@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Window.h"
 
@@ -27,7 +28,8 @@ void EmbroideryWindowsController::BuildWindow(AppKit::LayoutContext& context)
     auto document = m_document.lock();
     if (!document || !document->getCommonDocument())
         return;
-    m_editing = EmbroideryEditing::MakeEditingWindow(document->getCommonDocument(), kEmbroideryWindowFrame);
+    auto design = std::make_shared<CEmbroideryViewOSX>(document->getCommonDocument(), document);
+    m_editing = EmbroideryEditing::MakeEditingWindow(document->getCommonDocument(), kEmbroideryWindowFrame, design);
     m_editing.view->SetIdentifier("embroidery-view");
     context.Connect("window", m_editing.window);
 }

@@ -37,6 +37,13 @@ public:
     void updateBackground() { updateView(); }
     void updateControlPanel() {}
     void onSelectionChanged();
+    // The editing engine's tool and background changes: a control panel refresh and a
+    // redraw until the panels and the background picture arrive.
+    void onCurrentToolChanged() { updateControlPanel(); }
+    void reloadBackgroundImage() { updateView(); }
+    // Whether the filmstrip lists the designs inside groups (individual editing).
+    bool filmstripDisplayGroupContents() const { return m_filmstripGroupContents; }
+    void setFilmstripDisplayGroupContents(bool on) { m_filmstripGroupContents = on; }
     bool isStitchesSelected() const { return false; }
     void deleteAction();
     std::optional<bool> resizeNotRescale() const { return m_resizeNotRescale; }
@@ -54,6 +61,7 @@ private:
     std::optional<bool> m_resizeNotRescale;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::size_t m_updates = 0;
+    bool m_filmstripGroupContents = false;
 };
 
 // Registers the window's layout; called at start and by tests, repeat calls harmless.

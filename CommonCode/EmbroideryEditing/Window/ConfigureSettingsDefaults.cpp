@@ -2,6 +2,7 @@
 
 #include "StitchFormatsExport/ExportSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -145,7 +146,8 @@ void ConfigureSettingsDefaults::LoadExportProcessingSettings(Export::ProcessingS
     case 120: settings.optimizerOptions.removalSensChoice = P::removalSens2; break;
     default: settings.optimizerOptions.removalSensChoice = P::removalSens0; break;
     }
-    settings.optimizerOptions.minLength = number(kMinStitchLength, 8);
+    // The optimizer keeps no stitch shorter than 0.6 mm, whatever was stored.
+    settings.optimizerOptions.minLength = std::max(number(kMinStitchLength, 8), kMinimumOptimizerStitchLength);
     settings.splitMethod = number(kSplitMethod, 0) == 1 ? P::splitMethodStraightLine : P::splitMethodIntelligent;
     settings.splitOptions.intelligentTolerance = number(kTolerance, 1, true);
     const int32_t compensation = number(kCompensation, 0);

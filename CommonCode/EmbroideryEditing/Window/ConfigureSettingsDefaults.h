@@ -13,6 +13,9 @@ namespace QorSoftware::EmbroideryEditing {
 // The suite's defaults domain, written by the preferences program.
 inline constexpr const char* kSuiteDefaultsDomain = "com.skeinhub.dirozarida1.configure";
 
+// The shortest stitch (0.1 mm) the export optimizer is asked to keep.
+inline constexpr int32_t kMinimumOptimizerStitchLength = 6;
+
 namespace ConfigureKeys {
 inline constexpr const char* kMillimeters = "QorMillimeters";
 inline constexpr const char* kThreadManufacturerForImport = "QorThreadManufacturerForImport";

@@ -52,24 +52,29 @@ constexpr double kDegreesToRadians = 0.017453292522222223;
 // The marker pictures are this many pixels square.
 constexpr int32_t kMarkerSize = 16;
 
-// Kinds 0 and 1 are the two size modes of plain designs (1 resize, 0 rescale) and the
-// selection and command tools; 5 the rotate tracker of stitch objects; 7 the frame of
-// the appliqué selection.
-const std::map<int32_t, TrackerParams>& Table()
+constexpr dcRGBA TrackerRgb255(int r, int g, int b) { return dcRGBA{float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f}; }
+
+// The suite's trackers: black frames; green handles on designs (2, 4, 5), orange on
+// groups (6, 7; 7 the dashed group outline), the selection tools' own colours, and a
+// white (black for the bead shape tool's) stroke under the outlines of the busy kinds.
+const std::map<int32_t, TrackerParams>& TrackerPalette()
 {
+    const dcRGBA green = TrackerRgb255(60, 148, 1), orange = TrackerRgb255(255, 144, 0), yellow = TrackerRgb255(255, 255, 0);
     static const std::map<int32_t, TrackerParams> table{
-        {0, {{0.0f, 0.35f, 1.0f, 1.0f}, kWhite, kWhite, 5.0f, {}, true}},
-        {1, {{0.0f, 0.6f, 0.2f, 1.0f}, kWhite, kWhite, 5.0f, {}, true}},
-        {2, {{0.8f, 0.0f, 0.8f, 1.0f}, kWhite, kWhite, 4.5f, {}, false}},
-        {3, {{1.0f, 0.5f, 0.0f, 1.0f}, kWhite, kWhite, 5.0f, {}, true}},
-        {4, {{0.0f, 0.35f, 1.0f, 1.0f}, kWhite, kWhite, 5.0f, {4.0, 2.0}, false}},
-        {5, {{0.85f, 0.1f, 0.1f, 1.0f}, kWhite, kWhite, 5.0f, {}, false}},
-        {6, {{0.25f, 0.25f, 0.25f, 1.0f}, kWhite, kWhite, 5.0f, {6.0, 3.0}, true}},
-        {7, {{0.5f, 0.0f, 0.8f, 1.0f}, kWhite, kWhite, 5.0f, {3.0, 3.0}, false}},
-        {8, {{0.5f, 0.5f, 0.5f, 1.0f}, kWhite, {}, 5.0f, {5.0, 5.0}, false}},
-        {11, {{0.0f, 0.6f, 0.6f, 1.0f}, kWhite, kWhite, 4.5f, {}, false}},
-        {12, {{0.0f, 0.6f, 0.6f, 1.0f}, {0.8f, 1.0f, 1.0f, 1.0f}, kWhite, 4.5f, {}, false}},
-        {13, {kBlack, kWhite, {}, 5.0f, {}, false}},
+        {0, {kBlack, kWhite, {}, 5.0f, {}, true}},
+        {1, {kBlack, TrackerRgb255(107, 143, 237), {}, 5.0f, {}, true}},
+        {2, {kBlack, green, kWhite, 5.0f, {}, true}},
+        {3, {kBlack, TrackerRgb255(194, 237, 166), {}, 5.0f, {}, true}},
+        {4, {kBlack, green, kWhite, 5.0f, {}, true}},
+        {5, {kBlack, green, kWhite, 5.0f, {}, true}},
+        {6, {kBlack, orange, kWhite, 5.0f, {}, false}},
+        {7, {kBlack, orange, kWhite, 5.0f, {5.0, 5.0}, false}},
+        {8, {kBlack, TrackerRgb255(233, 79, 216), {}, 5.0f, {}, true}},
+        {9, {kBlack, yellow, kWhite, 5.0f, {}, false}},
+        {10, {TrackerRgb255(0, 255, 255), kBlack, kBlack, 5.0f, {}, false}},
+        {11, {TrackerRgb255(255, 0, 0), kBlack, kBlack, 5.0f, {}, false}},
+        {12, {kBlack, kWhite, {}, 5.0f, {}, true}},
+        {13, {kBlack, yellow, {}, 5.0f, {}, true}},
     };
     return table;
 }
@@ -131,8 +136,8 @@ std::vector<uint32_t> MakeMarker(int32_t stitchType)
 
 const TrackerParams* TrackerParamsOf(IDrawContext::TrackerParamsType kind)
 {
-    const auto it = Table().find(kind);
-    return it == Table().end() ? nullptr : &it->second;
+    const auto it = TrackerPalette().find(kind);
+    return it == TrackerPalette().end() ? nullptr : &it->second;
 }
 
 const std::vector<uint32_t>& CommandMarkerPicture(int32_t stitchType)

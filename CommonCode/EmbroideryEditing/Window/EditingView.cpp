@@ -9,7 +9,9 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/AppliqueData.h"
 
 #include <algorithm>
@@ -160,6 +162,11 @@ void CEmbroideryViewWindow::DesignColourHighLightOff(std::shared_ptr<IDesignColo
         Redraw();
 }
 
+std::unique_ptr<CContextMenuBuilderWindow> CEmbroideryViewWindow::MakeContextMenuBuilder()
+{
+    return std::make_unique<CContextMenuBuilderWindow>(GetDocument());
+}
+
 // CContextMenuBuilderWindow
 
 std::wstring CContextMenuBuilderWindow::GetNameForMyObjectType(unsigned) { return {}; }
@@ -194,45 +201,104 @@ bool CContextMenuBuilderWindow::LaunchCommand(CEmbroideryViewBase* view, int32_t
     return false;
 }
 
-std::shared_ptr<AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
-                                              const std::shared_ptr<Foundation::Object>& target,
-                                              const std::shared_ptr<CEmbroideryDocument>& document)
+optional<CommonTypes::RectF> ContextMenuPictureRect(double width, double height)
 {
-    auto menu = Foundation::Make<AppKit::Menu>("Context");
-    menu->SetAutoenablesItems(false);
-    const std::function<void(AppKit::Menu&, const std::vector<CContextMenuBuilder::_Item>&)> fill =
-        [&](AppKit::Menu& into, const std::vector<CContextMenuBuilder::_Item>& items) {
-            for (const auto& item : items) {
-                if (item.IsSeparator()) {
-                    // Never two in a row, nor one first.
-                    if (!into.Items().empty() && !into.Items().back()->IsSeparatorItem())
-                        into.AddItem(AppKit::MenuItem::SeparatorItem());
-                    continue;
-                }
-                const std::string title = Utf16ToUtf8(item.text);
-                if (item.IsSubmenu()) {
-                    auto sub = Foundation::Make<AppKit::Menu>(title);
-                    sub->SetAutoenablesItems(false);
-                    fill(*sub, item.children);
-                    into.AddItem(title, Foundation::Selector())->SetSubmenu(sub);
-                    continue;
-                }
-                auto entry = into.AddItem(title, Foundation::Sel("contextMenuAction:"));
-                entry->SetTag(item.itemId);
-                entry->SetTarget(target);
-                entry->SetState(item.checked ? 1 : 0);
-                auto shown = item;
-                AdjustMenuItemEnableState(shown, document);
-                entry->SetEnabled(shown.enabled);
-            }
-        };
-    fill(*menu, builder.TopMostItems());
-    if (!menu->Items().empty() && !menu->Items().back()->IsSeparatorItem())
-        menu->AddItem(AppKit::MenuItem::SeparatorItem());
-    fill(*menu, builder.MainItems());
-    while (!menu->Items().empty() && menu->Items().back()->IsSeparatorItem())
-        menu->RemoveItem(menu->Items().back());
-    return menu;
+    if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0) || !(height > 0))
+        return {};
+    const double side = kContextMenuPictureSide;
+    const double scale = std::min(side / width, side / height);
+    const double w = width * scale, h = height * scale;
+    // A sliver thinner than a pixel shows nothing.
+    if (w < 1 || h < 1)
+        return {};
+    return CommonTypes::RectF{float((side - w) / 2), float((side - h) / 2), float(w), float(h)};
+}
+
+std::shared_ptr<Graphics::Image> ContextMenuPicture(const ICachedImage* picture)
+{
+    const auto* cached = dynamic_cast<const CCachedImage*>(picture);
+    if (!cached || !cached->GetImage().BestRepresentation())
+        return nullptr;
+    const Graphics::SizeF size = cached->GetImage().Size();
+    const auto at = ContextMenuPictureRect(size.width, size.height);
+    if (!at)
+        return nullptr;
+    const int32_t side = int32_t(kContextMenuPictureSide);
+    auto rep = Graphics::BitmapImageRep::Create(side, side, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return nullptr;
+    context->DrawImage(cached->GetImage(), Graphics::RectF{at->left, at->top, at->width, at->height},
+                       Graphics::CompositingOperation::SourceOver, 1.0);
+    context->Flush();
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{kContextMenuPictureSide, kContextMenuPictureSide});
+    image->AddRepresentation(rep);
+    return image;
+}
+
+const ContextMenuSelectors& DesignViewContextMenuSelectors()
+{
+    static const ContextMenuSelectors selectors{{2, Foundation::Sel("designProperties:")},
+                                                {4, Foundation::Sel("editDesign:")}};
+    return selectors;
+}
+
+int CContextMenuBuilderWindow::PopulateMenu(AppKit::Menu& menu, Foundation::Selector action,
+                                            const ContextMenuSelectors& selectors, int start)
+{
+    menu.SetAutoenablesItems(false);
+    AddSeparator(true);
+    int index = start;
+    if (!MainItems().empty()) {
+        index = AddMenuItems(menu, TopMostItems(), action, selectors, index);
+        index = AddMenuItems(menu, MainItems(), action, selectors, index);
+    }
+    return index - 1;
+}
+
+int CContextMenuBuilderWindow::AddMenuItems(AppKit::Menu& menu, const std::vector<_Item>& items,
+                                            Foundation::Selector action, const ContextMenuSelectors& selectors,
+                                            int index)
+{
+    auto app = AppKit::Application::Shared();
+    for (const auto& item : items) {
+        const std::string title = Utf16ToUtf8(item.text);
+        if (item.IsSeparator()) {
+            menu.InsertItem(AppKit::MenuItem::SeparatorItem(), index++);
+            continue;
+        }
+        if (item.IsSubmenu()) {
+            if (title.empty())
+                continue;
+            auto sub = Foundation::Make<AppKit::Menu>(title);
+            sub->SetAutoenablesItems(false);
+            AddMenuItems(*sub, item.children, action, selectors, 0);
+            auto entry = Foundation::Make<AppKit::MenuItem>(title, Foundation::Selector());
+            entry->SetSubmenu(sub);
+            menu.InsertItem(entry, index++);
+            continue;
+        }
+        Foundation::Selector sent = action;
+        if (item.command)
+            if (const auto it = selectors.find(int32_t(*item.command)); it != selectors.end())
+                sent = it->second;
+        auto entry = Foundation::Make<AppKit::MenuItem>(title, sent);
+        entry->SetTag(item.itemId);
+        entry->SetState(item.checked ? 1 : 0);
+        if (auto picture = ContextMenuPicture(item.image.get()))
+            entry->SetImage(std::move(picture));
+        auto shown = item;
+        AdjustMenuItemEnableState(shown, m_document);
+        if (!shown.enabled) {
+            entry->SetEnabled(false);
+            entry->SetAction(Foundation::Sel(kContextMenuNotAvailableAction));
+        } else if (sent != action && app && !app->TargetForAction(sent)) {
+            // Nobody in the chain carries it out yet.
+            entry->SetEnabled(false);
+        }
+        menu.InsertItem(entry, index++);
+    }
+    return index;
 }
 
 // EmbroideryEditingView
@@ -244,6 +310,11 @@ void EmbroideryEditingView::Describe(Foundation::ClassBuilder<EmbroideryEditingV
                  if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(sender))
                      v.ContextMenuAction(item->Tag());
              })
+        .Action("contextMenuHandlesAction:",
+                [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>& sender) {
+                    if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(sender))
+                        v.ContextMenuHandlesAction(item->Tag());
+                })
         .Action("delete:", [](EmbroideryEditingView& v, const std::shared_ptr<Foundation::Object>&) {
             v.DeleteAction();
         });
@@ -400,11 +471,16 @@ void EmbroideryEditingView::DeleteAction()
 
 std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
 {
-    CContextMenuBuilderWindow builder;
+    const auto built = m_design->MakeContextMenuBuilder();
+    CContextMenuBuilderWindow& builder = *built;
     if (!CurrentView().BuildContextMenu(builder))
         return nullptr;
     builder.AddSeparator(false);
-    auto menu = MakeContextMenu(builder, shared_from_this(), m_design->GetDocument());
+    auto menu = Foundation::Make<AppKit::Menu>("Context");
+    builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), DesignViewContextMenuSelectors(), 0);
+    // The closing separators of the two groups end nothing.
+    while (!menu->Items().empty() && menu->Items().back()->IsSeparatorItem())
+        menu->RemoveItem(menu->Items().back());
     return menu->Items().empty() ? nullptr : menu;
 }
 
@@ -414,7 +490,8 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
         return;
     // A greyed entry does nothing, however it was chosen.
     {
-        CContextMenuBuilderWindow shown;
+        const auto shownBuilder = m_design->MakeContextMenuBuilder();
+        CContextMenuBuilderWindow& shown = *shownBuilder;
         CurrentView().BuildContextMenu(shown);
         if (const auto* item = shown.FindItem(int32_t(itemId))) {
             auto adjusted = *item;
@@ -423,14 +500,28 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
                 return;
         }
     }
-    CContextMenuBuilderWindow builder;
+    const auto launching = m_design->MakeContextMenuBuilder();
     optional<ContextMenuCommand> command;
-    const bool launched = CurrentView().LaunchCommand(builder, int(itemId), command);
+    const bool launched = CurrentView().LaunchCommand(*launching, int(itemId), command);
     bool changed = launched && !command;
     // A command handed back in stitch-edit mode is not the document's to run.
     if (command && m_stitchEdit)
         changed = true;
     else if (command)
+        if (auto document = m_design->GetDocument())
+            changed = document->HandleMenuCommand(*command) || changed;
+    if (changed)
+        Refresh(true);
+}
+
+void EmbroideryEditingView::ContextMenuHandlesAction(int64_t itemId)
+{
+    if (itemId <= 0 || itemId > INT32_MAX)
+        return;
+    const auto builder = m_design->MakeContextMenuBuilder();
+    optional<ContextMenuCommand> command;
+    bool changed = CurrentView().LaunchHandlesCommand(*builder, int(itemId), command) && !command;
+    if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
     if (changed)
@@ -597,11 +688,12 @@ std::shared_ptr<IBaseElement> CEditingWindowDocument::GetCurrentSelection()
     return view ? view->GetCurrentSelection() : nullptr;
 }
 
-EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document, AppKit::Rect frame)
+EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document, AppKit::Rect frame,
+                                std::shared_ptr<CEmbroideryViewWindow> designView)
 {
     EditingWindow w;
     w.window = Foundation::Make<AppKit::Window>(frame);
-    auto design = std::make_shared<CEmbroideryViewWindow>(document);
+    auto design = designView ? std::move(designView) : std::make_shared<CEmbroideryViewWindow>(document);
     const AppKit::Rect content = Foundation::MakeRect(0, 0, frame.size.width, frame.size.height);
     w.view = Foundation::Make<EmbroideryEditingView>(content, design);
     w.view->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);

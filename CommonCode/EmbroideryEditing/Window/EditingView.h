@@ -11,12 +11,18 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/RunLoop.h"
 
+#include <map>
 #include <memory>
+
+namespace QorPlatform::Graphics {
+class Image;
+}
 
 namespace QorSoftware::EmbroideryEditing {
 
 class EmbroideryEditingView;
 class CEmbroideryStEditViewOSX;
+class CContextMenuBuilderWindow;
 
 // Points of the window become design coordinates within this range; a point that is
 // not a number reaches no tool.
@@ -68,6 +74,9 @@ public:
     void DesignColourHighLightOn(std::shared_ptr<IDesignColourHighlight> highlight, int colourIndex) override;
     void DesignColourHighLightOff(std::shared_ptr<IDesignColourHighlight> highlight) override;
 
+    // The builder of one context menu pass over the document; programs give theirs.
+    virtual std::unique_ptr<CContextMenuBuilderWindow> MakeContextMenuBuilder();
+
 private:
     void Redraw();
     // The fabric sheet; answers at once that the user cancelled when it cannot be shown.
@@ -96,21 +105,47 @@ private:
     std::shared_ptr<CEmbroideryViewWindow> m_design;
 };
 
+// The side of a context menu entry's picture (points).
+inline constexpr double kContextMenuPictureSide = 16;
+// Where a picture of that size lies in the entry's square: scaled to fit, centred on
+// the other axis; nothing for a picture without area or one that would vanish.
+optional<CommonTypes::RectF> ContextMenuPictureRect(double width, double height);
+// The entry's square picture; null when the picture cannot be shown.
+std::shared_ptr<QorPlatform::Graphics::Image> ContextMenuPicture(const ICachedImage* picture);
+
+// The action of entries the document cannot carry out.
+inline constexpr const char* kContextMenuNotAvailableAction = "embroideryEditingContextMenuAction_notAvailable:";
+// Commands whose entries send their own action instead of the menu's.
+using ContextMenuSelectors = std::map<int32_t, QorPlatform::Foundation::Selector>;
+// The design view's: the design's properties and editing the design as a whole.
+const ContextMenuSelectors& DesignViewContextMenuSelectors();
+
 // The platform's menu builder: a chosen entry with a handler is launched by it; one
 // without only names its command for the document.
 class CContextMenuBuilderWindow : public CContextMenuBuilder {
 public:
+    explicit CContextMenuBuilderWindow(std::shared_ptr<CEmbroideryDocument> document = nullptr)
+        : m_document(std::move(document))
+    {
+    }
     std::wstring GetNameForMyObjectType(unsigned objectType) override;
     bool LaunchCommand(CEmbroideryViewBase* view, int32_t itemId, optional<ContextMenuCommand>& chosenCommand) override;
-};
 
-// The user-interface model's menu for a built context menu: the top-most entries, then
-// the others, each item tagged with its entry's number and sent to the target's
-// "contextMenuAction:".
-// Entries the document cannot carry out are greyed.
-std::shared_ptr<QorPlatform::AppKit::Menu> MakeContextMenu(const CContextMenuBuilder& builder,
-                                                           const std::shared_ptr<QorPlatform::Foundation::Object>& target,
-                                                           const std::shared_ptr<CEmbroideryDocument>& document = nullptr);
+    // The top-most entries, a separator, then the others from index `start`, nothing at
+    // all while there are no others. Entries send `action` (or their command's own
+    // selector) with no target, so that they travel the responder chain, tagged with
+    // their number and checked as they are; those the document cannot carry out, and
+    // those nobody in the chain answers, are greyed. Automatic enabling is turned off.
+    // Answers the index of the last entry put in (start - 1 when none).
+    int PopulateMenu(QorPlatform::AppKit::Menu& menu, QorPlatform::Foundation::Selector action,
+                     const ContextMenuSelectors& selectors, int start);
+
+private:
+    int AddMenuItems(QorPlatform::AppKit::Menu& menu, const std::vector<_Item>& items,
+                     QorPlatform::Foundation::Selector action, const ContextMenuSelectors& selectors, int index);
+
+    std::shared_ptr<CEmbroideryDocument> m_document;
+};
 
 class EmbroideryEditingView : public QorPlatform::AppKit::View {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
@@ -144,6 +179,8 @@ public:
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
     void ContextMenuAction(int64_t itemId);
+    // The entry numbered by the last built handles menu (a lettering's handle button).
+    void ContextMenuHandlesAction(int64_t itemId);
     // The Edit menu's Delete.
     void DeleteAction();
 
@@ -218,8 +255,10 @@ struct EditingWindow {
 
 // A window over the document with its editing view filling the content, showing the
 // designs (or the default area when there are none); the document's settings go to
-// the view and its steps to the window's undo manager.
+// the view and its steps to the window's undo manager. designView: a program's own
+// design view over the document (else a plain one).
 EditingWindow MakeEditingWindow(const std::shared_ptr<CEditingWindowDocument>& document,
-                                QorPlatform::AppKit::Rect frame);
+                                QorPlatform::AppKit::Rect frame,
+                                std::shared_ptr<CEmbroideryViewWindow> designView = nullptr);
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -34,6 +34,16 @@ public:
     std::shared_ptr<Menu> menu;
 };
 
+class PopUpTarget : public Foundation::Object {
+    QOR_OBJECT(PopUpTarget, Foundation::Object)
+public:
+    static void Describe(Foundation::ClassBuilder<PopUpTarget>& c)
+    {
+        c.Action("go:", [](PopUpTarget& t, const std::shared_ptr<Foundation::Object>&) { ++t.sent; });
+    }
+    int sent = 0;
+};
+
 class HarnessMouseTest : public Headless::HeadlessTest {
 protected:
     void SetUp() override
@@ -102,4 +112,22 @@ TEST_F(HarnessMouseTest, ThePointerIsKnownOutsideTheEventStreamInItsWindowOnly)
     harness.MouseUpAt(view, {30, 40});
     EXPECT_FALSE(app->LeftMouseButtonPressed());
     EXPECT_EQ(app->PointerLocationInWindow(*window), view->ConvertPointToView({30, 40}, nullptr));
+}
+
+// A program pops a menu up itself (a button's menu, a handle's menu): the harness
+// answers it as it answers the menus of right clicks.
+TEST_F(HarnessMouseTest, AMenuPoppedUpForAViewSendsTheChosenItem)
+{
+    auto target = Make<PopUpTarget>();
+    auto menu = Make<Menu>("Handles");
+    menu->AddItem("Go", Foundation::Sel("go:"))->SetTarget(target);
+    harness.AnswerContextMenu("Go");
+    EXPECT_TRUE(Menu::PopUpContextMenu(menu, Event{}, *view));
+    EXPECT_EQ(target->sent, 1);
+    harness.AnswerContextMenu("");
+    EXPECT_FALSE(Menu::PopUpContextMenu(menu, Event{}, *view));
+    EXPECT_FALSE(Menu::PopUpContextMenu(nullptr, Event{}, *view));
+    EXPECT_EQ(target->sent, 1);
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_TRUE(view->lines.empty());
 }

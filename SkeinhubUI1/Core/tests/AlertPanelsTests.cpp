@@ -25,7 +25,7 @@ using AlertPanels = QorPlatform::AppKit::Headless::HeadlessTest;
 
 TEST_F(AlertPanels, EachHelperShowsItsStyleTextsAndButtonsModally)
 {
-    enum Helper { Warning, Critical, OKCancel };
+    enum Helper { Warning, Critical, Informational, OKCancel };
     struct Case {
         Helper helper;
         std::string informative;
@@ -38,6 +38,8 @@ TEST_F(AlertPanels, EachHelperShowsItsStyleTextsAndButtonsModally)
         {Warning, "why", {AlertStyle::Informational}, AlertStyle::Informational, {}},
         {Critical, "detail", {}, AlertStyle::Critical, {}},
         {Critical, "", {AlertStyle::Warning}, AlertStyle::Warning, {}},
+        {Informational, "found", {}, AlertStyle::Informational, {}},
+        {Informational, "", {AlertStyle::Critical}, AlertStyle::Critical, {}},
         {OKCancel, "sure?", {}, AlertStyle::Warning, {"OK", "Cancel"}},
         {OKCancel, "", {AlertStyle::Critical}, AlertStyle::Critical, {"OK", "Cancel"}},
     };
@@ -54,6 +56,7 @@ TEST_F(AlertPanels, EachHelperShowsItsStyleTextsAndButtonsModally)
         switch (c.helper) {
         case Warning: RunAlertPanel_Warning("message", c.informative, c.extras); break;
         case Critical: RunAlertPanel_Critical("message", c.informative, c.extras); break;
+        case Informational: RunAlertPanel_Informational("message", c.informative, c.extras); break;
         case OKCancel: EXPECT_EQ(RunAlertPanelOKCancel("message", c.informative, c.extras), 0); break;
         }
         EXPECT_EQ(answers, 1);

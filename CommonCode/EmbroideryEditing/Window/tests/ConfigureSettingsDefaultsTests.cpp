@@ -102,6 +102,23 @@ TEST(ConfigureSettingsDefaults, ChangesThroughTheDefaultsReachTheListeners)
     EXPECT_EQ(seen, expected);
 }
 
+TEST(ConfigureSettingsDefaults, StoredMinimumStitchLengthLoadsAsAValidLength)
+{
+    Fixture f;
+    auto defaults = std::make_shared<UserDefaults>(kAppDomain);
+    ConfigureSettingsDefaults settings(defaults);
+    const std::pair<Value, int32_t> cases[] = {
+        {Value(3), 6},  {Value(6), 6}, {Value(7), 7}, {Value(-4), 6}, {Value("12"), 8},
+        {Value(2147483648.0), 8}, {Value(5.5), 8},
+    };
+    for (const auto& [stored, loaded] : cases) {
+        defaults->SetObject("QorMinStitchLength", stored);
+        Export::ProcessingSettings processing;
+        settings.LoadExportProcessingSettings(processing);
+        EXPECT_EQ(processing.optimizerOptions.minLength, loaded) << loaded;
+    }
+}
+
 TEST(ConfigureSettingsDefaults, ExportProcessingSettingsFollowTheSuitePreferences)
 {
     Fixture f;

@@ -146,28 +146,97 @@ TEST(CDrawContext, SmallTrackerLeavesOutTheExtraHandles)
     CurveSpy spy(canvas.context, 1.0f);
     bool small = true;
     spy.DrawRectTrackers(AffineTransform{}, AffineTransform{}, RectF{10, 10, 60, 60}, PointF{40, 40}, 1.0f, true,
-                         true, 4, small);
+                         true, 6, small);
     EXPECT_EQ(spy.crosses, 1);
     EXPECT_TRUE(spy.calls.empty());
 }
 
-TEST(CDrawContext, ColoursComeFromTheKindTableAndDimWhenInactive)
+TEST(CDrawContext, PaletteGivesEachKindItsColoursAndDimsThemWhenInactive)
 {
+    auto rgb = [](int r, int g, int b) { return dcRGBA{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; };
+    const dcRGBA black = rgb(0, 0, 0), white = rgb(255, 255, 255), green = rgb(60, 148, 1),
+                 orange = rgb(255, 144, 0), yellow = rgb(255, 255, 0);
+    struct Case {
+        int32_t kind;
+        dcRGBA line, fill;
+        optional<dcRGBA> under;
+        bool dashed, triangles;
+    };
+    const Case cases[] = {
+        {0, black, white, {}, false, true},
+        {1, black, rgb(107, 143, 237), {}, false, true},
+        {2, black, green, white, false, true},
+        {3, black, rgb(194, 237, 166), {}, false, true},
+        {4, black, green, white, false, true},
+        {5, black, green, white, false, true},
+        {6, black, orange, white, false, false},
+        {7, black, orange, white, true, false},
+        {8, black, rgb(233, 79, 216), {}, false, true},
+        {9, black, yellow, white, false, false},
+        {10, rgb(0, 255, 255), black, black, false, false},
+        {11, rgb(255, 0, 0), black, black, false, false},
+        {12, black, white, {}, false, true},
+        {13, black, yellow, {}, false, true},
+        // A kind without an entry: black on black, nothing under, triangles shown.
+        {14, black, black, {}, false, true},
+        {-1, black, black, {}, false, true},
+    };
     Canvas canvas;
     CDrawContext dc(canvas.context, 1.0f);
-    EXPECT_EQ(dc.getLineColor(99, false), (dcRGBA{0, 0, 0, 0.25f}));
-    EXPECT_EQ(dc.getFillColor(99, true), (dcRGBA{0, 0, 0, 1}));
-    EXPECT_FALSE(dc.getUnderneathColor(99, true).has_value());
-    EXPECT_EQ(dc.getLineColor(0, true), TrackerParamsOf(0)->line);
-    EXPECT_FLOAT_EQ(dc.getUnderneathColor(0, false)->alpha, kInactiveAlpha);
-    EXPECT_FALSE(dc.getUnderneathColor(8, true).has_value());
-    // The two size modes of plain designs look different.
-    EXPECT_NE(dc.getLineColor(0, true), dc.getLineColor(1, true));
+    for (const Case& c : cases) {
+        for (bool active : {true, false}) {
+            auto dimmed = [&](dcRGBA colour) {
+                if (!active)
+                    colour.alpha = kInactiveAlpha;
+                return colour;
+            };
+            EXPECT_EQ(dc.getLineColor(c.kind, active), dimmed(c.line)) << c.kind << active;
+            EXPECT_EQ(dc.getFillColor(c.kind, active), dimmed(c.fill)) << c.kind << active;
+            const optional<dcRGBA> under = dc.getUnderneathColor(c.kind, active);
+            ASSERT_EQ(under.has_value(), c.under.has_value()) << c.kind;
+            if (under) {
+                EXPECT_EQ(*under, dimmed(*c.under)) << c.kind << active;
+            }
+        }
+        const TrackerParams* params = TrackerParamsOf(c.kind);
+        if (c.kind < 0 || c.kind > 13) {
+            EXPECT_EQ(params, nullptr);
+            continue;
+        }
+        ASSERT_NE(params, nullptr) << c.kind;
+        EXPECT_FLOAT_EQ(params->handleSize, 5.0f) << c.kind;
+        const std::vector<double> dash = c.dashed ? std::vector<double>{5.0, 5.0} : std::vector<double>{};
+        EXPECT_EQ(params->dash, dash) << c.kind;
+        EXPECT_EQ(params->triangles, c.triangles) << c.kind;
+    }
 }
 
-// Goldens of the recording: a plain tracker, a dashed one (kind 4: the dash in screen
+// Kind 7, the group outline: black dashes of 5 screen units with white in the gaps, at
+// any zoom.
+TEST(CDrawContext, GroupOutlineIsDashedBlackWithWhiteGapsAtEveryZoom)
+{
+    for (float zoom : {1.0f, 4.0f}) {
+        Canvas canvas;
+        bool small = true;
+        CDrawContext(canvas.context, zoom)
+            .DrawRectTrackers(AffineTransform{}, AffineTransform{}, RectF{10, 10, 40, 30}, PointF{30, 25}, zoom,
+                              false, true, 7, small);
+        ASSERT_GE(canvas.Ops().size(), 2u);
+        const DrawOperation& under = canvas.Ops()[0];
+        const DrawOperation& line = canvas.Ops()[1];
+        EXPECT_EQ(under.colour.red + under.colour.green + under.colour.blue, 3.0) << zoom;
+        EXPECT_EQ(line.colour.red + line.colour.green + line.colour.blue, 0.0) << zoom;
+        const std::vector<double> dash{5.0 / zoom, 5.0 / zoom};
+        EXPECT_EQ(line.lineDash, dash) << zoom;
+        EXPECT_EQ(under.lineDash, dash) << zoom;
+        EXPECT_DOUBLE_EQ(line.lineDashPhase, 0.0) << zoom;
+        EXPECT_DOUBLE_EQ(under.lineDashPhase, 5.0 / zoom) << zoom; // white where the black leaves off
+    }
+}
+
+// Goldens of the recording: a plain tracker, a dashed one (kind 7: the dash in screen
 // units over zoom 2, the underneath colour's dash shifted by its first length) and a
-// tracker with triangles.
+// design's tracker with triangles (kind 2: green handles, white underneath).
 TEST(CDrawContext, TrackerGoldensTellDashedFramesFromPlainOnes)
 {
     Canvas plain, dashed;
@@ -175,51 +244,51 @@ TEST(CDrawContext, TrackerGoldensTellDashedFramesFromPlainOnes)
     CDrawContext(plain.context, 1.0f)
         .DrawRectangleTrackerLine(RectF{10, 10, 50, 40}, AffineTransform{}, 1.0f, {0, 0, 1, 1}, 1.0f, {}, {});
     CDrawContext(dashed.context, 2.0f)
-        .DrawRectangleTrackerLine(RectF{10, 10, 50, 40}, AffineTransform{}, 2.0f, {0, 0, 1, 1}, 1.0f, 4,
+        .DrawRectangleTrackerLine(RectF{10, 10, 50, 40}, AffineTransform{}, 2.0f, {0, 0, 1, 1}, 1.0f, 7,
                                   dcRGBA{1, 1, 1, 1});
     EXPECT_EQ(Golden(plain.Ops()), "stroke-path 9.50 9.50 51.00 41.00 rgba(0.00 0.00 1.00 1.00) w1.00\n");
     EXPECT_EQ(Golden(dashed.Ops()),
-              "stroke-path 9.75 9.75 50.50 40.50 rgba(1.00 1.00 1.00 1.00) w0.50 d2.00 d1.00 p2.00\n"
-              "stroke-path 9.75 9.75 50.50 40.50 rgba(0.00 0.00 1.00 1.00) w0.50 d2.00 d1.00 p0.00\n");
+              "stroke-path 9.75 9.75 50.50 40.50 rgba(1.00 1.00 1.00 1.00) w0.50 d2.50 d2.50 p2.50\n"
+              "stroke-path 9.75 9.75 50.50 40.50 rgba(0.00 0.00 1.00 1.00) w0.50 d2.50 d2.50 p0.00\n");
 
     Canvas tracker;
     CDrawContext(tracker.context, 1.0f)
         .DrawRectTrackers(AffineTransform{}, AffineTransform{}, RectF{50, 50, 100, 60}, PointF{100, 80}, 1.0f, true,
-                          true, 0, small);
+                          true, 2, small);
     EXPECT_FALSE(small);
     EXPECT_EQ(Golden(tracker.Ops()),
         // the outline, underneath then line
         "stroke-path 49.50 49.50 101.00 61.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "stroke-path 49.50 49.50 101.00 61.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "stroke-path 49.50 49.50 101.00 61.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         // four square corner handles
         "stroke-path 44.50 44.50 11.00 11.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 45.00 45.00 10.00 10.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 44.50 44.50 11.00 11.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "fill-path 45.00 45.00 10.00 10.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 44.50 44.50 11.00 11.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         "stroke-path 144.50 44.50 11.00 11.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 145.00 45.00 10.00 10.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 144.50 44.50 11.00 11.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "fill-path 145.00 45.00 10.00 10.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 144.50 44.50 11.00 11.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         "stroke-path 144.50 104.50 11.00 11.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 145.00 105.00 10.00 10.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 144.50 104.50 11.00 11.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "fill-path 145.00 105.00 10.00 10.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 144.50 104.50 11.00 11.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         "stroke-path 44.50 104.50 11.00 11.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 45.00 105.00 10.00 10.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 44.50 104.50 11.00 11.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "fill-path 45.00 105.00 10.00 10.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 44.50 104.50 11.00 11.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         // the rotation centre
         "stroke-path 90.50 70.50 19.00 19.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 91.00 71.00 18.00 18.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 90.50 70.50 19.00 19.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "fill-path 91.00 71.00 18.00 18.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 90.50 70.50 19.00 19.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         // the top triangle
-        "fill-path 94.00 41.00 12.00 9.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
+        "fill-path 94.00 41.00 12.00 9.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
         "stroke-path 92.75 39.75 14.50 11.50 rgba(1.00 1.00 1.00 1.00) w2.50\n"
-        "stroke-path 93.50 40.50 13.00 10.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "stroke-path 93.50 40.50 13.00 10.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         // the left triangle
-        "fill-path 41.00 74.00 9.00 12.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
+        "fill-path 41.00 74.00 9.00 12.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
         "stroke-path 39.75 72.75 11.50 14.50 rgba(1.00 1.00 1.00 1.00) w2.50\n"
-        "stroke-path 40.50 73.50 10.00 13.00 rgba(0.00 0.35 1.00 1.00) w1.00\n"
+        "stroke-path 40.50 73.50 10.00 13.00 rgba(0.00 0.00 0.00 1.00) w1.00\n"
         // the rotate handle on the right side
         "stroke-path 143.50 73.50 13.00 13.00 rgba(1.00 1.00 1.00 1.00) w1.00\n"
-        "fill-path 144.00 74.00 12.00 12.00 rgba(1.00 1.00 1.00 1.00) w0.00\n"
-        "stroke-path 143.50 73.50 13.00 13.00 rgba(0.00 0.35 1.00 1.00) w1.00\n");
+        "fill-path 144.00 74.00 12.00 12.00 rgba(0.24 0.58 0.00 1.00) w0.00\n"
+        "stroke-path 143.50 73.50 13.00 13.00 rgba(0.00 0.00 0.00 1.00) w1.00\n");
 }
 
 TEST(CDrawContext, CurveShapeStrokesUnderneathWiderThenTheLine)
@@ -358,7 +427,7 @@ TEST(CDrawContext, TrackerRasterChecksum)
         .DrawRectTrackers(AffineTransform{}, rotation, RectF{40, 40, 120, 80}, PointF{100, 80}, 1.0f, false, true, 6,
                           small);
     canvas.context->Flush();
-    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(canvas.pixels), 4759852082108217640u);
+    EXPECT_EQ(QorPlatform::AppKit::Headless::PixelChecksum(canvas.pixels), 16130345257336624010u);
 }
 
 } // namespace

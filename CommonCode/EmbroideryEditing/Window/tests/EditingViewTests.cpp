@@ -266,6 +266,105 @@ TEST_F(EditingViewTest, ContextMenuFromTheBuilderLaunchesOrHandsTheCommandOn)
     EXPECT_EQ(document->commands, (std::vector<int>{int(ContextMenuCommand::GroupDesigns)}));
 }
 
+namespace {
+
+std::vector<std::string> MenuLines(const Menu& menu)
+{
+    std::vector<std::string> lines;
+    for (const auto& item : menu.Items()) {
+        if (item->IsSeparatorItem()) {
+            lines.push_back("-");
+            continue;
+        }
+        std::string line = item->Title() + " " + item->Action().Name() + " #" + std::to_string(item->Tag());
+        if (!item->IsEnabled())
+            line += " off";
+        if (item->State() == 1)
+            line += " on";
+        if (item->Submenu())
+            line += " [" + std::to_string(item->Submenu()->Items().size()) + "]";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A picture of width x height pixels for an entry.
+std::shared_ptr<ICachedImage> EntryPicture(int32_t width, int32_t height)
+{
+    auto image = std::make_shared<Graphics::Image>(Graphics::SizeF{double(width), double(height)});
+    if (auto rep = Graphics::BitmapImageRep::Create(std::max(width, 1), std::max(height, 1), 8, 4, true, false,
+                                                    Graphics::ColorSpaceName::SRGB, 0, 0, 0))
+        image->AddRepresentation(rep);
+    return std::make_shared<CCachedImage>(image, QorSoftware::CommonTypes::RectF{0, 0, float(width), float(height)});
+}
+
+} // namespace
+
+TEST_F(EditingViewTest, PopulatedMenuFollowsTheBuildersLists)
+{
+    const auto sel = [](const char* name) { return Foundation::Sel(name); };
+    {
+        // Without main entries nothing is put in, however many top-most ones there are.
+        CContextMenuBuilderWindow builder;
+        builder.AddTopMostMenuItem(ContextMenuCommand::FinishSelecting, L"Finish", nullptr, nullptr, nullptr);
+        auto menu = Foundation::Make<Menu>("m");
+        EXPECT_EQ(builder.PopulateMenu(*menu, sel("contextMenuAction:"), {}, 0), -1);
+        EXPECT_TRUE(menu->Items().empty());
+        EXPECT_FALSE(menu->AutoenablesItems());
+    }
+    CContextMenuBuilderWindow builder;
+    builder.AddTopMostMenuItem(ContextMenuCommand::FinishSelecting, L"Finish", nullptr, nullptr, nullptr);
+    builder.AddMenuItem(ContextMenuCommand::GroupDesigns, L"Group", nullptr, nullptr, nullptr, true, true);
+    builder.AddSeparator(false);
+    builder.AddMenuItem(ContextMenuCommand::ShowProperties, L"Properties", nullptr, nullptr, nullptr, false, true);
+    builder.AddMenuItem(ContextMenuCommand::EditInOtherProgram, L"Edit", nullptr, nullptr, nullptr, false, true);
+    builder.AddMenuItem(ContextMenuCommand::RevealGroups, L"Reveal", nullptr, nullptr, nullptr, false, false);
+    builder.StartSubmenu(L"More");
+    builder.AddMenuItem(ContextMenuCommand::UngroupDesigns, L"Ungroup", nullptr, nullptr, nullptr, false, true);
+    builder.EndSubmenu();
+    auto menu = Foundation::Make<Menu>("m");
+    EXPECT_EQ(builder.PopulateMenu(*menu, sel("contextMenuAction:"), DesignViewContextMenuSelectors(), 0), 7);
+    // Commands 2 and 4 send their own actions, which nobody in this window answers yet.
+    EXPECT_EQ(MenuLines(*menu), (std::vector<std::string>{
+                                    "Finish contextMenuAction: #1", "-", "Group contextMenuAction: #2 on", "-",
+                                    "Properties designProperties: #3 off", "Edit editDesign: #4 off",
+                                    "Reveal embroideryEditingContextMenuAction_notAvailable: #5 off", "More  #0 [1]"}));
+    for (const auto& item : menu->Items())
+        EXPECT_FALSE(item->HasExplicitTarget()) << item->Title();
+    EXPECT_EQ(MenuLines(*menu->Items().back()->Submenu()),
+              (std::vector<std::string>{"Ungroup contextMenuAction: #6"}));
+}
+
+TEST_F(EditingViewTest, EntryPicturesAreFittedIntoTheirSquare)
+{
+    struct Case {
+        int32_t width, height;
+        bool shown;
+    };
+    for (const Case& c : {Case{16, 16, true}, Case{32, 16, true}, Case{0, 0, false}, Case{1, 10000, false}}) {
+        CContextMenuBuilderWindow builder;
+        builder.AddMenuItem(L"Bead", EntryPicture(c.width, c.height), nullptr, nullptr, false, true);
+        auto menu = Foundation::Make<Menu>("m");
+        builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), {}, 0);
+        ASSERT_EQ(menu->Items().size(), 2u);
+        const auto& image = menu->Items()[1]->Image();
+        EXPECT_EQ(bool(image), c.shown) << c.width << "x" << c.height;
+        if (image) {
+            EXPECT_DOUBLE_EQ(image->Size().width, kContextMenuPictureSide);
+            EXPECT_DOUBLE_EQ(image->Size().height, kContextMenuPictureSide);
+        }
+    }
+    // A 32 x 16 picture is drawn 16 x 8, 4 points from the top.
+    const auto at = ContextMenuPictureRect(32, 16);
+    ASSERT_TRUE(at);
+    EXPECT_FLOAT_EQ(at->left, 0);
+    EXPECT_FLOAT_EQ(at->top, 4);
+    EXPECT_FLOAT_EQ(at->width, 16);
+    EXPECT_FLOAT_EQ(at->height, 8);
+    EXPECT_FALSE(ContextMenuPictureRect(std::nan(""), 4));
+    EXPECT_FALSE(ContextMenuPicture(nullptr));
+}
+
 TEST_F(EditingViewTest, AnAnswerForAnEntryThatIsGoneDoesNothing)
 {
     design->menu = true;

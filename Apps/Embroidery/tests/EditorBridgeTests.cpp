@@ -1,0 +1,346 @@
+// The editor's bridges between the engine and its windows: the document's undo manager,
+// the bead decorations and express appliqué sheets the design view asks for, and the
+// notices the filmstrip hears.
+#include "Apps/Embroidery/tests/EditorFixture.h"
+
+#include "Apps/Embroidery/Documents/DocUndoManager.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
+#include "EmbroideryEditing/DesignElements/Beads.h"
+#include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/tests/support/LetteringFonts.h"
+#include "Fundamentals/TextEncodings.h"
+#include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
+#include "EmbroideryEditing/Window/StitchEditWindow.h"
+#include "EmbroideryEditing/tests/support/TestBeads.h"
+#include "Platform/AppKit/Event.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace QorSoftware::Studio;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EditorBridgeTest : public Studio::Testing::EditorTest {
+protected:
+    void SetUp() override
+    {
+        const std::string flower = Temp("Flower.qh4");
+        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
+        harness.RunUntilIdle();
+        doc = Document();
+        ASSERT_TRUE(doc);
+        doc->WindowForSheet()->MakeKeyAndOrderFront();
+    }
+    std::shared_ptr<CEmbroideryViewOSX> Bridge()
+    {
+        return std::dynamic_pointer_cast<CEmbroideryViewOSX>(doc->mainWindowController()->EditingView()->DesignView());
+    }
+    std::string EditTitle(int index)
+    {
+        auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+        edit->Update();
+        return edit->Items()[size_t(index)]->IsEnabled() ? edit->Items()[size_t(index)]->Title() : "";
+    }
+    // A selected bead line of the test bead, spaced 3 mm.
+    std::shared_ptr<EmbroideryEditing::CBeads> AddBeadLine()
+    {
+        std::shared_ptr<EmbroideryEditing::CBeads> beads(EmbroideryEditing::CBeads::CreateElement());
+        beads->AddBeadsLine(QorTest::TestBeadSettings(), {{0, 0}, {300, 0}}, {1, 1});
+        doc->getDesignsList()->Add(beads);
+        doc->getDesignsList()->SetAllDesignsSelected(false);
+        beads->SetSelected(true);
+        beads->SetAllBeadsSelected(true);
+        doc->undoCheckpoint("Add beads");
+        harness.RunUntilIdle();
+        return beads;
+    }
+
+    // The controller of the sheet on the document's window.
+    template <class Controller> std::shared_ptr<Controller> SheetController()
+    {
+        auto sheet = doc->WindowForSheet()->AttachedSheet();
+        return sheet ? std::dynamic_pointer_cast<Controller>(sheet->GetWindowController()) : nullptr;
+    }
+    std::shared_ptr<EmbroideryEditing::CBeads> CurrentBeads()
+    {
+        std::shared_ptr<EmbroideryEditing::CBeads> found;
+        doc->getDesignsList()->EnumerateElements<EmbroideryEditing::CBeads>(
+            true, [&](const std::shared_ptr<EmbroideryEditing::CBeads>& b) {
+                found = b;
+                return false;
+            });
+        return found;
+    }
+
+    std::shared_ptr<EmbroideryDocument> doc;
+};
+
+uint16_t BeadSize(const EmbroideryEditing::CBeads& beads) { return beads.Records().elements.at(0).Size; }
+
+} // namespace
+
+// ---- the undo manager
+
+TEST_F(EditorBridgeTest, UndoManagerTakesNamesAndEnablingFromTheEngine)
+{
+    auto manager = std::dynamic_pointer_cast<DocUndoManager>(doc->GetUndoManager());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->document(), doc);
+    EXPECT_FALSE(manager->CanUndo()); // the opened state
+
+    doc->undoCheckpoint("Properties");
+    harness.RunUntilIdle();
+    EXPECT_EQ(EditTitle(0), "Undo Properties");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Properties"));
+    EXPECT_EQ(EditTitle(0), "");
+    EXPECT_EQ(EditTitle(1), "Redo Properties");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Properties"));
+    EXPECT_EQ(EditTitle(0), "Undo Properties");
+
+    // A nameless checkpoint records nothing, on the engine nor on the platform stack.
+    const int level = doc->getCommonDocument()->History().Level();
+    doc->undoCheckpoint("");
+    EXPECT_EQ(doc->getCommonDocument()->History().Level(), level);
+    EXPECT_EQ(manager->UndoActionName(), "Properties");
+
+    // A step the platform stack never heard of still enables Undo.
+    manager->RemoveAllActions();
+    EXPECT_FALSE(manager->UndoManager::CanUndo());
+    EXPECT_TRUE(manager->CanUndo());
+}
+
+TEST_F(EditorBridgeTest, UndoManagerWithoutADocumentAnswersNoAndDoesNothing)
+{
+    auto manager = Foundation::Make<DocUndoManager>();
+    EXPECT_FALSE(manager->CanUndo());
+    EXPECT_FALSE(manager->CanRedo());
+    EXPECT_EQ(manager->UndoActionName(), "");
+    EXPECT_EQ(manager->RedoActionName(), "");
+    manager->Undo();
+    manager->Redo();
+    // A document that went: the same answers.
+    {
+        auto gone = MakeEmbroideryDocument();
+        manager->setDocument(gone);
+    }
+    EXPECT_FALSE(manager->CanUndo());
+    manager->Undo();
+}
+
+// In stitch editing Undo and Redo step the engine; the platform stack keeps its steps.
+TEST_F(EditorBridgeTest, StitchEditingUndoLeavesThePlatformStackAlone)
+{
+    doc->undoCheckpoint("Before");
+    harness.RunUntilIdle();
+    auto manager = std::dynamic_pointer_cast<DocUndoManager>(doc->GetUndoManager());
+    doc->getDesignsList()->SetAllDesignsSelected(true);
+    auto stitchEdit = std::make_shared<EmbroideryEditing::CEmbroideryStEditViewOSX>(
+        doc->getCommonDocument(), doc->mainWindowController()->EditingView());
+    ASSERT_TRUE(EmbroideryEditing::EnterStitchEditMode(*doc->getCommonDocument(), stitchEdit));
+    ASSERT_TRUE(doc->editMode());
+    const std::string platformName = manager->UndoManager::UndoActionName();
+    EXPECT_EQ(platformName, "Before");
+    manager->Undo();
+    manager->Redo();
+    EXPECT_EQ(manager->UndoManager::UndoActionName(), platformName);
+    EXPECT_TRUE(manager->UndoManager::CanUndo());
+    EXPECT_FALSE(manager->UndoManager::CanRedo());
+    EXPECT_TRUE(EmbroideryEditing::LeaveStitchEditMode(*doc->getCommonDocument()));
+}
+
+// ---- the bead decorations sheet
+
+TEST_F(EditorBridgeTest, BeadSheetAppliesFromTheLastAppliedAndOneUndoStepsBack)
+{
+    auto beads = AddBeadLine();
+    ASSERT_EQ(BeadSize(*beads), 20);
+    Bridge()->UI_EditDecorationProperties(beads->Records().elements.at(0), false, nullptr);
+    harness.RunUntilIdle();
+    auto sheet = SheetController<QorDecorationsWC>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->enabledRotation());
+    EXPECT_FALSE(sheet->enabledLineOfDeco());
+    std::vector<uint16_t> seen;
+    for (int size : {30, 40}) {
+        sheet->beadInfoUI()->setSelectedSize(BeadInfoUI::SizeEntry("size", size));
+        harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Apply"));
+        harness.RunUntilIdle();
+        seen.push_back(BeadSize(*CurrentBeads()));
+    }
+    // The second Apply found the beads the first had changed.
+    EXPECT_EQ(seen, (std::vector<uint16_t>{30, 40}));
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+    EXPECT_EQ(BeadSize(*CurrentBeads()), 40);
+    EXPECT_EQ(EditTitle(0), "Undo Modify decoration properties");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Modify decoration properties"));
+    EXPECT_EQ(BeadSize(*CurrentBeads()), 30);
+}
+
+// The user's road: a right click on the beads offers the bead kind with its picture;
+// choosing it opens the bead sheet on the document's window.
+TEST_F(EditorBridgeTest, RightClickOnBeadsOpensTheBeadSheet)
+{
+    QorTest::ScratchFolder folder;
+    folder.write("beads/b.qorres",
+                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
+                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
+                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
+                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    AddBeadLine();
+    auto view = doc->mainWindowController()->EditingView();
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView({150, 0}, nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    std::string bead;
+    for (const auto& item : menu->Items())
+        if (item->Title().rfind("Stone tip", 0) == 0) {
+            bead = item->Title();
+            EXPECT_TRUE(item->IsEnabled());
+            EXPECT_TRUE(item->Image());
+        }
+    ASSERT_FALSE(bead.empty());
+    harness.AnswerContextMenu(bead);
+    harness.RightClick(view, {150, 0});
+    harness.RunUntilIdle();
+    auto sheet = SheetController<QorDecorationsWC>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->enabledRotation());
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+    harness.RunUntilIdle();
+}
+
+TEST_F(EditorBridgeTest, CancelledBeadSheetChangesNothing)
+{
+    auto beads = AddBeadLine();
+    const int level = doc->getCommonDocument()->History().Level();
+    Bridge()->UI_EditDecorationProperties(beads->Records().elements.at(0), true, nullptr);
+    harness.RunUntilIdle();
+    auto sheet = SheetController<QorDecorationsWC>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->enabledRotation());
+    sheet->beadInfoUI()->setSelectedSize(BeadInfoUI::SizeEntry("size", 90));
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+    EXPECT_EQ(BeadSize(*CurrentBeads()), 20);
+    EXPECT_EQ(doc->getCommonDocument()->History().Level(), level);
+}
+
+// ---- the lettering's handles menu
+
+TEST_F(EditorBridgeTest, LetteringHandlesMenuPopsUpForTheView)
+{
+    LetteringFonts::LetteringRoots fonts;
+    std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
+    ASSERT_TRUE(lettering->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), EmbroideryEditing::CLettering::FontLettering));
+    lettering->SetLetters(L"Abc");
+    ASSERT_TRUE(lettering->MakeStitches());
+    doc->getDesignsList()->AddElements({lettering});
+    harness.AnswerContextMenu("");
+    Bridge()->showLetteringHandlesMenu(*lettering);
+    EXPECT_EQ(harness.PendingAnswers(), 0u); // popped up and dismissed
+}
+
+// ---- express appliqué
+
+TEST_F(EditorBridgeTest, ExpressAppliqueTellsWhatItFoundBeforeAskingForFabric)
+{
+    struct Case {
+        size_t pieces;
+        std::string told;
+        bool sheet;
+    };
+    const Case cases[] = {
+        {0, "No appliqué stitches have been found", false},
+        {2, "Found and added 2 potential appliqué piece(s). Review and remove any unwanted pieces.", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> told;
+        harness.AnswerModal([&](ModalRequest& request) {
+            if (request.alert) {
+                EXPECT_EQ(request.alert->MessageText(), "Express Appliqué");
+                EXPECT_EQ(request.alert->Style(), AlertStyle::Informational);
+                told.push_back(request.alert->InformativeText());
+            }
+            return long(kAlertFirstButtonReturn);
+        });
+        const std::vector<std::pair<unsigned long, unsigned long>> pieces(c.pieces, {0, 0});
+        const int level = doc->getCommonDocument()->History().Level();
+        Bridge()->UI_CreateQuickApplique(pieces, {}, {}, {}, nullptr);
+        harness.RunUntilIdle();
+        EXPECT_EQ(told, std::vector<std::string>{c.told}) << c.pieces;
+        auto sheet = SheetController<AppliqueSelectionWC>();
+        ASSERT_EQ(bool(sheet), c.sheet) << c.pieces;
+        if (sheet) {
+            EXPECT_TRUE(sheet->HasAppliquePieceMarginControls());
+            EXPECT_FALSE(sheet->HasAppliqueMatchPlacementLineControl());
+            harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+            harness.RunUntilIdle();
+            EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+        }
+        EXPECT_EQ(doc->getCommonDocument()->History().Level(), level); // nothing added
+    }
+}
+
+TEST(QuickAppliqueMargin, TenthsOfAMillimetreRoundedHalfAwayAndBadMarginsRefused)
+{
+    const std::pair<double, optional<int32_t>> cases[] = {
+        {1.25, 13}, {1.24, 12}, {0.0, 0}, {10.0, 100}, {0.05, 1},
+        {std::numeric_limits<double>::quiet_NaN(), {}}, {-5.0, {}}, {1e9, {}},
+        {std::numeric_limits<double>::infinity(), {}},
+    };
+    for (const auto& [mm, units] : cases)
+        EXPECT_EQ(QuickAppliqueMarginUnits(mm), units) << mm;
+}
+
+// ---- the filmstrip's notices
+
+TEST_F(EditorBridgeTest, FilmstripHearsDocumentChangesAndSelectionChanges)
+{
+    std::vector<EmbroideryEditing::AppToFSMsg> heard;
+    EmbroideryEditing::AppToFSChannel::Token token = 0;
+    EmbroideryEditing::AccessAppToFSNtfy([&](EmbroideryEditing::AppToFSChannel& channel) {
+        token = channel.AddObserver([&](const EmbroideryEditing::AppToFSMsg& m) { heard.push_back(m); });
+    });
+    doc->undoCheckpoint("Changed");
+    Bridge()->OnSelectionChanged();
+    EmbroideryEditing::AccessAppToFSNtfy([&](EmbroideryEditing::AppToFSChannel& channel) { channel.RemoveObserver(token); });
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].document, doc.get());
+    EXPECT_EQ(heard[0].kind, EmbroideryEditing::AppToFSMsg::DocumentChanged);
+    EXPECT_EQ(heard[1].document, doc.get());
+    EXPECT_EQ(heard[1].kind, EmbroideryEditing::AppToFSMsg::SelectionChanged);
+}
+
+TEST_F(EditorBridgeTest, EditingIndividuallyShowsGroupContentsInTheFilmstrip)
+{
+    auto wc = doc->mainWindowController();
+    const bool before = wc->filmstripDisplayGroupContents();
+    doc->getCommonDocument()->DesignEditIndividually();
+    EXPECT_EQ(wc->filmstripDisplayGroupContents(), doc->getCommonDocument()->IsIndividualEditMode());
+    EXPECT_NE(wc->filmstripDisplayGroupContents(), before);
+    doc->getCommonDocument()->DesignEditIndividually();
+    EXPECT_EQ(wc->filmstripDisplayGroupContents(), before);
+}
