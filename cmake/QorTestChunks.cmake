@@ -13,10 +13,10 @@ function(qor_write_test_chunks exe workdir ctest_file per_process timeout)
                     OUTPUT_VARIABLE listing
                     ERROR_VARIABLE errors
                     RESULT_VARIABLE status)
-    get_filename_component(name "${exe}" NAME)
     if(NOT status EQUAL 0)
-        # A listing that fails is one failing test, with the executable's words.
-        file(WRITE "${ctest_file}" "add_test([==[${name}_LISTING_FAILED]==] [==[${exe}]==] --gtest_list_tests)\n")
+        # No listing is kept: CTest lists again in its own environment and registers a
+        # failure there.
+        file(REMOVE "${ctest_file}")
     else()
         set(out "")
         string(REPLACE ";" "\\;" listing "${listing}")
@@ -75,6 +75,12 @@ function(qor_register_test_chunks exe workdir ctest_file per_process timeout inc
     if(NOT EXISTS "${ctest_file}" OR NOT "${ctest_file}" IS_NEWER_THAN "${exe}"
        OR NOT "${ctest_file}" IS_NEWER_THAN "${include_file}")
         qor_write_test_chunks("${exe}" "${workdir}" "${ctest_file}" ${per_process} ${timeout})
+    endif()
+    if(NOT EXISTS "${ctest_file}")
+        # A listing that fails is one failing test that shows the executable's words.
+        get_filename_component(name "${exe}" NAME)
+        add_test("${name}_LISTING_FAILED" sh -c "\"\$0\" --gtest_list_tests; exit 1" "${exe}")
+        return()
     endif()
     include("${ctest_file}")
 endfunction()
