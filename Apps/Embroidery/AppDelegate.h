@@ -76,6 +76,12 @@ public:
     void SetHelpEnvironment(Services::HelpEnvironment environment);
     const std::vector<std::string>& OpenedAddresses() const { return m_opened; }
 
+    // Folders: the URL's parent stored under the key (nil ignored); the stored folder,
+    // else ~/Skeinhub/; the stored folder, else ~/Skeinhub/My Designs/ (made).
+    static void setURLForKey(const QorPlatform::Foundation::Url& url, const std::string& key);
+    static QorPlatform::Foundation::Url samplesURLforKey(const std::string& key);
+    static QorPlatform::Foundation::Url myDesignsURLforKey(const std::string& key);
+
 private:
     Services::HelpLookup& Lookup(bool category);
     void OpenAddress(const std::string& address);
