@@ -682,13 +682,12 @@ void FontManager::OpenAlphabetSheet(const std::shared_ptr<ImportPurchasedFontsSh
                                     const std::optional<std::string>& editedUuid)
 {
     auto window = GetWindow();
-    auto* notifier = sheet->GetController().GetSaveNotifier();
-    if (!window || !notifier)
+    if (!window)
         return;
     auto progress = std::make_shared<FontManagerSaveProgress>();
     std::weak_ptr<FontManager> weak = std::static_pointer_cast<FontManager>(shared_from_this());
     // Started saves arrive on the main thread, finished ones on the saving queue.
-    const auto token = notifier->AddObserver([weak, progress, editedUuid](QorSoftware::Lettering::SaveNotification n) {
+    const auto token = sheet->GetController().AddSaveObserver([weak, progress, editedUuid](QorSoftware::Lettering::SaveNotification n) {
         if (n.phase == 0) {
             progress->Started(n.saveIdentifier);
             return;
@@ -704,7 +703,7 @@ void FontManager::OpenAlphabetSheet(const std::shared_ptr<ImportPurchasedFontsSh
         auto& controller = sheet->GetController();
         controller.EnqueueLastSave();
         FontManagerWaitForSaves(*progress, kFontSaveWaitMilliseconds);
-        controller.GetSaveNotifier()->RemoveObserver(token);
+        controller.RemoveSaveObserver(token);
         auto self = weak.lock();
         if (!self)
             return;

@@ -165,7 +165,16 @@ public:
         Save();
     }
 
-    SaveNotifier* GetSaveNotifier() override { return &saveNotifier->centre; }
+    SaveNotifier::Token AddSaveObserver(SaveNotifier::Callback callback) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(saveNotifier->mutex);
+        return saveNotifier->centre.AddObserver(std::move(callback));
+    }
+    void RemoveSaveObserver(SaveNotifier::Token token) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(saveNotifier->mutex);
+        saveNotifier->centre.RemoveObserver(token);
+    }
 
     std::pair<int, int> SetupFromExistingFont(const std::string& name, const std::string& subFolder,
                                               bool isUser) override;

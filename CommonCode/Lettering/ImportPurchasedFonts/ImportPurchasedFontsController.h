@@ -87,7 +87,10 @@ public:
     // Queues a last save when a save was ever queued, then lets the queue finish.
     virtual ~IImportPurchasedFontsController() = default;
     virtual void EnqueueLastSave() = 0;
-    virtual SaveNotifier* GetSaveNotifier() = 0;
+    // Observers of the saves. Finished saves notify on the saving queue, so observers are
+    // added and removed under the lock those notifications hold.
+    virtual SaveNotifier::Token AddSaveObserver(SaveNotifier::Callback callback) = 0;
+    virtual void RemoveSaveObserver(SaveNotifier::Token token) = 0;
     // (failed, size in millimetres): (0, size) set up for editing, (1, 0) failed.
     virtual std::pair<int, int> SetupFromExistingFont(const std::string& name, const std::string& subFolder,
                                                       bool isUser) = 0;

@@ -50,7 +50,7 @@ struct Observer {
     // The callback shares the record: a save still running after the test sees it alive.
     void Attach(IImportPurchasedFontsController& c)
     {
-        c.GetSaveNotifier()->AddObserver([state = state](SaveNotification n) {
+        c.AddSaveObserver([state = state](SaveNotification n) {
             std::lock_guard<std::mutex> lock(state->mutex);
             state->list.push_back(n);
         });

@@ -313,8 +313,7 @@ ImportPurchasedFontsSheet::ImportPurchasedFontsSheet(std::unique_ptr<Controller>
 ImportPurchasedFontsSheet::~ImportPurchasedFontsSheet()
 {
     if (m_observing)
-        if (auto* notifier = m_controller->GetSaveNotifier())
-            notifier->RemoveObserver(m_observer);
+        m_controller->RemoveSaveObserver(m_observer);
 }
 
 void ImportPurchasedFontsSheet::OnSaveFinished(bool written)
@@ -352,9 +351,9 @@ void ImportPurchasedFontsSheet::WindowDidLoad()
 {
     WindowController::WindowDidLoad();
     std::weak_ptr<ImportPurchasedFontsSheet> weak = std::static_pointer_cast<ImportPurchasedFontsSheet>(shared_from_this());
-    if (auto* notifier = m_controller->GetSaveNotifier(); notifier && !m_observing) {
+    if (!m_observing) {
         // Finished saves arrive on the saving queue; the sheet hears them on the main queue.
-        m_observer = notifier->AddObserver([weak](Lettering::SaveNotification n) {
+        m_observer = m_controller->AddSaveObserver([weak](Lettering::SaveNotification n) {
             if (n.phase != 1 || !n.result)
                 return;
             const bool written = *n.result == 0;
