@@ -47,14 +47,18 @@ function(qor_add_installables_target)
     add_custom_target(qor_installables DEPENDS ${targets})
 endfunction()
 
-# qor_add_tests(<executable> SOURCES ... [DEPENDS ...])
+# qor_add_tests(<executable> SOURCES ... [DEPENDS ...] [TESTS_PER_PROCESS n])
 # One GoogleTest executable per module, its tests registered with CTest a few at a time.
 set(QOR_TESTS_PER_PROCESS 8 CACHE STRING "GoogleTest tests of one suite run in one CTest process")
 function(qor_add_tests target)
     if(NOT QOR_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TESTS_PER_PROCESS" "SOURCES;DEPENDS" ${ARGN})
+    set(per_process ${QOR_TESTS_PER_PROCESS})
+    if(ARG_TESTS_PER_PROCESS)
+        set(per_process ${ARG_TESTS_PER_PROCESS})
+    endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock qor_test_main Threads::Threads)
     # Only the files that name the data folder get it, so the others stay cacheable
@@ -75,14 +79,14 @@ function(qor_add_tests target)
     file(GENERATE OUTPUT "${include_file}" CONTENT
 "include([==[${QOR_SOURCE_ROOT}/cmake/QorTestChunks.cmake]==])
 qor_register_test_chunks([==[$<TARGET_FILE:${target}>]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]
-    [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake]==] ${QOR_TESTS_PER_PROCESS} ${timeout}
+    [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake]==] ${per_process} ${timeout}
     [==[${include_file}]==])
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DQOR_CHUNKS_EXE=$<TARGET_FILE:${target}> -DQOR_CHUNKS_DIR=${CMAKE_CURRENT_BINARY_DIR}
                 -DQOR_CHUNKS_FILE=${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake
-                -DQOR_CHUNKS_PER_PROCESS=${QOR_TESTS_PER_PROCESS} -DQOR_CHUNKS_TIMEOUT=${timeout}
+                -DQOR_CHUNKS_PER_PROCESS=${per_process} -DQOR_CHUNKS_TIMEOUT=${timeout}
                 -P ${QOR_SOURCE_ROOT}/cmake/QorTestChunks.cmake
         VERBATIM)
 endfunction()
