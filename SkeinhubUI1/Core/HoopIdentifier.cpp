@@ -86,9 +86,6 @@ template <class F> auto Guarded(F&& f) -> decltype(f())
     }
 }
 
-std::string Utf8(const std::wstring& text) { return QorSoftware::Utf16ToUtf8(text.c_str()); }
-std::string Utf8(const std::string& text) { return text; }
-
 } // namespace
 
 std::shared_ptr<QORHoopIdentifier> QORHoopIdentifier::hoopWithIdentifier(const char* hoopId, bool isNatural,
@@ -503,8 +500,8 @@ std::string MakeHoopInfo(const QORHoopIdentifier* identifier, signed char metric
     using EmbroideryEditing::MmFormatterType;
     const MmFormatterType type = MmFormatterType(metric ? 1 : 3);
     const SizeF s = identifier->hoopSize();
-    const std::string w = Utf8(EmbroideryEditing::QorMeasurementGetValueString(float(s.width / 10.0), type, false));
-    const std::string h = Utf8(EmbroideryEditing::QorMeasurementGetValueString(float(s.height / 10.0), type, false));
+    const std::string w = EmbroideryEditing::QorMeasurementGetValueString(float(s.width / 10.0), type, false);
+    const std::string h = EmbroideryEditing::QorMeasurementGetValueString(float(s.height / 10.0), type, false);
     std::string text = w + " x " + h;
     if (orientation)
         text += " - Orientation: " + Localized(identifier->isNatural() ? "Vertical" : "Horizontal");

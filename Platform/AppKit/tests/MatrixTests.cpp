@@ -91,8 +91,9 @@ TEST_F(MatrixTest, CellsAreLaidOutInRowsFromTheTopWithSpacing)
     for (const auto& c : cases) {
         std::size_t r = 99, col = 99;
         EXPECT_EQ(m->GetRowColumnForPoint(c.p, r, col), c.hit) << c.p.x << "," << c.p.y;
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(std::pair(r, col), std::pair(c.row, c.column));
+        }
     }
 }
 

@@ -171,9 +171,11 @@ TEST_F(RulerTest, TheDocumentsOwnScaleAndTheOriginOffsetMoveTheMarks)
     canvas->ScaleUnitSquareToSize({0.5, 0.5}); // two document points per frame point
     EXPECT_NEAR(Spacings(ruler->TickMarks()).first, 36, 1e-6); // an inch is 36 points on screen
     ruler->SetOriginOffset(144);
-    for (const auto& t : ruler->TickMarks())
-        if (t.label == "0")
+    for (const auto& t : ruler->TickMarks()) {
+        if (t.label == "0") {
             EXPECT_NEAR(t.position, ruler->RulerPosition(144), 1e-6);
+        }
+    }
     // The vertical ruler of a flipped document counts downwards.
     canvas->flipped = true;
     auto vertical = scroll->VerticalRulerView();

@@ -422,8 +422,9 @@ TEST_F(ConvertJob, SplitPartsAndMediaDesignsAreExistingOutputsToo)
             EXPECT_EQ(report.converted, expected.converted);
             EXPECT_EQ(report.skipped, expected.skipped);
             EXPECT_EQ(report.failed, expected.failed);
-            if (o == &shv)
+            if (o == &shv) {
                 EXPECT_EQ(Export::DesignsOnMedia(QorSoftware::Utf8PathToWide(t / "disk/"), false), expected.onDisk);
+            }
             if (expected.says == nullptr) {
                 EXPECT_TRUE(r.messages.empty()) << r.messages.front();
                 continue;
