@@ -3,6 +3,7 @@
 // (paths per second).
 #include "Brushwise/Export/ConvertDesignObjects.h"
 #include "Brushwise/PathBase.h"
+#include "Brushwise/tests/NearestThreadStandIn.h"
 #include "Databases/ThreadLookup.h"
 #include "Qh4Values/EmbThread.h"
 
@@ -17,40 +18,17 @@ namespace {
 constexpr int kBenchPaths = 500;
 constexpr int kBenchSections = 20;
 
-// Nearest by RGB distance, as the database lookup answers once its range is cached.
-class BenchThreadLookup : public Data::IThreadLookup {
-public:
-    BenchThreadLookup()
-    {
-        for (int i = 0; i < 300; ++i) {
-            Qh4::CEmbThread t = Qh4::MakeSoldierBlue();
-            t.colours = {{std::uint32_t(i * 7919 % 0xFFFFFF), 1}};
-            t.serialNumber = std::to_string(1000 + i);
-            m_threads.push_back(t);
-        }
+std::vector<Qh4::CEmbThread> BenchThreads()
+{
+    std::vector<Qh4::CEmbThread> threads;
+    for (int i = 0; i < 300; ++i) {
+        Qh4::CEmbThread t = Qh4::MakeSoldierBlue();
+        t.colours = {{std::uint32_t(i * 7919 % 0xFFFFFF), 1}};
+        t.serialNumber = std::to_string(1000 + i);
+        threads.push_back(t);
     }
-    using IThreadLookup::GetNearestThread;
-    bool GetNearestThread(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::string range,
-                          Qh4::CEmbThread& thread) override
-    {
-        if (range != m_threads.front().manufacturerName)
-            return false;
-        long best = -1;
-        for (const Qh4::CEmbThread& t : m_threads) {
-            const std::uint32_t c = t.colours.front().rgb;
-            const long dr = long(c & 0xFF) - r, dg = long((c >> 8) & 0xFF) - g, db = long((c >> 16) & 0xFF) - b;
-            const long d = dr * dr + dg * dg + db * db;
-            if (best < 0 || d < best) {
-                best = d;
-                thread = t;
-            }
-        }
-        return true;
-    }
-
-private:
-    std::vector<Qh4::CEmbThread> m_threads;
-};
+    return threads;
+}
 
 // Closed smooth-ish rings of 20 cubic sections, in 25 colours, lines of three widths.
 std::unique_ptr<Brushwise::CRoot> BenchDrawing()
@@ -82,10 +60,11 @@ std::unique_ptr<Brushwise::CRoot> BenchDrawing()
 void BM_MakeDesignObjectsFromDrawing(benchmark::State& state)
 {
     const std::unique_ptr<Brushwise::CRoot> drawing = BenchDrawing();
+    const std::vector<Qh4::CEmbThread> threads = BenchThreads();
     int lookups = 0;
-    Data::SetThreadLookupFactory([&lookups](const optional<Data::ThreadDatabasePaths>&) {
+    Data::SetThreadLookupFactory([&](const optional<Data::ThreadDatabasePaths>&) {
         ++lookups;
-        return std::make_unique<BenchThreadLookup>();
+        return std::make_unique<BrushwiseTest::NearestThreadStandIn>(threads, nullptr);
     });
     for (auto _ : state) {
         auto list = Brushwise::MakeDesignObjectsFromDrawing(*drawing, {});

@@ -2,6 +2,7 @@
 #include "Brushwise/Export/ConvertDesignObjects.h"
 #include "Brushwise/Export/ExpressEmbroidery.h"
 #include "Brushwise/PathBase.h"
+#include "Brushwise/tests/NearestThreadStandIn.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -51,40 +52,13 @@ struct FakeThreads {
                                             RangeThread("GREEN", 20, 200, 20), RangeThread("WHITE", 250, 250, 250)};
 };
 
-class FakeLookup : public Data::IThreadLookup {
-public:
-    explicit FakeLookup(FakeThreads& data) : m_data(data) {}
-    using IThreadLookup::GetNearestThread;
-    bool GetNearestThread(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::string range,
-                          Qh4::CEmbThread& thread) override
-    {
-        m_data.ranges.push_back(range);
-        if (range != kRange || m_data.threads.empty())
-            return false;
-        long best = -1;
-        for (const Qh4::CEmbThread& t : m_data.threads) {
-            const std::uint32_t c = t.colours.front().rgb;
-            const long dr = long(c & 0xFF) - r, dg = long((c >> 8) & 0xFF) - g, db = long((c >> 16) & 0xFF) - b;
-            const long d = dr * dr + dg * dg + db * db;
-            if (best < 0 || d < best) {
-                best = d;
-                thread = t;
-            }
-        }
-        return true;
-    }
-
-private:
-    FakeThreads& m_data;
-};
-
 class DrawingToObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Data::SetThreadLookupFactory([this](const optional<Data::ThreadDatabasePaths>&) {
             ++threads.made;
-            return std::make_unique<FakeLookup>(threads);
+            return std::make_unique<BrushwiseTest::NearestThreadStandIn>(threads.threads, &threads.ranges);
         });
     }
     void TearDown() override
