@@ -47,9 +47,7 @@ optional<ExportAsPNGResult> ExportAsPNG(const CNode& node, const Graphics::CColo
                                         const Maths::CMatrix3x3* backgroundTransform,
                                         const ExportAsPNGOptions& options)
 {
-    const CommonTypes::RectF box = GetBBoxRecurse(node, true, Maths::CMatrix3x3::Identity());
-    if (box.width >= 1.0f && box.height >= 1.0f)
-        return {}; // drawing of path nodes: not before the node renderer lands
+    (void)node; // path nodes are drawn once the node renderer lands
     if (!background || !backgroundTransform)
         return {};
     ExportAsPNGResult result;

@@ -38,7 +38,7 @@ struct ExportAsPNGResult {
     CommonTypes::SizeI size;
 };
 
-// Empty without a background picture when the drawing's box is empty, or when encoding fails.
+// The background picture; empty without one, or when encoding fails.
 optional<ExportAsPNGResult> ExportAsPNG(const CNode& node, const Graphics::CColourMap32bit* background,
                                         const Maths::CMatrix3x3* backgroundTransform,
                                         const ExportAsPNGOptions& options);

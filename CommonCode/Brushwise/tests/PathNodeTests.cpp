@@ -4,6 +4,7 @@
 #include "Brushwise/PathClosing.h"
 #include "Brushwise/TreeTransforms.h"
 #include "Fundamentals/ArchiverStream.h"
+#include "Graphics/ColourMap32bit.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,16 @@ TEST(PathNodes, ADrawingWithPathNodesIsNotSavedHalfWritten)
     Archivers::MemoryStreamRW out;
     EXPECT_TRUE(SavePFFFV1(out, source));
     EXPECT_TRUE(out.Bytes().empty());
+}
+
+TEST(PathNodes, PictureExportOfADrawingWithPathsIsStillItsBackground)
+{
+    CRoot root;
+    root.ChildAppend(BezierPathOf(kClosedTriangle));
+    const auto background = std::make_unique<Graphics::CColourMap32bit>(4, 3);
+    const Maths::CMatrix3x3 identity;
+    const optional<ExportAsPNGResult> picture = ExportAsPNG(root, background.get(), &identity, {});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size, (CommonTypes::SizeI{4, 3}));
+    EXPECT_FALSE(ExportAsPNG(root, nullptr, nullptr, {}));
 }
