@@ -1,6 +1,6 @@
 #pragma once
-// Boxes and picture export of a drawing. Until the path nodes are parsed a tree holds
-// only carried children, whose box is empty, so the export is the background picture.
+// Boxes and picture export of a drawing. Carried children have no box, and path nodes
+// are not drawn before the node renderer lands, so the export is the background picture.
 #include "Brushwise/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -17,8 +17,9 @@ class CColourMap32bit;
 
 namespace QorSoftware::Brushwise {
 
-// The box of the path nodes of the subtree under the transform; empty (0 x 0) when
-// the subtree has none.
+// The box of the path nodes' section points under the transform (applied in each
+// path's own coordinates, before its own), grown by half the width of drawn lines when
+// asked; empty (0 x 0) when the subtree has no path points.
 CommonTypes::RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const Maths::CMatrix3x3& transform);
 
 struct ExportAsPNGOptions {
@@ -37,7 +38,7 @@ struct ExportAsPNGResult {
     CommonTypes::SizeI size;
 };
 
-// Empty without a background picture when the drawing's box is empty, or when encoding fails.
+// The background picture; empty without one, or when encoding fails.
 optional<ExportAsPNGResult> ExportAsPNG(const CNode& node, const Graphics::CColourMap32bit* background,
                                         const Maths::CMatrix3x3* backgroundTransform,
                                         const ExportAsPNGOptions& options);

@@ -1,0 +1,69 @@
+#include "Brushwise/TreeTransforms.h"
+
+#include "Brushwise/PathBase.h"
+
+#include <cmath>
+#include <vector>
+
+namespace QorSoftware::Brushwise {
+
+namespace {
+
+// The affine inverse; empty for a determinant of 0 or NaN.
+optional<Maths::CMatrix3x3> AffineInverseOfNode(const Maths::CMatrix3x3& c)
+{
+    const float a = c.m[0][0], b = c.m[0][1], cx = c.m[0][2];
+    const float d = c.m[1][0], e = c.m[1][1], f = c.m[1][2];
+    const float det = a * e - b * d;
+    if (det == 0.0f || std::isnan(det))
+        return {};
+    Maths::CMatrix3x3 inv;
+    inv.m[0][0] = e / det;
+    inv.m[0][1] = -b / det;
+    inv.m[0][2] = (b * f - e * cx) / det;
+    inv.m[1][0] = -d / det;
+    inv.m[1][1] = a / det;
+    inv.m[1][2] = (d * cx - a * f) / det;
+    return inv;
+}
+
+template <class States>
+bool MapCurvePoints(CNode& node, const Maths::CMatrix3x3& local)
+{
+    auto* path = dynamic_cast<CPathBaseT<States>*>(&node);
+    if (!path)
+        return false;
+    for (CCurve<States>& curve : path->curves) {
+        curve.bounds.reset();
+        for (PointF& p : curve.points)
+            p = local.Transform(p);
+    }
+    return true;
+}
+
+} // namespace
+
+bool Scale(CNode& root, bool selectedOnly, float sx, float sy)
+{
+    if (selectedOnly)
+        return false;
+    std::vector<CNode*> targets;
+    for (const CNode& node : NodeRangeC(root))
+        if (node.IsPathNode())
+            targets.push_back(const_cast<CNode*>(&node));
+    Maths::CMatrix3x3 w;
+    w.m[0][0] = sx;
+    w.m[1][1] = sy;
+    bool changed = false;
+    for (CNode* node : targets) {
+        const Maths::CMatrix3x3 ctm = node->GetCTM();
+        const optional<Maths::CMatrix3x3> inverse = AffineInverseOfNode(ctm);
+        if (!inverse)
+            continue;
+        const Maths::CMatrix3x3 local = *inverse * w * ctm;
+        changed |= MapCurvePoints<StatesBezierPoint>(*node, local) || MapCurvePoints<StatesCornerNonCorner>(*node, local);
+    }
+    return changed;
+}
+
+} // namespace QorSoftware::Brushwise
