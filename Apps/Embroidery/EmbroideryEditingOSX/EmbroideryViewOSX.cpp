@@ -289,7 +289,11 @@ void CEmbroideryViewOSX::UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> appl
         // Undo may have replaced the list the piece belonged to.
         if (!document || shownList.lock() != document->GetDesignList())
             return;
-        EmbroideryEditing::CopyAppliqueFabric(*applique, controller.GetAppliqueData());
+        // OK after an Apply with nothing new is no second step.
+        const Qh4::AppliqueData chosen = controller.GetAppliqueData();
+        if (EmbroideryEditing::SameAppliqueFabric(*applique, chosen))
+            return;
+        EmbroideryEditing::CopyAppliqueFabric(*applique, chosen);
         // The design keeps its own copy, so that a later Apply does not change it unrecorded.
         if (document->ModifyApplique(std::make_shared<Qh4::AppliqueData>(*applique), element, stitchIndex))
             self->RedrawView();

@@ -11,6 +11,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
+#include "EmbroideryEditing/tests/support/TestApplique.h"
 #include "EmbroideryEditing/tests/support/TestBeads.h"
 #include "Platform/AppKit/Event.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
@@ -19,6 +20,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
+#include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionModel.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <gtest/gtest.h>
@@ -343,4 +345,107 @@ TEST_F(EditorBridgeTest, EditingIndividuallyShowsGroupContentsInTheFilmstrip)
     EXPECT_NE(wc->filmstripDisplayGroupContents(), before);
     doc->getCommonDocument()->DesignEditIndividually();
     EXPECT_EQ(wc->filmstripDisplayGroupContents(), before);
+}
+
+// ---- the appliqué fabric sheet of a piece
+
+namespace {
+
+// The appliqué design of three pieces added to the flower, its first piece chosen with
+// the piece tool (as the appliqué panel starts it). Answers the design's index.
+int AddAppliqueDesignAndChooseItsFirstPiece(EmbroideryDocument& doc, CEmbroideryViewOSX& view)
+{
+    auto design = QorTest::ThreePieces();
+    auto list = doc.getDesignsList();
+    list->Add(design);
+    doc.undoCheckpoint("Add appliqué");
+    view.SetAppliqueTool(EmbroideryEditing::CEmbroideryView::eAppliqueEditPiece);
+    EXPECT_TRUE(view.AppliqueSelectNext());
+    int index = -1;
+    for (int i = 0; i < int(list->DesignCount()); ++i)
+        if (list->CShDesignAt(size_t(i)) == design)
+            index = i;
+    return index;
+}
+
+// The fabric sheet of a fabric piece without a known fabric asks once whether to keep
+// the tile among the user's fabrics: no.
+void DeclineAddingTheFabric(Headless::Harness& harness)
+{
+    harness.AnswerModal([](ModalRequest&) { return long(kAlertSecondButtonReturn); });
+}
+
+Qh4::AppliqueData QuickColour(uint8_t red)
+{
+    Qh4::AppliqueData d;
+    d.type = Qh4::AppliqueType::QuickApplique;
+    d.quickAppliqueColor = {red, 20, 30};
+    return d;
+}
+
+} // namespace
+
+TEST_F(EditorBridgeTest, AppliqueFabricSheetAppliesAndConfirmsIntoThePiece)
+{
+    const int design = AddAppliqueDesignAndChooseItsFirstPiece(*doc, *Bridge());
+    ASSERT_GE(design, 0);
+    auto list = doc->getDesignsList();
+    const auto piece = list->GetApplique(design, 2);
+    ASSERT_TRUE(piece);
+    const auto element = std::dynamic_pointer_cast<EmbroideryEditing::CEmbroidery>(list->CShDesignAt(size_t(design)));
+    const auto shapes = piece->shapes;
+    const int level = doc->getCommonDocument()->History().Level();
+
+    DeclineAddingTheFabric(harness);
+    Bridge()->UI_EditApplique(std::make_shared<Qh4::AppliqueData>(*piece), element, 2, nullptr);
+    harness.RunUntilIdle();
+    auto sheet = SheetController<AppliqueSelectionWC>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->HasAppliquePieceMarginControls());
+    for (uint8_t red : {200, 100}) {
+        sheet->Model()->SetSelectedAppliqueType(AppliqueSelectionModel::kQuickColor);
+        sheet->Model()->SetSelectedQuickColor(QuickColour(red).quickAppliqueColor);
+        harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Apply"));
+        harness.RunUntilIdle();
+        EXPECT_EQ(list->GetApplique(design, 2)->quickAppliqueColor.red, red);
+    }
+    // OK waits for the preview of the choice.
+    harness.Advance(AppliqueSelectionModel::kPreviewDelay + 0.1);
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+    const auto stored = list->GetApplique(design, 2);
+    EXPECT_EQ(stored->type, Qh4::AppliqueType::QuickApplique);
+    EXPECT_EQ(stored->quickAppliqueColor.red, 100);
+    EXPECT_EQ(stored->shapes.size(), shapes.size()); // the outline stays
+    // Two Applies made two steps; OK with nothing new none.
+    EXPECT_EQ(doc->getCommonDocument()->History().Level(), level + 2);
+    EXPECT_EQ(EditTitle(0), "Undo Modify Appliqué");
+
+    // No piece or no design: nothing opens.
+    Bridge()->UI_EditApplique(nullptr, element, 2, nullptr);
+    Bridge()->UI_EditApplique(std::make_shared<Qh4::AppliqueData>(*stored), nullptr, 2, nullptr);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
+TEST_F(EditorBridgeTest, CancelledAppliqueFabricSheetChangesNothing)
+{
+    const int design = AddAppliqueDesignAndChooseItsFirstPiece(*doc, *Bridge());
+    auto list = doc->getDesignsList();
+    const auto before = *list->GetApplique(design, 2);
+    const int level = doc->getCommonDocument()->History().Level();
+    DeclineAddingTheFabric(harness);
+    Bridge()->UI_EditApplique(std::make_shared<Qh4::AppliqueData>(before),
+                              std::dynamic_pointer_cast<EmbroideryEditing::CEmbroidery>(list->CShDesignAt(size_t(design))),
+                              2, nullptr);
+    harness.RunUntilIdle();
+    auto sheet = SheetController<AppliqueSelectionWC>();
+    ASSERT_TRUE(sheet);
+    sheet->Model()->SetSelectedAppliqueType(AppliqueSelectionModel::kQuickColor);
+    sheet->Model()->SetSelectedQuickColor(QuickColour(7).quickAppliqueColor);
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(list->GetApplique(design, 2)->quickAppliqueColor.red, before.quickAppliqueColor.red);
+    EXPECT_EQ(doc->getCommonDocument()->History().Level(), level);
 }

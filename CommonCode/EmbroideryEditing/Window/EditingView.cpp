@@ -125,6 +125,17 @@ void CopyAppliqueFabric(Qh4::AppliqueData& piece, const Qh4::AppliqueData& f)
     piece.opacity = f.opacity;
 }
 
+bool SameAppliqueFabric(const Qh4::AppliqueData& a, const Qh4::AppliqueData& b)
+{
+    const bool samePicture = a.imageData == b.imageData || (a.imageData && b.imageData && *a.imageData == *b.imageData);
+    return a.type == b.type && a.imageType == b.imageType && samePicture &&
+           a.renderingSize.width == b.renderingSize.width && a.renderingSize.height == b.renderingSize.height &&
+           a.fabricUUID == b.fabricUUID && a.quickAppliqueColor.red == b.quickAppliqueColor.red &&
+           a.quickAppliqueColor.green == b.quickAppliqueColor.green &&
+           a.quickAppliqueColor.blue == b.quickAppliqueColor.blue && a.quickAppliqueTexture == b.quickAppliqueTexture &&
+           a.opacity == b.opacity;
+}
+
 void CEmbroideryViewWindow::UI_CreateApplique(std::vector<PointI>, std::vector<int>, std::shared_ptr<CEmbroidery>, int,
                                               UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
 {

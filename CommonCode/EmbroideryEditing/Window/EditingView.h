@@ -49,6 +49,8 @@ class CDrawContext;
 // The fabric of a chosen appliqué (material, picture, colour, texture, opacity) put into
 // a piece whose outline and holes stay.
 void CopyAppliqueFabric(Qh4::AppliqueData& piece, const Qh4::AppliqueData& fabric);
+// True when the two carry the same fabric (the fields CopyAppliqueFabric puts in).
+bool SameAppliqueFabric(const Qh4::AppliqueData& a, const Qh4::AppliqueData& b);
 
 // The window's side of the design view: cursor, zoom and document.
 class CEmbroideryViewWindow : public CEmbroideryView {
