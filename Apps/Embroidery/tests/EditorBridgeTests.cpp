@@ -19,7 +19,11 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
+#include "SkeinhubUI1/ObjectViews/Registry/CanObjViews.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
+#include "CanFileManager/MyObject.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionModel.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
@@ -448,4 +452,93 @@ TEST_F(EditorBridgeTest, CancelledAppliqueFabricSheetChangesNothing)
     harness.RunUntilIdle();
     EXPECT_EQ(list->GetApplique(design, 2)->quickAppliqueColor.red, before.quickAppliqueColor.red);
     EXPECT_EQ(doc->getCommonDocument()->History().Level(), level);
+}
+
+// ---- a lettering's stitch objects
+
+namespace {
+
+std::shared_ptr<EmbroideryEditing::CLettering> AddLettering(EmbroideryDocument& doc)
+{
+    std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
+    EXPECT_TRUE(lettering->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), EmbroideryEditing::CLettering::FontLettering));
+    lettering->SetLetters(L"Abc");
+    EXPECT_TRUE(lettering->MakeStitches());
+    // A stitch object for its letters, as a font's properties give one.
+    ShapeListObjects::CShapeList properties;
+    properties.push_back(std::unique_ptr<ShapeListObjects::MyObject>(LetteringFonts::Box(0, 0, 5, 5)));
+    lettering->SetShapeListProperties(&properties);
+    doc.getDesignsList()->AddElements({lettering});
+    doc.undoCheckpoint("Add lettering");
+    return lettering;
+}
+
+std::shared_ptr<ShapeListObjects::MyObject> FirstStitchObject(const EmbroideryEditing::CLettering& lettering)
+{
+    for (const auto& entry : lettering.GetStitchProperties().entries())
+        if (entry && entry->object)
+            return entry->object;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(EditorBridgeTest, LetteringStitchObjectSheetRecordsOneStepOnOkAndNoneOnCancel)
+{
+    LetteringFonts::LetteringRoots fonts;
+    auto lettering = AddLettering(*doc);
+    auto object = FirstStitchObject(*lettering);
+    ASSERT_TRUE(object);
+    for (const long answer : {kQorCanObjectEditCancel, kQorCanObjectEditOK}) {
+        const int level = doc->getCommonDocument()->History().Level();
+        Bridge()->UI_EditLetteringStitchProperties(lettering.get(), object, nullptr);
+        harness.RunUntilIdle();
+        auto sheet = SheetController<QorCanObjectEditController>();
+        ASSERT_TRUE(sheet) << answer;
+        EXPECT_EQ(sheet->Realsize(), QORConfigureSettingsBase::kDefaultRealSize);
+        EXPECT_TRUE(sheet->Delegate());
+        harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), answer == kQorCanObjectEditOK ? "OK" : "Cancel"));
+        harness.RunUntilIdle();
+        EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+        EXPECT_EQ(doc->getCommonDocument()->History().Level(), level + (answer == kQorCanObjectEditOK ? 1 : 0));
+    }
+    EXPECT_EQ(EditTitle(0), "Undo Modify SuperDesign stitch properties");
+    // Nothing to edit: nothing opens.
+    Bridge()->UI_EditLetteringStitchProperties(nullptr, object, nullptr);
+    Bridge()->UI_EditLetteringStitchProperties(lettering.get(), nullptr, nullptr);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
+// The user's road: a right click on the lettering offers its stitch objects by name.
+TEST_F(EditorBridgeTest, RightClickOnALetteringsStitchObjectOpensItsSheet)
+{
+    LetteringFonts::LetteringRoots fonts;
+    auto lettering = AddLettering(*doc);
+    doc->getDesignsList()->SetAllDesignsSelected(false);
+    lettering->SetSelected(true);
+    harness.RunUntilIdle();
+    auto view = doc->mainWindowController()->EditingView();
+    const auto r = lettering->GetDisplayRectangle();
+    const Point at{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView(at, nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    const std::string name = *NameOfCanObjectByType(unsigned(ShapeListObjects::ObjectType(
+                                                        *FirstStitchObject(*lettering), ShapeListObjects::EObjectType::SubType)),
+                                                    true);
+    std::string entry;
+    for (const auto& item : menu->Items())
+        if (item->Title().rfind(name, 0) == 0 && !item->Submenu())
+            entry = item->Title();
+    ASSERT_FALSE(entry.empty()) << name;
+    harness.AnswerContextMenu(entry);
+    harness.RightClick(view, at);
+    harness.RunUntilIdle();
+    auto sheet = SheetController<QorCanObjectEditController>();
+    ASSERT_TRUE(sheet);
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
+    harness.RunUntilIdle();
 }
