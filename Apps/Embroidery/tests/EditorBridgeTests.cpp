@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace QorPlatform;
@@ -541,4 +543,154 @@ TEST_F(EditorBridgeTest, RightClickOnALetteringsStitchObjectOpensItsSheet)
     ASSERT_TRUE(sheet);
     harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Cancel"));
     harness.RunUntilIdle();
+}
+
+// ---- the whole road through the program's menus
+
+namespace {
+
+class EditorMenuScenarioTest : public Studio::Testing::EditorTest {
+protected:
+    // The flower with a bead line and a design of three appliqué pieces, made and saved
+    // through the engine.
+    std::string WriteFixture()
+    {
+        auto build = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+        build->SetEmbroiderySettings(
+            std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+        EXPECT_TRUE(build->Open(fs::path(QOR_SAMPLE_DESIGN).wstring()).Succeeded());
+        std::shared_ptr<EmbroideryEditing::CBeads> beads(EmbroideryEditing::CBeads::CreateElement());
+        // Above the flower, so that a click finds them alone.
+        beads->AddBeadsLine(QorTest::TestBeadSettings(), {{0, -600}, {300, -600}}, {1, 1});
+        build->GetDesignList()->Add(beads);
+        build->GetDesignList()->Add(QorTest::ThreePieces());
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(build->Save(bytes)); // empty: saved
+        const std::string path = Temp("Decorated.qh4");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    static std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> ReadBack(const std::string& path)
+    {
+        auto check = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+        check->SetEmbroiderySettings(
+            std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+        return check->Open(fs::path(path).wstring()).Succeeded() ? check : nullptr;
+    }
+    static std::shared_ptr<EmbroideryEditing::CBeads> BeadsOf(EmbroideryEditing::CDesignElementList& list)
+    {
+        std::shared_ptr<EmbroideryEditing::CBeads> found;
+        list.EnumerateElements<EmbroideryEditing::CBeads>(true, [&](const std::shared_ptr<EmbroideryEditing::CBeads>& b) {
+            found = b;
+            return false;
+        });
+        return found;
+    }
+    // The first piece (stitch 2) of the appliqué design, wherever the list holds it.
+    static std::shared_ptr<Qh4::AppliqueData> PieceOf(EmbroideryEditing::CDesignElementList& list)
+    {
+        for (int i = 0; i < int(list.DesignCount()); ++i)
+            if (auto piece = list.GetApplique(i, 2))
+                return piece;
+        return nullptr;
+    }
+    std::string EditTitle(int index)
+    {
+        auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+        edit->Update();
+        return edit->Items()[size_t(index)]->IsEnabled() ? edit->Items()[size_t(index)]->Title() : "";
+    }
+    template <class Controller> std::shared_ptr<Controller> SheetController(EmbroideryDocument& doc)
+    {
+        auto sheet = doc.WindowForSheet()->AttachedSheet();
+        return sheet ? std::dynamic_pointer_cast<Controller>(sheet->GetWindowController()) : nullptr;
+    }
+};
+
+} // namespace
+
+// Beads resized from their context menu twice with Apply, confirmed and undone once from
+// the Edit menu; a piece given a fabric from the piece tool's context menu; saved from
+// the File menu and read back through the engine.
+TEST_F(EditorMenuScenarioTest, BeadsAndAppliqueEditedThroughMenusSaveAndReadBack)
+{
+    QorTest::ScratchFolder folder;
+    folder.write("beads/b.qorres",
+                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
+                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
+                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
+                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    const std::string file = WriteFixture();
+    Launch({file});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    doc->WindowForSheet()->MakeKeyAndOrderFront();
+    auto view = doc->mainWindowController()->EditingView();
+    auto list = doc->getDesignsList();
+    ASSERT_TRUE(BeadsOf(*list));
+    ASSERT_TRUE(PieceOf(*list));
+
+    // The beads: chosen, then their kind from the context menu.
+    harness.ClickAt(view, {-900, -650}); // nothing there: nothing chosen
+    harness.ClickAt(view, {150, -600});
+    // Its beads as the Embellish tab's selection tool chooses them.
+    BeadsOf(*list)->SetAllBeadsSelected(true);
+    harness.RunUntilIdle();
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView({150, -600}, nullptr);
+    std::string bead;
+    if (auto menu = view->MenuForEvent(right))
+        for (const auto& item : menu->Items())
+            if (item->Title().rfind("Stone tip", 0) == 0)
+                bead = item->Title();
+    ASSERT_FALSE(bead.empty());
+    harness.AnswerContextMenu(bead);
+    harness.RightClick(view, {150, -600});
+    harness.RunUntilIdle();
+    auto beadSheet = SheetController<QorDecorationsWC>(*doc);
+    ASSERT_TRUE(beadSheet);
+    for (int size : {30, 40}) {
+        beadSheet->beadInfoUI()->setSelectedSize(BeadInfoUI::SizeEntry("size", size));
+        harness.Click(harness.ControlWithTitle(*beadSheet->GetWindow(), "Apply"));
+        harness.RunUntilIdle();
+    }
+    harness.Click(harness.ControlWithTitle(*beadSheet->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(BeadSize(*BeadsOf(*list)), 40);
+    EXPECT_EQ(EditTitle(0), "Undo Modify decoration properties");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Modify decoration properties"));
+    list = doc->getDesignsList();
+    EXPECT_EQ(BeadSize(*BeadsOf(*list)), 30);
+
+    // The piece: the piece tool as the appliqué panel starts it, then Select Fabric.
+    auto design = std::dynamic_pointer_cast<CEmbroideryViewOSX>(view->DesignView());
+    design->SetAppliqueTool(EmbroideryEditing::CEmbroideryView::eAppliqueEditPiece);
+    ASSERT_TRUE(design->AppliqueSelectNext());
+    DeclineAddingTheFabric(harness);
+    harness.AnswerContextMenu("Select Fabric");
+    harness.RightClick(view, {-50, 0});
+    harness.RunUntilIdle();
+    auto fabricSheet = SheetController<AppliqueSelectionWC>(*doc);
+    ASSERT_TRUE(fabricSheet);
+    fabricSheet->Model()->SetSelectedAppliqueType(AppliqueSelectionModel::kQuickColor);
+    fabricSheet->Model()->SetSelectedQuickColor(QuickColour(120).quickAppliqueColor);
+    harness.Advance(AppliqueSelectionModel::kPreviewDelay + 0.1);
+    harness.Click(harness.ControlWithTitle(*fabricSheet->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(PieceOf(*doc->getDesignsList())->quickAppliqueColor.red, 120);
+    EXPECT_EQ(EditTitle(0), "Undo Modify Appliqué");
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->IsDocumentEdited());
+    auto saved = ReadBack(file);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(BeadsOf(*saved->GetDesignList()));
+    EXPECT_EQ(BeadSize(*BeadsOf(*saved->GetDesignList())), 30);
+    ASSERT_TRUE(PieceOf(*saved->GetDesignList()));
+    EXPECT_EQ(PieceOf(*saved->GetDesignList())->type, Qh4::AppliqueType::QuickApplique);
+    EXPECT_EQ(PieceOf(*saved->GetDesignList())->quickAppliqueColor.red, 120);
 }
