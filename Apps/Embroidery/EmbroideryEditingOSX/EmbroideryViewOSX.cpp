@@ -2,11 +2,17 @@
 
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/ContextMenuBuilderOSX.h"
+#include "Apps/Embroidery/EmbroideryEditingOSX/DrawContextOSX.h"
+#include "Apps/Embroidery/Panels/SharedData.h"
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
+#include "CanFileManager/MyObject.h"
+#include "CanFileManager/ObjectTypes.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
+#include "Fundamentals/TextEncodings.h"
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Event.h"
@@ -14,9 +20,12 @@
 #include "Platform/AppKit/Window.h"
 #include "Qh4/Emb/AppliqueData.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -57,6 +66,12 @@ void InstallDecorationPropertiesSheet()
         if (view)
             view->UI_EditDecorationProperties(kind, allowRotationAndLine, nullptr);
     });
+}
+
+void StitchObjectHelpDelegate::QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController&,
+                                                                       const std::string& identifier)
+{
+    sendShowHelpWithIdentifier(identifier);
 }
 
 // AppliqueFabricSheets
@@ -154,6 +169,12 @@ std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> CEmbroideryViewOSX
     return std::make_unique<CContextMenuBuilderOSX>(GetDocument());
 }
 
+std::unique_ptr<EmbroideryEditing::CDrawContext>
+CEmbroideryViewOSX::MakeDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context)
+{
+    return std::make_unique<CDrawContextOSX>(std::move(context), shared_from_this());
+}
+
 void CEmbroideryViewOSX::showLetteringHandlesMenu(EmbroideryEditing::CLettering& lettering)
 {
     auto view = GetEditingView();
@@ -248,6 +269,88 @@ void CEmbroideryViewOSX::UI_CreateQuickApplique(std::vector<std::pair<unsigned l
         if (document->CreateQuickApplique(at, sheet->GetAppliqueData(), points, kinds, counts, *margin))
             self->RedrawView();
     });
+}
+
+// Like the other sheets, this one makes the edit itself.
+void CEmbroideryViewOSX::UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> applique,
+                                         std::shared_ptr<EmbroideryEditing::CEmbroidery> element, int stitchIndex,
+                                         EmbroideryEditing::UIAnswer<std::shared_ptr<Qh4::AppliqueData>>)
+{
+    auto window = SheetParent();
+    if (!applique || !element || !window || !GetDocument())
+        return;
+    auto sheet = Foundation::Make<AppliqueSelectionWC>(*applique);
+    sheet->SetHasAppliquePieceMarginControls(false);
+    std::weak_ptr<CEmbroideryViewOSX> weak = weak_from_this();
+    auto shownList = std::weak_ptr<EmbroideryEditing::CDesignElementList>(GetDesignList());
+    auto step = [weak, shownList, applique, element, stitchIndex](AppliqueSelectionWC& controller) {
+        auto self = weak.lock();
+        auto document = self ? self->GetDocument() : nullptr;
+        // Undo may have replaced the list the piece belonged to.
+        if (!document || shownList.lock() != document->GetDesignList())
+            return;
+        // OK after an Apply with nothing new is no second step.
+        const Qh4::AppliqueData chosen = controller.GetAppliqueData();
+        if (EmbroideryEditing::SameAppliqueFabric(*applique, chosen))
+            return;
+        EmbroideryEditing::CopyAppliqueFabric(*applique, chosen);
+        // The design keeps its own copy, so that a later Apply does not change it unrecorded.
+        if (document->ModifyApplique(std::make_shared<Qh4::AppliqueData>(*applique), element, stitchIndex))
+            self->RedrawView();
+    };
+    sheet->SetApplyCallback(step);
+    auto sheetWindow = sheet->GetWindow();
+    if (!sheetWindow)
+        return;
+    window->BeginSheet(sheetWindow, [sheet, step](long code) {
+        if (code == AppKit::kModalResponseOK)
+            step(*sheet);
+    });
+}
+
+void CEmbroideryViewOSX::UI_EditLetteringStitchProperties(
+    EmbroideryEditing::CLettering* lettering, std::shared_ptr<ShapeListObjects::MyObject> object,
+    EmbroideryEditing::UIAnswer<std::shared_ptr<ShapeListObjects::MyObject>>)
+{
+    auto window = SheetParent();
+    if (!lettering || !object || !window || !GetDocument())
+        return;
+    std::weak_ptr<CEmbroideryViewOSX> weak = weak_from_this();
+    std::weak_ptr<EmbroideryEditing::CLettering> weakLettering = lettering->weak_from_this();
+    auto finish = [weak, weakLettering, object](const ShapeListObjects::MyObject& edited) {
+        auto self = weak.lock();
+        auto letters = weakLettering.lock();
+        auto document = self ? self->GetDocument() : nullptr;
+        if (!document || !letters)
+            return;
+        object->CopyProperties(&edited);
+        letters->UpdateElement();
+        document->AddUndo(Utf8ToUtf16(ProgramLocalizedString("Modify SuperDesign stitch properties")), false);
+        self->RedrawView();
+    };
+    if (ShapeListObjects::ObjectType(*object, ShapeListObjects::EObjectType::SubType) ==
+        ShapeListObjects::ObjectTypes::AppliqueDrawing) {
+        QorCanObjectEditController::ShowAppliqueDrawingSheetForObject(
+            object.get(), window, [finish](long code, const ShapeListObjects::SAppliqueDrawing& drawing) {
+                if (code == kQorCanObjectEditOK)
+                    finish(drawing);
+            });
+        return;
+    }
+    auto controller = Foundation::Make<QorCanObjectEditController>();
+    controller->SetDelegate(m_stitchObjectHelp);
+    controller->SetRealsize(int32_t(std::min<uint32_t>(SharedData::Shared().configureSettings().realSize(), INT32_MAX)));
+    controller->SetIsMetric(SharedData::Shared().configureSettings().isMetric());
+    controller->SetWindowForSheet(window);
+    std::weak_ptr<QorCanObjectEditController> weakController = controller;
+    // The sheet's end handler keeps the controller until the sheet ends.
+    controller->ShowCanObjViewsWithDidEndFunction(
+        [weakController, finish](long code) {
+            auto c = weakController.lock();
+            if (code == kQorCanObjectEditOK && c && c->ResultObject())
+                finish(*c->ResultObject());
+        },
+        object.get());
 }
 
 } // namespace QorSoftware::Studio

@@ -4,6 +4,8 @@
 // rectangle's kinds, and the notices to the window controller and the filmstrip.
 #include "EmbroideryEditing/Window/EditingView.h"
 
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
+
 #include <memory>
 
 class AppliqueSelectionWC;
@@ -29,6 +31,15 @@ private:
     std::shared_ptr<AppliqueSelectionWC> m_shown;
 };
 
+// The stitch object editor's help request, sent up the responder chain as the
+// framework's help action with the identifier (the editor's view answers it itself
+// once the document window's view takes this over).
+class StitchObjectHelpDelegate final : public QorCanObjectEditControllerDelegate {
+public:
+    void QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController& controller,
+                                                const std::string& identifier) override;
+};
+
 // The bead kinds of a bead line's context menu open the bead sheet of the key window's
 // design view. Called once at start.
 void InstallDecorationPropertiesSheet();
@@ -48,6 +59,8 @@ public:
     void OnNewBackgroundLoaded() override;
     void OnBackgroundChanged() override;
     std::unique_ptr<EmbroideryEditing::CContextMenuBuilderWindow> MakeContextMenuBuilder() override;
+    std::unique_ptr<EmbroideryEditing::CDrawContext>
+    MakeDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context) override;
     // The lettering's handles menu, popped up for the view; its entries reach the
     // view's "contextMenuHandlesAction:".
     void showLetteringHandlesMenu(EmbroideryEditing::CLettering& lettering) override;
@@ -63,12 +76,25 @@ public:
                                 std::vector<int> counts,
                                 EmbroideryEditing::UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer) override;
 
+    // The fabric sheet made from the piece, with Apply: Apply and OK both put the chosen
+    // fabric into the piece and modify it in the design; nothing for an empty piece or
+    // design.
+    void UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> applique, std::shared_ptr<EmbroideryEditing::CEmbroidery> element,
+                         int stitchIndex, EmbroideryEditing::UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer) override;
+    // The stitch object's property sheet (the fabric sheet for an appliqué drawing); OK
+    // copies the edited properties into the object, regenerates the lettering and
+    // records "Modify SuperDesign stitch properties".
+    void UI_EditLetteringStitchProperties(EmbroideryEditing::CLettering* lettering,
+                                          std::shared_ptr<ShapeListObjects::MyObject> object,
+                                          EmbroideryEditing::UIAnswer<std::shared_ptr<ShapeListObjects::MyObject>> answer) override;
+
 private:
     std::shared_ptr<EmbroideryWindowsController> MainController() const;
     std::shared_ptr<QorPlatform::AppKit::Window> SheetParent() const;
     void RedrawView();
 
     std::weak_ptr<EmbroideryDocument> m_owner;
+    std::shared_ptr<StitchObjectHelpDelegate> m_stitchObjectHelp = std::make_shared<StitchObjectHelpDelegate>();
 };
 
 } // namespace QorSoftware::Studio

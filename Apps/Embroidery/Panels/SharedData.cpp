@@ -2,6 +2,7 @@
 
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "Platform/AppKit/Application.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 
 namespace QorSoftware::Studio {
 
@@ -30,6 +31,31 @@ std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
     }
     return QORHoopIdentifier::rememberedOrDefaultHoop(remembered, database.get());
 }
+
+int32_t ConfigureSettings::viewMode()
+{
+    if (!m_viewMode) {
+        m_viewMode = kDefaultViewMode;
+        if (auto* defaults = EditorDefaults()) {
+            const QorPlatform::Foundation::Value stored = defaults->ObjectForKey(kViewModeKey);
+            const double v = stored.IsNumber() ? stored.AsDouble() : -1;
+            if (v == 0 || v == 1 || v == 2)
+                m_viewMode = int32_t(v);
+        }
+    }
+    return *m_viewMode;
+}
+
+void ConfigureSettings::setViewMode(int32_t mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    m_viewMode = mode;
+    if (auto* defaults = EditorDefaults())
+        defaults->SetObject(kViewModeKey, QorPlatform::Foundation::Value(int64_t(mode)));
+}
+
+uint32_t ConfigureSettings::realSize() const { return uint32_t(QORConfigureSettingsBase::CurrentRealSize()); }
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)
 {

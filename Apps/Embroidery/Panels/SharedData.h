@@ -3,8 +3,10 @@
 // the default hoop of new documents) and its hoop catalogue, made once under a lock; and
 // the lettering panel's process-wide notice of an edited font.
 #include "Fundamentals/NotificationCentre.h"
+#include "Fundamentals/Optional.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,9 @@ namespace QorSoftware::Studio {
 
 // The defaults key of the last hoop used.
 inline constexpr const char* kHoopDataKey = "HoopData";
+// The defaults key of the view mode: 0 realistic, 1 standard realistic, 2 flat.
+inline constexpr const char* kViewModeKey = "ViewMode";
+inline constexpr int32_t kDefaultViewMode = 1;
 
 class ConfigureSettings {
 public:
@@ -22,6 +27,15 @@ public:
     // default hoop; null for a catalogue without hoops.
     std::shared_ptr<QORHoopIdentifier> defaultHoop() const;
     void setDefaultHoop(const QORHoopIdentifier* hoop);
+    // Read from the defaults once, then kept; the setter writes them back. A stored
+    // value that is not 0, 1 or 2 counts as the default. Main thread only.
+    int32_t viewMode();
+    void setViewMode(int32_t mode);
+    // The real-size calibration in percent, passed to the object property sheets.
+    uint32_t realSize() const;
+
+private:
+    optional<int32_t> m_viewMode;
 };
 
 class SharedData {

@@ -3,9 +3,11 @@
 #include "CanFileManager/ObjectTypes.h"
 #include "EmbroideryEditing/DesignElements/LetterTrackers.h"
 #include "EmbroideryEditing/DesignElements/Lettering.h"
+#include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/LocalizedString.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -130,7 +132,7 @@ bool CLettering::BuildHandlesContextMenu(CContextMenuBuilder& builder)
     return !operations.empty();
 }
 
-bool CLettering::LaunchCommand(CEmbroideryViewBase*, optional<ContextMenuCommand>, std::shared_ptr<void> userData)
+bool CLettering::LaunchCommand(CEmbroideryViewBase* view, optional<ContextMenuCommand>, std::shared_ptr<void> userData)
 {
     const auto* data = static_cast<const LetterCommandData*>(userData.get());
     if (data == nullptr)
@@ -144,7 +146,14 @@ bool CLettering::LaunchCommand(CEmbroideryViewBase*, optional<ContextMenuCommand
     }
     if (!data->itemIndex)
         return false;
-    // The stitch-property editor of an object entry belongs to the editor's view.
+    // An object entry: its stitch properties are edited in the window's sheet, which
+    // makes the change itself.
+    if (*data->itemIndex < stitchProperties->size())
+        if (auto* design = dynamic_cast<CEmbroideryView*>(view)) {
+            const auto& entry = *std::next(stitchProperties->entries().begin(), ptrdiff_t(*data->itemIndex));
+            if (entry && entry->object)
+                design->UI_EditLetteringStitchProperties(this, entry->object, nullptr);
+        }
     if (shapeType != SuperDesign || styleNames.empty())
         return false;
     const int64_t s = int64_t(*data->itemIndex) - int64_t(stitchProperties->size());

@@ -147,6 +147,33 @@ const std::vector<uint32_t>& CommandMarkerPicture(int32_t stitchType)
     return stitchType >= 1 && stitchType <= 3 ? markers[size_t(stitchType - 1)] : none;
 }
 
+const char* CommandMarkerName(int32_t stitchType)
+{
+    switch (stitchType) {
+    case 1:
+        return "CommandMarkerColorLarge";
+    case 2:
+        return "CommandMarkerStopLarge";
+    case 3:
+        return "CommandMarkerTrimLarge";
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> CommandMarkerImageNamed(std::string_view name)
+{
+    // Made once: the markers are drawn for every stitch command of every pass.
+    static const std::array<std::shared_ptr<QorPlatform::Graphics::Image>, 3> images{
+        ImageFromPixels(CommandMarkerPicture(1).data(), SizeI{kMarkerSize, kMarkerSize}),
+        ImageFromPixels(CommandMarkerPicture(2).data(), SizeI{kMarkerSize, kMarkerSize}),
+        ImageFromPixels(CommandMarkerPicture(3).data(), SizeI{kMarkerSize, kMarkerSize})};
+    for (int32_t type = 1; type <= 3; ++type)
+        if (name == CommandMarkerName(type))
+            return images[size_t(type - 1)];
+    return nullptr;
+}
+
 CDrawContext::CDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context, float zoom)
     : m_context(std::move(context)), m_zoom(zoom > 0 ? zoom : 1.0f)
 {
@@ -499,9 +526,10 @@ void CDrawContext::DrawLine(PointF from, PointF to, float zoom, dcRGBA lineColou
 
 void CDrawContext::DrawStitchCommand(int32_t stitchType, const RectF& rect)
 {
-    const std::vector<uint32_t>& picture = CommandMarkerPicture(stitchType);
-    if (!picture.empty())
-        DrawBitmap(picture, SizeI{kMarkerSize, kMarkerSize}, rect);
+    const char* name = CommandMarkerName(stitchType);
+    const auto image = name ? CommandMarkerImageNamed(name) : nullptr;
+    if (image)
+        DrawDesignBitmap(AffineTransform{}, CCachedImage(image, rect));
 }
 
 void CDrawContext::DrawTiltingHandler(PointF centre, float angle, float zoom, dcRGBA lineColour, dcRGBA fillColour)

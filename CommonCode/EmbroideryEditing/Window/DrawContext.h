@@ -7,6 +7,7 @@
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -143,5 +144,10 @@ inline CommonTypes::SizeF DpiCorrect(const CommonTypes::SizeF& size) { return si
 
 // The three stitch command markers as pictures of 16 x 16 pixels 0xAABBGGRR.
 const std::vector<uint32_t>& CommandMarkerPicture(int32_t stitchType);
+// The marker pictures' names: "CommandMarkerColorLarge" (1), "CommandMarkerStopLarge" (2),
+// "CommandMarkerTrimLarge" (3); null for other stitch types.
+const char* CommandMarkerName(int32_t stitchType);
+// The picture of that name, made once from the marker's pixels; null for other names.
+std::shared_ptr<QorPlatform::Graphics::Image> CommandMarkerImageNamed(std::string_view name);
 
 } // namespace QorSoftware::EmbroideryEditing

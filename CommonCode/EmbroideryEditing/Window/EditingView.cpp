@@ -113,6 +113,29 @@ void CEmbroideryViewWindow::AskForFabric(const Qh4::AppliqueData* current,
     });
 }
 
+void CopyAppliqueFabric(Qh4::AppliqueData& piece, const Qh4::AppliqueData& f)
+{
+    piece.type = f.type;
+    piece.imageType = f.imageType;
+    piece.imageData = f.imageData;
+    piece.renderingSize = f.renderingSize;
+    piece.fabricUUID = f.fabricUUID;
+    piece.quickAppliqueColor = f.quickAppliqueColor;
+    piece.quickAppliqueTexture = f.quickAppliqueTexture;
+    piece.opacity = f.opacity;
+}
+
+bool SameAppliqueFabric(const Qh4::AppliqueData& a, const Qh4::AppliqueData& b)
+{
+    const bool samePicture = a.imageData == b.imageData || (a.imageData && b.imageData && *a.imageData == *b.imageData);
+    return a.type == b.type && a.imageType == b.imageType && samePicture &&
+           a.renderingSize.width == b.renderingSize.width && a.renderingSize.height == b.renderingSize.height &&
+           a.fabricUUID == b.fabricUUID && a.quickAppliqueColor.red == b.quickAppliqueColor.red &&
+           a.quickAppliqueColor.green == b.quickAppliqueColor.green &&
+           a.quickAppliqueColor.blue == b.quickAppliqueColor.blue && a.quickAppliqueTexture == b.quickAppliqueTexture &&
+           a.opacity == b.opacity;
+}
+
 void CEmbroideryViewWindow::UI_CreateApplique(std::vector<PointI>, std::vector<int>, std::shared_ptr<CEmbroidery>, int,
                                               UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
 {
@@ -133,15 +156,7 @@ void CEmbroideryViewWindow::UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> a
         if (!fabric || !*fabric)
             return answer({});
         auto piece = std::make_shared<Qh4::AppliqueData>(*applique);
-        const Qh4::AppliqueData& f = **fabric;
-        piece->type = f.type;
-        piece->imageType = f.imageType;
-        piece->imageData = f.imageData;
-        piece->renderingSize = f.renderingSize;
-        piece->fabricUUID = f.fabricUUID;
-        piece->quickAppliqueColor = f.quickAppliqueColor;
-        piece->quickAppliqueTexture = f.quickAppliqueTexture;
-        piece->opacity = f.opacity;
+        CopyAppliqueFabric(*piece, **fabric);
         answer(piece);
     });
 }
@@ -151,8 +166,8 @@ void CEmbroideryViewWindow::DesignColourHighLightOn(std::shared_ptr<IDesignColou
     if (!highlight)
         return;
     // The lit picture is made at the view's zoom, as the design is drawn.
-    CDrawContext context(nullptr, GetCurrentZoom());
-    if (highlight->DesignColourHighLightOn(context, colourIndex))
+    const auto context = MakeDrawContext(nullptr);
+    if (highlight->DesignColourHighLightOn(*context, colourIndex))
         Redraw();
 }
 
@@ -160,6 +175,11 @@ void CEmbroideryViewWindow::DesignColourHighLightOff(std::shared_ptr<IDesignColo
 {
     if (highlight && highlight->DesignColourHighLightOff())
         Redraw();
+}
+
+std::unique_ptr<CDrawContext> CEmbroideryViewWindow::MakeDrawContext(std::shared_ptr<Graphics::GraphicsContext> context)
+{
+    return std::make_unique<CDrawContext>(std::move(context), GetCurrentZoom());
 }
 
 std::unique_ptr<CContextMenuBuilderWindow> CEmbroideryViewWindow::MakeContextMenuBuilder()
@@ -588,7 +608,8 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
 {
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
-    CDrawContext draw(context.shared_from_this(), m_design->GetCurrentZoom());
+    const auto made = m_design->MakeDrawContext(context.shared_from_this());
+    CDrawContext& draw = *made;
     if (m_stitchEdit) {
         // The other designs behind, the design under edit, then the frame and the tool.
         m_stitchEdit->DrawGhostDesigns(draw, context);

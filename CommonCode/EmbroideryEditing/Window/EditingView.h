@@ -15,8 +15,9 @@
 #include <memory>
 
 namespace QorPlatform::Graphics {
+class GraphicsContext;
 class Image;
-}
+} // namespace QorPlatform::Graphics
 
 namespace QorSoftware::EmbroideryEditing {
 
@@ -42,6 +43,14 @@ public:
     virtual std::shared_ptr<QorPlatform::AppKit::Window> MakeFabricSheet(const Qh4::AppliqueData* current) = 0;
     virtual std::shared_ptr<Qh4::AppliqueData> ChosenFabric(QorPlatform::AppKit::Window& sheet) = 0;
 };
+
+class CDrawContext;
+
+// The fabric of a chosen appliqué (material, picture, colour, texture, opacity) put into
+// a piece whose outline and holes stay.
+void CopyAppliqueFabric(Qh4::AppliqueData& piece, const Qh4::AppliqueData& fabric);
+// True when the two carry the same fabric (the fields CopyAppliqueFabric puts in).
+bool SameAppliqueFabric(const Qh4::AppliqueData& a, const Qh4::AppliqueData& b);
 
 // The window's side of the design view: cursor, zoom and document.
 class CEmbroideryViewWindow : public CEmbroideryView {
@@ -76,6 +85,9 @@ public:
 
     // The builder of one context menu pass over the document; programs give theirs.
     virtual std::unique_ptr<CContextMenuBuilderWindow> MakeContextMenuBuilder();
+    // The draw context of one drawing pass into the graphics context (null: none, for
+    // making pictures only); programs give theirs.
+    virtual std::unique_ptr<CDrawContext> MakeDrawContext(std::shared_ptr<QorPlatform::Graphics::GraphicsContext> context);
 
 private:
     void Redraw();

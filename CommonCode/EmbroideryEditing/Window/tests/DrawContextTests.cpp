@@ -2,6 +2,7 @@
 
 #include "Graphics/ColourMap32bit.h"
 #include "Qh4/Emb/EmbSubDesign.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,18 @@ TEST(CDrawContext, StitchCommandsDrawTheirMarkerOnlyForCommandTypes)
     }
     EXPECT_NE(CommandMarkerPicture(1), CommandMarkerPicture(2));
     EXPECT_NE(CommandMarkerPicture(2), CommandMarkerPicture(3));
+    // The markers are the pictures of these names, one each.
+    const std::pair<int32_t, const char*> names[] = {
+        {1, "CommandMarkerColorLarge"}, {2, "CommandMarkerStopLarge"}, {3, "CommandMarkerTrimLarge"}};
+    for (const auto& [type, name] : names) {
+        EXPECT_STREQ(CommandMarkerName(type), name);
+        const auto image = CommandMarkerImageNamed(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->Size().width, 16) << name;
+        EXPECT_EQ(image, CommandMarkerImageNamed(name)) << name;
+    }
+    EXPECT_EQ(CommandMarkerName(0), nullptr);
+    EXPECT_FALSE(CommandMarkerImageNamed("CommandMarkerColor"));
 }
 
 TEST(CDrawContext, CachedPictureDrawsUprightUnderTheTransform)
