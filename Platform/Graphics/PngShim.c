@@ -5,6 +5,8 @@
 #include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
+#include <libdeflate.h>
+#include <stdint.h>
 #include <zlib.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -113,7 +115,7 @@ static void png_fail(png_structp png, png_const_charp msg)
 
 
 /* The rows of a plain 8-bit RGB or RGBA file read without libpng's row machinery: the
- * image data inflated row by row and unfiltered here (Paeth four lanes at a time), which
+ * image data inflated and unfiltered here (Paeth four lanes at a time), which
  * is most of the decoding time of large pictures. It reads only; anything it does not
  * expect (another chunk among the image data, a bad check value, a stream that ends
  * early or goes on, a file without its end chunk) answers 0 and libpng reads the file
@@ -226,34 +228,9 @@ static int png_fast_unfilter(uint8_t filter, uint8_t* row, const uint8_t* up, si
     }
 }
 
-/* Exactly n inflated bytes into out, taking the following image data chunks as the
- * input runs out; 0 when the stream ends or breaks first. */
-static int png_fast_inflate(z_stream* z, png_fast_chunks* chunks, uint32_t* length, uint8_t* out, size_t n, int* ended)
-{
-    z->next_out = out;
-    z->avail_out = (uInt)n;
-    while (z->avail_out > 0) {
-        if (*ended)
-            return 0;
-        if (z->avail_in == 0) {
-            chunks->at += 12 + (size_t)*length;
-            if (!png_fast_chunk_ok(chunks, length) || memcmp(chunks->data + chunks->at + 4, "IDAT", 4) != 0)
-                return 0;
-            z->next_in = (Bytef*)(chunks->data + chunks->at + 8);
-            z->avail_in = *length;
-            continue;
-        }
-        const int r = inflate(z, Z_NO_FLUSH);
-        if (r == Z_STREAM_END)
-            *ended = 1;
-        else if (r != Z_OK)
-            return 0;
-    }
-    return 1;
-}
-
 /* The rows into pixels (RGBA, 4 bytes a pixel; RGB gets alpha 255 as libpng's filler
- * gives); `first_data` is where the first image data chunk's bytes start. */
+ * gives); `first_data` is where the first image data chunk's bytes start. The image data
+ * is inflated in one piece, which is about twice as fast as zlib's inflating. */
 static int png_fast_rows(const uint8_t* data, size_t size, size_t first_data, uint32_t w, uint32_t h, int bpp,
                          uint8_t* pixels)
 {
@@ -263,28 +240,54 @@ static int png_fast_rows(const uint8_t* data, size_t size, size_t first_data, ui
     uint32_t length = 0;
     if (!png_fast_chunk_ok(&chunks, &length))
         return 0;
-    const size_t bytes = (size_t)w * (size_t)bpp;
-    /* RGB rows are unfiltered in two rows of their own and widened after. */
-    uint8_t* raw = bpp == 3 ? (uint8_t*)malloc(2 * bytes) : NULL;
-    uint8_t* zeros = (uint8_t*)calloc(bytes, 1);
-    z_stream z;
-    memset(&z, 0, sizeof z);
-    if ((bpp == 3 && !raw) || !zeros || inflateInit(&z) != Z_OK) {
-        free(raw);
-        free(zeros);
-        return 0;
+    /* The run of image data chunks, each checked. */
+    const size_t firstIdat = chunks.at;
+    size_t total = length, idats = 1;
+    for (;;) {
+        chunks.at += 12 + (size_t)length;
+        if (!png_fast_chunk_ok(&chunks, &length))
+            return 0;
+        if (memcmp(data + chunks.at + 4, "IDAT", 4) != 0)
+            break;
+        total += length;
+        ++idats;
     }
-    z.next_in = (Bytef*)(data + chunks.at + 8);
-    z.avail_in = length;
-    int ok = 1, ended = 0;
+    const size_t bytes = (size_t)w * (size_t)bpp;
+    if (bytes + 1 > SIZE_MAX / h)
+        return 0;
+    const size_t rawSize = (bytes + 1) * h;
+    uint8_t* joined = idats > 1 ? (uint8_t*)malloc(total ? total : 1) : NULL;
+    uint8_t* raw = (uint8_t*)malloc(rawSize);
+    uint8_t* zeros = (uint8_t*)calloc(bytes, 1);
+    struct libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    int ok = raw && zeros && inflater && (idats == 1 || joined);
+    const uint8_t* stream = data + firstIdat + 8;
+    if (ok && joined) {
+        size_t at = firstIdat, filled = 0;
+        for (size_t i = 0; i < idats; ++i) {
+            const uint32_t n = png_fast_be32(data + at);
+            memcpy(joined + filled, data + at + 8, n);
+            filled += n;
+            at += 12 + (size_t)n;
+        }
+        stream = joined;
+    }
+    if (ok) {
+        size_t used = 0;
+        /* The whole stream, nothing after it, exactly the rows' bytes. */
+        ok = libdeflate_zlib_decompress_ex(inflater, stream, total, raw, rawSize, &used, NULL) == LIBDEFLATE_SUCCESS &&
+             used == total;
+    }
     const uint8_t* up = zeros;
     for (uint32_t y = 0; ok && y < h; ++y) {
-        uint8_t* row = bpp == 4 ? pixels + (size_t)y * bytes : raw + (y & 1) * bytes;
-        uint8_t filter = 0;
-        ok = png_fast_inflate(&z, &chunks, &length, &filter, 1, &ended) &&
-             png_fast_inflate(&z, &chunks, &length, row, bytes, &ended) && png_fast_unfilter(filter, row, up, bytes, bpp);
-        if (ok && bpp == 3) {
-            uint8_t* to = pixels + (size_t)y * w * 4;
+        uint8_t* row = raw + (size_t)y * (bytes + 1) + 1;
+        ok = png_fast_unfilter(row[-1], row, up, bytes, bpp);
+        if (!ok)
+            break;
+        uint8_t* to = pixels + (size_t)y * w * 4;
+        if (bpp == 4) {
+            memcpy(to, row, bytes);
+        } else {
             for (uint32_t x = 0; x < w; ++x) {
                 to[4 * x] = row[3 * x];
                 to[4 * x + 1] = row[3 * x + 1];
@@ -294,41 +297,22 @@ static int png_fast_rows(const uint8_t* data, size_t size, size_t first_data, ui
         }
         up = row;
     }
-    /* The stream ends right after the last row (its check value may still be unread). */
-    while (ok && !ended) {
-        uint8_t spare = 0;
-        if (z.avail_in == 0) {
-            chunks.at += 12 + (size_t)length;
-            if (!png_fast_chunk_ok(&chunks, &length) || memcmp(data + chunks.at + 4, "IDAT", 4) != 0) {
-                ok = 0;
-                break;
-            }
-            z.next_in = (Bytef*)(data + chunks.at + 8);
-            z.avail_in = length;
-            continue;
-        }
-        z.next_out = &spare;
-        z.avail_out = 1;
-        const int r = inflate(&z, Z_NO_FLUSH);
-        if (z.avail_out != 1 || (r != Z_OK && r != Z_STREAM_END))
-            ok = 0;
-        ended = r == Z_STREAM_END;
-    }
-    const int leftover = z.avail_in != 0;
-    inflateEnd(&z);
+    if (inflater)
+        libdeflate_free_decompressor(inflater);
+    free(joined);
     free(raw);
     free(zeros);
-    if (!ok || leftover)
+    if (!ok)
         return 0;
     /* The rest of the file: ancillary chunks only, then the end chunk. */
     for (;;) {
-        chunks.at += 12 + (size_t)length;
-        if (!png_fast_chunk_ok(&chunks, &length))
-            return 0;
         const uint8_t* type = data + chunks.at + 4;
         if (memcmp(type, "IEND", 4) == 0)
             return 1;
         if (!(type[0] & 0x20))
+            return 0;
+        chunks.at += 12 + (size_t)length;
+        if (!png_fast_chunk_ok(&chunks, &length))
             return 0;
     }
 }
