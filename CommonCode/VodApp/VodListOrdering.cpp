@@ -165,16 +165,22 @@ bool AnyEntryQualifies(const CVodList& list, EntryPredicate predicate)
     return false;
 }
 
+// Each qualifying object is reversed on a clone first: one the operation refuses (a
+// column whose rails differ in length) keeps its object and counts as unchanged, so an
+// edit that reverses nothing leaves no undo step and answers false.
 bool ReverseOp(CVodList& list, EntryPredicate predicate, ObjectOperation operation)
 {
     bool reversed = false;
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        if (!predicate(list.items[i]))
+    for (VodListObj& entry : list.items) {
+        if (!predicate(entry))
+            continue;
+        std::unique_ptr<MyObject> clone = entry.object->Clone();
+        if (!operation(*clone))
             continue;
         if (!reversed)
             list.CallCheckpointer(true);
         reversed = true;
-        list.MutateObjectAt(i, [operation](MyObject& object) { operation(object); });
+        entry.object = std::shared_ptr<MyObject>(std::move(clone));
     }
     if (reversed)
         list.NotifyChanged(PointsChanged);

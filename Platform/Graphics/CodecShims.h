@@ -47,6 +47,8 @@ typedef struct qor_buffer {
 /* 1 on success; 0 otherwise, with the pixels and profile released (the allocator
  * fields are kept). */
 int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
+/* The same with every row through libpng: the oracle of the plain files' fast rows. */
+int qor_png_decode_by_libpng(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 /* JPEG: -1 when words were asked for and the file needs colour conversion. */
 int qor_jpeg_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);
 int qor_tiff_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out);

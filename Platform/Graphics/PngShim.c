@@ -5,6 +5,12 @@
 #include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
+#include <libdeflate.h>
+#include <stdint.h>
+#include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 /* Deflate expands at most about 1032:1; a file shorter than its image data could
  * possibly compress to is truncated, and is refused before the rows are allocated. */
@@ -107,7 +113,211 @@ static void png_fail(png_structp png, png_const_charp msg)
     png_longjmp(png, 1);
 }
 
-int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
+
+/* The rows of a plain 8-bit RGB or RGBA file read without libpng's row machinery: the
+ * image data inflated and unfiltered here (Paeth four lanes at a time), which
+ * is most of the decoding time of large pictures. It reads only; anything it does not
+ * expect (another chunk among the image data, a bad check value, a stream that ends
+ * early or goes on, a file without its end chunk) answers 0 and libpng reads the file
+ * as it always has, so every outcome but the time is libpng's. */
+
+static uint32_t png_fast_be32(const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+
+typedef struct {
+    const uint8_t* data;
+    size_t size;
+    size_t at; /* the header of the current chunk */
+} png_fast_chunks;
+
+/* The chunk at c->at: 1 when it lies within the bytes and its check value holds. */
+static int png_fast_chunk_ok(const png_fast_chunks* c, uint32_t* length)
+{
+    if (c->size - c->at < 12)
+        return 0;
+    const uint32_t len = png_fast_be32(c->data + c->at);
+    if (len > 0x7FFFFFFFu || (size_t)len > c->size - c->at - 12)
+        return 0;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), c->data + c->at + 4, (uInt)len + 4);
+    if (crc != png_fast_be32(c->data + c->at + 8 + len))
+        return 0;
+    *length = len;
+    return 1;
+}
+
+#if defined(__GNUC__)
+#define QOR_PNG_INLINE static inline __attribute__((always_inline))
+#else
+#define QOR_PNG_INLINE static inline
+#endif
+
+/* Called with a constant bpp, so the pixel loads and stores are single moves. */
+QOR_PNG_INLINE void png_fast_unfilter_paeth_bpp(uint8_t* row, const uint8_t* up, size_t bytes, const size_t bpp)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < bytes; i += bpp) {
+        int32_t upWord = 0, rowWord = 0;
+        memcpy(&upWord, up + i, bpp);
+        memcpy(&rowWord, row + i, bpp);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(upWord), zero);
+        __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(rowWord), zero);
+        /* p = a + b - c: |p - a| = |b - c|, |p - b| = |a - c|, |p - c| = |a + b - 2c| */
+        __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
+        __m128i pc = _mm_add_epi16(pa, pb);
+        pa = _mm_max_epi16(pa, _mm_sub_epi16(zero, pa));
+        pb = _mm_max_epi16(pb, _mm_sub_epi16(zero, pb));
+        pc = _mm_max_epi16(pc, _mm_sub_epi16(zero, pc));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i isA = _mm_cmpeq_epi16(smallest, pa), isB = _mm_cmpeq_epi16(smallest, pb);
+        const __m128i bOrC = _mm_or_si128(_mm_and_si128(isB, b), _mm_andnot_si128(isB, c));
+        const __m128i nearest = _mm_or_si128(_mm_and_si128(isA, a), _mm_andnot_si128(isA, bOrC));
+        /* Bytewise: each sum stays in its own lane's low byte. */
+        x = _mm_add_epi8(x, nearest);
+        rowWord = _mm_cvtsi128_si32(_mm_packus_epi16(x, x));
+        memcpy(row + i, &rowWord, bpp);
+        a = x;
+        c = b;
+    }
+#else
+    for (size_t i = 0; i < bytes; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+        const int p = b - c, q = a - c;
+        const int pa = abs(p), pb = abs(q), pc = abs(p + q);
+        row[i] = (uint8_t)(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+    }
+#endif
+}
+
+static void png_fast_unfilter_paeth(uint8_t* row, const uint8_t* up, size_t bytes, int bpp)
+{
+    if (bpp == 4)
+        png_fast_unfilter_paeth_bpp(row, up, bytes, 4);
+    else
+        png_fast_unfilter_paeth_bpp(row, up, bytes, 3);
+}
+
+/* One filtered row in place over the row above (zeros above the first). */
+static int png_fast_unfilter(uint8_t filter, uint8_t* row, const uint8_t* up, size_t bytes, int bpp)
+{
+    switch (filter) {
+    case 0:
+        return 1;
+    case 1:
+        for (size_t i = (size_t)bpp; i < bytes; ++i)
+            row[i] = (uint8_t)(row[i] + row[i - bpp]);
+        return 1;
+    case 2:
+        for (size_t i = 0; i < bytes; ++i)
+            row[i] = (uint8_t)(row[i] + up[i]);
+        return 1;
+    case 3:
+        for (size_t i = 0; i < (size_t)bpp; ++i)
+            row[i] = (uint8_t)(row[i] + (up[i] >> 1));
+        for (size_t i = (size_t)bpp; i < bytes; ++i)
+            row[i] = (uint8_t)(row[i] + ((row[i - bpp] + up[i]) >> 1));
+        return 1;
+    case 4:
+        png_fast_unfilter_paeth(row, up, bytes, bpp);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+/* The rows into pixels (RGBA, 4 bytes a pixel; RGB gets alpha 255 as libpng's filler
+ * gives); `first_data` is where the first image data chunk's bytes start. The image data
+ * is inflated in one piece, which is about twice as fast as zlib's inflating. */
+static int png_fast_rows(const uint8_t* data, size_t size, size_t first_data, uint32_t w, uint32_t h, int bpp,
+                         uint8_t* pixels)
+{
+    if (first_data < 8 || first_data > size || memcmp(data + first_data - 4, "IDAT", 4) != 0)
+        return 0;
+    png_fast_chunks chunks = {data, size, first_data - 8};
+    uint32_t length = 0;
+    if (!png_fast_chunk_ok(&chunks, &length))
+        return 0;
+    /* The run of image data chunks, each checked. */
+    const size_t firstIdat = chunks.at;
+    size_t total = length, idats = 1;
+    for (;;) {
+        chunks.at += 12 + (size_t)length;
+        if (!png_fast_chunk_ok(&chunks, &length))
+            return 0;
+        if (memcmp(data + chunks.at + 4, "IDAT", 4) != 0)
+            break;
+        total += length;
+        ++idats;
+    }
+    const size_t bytes = (size_t)w * (size_t)bpp;
+    if (bytes + 1 > SIZE_MAX / h)
+        return 0;
+    const size_t rawSize = (bytes + 1) * h;
+    uint8_t* joined = idats > 1 ? (uint8_t*)malloc(total ? total : 1) : NULL;
+    uint8_t* raw = (uint8_t*)malloc(rawSize);
+    uint8_t* zeros = (uint8_t*)calloc(bytes, 1);
+    struct libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    int ok = raw && zeros && inflater && (idats == 1 || joined);
+    const uint8_t* stream = data + firstIdat + 8;
+    if (ok && joined) {
+        size_t at = firstIdat, filled = 0;
+        for (size_t i = 0; i < idats; ++i) {
+            const uint32_t n = png_fast_be32(data + at);
+            memcpy(joined + filled, data + at + 8, n);
+            filled += n;
+            at += 12 + (size_t)n;
+        }
+        stream = joined;
+    }
+    if (ok) {
+        size_t used = 0;
+        /* The whole stream, nothing after it, exactly the rows' bytes. */
+        ok = libdeflate_zlib_decompress_ex(inflater, stream, total, raw, rawSize, &used, NULL) == LIBDEFLATE_SUCCESS &&
+             used == total;
+    }
+    const uint8_t* up = zeros;
+    for (uint32_t y = 0; ok && y < h; ++y) {
+        uint8_t* row = raw + (size_t)y * (bytes + 1) + 1;
+        ok = png_fast_unfilter(row[-1], row, up, bytes, bpp);
+        if (!ok)
+            break;
+        uint8_t* to = pixels + (size_t)y * w * 4;
+        if (bpp == 4) {
+            memcpy(to, row, bytes);
+        } else {
+            for (uint32_t x = 0; x < w; ++x) {
+                to[4 * x] = row[3 * x];
+                to[4 * x + 1] = row[3 * x + 1];
+                to[4 * x + 2] = row[3 * x + 2];
+                to[4 * x + 3] = 0xFF;
+            }
+        }
+        up = row;
+    }
+    if (inflater)
+        libdeflate_free_decompressor(inflater);
+    free(joined);
+    free(raw);
+    free(zeros);
+    if (!ok)
+        return 0;
+    /* The rest of the file: ancillary chunks only, then the end chunk. */
+    for (;;) {
+        const uint8_t* type = data + chunks.at + 4;
+        if (memcmp(type, "IEND", 4) == 0)
+            return 1;
+        if (!(type[0] & 0x20))
+            return 0;
+        chunks.at += 12 + (size_t)length;
+        if (!png_fast_chunk_ok(&chunks, &length))
+            return 0;
+    }
+}
+
+static int png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out, int fast)
 {
     qor_decoded_reset(out);
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
@@ -184,10 +394,15 @@ int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_de
     pixels = qor_decoded_alloc_pixels(out, (size_t)count * 4);
     if (!pixels)
         png_longjmp(png, 1);
-    for (int p = 0; p < passes; ++p)
-        for (png_uint_32 y = 0; y < h; ++y)
-            png_read_row(png, pixels + (size_t)y * w * 4, NULL);
-    png_read_end(png, NULL);
+    const int plain = passes == 1 && bit_depth == 8 &&
+                      (colour_type == PNG_COLOR_TYPE_RGB_ALPHA ||
+                       (colour_type == PNG_COLOR_TYPE_RGB && !png_get_valid(png, info, PNG_INFO_tRNS)));
+    if (!(fast && plain && png_fast_rows(data, size, src.pos, w, h, colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4, pixels))) {
+        for (int p = 0; p < passes; ++p)
+            for (png_uint_32 y = 0; y < h; ++y)
+                png_read_row(png, pixels + (size_t)y * w * 4, NULL);
+        png_read_end(png, NULL);
+    }
 
     out->pixels = pixels;
     out->icc = icc;
@@ -196,6 +411,16 @@ int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_de
     out->channels = 4;
     png_destroy_read_struct(&png, &info, NULL);
     return 1;
+}
+
+int qor_png_decode(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
+{
+    return png_decode(data, size, max_pixels, out, 1);
+}
+
+int qor_png_decode_by_libpng(const uint8_t* data, size_t size, uint64_t max_pixels, qor_decoded* out)
+{
+    return png_decode(data, size, max_pixels, out, 0);
 }
 
 static void png_write_mem(png_structp png, png_bytep bytes, size_t count)

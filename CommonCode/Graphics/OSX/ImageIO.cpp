@@ -432,8 +432,12 @@ std::unique_ptr<CColourMap32bit> Cm32FromDIB(DIB_ARGB&& dib)
     auto picture = std::make_unique<CColourMap32bit>();
     for (uint32_t& w : dib.pixels)
         w = SwapRedBlue(w);
-    picture->SetData(dib.pixels.data(), dib.width, dib.height);
-    picture->premultiplied = dib.premultiplied;
+    // The record's words become the picture's: no second copy of a large picture.
+    const CColourMap32bit::ImplDataRef store = picture->ImplData();
+    store.pixels = std::move(dib.pixels);
+    store.width = dib.width;
+    store.height = dib.height;
+    store.premultiplied = dib.premultiplied;
     dib.pixels.clear();
     return picture;
 }

@@ -75,7 +75,10 @@ void FitAndCentre(IDocument& document)
 std::vector<std::uint8_t> EncodedPng(const Graphics::CColourMap32bit& picture)
 {
     Archivers::MemoryStreamRW png;
-    if (!Graphics::SaveAsPng(picture, png, {}))
+    // Pictures made here are stored again as they are: written for speed.
+    Graphics::ImageIOParameters parameters;
+    parameters.fastPng = true;
+    if (!Graphics::SaveAsPng(picture, png, parameters))
         return {};
     return std::move(png.Bytes());
 }

@@ -1,6 +1,8 @@
 #include "VodApp/Utility/ImportStitchFormats.h"
 
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/TextConversions.h"
+#include "StitchFormats/LoadSave.h"
 #include "StitchFormats/ReadWriteContracts.h"
 #include "StitchList/SimpleDesign.h"
 
@@ -95,6 +97,82 @@ TEST(ImportStitchFormats, ADamagedHusFileGivesTheNonVp3ErrorWithItsSuggestion)
     EXPECT_EQ(error.domain, "net.qorsoftware.vorn4.edoappsupport.readembroidery.error.loadNonVp3");
     EXPECT_EQ(error.code, 5);
     EXPECT_EQ(error.recoverySuggestion, std::optional<std::string>("Stitch file is corrupt."));
+}
+
+namespace {
+
+// A HUS header (42 bytes) of one stitch and one colour, extents -10 ... 10, whose
+// sections point past the end of the file.
+std::vector<std::uint8_t> HusHeader(std::int16_t version, std::int16_t maxX, std::int16_t minX)
+{
+    std::vector<std::uint8_t> h(42 + 2, 0);
+    const auto put16 = [&](std::size_t at, std::int16_t v) {
+        h[at] = std::uint8_t(v & 0xFF);
+        h[at + 1] = std::uint8_t((v >> 8) & 0xFF);
+    };
+    put16(0, 0x5B);
+    put16(2, version);
+    put16(4, 1);  // stitches
+    put16(8, 1);  // colours
+    put16(12, maxX);
+    put16(14, 10); // maxY
+    put16(16, minX);
+    put16(18, -10); // minY
+    put16(20, 900); // command, x and y sections
+    put16(24, 950);
+    put16(28, 990);
+    return h;
+}
+
+} // namespace
+
+// One damaged file a status, read by the digitizer's loader, each giving the exact
+// error the import shows.
+TEST(ImportStitchFormats, DamagedFilesGiveTheErrorOfTheirStatus)
+{
+    struct Case {
+        const char* what;
+        std::string type;
+        std::vector<std::uint8_t> bytes;
+        int status;
+        const char* suggestion;
+    };
+    const std::vector<Case> cases = {
+        {"a HUS header of another version", "hus", HusHeader(100, 10, -10), 2, "Unrecognized file format."},
+        {"a PCS file of two bytes", "pcs", {'2', 0}, 3, "Cannot open stitch file."},
+        {"an ART file that is no compound file", "art", std::vector<std::uint8_t>(600, 0x41), 4,
+         "Unrecognized file extension."},
+        {"a HUS header whose sections lie past the end", "hus", HusHeader(200, 10, -10), 5, "Stitch file is corrupt."},
+        {"a HUS header whose largest x is below its smallest", "hus", HusHeader(200, -10, 5), 6,
+         "Stitch file XY coordinates incorrect."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool called = false;
+        const int status = LoadStitchFormats(c.bytes, c.type, [&](const CSimpleDesign&) { called = true; }, 0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_FALSE(called);
+        const Error error = ErrorForLoadStatus(kDomain, status);
+        EXPECT_EQ(error.domain, kDomain + ".loadNonVp3");
+        EXPECT_EQ(error.code, c.status);
+        EXPECT_EQ(error.recoverySuggestion, std::optional<std::string>(c.suggestion));
+    }
+
+    // Status 1 comes only from a reader without its section decoder, which the
+    // digitizer's loader always passes: the HUS reader run without one.
+    const std::vector<std::uint8_t> hus = HusHeader(200, 10, -10);
+    Archivers::MemoryStreamRW stream(hus);
+    CSimpleDesign design;
+    StitchFormats::DesignInfo info;
+    const auto encoding = StitchFormats::MakeWin1252Encoding();
+    const auto zlib = StitchFormats::MakeCustomZLib();
+    const int status = StitchFormats::Load(design, stream, 0, Format::Hus,
+                                           StitchFormats::DesignDecodingSupport{encoding.get(), nullptr, zlib.get()}, info);
+    EXPECT_EQ(status, 1);
+    const Error error = ErrorForLoadStatus(kDomain, status);
+    EXPECT_EQ(error.domain, kDomain + ".loadNonVp3");
+    EXPECT_EQ(error.code, 1);
+    EXPECT_EQ(error.recoverySuggestion, std::optional<std::string>("Not enough memory available to perform function."));
 }
 
 TEST(ImportStitchFormats, ErrorObjectsCarryTheMessageOfTheirStatus)

@@ -2,6 +2,9 @@
 #include "VodApp/VodListOrdering.h"
 
 #include "VodApp/tests/VodTestObjects.h"
+#include "CanFileManager/DesignObjectsReverse.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 
 #include <gtest/gtest.h>
 
@@ -381,4 +384,94 @@ TEST(VodListOrdering, ReverseLineTakesOnlySelectedOutlineOnlyAreas)
     list.items[2].flags = 0;
     EXPECT_FALSE(CanReverseLine(list));
     EXPECT_FALSE(ReverseLine(list));
+}
+
+namespace {
+
+// A satin column of three rungs inside the satin-like wrapper, its rails x = 0 and
+// x = 100 a rung each: unequal rails when `extraPoint` adds a lone point to the first.
+std::unique_ptr<MyObject> WrappedColumn(int32_t y, bool extraPoint)
+{
+    std::vector<PointI> points{{0, y}, {100, y}, {0, y + 50}, {100, y + 50}, {0, y + 100}, {100, y + 100}};
+    if (extraPoint)
+        points.push_back({0, y + 150});
+    const std::vector<ECurvePointType> types(points.size(), ECurvePointType::CornerPoint);
+    auto column = std::make_unique<SContinuousSatin>();
+    column->SetSatinPoints(points.data(), types.data(), int32_t(points.size()));
+    return std::make_unique<SContinuousSatinLike>(std::move(column));
+}
+
+std::vector<PointI> ColumnPointsOf(const MyObject& wrapper)
+{
+    const auto& column = dynamic_cast<const SContinuousSatinBase&>(*dynamic_cast<const SContinuousSatinLike&>(wrapper).GetOneObj());
+    return std::vector<PointI>(column.GetPoints(), column.GetPoints() + column.GetCount());
+}
+
+std::vector<PointI> ReversedCopyOf(const MyObject& wrapper, bool (*reverse)(MyObject&))
+{
+    std::unique_ptr<MyObject> copy = wrapper.Clone();
+    EXPECT_TRUE(reverse(*copy));
+    return ColumnPointsOf(*copy);
+}
+
+} // namespace
+
+// Real satin columns in their wrapper: the selected ones get reversed clones (the
+// undo snapshot's objects keep their points), and a column the operation refuses
+// (rails of different lengths cannot change places) is left alone and, alone,
+// changes nothing: no checkpoint, no notice, false.
+TEST(VodListOrdering, ReversingRealColumnsReplacesOnlyTheColumnsThatChange)
+{
+    using Reverse = bool (*)(CVodList&);
+    using ObjectReverse = bool (*)(MyObject&);
+    struct Case {
+        const char* name;
+        Reverse listReverse;
+        ObjectReverse objectReverse;
+        bool unequalReversed;
+    };
+    const Case cases[] = {
+        {"side to side", &ReverseColumnSideToSide, &ShapeListObjects::ReverseColumnSideToSide, false},
+        {"end to end", &ReverseColumnEndToEnd, &ShapeListObjects::ReverseColumnEndToEnd, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVodList list = MakeList("C");
+        list.push_back(WrappedColumn(0, false).release());
+        list.push_back(WrappedColumn(300, true).release());
+        list.push_back(WrappedColumn(600, false).release());
+        list.items[1].flags = list.items[2].flags = SelectedBit;
+        const CVodList snapshot = list;
+        const std::vector<PointI> before = ColumnPointsOf(*list.items[1].object);
+        const std::vector<PointI> unequalBefore = ColumnPointsOf(*list.items[2].object);
+        CheckpointCount checkpoints;
+        checkpoints.Install(list);
+        NotifyLog log;
+        log.Install(list);
+
+        EXPECT_TRUE(CanReverseColumnSideToSide(list));
+        EXPECT_TRUE(CanReverseColumnEndToEnd(list));
+        EXPECT_FALSE(CanReverseLine(list));
+        const std::vector<PointI> expected = ReversedCopyOf(*list.items[1].object, c.objectReverse);
+        ASSERT_NE(expected, before);
+        ASSERT_TRUE(c.listReverse(list));
+        EXPECT_EQ(ColumnPointsOf(*list.items[1].object), expected);
+        EXPECT_EQ(ColumnPointsOf(*snapshot.items[1].object), before);
+        EXPECT_EQ(list.items[2].object == snapshot.items[2].object, !c.unequalReversed);
+        EXPECT_EQ(ColumnPointsOf(*list.items[2].object) != unequalBefore, c.unequalReversed);
+        EXPECT_EQ(list.items[3].object, snapshot.items[3].object);
+        EXPECT_EQ(checkpoints.count, 1);
+        EXPECT_EQ(log.changes, (std::vector<uint32_t>{PointsChanged}));
+
+        // Only the column of unequal rails selected.
+        list.items[1].flags = 0;
+        checkpoints.count = 0;
+        checkpoints.Install(list);
+        log.changes.clear();
+        const auto unequal = list.items[2].object;
+        EXPECT_EQ(c.listReverse(list), c.unequalReversed);
+        EXPECT_EQ(list.items[2].object == unequal, !c.unequalReversed);
+        EXPECT_EQ(checkpoints.count, c.unequalReversed ? 1 : 0);
+        EXPECT_EQ(log.changes.size(), c.unequalReversed ? 1u : 0u);
+    }
 }
