@@ -30,6 +30,13 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
     c.Method("validateMenuItem:", [](DezudizovDocument& d, const Value& item) { return d.validateMenuItem(item); });
     c.Method("validateUserInterfaceItem:",
              [](DezudizovDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
+    using ObjectPtr = std::shared_ptr<Foundation::Object>;
+    c.Action("clickHoop:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickHoop(); })
+        .Action("clickViewGrid:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickViewGrid(); })
+        .Action("clickViewMode_outline:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawModeOutline); })
+        .Action("clickViewMode_3d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode3D); })
+        .Action("clickViewMode_2d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode2D); })
+        .Action("toggleToolbarEx:", [](DezudizovDocument& d, const ObjectPtr& sender) { d.toggleToolbarEx(sender); });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
@@ -37,6 +44,10 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
 
 void DezudizovDocument::initialize()
 {
+    if (!MarkClassValidatorsRegistered())
+        return;
+    registerValidateMenuItemSelector(&DezudizovDocument::validateMenuItem_Doc);
+    registerValidateUserInterfaceItemSelector(&DezudizovDocument::validateUserInterfaceItem_DrawMode);
     // The validators and category initializers of the later issues register here, in
     // their order: background picture, objects, copy and paste, filters, groups, tools,
     // edit sheets.
@@ -77,20 +88,6 @@ std::shared_ptr<DezudizovDocument> MakeDezudizovDocument()
 }
 
 bool DezudizovDocument::insertMode() const { return SharedData::configureSettings()->insertMode(); }
-
-void DezudizovDocument::setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults)
-{
-    {
-        Foundation::KeyValueChange change(*this, "hoopId");
-        m_hoopId = hoop;
-    }
-    if (saveToDefaults && hoop)
-        SharedData::configureSettings()->setDefaultHoop(hoop.get());
-    if (auto view = dezudizovView()) {
-        const auto size = hoop ? hoop->hoopSize() : QorPlatform::Graphics::SizeF{};
-        view->setDocumentSize({size.width + kDocumentAreaAddition, size.height + kDocumentAreaAddition});
-    }
-}
 
 // ---- window
 
