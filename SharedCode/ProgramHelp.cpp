@@ -3,7 +3,6 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/ProgramInformation.h"
 #include "Platform/Foundation/Url.h"
-#include "Platform/Foundation/UserDefaults.h"
 
 #include <cctype>
 
@@ -43,8 +42,8 @@ HelpLookup& ProgramHelp::Lookup()
 
 std::string ProgramHelp::AddressSetting(const char* key, const std::string& builtIn) const
 {
-    const Foundation::UserDefaults defaults(m_domain);
-    if (const std::string* text = defaults.ObjectForKey(key).String(); text && !text->empty())
+    const auto environment = Environment();
+    if (const auto text = environment.preference ? environment.preference(key) : std::nullopt; text && !text->empty())
         return *text;
     return builtIn;
 }

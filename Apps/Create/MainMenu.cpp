@@ -34,7 +34,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     view->AddItem("2D", Sel("clickViewMode_2d:"));
 
     auto help = main->AddSubmenuWithTitle("Help");
-    help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelp:"));
+    help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"));
     help->AddItem("Keyboard Shortcuts", Sel("actnShowHelpKeyboardShortcuts:"));
     help->AddItem("Learning Center", Sel("actnHelpLearningCenter:"));
     help->AddItem("FAQs", Sel("actnHelpFAQs:"));

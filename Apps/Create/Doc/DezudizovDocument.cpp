@@ -10,6 +10,7 @@
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/View/DezudizovWindowController.h"
 #include "CanFileManager/DesignObjects1.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Popover.h"
 
 namespace QorSoftware::Create {
@@ -130,6 +131,14 @@ void DezudizovDocument::awakeFromNib()
         if (auto d = weak.lock())
             d->panelStateDidChange();
     }));
+    if (auto popup = actionPopupButton())
+        m_observers.push_back(centre.AddObserver(AppKit::kPopUpButtonWillPopUpNotification, popup,
+                                                 [weak](const Foundation::Notification&) {
+                                                     auto d = weak.lock();
+                                                     auto button = d ? d->actionPopupButton() : nullptr;
+                                                     if (button)
+                                                         button->SetMenu(d->handlePopupMenu());
+                                                 }));
     panelStateDidChange();
     addDoAtDealloc([](DezudizovDocument& d) { d.m_observers.clear(); });
     if (auto view = dezudizovView()) {

@@ -25,6 +25,7 @@ namespace QorPlatform::AppKit {
 class Menu;
 class MenuItem;
 class Popover;
+class PopUpButton;
 class ScrollView;
 } // namespace QorPlatform::AppKit
 
@@ -155,6 +156,10 @@ public:
     std::shared_ptr<QorPlatform::AppKit::Menu> actionMenu() const { return m_actionMenu; }
     void setActionMenu(std::shared_ptr<QorPlatform::AppKit::Menu> menu) { m_actionMenu = std::move(menu); }
     std::shared_ptr<QorPlatform::AppKit::Menu> handlePopupMenu() const;
+    std::shared_ptr<QorPlatform::AppKit::PopUpButton> actionPopupButton() const { return m_actionPopupButton.lock(); }
+    void setActionPopupButton(const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& b) { m_actionPopupButton = b; }
+    static std::shared_ptr<QorPlatform::AppKit::Menu> ActionMenuWithContextItems(const QorPlatform::AppKit::Menu* actionMenu,
+                                                                                 const QorPlatform::AppKit::Menu* context);
     // The document's validators (registered first at class set-up).
     static ODValidateState validateMenuItem_Doc(DezudizovDocument& doc, const QorPlatform::AppKit::MenuItem& item);
     static ODValidateState validateUserInterfaceItem_DrawMode(DezudizovDocument& doc, const QorPlatform::Foundation::Object& item);
@@ -246,6 +251,7 @@ private:
     std::optional<QorPlatform::Foundation::Error> m_lastError;
     std::shared_ptr<HoopPicker> m_hoopPicker;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopupButton;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
 };
 

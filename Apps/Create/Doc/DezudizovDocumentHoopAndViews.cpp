@@ -186,20 +186,23 @@ ODValidateState DezudizovDocument::validateUserInterfaceItem_DrawMode(DezudizovD
 
 std::shared_ptr<Menu> DezudizovDocument::handlePopupMenu() const
 {
-    auto menu = m_actionMenu ? ObjC::CopyMenu(*m_actionMenu) : Foundation::Make<Menu>();
-    std::ptrdiff_t anchor = -1;
+    auto view = dezudizovView();
+    const auto context = view ? view->MenuForEvent(AppKit::Event{}) : nullptr;
+    return ActionMenuWithContextItems(m_actionMenu.get(), context.get());
+}
+
+std::shared_ptr<Menu> DezudizovDocument::ActionMenuWithContextItems(const Menu* actionMenu, const Menu* context)
+{
+    auto menu = actionMenu ? ObjC::CopyMenu(*actionMenu) : Foundation::Make<Menu>();
+    std::size_t at = 0;
     for (std::size_t i = 0; i < menu->Items().size(); ++i)
         if (menu->Items()[i]->Tag() == kActionMenuCanvasItemsTag) {
-            anchor = std::ptrdiff_t(i);
+            at = i + 1;
             break;
         }
-    if (auto view = dezudizovView()) {
-        if (auto context = view->MenuForEvent(AppKit::Event{})) {
-            std::size_t at = std::size_t(anchor + 1);
-            for (const auto& item : context->Items())
-                menu->InsertItem(ObjC::CopyMenuItem(*item), at++);
-        }
-    }
+    if (context)
+        for (const auto& item : context->Items())
+            menu->InsertItem(ObjC::CopyMenuItem(*item), at++);
     ObjC::RemoveMenuItemsWithDuplicateActions(*menu, Sel("sendExpress:"));
     ObjC::RemoveMenuItemsWithSelector(*menu, Sel("SendToSkeinhub:"));
     ObjC::RemoveMenuItemsWithSubmenuItemTag(*menu, kSendToMachineSubmenuTag);
