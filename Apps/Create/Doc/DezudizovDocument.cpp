@@ -12,6 +12,7 @@
 #include "CanFileManager/DesignObjects1.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Popover.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
 
 namespace QorSoftware::Create {
 
@@ -20,6 +21,7 @@ using Foundation::Value;
 
 // The delegate's panel notice (its panels come with the panel issues).
 inline constexpr const char* kDezudizovPanelChanged = "DezudizovPanelChanged";
+inline constexpr long kImportImageMenuIndex = 3;
 
 void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
 {
@@ -78,6 +80,11 @@ void DezudizovDocument::Init()
     Qh4::CEmbThread thread = ThreadColours::fallbackColour();
     ThreadColours::nearestColourWithRed(0, 0, 255, QORConfigureSettingsBase::ThreadManufacturerForNewColours(), thread);
     m_vodList.push_back(new ShapeListObjects::SColourStitch(ShapeListObjects::PointI{0, 0}, thread));
+    // The import submenu of the Design menu (the fourth of the bar); its picture command
+    // comes with the background picture's commands.
+    m_importImage = Foundation::Make<QorImageCapture>();
+    if (auto menu = QorImageCapture::findImportImageMenu(kImportImageMenuIndex))
+        m_importImage->setImageCaptureMenu(menu, Foundation::Sel("importPicture:"), nullptr);
     UpdateChangeCount(AppKit::DocumentChange::Cleared);
 }
 

@@ -30,6 +30,7 @@ class ScrollView;
 } // namespace QorPlatform::AppKit
 
 class HoopPicker;
+class QorImageCapture;
 
 namespace QorSoftware::Create {
 
@@ -148,6 +149,8 @@ public:
     void clickHoop();
     void hoopPickerDidEnd(long returnCode);
     std::shared_ptr<HoopPicker> hoopPicker() const { return m_hoopPicker; }
+    // Pictures from cameras and scanners, bound to the Design menu's import submenu.
+    std::shared_ptr<QorImageCapture> importImage() const { return m_importImage; }
     void clickViewGrid();
     void toggleToolbarEx(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     // The window's action menu: the template's items, the canvas's context items after
@@ -250,6 +253,7 @@ private:
     float m_imageOpacity = kDefaultImageOpacity;
     std::optional<QorPlatform::Foundation::Error> m_lastError;
     std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<QorImageCapture> m_importImage;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopupButton;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;

@@ -89,6 +89,13 @@ TEST_F(DezudizovDocumentTest, NewDocumentHoldsOneColourChangeAtTheOrigin)
     EXPECT_FALSE(doc->IsDocumentEdited());
 }
 
+TEST_F(DezudizovDocumentTest, NewDocumentHasItsPictureImporter)
+{
+    auto doc = NewDocument();
+    EXPECT_TRUE(doc->importImage());
+    EXPECT_NE(doc->importImage(), NewDocument()->importImage());
+}
+
 TEST_F(DezudizovDocumentTest, WindowSetUpRunsOnceAndClosingAnnouncesDyingTwice)
 {
     std::vector<void*> dying;
