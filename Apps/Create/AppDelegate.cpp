@@ -8,7 +8,10 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/Foundation/ValueTransformer.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Core/ValueTransformers.h"
 
 #include <atomic>
 #include <mutex>
@@ -21,6 +24,7 @@ using Foundation::Value;
 namespace {
 std::optional<int32_t> g_startInEditInDigMode;
 std::atomic<bool> g_firstUntitledEaten{false};
+std::atomic<bool> g_isHiZoom{false};
 
 Foundation::UserDefaults* CreateProgramDefaults() { return AppKit::Application::Shared()->Defaults(); }
 } // namespace
@@ -31,7 +35,31 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
         .Method("applicationWillTerminate:", [](AppDelegate& d, const Value&) { d.applicationWillTerminate(); })
         .Method("applicationShouldTerminateAfterLastWindowClosed:",
                 [](AppDelegate& d, const Value&) { return d.applicationShouldTerminateAfterLastWindowClosed(); })
-        .Method("applicationShouldOpenUntitledFile:", [](AppDelegate&, const Value&) { return true; });
+        .Method("applicationShouldOpenUntitledFile:", [](AppDelegate&, const Value&) { return true; })
+        .Method("validateMenuItem:", [](AppDelegate& d, const Value& item) { return d.validateMenuItem(item); });
+    using ObjectPtr = std::shared_ptr<Foundation::Object>;
+    c.Action("clickFilmstrip:", [](AppDelegate& d, const ObjectPtr& s) { d.clickFilmstrip(s); })
+        .Action("clickMainPanel:", [](AppDelegate& d, const ObjectPtr& s) { d.clickMainPanel(s); })
+        .Action("clickPanelGroup:", [](AppDelegate& d, const ObjectPtr& s) { d.clickPanelGroup(s); })
+        .Action("fillAreaOptions:", [](AppDelegate& d, const ObjectPtr&) {
+            AppKit::Application::Shared()->SendAction(Foundation::Sel("clickEditAreaSettings:"), nullptr, d.shared_from_this());
+        })
+        .Action("satinAreaOptions:", [](AppDelegate& d, const ObjectPtr&) {
+            AppKit::Application::Shared()->SendAction(Foundation::Sel("clickEditSatinAreaSettings:"), nullptr, d.shared_from_this());
+        })
+        .Action("columnOptions:", [](AppDelegate& d, const ObjectPtr&) {
+            AppKit::Application::Shared()->SendAction(Foundation::Sel("clickEditContinuousColumnSettings:"), nullptr,
+                                                      d.shared_from_this());
+        })
+        .Action("lineOptions:", [](AppDelegate&, const ObjectPtr&) {})
+        .Action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.actnShowHelp(s); })
+        .Action("launchSkeinhubHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.launchSkeinhubHelp(s); })
+        .Action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier(nullptr); })
+        .Action("qorUiFrameworkActnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.qorUiFrameworkActnShowHelp(s); })
+        .Action("actnShowHelpKeyboardShortcuts:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpKeyboardShortcuts(); })
+        .Action("actnHelpFAQs:", [](AppDelegate& d, const ObjectPtr&) { d.actnHelpFAQs(); })
+        .Action("actnHelpLearningCenter:", [](AppDelegate& d, const ObjectPtr&) { d.actnHelpLearningCenter(); })
+        .Action("qorOrderFrontStandardAboutPanel:", [](AppDelegate& d, const ObjectPtr&) { d.qorOrderFrontStandardAboutPanel(); });
 }
 
 void AppDelegate::initialize()
@@ -39,7 +67,12 @@ void AppDelegate::initialize()
     CreateDocumentController::load();
     if (auto* defaults = CreateProgramDefaults())
         defaults->RegisterDefaults({{kFirstTimeRunKey, Value(true)}});
+    g_isHiZoom = true;
+    Foundation::ValueTransformer::SetValueTransformerForName(std::make_shared<QORZoomPercentageTransformer>(8, 3200),
+                                                             kCreateZoomTransformerName);
 }
+
+bool AppDelegate::isHiZoom() { return g_isHiZoom; }
 
 void AppDelegate::setStartInEditInDigMode(int32_t mode)
 {
@@ -59,6 +92,12 @@ void AppDelegate::ResetStartStateForTesting()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    std::weak_ptr<AppDelegate> self = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    m_observers.push_back(Foundation::NotificationCenter::Default().AddObserver(
+        AppKit::kWindowWillCloseNotification, nullptr, [self](const Foundation::Notification& note) {
+            if (auto d = self.lock())
+                d->windowWillClose(note);
+        }));
     auto dc = AppKit::DocumentController::Shared();
     for (const auto& file : m_launchFiles)
         dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
@@ -105,6 +144,82 @@ void AppDelegate::firstTimeZoom()
             window->PerformZoom();
     }
 }
+
+// ---- panels
+
+void AppDelegate::clickFilmstrip(const std::shared_ptr<Foundation::Object>&) { postPanelNotification(); }
+
+void AppDelegate::clickMainPanel(const std::shared_ptr<Foundation::Object>&) { postPanelNotification(); }
+
+void AppDelegate::postPanelNotification()
+{
+    Foundation::NotificationCenter::Default().Post(kDezudizovPanelChangedNotification, shared_from_this());
+}
+
+void AppDelegate::clickPanelGroup(const std::shared_ptr<Foundation::Object>& sender)
+{
+    auto control = std::dynamic_pointer_cast<AppKit::SegmentedControl>(sender);
+    if (!control)
+        return;
+    const long segment = control->SelectedSegment();
+    if (segment == 0 || segment == 1)
+        AppKit::Application::Shared()->SendAction(Foundation::Sel(segment == 0 ? "clickFilmstrip:" : "clickMainPanel:"),
+                                                  nullptr, sender);
+}
+
+std::shared_ptr<Foundation::Object> AppDelegate::activeFilmstrip()
+{
+    AppKit::Application::Shared()->SendAction(Foundation::Sel("clickFilmstrip:"), nullptr, nullptr);
+    return nullptr;
+}
+
+void AppDelegate::fwdToMainPanelWithHandler(const std::function<void(Foundation::Object&)>&)
+{
+    AppKit::Application::Shared()->SendAction(Foundation::Sel("clickMainPanel:"), nullptr, shared_from_this());
+    AppKit::Application::Shared()->Beep();
+}
+
+bool AppDelegate::validateMenuItem(const Value&) const
+{
+    // Pasting into a new window joins with the document's clipboard commands.
+    return true;
+}
+
+// ---- help
+
+void AppDelegate::actnShowHelp(const std::shared_ptr<Foundation::Object>& sender)
+{
+    if (m_help.IsLoggingEnabled())
+        Foundation::Log("QorEnableHelpLogging: Help came through %s", "-[AppDelegate actnShowHelp:]");
+    showHelpForSender(sender, true);
+}
+
+void AppDelegate::launchSkeinhubHelp(const std::shared_ptr<Foundation::Object>& sender)
+{
+    if (m_help.IsLoggingEnabled())
+        Foundation::Log("QorEnableHelpLogging: Help came through %s", "-[AppDelegate launchSkeinhubHelp:]");
+    showHelpForSender(sender, false);
+}
+
+void AppDelegate::qorUiFrameworkActnShowHelp(const std::shared_ptr<Foundation::Object>& sender)
+{
+    if (m_help.IsLoggingEnabled())
+        Foundation::Log("QorEnableHelpLogging: Help came through %s", "-[AppDelegate qorUiFrameworkActnShowHelp:]");
+    showHelpForSender(sender, false);
+}
+
+void AppDelegate::showHelpForSender(const std::shared_ptr<Foundation::Object>& sender, bool verify)
+{
+    // The identifier is a property of views and menu items, not a method.
+    if (!sender || !sender->Class().FindProperty("identifier"))
+        return;
+    const std::string id = sender->ValueForKey("identifier").AsString();
+    actnShowHelpWithIdentifier(id.c_str(), verify);
+}
+
+void AppDelegate::actnShowHelpWithIdentifier(const char* identifier, bool) { m_help.ShowHelpWithIdentifier(identifier); }
+
+// ---- folders
 
 void AppDelegate::setURLForKey(const Foundation::Url& url, const std::string& key) { RememberFolderOfUrl(url, key); }
 

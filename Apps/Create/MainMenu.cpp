@@ -10,6 +10,8 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
 {
     auto main = QorPlatform::Foundation::Make<Menu>("Main");
     auto app = main->AddSubmenuWithTitle(kCreateDisplayName);
+    app->AddItem(std::string("About ") + kCreateDisplayName, Sel("qorOrderFrontStandardAboutPanel:"));
+    app->AddItem(MenuItem::SeparatorItem());
     app->AddItem(std::string("Quit ") + kCreateDisplayName, Sel("terminate:"), "q");
 
     auto file = main->AddSubmenuWithTitle("File");
@@ -20,6 +22,22 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     auto edit = main->AddSubmenuWithTitle("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+
+    auto design = main->AddSubmenuWithTitle("Design");
+    design->AddItem("Hoop…", Sel("clickHoop:"));
+
+    auto view = main->AddSubmenuWithTitle("View");
+    view->AddItem("Grid", Sel("clickViewGrid:"));
+    view->AddItem(MenuItem::SeparatorItem());
+    view->AddItem("Outline", Sel("clickViewMode_outline:"));
+    view->AddItem("3D", Sel("clickViewMode_3d:"));
+    view->AddItem("2D", Sel("clickViewMode_2d:"));
+
+    auto help = main->AddSubmenuWithTitle("Help");
+    help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"));
+    help->AddItem("Keyboard Shortcuts", Sel("actnShowHelpKeyboardShortcuts:"));
+    help->AddItem("Learning Center", Sel("actnHelpLearningCenter:"));
+    help->AddItem("FAQs", Sel("actnHelpFAQs:"));
     return main;
 }
 

@@ -10,7 +10,9 @@
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/View/DezudizovWindowController.h"
 #include "CanFileManager/DesignObjects1.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Popover.h"
+#include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
 
 namespace QorSoftware::Create {
 
@@ -19,6 +21,7 @@ using Foundation::Value;
 
 // The delegate's panel notice (its panels come with the panel issues).
 inline constexpr const char* kDezudizovPanelChanged = "DezudizovPanelChanged";
+inline constexpr long kImportImageMenuIndex = 3;
 
 void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
 {
@@ -30,6 +33,13 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
     c.Method("validateMenuItem:", [](DezudizovDocument& d, const Value& item) { return d.validateMenuItem(item); });
     c.Method("validateUserInterfaceItem:",
              [](DezudizovDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
+    using ObjectPtr = std::shared_ptr<Foundation::Object>;
+    c.Action("clickHoop:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickHoop(); })
+        .Action("clickViewGrid:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickViewGrid(); })
+        .Action("clickViewMode_outline:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawModeOutline); })
+        .Action("clickViewMode_3d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode3D); })
+        .Action("clickViewMode_2d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode2D); })
+        .Action("toggleToolbarEx:", [](DezudizovDocument& d, const ObjectPtr& sender) { d.toggleToolbarEx(sender); });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
@@ -37,6 +47,10 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
 
 void DezudizovDocument::initialize()
 {
+    if (!MarkClassValidatorsRegistered())
+        return;
+    registerValidateMenuItemSelector(&DezudizovDocument::validateMenuItem_Doc);
+    registerValidateUserInterfaceItemSelector(&DezudizovDocument::validateUserInterfaceItem_DrawMode);
     // The validators and category initializers of the later issues register here, in
     // their order: background picture, objects, copy and paste, filters, groups, tools,
     // edit sheets.
@@ -66,6 +80,11 @@ void DezudizovDocument::Init()
     Qh4::CEmbThread thread = ThreadColours::fallbackColour();
     ThreadColours::nearestColourWithRed(0, 0, 255, QORConfigureSettingsBase::ThreadManufacturerForNewColours(), thread);
     m_vodList.push_back(new ShapeListObjects::SColourStitch(ShapeListObjects::PointI{0, 0}, thread));
+    // The import submenu of the Design menu (the fourth of the bar); its picture command
+    // comes with the background picture's commands.
+    m_importImage = Foundation::Make<QorImageCapture>();
+    if (auto menu = QorImageCapture::findImportImageMenu(kImportImageMenuIndex))
+        m_importImage->setImageCaptureMenu(menu, Foundation::Sel("importPicture:"), nullptr);
     UpdateChangeCount(AppKit::DocumentChange::Cleared);
 }
 
@@ -77,20 +96,6 @@ std::shared_ptr<DezudizovDocument> MakeDezudizovDocument()
 }
 
 bool DezudizovDocument::insertMode() const { return SharedData::configureSettings()->insertMode(); }
-
-void DezudizovDocument::setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults)
-{
-    {
-        Foundation::KeyValueChange change(*this, "hoopId");
-        m_hoopId = hoop;
-    }
-    if (saveToDefaults && hoop)
-        SharedData::configureSettings()->setDefaultHoop(hoop.get());
-    if (auto view = dezudizovView()) {
-        const auto size = hoop ? hoop->hoopSize() : QorPlatform::Graphics::SizeF{};
-        view->setDocumentSize({size.width + kDocumentAreaAddition, size.height + kDocumentAreaAddition});
-    }
-}
 
 // ---- window
 
@@ -133,6 +138,14 @@ void DezudizovDocument::awakeFromNib()
         if (auto d = weak.lock())
             d->panelStateDidChange();
     }));
+    if (auto popup = actionPopupButton())
+        m_observers.push_back(centre.AddObserver(AppKit::kPopUpButtonWillPopUpNotification, popup,
+                                                 [weak](const Foundation::Notification&) {
+                                                     auto d = weak.lock();
+                                                     auto button = d ? d->actionPopupButton() : nullptr;
+                                                     if (button)
+                                                         button->SetMenu(d->handlePopupMenu());
+                                                 }));
     panelStateDidChange();
     addDoAtDealloc([](DezudizovDocument& d) { d.m_observers.clear(); });
     if (auto view = dezudizovView()) {

@@ -2,6 +2,7 @@
 // The digitizer's document: one VOD design (object list, hoop, background picture,
 // notes and settings texts, view settings), its creation and window, its change
 // announcement, and its reading and writing as a VOD object file.
+#include "Apps/Create/Doc/DocumentValidation.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Maths/AffineTransform.h"
@@ -9,6 +10,7 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/UndoSnapshots.h"
 #include "VodApp/VodList.h"
 #include "VodApp/bwd/BwdManager.h"
 
@@ -20,13 +22,35 @@
 #include <vector>
 
 namespace QorPlatform::AppKit {
+class Menu;
+class MenuItem;
 class Popover;
+class PopUpButton;
 class ScrollView;
 } // namespace QorPlatform::AppKit
+
+class HoopPicker;
+class QorImageCapture;
 
 namespace QorSoftware::Create {
 
 class DezudizovView;
+struct DesignElement;
+struct OtherStuffFromDoc;
+
+// The draw modes of the canvas: outlines only, the realistic stitch picture, flat stitches.
+inline constexpr int32_t kDrawModeOutline = 0;
+inline constexpr int32_t kDrawMode3D = 1;
+inline constexpr int32_t kDrawMode2D = 2;
+// The canvas's image interpolation in the flat mode (low), else the platform's default.
+inline constexpr int32_t kFlatModeImageInterpolation = 2;
+// The action menu's item after which the canvas's context items go, and the first
+// item of the send-to-machine submenu.
+inline constexpr int64_t kActionMenuCanvasItemsTag = 100;
+inline constexpr int64_t kSendToMachineSubmenuTag = 1747;
+inline constexpr const char* kSetHoopSizeActionName = "Set Hoop Size";
+// The colour map a picture is tested through when the hoop changes.
+inline constexpr uint32_t kKeepPictureTestPixels = 1048576;
 
 inline constexpr const char* kVodDocumentType = "net.qorsoftware.files.vod";
 inline constexpr const char* kCreateErrorDomain = "com.skeinhub.dirozarida1.create.error";
@@ -106,9 +130,42 @@ public:
     void setTxSettings(std::string text) { m_txSettings = std::move(text); }
     bool insertMode() const;
     std::shared_ptr<QORHoopIdentifier> hoopId() const { return m_hoopId; }
-    // Stores the hoop, announces "hoopId" and gives the canvas its document size;
-    // remembered as the default when asked.
+    // Nothing for an equal hoop; else stored with "hoopId" announced, remembered as the
+    // default when asked, and (not for an empty hoop) the cache invalidated, the canvas
+    // sized to hoop + 300, the picture fitted and the canvas redrawn.
     void setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults);
+    void setDrawMode(int32_t mode);
+    void setGridOn(bool on) { m_gridOn = on; }
+
+    // ---- undo: whole-document snapshots
+    static std::shared_ptr<const OtherStuffFromDoc> otherStuffFromDoc(const DezudizovDocument& doc);
+    void checkpointWithActionName(const std::string& name);
+    // The snapshot is taken now and registered at the callback's first call, under its name.
+    ObjC::OneShotCheckpoint deferredOneShotCheckpoint();
+    // Called by the undo manager only: the snapshot becomes the state, the inverse registered.
+    void setToState(const std::shared_ptr<const DesignElement>& snapshot);
+
+    // ---- hoop, view modes and menus
+    void clickHoop();
+    void hoopPickerDidEnd(long returnCode);
+    std::shared_ptr<HoopPicker> hoopPicker() const { return m_hoopPicker; }
+    // Pictures from cameras and scanners, bound to the Design menu's import submenu.
+    std::shared_ptr<QorImageCapture> importImage() const { return m_importImage; }
+    void clickViewGrid();
+    void toggleToolbarEx(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // The window's action menu: the template's items, the canvas's context items after
+    // the item of tag 100 (at the top without one), no send-to-machine submenu, no
+    // SendToSkeinhub: item and one sendExpress: at most.
+    std::shared_ptr<QorPlatform::AppKit::Menu> actionMenu() const { return m_actionMenu; }
+    void setActionMenu(std::shared_ptr<QorPlatform::AppKit::Menu> menu) { m_actionMenu = std::move(menu); }
+    std::shared_ptr<QorPlatform::AppKit::Menu> handlePopupMenu() const;
+    std::shared_ptr<QorPlatform::AppKit::PopUpButton> actionPopupButton() const { return m_actionPopupButton.lock(); }
+    void setActionPopupButton(const std::shared_ptr<QorPlatform::AppKit::PopUpButton>& b) { m_actionPopupButton = b; }
+    static std::shared_ptr<QorPlatform::AppKit::Menu> ActionMenuWithContextItems(const QorPlatform::AppKit::Menu* actionMenu,
+                                                                                 const QorPlatform::AppKit::Menu* context);
+    // The document's validators (registered first at class set-up).
+    static ODValidateState validateMenuItem_Doc(DezudizovDocument& doc, const QorPlatform::AppKit::MenuItem& item);
+    static ODValidateState validateUserInterfaceItem_DrawMode(DezudizovDocument& doc, const QorPlatform::Foundation::Object& item);
     void addDoAtDealloc(DoAtDealloc action) { m_doAtDealloc.push_back(std::move(action)); }
 
     // ---- window
@@ -172,6 +229,9 @@ private:
     void _initSetupNotifications1();
     void _initSetupNotifications2();
     void ApplyReadDocument(ShapeListObjects::CShapeList& read, const VodInputHandler& input);
+    std::shared_ptr<const DesignElement> MakeSnapshot() const;
+    void RegisterSnapshot(std::shared_ptr<const DesignElement> snapshot, const std::string* name);
+    bool KeepsPictureOnHoopChange() const;
 
     VodApp::CVodList m_vodList;
     float m_zoomPercentage = 100;
@@ -192,6 +252,10 @@ private:
     Maths::AffineTransform m_imageTransform;
     float m_imageOpacity = kDefaultImageOpacity;
     std::optional<QorPlatform::Foundation::Error> m_lastError;
+    std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<QorImageCapture> m_importImage;
+    std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
+    std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopupButton;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
 };
 

@@ -44,8 +44,11 @@ std::optional<PngBytesImageBytes_NSImage> DisplayPictureOf(VodApp::CBwdManager m
 std::optional<PngBytesImageBytes_NSImage> VodInputHandler::GetBwdAndImage(CommonTypes::SizeI canvasSize) const
 {
     if (drawingPresent) {
-        if (auto picture = DisplayPictureOf(VodApp::CBwdManager::FromBwdBytes(canvasSize, drawing)))
-            return picture;
+        // Bytes the drawing manager refuses are no drawing (not an empty one shown).
+        auto loaded = VodApp::CBwdManager::FromBwdBytesWithError(canvasSize, drawing);
+        if (!loaded.error)
+            if (auto picture = DisplayPictureOf(std::move(loaded.manager)))
+                return picture;
     }
     if (pngPresent && png) {
         if (auto picture = DisplayPictureOf(

@@ -3,6 +3,7 @@
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Platform/AppKit/Menu.h"
 
+#include <utility>
 #include <vector>
 
 namespace QorSoftware::Create {
@@ -20,7 +21,10 @@ std::vector<UserInterfaceItemValidator>& UserInterfaceItemValidators()
     static std::vector<UserInterfaceItemValidator> validators;
     return validators;
 }
+bool g_classValidatorsRegistered = false;
 } // namespace
+
+bool MarkClassValidatorsRegistered() { return !std::exchange(g_classValidatorsRegistered, true); }
 
 void registerValidateMenuItemSelector(MenuItemValidator validator) { MenuItemValidators().push_back(std::move(validator)); }
 
@@ -33,6 +37,7 @@ void RemoveAllValidatorsForTesting()
 {
     MenuItemValidators().clear();
     UserInterfaceItemValidators().clear();
+    g_classValidatorsRegistered = false;
 }
 
 bool DezudizovDocument::validateMenuItem(const Foundation::Value& item)

@@ -15,7 +15,7 @@ namespace QorSoftware::Create {
 
 class DezudizovDocument;
 
-enum ODValidateState : int { ODVSNo = 0, ODVSYes = 1, ODVSNotHandled = 2 };
+enum ODValidateState : int { ODVSNo = 0, ODVSYes = 1, ODVSNotHandled = -1 };
 
 using MenuItemValidator = std::function<ODValidateState(DezudizovDocument&, const QorPlatform::AppKit::MenuItem&)>;
 using UserInterfaceItemValidator =
@@ -23,6 +23,8 @@ using UserInterfaceItemValidator =
 
 void registerValidateMenuItemSelector(MenuItemValidator validator);
 void registerValidateUserInterfaceItemSelector(UserInterfaceItemValidator validator);
+// True once until the validators are removed: class set-up registers its own then.
+bool MarkClassValidatorsRegistered();
 // Tests: the registrations of class set-up only.
 void RemoveAllValidatorsForTesting();
 

@@ -16,6 +16,7 @@
 namespace QorSoftware::Create {
 
 using namespace QorPlatform;
+using ShapeListObjects::PointI;
 
 namespace {
 std::mutex g_stitchDisplayCacheMutex;

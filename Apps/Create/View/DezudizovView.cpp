@@ -8,6 +8,8 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "VodApp/Drawing/ShapeListDrawing.h"
 
+#include <cmath>
+
 namespace QorSoftware::Create {
 
 using namespace QorPlatform;
@@ -16,9 +18,75 @@ namespace {
 constexpr QorPlatform::Graphics::Color kHoopLineColour{0.35, 0.35, 0.35, 1.0};
 // The hoop's line in screen points.
 constexpr double kHoopLineWidth = 1.5;
+// More grid lines than this across the document area draw none.
+constexpr double kMaxGridLines = 4000;
 } // namespace
 
 DezudizovView::~DezudizovView() = default;
+
+void DezudizovView::DrawBackgroundPicture(const DezudizovDocument& doc, GraphicsContext& context) const
+{
+    const auto picture = doc.image();
+    if (!picture || !picture->image)
+        return;
+    const auto size = picture->image->Size();
+    if (!(size.width > 0) || !(size.height > 0))
+        return;
+    const auto& t = doc.imageTransform();
+    context.SaveState();
+    context.ConcatTransform({t.m0, t.m1, t.m2, t.m3, t.m4, t.m5});
+    // Upright on the flipped canvas: the picture's first row at the top.
+    context.ConcatTransform({1, 0, 0, -1, 0, size.height});
+    context.SetImageInterpolation(m_forceFastInterpolation || m_interpolationDrawMode == kFlatModeImageInterpolation
+                                      ? QorPlatform::Graphics::ImageInterpolation::Low
+                                      : QorPlatform::Graphics::ImageInterpolation::Default);
+    context.DrawImage(*picture->image, {0, 0, size.width, size.height}, QorPlatform::Graphics::CompositingOperation::SourceOver,
+                      doc.imageOpacity());
+    context.RestoreState();
+}
+
+void DezudizovView::DrawGrid(GraphicsContext& context, float s, float gridMillimetres, QorPlatform::Graphics::Color colour) const
+{
+    const double step = double(gridMillimetres) * 10;
+    const Size area = DocumentSize();
+    // A step that would draw more lines than pixels is no grid.
+    if (!(step > 0) || !std::isfinite(step) || area.width / step > kMaxGridLines || area.height / step > kMaxGridLines)
+        return;
+    QorPlatform::Graphics::BezierPath path;
+    const double halfW = area.width / 2, halfH = area.height / 2;
+    for (double x = 0; x <= halfW; x += step)
+        for (double sign : {1.0, -1.0}) {
+            if (x == 0 && sign < 0)
+                continue;
+            path.MoveToPoint({sign * x, -halfH});
+            path.LineToPoint({sign * x, halfH});
+        }
+    for (double y = 0; y <= halfH; y += step)
+        for (double sign : {1.0, -1.0}) {
+            if (y == 0 && sign < 0)
+                continue;
+            path.MoveToPoint({-halfW, sign * y});
+            path.LineToPoint({halfW, sign * y});
+        }
+    path.SetLineWidth(s);
+    context.Stroke(path, colour);
+}
+
+void DezudizovView::DrawHoop(const QORHoopIdentifier& hoop, GraphicsContext& context, float zoom, float s) const
+{
+    if (hoop.database() && zoom > 0) {
+        // The catalogue's outline: the overlap areas, the inner area and the hoop.
+        context.SaveState();
+        for (int drawType : {0, 2, 1})
+            hoop.drawHoopForDrawType(drawType, zoom);
+        context.RestoreState();
+        return;
+    }
+    const auto size = hoop.hoopSize();
+    auto path = QorPlatform::Graphics::BezierPath::WithRect(-size.width / 2, -size.height / 2, size.width, size.height);
+    path.SetLineWidth(kHoopLineWidth * s);
+    context.Stroke(path, kHoopLineColour);
+}
 
 void DezudizovView::setDocument(const std::shared_ptr<DezudizovDocument>& document)
 {
@@ -86,14 +154,16 @@ void DezudizovView::DrawRect(const Rect& dirty, GraphicsContext& context)
     ContextToHoop00(context);
     const float zoom = CurrentZoom();
     const float s = zoom > 0 ? 1.0f / zoom : 1.0f;
-    if (auto hoop = doc->hoopId()) {
-        const auto size = hoop->hoopSize();
-        auto path = QorPlatform::Graphics::BezierPath::WithRect(-size.width / 2, -size.height / 2, size.width, size.height);
-        path.SetLineWidth(kHoopLineWidth * s);
-        context.Stroke(path, kHoopLineColour);
-    }
+    // The hoop, the picture and the grid in every draw mode (the catalogue's hoop fills
+    // its inside, so it goes first); the stitches by the mode.
+    if (auto hoop = doc->hoopId())
+        DrawHoop(*hoop, context, zoom, s);
+    DrawBackgroundPicture(*doc, context);
+    if (doc->gridOn())
+        DrawGrid(context, s, settings->gridSize(), settings->GridColour().value_or(QORConfigureSettingsBase::kDefaultGrid));
     const auto& list = doc->getVodList();
-    if (doc->drawMode() == 1)
+    // The flat stitches come with the flat rasteriser; until then mode 2 draws outlines only.
+    if (doc->drawMode() == kDrawMode3D)
         StitchDisplayCache::drawShapeList3d(list, !doc->hoopId() || doc->hoopId()->isNatural(), context);
     if (!m_factory)
         m_factory = VodApp::Drawing::MakeFactory_NSGraphicsContext();

@@ -4,6 +4,7 @@
 // The smallest honest canvas: the canvas and tool issues replace its drawing and keep
 // the calls the document makes.
 #include "Platform/Foundation/NotificationCenter.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 
 #include <cstdint>
@@ -49,7 +50,14 @@ public:
     // Redraws asked for by document changes (tests).
     std::size_t BumpRedraws() const { return m_bumpRedraws; }
 
+    int32_t imageInterpolationDrawMode() const { return m_interpolationDrawMode; }
+
 private:
+    void DrawBackgroundPicture(const DezudizovDocument& doc, GraphicsContext& context) const;
+    // Lines every gridMillimetres across the document area, through the hoop centre.
+    void DrawGrid(GraphicsContext& context, float s, float gridMillimetres, QorPlatform::Graphics::Color colour) const;
+    // The catalogue's outline of the hoop; its rectangle without a catalogue.
+    void DrawHoop(const QORHoopIdentifier& hoop, GraphicsContext& context, float zoom, float s) const;
     void DocBumped(const QorPlatform::Foundation::Notification& note);
     void ApplyDocumentZoom();
 

@@ -2,13 +2,18 @@
 // shown, saved elsewhere and read back through the engine, a corrupt file refused, a new
 // design, autosave that leaves the user's file alone, revert, and quitting.
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
+#include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,87 @@ TEST_F(CreateScenarioTest, SampleOpensShowsSavesAsElsewhereAndReadsBack)
     EXPECT_EQ(saved->texts, shipped->texts);
     EXPECT_EQ(window->Title(), "Copy.vod");
     EXPECT_EQ(Services::Testing::ReadBytes(flower), Services::Testing::ReadBytes(QOR_SAMPLE_VOD));
+}
+
+TEST_F(CreateScenarioTest, HoopChangeViewModesUndoRedoSaveAndHelp)
+{
+    const std::string flower = Temp("Flower.vod");
+    fs::copy_file(QOR_SAMPLE_VOD, flower);
+    Launch({flower});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    const auto oldHoop = doc->hoopId();
+    ASSERT_TRUE(oldHoop);
+    auto view = doc->dezudizovView();
+    const auto oldCanvas = view->DocumentSize();
+
+    // Design > Hoop…: a larger user-sized hoop.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Hoop…"));
+    harness.RunUntilIdle();
+    auto picker = doc->hoopPicker();
+    ASSERT_TRUE(picker);
+    picker->setEnterSize(true);
+    picker->setHoopWidth(300);
+    picker->setHoopHeight(280);
+    picker->Perform(Foundation::Sel("clickOK:"), Foundation::Value());
+    harness.RunUntilIdle();
+    ASSERT_FALSE(doc->hoopPicker());
+    const auto newHoop = doc->hoopId();
+    ASSERT_FALSE(newHoop->isEqual(oldHoop.get()));
+    EXPECT_GT(view->DocumentSize().width, oldCanvas.width);
+    EXPECT_TRUE(window->IsDocumentEdited());
+
+    ASSERT_TRUE(harness.ChooseMenuItem("View/2D"));
+    EXPECT_EQ(doc->drawMode(), kDrawMode2D);
+    ASSERT_TRUE(harness.ChooseMenuItem("View/3D"));
+    EXPECT_EQ(doc->drawMode(), kDrawMode3D);
+
+    auto editItem = [&](const std::string& prefix) -> std::string {
+        auto edit = Application::Shared()->MainMenu();
+        for (const auto& top : edit->Items())
+            if (top->Title() == "Edit") {
+                top->Submenu()->Update();
+                for (const auto& item : top->Submenu()->Items())
+                    if (item->Title().rfind(prefix, 0) == 0)
+                        return item->Title();
+            }
+        return {};
+    };
+    EXPECT_EQ(editItem("Undo"), "Undo Set Hoop Size");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Set Hoop Size"));
+    EXPECT_TRUE(doc->hoopId()->isEqual(oldHoop.get()));
+    EXPECT_EQ(view->DocumentSize().width, oldCanvas.width);
+    EXPECT_EQ(editItem("Redo"), "Redo Set Hoop Size");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Set Hoop Size"));
+    EXPECT_TRUE(doc->hoopId()->isEqual(newHoop.get()));
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = ReadVod(flower);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->hoop, VodHoopRecord(newHoop.get()));
+    EXPECT_EQ(std::minmax(saved->hoop.width, saved->hoop.height), std::minmax(2800u, 3000u));
+    EXPECT_EQ(saved->objects, doc->getVodList().items.size());
+
+    // Help > Keyboard Shortcuts opens the looked-up page through the opener.
+    std::vector<std::string> opened;
+    Services::HelpEnvironment help;
+    help.download = [](const std::string&) {
+        Skeinhub::UrlRequestResult<std::string> r;
+        r.value = "KeyboardShortcuts,12\n";
+        r.httpStatus = 200;
+        return r;
+    };
+    help.open = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    delegate->Help().SetEnvironment(help);
+    ASSERT_TRUE(harness.ChooseMenuItem("Help/Keyboard Shortcuts"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Create) +
+                             "index.html#rhmapid=12");
 }
 
 TEST_F(CreateScenarioTest, CorruptFileSaysWhyAndOpensNoWindow)

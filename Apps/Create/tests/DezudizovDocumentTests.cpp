@@ -89,6 +89,13 @@ TEST_F(DezudizovDocumentTest, NewDocumentHoldsOneColourChangeAtTheOrigin)
     EXPECT_FALSE(doc->IsDocumentEdited());
 }
 
+TEST_F(DezudizovDocumentTest, NewDocumentHasItsPictureImporter)
+{
+    auto doc = NewDocument();
+    EXPECT_TRUE(doc->importImage());
+    EXPECT_NE(doc->importImage(), NewDocument()->importImage());
+}
+
 TEST_F(DezudizovDocumentTest, WindowSetUpRunsOnceAndClosingAnnouncesDyingTwice)
 {
     std::vector<void*> dying;
@@ -396,6 +403,76 @@ TEST_F(DezudizovDocumentTest, UnreadableBytesFailWithTheirReasonAndChangeNothing
         auto scratch = NewDocument();
         scratch->ReadFromData(std::vector<uint8_t>(good.begin(), good.begin() + n), kVodDocumentType, error);
     }
+}
+
+// The offsets where the container's top-level chunks start and where the last ends.
+std::vector<size_t> ChunkBoundaries(const std::vector<uint8_t>& bytes)
+{
+    auto u16 = [&](size_t at) { return size_t(bytes[at]) | size_t(bytes[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<size_t> out;
+    size_t at = 10; // magic, version, chunk count
+    for (size_t i = 0, n = u32(6); i < n && at + 8 <= bytes.size(); ++i) {
+        out.push_back(at);
+        at += 8 + u32(at + 4);
+    }
+    out.push_back(at);
+    return out;
+}
+
+TEST_F(DezudizovDocumentTest, VersionsUnknownChunksAndCutsAtEveryChunkBoundary)
+{
+    auto doc = NewDocument();
+    ASSERT_TRUE(Read(doc, LinesVod(2, {}, {{0, "kept"}})));
+    ShapeListObjects::ImageSaveData picture;
+    picture.png = {1, 2, 3, 4};
+    const auto good = LinesVod(3, Hoop(ShapeListObjects::kEnterSizeHoop, 1, 1000, 900), {{0, "notes"}}, &picture);
+
+    // Version 2: the version's own reason.
+    auto version2 = good;
+    version2[4] = 2;
+    std::string error;
+    EXPECT_FALSE(doc->ReadFromData(version2, kVodDocumentType, error));
+    ASSERT_TRUE(doc->LastError());
+    EXPECT_EQ(doc->LastError()->recoverySuggestion, kIncompatibleVersion);
+
+    // 0 and 1 bytes, each chunk boundary and a byte either side: refused, nothing changed.
+    const auto boundaries = ChunkBoundaries(good);
+    ASSERT_GE(boundaries.size(), 4u);
+    ASSERT_EQ(boundaries.back(), good.size());
+    std::vector<size_t> cuts{0, 1};
+    for (size_t b : boundaries)
+        for (size_t at : {b - 1, b, b + 1})
+            if (at < good.size())
+                cuts.push_back(at);
+    for (size_t n : cuts) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(doc->ReadFromData(std::vector<uint8_t>(good.begin(), good.begin() + n), kVodDocumentType, error));
+        EXPECT_EQ(doc->getVodList().items.size(), 2u);
+        EXPECT_EQ(doc->txNotes(), "kept");
+    }
+
+    // An unknown chunk after the known ones: the rest loads, with the warning.
+    auto unknown = good;
+    unknown[6] = uint8_t(unknown[6] + 1);
+    for (uint8_t b : {0x77, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC})
+        unknown.push_back(b);
+    ASSERT_TRUE(Read(doc, unknown, true));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], std::string(kLoadWarningsMessage) + "|• " + kIncompatibleDataLost);
+    EXPECT_EQ(doc->getVodList().items.size(), 3u);
+    EXPECT_EQ(doc->txNotes(), "notes");
+}
+
+TEST_F(DezudizovDocumentTest, ADrawingTheManagerRefusesGivesNoPicture)
+{
+    ShapeListObjects::CShapeList list;
+    Testing::FillLines(list, 1, false);
+    auto doc = NewDocument();
+    ASSERT_TRUE(Read(doc, Testing::VodBytes(list, {}, {}, nullptr, {0x00, 0x01, 0x02, 0xFF, 0xFE})));
+    EXPECT_FALSE(doc->image());
+    EXPECT_FALSE(doc->getBwdManager());
+    EXPECT_EQ(doc->getVodList().items.size(), 1u);
 }
 
 // A file with a picture chunk whose type and byte count are patched after writing.
