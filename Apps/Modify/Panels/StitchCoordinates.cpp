@@ -97,7 +97,8 @@ bool StitchCoordinates::isMetric() { return SharedData::configureSettings().IsMe
 void StitchCoordinates::BuildWindow(AppKit::LayoutContext& context)
 {
     auto self = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
-    auto window = Foundation::Make<AppKit::Window>(MakeRect(0, 0, 520, 420));
+    // A panel: it becomes key, never main, so the document window stays the one shown.
+    auto window = Foundation::Make<AppKit::Panel>(MakeRect(0, 0, 520, 420));
     window->SetTitle("Stitch Coordinates");
     auto content = window->ContentView();
     auto scroll = Foundation::Make<AppKit::ScrollView>(MakeRect(0, 40, 520, 380));
