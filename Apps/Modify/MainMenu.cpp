@@ -29,8 +29,14 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
 
+    auto design = add("Design");
+    design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
+    design->AddItem("Display Next Design", Sel("mdfyActnDisplayNextDesign:"), "]");
+
     auto window = add("Window");
     window->AddItem("Zoom", Sel("performZoom:"));
+    window->AddItem(MenuItem::SeparatorItem());
+    window->AddItem("Stitch Coordinates", Sel("mdfyActnShowXYPanel:"));
 
     auto help = add("Help");
     help->AddItem(about, Sel("orderFrontStandardAboutPanel:"));

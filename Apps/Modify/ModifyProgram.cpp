@@ -4,6 +4,7 @@
 #include "Apps/Modify/Doc/DocumentController.h"
 #include "Apps/Modify/Doc/DocumentWindowController.h"
 #include "Apps/Modify/MainMenu.h"
+#include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
@@ -83,10 +84,33 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
     c.Action("orderFrontStandardAboutPanel:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
         AppKit::Application::Shared()->OrderFrontStandardAboutPanel({});
     });
+    c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
         if (auto window = AppKit::Application::Shared()->MainWindow())
             window->PerformZoom();
     });
+}
+
+void ProgramDelegate::mdfyActnShowXYPanel()
+{
+    if (!m_stitchCoordinates) {
+        m_stitchCoordinates = StitchCoordinates::Make();
+        // Dropped when its window closes; the next command makes a new one.
+        if (auto window = m_stitchCoordinates->GetWindow()) {
+            std::weak_ptr<ProgramDelegate> weak = std::static_pointer_cast<ProgramDelegate>(shared_from_this());
+            m_stitchCoordinatesClosing = Foundation::NotificationCenter::Default().AddObserver(
+                AppKit::kWindowWillCloseNotification, window, [weak](const Foundation::Notification&) {
+                    if (!weak.expired())
+                        Foundation::DispatchAsyncMain([weak] {
+                            if (auto d2 = weak.lock()) {
+                                d2->m_stitchCoordinates.reset();
+                                d2->m_stitchCoordinatesClosing = {};
+                            }
+                        });
+                });
+        }
+    }
+    m_stitchCoordinates->ShowWindow();
 }
 
 void ProgramDelegate::applicationWillFinishLaunching()

@@ -3,6 +3,7 @@
 // (settings provider, hoop catalogue, the user-interface library's provider), the launch
 // argument, the application with its document controller, menu and delegate, and the
 // command line.
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Object.h"
 
 #include <functional>
@@ -23,6 +24,8 @@ void RunStartupSteps(const StartupCalls* calls = nullptr);
 
 // Opens the launch files when launching finishes, an untitled document when none
 // opened; quits with its last window in an edit-session process.
+class StitchCoordinates;
+
 class ProgramDelegate : public QorPlatform::Foundation::Object {
     QOR_OBJECT(Modify::ProgramDelegate, QorPlatform::Foundation::Object)
 public:
@@ -30,9 +33,14 @@ public:
     void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
+    // Window > Stitch Coordinates: the one coordinates window, made on first use.
+    void mdfyActnShowXYPanel();
+    const std::shared_ptr<StitchCoordinates>& stitchCoordinates() const { return m_stitchCoordinates; }
 
 private:
     std::vector<std::string> m_launchFiles;
+    std::shared_ptr<StitchCoordinates> m_stitchCoordinates;
+    QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
 };
 
 // The application as the editor runs it: defaults domain and settings, the document

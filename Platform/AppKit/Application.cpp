@@ -151,27 +151,57 @@ bool Application::ValidateItem(const std::shared_ptr<Object>& item, Selector act
         return false;
     bool enabled = false;
     RunGuarded("validation", [&] {
-        const Selector rule = Sel("validate_" + action.Name());
-        if (target->RespondsTo(rule)) {
-            enabled = target->Perform(rule, Value(item)).AsBool();
+        if (target->RespondsTo(Sel(kOrdersOwnValidation))) {
+            enabled = ValidateOwnOrder(*target, item);
             return;
         }
-        if (item->IsKindOf<MenuItem>() && target->RespondsTo(Sel("validateMenuItem:"))) {
-            enabled = target->Perform(Sel("validateMenuItem:"), Value(item)).AsBool();
-            return;
-        }
-        if (const auto* toolbar = Foundation::ClassInfo::Named("ToolbarItem");
-            toolbar && item->IsKindOf(*toolbar) && target->RespondsTo(Sel("validateToolbarItem:"))) {
-            enabled = target->Perform(Sel("validateToolbarItem:"), Value(item)).AsBool();
-            return;
-        }
-        if (target->RespondsTo(Sel("validateUserInterfaceItem:"))) {
-            enabled = target->Perform(Sel("validateUserInterfaceItem:"), Value(item)).AsBool();
-            return;
-        }
-        enabled = true;
+        enabled = ValidateItemAsClass(*target, target->Class(), item, action);
     });
     return enabled;
+}
+
+// The target's own validate methods, without its rules; enabled when it has none.
+bool Application::ValidateOwnOrder(Object& target, const std::shared_ptr<Object>& item)
+{
+    auto ask = [&](const char* selector) -> std::optional<bool> {
+        if (target.RespondsTo(Sel(selector)))
+            return target.Perform(Sel(selector), Value(item)).AsBool();
+        return std::nullopt;
+    };
+    if (item->IsKindOf<MenuItem>())
+        if (const auto answer = ask("validateMenuItem:"))
+            return *answer;
+    if (const auto* toolbar = Foundation::ClassInfo::Named("ToolbarItem"); toolbar && item->IsKindOf(*toolbar))
+        if (const auto answer = ask("validateToolbarItem:"))
+            return *answer;
+    return ask("validateUserInterfaceItem:").value_or(true);
+}
+
+bool Application::ValidateItemAsClass(Object& target, const Foundation::ClassInfo& cls, const std::shared_ptr<Object>& item,
+                                      Selector action)
+{
+    // The target's own class goes through its (overridable) answers.
+    const bool own = &cls == &target.Class();
+    auto ask = [&](Selector selector) -> std::optional<bool> {
+        if (own) {
+            if (target.RespondsTo(selector))
+                return target.Perform(selector, Value(item)).AsBool();
+        } else if (const auto* m = cls.FindMethod(selector)) {
+            return m->call(target, Value(item)).AsBool();
+        }
+        return std::nullopt;
+    };
+    if (const auto answer = ask(Sel("validate_" + action.Name())))
+        return *answer;
+    if (item->IsKindOf<MenuItem>())
+        if (const auto answer = ask(Sel("validateMenuItem:")))
+            return *answer;
+    if (const auto* toolbar = Foundation::ClassInfo::Named("ToolbarItem"); toolbar && item->IsKindOf(*toolbar))
+        if (const auto answer = ask(Sel("validateToolbarItem:")))
+            return *answer;
+    if (const auto answer = ask(Sel("validateUserInterfaceItem:")))
+        return *answer;
+    return true;
 }
 
 void Application::PostEvent(const Event& e, bool atStart)

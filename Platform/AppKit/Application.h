@@ -18,6 +18,15 @@ namespace QorPlatform::AppKit {
 
 class Window;
 
+// Declared by a class whose validateMenuItem: / validateToolbarItem: /
+// validateUserInterfaceItem: decide in their own order (rule tables before hooks named
+// "validate_<action>" that mean something else to it).
+inline constexpr const char* kOrdersOwnValidation = "ordersOwnValidation";
+template <class T> void DeclareOrdersOwnValidation(Foundation::ClassBuilder<T>& c)
+{
+    c.Method(kOrdersOwnValidation, [](T&, const Foundation::Value&) { return true; });
+}
+
 // The About panel's option that replaces the build text.
 inline constexpr const char* kAboutPanelVersionKey = "Version";
 
@@ -68,8 +77,15 @@ public:
     // the target, else its ValidateMenuItem / ValidateToolbarItem /
     // ValidateUserInterfaceItem ("validateMenuItem:" ...), else enabled when a target
     // exists. An item whose explicit target has gone is disabled.
+    // A target whose class declares kOrdersOwnValidation (DeclareOrdersOwnValidation) is
+    // asked through its own validate methods first; its "validate_" rules are its to call.
     bool ValidateItem(const std::shared_ptr<Object>& item, Selector action, const std::shared_ptr<Object>& explicitTarget,
                       bool hadExplicitTarget) const;
+    // The ordinary validation path with the methods of `cls` (the target's class or one of
+    // its bases): what a class that orders its own validation answers when its own rules
+    // leave an item undecided.
+    static bool ValidateItemAsClass(Object& target, const Foundation::ClassInfo& cls, const std::shared_ptr<Object>& item,
+                                    Selector action);
 
     // Events: backends post, the run loop dispatches them each pass.
     void PostEvent(const Event& e, bool atStart = false);
@@ -137,6 +153,7 @@ public:
     void SetMainWindow(const std::shared_ptr<Window>& w);
 
 private:
+    static bool ValidateOwnOrder(Object& target, const std::shared_ptr<Object>& item);
     std::size_t DispatchQueued(Foundation::RunLoopMode mode);
     void EndOfPass();
     bool AcceptsEventNow(const Event& e) const;

@@ -89,8 +89,9 @@ void CModifyDesign::CopyFrom(const CModifyDesign& other)
                              : nullptr;
     designDrawState = other.designDrawState;
     uid = other.uid;
-    m_CachedColour = other.m_CachedColour;
-    m_selectableCanIndex = other.m_selectableCanIndex;
+    // A restored entry shows no highlight and no picked object.
+    m_CachedColour = -1;
+    m_selectableCanIndex = -1;
 }
 
 // ---- the list
@@ -209,7 +210,8 @@ void CModifyDesignList::CopyFrom(const CModifyDesignList& other)
     designs.clear();
     for (const auto& entry : other.designs) {
         auto copy = std::make_shared<CModifyDesign>();
-        copy->CopyFrom(*entry);
+        if (entry)
+            copy->CopyFrom(*entry);
         designs.push_back(copy);
     }
     activeDesign = other.activeDesign;

@@ -8,6 +8,7 @@
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Apps/Modify/View/View.h"
 #include "Hoops/HoopDatabaseOSX.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Window.h"
@@ -58,13 +59,28 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
     c.Action("dismissModalController:", [](Document& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
-    c.Method("validateUserInterfaceItem:", [](Document& d, const Value& item) {
-        const int32_t answer = d.validateUserInterfaceItem_Tool(item.AsObject());
-        return answer != 0;
+    c.Action("mdfyActnDisplayNextDesign:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
+        d.mdfyActnDisplayNextDesign();
     });
+    c.Action("mdfyActnDisplayPreviousDesign:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
+        d.mdfyActnDisplayPreviousDesign();
+    });
+    c.Method("ensureGoodLoSlider", [](Document& d, const Value&) { d.ensureGoodLoSlider(); });
+    c.Method("ensureGoodHiSlider", [](Document& d, const Value&) { d.ensureGoodHiSlider(); });
+    c.Property("sliderLo", &Document::sliderLo, &Document::setSliderLo)
+        .Property("sliderHi", &Document::sliderHi, &Document::setSliderHi)
+        .Property("sliderRange", &Document::sliderRange);
+    // The rule table is asked before hooks named "validate_<action>" (tool-bar looks).
+    AppKit::DeclareOrdersOwnValidation(c);
+    c.Method("validateMenuItem:", [](Document& d, const Value& item) { return d.validateMenuItem(item.AsObject()); })
+        .Method("validateUserInterfaceItem:",
+                [](Document& d, const Value& item) { return d.validateUserInterfaceItem(item.AsObject()); })
+        .Method("validateToolbarItem:", [](Document& d, const Value& item) { return d.validateToolbarItem(item.AsObject()); })
+        .Method("validateUserInterfaceItem_Tool:",
+                [](Document& d, const Value& item) { return int64_t(d.validateUserInterfaceItem_Tool(item.AsObject())); });
 }
 
-Document::Document() = default;
+Document::Document() { InitializeClassValidators(); }
 
 Document::~Document()
 {
@@ -152,13 +168,6 @@ void Document::setResizeMode(bool on)
     m_resizeMode = on;
     SharedData::configureSettings().setDefaultResizeMode(on);
     RedrawMainView();
-}
-
-void Document::setSlidersWithLo(int32_t lo, int32_t hi, int32_t range)
-{
-    m_sliderLo = lo;
-    m_sliderHi = hi;
-    m_sliderRange = range;
 }
 
 // ---- the hoop
@@ -467,8 +476,8 @@ void Document::doStuffAfterDocumentLoads()
     // Automatic trims join with the trim commands.
     if (auto window = WindowForSheet())
         window->MakeKeyAndOrderFront();
+    setActiveDesign(m_designList.activeDesign, true);
     UpdateDerivedState();
-    RedrawMainView();
     enterStitchMode();
 }
 

@@ -4,11 +4,13 @@
 // table, reading every design format and writing Qh4 containers, and its tools, whose
 // connection point it is.
 #include "Apps/Modify/Doc/DesignList.h"
+#include "Apps/Modify/Doc/UndoRedoHelper.h"
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/BaseToolWithCP.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/UndoCheckpoints.h"
 #include "StEdCommon/Application/OpenDesign.h"
 
 #include <cstdint>
@@ -61,6 +63,16 @@ inline constexpr const char* kHighLightColourNotification = "QorHighLightDesignC
 inline constexpr const char* kNormalColourNotification = "QorNormalDesignColour";
 inline constexpr const char* kColourIndexKey = "QorColourIndex";
 inline constexpr const char* kHoverDocumentKey = "QorHoverDocumentKey";
+
+// The control strip's sliders as last drawn: low and high end (1-based), range (stitch
+// count + 1) and the active index; all -1 without an active design.
+struct DocumentSliderState {
+    int32_t lo = -1, hi = -1, range = -1, active = -1;
+    friend bool operator==(const DocumentSliderState&, const DocumentSliderState&) = default;
+};
+
+// The undo names of the document's commands.
+inline constexpr const char* kUndoEditStitch = "Edit Stitch";
 
 // A failure as the platform presents it: domain, code and the recovery suggestion.
 struct DocumentError {
@@ -116,10 +128,61 @@ public:
     void setTxNotes(std::optional<std::string> text);
     std::optional<std::string> txSettings() const { return m_txSettings; }
     void setTxSettings(std::optional<std::string> text);
+    // ---- the control strip: visible stitches and the active design
     int32_t sliderLo() const { return m_sliderLo; }
     int32_t sliderHi() const { return m_sliderHi; }
     int32_t sliderRange() const { return m_sliderRange; }
+    // The properties only (observed), then the selection confined to what is visible.
     void setSlidersWithLo(int32_t lo, int32_t hi, int32_t range);
+    // A user's slider move: the draw range takes the clamped value at once, and a
+    // deferred call snaps the control back when it passed the other slider.
+    void setSliderLo(int32_t lo);
+    void setSliderHi(int32_t hi);
+    void ensureGoodLoSlider() { setSliderLo(m_sliderLo); }
+    void ensureGoodHiSlider() { setSliderHi(m_sliderHi); }
+    void setSliderRange(int32_t range);
+    DocumentSliderState currentSliderState() const;
+    const DocumentSliderState& lastSliderState() const { return m_lastSliderState; }
+    void setLastSliderState() { m_lastSliderState = currentSliderState(); }
+    void redrawWithSliderOptimization();
+    void setActiveDesign(uint32_t index, bool forcedRefresh = false);
+    void mdfyActnDisplayNextDesign();
+    void mdfyActnDisplayPreviousDesign();
+    void changeRangesToMatchColours();
+    void setColourVisibilityForIndex(int32_t index, bool visible);
+    void setColourVisibilityOneThread(int32_t thread);
+
+    // ---- undo: whole snapshots of the design list and the hoop
+    std::string getCheckpointActionNameWithFallbackName(const std::string& fallback) const
+    {
+        return m_nextCheckpointActionName.NameWithFallback(fallback);
+    }
+    void setNextCheckpointActionName(const std::string& name) { m_nextCheckpointActionName.Push(name); }
+    void unsetNextCheckpointActionName() { m_nextCheckpointActionName.Pop(); }
+    static OtherStuff otherStuffFromDoc(const Document& document);
+    void checkpointWithActionName(const std::string& name);
+    // The undo manager's action: restores the snapshot, registering the present state.
+    void setToState(const std::shared_ptr<const DesignElement>& snapshot);
+
+    // ---- stitch operations
+    // The active entry when it is an ordinary sub-design held for editing; else null.
+    std::shared_ptr<CModifyDesign> EligibleActiveEntry() const;
+    void adjustSelectedForVisibleStitches();
+    void clearSelection();
+    // Millimetres; relative: the step from the previous stitch, the rest of the design
+    // moving with the stitch. Nothing for an index past the end or an unusable value.
+    void editStitchIndex(uint32_t index, float x, float y, bool absolute);
+    // After a stitch change: long stitches, sliders, and the change posted (flags 51).
+    void PostOp(const std::shared_ptr<CModifyDesign>& entry);
+
+    // ---- validation: the rule table, then the validators the categories registered
+    static void registerValidateMenuItemSelector(QorPlatform::Foundation::Selector validator);
+    static void registerValidateUserInterfaceItemSelector(QorPlatform::Foundation::Selector validator);
+    int32_t validateGeneric(const std::shared_ptr<QorPlatform::Foundation::Object>& item, bool menuList);
+    bool validateMenuItem(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
+    bool validateUserInterfaceItem(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
+    bool validateToolbarItem(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
+    int32_t validateMenuItem_ObjectEditing(const std::shared_ptr<QorPlatform::Foundation::Object>& item) const;
 
     void enterStitchMode();
     void enterAppliqueMode();
@@ -210,6 +273,7 @@ public:
 
 private:
     friend class DocumentWindowController;
+    static void InitializeClassValidators();
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
@@ -228,6 +292,8 @@ private:
     bool m_showCommands = true;
     bool m_resizeMode = false;
     int32_t m_sliderLo = 1, m_sliderHi = 1, m_sliderRange = 1;
+    DocumentSliderState m_lastSliderState;
+    QorSoftware::ObjC::CheckpointNameStack m_nextCheckpointActionName;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopup;
     bool m_designIsEditable = false;

@@ -1,16 +1,21 @@
 // The stitch editor driven as a user drives it: the sample opened from the command line
 // and shown over fabric and hoop, saved and read back through the engine; a machine file
 // opened untitled and saved as a Qh4 container in My Designs; a container holding
-// lettering answered No, then Yes; Open Recent; files that do not open.
+// lettering answered No, then Yes; Open Recent; files that do not open; a stitch moved
+// from the stitch coordinates window, undone and redone from the Edit menu, and saved;
+// the design commands switching the active design.
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
 #include "Apps/Modify/View/View.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/Window.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
@@ -279,4 +284,130 @@ TEST_F(ModifyScenarioTest, FileNewOpensAnUntitledDocumentInTheDefaultHoopAndHelp
     harness.RunUntilIdle();
     ASSERT_TRUE(Application::Shared()->AboutPanel());
     EXPECT_TRUE(Application::Shared()->AboutPanel()->IsVisible());
+}
+
+namespace {
+
+std::shared_ptr<Stitch> RowOfStitch(const StitchCoordinates& sc, uint32_t number)
+{
+    for (const auto& row : sc.stitches())
+        if (row->index() == number)
+            return row;
+    return nullptr;
+}
+
+uint64_t RowIndexOf(const StitchCoordinates& sc, uint32_t number)
+{
+    for (uint64_t i = 0; i < sc.stitches().size(); ++i)
+        if (sc.stitches()[i]->index() == number)
+            return i;
+    return UINT64_MAX;
+}
+
+void RefreshMenu(const char* title)
+{
+    AppKit::Application::Shared()->MainMenu()->ItemAtPath(title)->Submenu()->Update();
+}
+
+constexpr uint64_t kXColumn = 2, kYColumn = 3;
+
+} // namespace
+
+TEST_F(ModifyScenarioTest, StitchCoordinatesMoveAStitchUndoRedoRelativeAndSaveBack)
+{
+    SharedData::configureSettings().SetIsMetric(Value(true));
+    const std::string flower = Flower();
+    Launch({flower});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    doc->setDrawMode(kDrawModeFlat);
+    window->Display();
+    const auto pixelsBefore = window->BackingStore();
+    auto& sub = *doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    const auto stitch4 = sub.GetStitchAt(3).pt, stitch5 = sub.GetStitchAt(4).pt;
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Window/Stitch Coordinates"));
+    auto sc = delegate->stitchCoordinates();
+    ASSERT_TRUE(sc);
+    auto table = sc->table();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->NumberOfRows(), sc->stitches().size());
+    ASSERT_TRUE(RowOfStitch(*sc, 5));
+
+    // A new X for stitch 5, 30 mm to the right: the stitch, the view and the table follow.
+    const float newX = float(stitch5.x) / 10.0f + 30.0f;
+    const std::string typed = QorMeasurementGetValueString(newX, QorMakeHiFormatter(true), false);
+    ASSERT_TRUE(table->SetObjectValueFromUserAt(Value(typed), kXColumn, RowIndexOf(*sc, 5)));
+    harness.RunUntilIdle();
+    EXPECT_EQ(sub.GetStitchAt(4).pt, (CommonTypes::PointI{stitch5.x + 300, stitch5.y}));
+    EXPECT_EQ(RowOfStitch(*sc, 5)->xCoordinate(), typed);
+    EXPECT_EQ(table->ObjectValueAt(kXColumn, RowIndexOf(*sc, 5)), Value(typed));
+    window->Display();
+    EXPECT_NE(window->BackingStore(), pixelsBefore);
+
+    // Undo and redo from the Edit menu by the step's name.
+    RefreshMenu("Edit");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Edit Stitch"));
+    EXPECT_EQ(doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign->GetStitchAt(4).pt, stitch5);
+    EXPECT_EQ(RowOfStitch(*sc, 5)->xCoordinate(),
+              QorMeasurementGetValueString(float(stitch5.x) / 10.0f, QorMakeHiFormatter(true), false));
+    RefreshMenu("Edit");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Edit Stitch"));
+    EXPECT_EQ(doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign->GetStitchAt(4).pt,
+              (CommonTypes::PointI{stitch5.x + 300, stitch5.y}));
+
+    // Relative: 0 and 0 put stitch 5 onto stitch 4.
+    auto absolute = harness.ViewWithIdentifier(*sc->GetWindow(), "stitch-coordinates-absolute");
+    harness.Click(absolute);
+    EXPECT_FALSE(sc->absolutePoints());
+    const auto zero = QorMeasurementGetValueString(0.0f, QorMakeHiFormatter(true), false);
+    EXPECT_NE(RowOfStitch(*sc, 5)->xCoordinate(), zero);
+    ASSERT_TRUE(table->SetObjectValueFromUserAt(Value(zero), kXColumn, RowIndexOf(*sc, 5)));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(table->SetObjectValueFromUserAt(Value(zero), kYColumn, RowIndexOf(*sc, 5)));
+    harness.RunUntilIdle();
+    const auto& edited = *doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    EXPECT_EQ(edited.GetStitchAt(4).pt, stitch4);
+    EXPECT_EQ(RowOfStitch(*sc, 5)->xCoordinate(), zero);
+
+    // Saved and read back through the engine: the stitches where they were typed.
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = ReadBack(flower);
+    ASSERT_FALSE(saved.failed);
+    const auto& back = *saved.designs.back().design;
+    ASSERT_EQ(back.GetStitchCount(), edited.GetStitchCount());
+    for (unsigned i = 0; i < back.GetStitchCount(); ++i)
+        ASSERT_EQ(back.GetStitchAt(i).pt, edited.GetStitchAt(i).pt) << i;
+    EXPECT_EQ(back.GetStitchAt(4).pt, stitch4);
+
+    // Closing the window empties the table.
+    sc->GetWindow()->PerformClose();
+    harness.RunUntilIdle();
+    EXPECT_TRUE(sc->stitches().empty());
+}
+
+TEST_F(ModifyScenarioTest, DisplayNextDesignSwitchesTheDesignAndTheTableFollows)
+{
+    const std::string path = Temp("Two.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(path, {Services::Testing::Blocks(2), Services::Testing::Blocks(3, {0, 0})}));
+    Launch({path});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->designList().designs.size(), 2u);
+    ASSERT_EQ(doc->designList().activeDesign, 1u);
+    ASSERT_TRUE(harness.ChooseMenuItem("Window/Stitch Coordinates"));
+    auto sc = delegate->stitchCoordinates();
+    const size_t rowsOfSecond = sc->stitches().size();
+    EXPECT_EQ(rowsOfSecond, doc->designList().designs[1]->zudizoRuzodeDesign->subDesign->GetStitchCount());
+
+    // The document window is the main window and takes the design commands.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Display Next Design"));
+    EXPECT_EQ(doc->designList().activeDesign, 0u);
+    EXPECT_EQ(sc->stitches().size(), doc->designList().designs[0]->zudizoRuzodeDesign->subDesign->GetStitchCount());
+    EXPECT_NE(sc->stitches().size(), rowsOfSecond);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Display Previous Design"));
+    EXPECT_EQ(doc->designList().activeDesign, 1u);
+    EXPECT_EQ(sc->stitches().size(), rowsOfSecond);
 }

@@ -4,11 +4,16 @@
 #include "Apps/Modify/tests/ModifyFixture.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Hoops/HoopDatabase.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "StitchFormatsExport/ExportSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
 
 #include <cmath>
 #include <limits>
@@ -146,4 +151,40 @@ TEST_F(ModifySettingsTest, TheBorderRecordIsSharedAndStartsWithItsTemplates)
     for (const auto& object : border->m_obj)
         EXPECT_TRUE(object);
     EXPECT_TRUE(border->applique);
+}
+
+// The new document's hoop: "UniLarge3" turned when the catalogue has it, else the
+// catalogue's default ("UniLarge2" before "UniStandard1", else the first hoop).
+TEST(ModifyDefaultHoopChain, PrefersUniLarge3ThenTheCatalogueDefault)
+{
+    struct Case {
+        const char* hoopList;
+        const char* expected;
+        bool natural;
+    };
+    const std::map<std::string, std::string> records = {
+        {"UniLarge3", R"("UniLarge3": {"nameMm": "L3", "nameInch": "L3", "naturalWidth": "1500", "naturalHeight": "2400"})"},
+        {"UniLarge2", R"("UniLarge2": {"nameMm": "L2", "nameInch": "L2", "naturalWidth": "1400", "naturalHeight": "2000"})"},
+        {"UniStandard1", R"("UniStandard1": {"nameMm": "S1", "nameInch": "S1", "naturalWidth": "1000", "naturalHeight": "1000"})"},
+        {"Other", R"("Other": {"nameMm": "O", "nameInch": "O", "naturalWidth": "500", "naturalHeight": "500"})"}};
+    for (const Case& c : {Case{"Other;UniStandard1;UniLarge2;UniLarge3", "UniLarge3", false},
+                          Case{"Other;UniStandard1;UniLarge2", "UniLarge2", true},
+                          Case{"Other;UniStandard1", "UniStandard1", true}, Case{"Other", "Other", true}}) {
+        SCOPED_TRACE(c.hoopList);
+        // The catalogue holds the listed hoops only.
+        std::string hoops = "{";
+        std::stringstream list(c.hoopList);
+        for (std::string id; std::getline(list, id, ';');)
+            hoops += (hoops.size() > 1 ? "," : "") + records.at(id);
+        hoops += "}";
+        const std::string machines = std::string(R"({"x": {"displayName": "X", "manufacturer": "m", "hoopList": ")") +
+                                     c.hoopList + "\"}}";
+        const auto db = QorSoftware::Hoops::MakeHoopsDb(hoops, R"({"m": {"displayName": "M"}})", machines, "{}",
+                                                          [](const std::string&) { return std::string(); });
+        ASSERT_TRUE(db);
+        const auto hoop = QORHoopIdentifier::rememberedOrDefaultHoop({}, db.get());
+        ASSERT_TRUE(hoop);
+        EXPECT_EQ(hoop->hoopId(), c.expected);
+        EXPECT_EQ(hoop->isNatural(), c.natural);
+    }
 }

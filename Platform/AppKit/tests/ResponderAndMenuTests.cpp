@@ -76,6 +76,42 @@ public:
     }
 };
 
+// A base with an ordinary rule, and a class that orders its own validation: its rule
+// table first, then a hook that shares a "validate_" name without being a menu rule,
+// then the base class's ordinary answer.
+class RuledBase : public Object {
+    QOR_OBJECT(RuledBase, Object)
+public:
+    static void Describe(ClassBuilder<RuledBase>& c)
+    {
+        c.Action("revert:", [](RuledBase&, const std::shared_ptr<Object>&) {})
+            .Method("validate_revert:", [](RuledBase& b, const Value&) { return b.canRevert; });
+    }
+    bool canRevert = false;
+};
+
+class OwnOrder : public RuledBase {
+    QOR_OBJECT(OwnOrder, RuledBase)
+public:
+    static void Describe(ClassBuilder<OwnOrder>& c)
+    {
+        DeclareOrdersOwnValidation(c);
+        c.Action("tabled:", [](OwnOrder&, const std::shared_ptr<Object>&) {})
+            .Action("hooked:", [](OwnOrder&, const std::shared_ptr<Object>&) {})
+            .Method("validate_hooked:", [](OwnOrder& o, const Value&) { ++o.hookAsked; return false; })
+            .Method("validate_tabled:", [](OwnOrder& o, const Value&) { ++o.hookAsked; return true; })
+            .Method("validateMenuItem:", [](OwnOrder& o, const Value& v) {
+                auto item = v.As<MenuItem>();
+                ++o.menuAsked;
+                if (item->Action() == Sel("tabled:"))
+                    return o.tableAllows;
+                return Application::ValidateItemAsClass(o, RuledBase::StaticClass(), item, item->Action());
+            });
+    }
+    bool tableAllows = false;
+    int hookAsked = 0, menuAsked = 0;
+};
+
 using ResponderChain = Headless::HeadlessTest;
 using MenuValidation = Headless::HeadlessTest;
 
@@ -191,6 +227,35 @@ TEST_F(MenuValidation, RulesThenValidatorsThenTargetExistence)
         EXPECT_EQ(Application::Shared()->ValidateItem(item, item->Action(), ui, true), tag == 3);
         EXPECT_EQ(item->State(), kOnState);
     }
+}
+
+TEST_F(MenuValidation, ClassOrderingItsOwnValidationIsAskedBeforeItsRules)
+{
+    auto target = Make<OwnOrder>();
+    auto menu = Make<Menu>("Edit");
+    auto tabled = menu->AddItem("Tabled", Sel("tabled:"));
+    auto hooked = menu->AddItem("Hooked", Sel("hooked:"));
+    auto revert = menu->AddItem("Revert", Sel("revert:"));
+    for (const auto& item : {tabled, hooked, revert})
+        item->SetTarget(target);
+    menu->Update();
+    EXPECT_FALSE(tabled->IsEnabled()); // the table says no although validate_tabled: says yes
+    EXPECT_TRUE(hooked->IsEnabled());  // undecided by the table: the base's path, no rule there
+    EXPECT_FALSE(revert->IsEnabled()); // the base's own rule
+    EXPECT_EQ(target->hookAsked, 0);
+    EXPECT_EQ(target->menuAsked, 3);
+    target->tableAllows = true;
+    target->canRevert = true;
+    menu->Update();
+    EXPECT_TRUE(tabled->IsEnabled());
+    EXPECT_TRUE(revert->IsEnabled());
+    EXPECT_EQ(target->hookAsked, 0);
+
+    // A class that declares nothing keeps the rule first.
+    auto base = Make<RuledBase>();
+    revert->SetTarget(base);
+    menu->Update();
+    EXPECT_FALSE(revert->IsEnabled());
 }
 
 // Records the delegate calls of a menu in order, and rebuilds it on each update.

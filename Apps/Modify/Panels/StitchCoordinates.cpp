@@ -1,0 +1,313 @@
+#include "Apps/Modify/Panels/StitchCoordinates.h"
+
+#include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/SharedData.h"
+#include "GeometryDrawing/MeasurementFormat.h"
+#include "Maths/LinePrimitives.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "SkeinhubUI1/Core/DocumentBump.h"
+#include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
+
+#include <cmath>
+
+namespace Modify {
+
+using namespace QorPlatform;
+using namespace QorSoftware;
+using Foundation::MakeRect;
+using Foundation::Value;
+
+// ---- rows
+
+void Stitch::Describe(Foundation::ClassBuilder<Stitch>& c)
+{
+    c.Property("index", &Stitch::index)
+        .Property("colour", &Stitch::colour)
+        .Property("xCoordinate", &Stitch::xCoordinate, &Stitch::setXCoordinate)
+        .Property("yCoordinate", &Stitch::yCoordinate, &Stitch::setYCoordinate)
+        .Property("length", &Stitch::length)
+        .Property("command", &Stitch::command);
+}
+
+Stitch::Stitch(uint32_t index, uint32_t colour, std::string x, std::string y, std::string length, std::string command)
+    : m_index(index), m_colour(colour), m_x(std::move(x)), m_y(std::move(y)), m_length(std::move(length)),
+      m_command(std::move(command))
+{
+}
+
+void Stitch::setXCoordinate(std::string x) { Foundation::SetObserved(*this, "xCoordinate", m_x, std::move(x)); }
+void Stitch::setYCoordinate(std::string y) { Foundation::SetObserved(*this, "yCoordinate", m_y, std::move(y)); }
+
+// ---- the controller
+
+void StitchCoordinates::Describe(Foundation::ClassBuilder<StitchCoordinates>& c)
+{
+    c.Property("stitches",
+               [](const StitchCoordinates& sc) {
+                   Foundation::ValueArray rows;
+                   rows.reserve(sc.m_stitches.size());
+                   for (const auto& s : sc.m_stitches)
+                       rows.push_back(Value(std::static_pointer_cast<Foundation::Object>(s)));
+                   return Value(std::move(rows));
+               })
+        .Property("absolutePoints", &StitchCoordinates::absolutePoints, &StitchCoordinates::setAbsolutePoints)
+        .Action("changeAbsolute:", [](StitchCoordinates& sc, const std::shared_ptr<Foundation::Object>&) { sc.changeAbsolute(); })
+        .Method("setupDesigns", [](StitchCoordinates& sc, const Value&) { sc.setupDesigns(); })
+        .Method("windowWillClose:", [](StitchCoordinates& sc, const Value&) { sc.windowWillClose(); })
+        .Method("windowWillReturnUndoManager:", [](StitchCoordinates& sc, const Value& window) -> Value {
+            // Undo here undoes the shown document's edits.
+            if (auto doc = sc.currentDoc())
+                return Value(std::static_pointer_cast<Foundation::Object>(doc->GetUndoManager()));
+            (void)window;
+            return Value();
+        });
+}
+
+StitchCoordinates::StitchCoordinates() : WindowController(kStitchCoordinatesLayout) {}
+
+StitchCoordinates::~StitchCoordinates()
+{
+    m_tokens.clear();
+    m_rowTokens.clear();
+}
+
+std::shared_ptr<StitchCoordinates> StitchCoordinates::Make()
+{
+    RegisterStitchCoordinatesLayout();
+    return Foundation::Make<StitchCoordinates>();
+}
+
+void StitchCoordinates::setAbsolutePoints(bool on)
+{
+    if (on != m_absolutePoints)
+        Foundation::SetObserved(*this, "absolutePoints", m_absolutePoints, on);
+}
+
+bool StitchCoordinates::isMetric() { return SharedData::configureSettings().IsMetricAsBool(); }
+
+void StitchCoordinates::BuildWindow(AppKit::LayoutContext& context)
+{
+    auto self = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
+    // A panel: it becomes key, never main, so the document window stays the one shown.
+    auto window = Foundation::Make<AppKit::Panel>(MakeRect(0, 0, 520, 420));
+    window->SetTitle("Stitch Coordinates");
+    auto content = window->ContentView();
+    auto scroll = Foundation::Make<AppKit::ScrollView>(MakeRect(0, 40, 520, 380));
+    scroll->SetHasVerticalScroller(true);
+    scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
+    auto table = Foundation::Make<AppKit::TableView>(MakeRect(0, 0, 520, 380));
+    table->SetIdentifier("stitch-coordinates-table");
+    struct ColumnSpec {
+        const char* key;
+        const char* title;
+        double width;
+        bool editable;
+    };
+    for (const ColumnSpec& spec : {ColumnSpec{"index", "Stitch", 70, false}, ColumnSpec{"colour", "Color", 60, false},
+                                   ColumnSpec{"xCoordinate", "X", 90, true}, ColumnSpec{"yCoordinate", "Y", 90, true},
+                                   ColumnSpec{"length", "Length", 80, false}, ColumnSpec{"command", "Command", 130, false}}) {
+        auto column = Foundation::Make<AppKit::TableColumn>(spec.key);
+        column->SetTitle(spec.title);
+        column->SetWidth(spec.width);
+        column->SetEditable(spec.editable);
+        column->SetValueKeyPath(spec.key);
+        table->AddTableColumn(column);
+    }
+    scroll->SetDocumentView(table);
+    content->AddSubview(scroll);
+    auto absolute = Foundation::Make<AppKit::Button>(MakeRect(12, 10, 240, 22));
+    absolute->SetButtonType(AppKit::ButtonType::Switch);
+    absolute->SetTitle("Absolute coordinates");
+    absolute->SetIdentifier("stitch-coordinates-absolute");
+    absolute->SetTarget(self);
+    absolute->SetAction(Foundation::Sel("changeAbsolute:"));
+    content->AddSubview(absolute);
+    AppKit::Bind(table, "content", self, "stitches", {}, AppKit::ObservedHold::Weak);
+    AppKit::Bind(absolute, "value", self, "absolutePoints", {}, AppKit::ObservedHold::Weak);
+    m_table = table;
+    context.Connect("window", window);
+}
+
+void StitchCoordinates::WindowDidLoad()
+{
+    if (auto window = GetWindow())
+        window->SetDelegate(shared_from_this());
+    awakeFromNib();
+}
+
+void StitchCoordinates::awakeFromNib()
+{
+    std::weak_ptr<StitchCoordinates> weak = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
+    auto& centre = Foundation::NotificationCenter::Default();
+    for (const char* name : {AppKit::kWindowDidBecomeMainNotification, AppKit::kWindowDidResignMainNotification})
+        m_tokens.push_back(centre.AddObserver(name, nullptr, [weak](const Foundation::Notification& note) {
+            if (auto sc = weak.lock())
+                sc->windowChanged(note);
+        }));
+    m_tokens.push_back(centre.AddObserver(ObjC::kDocBumpedNotification, nullptr, [weak](const Foundation::Notification& note) {
+        if (auto sc = weak.lock())
+            sc->bumpForDocumentChange(note);
+    }));
+    auto current = AppKit::DocumentController::Shared() ? AppKit::DocumentController::Shared()->CurrentDocument() : nullptr;
+    respondToNewDocument(std::dynamic_pointer_cast<Modify::Document>(current));
+}
+
+void StitchCoordinates::windowWillClose() { respondToNewDocument(nullptr); }
+
+void StitchCoordinates::windowChanged(const Foundation::Notification& note)
+{
+    std::shared_ptr<Modify::Document> doc;
+    if (note.name == AppKit::kWindowDidBecomeMainNotification)
+        if (auto window = std::dynamic_pointer_cast<AppKit::Window>(note.object))
+            if (auto wc = window->GetWindowController())
+                doc = std::dynamic_pointer_cast<Modify::Document>(wc->Document());
+    // Its own window becoming main leaves the table as it is.
+    if (note.name == AppKit::kWindowDidBecomeMainNotification && !doc)
+        if (auto window = std::dynamic_pointer_cast<AppKit::Window>(note.object); window && IsWindowLoaded() && window == GetWindow())
+            return;
+    if (doc != currentDoc())
+        respondToNewDocument(doc);
+}
+
+void StitchCoordinates::bumpForDocumentChange(const Foundation::Notification& note)
+{
+    auto doc = currentDoc();
+    if (!doc || note.object.get() != doc.get())
+        return;
+    const auto flags = ObjC::ChangedFlagsFromDocBumped(note);
+    if (!flags || (*flags & (kChangedDesignList | kChangedStitches)))
+        respondToNewDocument(doc);
+    else if (*flags & (kChangedThreadColours | kChangedColourVisibility | kChangedVisibleRange))
+        scheduleSetupDesigns();
+}
+
+void StitchCoordinates::respondToNewDocument(const std::shared_ptr<Modify::Document>& document)
+{
+    m_currentDoc = document;
+    setupDesigns();
+}
+
+void StitchCoordinates::scheduleSetupDesigns()
+{
+    auto self = shared_from_this();
+    Foundation::CancelPreviousPerformRequests(self, Foundation::Sel("setupDesigns"), {});
+    Foundation::PerformAfterDelay(self, Foundation::Sel("setupDesigns"), {}, kStitchCoordinatesRebuildDelay);
+}
+
+namespace {
+
+std::string CommandTextOfStitch(const Qh4::CEmbStitch& stitch, const Qh4::IEmbSubDesign& design, uint32_t colour)
+{
+    switch (stitch.stitchType) {
+    case Qh4::EmbStitchType::ColourChange: {
+        if (colour >= design.GetColourCount())
+            return "Color";
+        const auto thread = design.GetColour(colour);
+        return "Color " + thread.manufacturerName + " " + thread.serialNumber;
+    }
+    case Qh4::EmbStitchType::Stop:
+        return "Stop";
+    case Qh4::EmbStitchType::Trim:
+        return "Trim";
+    case Qh4::EmbStitchType::Applique:
+        return "Appliqu\xC3\xA9";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void StitchCoordinates::setupDesigns()
+{
+    std::vector<std::shared_ptr<Stitch>> rows;
+    auto doc = currentDoc();
+    auto entry = doc ? doc->EligibleActiveEntry() : nullptr;
+    if (entry) {
+        const auto& design = *entry->zudizoRuzodeDesign;
+        const Qh4::IEmbSubDesign& sub = *design.subDesign;
+        auto reader = sub.GetStitchReader();
+        const bool absolute = m_absolutePoints;
+        const auto formatter = EmbroideryEditing::QorMakeHiFormatter(isMetric());
+        auto text = [&](double mm) { return EmbroideryEditing::QorMeasurementGetValueString(float(mm), formatter, false); };
+        uint32_t s = 0, c = 0;
+        if (reader) {
+            StEdAlgorithms::GetStartPosition(*reader, s, c);
+            if (!reader->IsDone()) {
+                Qh4::CEmbStitch previous = reader->GetCurrentItem();
+                for (; !reader->IsDone(); StEdAlgorithms::GetNextPosition(*reader, s, c)) {
+                    Qh4::CEmbStitch current = reader->GetCurrentItem();
+                    if (StEdAlgorithms::IsVisibleInDesign(design, s, c)) {
+                        const double x = (double(current.pt.x) - (absolute ? 0.0 : double(previous.pt.x))) / 10.0;
+                        const double y = (double(current.pt.y) - (absolute ? 0.0 : double(previous.pt.y))) / 10.0;
+                        const double d = Maths::DistanceBetween2Points(previous.pt, current.pt);
+                        const double length = (d > 0 ? std::floor(d + 0.5) : -std::floor(0.5 - d)) / 10.0;
+                        rows.push_back(Foundation::Make<Stitch>(s + 1, c + 1, text(x), text(y), text(length),
+                                                                CommandTextOfStitch(current, sub, c)));
+                    }
+                    previous = std::move(current);
+                }
+            }
+        }
+    }
+    setStitches(std::move(rows));
+}
+
+void StitchCoordinates::setStitches(std::vector<std::shared_ptr<Stitch>> stitches)
+{
+    // The old rows' observations end on the next rebuild: one of them may be reporting
+    // the edit that caused this one.
+    m_retiredRowTokens = std::move(m_rowTokens);
+    m_rowTokens.clear();
+    WillChangeValueForKey("stitches");
+    m_stitches = std::move(stitches);
+    DidChangeValueForKey("stitches");
+    std::weak_ptr<StitchCoordinates> weak = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
+    for (const auto& row : m_stitches)
+        for (const char* key : {"xCoordinate", "yCoordinate"}) {
+            std::weak_ptr<Stitch> weakRow = row;
+            m_rowTokens.push_back(Foundation::Observe(row, key, Foundation::kObserveNew, [weak, weakRow](const Foundation::ObservedChange&) {
+                auto sc = weak.lock();
+                auto r = weakRow.lock();
+                if (sc && r)
+                    sc->RowEdited(r);
+            }));
+        }
+}
+
+void StitchCoordinates::RowEdited(const std::shared_ptr<Stitch>& row)
+{
+    auto doc = currentDoc();
+    if (!doc || row->index() == 0)
+        return;
+    float x = 0, y = 0;
+    // A text that is no measurement moves nothing and stays as typed; one without a
+    // digit is none (the lenient reader would take "" or "abc" as 0).
+    auto parse = [](const std::string& text, float& mm) {
+        return text.find_first_of("0123456789") != std::string::npos && QorGetMeasurementValueFromString(text, isMetric(), &mm);
+    };
+    if (!parse(row->xCoordinate(), x) || !parse(row->yCoordinate(), y))
+        return;
+    doc->editStitchIndex(row->index() - 1, x, y, m_absolutePoints);
+}
+
+void RegisterStitchCoordinatesLayout()
+{
+    if (AppKit::HasLayout(kStitchCoordinatesLayout))
+        return;
+    AppKit::RegisterLayout(kStitchCoordinatesLayout, [](AppKit::LayoutContext& context) {
+        if (auto sc = std::dynamic_pointer_cast<StitchCoordinates>(context.Owner()))
+            sc->BuildWindow(context);
+    });
+}
+
+} // namespace Modify
