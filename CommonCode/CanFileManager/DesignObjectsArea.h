@@ -67,6 +67,8 @@ public:
     const AppliqueVodData& Applique() const { return *m_applique; }
     void SetAplqType(AppliqueType type) { m_applique->appliqueType = type; }
     const std::vector<SAreaPartStitchRange>& PartStitchRanges() const { return m_ranges; }
+    // Stitching sets these; a caller that fills the stitch buffer itself sets its own.
+    void SetPartStitchRanges(std::vector<SAreaPartStitchRange> ranges) { m_ranges = std::move(ranges); }
     const SArea_TmpObjs& TmpObjs() const { return *m_tmp; }
 
     // The contour (-1 the outline, 0... the holes) of the fill part's shape, closed

@@ -320,7 +320,7 @@ void CreateStitchesFinalImpl(const Objects& objects, const CreateStitchesParams&
     }
 
     const bool autoTies = params.autoTies;
-    const int minGap = params.minGap.value;
+    const int minGap = params.minGap.distance;
     const double tieLength = kTieLength;
     std::vector<CEmbStitch> pending;
     PointI previous{0, 0};

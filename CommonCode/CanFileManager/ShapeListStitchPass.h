@@ -14,9 +14,9 @@ class CShapeList;
 
 // The gap length, in 0.1 mm, from which a gap is tied off and trimmed rather than moved.
 struct MinGapForTieTrims {
-    MinGapForTieTrims(int32_t v = 10) : value(v) {}
+    MinGapForTieTrims(int32_t v = 10) : distance(v) {}
     static MinGapForTieTrims Default() { return MinGapForTieTrims(10); }
-    int32_t value;
+    int32_t distance;
 };
 
 class ICreateStitchesProgress {

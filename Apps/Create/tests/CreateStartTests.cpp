@@ -176,9 +176,9 @@ TEST_F(CreatePreferencesTest, FeltingLengthInTheParameterSets)
     s.setStitchCreateAutoTies(false);
     for (const auto& [stored, expected] : {std::pair{1.25, 13}, std::pair{-1e30, std::numeric_limits<int32_t>::min()}}) {
         Defaults().SetObject(PreferenceKeys::kStitchCreateMinGap, Value(stored));
-        EXPECT_EQ(MakeCreateStitchesParams_Final().minGap.value, expected) << stored;
+        EXPECT_EQ(MakeCreateStitchesParams_Final().minGap.distance, expected) << stored;
         EXPECT_FALSE(MakeCreateStitchesParams_Final().autoTies);
-        EXPECT_EQ(MakeCreateStitchesParams_Normal().minGap.value, 10);
+        EXPECT_EQ(MakeCreateStitchesParams_Normal().minGap.distance, 10);
         EXPECT_TRUE(MakeCreateStitchesParams_Normal().autoTies);
     }
     s.setStitchCreateAutoTies(true);

@@ -399,7 +399,7 @@ TEST(VodElementBase, ColourObjectAloneWithAStitcherThatMakesNothing)
     ASSERT_TRUE(design);
     EXPECT_EQ(silent.calls, 1);
     EXPECT_TRUE(silent.params.autoTies);
-    EXPECT_EQ(silent.params.minGap.value, 10);
+    EXPECT_EQ(silent.params.minGap.distance, 10);
     EXPECT_TRUE(silent.params.removeRedundantColours);
     EXPECT_EQ(silent.params.feltingNeedleLength, ShapeListObjects::DefaultFeltingNeedleLength());
     EXPECT_EQ(silent.params.progress, nullptr);

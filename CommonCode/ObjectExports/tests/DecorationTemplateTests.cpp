@@ -306,7 +306,7 @@ TEST_F(DecorationTemplateExport, OutlineMarksAreARunningStitchAlongTheFrameSewnB
     ASSERT_EQ(pass.calls.size(), 1u);
     const auto& p = pass.calls[0];
     EXPECT_FALSE(p.autoTies);
-    EXPECT_EQ(p.minGap.value, 16777216);
+    EXPECT_EQ(p.minGap.distance, 16777216);
     EXPECT_TRUE(p.removeRedundantColours);
     EXPECT_EQ(p.feltingNeedleLength, ShapeListObjects::DefaultFeltingNeedleLength());
     EXPECT_EQ(p.scale.sx, 1.0f);

@@ -109,7 +109,7 @@ TEST_F(CutworkTest, EachPieceBecomesAnAreaSewnOnlyAlongItsCutworkOutline)
 
         const SLO::CreateStitchesParams& p = pass.calls[1];
         EXPECT_TRUE(p.autoTies);
-        EXPECT_EQ(p.minGap.value, 16777216);
+        EXPECT_EQ(p.minGap.distance, 16777216);
         EXPECT_FALSE(p.removeRedundantColours);
         EXPECT_EQ(p.feltingNeedleLength, SLO::DefaultFeltingNeedleLength());
         EXPECT_EQ(p.scale.sx, 1.0f);

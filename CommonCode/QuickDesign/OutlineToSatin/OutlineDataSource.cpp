@@ -47,21 +47,29 @@ void CImageDataSource::CImageIDS::OffsetCoordinates(const PointI& offset)
 
 size_t CImageDataSource::CImageIDS::GetNumberOfInnerOutlines() const { return m_outlines.size() - 1; }
 
+void SampleOutlinePoints(const PointI* points, size_t count, size_t step, std::vector<PointI>& out)
+{
+    if (!points || count == 0)
+        return;
+    step = std::max<size_t>(step, 1);
+    const size_t n = count;
+    const size_t m = n / step + (n % step != 0 ? 1 : 0) + (step > 1 ? 1 : 0);
+    if (out.capacity() < out.size() + m)
+        out.reserve(out.size() + m);
+    std::set<PointI, CommonTypes::LessXY> seen;
+    for (size_t j = 0; j < m; ++j) {
+        // A wide product: j * (n - 1) can pass 64 bits for a huge outline.
+        const size_t index = m > 1 ? size_t((unsigned __int128)j * (n - 1) / (m - 1)) : 0;
+        if (seen.insert(points[index]).second)
+            out.push_back(points[index]);
+    }
+}
+
 void CImageDataSource::CImageIDS::GetOutlinePixels(size_t outline, size_t step, std::vector<PointI>& out) const
 {
     if (outline >= m_outlines.size() || step == 0)
         return;
-    const auto& points = m_outlines[outline];
-    const size_t n = points.size();
-    if (n == 0)
-        return;
-    const size_t m = (n + step - 1) / step + (step > 1 ? 1 : 0);
-    std::set<PointI, CommonTypes::LessXY> seen;
-    for (size_t j = 0; j < m; ++j) {
-        const size_t index = m > 1 ? j * (n - 1) / (m - 1) : 0;
-        if (seen.insert(points[index]).second)
-            out.push_back(points[index]);
-    }
+    SampleOutlinePoints(m_outlines[outline].data(), m_outlines[outline].size(), step, out);
 }
 
 bool CImageDataSource::CreateFromImage(Graphics::CColourMap32bit* image, const CommonTypes::SizeI& offset,

@@ -28,6 +28,10 @@ public:
     virtual ~IOutlineDataSource() = default;
 };
 
+// The sampling every source shares: (n + step - 1) / step points, one more when
+// step > 1, spread evenly from the first to the last; repeats dropped; step 0 reads as 1.
+void SampleOutlinePoints(const PointI* points, size_t count, size_t step, std::vector<PointI>& out);
+
 class CImageDataSource {
 public:
     // The coordinate multiplier applied when an outline touches itself.
