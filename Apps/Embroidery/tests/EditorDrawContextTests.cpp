@@ -46,7 +46,7 @@ protected:
         view = std::dynamic_pointer_cast<CEmbroideryViewOSX>(doc->mainWindowController()->EditingView()->DesignView());
         ASSERT_TRUE(view);
     }
-    void TearDown() override { SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode); }
+    void TearDown() override {}
 
     static const CCachedImage& Cached(const std::unique_ptr<EmbroideryEditing::ICachedImage>& image)
     {
