@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -39,14 +40,18 @@ class EditorDrawContextTest : public QorSoftware::Studio::Testing::EditorTest {
 protected:
     void SetUp() override
     {
-        Launch({});
+        // A file, not an untitled document: the first untitled document of the process
+        // is made only once.
+        const std::string flower = Temp("Flower.qh4");
+        std::filesystem::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
         harness.RunUntilIdle();
         doc = Document();
         ASSERT_TRUE(doc);
         view = std::dynamic_pointer_cast<CEmbroideryViewOSX>(doc->mainWindowController()->EditingView()->DesignView());
         ASSERT_TRUE(view);
     }
-    void TearDown() override {}
+    void TearDown() override { SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode); }
 
     static const CCachedImage& Cached(const std::unique_ptr<EmbroideryEditing::ICachedImage>& image)
     {
