@@ -54,6 +54,20 @@ bool SameBeadSheetSettings(const BeadsElement& a, const BeadsElement& b)
            a.Rotation == b.Rotation && a.FollowLine == b.FollowLine;
 }
 
+// The sheet over the window; OK runs the Apply step once more, any other end nothing.
+// The handler keeps the controller until the sheet ends.
+template <class Controller, class Step>
+void BeginSheetWhoseOkApplies(AppKit::Window& parent, const std::shared_ptr<Controller>& sheet, Step step)
+{
+    auto sheetWindow = sheet->GetWindow();
+    if (!sheetWindow)
+        return;
+    parent.BeginSheet(sheetWindow, [sheet, step](long code) {
+        if (code == AppKit::kModalResponseOK)
+            step(*sheet);
+    });
+}
+
 } // namespace
 
 void InstallDecorationPropertiesSheet()
@@ -220,13 +234,7 @@ void CEmbroideryViewOSX::UI_EditDecorationProperties(BeadsElement settings, bool
         }
     };
     sheet->setApplyCallback(step);
-    auto sheetWindow = sheet->GetWindow();
-    if (!sheetWindow)
-        return;
-    window->BeginSheet(sheetWindow, [sheet, step](long code) {
-        if (code == AppKit::kModalResponseOK)
-            step(*sheet);
-    });
+    BeginSheetWhoseOkApplies(*window, sheet, step);
 }
 
 void CEmbroideryViewOSX::UI_CreateQuickApplique(std::vector<std::pair<unsigned long, unsigned long>> pieces,
@@ -299,13 +307,7 @@ void CEmbroideryViewOSX::UI_EditApplique(std::shared_ptr<Qh4::AppliqueData> appl
             self->RedrawView();
     };
     sheet->SetApplyCallback(step);
-    auto sheetWindow = sheet->GetWindow();
-    if (!sheetWindow)
-        return;
-    window->BeginSheet(sheetWindow, [sheet, step](long code) {
-        if (code == AppKit::kModalResponseOK)
-            step(*sheet);
-    });
+    BeginSheetWhoseOkApplies(*window, sheet, step);
 }
 
 void CEmbroideryViewOSX::UI_EditLetteringStitchProperties(

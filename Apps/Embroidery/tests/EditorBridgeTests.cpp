@@ -99,6 +99,18 @@ protected:
     std::shared_ptr<EmbroideryDocument> doc;
 };
 
+// The test bead kind as a bead folder describes it, its menu entry "Stone tip…".
+void InstallStoneTipBeads(QorTest::ScratchFolder& folder)
+{
+    folder.write("beads/b.qorres",
+                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
+                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
+                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
+                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
+                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
+    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+}
+
 uint16_t BeadSize(const EmbroideryEditing::CBeads& beads) { return beads.Records().elements.at(0).Size; }
 
 } // namespace
@@ -207,13 +219,7 @@ TEST_F(EditorBridgeTest, BeadSheetAppliesFromTheLastAppliedAndOneUndoStepsBack)
 TEST_F(EditorBridgeTest, RightClickOnBeadsOpensTheBeadSheet)
 {
     QorTest::ScratchFolder folder;
-    folder.write("beads/b.qorres",
-                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
-                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
-                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
-                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
-                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
-    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    InstallStoneTipBeads(folder);
     AddBeadLine();
     auto view = doc->mainWindowController()->EditingView();
     Event right;
@@ -615,13 +621,7 @@ protected:
 TEST_F(EditorMenuScenarioTest, BeadsAndAppliqueEditedThroughMenusSaveAndReadBack)
 {
     QorTest::ScratchFolder folder;
-    folder.write("beads/b.qorres",
-                 QorTest::Descriptor("bead", QorTest::kTestBeadType, "Crystal", {},
-                                     ",\"tooltip\":{\"en\":\"Stone tip\"}\n,\"beadType\":\"stone\"\n"
-                                     ",\"defaultRGB\":\"FF8000\"\n,\"defaultSize\":\"20\"\n"
-                                     ",\"displayOrder\":\"1\"\n,\"materialParameters\":{\"surfaceImage\":\"s\","
-                                     "\"blendMultiplyOverlay\":\"1\",\"blendSolid\":\"1\"}\n"));
-    QorTest::InstallSettings({{"BeadsSystemRootFolder", folder.wpath("beads")}});
+    InstallStoneTipBeads(folder);
     const std::string file = WriteFixture();
     Launch({file});
     auto doc = Document();

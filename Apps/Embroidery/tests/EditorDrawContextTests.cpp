@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -39,7 +40,11 @@ class EditorDrawContextTest : public QorSoftware::Studio::Testing::EditorTest {
 protected:
     void SetUp() override
     {
-        Launch({});
+        // A file, not an untitled document: the first untitled document of the process
+        // is made only once.
+        const std::string flower = Temp("Flower.qh4");
+        std::filesystem::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
         harness.RunUntilIdle();
         doc = Document();
         ASSERT_TRUE(doc);

@@ -455,6 +455,28 @@ TEST(EditingCursors, EveryTypeHasItsPictureAndHotSpot)
         EXPECT_FALSE(MakeEditingCursor(none)) << none;
 }
 
+// Each key sets its places of the record; Control sets none.
+TEST(EditingModifiers, KeysMapToTheirPlacesAndControlToNone)
+{
+    struct Case {
+        uint32_t keys;
+        ModifiersFlag expected;
+    };
+    const Case cases[] = {
+        {0, {false, false, false, false, false, false}},
+        {kShiftKeyMask, {true, false, false, false, true, false}},
+        {kAlternateKeyMask, {false, true, false, true, false, false}},
+        {kCommandKeyMask, {false, false, false, false, false, true}},
+        {kControlKeyMask, {false, false, false, false, false, false}},
+        {kShiftKeyMask | kAlternateKeyMask | kCommandKeyMask | kControlKeyMask, {true, true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        Event e;
+        e.modifierFlags = c.keys;
+        EXPECT_EQ(EmbroideryEditingView::ModifiersOf(e), c.expected) << c.keys;
+    }
+}
+
 TEST_F(EditingViewTest, CursorsAreSetOnceAndKnownByIdentity)
 {
     design->SetCursor(CEmbroideryViewBase::eCursorMove);
