@@ -1,6 +1,6 @@
 // The font manager: 500 user fonts in 20 categories listed into its gallery; the grid of
 // a 200-character set rebuilt; one baseline drag step over a 50,000-stitch character
-// with its redraw.
+// with the redraw the run loop then makes.
 #include "SkeinhubUI1/FontManager/FontManager.h"
 #include "SkeinhubUI1/FontManager/ImportPurchasedFonts/ImportPurchasedFontsSheet.h"
 
@@ -96,7 +96,8 @@ void BM_OneBaselineDragStepOverA50000StitchCharacter(benchmark::State& state)
     for (auto _ : state) {
         step += 1;
         sheet->mouseDraggedFromView(*view, {{0, y + step}, {}});
-        window->Display();
+        // What the run loop's pass redraws after the event.
+        window->DisplayIfNeeded();
     }
     sheet->mouseUpFromView(*view, {{0, y + step}, {}});
     state.SetItemsProcessed(state.iterations() * kBenchStitches);

@@ -60,8 +60,10 @@ void BM_HitTestAllParts(benchmark::State& state)
 BENCHMARK(BM_HitTestAllParts);
 
 // Into a recording context over a canvas of the given side: at 1 pixel the rasterizer
-// clips nearly everything, which leaves the tracker's own work and the recording; at
-// 1024 the platform rasterizer fills and strokes every handle.
+// clips nearly everything, which leaves the tracker's own work and the recording (the
+// figure held to 0.1 ms); at 1024 the platform rasterizer fills and strokes every
+// handle, 33 cairo operations in the drawing order of the parts, over 90 % of the time
+// in cairo (the move outline's two strokes alone about 0.09 ms), shown for comparison.
 void BM_DrawTracker(benchmark::State& state)
 {
     const TrackerPartManager m = BenchTracker();

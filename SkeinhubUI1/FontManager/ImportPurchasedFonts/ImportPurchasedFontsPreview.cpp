@@ -22,6 +22,8 @@ constexpr double kPreviewLineReach = 50000;
 constexpr double kPreviewGrabPoints = 5;
 constexpr double kPreviewCursorBand = 10;
 const Graphics::Color kPreviewRed{1, 0, 0, 1};
+// Around a red line, in screen points: its half width and the smoothing of its edges.
+constexpr double kPreviewLineBand = 3;
 
 RectI PreviewBounds(const QorSoftware::Qh4::IEmbSubDesign& design)
 {
@@ -150,11 +152,32 @@ void ImportPurchasedFontsSheet::mouseDownFromView(QorToolView& view, QorToolView
     view.invalidateCursorRects();
 }
 
+namespace {
+
+// Only the red lines move while the baseline is dragged: the bands of the lines at
+// baseline y (the baseline and, when shown, the cap line) are redrawn.
+void InvalidatePreviewLines(QorToolView& view, double y, const std::optional<int32_t>& capOffset)
+{
+    const double zoom = view.vtvCurrentZoomScale() > 0 ? view.vtvCurrentZoomScale() : 1;
+    const double band = kPreviewLineBand / zoom;
+    auto invalidate = [&](double lineY) {
+        view.SetNeedsDisplayInRect(
+            view.adjustedRectForAddCursorRect({{-kPreviewLineReach, lineY - band}, {2 * kPreviewLineReach, 2 * band}}, true));
+    };
+    invalidate(y);
+    if (capOffset)
+        invalidate(y - *capOffset);
+}
+
+} // namespace
+
 void ImportPurchasedFontsSheet::mouseDraggedFromView(QorToolView& view, QorToolViewPointPair p)
 {
     if (m_preview->dragging) {
+        const double before = BaselineY();
         SetBaselineLite(float((p.fromCentre.y - m_preview->translationY) * 0.1));
-        view.SetNeedsDisplay(true);
+        InvalidatePreviewLines(view, before, m_preview->aLineOffset);
+        InvalidatePreviewLines(view, BaselineY(), m_preview->aLineOffset);
     }
     view.invalidateCursorRects();
 }

@@ -296,6 +296,39 @@ TEST_F(ImportSheetTest, TheBaselineIsPickedUpWithinFivePointsAndDraggedThenCommi
     EXPECT_EQ(sheet->FontSize(), 200);
 }
 
+// A drag step redraws only the bands of the red lines, old and new, and the window
+// then shows what a redraw of the whole preview shows.
+TEST_F(ImportSheetTest, ABaselineDragStepRedrawsOnlyItsLinesWithTheFullRedrawsPixels)
+{
+    AnswerPanel("A.exp");
+    OpenNamed();
+    AnswerPanel("B.exp");
+    sheet->SetUnichar('B', true); // with the cap line of "A"
+    ASSERT_TRUE(sheet->PreviewStruct()->aLineOffset);
+    auto view = sheet->PreviewView();
+    auto window = sheet->GetWindow();
+    ASSERT_TRUE(view && window);
+    window->Display();
+    const double zoom = view->vtvCurrentZoomScale();
+    const double y = sheet->BaselineY();
+    sheet->mouseDownFromView(*view, {{0, y}, {}});
+    ASSERT_TRUE(sheet->PreviewStruct()->dragging);
+    const double previewHeight = view->VisibleRect().size.height * zoom;
+    for (const double step : {7.0, 19.0, -30.0, 1.0, 250.0}) {
+        const std::vector<uint32_t> before = window->BackingStore();
+        sheet->mouseDraggedFromView(*view, {{0, y + step}, {}});
+        ASSERT_FALSE(window->DirtyRects().empty()) << step;
+        for (const auto& r : window->DirtyRects())
+            EXPECT_LT(r.size.height, previewHeight / 4) << step;
+        window->DisplayIfNeeded(); // as the run loop's pass does
+        const std::vector<uint32_t> partial = window->BackingStore();
+        EXPECT_FALSE(partial == before) << step; // the lines moved
+        window->Display();
+        EXPECT_TRUE(partial == window->BackingStore()) << step;
+    }
+    sheet->mouseUpFromView(*view, {{0, y + 250}, {}});
+}
+
 // A font whose files cannot be made says so once, at its first failed save.
 TEST_F(ImportSheetTest, TheFirstFailedSaveIsReportedOnce)
 {
