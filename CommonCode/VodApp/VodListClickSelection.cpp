@@ -109,8 +109,9 @@ void SelectClickedEntry(CVodList& list, int32_t index, Selection::SelectModeType
     list.NotifyChanged(SelectionChanged);
 }
 
-// The segment's distance to the click, lengthened at both ends by the tolerance.
-double ClickDistanceToSegment(CommonTypes::PointF i, CommonTypes::PointF j, PointI click, float tolerance)
+} // namespace
+
+double OutlineSegmentDistance(CommonTypes::PointF i, CommonTypes::PointF j, PointI click, float tolerance)
 {
     const double dx = double(j.x) - double(i.x), dy = double(j.y) - double(i.y);
     const double squared = dx * dx + dy * dy;
@@ -127,8 +128,6 @@ double ClickDistanceToSegment(CommonTypes::PointF i, CommonTypes::PointF j, Poin
     const PointI b{Maths::RoundHalfAwayFromZero(jx), Maths::RoundHalfAwayFromZero(jy)};
     return Maths::GetSmallestDistanceToLine(a, b, click, 1e20);
 }
-
-} // namespace
 
 bool TestHitUsingOutline(CVodList& list, float viewScale, float x, float y,
                          const std::function<bool(const ActionOnSelectingObjectData&)>& action,
@@ -155,7 +154,7 @@ bool TestHitUsingOutline(CVodList& list, float viewScale, float x, float y,
                     for (const auto& curve : path->Curves()) {
                         const auto& polyline = curve->GetPolylineRep();
                         for (size_t k = 1; k < polyline.size() && !hit; ++k) {
-                            if (!(ClickDistanceToSegment(polyline[k - 1], polyline[k], click, tolerance) < tolerance))
+                            if (!(OutlineSegmentDistance(polyline[k - 1], polyline[k], click, tolerance) < tolerance))
                                 continue;
                             ActionOnSelectingObjectData data;
                             data.entry = entry;

@@ -1,5 +1,5 @@
 // The canvas's pointer work and the stitch drawing's walk: a click over 500 objects of
-// 200,000 stitches that hits nothing (the whole list, stitches and outlines), one drag
+// 200,000 stitches that hits the bottom one or nothing (stitches, then outlines), one drag
 // step of a 200-node curve, and the colour-block walk over 500,000 stitches in 200
 // objects with and without simulated trims.
 #include "VodApp/Tools/CurveToolVBC.h"
@@ -43,17 +43,29 @@ CVodList ToolsBenchClickList()
     return list;
 }
 
-void BM_ClickSelectionMiss(benchmark::State& state)
+void BM_ClickSelectionBottom(benchmark::State& state)
 {
     CVodList list = ToolsBenchClickList();
     for (auto _ : state) {
         const bool hit =
             TrySelectingObjectByClickWithEvent(2000, 30, list, 1.0f, Selection::SelectModeType::Replace, true,
-                                               SelectWholeGroup); // between the zigzags of the first object
+                                               SelectWholeGroup); // the first object, the last the walk reaches
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(BM_ClickSelectionMiss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickSelectionBottom)->Unit(benchmark::kMillisecond);
+
+// Beyond every stitch and outline: the whole list by stitches, then by outlines.
+void BM_ClickSelectionNothing(benchmark::State& state)
+{
+    CVodList list = ToolsBenchClickList();
+    for (auto _ : state) {
+        const bool hit = TrySelectingObjectByClickWithEvent(4500, 30, list, 1.0f, Selection::SelectModeType::Replace,
+                                                            true, SelectWholeGroup);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_ClickSelectionNothing)->Unit(benchmark::kMillisecond);
 
 struct ToolsBenchView : DivivirionPoint {
     size_t marks = 0;

@@ -178,13 +178,15 @@ void CurveToolVBC::MoveGrabbedPoint(const Event& event)
     std::vector<PointI> points;
     std::vector<int32_t> types;
     CollectPoints(points, types);
-    const std::vector<Drawing::BezierPathPtr> before = RepaintPaths(points, types);
+    // The shapes before the move are also what the first whole-curve repaint of a node marks.
+    const std::vector<RectF> before = RepaintBounds(points, types, &m_segmentBounds);
     PointF target = event.position;
     std::shared_ptr<ToolAnchor> anchor;
     if (AnchorAt(target, index, anchor))
         target = anchor->position;
     const size_t t = size_t(index / 3);
-    if (index % 3 != 1) {
+    const bool node = index % 3 == 1;
+    if (!node) {
         const EPointTripleType type =
             event.IsBezierCreateCornerMode() ? EPointTripleType::Corner : EPointTripleType::Smooth;
         m_points->triples[t].type = type;
@@ -196,15 +198,17 @@ void CurveToolVBC::MoveGrabbedPoint(const Event& event)
             curve.MovePoint(t, which, target);
         m_points->triples = curve.Triples();
     } else {
-        invalidateCurve(WholeCurve);
+        MarkBounds(before);
         Maths::CQorBezierCurve curve(m_points->triples);
         curve.MovePoint(t, EPointTripleIndex::Point, target);
         m_points->triples = curve.Triples();
-        invalidateCurve(WholeCurve);
     }
     CollectPoints(points, types);
-    MarkPaths(before);
-    MarkPaths(RepaintPaths(points, types));
+    const std::vector<RectF> after = RepaintBounds(points, types, &m_segmentBounds);
+    if (node)
+        MarkBounds(after);
+    MarkBounds(before);
+    MarkBounds(after);
 }
 
 void CurveToolVBC::mouseDragged(const Event& event)

@@ -146,6 +146,17 @@ public:
     // Everything drawCurve paints, as shapes to repaint.
     static std::vector<Drawing::BezierPathPtr> RepaintPaths(const std::vector<PointI>& points,
                                                             const std::vector<int32_t>& types);
+    // The bounds of RepaintPaths' shapes, in its order, without building the marks' and
+    // spans' paths (a drag of a long curve repaints thousands of them per step).
+    // The curve's bounds are gathered per segment; a cache keeps the segments a drag left alone.
+    struct SegmentBounds {
+        PointI points[4];
+        bool known = false;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0; // of the segment's flattening
+    };
+    using SegmentBoundsCache = std::vector<SegmentBounds>;
+    static std::vector<RectF> RepaintBounds(const std::vector<PointI>& points, const std::vector<int32_t>& types,
+                                            SegmentBoundsCache* cache = nullptr);
 
     struct Colour {
         int32_t red = 0, green = 0, blue = 0;
@@ -159,7 +170,7 @@ private:
     float ViewScale() const;
     bool AnchorAt(PointF position, int index, std::shared_ptr<ToolAnchor>& anchor);
     void MarkWholeView() const;
-    void MarkPaths(const std::vector<Drawing::BezierPathPtr>& paths) const;
+    void MarkBounds(const std::vector<RectF>& bounds) const;
     void MoveGrabbedPoint(const Event& event);
 
     DivivirionPoint* m_connection = nullptr;
@@ -172,6 +183,7 @@ private:
     bool m_deleteKeyEnabled = true;
     bool m_dragging = false;
     int64_t m_newNodeIndex = 0;
+    mutable SegmentBoundsCache m_segmentBounds;
 };
 
 } // namespace QorSoftware::VodApp

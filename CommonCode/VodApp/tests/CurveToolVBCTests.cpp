@@ -13,7 +13,7 @@ using namespace QorSoftware::VodApp::Drawing;
 
 namespace {
 
-struct RecordingView : DivivirionPoint {
+struct CtRecordingView : DivivirionPoint {
     float scale = 1.0f;
     std::vector<std::optional<RectF>> marked;
     std::vector<std::string> cursors;
@@ -23,7 +23,7 @@ struct RecordingView : DivivirionPoint {
     float cpViewScale() override { return scale; }
 };
 
-struct RecordingOwner : ICurveToolDelegate {
+struct CtRecordingOwner : ICurveToolDelegate {
     using ICurveToolDelegate::anchorTestForCurve;
     std::vector<std::vector<PointI>> handedPoints;
     std::vector<std::vector<int32_t>> handedTypes;
@@ -50,7 +50,7 @@ struct RecordingOwner : ICurveToolDelegate {
     bool checkCanMakeLine() override { return canMakeLine; }
 };
 
-Event At(float x, float y, bool shift = false, int clicks = 1)
+Event CtAt(float x, float y, bool shift = false, int clicks = 1)
 {
     Event e;
     e.position = {x, y};
@@ -59,7 +59,7 @@ Event At(float x, float y, bool shift = false, int clicks = 1)
     return e;
 }
 
-Event KeyEvent(uint16_t code)
+Event CtKeyEvent(uint16_t code)
 {
     Event e;
     e.keyCode = code;
@@ -67,21 +67,21 @@ Event KeyEvent(uint16_t code)
 }
 
 struct CurveToolScript {
-    RecordingOwner owner;
-    RecordingView view;
+    CtRecordingOwner owner;
+    CtRecordingView view;
     CurveToolVBC tool{&owner};
     CurveToolScript() { tool.setDivivirionPoint(&view); }
 
     void Click(float x, float y, bool shift = false)
     {
-        tool.mouseDown(At(x, y, shift));
-        tool.mouseUp(At(x, y, shift));
+        tool.mouseDown(CtAt(x, y, shift));
+        tool.mouseUp(CtAt(x, y, shift));
     }
     void Drag(float x0, float y0, float x1, float y1, bool shift = false)
     {
-        tool.mouseDown(At(x0, y0, shift));
-        tool.mouseDragged(At(x1, y1, shift));
-        tool.mouseUp(At(x1, y1, shift));
+        tool.mouseDown(CtAt(x0, y0, shift));
+        tool.mouseDragged(CtAt(x1, y1, shift));
+        tool.mouseUp(CtAt(x1, y1, shift));
     }
     const QorSoftware::Maths::PointTriple& Triple(size_t i) const { return tool.Points().triples.at(i); }
 };
@@ -94,7 +94,7 @@ TEST(CurveTool, ClicksAndReturnHandOverTheNodesWithTheirHandles)
     s.Click(10, 10);
     s.Click(100.4f, 10.5f);
     EXPECT_EQ(s.tool.pointCount(), 6);
-    EXPECT_TRUE(s.tool.keyDown(KeyEvent(36)));
+    EXPECT_TRUE(s.tool.keyDown(CtKeyEvent(36)));
     ASSERT_EQ(s.owner.handedPoints.size(), 1u);
     EXPECT_EQ(s.owner.handedPoints[0],
               (std::vector<PointI>{{10, 10}, {10, 10}, {10, 10}, {100, 11}, {100, 11}, {100, 11}}));
@@ -104,7 +104,7 @@ TEST(CurveTool, ClicksAndReturnHandOverTheNodesWithTheirHandles)
 
     CurveToolScript one;
     one.Click(10, 10);
-    EXPECT_TRUE(one.tool.keyDown(KeyEvent(76)));
+    EXPECT_TRUE(one.tool.keyDown(CtKeyEvent(76)));
     EXPECT_TRUE(one.owner.handedPoints.empty());
     EXPECT_EQ(one.tool.pointCount(), 0);
 }
@@ -115,7 +115,7 @@ TEST(CurveTool, DoubleAndRightClicksFinishWithoutAddingANode)
         CurveToolScript s;
         s.Click(0, 0);
         s.Click(100, 0);
-        Event finish = At(200, 0, false, right ? 1 : 2);
+        Event finish = CtAt(200, 0, false, right ? 1 : 2);
         finish.right = right;
         s.tool.mouseDown(finish);
         ASSERT_EQ(s.owner.handedPoints.size(), 1u) << right;
@@ -157,7 +157,7 @@ TEST(CurveTool, APointWithinSevenViewPixelsIsGrabbed)
         CurveToolScript s;
         s.view.scale = c.scale;
         s.Drag(0, 0, 20, 0);
-        s.tool.mouseDown(At(c.x, 0));
+        s.tool.mouseDown(CtAt(c.x, 0));
         EXPECT_EQ(s.tool.moveHandleIndex().found, c.grabbed) << c.scale << " " << c.x;
         EXPECT_EQ(s.tool.Points().triples.size(), c.grabbed ? 1u : 2u);
         if (c.grabbed) {
@@ -170,7 +170,7 @@ TEST(CurveTool, APointWithinSevenViewPixelsIsGrabbed)
     // Node and handles in one place: the highest index wins.
     CurveToolScript s;
     s.Click(0, 0);
-    EXPECT_EQ(s.tool.hitTestForMoveHandle(At(1, 1)), (MoveHandle{true, 2}));
+    EXPECT_EQ(s.tool.hitTestForMoveHandle(CtAt(1, 1)), (MoveHandle{true, 2}));
 }
 
 TEST(CurveTool, ACornersHandleDraggedWithoutShiftTurnsSmooth)
@@ -178,22 +178,22 @@ TEST(CurveTool, ACornersHandleDraggedWithoutShiftTurnsSmooth)
     CurveToolScript s;
     s.Drag(0, 0, 20, 0, true);
     ASSERT_EQ(int(s.Triple(0).type), 3);
-    s.tool.mouseDown(At(20, 0));
-    s.tool.mouseDragged(At(30, 10));
+    s.tool.mouseDown(CtAt(20, 0));
+    s.tool.mouseDragged(CtAt(30, 10));
     EXPECT_EQ(int(s.Triple(0).type), 4);
     EXPECT_EQ(s.Triple(0).after, (PointF{30, 10}));
     EXPECT_EQ(s.Triple(0).before, (PointF{-30, -10}));
-    s.tool.mouseUp(At(30, 10));
+    s.tool.mouseUp(CtAt(30, 10));
     EXPECT_FALSE(s.tool.moveHandleIndex().found);
 
     // With Shift only the handle moves; a node carries its handles.
-    s.tool.mouseDown(At(30, 10, true));
-    s.tool.mouseDragged(At(40, 0, true));
+    s.tool.mouseDown(CtAt(30, 10, true));
+    s.tool.mouseDragged(CtAt(40, 0, true));
     EXPECT_EQ(int(s.Triple(0).type), 3);
     EXPECT_EQ(s.Triple(0).before, (PointF{-30, -10}));
-    s.tool.mouseUp(At(40, 0));
-    s.tool.mouseDown(At(0, 0));
-    s.tool.mouseDragged(At(5, 5));
+    s.tool.mouseUp(CtAt(40, 0));
+    s.tool.mouseDown(CtAt(0, 0));
+    s.tool.mouseDragged(CtAt(5, 5));
     EXPECT_EQ(s.Triple(0).point, (PointF{5, 5}));
     EXPECT_EQ(s.Triple(0).after, (PointF{45, 5}));
     EXPECT_EQ(s.Triple(0).before, (PointF{-25, -5}));
@@ -202,42 +202,42 @@ TEST(CurveTool, ACornersHandleDraggedWithoutShiftTurnsSmooth)
 TEST(CurveTool, KeysDeleteFinishAndAreSwallowedWhileDrawing)
 {
     CurveToolScript s;
-    EXPECT_FALSE(s.tool.keyDown(KeyEvent(51)));
-    EXPECT_FALSE(s.tool.keyDown(KeyEvent(999)));
+    EXPECT_FALSE(s.tool.keyDown(CtKeyEvent(51)));
+    EXPECT_FALSE(s.tool.keyDown(CtKeyEvent(999)));
     s.Click(0, 0);
     s.Click(50, 0);
     const size_t marks = s.view.marked.size();
-    EXPECT_TRUE(s.tool.keyDown(KeyEvent(117)));
+    EXPECT_TRUE(s.tool.keyDown(CtKeyEvent(117)));
     EXPECT_EQ(s.tool.pointCount(), 3);
     EXPECT_EQ(s.view.marked.size(), marks + 1);
     EXPECT_EQ(s.view.marked.back(), std::nullopt);
     for (uint16_t unknown : {0, 1, 999, 65535})
-        EXPECT_TRUE(s.tool.keyDown(KeyEvent(unknown))) << unknown;
+        EXPECT_TRUE(s.tool.keyDown(CtKeyEvent(unknown))) << unknown;
     EXPECT_EQ(s.tool.pointCount(), 3);
-    EXPECT_TRUE(s.tool.keyDown(KeyEvent(51)));
-    EXPECT_FALSE(s.tool.keyDown(KeyEvent(51)));
+    EXPECT_TRUE(s.tool.keyDown(CtKeyEvent(51)));
+    EXPECT_FALSE(s.tool.keyDown(CtKeyEvent(51)));
 }
 
 TEST(CurveTool, CursorsFollowWhatAClickWouldDo)
 {
     CurveToolScript s;
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(0, 0), false), 2);
-    s.tool.mouseDown(At(0, 0));
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(0, 0), false), 2); // placing
-    s.tool.mouseUp(At(0, 0));
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(3, 0), false), 0);
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(30, 0), true), 2); // audition sets nothing
-    EXPECT_TRUE(s.tool.onSetCursor(At(30, 0)));
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(0, 0), false), 2);
+    s.tool.mouseDown(CtAt(0, 0));
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(0, 0), false), 2); // placing
+    s.tool.mouseUp(CtAt(0, 0));
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(3, 0), false), 0);
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(30, 0), true), 2); // audition sets nothing
+    EXPECT_TRUE(s.tool.onSetCursor(CtAt(30, 0)));
     EXPECT_EQ(s.view.cursors, (std::vector<std::string>{"bezierAdd", "bezierAdd", "movePoint", "bezierAdd"}));
 
     s.owner.anchorAt = PointF{100, 100};
     s.owner.anchorCursor = "snapHere";
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(30, 0), false), 1);
-    s.tool.mouseDown(At(0, 0)); // grab: the point snaps to the anchor
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(30, 0), false), 1);
+    s.tool.mouseDown(CtAt(0, 0)); // grab: the point snaps to the anchor
     EXPECT_EQ(s.Triple(0).after, (PointF{100, 100}));
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(0, 0), false), 1);
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(0, 0), false), 1);
     s.owner.anchorCursor.clear();
-    EXPECT_EQ(s.tool.bumpCursorWithEvent(At(0, 0), false), 0);
+    EXPECT_EQ(s.tool.bumpCursorWithEvent(CtAt(0, 0), false), 0);
     EXPECT_EQ(s.view.cursors.back(), "movePoint");
 
     EXPECT_EQ(CurveToolVBC::getExpectedCursors().names, (std::vector<std::string>{"bezierAdd", "movePoint"}));
@@ -272,9 +272,9 @@ TEST(CurveTool, RefusalsAndBadInput)
         bad.Click(0, 0);
         bad.view.scale = scale;
         bad.view.marked.clear();
-        bad.tool.mouseDown(At(0, 0)); // no grab: a second node
+        bad.tool.mouseDown(CtAt(0, 0)); // no grab: a second node
         EXPECT_FALSE(bad.tool.moveHandleIndex().found);
-        bad.tool.mouseDragged(At(5, 0));
+        bad.tool.mouseDragged(CtAt(5, 0));
         bad.tool.invalidateCurve(ICurveToolBase::LastTriple);
         EXPECT_TRUE(bad.view.marked.empty()) << scale;
         EXPECT_EQ(bad.tool.pointCount(), 6);
@@ -286,7 +286,7 @@ TEST(CurveTool, ADragRepaintsTheOldAndNewShapesGrownByFivePixels)
     CurveToolScript s;
     s.view.scale = 2;
     s.view.marked.clear();
-    s.tool.mouseDown(At(10, 20));
+    s.tool.mouseDown(CtAt(10, 20));
     // Before the node: the whole view; after: its three marks and two empty handle spans.
     ASSERT_GE(s.view.marked.size(), 2u);
     EXPECT_EQ(s.view.marked[0], std::nullopt);
@@ -300,7 +300,7 @@ TEST(CurveTool, ADragRepaintsTheOldAndNewShapesGrownByFivePixels)
     }
     EXPECT_EQ(squares, 3);
     EXPECT_GE(spans, 2); // the curve of one node is a point there too
-    s.tool.mouseUp(At(10, 20));
+    s.tool.mouseUp(CtAt(10, 20));
 
     s.view.marked.clear();
     s.tool.invalidateCurve(ICurveToolBase::LastTriple);
@@ -314,13 +314,13 @@ TEST(CurveTool, LongCurvesAreDraggedAndHandedOver)
     for (int i = 0; i < 5000; ++i)
         s.Click(float(20 * i), float(i % 7));
     s.tool.setDivivirionPoint(&s.view);
-    s.tool.mouseDown(At(20 * 2500, 2500 % 7));
+    s.tool.mouseDown(CtAt(20 * 2500, 2500 % 7));
     EXPECT_TRUE(s.tool.moveHandleIndex().found);
     EXPECT_EQ(s.tool.moveHandleIndex().index, 3 * 2500 + 2);
-    s.tool.mouseDragged(At(20 * 2500 + 3, 40));
-    s.tool.mouseUp(At(0, 0));
+    s.tool.mouseDragged(CtAt(20 * 2500 + 3, 40));
+    s.tool.mouseUp(CtAt(0, 0));
     EXPECT_EQ(s.Triple(2500).after, (PointF{20 * 2500 + 3, 40})); // handle and node in one place: the handle
-    EXPECT_TRUE(s.tool.keyDown(KeyEvent(36)));
+    EXPECT_TRUE(s.tool.keyDown(CtKeyEvent(36)));
     ASSERT_EQ(s.owner.handedPoints.size(), 1u);
     EXPECT_EQ(s.owner.handedPoints[0].size(), 15000u);
 }
@@ -328,18 +328,18 @@ TEST(CurveTool, LongCurvesAreDraggedAndHandedOver)
 namespace {
 
 // Colours by their components; every context call as one line.
-struct LogColour : IColor {
+struct CtLogColour : IColor {
     std::string text;
-    explicit LogColour(std::string t) : text(std::move(t)) {}
-    std::unique_ptr<IColor> Clone() const override { return std::make_unique<LogColour>(text); }
+    explicit CtLogColour(std::string t) : text(std::move(t)) {}
+    std::unique_ptr<IColor> Clone() const override { return std::make_unique<CtLogColour>(text); }
     std::unique_ptr<IColor> CloneWithAlpha(uint8_t) const override { return Clone(); }
     std::string DumpColor() const override { return text; }
 };
 
-struct LogFactory : IDrawingFactory {
+struct CtLogFactory : IDrawingFactory {
     std::unique_ptr<IColor> MakeColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override
     {
-        return std::make_unique<LogColour>(std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
+        return std::make_unique<CtLogColour>(std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
                                            "," + std::to_string(a));
     }
     std::unique_ptr<IGraphicsContext> MakeGraphicsContext(void*) override { return nullptr; }
@@ -348,9 +348,9 @@ struct LogFactory : IDrawingFactory {
     ImagePtr MakeImage(std::string_view) override { return nullptr; }
 };
 
-struct LogContext : IGraphicsContext {
+struct CtLogContext : IGraphicsContext {
     std::vector<std::string> log;
-    explicit LogContext(IDrawingFactory& f) : IGraphicsContext(f) {}
+    explicit CtLogContext(IDrawingFactory& f) : IGraphicsContext(f) {}
     void SaveGraphicsState() override { log.push_back("save"); }
     void RestoreGraphicsState() override { log.push_back("restore"); }
     void SetLineQuality(LineQuality) override {}
@@ -368,7 +368,7 @@ struct LogContext : IGraphicsContext {
     void Flush() override {}
 };
 
-std::vector<std::string> Fills(const std::vector<std::string>& log)
+std::vector<std::string> CtFills(const std::vector<std::string>& log)
 {
     std::vector<std::string> out;
     for (const std::string& line : log)
@@ -402,13 +402,13 @@ TEST(CurveToolDrawing, MarksLinesAndTheLastNodesHighlight)
             s.Click(float(100 * i), 0);
         s.owner.highlight = c.ownerSays;
         s.tool.setShowLastPointWithHighlight(c.toolFlag);
-        LogFactory factory;
-        LogContext gc(factory);
+        CtLogFactory factory;
+        CtLogContext gc(factory);
         s.tool.drawRect(gc, RectF{}, 40);
         ASSERT_FALSE(gc.log.empty()) << c.name;
         EXPECT_EQ(gc.log.front(), "save");
         EXPECT_EQ(gc.log.back(), "restore");
-        EXPECT_EQ(Fills(gc.log), c.fills) << c.name; // handles on their nodes draw no mark
+        EXPECT_EQ(CtFills(gc.log), c.fills) << c.name; // handles on their nodes draw no mark
     }
 }
 
@@ -418,8 +418,8 @@ TEST(CurveToolDrawing, TheCurveAndHandleLinesInViewPixels)
     s.view.scale = 2;
     s.Drag(0, 0, 20, 0);
     s.Click(100, 0);
-    LogFactory factory;
-    LogContext gc(factory);
+    CtLogFactory factory;
+    CtLogContext gc(factory);
     s.tool.drawRect(gc, RectF{}, 39);
     EXPECT_TRUE(gc.log.empty());
     s.tool.drawRect(gc, RectF{}, 40);
@@ -429,11 +429,49 @@ TEST(CurveToolDrawing, TheCurveAndHandleLinesInViewPixels)
     EXPECT_EQ(gc.log[3], "stroke 1 255,255,255,255 2/2");
     EXPECT_EQ(gc.log[4], "stroke 0.5 0,0,0,255 2/1");
     // Two handles off their node: their round marks are filled dark.
-    const std::vector<std::string> fills = Fills(gc.log);
+    const std::vector<std::string> fills = CtFills(gc.log);
     EXPECT_EQ(std::count(fills.begin(), fills.end(), "0,0,0,255"), 2);
 
     CurveToolScript empty;
-    LogContext nothing(factory);
+    CtLogContext nothing(factory);
     empty.tool.drawCurve(nothing);
     EXPECT_TRUE(nothing.log.empty());
+}
+
+TEST(CurveToolDrawing, RepaintBoundsAreThoseOfTheRepaintPaths)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    CurveToolVBC::SegmentBoundsCache cache;
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t nodes = 1 + next() % 12;
+        const int32_t reach = trial % 3 == 0 ? (1 << 30) : trial % 3 == 1 ? 1000 : (1 << 21) + 7;
+        std::vector<PointI> points;
+        std::vector<int32_t> types;
+        for (size_t n = 0; n < nodes; ++n) {
+            const PointI node{int32_t(next() % uint32_t(reach)) - reach / 2, int32_t(next() % uint32_t(reach)) - reach / 2};
+            for (int k = 0; k < 3; ++k) {
+                const bool onNode = next() % 3 == 0;
+                points.push_back(k == 1 || onNode ? node : PointI{node.x + int32_t(next() % 200) - 100, node.y - int32_t(next() % 50)});
+                types.push_back(k == 1 ? int32_t(3 + next() % 3) : 2);
+            }
+        }
+        const auto paths = CurveToolVBC::RepaintPaths(points, types);
+        const auto bounds = CurveToolVBC::RepaintBounds(points, types);
+        ASSERT_EQ(paths.size(), bounds.size()) << trial;
+        for (size_t i = 0; i < paths.size(); ++i)
+            ASSERT_EQ(paths[i]->bounds(RectF{}), bounds[i]) << trial << " shape " << i;
+        // Segment by segment, with a cache that the trial before left and one point moved.
+        EXPECT_EQ(CurveToolVBC::RepaintBounds(points, types, &cache), bounds) << trial;
+        points[next() % points.size()].x += 3;
+        const auto moved = CurveToolVBC::RepaintPaths(points, types);
+        const auto movedBounds = CurveToolVBC::RepaintBounds(points, types, &cache);
+        ASSERT_EQ(moved.size(), movedBounds.size());
+        for (size_t i = 0; i < moved.size(); ++i)
+            ASSERT_EQ(moved[i]->bounds(RectF{}), movedBounds[i]) << trial << " moved shape " << i;
+    }
+    EXPECT_TRUE(CurveToolVBC::RepaintBounds({}, {}).empty());
 }

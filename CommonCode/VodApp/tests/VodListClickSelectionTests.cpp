@@ -242,3 +242,23 @@ TEST(ClickSelection, TenMillionStitchesAreWalkedWithoutHanging)
     EXPECT_FALSE(ClickAt(list, 0, 0, 1));
     EXPECT_TRUE(ClickAt(list, 0, 1500, 1));
 }
+
+TEST(ClickSelection, OutlineSegmentsAreLengthenedUnlessTooShort)
+{
+    struct Case {
+        QorSoftware::CommonTypes::PointF from, to;
+        PointI click;
+        double distance;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, {5, 2}, 2},
+        {{0, 0}, {10, 0}, {12, 2}, 2},     // beyond the end, within the lengthening
+        {{0, 0}, {10, 0}, {-2, -1}, 1},
+        {{0, 0}, {10, 0}, {14, 0}, 1e20},  // beyond the lengthened end
+        {{0, 0}, {0.0005f, 0}, {1, 1}, 1e20}, // shorter than 0.001: used as it is, a point
+        {{0, 0}, {0.002f, 0}, {1, 1}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(OutlineSegmentDistance(c.from, c.to, c.click, 3), c.distance)
+            << c.to.x << " click " << c.click.x << "," << c.click.y;
+}
