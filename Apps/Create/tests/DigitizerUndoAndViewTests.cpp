@@ -431,6 +431,27 @@ TEST_F(DigitizerUndoTest, TheWindowsActionPopUpShowsTheTemplate)
 
 // ---- the delegate
 
+TEST_F(DigitizerUndoTest, ManageMyFillsFromTheDesignMenuAnnouncesOnlyAChange)
+{
+    int userFills = 0;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(
+        kDezudizovDocBumped, nullptr, [&](const Foundation::Notification& n) {
+            if (auto f = BumpFlags(n); f && (*f & DCF_UserFills))
+                ++userFills;
+        });
+    bool shown = false;
+    harness.AnswerModal([&](ModalRequest& r) {
+        shown = r.window != nullptr;
+        if (r.window)
+            harness.Click(harness.ControlWithTitle(*r.window, "Close"));
+        return 0L;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Manage My Fills…"));
+    harness.RunUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(userFills, 0);
+}
+
 TEST_F(DigitizerUndoTest, DelegateClassSetUpAndPanels)
 {
     EXPECT_TRUE(AppDelegate::isHiZoom());
