@@ -10,7 +10,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Foundation/ValueTransformer.h"
+#include "Apps/Create/Doc/DocumentChangeFlags.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/FillPatternSelector_ManageMyFills.h"
 #include "SkeinhubUI1/Core/ValueTransformers.h"
 
 #include <atomic>
@@ -52,6 +54,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
                                                       d.shared_from_this());
         })
         .Action("lineOptions:", [](AppDelegate&, const ObjectPtr&) {})
+        .Action("clickManageMyFills:", [](AppDelegate& d, const ObjectPtr&) { d.clickManageMyFills(); })
         .Action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.actnShowHelp(s); })
         .Action("launchSkeinhubHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.launchSkeinhubHelp(s); })
         .Action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier(nullptr); })
@@ -183,6 +186,16 @@ bool AppDelegate::validateMenuItem(const Value&) const
 {
     // Pasting into a new window joins with the document's clipboard commands.
     return true;
+}
+
+void AppDelegate::clickManageMyFills()
+{
+    std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    QorRunManageMyFillsWithCompletionHandler(nullptr, [weak](bool changed) {
+        // Every open document makes its pattern fills again.
+        if (auto d = weak.lock(); d && changed)
+            BumpForDocumentChange(DCF_UserFills, nullptr, d.get());
+    });
 }
 
 // ---- help

@@ -67,6 +67,9 @@ public:
     void redrawFilmstripRow(int64_t) {}
     void windowWillClose(const QorPlatform::Foundation::Notification&) {}
     bool validateMenuItem(const QorPlatform::Foundation::Value& item) const;
+    // The user's fills manager; a change is announced to every document (no document,
+    // the delegate as sender).
+    void clickManageMyFills();
 
     // ---- help and About
     void actnShowHelp(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);

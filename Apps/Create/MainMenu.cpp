@@ -25,6 +25,8 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
 
     auto design = main->AddSubmenuWithTitle("Design");
     design->AddItem("Hoop…", Sel("clickHoop:"));
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Manage My Fills…", Sel("clickManageMyFills:"));
 
     auto view = main->AddSubmenuWithTitle("View");
     view->AddItem("Grid", Sel("clickViewGrid:"));

@@ -1,4 +1,5 @@
 #include "SharedCode/HelpLookup.h"
+#include "SharedCode/ProgramHelp.h"
 
 #include "Platform/Foundation/Log.h"
 
@@ -125,6 +126,8 @@ TEST(HelpLookup, OpensTheMappedPageOrTheStartPage)
     EXPECT_FALSE(help.ShowHelp("Clipcast_Start").opened);
     const std::string convert = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Convert);
     EXPECT_EQ(convert.substr(convert.size() - 19), "/WQX/180/Configure/");
+    const std::string create = BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication::Create);
+    EXPECT_EQ(create.substr(create.size() - 20), "/WQX/180/Dorizazara/");
 }
 
 TEST(HelpLookup, AFailedDownloadOpensTheStartPageLogsAndIsTriedAgain)
@@ -163,4 +166,13 @@ TEST(HelpLookup, PreferencesMoveTheSiteAndTheTableAndSwitchLogging)
     second.ShowHelp("X");
     EXPECT_EQ(other.downloads[0], "https://tables.test/t.csv");
     EXPECT_EQ(other.opened[0].substr(0, 8), "https://");
+}
+
+TEST(ProgramHelp, AboutVersionAndFaqAddressTexts)
+{
+    EXPECT_EQ(AboutVersionText("build \"42\" of \"today\""), "build 42 of today");
+    EXPECT_EQ(AboutVersionText("\"\""), "");
+    EXPECT_EQ(FAQAddressForProgram("https://faq.test/FAQ/", "Lumarin Create", "1.0 beta&x"),
+              "https://faq.test/FAQ/?App=Lumarin%20Create&Version=1.0%20beta%26x");
+    EXPECT_EQ(FAQAddressForProgram("https://faq.test/?lang=en", "A", "1"), "https://faq.test/?lang=en&App=A&Version=1");
 }

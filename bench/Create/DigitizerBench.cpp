@@ -1,7 +1,9 @@
 // The digitizer's document and canvas on lists built from the sample's objects repeated
 // and shifted: a redraw at 1920 x 1080 over the cached thread picture (target under
 // 16 ms), making that picture (under 1 s), reading and writing 5,000 objects (each under
-// 100 ms), and a launch to the first drawn window with the sample (under 500 ms).
+// 100 ms), a launch to the first drawn window with the sample (under 500 ms); an undo
+// checkpoint of 5,000 objects (under 1 ms: objects are shared), undo then redo of it
+// with the stitches made again (under 50 ms), and validating the menu bar (under 1 ms).
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
@@ -9,7 +11,10 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/RegularFile.h"
 
 #include <benchmark/benchmark.h>
@@ -129,5 +134,48 @@ void BM_LaunchToTheFirstDrawnWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LaunchToTheFirstDrawnWindow)->Unit(benchmark::kMillisecond);
+
+void BM_CheckpointFiveThousandObjects(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto doc = bench.Shown(RepeatedSample(5000));
+    auto undo = doc->GetUndoManager();
+    for (auto _ : state) {
+        doc->checkpointWithActionName("Step");
+        state.PauseTiming();
+        undo->RemoveAllActions();
+        state.ResumeTiming();
+    }
+    doc->Close();
+}
+BENCHMARK(BM_CheckpointFiveThousandObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoThenRedoFiveThousandObjects(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto doc = bench.Shown(RepeatedSample(5000));
+    auto undo = doc->GetUndoManager();
+    doc->checkpointWithActionName("Step");
+    for (auto _ : state) {
+        undo->Undo();
+        undo->Redo();
+    }
+    doc->Close();
+}
+BENCHMARK(BM_UndoThenRedoFiveThousandObjects)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateEveryMenuBarItem(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto doc = bench.Shown(SampleBytes());
+    doc->WindowForSheet()->MakeKeyAndOrderFront();
+    auto bar = AppKit::Application::Shared()->MainMenu();
+    for (auto _ : state)
+        for (const auto& top : bar->Items())
+            if (auto menu = top->Submenu())
+                menu->Update();
+    doc->Close();
+}
+BENCHMARK(BM_ValidateEveryMenuBarItem)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -80,11 +80,13 @@ void DezudizovDocument::Init()
     Qh4::CEmbThread thread = ThreadColours::fallbackColour();
     ThreadColours::nearestColourWithRed(0, 0, 255, QORConfigureSettingsBase::ThreadManufacturerForNewColours(), thread);
     m_vodList.push_back(new ShapeListObjects::SColourStitch(ShapeListObjects::PointI{0, 0}, thread));
-    // The import submenu of the Design menu (the fourth of the bar); its picture command
-    // comes with the background picture's commands.
-    m_importImage = Foundation::Make<QorImageCapture>();
-    if (auto menu = QorImageCapture::findImportImageMenu(kImportImageMenuIndex))
+    // Bound to the import submenu of the Design menu (the fourth of the bar), which comes
+    // with the background picture's commands. Without that menu no importer is made: its
+    // device browser starts a scan on a worker thread that may outlive a short process.
+    if (auto menu = QorImageCapture::findImportImageMenu(kImportImageMenuIndex)) {
+        m_importImage = Foundation::Make<QorImageCapture>();
         m_importImage->setImageCaptureMenu(menu, Foundation::Sel("importPicture:"), nullptr);
+    }
     UpdateChangeCount(AppKit::DocumentChange::Cleared);
 }
 

@@ -68,9 +68,12 @@ void DezudizovDocument::RegisterSnapshot(std::shared_ptr<const DesignElement> sn
     if (!manager || !snapshot)
         return;
     auto self = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
-    manager->RegisterUndo<DezudizovDocument>(self, [snapshot](DezudizovDocument& d) { d.setToState(snapshot); });
+    std::function<void(DezudizovDocument&)> restore = [snapshot](DezudizovDocument& d) { d.setToState(snapshot); };
+    // The inverse step registered while undoing keeps the name of the step undone.
     if (name)
-        manager->SetActionName(*name);
+        ObjC::RegisterNamedUndoStep(*manager, self, std::move(restore), *name);
+    else
+        manager->RegisterUndo<DezudizovDocument>(self, std::move(restore));
 }
 
 void DezudizovDocument::checkpointWithActionName(const std::string& name) { RegisterSnapshot(MakeSnapshot(), &name); }

@@ -13,6 +13,7 @@
 #include "CanFileManager/LineObjects.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Popover.h"
@@ -89,11 +90,21 @@ TEST_F(DezudizovDocumentTest, NewDocumentHoldsOneColourChangeAtTheOrigin)
     EXPECT_FALSE(doc->IsDocumentEdited());
 }
 
-TEST_F(DezudizovDocumentTest, NewDocumentHasItsPictureImporter)
+TEST_F(DezudizovDocumentTest, PictureImporterIsMadeForTheDesignMenusImportSubmenu)
 {
+    EXPECT_FALSE(NewDocument()->importImage()); // no import submenu yet: no device scan
+    auto bar = Application::Shared()->MainMenu();
+    ASSERT_GT(bar->Items().size(), 3u);
+    auto design = bar->Items()[3]->Submenu();
+    ASSERT_EQ(bar->Items()[3]->Title(), "Design");
+    auto import = Foundation::Make<Menu>("Import Picture");
+    import->AddItem("No devices", Foundation::Selector{});
+    auto holder = design->AddItem("Import Picture", Foundation::Selector{});
+    holder->SetSubmenu(import);
     auto doc = NewDocument();
     EXPECT_TRUE(doc->importImage());
-    EXPECT_NE(doc->importImage(), NewDocument()->importImage());
+    design->RemoveItem(holder);
+    harness.RunUntilIdle(); // the device scan's answer
 }
 
 TEST_F(DezudizovDocumentTest, WindowSetUpRunsOnceAndClosingAnnouncesDyingTwice)

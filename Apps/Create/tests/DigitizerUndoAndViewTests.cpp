@@ -352,6 +352,30 @@ TEST_F(DigitizerUndoTest, DrawModesGridAndTheirCheckMarks)
     EXPECT_EQ(other->State(), kOffState);
 }
 
+TEST_F(DigitizerUndoTest, HoopPictureAndGridInEveryDrawMode)
+{
+    doc->setImage(PictureOf(0xff336699, 16), nullptr, std::nullopt);
+    doc->setImageTransformToFillHoop();
+    auto window = doc->WindowForSheet();
+    const std::string empty = [&] {
+        doc->clearImage();
+        doc->setGridOn(false);
+        const std::string text = harness.RecordingText(*window);
+        doc->setImage(PictureOf(0xff336699, 16), nullptr, std::nullopt);
+        doc->setGridOn(true);
+        return text;
+    }();
+    for (int32_t mode : {kDrawModeOutline, kDrawMode3D, kDrawMode2D}) {
+        SCOPED_TRACE(mode);
+        doc->setDrawMode(mode);
+        const std::string drawn = harness.RecordingText(*window);
+        EXPECT_NE(drawn.find("image "), std::string::npos); // the background picture
+        EXPECT_NE(drawn.find("stroke-path "), std::string::npos); // hoop and grid
+        EXPECT_GT(drawn.size(), empty.size());
+    }
+    doc->setDrawMode(kDrawMode3D);
+}
+
 TEST_F(DigitizerUndoTest, SelectionValidators)
 {
     doc->getVodList().push_back(MakeLine(0));
@@ -430,6 +454,27 @@ TEST_F(DigitizerUndoTest, TheWindowsActionPopUpShowsTheTemplate)
 }
 
 // ---- the delegate
+
+TEST_F(DigitizerUndoTest, ManageMyFillsFromTheDesignMenuAnnouncesOnlyAChange)
+{
+    int userFills = 0;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(
+        kDezudizovDocBumped, nullptr, [&](const Foundation::Notification& n) {
+            if (auto f = BumpFlags(n); f && (*f & DCF_UserFills))
+                ++userFills;
+        });
+    bool shown = false;
+    harness.AnswerModal([&](ModalRequest& r) {
+        shown = r.window != nullptr;
+        if (r.window)
+            harness.Click(harness.ControlWithTitle(*r.window, "Close"));
+        return 0L;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Manage My Fills…"));
+    harness.RunUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(userFills, 0);
+}
 
 TEST_F(DigitizerUndoTest, DelegateClassSetUpAndPanels)
 {
