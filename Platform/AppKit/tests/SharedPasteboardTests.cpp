@@ -65,7 +65,7 @@ TEST_F(SharedPasteboardTest, OversizedAndDamagedContentsReadAsNothing)
     ASSERT_TRUE(board->SetString("kept"));
     EXPECT_FALSE(board->SetString(std::string(kMaxSharedPasteboardBytes, 'x')));
     EXPECT_EQ(board->StringForType(), "kept"); // the refused write changed nothing
-    for (const std::string damaged : {std::string("QSP1\n99\nshort\n"), std::string("QSP1\n4\nabcdX"),
+    for (const std::string& damaged : {std::string("QSP1\n99\nshort\n"), std::string("QSP1\n4\nabcdX"),
                                       std::string("QSP1\n-1\n\n"), std::string("other"),
                                       std::string("QSP1\n123456789012345678901234567890\nx\n")}) {
         QorTest::WriteFileText(board->Path(), damaged);
