@@ -57,22 +57,32 @@ const CBezierPath::CCurve::EdgeBands* CBezierPath::CCurve::Bands() const
         b.minY = std::min(b.minY, double(p.y));
         b.maxY = std::max(b.maxY, double(p.y));
     }
-    const size_t bands = std::min<size_t>(256, poly.size() / 16);
+    const size_t bands = std::min<size_t>(4096, poly.size() / 16);
     b.height = (b.maxY - b.minY) / double(bands);
     if (!(b.height > 0)) {
         m_noBands = true;
         return nullptr;
     }
     b.start.assign(bands + 1, 0);
-    auto span = [&](size_t i, auto&& visit) {
+    // Each point's band once (Band is monotone, so an edge spans the bands of its ends).
+    std::vector<uint16_t> pointBand(poly.size());
+    auto range = [&](size_t i) {
         const size_t j = i == 0 ? poly.size() - 1 : i - 1;
-        const double lo = std::min(poly[i].y, poly[j].y), hi = std::max(poly[i].y, poly[j].y);
-        for (size_t band = b.Band(lo), last = b.Band(hi); band <= last; ++band)
-            visit(band);
+        return std::minmax(pointBand[i], pointBand[j]);
     };
     size_t entries = 0;
-    for (size_t i = 0; i < poly.size(); ++i)
-        span(i, [&](size_t band) { ++b.start[band + 1], ++entries; });
+    auto count = [&](size_t i) {
+        const auto [lo, hi] = range(i);
+        for (size_t band = lo; band <= hi; ++band)
+            ++b.start[band + 1];
+        entries += size_t(hi - lo) + 1;
+    };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        pointBand[i] = uint16_t(b.Band(poly[i].y));
+        if (i > 0)
+            count(i);
+    }
+    count(0);
     // Edges crossing many bands would make the index larger than the plain walk is slow.
     if (entries > 8 * poly.size()) {
         m_noBands = true;
@@ -82,8 +92,11 @@ const CBezierPath::CCurve::EdgeBands* CBezierPath::CCurve::Bands() const
         b.start[k] += b.start[k - 1];
     b.edges.resize(entries);
     std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
-    for (size_t i = 0; i < poly.size(); ++i)
-        span(i, [&](size_t band) { b.edges[fill[band]++] = uint32_t(i); });
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto [lo, hi] = range(i);
+        for (size_t band = lo; band <= hi; ++band)
+            b.edges[fill[band]++] = uint32_t(i);
+    }
     m_bands = std::move(b);
     return &*m_bands;
 }
@@ -304,7 +317,6 @@ int32_t RoundToPointCoordinate(float v) { return Maths::RoundHalfAwayFromZero(do
 namespace {
 
 PointF AsFloatPoint(PointI p) { return PointF{float(p.x), float(p.y)}; }
-PointF AsFloatPoint(PointF p) { return p; }
 PointF AsFloatPoint(PointD p) { return PointF{float(p.x), float(p.y)}; }
 
 class VodPathSink final : public Maths::CurvePathSink {
