@@ -6,6 +6,7 @@
 #include "Maths/Rounding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace QorSoftware::VodApp::Drawing {
@@ -129,8 +130,17 @@ bool CBezierPath::CCurve::PolylineContains(float x, float y) const
 
 CBezierPath::CBezierPath() { m_curves.push_back(std::make_unique<CCurve>()); }
 
+uint64_t CBezierPath::GeometryStamp() const
+{
+    static std::atomic<uint64_t> next{1};
+    if (m_stamp == 0)
+        m_stamp = next.fetch_add(1, std::memory_order_relaxed);
+    return m_stamp;
+}
+
 void CBezierPath::moveToPoint(PointF p, bool newCurve)
 {
+    Touched();
     if (newCurve && !Current().empty())
         m_curves.push_back(std::make_unique<CCurve>());
     CCurve& c = Current();
@@ -142,6 +152,7 @@ void CBezierPath::moveToPoint(PointF p, bool newCurve)
 
 void CBezierPath::lineToPoint(PointF e)
 {
+    Touched();
     CCurve& c = Current();
     if (c.empty())
         return;
@@ -156,6 +167,7 @@ void CBezierPath::lineToPoint(PointF e)
 
 void CBezierPath::curveToPoint1(PointF c1, PointF c2, PointF e)
 {
+    Touched();
     CCurve& c = Current();
     c.Changed();
     if (c.empty())
@@ -169,6 +181,7 @@ void CBezierPath::curveToPoint2(PointF e, PointF c1, PointF c2) { curveToPoint1(
 
 void CBezierPath::closePath()
 {
+    Touched();
     if (!Current().empty()) {
         CCurve& c = Current();
         if (!c.m_closed) {
@@ -231,6 +244,7 @@ void CBezierPath::ovalInRectWithOrigin(float cx, float cy, float w, float h, EBP
 
 void CBezierPath::appendBezierPath(const std::shared_ptr<CBezierPath>& other)
 {
+    Touched();
     if (Current().empty())
         m_curves.pop_back();
     if (other) {
@@ -251,6 +265,7 @@ void CBezierPath::appendBezierPath(const std::shared_ptr<CBezierPath>& other)
 
 void CBezierPath::transformUsingAffineTransform(const Maths::AffineTransform& t)
 {
+    Touched();
     for (auto& c : m_curves) {
         for (PointF& p : c->m_points)
             p = t.Apply(p);
@@ -307,8 +322,15 @@ std::unique_ptr<CBezierPath> CBezierPath::Clone() const
 
 void CBezierPath::removeAllPoints()
 {
-    m_curves.clear();
-    m_curves.push_back(std::make_unique<CCurve>());
+    Touched();
+    // The first curve is kept for its room (the handle drawing refills one path per handle).
+    if (m_curves.empty())
+        m_curves.push_back(std::make_unique<CCurve>());
+    m_curves.resize(1);
+    CCurve& c = *m_curves[0];
+    c.m_points.clear();
+    c.m_closed = false;
+    c.Changed();
     m_hasExpandOrigin = false;
 }
 
