@@ -2,7 +2,6 @@
 
 #include "Maths/BezierSubdivision.h"
 #include "Maths/CurvePath.h"
-#include "Maths/InterpolatedCurve.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
@@ -338,7 +337,6 @@ int32_t RoundToPointCoordinate(float v) { return Maths::RoundHalfAwayFromZero(do
 
 namespace {
 
-PointF AsFloatPoint(PointI p) { return PointF{float(p.x), float(p.y)}; }
 PointF AsFloatPoint(PointD p) { return PointF{float(p.x), float(p.y)}; }
 
 class VodPathSink final : public Maths::CurvePathSink {
@@ -402,37 +400,9 @@ BezierPathPtr drawCurveToPath(const PointF* points, const int* types, int count,
 
 BezierPathPtr drawClosedCurveLgToPath(const PointI* points, int count)
 {
-    auto path = std::make_shared<CBezierPath>();
-    if (points == nullptr || count < 2)
-        return path;
-    const int m = count & ~1;
-    std::vector<PointI> sideA, sideB;
-    for (int i = 0; i < m; i += 2)
-        sideA.push_back(points[i]);
-    for (int i = m - 1; i >= 1; i -= 2)
-        sideB.push_back(points[i]);
-    auto curve = Maths::MakeInterpolatedCurve(20);
-    auto sample = [&curve](const std::vector<PointI>& side) {
-        std::vector<PointF> out(size_t(std::max(0, curve->GetPointsF(side.data(), int32_t(side.size()), nullptr))));
-        if (!out.empty())
-            curve->GetPointsF(side.data(), int32_t(side.size()), out.data());
-        return out;
-    };
-    const std::vector<PointF> a = sample(sideA);
-    if (a.empty())
-        return path;
-    path->moveToPoint(a.front(), false);
-    for (size_t i = 1; i < a.size(); ++i)
-        path->lineToPoint(a[i]);
-    path->lineToPoint(AsFloatPoint(sideA.back()));
-    const std::vector<PointF> b = sample(sideB);
-    if (!b.empty()) {
-        for (const PointF& p : b)
-            path->lineToPoint(p);
-        path->lineToPoint(AsFloatPoint(sideB.back()));
-        path->closePath();
-    }
-    return path;
+    VodPathSink sink;
+    Maths::DrawClosedCurveLgPoints(points, count, sink);
+    return sink.path;
 }
 
 BezierPathPtr drawCircle(float x, float y, float radius, EBPSetExpandOrigin o)
