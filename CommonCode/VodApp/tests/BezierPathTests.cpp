@@ -27,6 +27,17 @@ bool IsStraight(const std::vector<PointF>& p, size_t k)
            c2 == PointF{s.x * kLineControl2Start + e.x * kLineControl2End, s.y * kLineControl2Start + e.y * kLineControl2End};
 }
 
+// The crossing rule over every edge of a polyline, the oracle of the banded hit test.
+bool PlainCrossingRule(const std::vector<PointF>& poly, float x, float y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > y) != (poly[j].y > y) &&
+            x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
+            inside = !inside;
+    return inside;
+}
+
 } // namespace
 
 TEST(VodBezierPath, NewPathHasOneEmptyCurveNoBoundsAndContainsNothing)
@@ -317,14 +328,7 @@ TEST(VodBezierPath, LongCurvesAnswerContainmentAsThePlainCrossingRule)
     star.closePath();
     const std::vector<PointF>& poly = star.Curves()[0]->GetPolylineRep();
     ASSERT_GT(poly.size(), 64u);
-    auto plain = [&](float x, float y) {
-        bool inside = false;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-            if ((poly[i].y > y) != (poly[j].y > y) &&
-                x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
-                inside = !inside;
-        return inside;
-    };
+    auto plain = [&poly](float x, float y) { return PlainCrossingRule(poly, x, y); };
     int differing = 0, inside = 0;
     for (int gy = -110; gy <= 110; ++gy)
         for (int gx = -110; gx <= 110; gx += 3) {
@@ -355,14 +359,7 @@ TEST(VodBezierPath, ContainmentOfAPolylineInThousandsOfBandsIsThePlainCrossingRu
     ring.closePath();
     const std::vector<PointF>& poly = ring.Curves()[0]->GetPolylineRep();
     ASSERT_GT(poly.size(), 50000u);
-    auto plain = [&](float x, float y) {
-        bool inside = false;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-            if ((poly[i].y > y) != (poly[j].y > y) &&
-                x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
-                inside = !inside;
-        return inside;
-    };
+    auto plain = [&poly](float x, float y) { return PlainCrossingRule(poly, x, y); };
     int differing = 0;
     for (int i = 0; i < 1000; ++i) {
         const float x = float(i % 40) * 50 - 1000, y = float(i / 40) * 80 - 1000;
