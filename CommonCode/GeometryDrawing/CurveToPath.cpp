@@ -1,7 +1,6 @@
 #include "GeometryDrawing/CurveToPath.h"
 
 #include "Maths/CurvePath.h"
-#include "Maths/InterpolatedCurve.h"
 
 #include <cmath>
 #include <vector>
@@ -15,8 +14,6 @@ using QorPlatform::Graphics::PointD;
 
 namespace {
 
-PointD ToD(PointI p) { return PointD{double(p.x), double(p.y)}; }
-PointD ToD(PointF p) { return PointD{double(p.x), double(p.y)}; }
 
 // The editing model's curves: a run of three points is an arch, and a point that is
 // not a finite number ends the points.
@@ -48,35 +45,7 @@ BezierPath DrawCurveToPath(const PointF* points, const int32_t* types, int32_t c
 
 BezierPath DrawClosedCurveLgToPath(const PointI* points, int32_t count)
 {
-    BezierPath path;
-    if (points == nullptr || count <= 0)
-        return path;
-    count &= ~1;
-    std::vector<PointI> sideA, sideB;
-    for (int32_t i = 0; i < count; i += 2)
-        sideA.push_back(points[i]);
-    for (int32_t i = count - 1; i > 0; i -= 2)
-        sideB.push_back(points[i]);
-    auto curve = Maths::MakeInterpolatedCurve(20);
-    if (!curve || sideA.empty() || sideB.empty())
-        return path;
-    std::vector<PointF> samples;
-    for (const std::vector<PointI>* side : {&sideA, &sideB}) {
-        const int32_t n = curve->GetPointsF(side->data(), int32_t(side->size()), nullptr);
-        if (n < 1)
-            return path;
-        samples.assign(size_t(n), PointF{});
-        curve->GetPointsF(side->data(), int32_t(side->size()), samples.data());
-        for (int32_t i = 0; i < n; ++i) {
-            if (side == &sideA && i == 0)
-                path.MoveToPoint(ToD(samples[0]));
-            else
-                path.LineToPoint(ToD(samples[size_t(i)]));
-        }
-        path.LineToPoint(ToD(side->back()));
-    }
-    path.ClosePath();
-    return path;
+    return Maths::ClosedCurveLgToBezierPath(points, count);
 }
 
 namespace {

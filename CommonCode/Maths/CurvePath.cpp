@@ -1,6 +1,7 @@
 #include "Maths/CurvePath.h"
 
 #include "Maths/CardinalSpline.h"
+#include "Maths/InterpolatedCurve.h"
 #include "Maths/Rounding.h"
 #include "Maths/SplitUpCurve.h"
 
@@ -174,6 +175,44 @@ BezierPath CurveToBezierPath(const PointF* points, const int32_t* types, int32_t
 BezierPath CurveToBezierPath(const PointD* points, const int32_t* types, int32_t count, const CurvePathOptions& o)
 {
     return ToBezierPath(points, types, count, o);
+}
+
+void DrawClosedCurveLgPoints(const PointI* points, int32_t count, CurvePathSink& sink)
+{
+    if (points == nullptr || count < 2)
+        return;
+    count &= ~1;
+    std::vector<PointI> sideA, sideB;
+    for (int32_t i = 0; i < count; i += 2)
+        sideA.push_back(points[i]);
+    for (int32_t i = count - 1; i > 0; i -= 2)
+        sideB.push_back(points[i]);
+    auto curve = MakeInterpolatedCurve(20);
+    if (!curve)
+        return;
+    std::vector<PointF> samples;
+    for (const std::vector<PointI>* side : {&sideA, &sideB}) {
+        const int32_t n = curve->GetPointsF(side->data(), int32_t(side->size()), nullptr);
+        if (n < 1)
+            return;
+        samples.assign(size_t(n), PointF{});
+        curve->GetPointsF(side->data(), int32_t(side->size()), samples.data());
+        for (int32_t i = 0; i < n; ++i) {
+            if (side == &sideA && i == 0)
+                sink.MoveTo(CurvePathD(samples[0]));
+            else
+                sink.LineTo(CurvePathD(samples[size_t(i)]));
+        }
+        sink.LineTo(CurvePathD(side->back()));
+    }
+    sink.Close();
+}
+
+BezierPath ClosedCurveLgToBezierPath(const PointI* points, int32_t count)
+{
+    BezierPathSink sink;
+    DrawClosedCurveLgPoints(points, count, sink);
+    return std::move(sink.path);
 }
 
 BezierPath drawCurveToPath(const PointI* points, const int32_t* types, int32_t count, bool closed,

@@ -63,6 +63,14 @@ bool DrawCurvePoints(const PointF* points, const int32_t* types, int32_t count, 
 bool DrawCurvePoints(const QorPlatform::Graphics::PointD* points, const int32_t* types, int32_t count,
                      const CurvePathOptions& options, CurvePathSink& sink);
 
+// The closed outline of a two-sided list (a column's point pairs): even points are one
+// side, odd points the other walked backwards, each a Lagrange curve of 20 steps per span
+// sent as lines and ended at the side's last point, then closed; an unpaired last point
+// is dropped. Nothing for fewer than two points; the first side alone, open, when the
+// second gives no samples.
+void DrawClosedCurveLgPoints(const PointI* points, int32_t count, CurvePathSink& sink);
+QorPlatform::Graphics::BezierPath ClosedCurveLgToBezierPath(const PointI* points, int32_t count);
+
 // The same as platform paths; empty where DrawCurvePoints refuses.
 QorPlatform::Graphics::BezierPath CurveToBezierPath(const PointI* points, const int32_t* types, int32_t count,
                                                     const CurvePathOptions& options);

@@ -132,6 +132,8 @@ void GraphicsContext::DrawRep(const ImageRep& rep, RectF rect, CompositingOperat
     }
     if (m_recording)
         Record(DrawOperation::Kind::Image, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), Color{}, 0);
+    if (m_recordOnly)
+        return;
     cairo_save(m_cr);
     cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     if (AtBase()) {
@@ -160,6 +162,8 @@ void GraphicsContext::FillRect(RectF rect, Color colour, CompositingOperation op
     const BezierPath path = BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height);
     if (m_recording)
         Record(DrawOperation::Kind::FillRect, path, colour, 0);
+    if (m_recordOnly)
+        return;
     if (m_shadow)
         CastShadow(path, false);
     cairo_save(m_cr);
@@ -230,6 +234,8 @@ void GraphicsContext::Fill(const BezierPath& path, Color colour)
 {
     if (m_recording)
         Record(DrawOperation::Kind::FillPath, path, colour, 0);
+    if (m_recordOnly)
+        return;
     if (m_shadow)
         CastShadow(path, false);
     cairo_save(m_cr);
@@ -271,6 +277,8 @@ void GraphicsContext::FillWithTile(const BezierPath& path, const std::vector<uin
         return;
     if (m_recording)
         Record(DrawOperation::Kind::FillPath, path, Color{}, 0);
+    if (m_recordOnly)
+        return;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride != width * 4)
         return;
@@ -368,6 +376,17 @@ void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
 void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
+    std::vector<double> dash;
+    bool usable = !path.LineDash().empty();
+    for (double d : path.LineDash()) {
+        usable = usable && std::isfinite(d) && d >= 0;
+        dash.push_back(DeviceLineWidth(m_ctm, d));
+    }
+    const double phase = DeviceLineWidth(m_ctm, path.LineDashPhase());
+    if (m_recording)
+        RecordStroke(path, colour, width, usable ? dash : std::vector<double>(), phase);
+    if (m_recordOnly)
+        return;
     if (m_shadow)
         CastShadow(path, true);
     cairo_save(m_cr);
@@ -380,15 +399,6 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
                                : path.GetLineJoin() == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
                                                                        : CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(m_cr, path.MiterLimit());
-    std::vector<double> dash;
-    bool usable = !path.LineDash().empty();
-    for (double d : path.LineDash()) {
-        usable = usable && std::isfinite(d) && d >= 0;
-        dash.push_back(DeviceLineWidth(m_ctm, d));
-    }
-    const double phase = DeviceLineWidth(m_ctm, path.LineDashPhase());
-    if (m_recording)
-        RecordStroke(path, colour, width, usable ? dash : std::vector<double>(), phase);
     if (usable)
         cairo_set_dash(m_cr, dash.data(), int(dash.size()), phase);
     SetPath(path);
@@ -573,6 +583,8 @@ void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
     }
     if (m_recording)
         RecordStroke(path, colour, width, {}, 0);
+    if (m_recordOnly)
+        return;
     cairo_surface_flush(m_surface);
     raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
     raster.stride = cairo_image_surface_get_stride(m_surface) / 4;

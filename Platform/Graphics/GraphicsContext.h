@@ -120,7 +120,19 @@ public:
     // The runs laid out once, wrapped at `width` (none when 0), for several measures.
     std::unique_ptr<TextMeasure> MeasureTextOnce(const std::vector<TextRun>& runs, double width);
 
-    void SetRecording(bool on) { m_recording = on; }
+    void SetRecording(bool on)
+    {
+        m_recording = on;
+        m_recordOnly = m_recordOnly && on;
+    }
+    // Records as SetRecording does and draws nothing: fills, strokes and pictures are
+    // kept with their bounds only (clips, state and text still act on the surface), for
+    // callers that check what would be drawn.
+    void SetRecordOnly(bool on)
+    {
+        m_recording = on;
+        m_recordOnly = on;
+    }
     const std::vector<DrawOperation>& Recording() const { return m_operations; }
     void ClearRecording() { m_operations.clear(); }
 
@@ -172,6 +184,7 @@ private:
     std::vector<AffineMatrix> m_saved;
     std::vector<double> m_layers;
     bool m_recording = false;
+    bool m_recordOnly = false;
     std::vector<DrawOperation> m_operations;
 };
 

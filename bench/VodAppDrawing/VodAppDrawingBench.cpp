@@ -131,7 +131,7 @@ void BM_DrawForStyle(benchmark::State& state)
     const int w = raster ? 1920 : 64, h = raster ? 1080 : 64;
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     auto platform = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), w, h, 1.0);
-    platform->SetRecording(!raster);
+    platform->SetRecordOnly(!raster);
     platform->ConcatTransform(QorPlatform::Graphics::AffineMatrix::Scaling(0.45, 0.45));
     auto factory = MakeFactory_NSGraphicsContext();
     auto gc = MakeContext_NSGraphicsContext(*factory, platform);
@@ -154,7 +154,7 @@ void BM_DrawSelectedBezierLine(benchmark::State& state)
     }
     std::vector<uint32_t> pixels(size_t(64) * 64);
     auto platform = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 64, 64, 1.0);
-    platform->SetRecording(true);
+    platform->SetRecordOnly(true);
     auto factory = MakeFactory_NSGraphicsContext();
     auto gc = MakeContext_NSGraphicsContext(*factory, platform);
     for (auto _ : state) {

@@ -2,10 +2,10 @@
 
 #include "Maths/BezierSubdivision.h"
 #include "Maths/CurvePath.h"
-#include "Maths/InterpolatedCurve.h"
 #include "Maths/Rounding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace QorSoftware::VodApp::Drawing {
@@ -57,22 +57,32 @@ const CBezierPath::CCurve::EdgeBands* CBezierPath::CCurve::Bands() const
         b.minY = std::min(b.minY, double(p.y));
         b.maxY = std::max(b.maxY, double(p.y));
     }
-    const size_t bands = std::min<size_t>(256, poly.size() / 16);
+    const size_t bands = std::min<size_t>(4096, poly.size() / 16);
     b.height = (b.maxY - b.minY) / double(bands);
     if (!(b.height > 0)) {
         m_noBands = true;
         return nullptr;
     }
     b.start.assign(bands + 1, 0);
-    auto span = [&](size_t i, auto&& visit) {
+    // Each point's band once (Band is monotone, so an edge spans the bands of its ends).
+    std::vector<uint16_t> pointBand(poly.size());
+    auto range = [&](size_t i) {
         const size_t j = i == 0 ? poly.size() - 1 : i - 1;
-        const double lo = std::min(poly[i].y, poly[j].y), hi = std::max(poly[i].y, poly[j].y);
-        for (size_t band = b.Band(lo), last = b.Band(hi); band <= last; ++band)
-            visit(band);
+        return std::minmax(pointBand[i], pointBand[j]);
     };
     size_t entries = 0;
-    for (size_t i = 0; i < poly.size(); ++i)
-        span(i, [&](size_t band) { ++b.start[band + 1], ++entries; });
+    auto count = [&](size_t i) {
+        const auto [lo, hi] = range(i);
+        for (size_t band = lo; band <= hi; ++band)
+            ++b.start[band + 1];
+        entries += size_t(hi - lo) + 1;
+    };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        pointBand[i] = uint16_t(b.Band(poly[i].y));
+        if (i > 0)
+            count(i);
+    }
+    count(0);
     // Edges crossing many bands would make the index larger than the plain walk is slow.
     if (entries > 8 * poly.size()) {
         m_noBands = true;
@@ -82,8 +92,11 @@ const CBezierPath::CCurve::EdgeBands* CBezierPath::CCurve::Bands() const
         b.start[k] += b.start[k - 1];
     b.edges.resize(entries);
     std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
-    for (size_t i = 0; i < poly.size(); ++i)
-        span(i, [&](size_t band) { b.edges[fill[band]++] = uint32_t(i); });
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto [lo, hi] = range(i);
+        for (size_t band = lo; band <= hi; ++band)
+            b.edges[fill[band]++] = uint32_t(i);
+    }
     m_bands = std::move(b);
     return &*m_bands;
 }
@@ -116,8 +129,17 @@ bool CBezierPath::CCurve::PolylineContains(float x, float y) const
 
 CBezierPath::CBezierPath() { m_curves.push_back(std::make_unique<CCurve>()); }
 
+uint64_t CBezierPath::GeometryStamp() const
+{
+    static std::atomic<uint64_t> next{1};
+    if (m_stamp == 0)
+        m_stamp = next.fetch_add(1, std::memory_order_relaxed);
+    return m_stamp;
+}
+
 void CBezierPath::moveToPoint(PointF p, bool newCurve)
 {
+    Touched();
     if (newCurve && !Current().empty())
         m_curves.push_back(std::make_unique<CCurve>());
     CCurve& c = Current();
@@ -129,6 +151,7 @@ void CBezierPath::moveToPoint(PointF p, bool newCurve)
 
 void CBezierPath::lineToPoint(PointF e)
 {
+    Touched();
     CCurve& c = Current();
     if (c.empty())
         return;
@@ -143,6 +166,7 @@ void CBezierPath::lineToPoint(PointF e)
 
 void CBezierPath::curveToPoint1(PointF c1, PointF c2, PointF e)
 {
+    Touched();
     CCurve& c = Current();
     c.Changed();
     if (c.empty())
@@ -156,6 +180,7 @@ void CBezierPath::curveToPoint2(PointF e, PointF c1, PointF c2) { curveToPoint1(
 
 void CBezierPath::closePath()
 {
+    Touched();
     if (!Current().empty()) {
         CCurve& c = Current();
         if (!c.m_closed) {
@@ -218,6 +243,7 @@ void CBezierPath::ovalInRectWithOrigin(float cx, float cy, float w, float h, EBP
 
 void CBezierPath::appendBezierPath(const std::shared_ptr<CBezierPath>& other)
 {
+    Touched();
     if (Current().empty())
         m_curves.pop_back();
     if (other) {
@@ -238,6 +264,7 @@ void CBezierPath::appendBezierPath(const std::shared_ptr<CBezierPath>& other)
 
 void CBezierPath::transformUsingAffineTransform(const Maths::AffineTransform& t)
 {
+    Touched();
     for (auto& c : m_curves) {
         for (PointF& p : c->m_points)
             p = t.Apply(p);
@@ -294,8 +321,15 @@ std::unique_ptr<CBezierPath> CBezierPath::Clone() const
 
 void CBezierPath::removeAllPoints()
 {
-    m_curves.clear();
-    m_curves.push_back(std::make_unique<CCurve>());
+    Touched();
+    // The first curve is kept for its room (the handle drawing refills one path per handle).
+    if (m_curves.empty())
+        m_curves.push_back(std::make_unique<CCurve>());
+    m_curves.resize(1);
+    CCurve& c = *m_curves[0];
+    c.m_points.clear();
+    c.m_closed = false;
+    c.Changed();
     m_hasExpandOrigin = false;
 }
 
@@ -303,8 +337,6 @@ int32_t RoundToPointCoordinate(float v) { return Maths::RoundHalfAwayFromZero(do
 
 namespace {
 
-PointF AsFloatPoint(PointI p) { return PointF{float(p.x), float(p.y)}; }
-PointF AsFloatPoint(PointF p) { return p; }
 PointF AsFloatPoint(PointD p) { return PointF{float(p.x), float(p.y)}; }
 
 class VodPathSink final : public Maths::CurvePathSink {
@@ -368,37 +400,9 @@ BezierPathPtr drawCurveToPath(const PointF* points, const int* types, int count,
 
 BezierPathPtr drawClosedCurveLgToPath(const PointI* points, int count)
 {
-    auto path = std::make_shared<CBezierPath>();
-    if (points == nullptr || count < 2)
-        return path;
-    const int m = count & ~1;
-    std::vector<PointI> sideA, sideB;
-    for (int i = 0; i < m; i += 2)
-        sideA.push_back(points[i]);
-    for (int i = m - 1; i >= 1; i -= 2)
-        sideB.push_back(points[i]);
-    auto curve = Maths::MakeInterpolatedCurve(20);
-    auto sample = [&curve](const std::vector<PointI>& side) {
-        std::vector<PointF> out(size_t(std::max(0, curve->GetPointsF(side.data(), int32_t(side.size()), nullptr))));
-        if (!out.empty())
-            curve->GetPointsF(side.data(), int32_t(side.size()), out.data());
-        return out;
-    };
-    const std::vector<PointF> a = sample(sideA);
-    if (a.empty())
-        return path;
-    path->moveToPoint(a.front(), false);
-    for (size_t i = 1; i < a.size(); ++i)
-        path->lineToPoint(a[i]);
-    path->lineToPoint(AsFloatPoint(sideA.back()));
-    const std::vector<PointF> b = sample(sideB);
-    if (!b.empty()) {
-        for (const PointF& p : b)
-            path->lineToPoint(p);
-        path->lineToPoint(AsFloatPoint(sideB.back()));
-        path->closePath();
-    }
-    return path;
+    VodPathSink sink;
+    Maths::DrawClosedCurveLgPoints(points, count, sink);
+    return sink.path;
 }
 
 BezierPathPtr drawCircle(float x, float y, float radius, EBPSetExpandOrigin o)

@@ -86,6 +86,9 @@ public:
     void removeAllPoints();
 
     const std::vector<std::unique_ptr<CCurve>>& Curves() const { return m_curves; }
+    // A value no other path and no other geometry of this path ever has, so that a
+    // form made from the path (the platform path a context draws) is made once per change.
+    uint64_t GeometryStamp() const;
     bool HasExpandOrigin() const { return m_hasExpandOrigin; }
     PointF ExpandOrigin() const { return m_expandOrigin; }
     void SetExpandOrigin(PointF p)
@@ -96,11 +99,13 @@ public:
 
 private:
     CCurve& Current() { return *m_curves.back(); }
+    void Touched() { m_stamp = 0; }
     void NoteExpandOrigin(RectF r, EBPSetExpandOrigin o);
 
     std::vector<std::unique_ptr<CCurve>> m_curves;
     bool m_hasExpandOrigin = false;
     PointF m_expandOrigin;
+    mutable uint64_t m_stamp = 0; // 0 until asked after a change
 };
 
 using BezierPathPtr = std::shared_ptr<CBezierPath>;

@@ -85,9 +85,9 @@ QorSoftware::InstalledSlot<NamedImageSource>& NamedImages()
     return slot;
 }
 
-PG::BezierPath ToPlatformPath(const CBezierPath& path)
+void ToPlatformPath(const CBezierPath& path, PG::BezierPath& out)
 {
-    PG::BezierPath out;
+    out.RemoveAllPoints();
     for (const auto& curve : path.Curves()) {
         const std::vector<PointF>& p = curve->Points();
         if (p.empty())
@@ -99,7 +99,6 @@ PG::BezierPath ToPlatformPath(const CBezierPath& path)
         if (curve->IsClosed())
             out.ClosePath();
     }
-    return out;
 }
 
 class CPlatformFactory;
@@ -132,11 +131,14 @@ public:
     }
     void StrokePath(const BezierPathPtr& path, float width, const ColorPtr& colour, SStrokeStyle style) override
     {
-        PG::BezierPath platformPath;
         PG::Color c;
-        if (!std::isfinite(width) || !Prepare(path, colour, platformPath, c))
+        if (!std::isfinite(width))
             return;
-        platformPath.SetLineWidth(width);
+        PG::BezierPath* platformPath = Prepare(path, colour, c);
+        if (platformPath == nullptr)
+            return;
+        platformPath->SetLineWidth(width);
+        std::vector<double> dash;
         if (style.dashKind == 1 || style.dashKind == 2) {
             const double on = style.dashKind == 1 ? 2 : 3, off = style.dashKind == 1 ? 8 : 3;
             double a = std::fabs(m_gc->CurrentTransform().a);
@@ -145,22 +147,19 @@ public:
             const double s = style.scale;
             // A scale that cannot divide leaves the lengths as they are.
             const double divisor = a * (s > 0 && std::isfinite(s) ? s : 1.0);
-            platformPath.SetLineDash({on / divisor, off / divisor}, 0);
+            dash = {on / divisor, off / divisor};
         }
-        m_gc->SaveState();
-        m_gc->Stroke(platformPath, c);
-        m_gc->RestoreState();
+        platformPath->SetLineDash(std::move(dash), 0);
+        m_gc->Stroke(*platformPath, c);
     }
     void FillPath(const BezierPathPtr& path, const ColorPtr& colour) override
     {
-        PG::BezierPath platformPath;
         PG::Color c;
-        if (!Prepare(path, colour, platformPath, c))
+        PG::BezierPath* platformPath = Prepare(path, colour, c);
+        if (platformPath == nullptr)
             return;
-        platformPath.SetWindingRule(PG::WindingRule::NonZero);
-        m_gc->SaveState();
-        m_gc->Fill(platformPath, c);
-        m_gc->RestoreState();
+        platformPath->SetWindingRule(PG::WindingRule::NonZero);
+        m_gc->Fill(*platformPath, c);
     }
     void DrawImage(const ImagePtr& image, RectF rect, float fraction) override
     {
@@ -186,17 +185,25 @@ public:
 
 private:
     const CPlatformColor* Own(const ColorPtr& colour) const { return dynamic_cast<const CPlatformColor*>(colour.get()); }
-    // False for a null path or a colour another factory made.
-    bool Prepare(const BezierPathPtr& path, const ColorPtr& colour, PG::BezierPath& out, PG::Color& c) const
+    // The platform form of the path, converted once while the path is unchanged (a
+    // handle or an edged line is stroked and filled several times); null for a null path
+    // or a colour another factory made.
+    PG::BezierPath* Prepare(const BezierPathPtr& path, const ColorPtr& colour, PG::Color& c)
     {
         const CPlatformColor* own = Own(colour);
         if (!path || own == nullptr)
-            return false;
-        out = ToPlatformPath(*path);
+            return nullptr;
+        const uint64_t stamp = path->GeometryStamp();
+        if (stamp != m_convertedStamp) {
+            ToPlatformPath(*path, m_converted);
+            m_convertedStamp = stamp;
+        }
         c = own->ToPlatform();
-        return true;
+        return &m_converted;
     }
     std::shared_ptr<PG::GraphicsContext> m_gc;
+    PG::BezierPath m_converted;
+    uint64_t m_convertedStamp = 0; // no path has stamp 0
 };
 
 class CPlatformFactory final : public IDrawingFactory {

@@ -27,6 +27,17 @@ bool IsStraight(const std::vector<PointF>& p, size_t k)
            c2 == PointF{s.x * kLineControl2Start + e.x * kLineControl2End, s.y * kLineControl2Start + e.y * kLineControl2End};
 }
 
+// The crossing rule over every edge of a polyline, the oracle of the banded hit test.
+bool PlainCrossingRule(const std::vector<PointF>& poly, float x, float y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+        if ((poly[i].y > y) != (poly[j].y > y) &&
+            x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
+            inside = !inside;
+    return inside;
+}
+
 } // namespace
 
 TEST(VodBezierPath, NewPathHasOneEmptyCurveNoBoundsAndContainsNothing)
@@ -317,14 +328,7 @@ TEST(VodBezierPath, LongCurvesAnswerContainmentAsThePlainCrossingRule)
     star.closePath();
     const std::vector<PointF>& poly = star.Curves()[0]->GetPolylineRep();
     ASSERT_GT(poly.size(), 64u);
-    auto plain = [&](float x, float y) {
-        bool inside = false;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
-            if ((poly[i].y > y) != (poly[j].y > y) &&
-                x < (y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y) + poly[i].x)
-                inside = !inside;
-        return inside;
-    };
+    auto plain = [&poly](float x, float y) { return PlainCrossingRule(poly, x, y); };
     int differing = 0, inside = 0;
     for (int gy = -110; gy <= 110; ++gy)
         for (int gx = -110; gx <= 110; gx += 3) {
@@ -339,4 +343,30 @@ TEST(VodBezierPath, LongCurvesAnswerContainmentAsThePlainCrossingRule)
     for (const PointF& p : poly)
         EXPECT_EQ(star.containsPoint(p.x - 1, p.y), plain(p.x - 1, p.y));
     EXPECT_FALSE(star.containsPoint(0, std::numeric_limits<float>::quiet_NaN()));
+}
+
+TEST(VodBezierPath, ContainmentOfAPolylineInThousandsOfBandsIsThePlainCrossingRule)
+{
+    // 10,000 small looped segments round a circle: about 56,000 polyline points in
+    // some 3,500 bands.
+    CBezierPath ring;
+    ring.moveToPoint(PointF{0, 0}, false);
+    for (int i = 0; i < 10000; ++i) {
+        const float a = float(i) * 0.00062831853f;
+        ring.curveToPoint1(PointF{1000 * std::cos(a) + 3, 1000 * std::sin(a)}, PointF{1000 * std::cos(a) - 3, 1000 * std::sin(a)},
+                           PointF{1000 * std::cos(a + 0.0006f), 1000 * std::sin(a + 0.0006f)});
+    }
+    ring.closePath();
+    const std::vector<PointF>& poly = ring.Curves()[0]->GetPolylineRep();
+    ASSERT_GT(poly.size(), 50000u);
+    auto plain = [&poly](float x, float y) { return PlainCrossingRule(poly, x, y); };
+    int differing = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = float(i % 40) * 50 - 1000, y = float(i / 40) * 80 - 1000;
+        differing += ring.containsPoint(x, y) != plain(x, y);
+    }
+    // Rows through polyline points, where edges meet band edges.
+    for (size_t k = 0; k < poly.size(); k += 97)
+        differing += ring.containsPoint(poly[k].x + 0.5f, poly[k].y) != plain(poly[k].x + 0.5f, poly[k].y);
+    EXPECT_EQ(differing, 0);
 }

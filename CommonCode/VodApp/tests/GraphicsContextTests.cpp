@@ -200,3 +200,47 @@ TEST(VodGraphicsContext, MarkerPicturesComeFromTheDataFolderByName)
         EXPECT_FALSE(factory->MakeImage(name)) << name;
     InstallNamedImageSource(nullptr);
 }
+
+TEST(VodGraphicsContext, APathChangedBetweenOperationsIsDrawnAsItIsNow)
+{
+    // The context keeps the platform form of the last path it drew; every change of the
+    // path, and every other path, must be drawn as a fresh context draws it.
+    RecordingContext kept(64, 64, 2.0);
+    auto black = kept.gc->Factory().MakeShColor(0, 0, 0, 255);
+    auto path = std::make_shared<CBezierPath>();
+    path->moveToPoint(PointF{1, 1}, false);
+    path->lineToPoint(PointF{5, 2});
+    auto other = std::make_shared<CBezierPath>();
+    other->ovalInRect(RectF{2, 2, 8, 4}, EBPSetExpandOrigin::Leave);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"unchanged", [] {}},
+        {"line", [&] { path->lineToPoint(PointF{9, 7}); }},
+        {"curve", [&] { path->curveToPoint1(PointF{12, 3}, PointF{14, 12}, PointF{3, 11}); }},
+        {"close", [&] { path->closePath(); }},
+        {"new curve", [&] { path->moveToPoint(PointF{20, 20}, true), path->lineToPoint(PointF{25, 30}); }},
+        {"transform", [&] { path->transformUsingAffineTransform(QorSoftware::Maths::AffineTransform{1, 0, 0, 1, 3, -1}); }},
+        {"append", [&] { path->appendBezierPath(other); }},
+        {"refilled", [&] { path->removeAllPoints(), path->rect(RectF{4, 4, 2, 3}, EBPSetExpandOrigin::Set); }},
+        {"emptied", [&] { path->removeAllPoints(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        for (const BezierPathPtr& p : {path, other, path}) {
+            RecordingContext fresh(64, 64, 2.0);
+            kept.platform->ClearRecording();
+            kept.gc->StrokePath(p, 1.0f, black, SStrokeStyle{});
+            kept.gc->FillPath(p, black);
+            fresh.gc->StrokePath(p, 1.0f, black, SStrokeStyle{});
+            fresh.gc->FillPath(p, fresh.gc->Factory().MakeShColor(0, 0, 0, 255));
+            ASSERT_EQ(kept.Ops().size(), fresh.Ops().size()) << name;
+            for (size_t i = 0; i < kept.Ops().size(); ++i) {
+                const auto &a = kept.Ops()[i].deviceBounds, &b = fresh.Ops()[i].deviceBounds;
+                EXPECT_EQ(a.x, b.x) << name;
+                EXPECT_EQ(a.y, b.y) << name;
+                EXPECT_EQ(a.width, b.width) << name;
+                EXPECT_EQ(a.height, b.height) << name;
+            }
+        }
+    }
+    EXPECT_NE(path->GeometryStamp(), other->GeometryStamp());
+}

@@ -70,6 +70,62 @@ TEST(PixelGraphicsContext, RecordingKeepsOperationsWithDeviceBounds)
     EXPECT_TRUE(ops[2].lineDash.empty());
 }
 
+TEST(PixelGraphicsContext, RecordOnlyKeepsTheSameRecordingAndDrawsNothing)
+{
+    auto draw = [](GraphicsContext& ctx) {
+        ctx.SaveState();
+        ctx.ConcatTransform(AffineMatrix::Scaling(2, 1.5).Then(AffineMatrix::Translation(3, 4)));
+        ctx.SetShadow(2, -2, 1, Color{0, 0, 0, 0.5});
+        ctx.FillRect(RectF{1, 2, 10, 8}, Color{0, 0, 1, 1}, CompositingOperation::SourceOver);
+        BezierPath line;
+        line.MoveToPoint({0, 20});
+        line.CurveToPoint({30, 25}, {10, 40}, {20, 0});
+        line.SetLineWidth(3);
+        line.SetLineDash({4, 2}, 1);
+        ctx.Stroke(line, Color{0, 1, 0, 1});
+        ctx.ClearShadow();
+        ctx.Fill(BezierPath::WithOval(5, 5, 10, 6), Color{1, 0, 0, 0.5});
+        BezierPath stitches;
+        stitches.MoveToPoint({1, 1});
+        stitches.LineToPoint({25, 9});
+        stitches.LineToPoint({3, 20});
+        stitches.SetLineWidth(0.5);
+        ctx.StrokeLineSegments(stitches, Color{0, 0, 0, 1});
+        ctx.RestoreState();
+    };
+    std::vector<uint32_t> drawn(60 * 60, 0), untouched(60 * 60, 0);
+    auto both = GraphicsContext::WithPixels(drawn.data(), 60, 60, 1.0);
+    auto only = GraphicsContext::WithPixels(untouched.data(), 60, 60, 1.0);
+    both->SetRecording(true);
+    only->SetRecordOnly(true);
+    draw(*both);
+    draw(*only);
+    both->Flush();
+    only->Flush();
+    ASSERT_EQ(only->Recording().size(), 4u);
+    ASSERT_EQ(both->Recording().size(), only->Recording().size());
+    for (size_t i = 0; i < both->Recording().size(); ++i) {
+        const DrawOperation &a = both->Recording()[i], &b = only->Recording()[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.deviceBounds.x, b.deviceBounds.x);
+        EXPECT_EQ(a.deviceBounds.y, b.deviceBounds.y);
+        EXPECT_EQ(a.deviceBounds.width, b.deviceBounds.width);
+        EXPECT_EQ(a.deviceBounds.height, b.deviceBounds.height);
+        EXPECT_EQ(a.colour.red, b.colour.red);
+        EXPECT_EQ(a.colour.alpha, b.colour.alpha);
+        EXPECT_EQ(a.lineWidth, b.lineWidth);
+        EXPECT_EQ(a.lineDash, b.lineDash);
+        EXPECT_EQ(a.lineDashPhase, b.lineDashPhase);
+    }
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0u), std::ptrdiff_t(drawn.size()));
+    EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0u), std::ptrdiff_t(untouched.size()));
+    // Turning recording off ends the record-only mode: the context draws again.
+    only->SetRecording(false);
+    only->FillRect(RectF{0, 0, 60, 60}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver);
+    only->Flush();
+    EXPECT_EQ(At(untouched, 60, 30, 30), kOpaqueRed);
+}
+
 TEST(PixelGraphicsContext, ClipBoundingBoxIsInUserSpace)
 {
     std::vector<uint32_t> px(40 * 20, 0);
