@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace QorSoftware::StEdAlgorithms {
 
@@ -148,22 +149,57 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
             design.colourVisibility.end())
         return;
 
-    std::vector<CEmbStitch> source = CopyStitches(sub);
+    // A plain sub-design is read where it stands (its stitches copied into the new list),
+    // any other through a copy that is then moved. Nothing of the design changes before
+    // the new list is complete.
+    auto* plain = dynamic_cast<Qh4::CEmbSubDesign*>(&sub);
+    std::vector<CEmbStitch> copy;
+    if (!plain)
+        copy = CopyStitches(sub);
+    std::vector<CEmbStitch>& source = plain ? plain->stitches : copy;
+    auto take = [&](size_t from, size_t to, std::vector<CEmbStitch>& into) {
+        if (!plain) {
+            into.insert(into.end(), std::make_move_iterator(source.begin() + ptrdiff_t(from)),
+                        std::make_move_iterator(source.begin() + ptrdiff_t(to)));
+            return;
+        }
+        into.reserve(into.size() + (to - from));
+        for (size_t i = from; i < to; ++i) {
+            const CEmbStitch& st = source[i];
+            if (st.stitchData)
+                into.push_back(st);
+            else
+                into.emplace_back(st.pt, st.stitchType, st.selected, st.visible);
+        }
+    };
     std::vector<Qh4::CEmbThread> threads;
     Qh4::StitchAlgorithms::GrabColours(sub, std::back_inserter(threads));
     const uint32_t first = design.drawRange.first;
     const uint32_t last = design.drawRange.second;
 
-    Qh4::CEmbSubDesign built;
-    built.stitches.reserve(n);
-    // Every colour change appended within a block takes that block's thread.
+    // Sized at the first stitches taken, from how much the first run grew.
+    std::vector<CEmbStitch> built;
+    std::vector<Qh4::CEmbThread> builtThreads;
+    builtThreads.reserve(threads.size());
+    // Room for `extra` more stitches that bring the source taken up to `done`: as much as
+    // the whole would need if the rest grew as the part done has (at most twice the room
+    // it needs when the rest does not grow), so that a growing list moves only now and then.
+    auto makeRoom = [&](size_t extra, size_t done) {
+        const size_t needed = built.size() + extra;
+        if (needed <= built.capacity())
+            return;
+        const size_t unchanged = needed + (n - done);
+        const double projected = double(needed) / double(std::max<size_t>(done, 1)) * double(n);
+        built.reserve(std::max(unchanged, size_t(std::min(projected, 2.0 * double(unchanged)))));
+    };
+    std::vector<CEmbStitch> run;
+    // Every colour change within a block takes that block's thread.
     size_t ordinal = 0; // colour changes met so far
     const Qh4::CEmbThread defaultThread;
-    const Qh4::CEmbThread* blockThread = &defaultThread;
-    auto append = [&](CEmbStitch&& st) {
-        if (IsColourChange(st))
-            built.threads.push_back(*blockThread);
-        built.stitches.push_back(std::move(st));
+    // Of the source's stitches only a block's first one can be a colour change.
+    auto headThread = [&](size_t from, size_t to, size_t head, const Qh4::CEmbThread& blockThread) {
+        if (from == head && from < to && IsColourChange(source[head]))
+            builtThreads.push_back(blockThread);
     };
 
     int64_t netChange = 0;
@@ -175,29 +211,32 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
         while (e < n && !IsColourChange(source[e]))
             ++e;
         const bool headIsChange = IsColourChange(source[s]);
-        blockThread = headIsChange && ordinal < threads.size() ? &threads[ordinal] : &defaultThread;
-        const bool cutwork = headIsChange && Qh4::HasThreadCutworkNeedle(*blockThread, nullptr);
+        const Qh4::CEmbThread& blockThread = headIsChange && ordinal < threads.size() ? threads[ordinal] : defaultThread;
+        const bool cutwork = headIsChange && Qh4::HasThreadCutworkNeedle(blockThread, nullptr);
         const bool processed = headIsChange && block < design.colourVisibility.size() &&
                                design.colourVisibility[block] && s < last && !cutwork;
         const size_t runStart = std::max<size_t>(s, first);
         const size_t runEnd = std::min<size_t>(e, size_t(last) + 1);
         if (!processed || runStart >= runEnd) {
-            for (size_t i = s; i < e; ++i)
-                append(std::move(source[i]));
+            headThread(s, e, s, blockThread);
+            makeRoom(e - s, e);
+            take(s, e, built);
         } else {
-            for (size_t i = s; i < runStart; ++i)
-                append(std::move(source[i]));
-            std::vector<CEmbStitch> run(std::make_move_iterator(source.begin() + ptrdiff_t(runStart)),
-                                        std::make_move_iterator(source.begin() + ptrdiff_t(runEnd)));
+            headThread(s, runStart, s, blockThread);
+            makeRoom(runStart - s, runStart);
+            take(s, runStart, built);
+            run.clear();
+            take(runStart, runEnd, run);
             const bool nextVisible = block + 1 < design.colourVisibility.size() && design.colourVisibility[block + 1];
             const bool jump = runEnd == e && e < n && e <= last && nextVisible && !source[e].visible;
-            const size_t before = run.size();
             operation(run, jump);
-            netChange += int64_t(run.size()) - int64_t(before);
-            for (CEmbStitch& r : run)
-                append(std::move(r));
-            for (size_t i = runEnd; i < e; ++i)
-                append(std::move(source[i]));
+            netChange += int64_t(run.size()) - int64_t(runEnd - runStart);
+            makeRoom(run.size() + (e - runEnd), e);
+            for (const CEmbStitch& r : run)
+                if (IsColourChange(r))
+                    builtThreads.push_back(blockThread);
+            built.insert(built.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+            take(runEnd, e, built);
         }
         if (headIsChange)
             ++ordinal;
@@ -205,10 +244,18 @@ void ProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperati
         ++block;
     }
     // Threads of colour changes the walk never met (an inconsistent design) stay.
-    for (size_t k = built.threads.size(); k < threads.size(); ++k)
-        built.threads.push_back(threads[k]);
+    for (size_t k = builtThreads.size(); k < threads.size(); ++k)
+        builtThreads.push_back(threads[k]);
 
-    ReplaceStitchesAndColours(sub, std::move(built));
+    if (plain) {
+        plain->stitches.swap(built);
+        plain->threads.swap(builtThreads);
+    } else {
+        Qh4::CEmbSubDesign replacement;
+        replacement.stitches = std::move(built);
+        replacement.threads = std::move(builtThreads);
+        ReplaceStitchesAndColours(sub, std::move(replacement));
+    }
     if (netChange != 0)
         design.drawRange.second = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.second) + netChange));
     design.canObjectsOutOfDate = true;

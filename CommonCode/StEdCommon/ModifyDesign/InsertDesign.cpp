@@ -55,7 +55,13 @@ bool InsertDesignAtIndex2(Qh4::IEmbSubDesign& target, std::pair<uint32_t, uint32
 {
     if (addedColourChange)
         *addedColourChange = false;
-    std::vector<CEmbStitch> stitches = CopyStitches(target);
+    // A plain target is read where it stands and the insertion made in its own list;
+    // any other is read into a copy and rebuilt.
+    auto* plain = dynamic_cast<Qh4::CEmbSubDesign*>(&target);
+    std::vector<CEmbStitch> copy;
+    if (!plain)
+        copy = CopyStitches(target);
+    std::vector<CEmbStitch>& stitches = plain ? plain->stitches : copy;
     const bool wasEmpty = stitches.empty();
     if (wasEmpty)
         index = 0;
@@ -73,6 +79,7 @@ bool InsertDesignAtIndex2(Qh4::IEmbSubDesign& target, std::pair<uint32_t, uint32
     std::deque<bool> newVisibility;
     auto flagOf = [&](size_t block) { return block < colourVisibility.size() ? colourVisibility[block] : true; };
     const bool opensWithChange = IsColourChange(copied.front());
+    bool joinsAtIndex = false; // the colour change at the index continues the last inserted block
 
     if (index == stitches.size()) {
         newThreads = threads;
@@ -115,7 +122,7 @@ bool InsertDesignAtIndex2(Qh4::IEmbSubDesign& target, std::pair<uint32_t, uint32
         size_t rest = c;
         if (atChange) {
             if (hasBlockC && lastInserted && SameThread(threads[c], *lastInserted)) {
-                stitches[index].stitchType = EmbStitchType::Stitch;
+                joinsAtIndex = true;
                 rest = c + 1;
             }
         } else if (hasBlockC && lastInserted && !SameThread(*lastInserted, threads[c])) {
@@ -134,17 +141,28 @@ bool InsertDesignAtIndex2(Qh4::IEmbSubDesign& target, std::pair<uint32_t, uint32
     }
 
     const size_t count = copied.size();
-    Qh4::CEmbSubDesign built;
-    built.threads = std::move(newThreads);
-    built.stitches.reserve(stitches.size() + count);
-    built.stitches.insert(built.stitches.end(), std::make_move_iterator(stitches.begin()),
-                          std::make_move_iterator(stitches.begin() + ptrdiff_t(index)));
-    built.stitches.insert(built.stitches.end(), std::make_move_iterator(copied.begin()),
-                          std::make_move_iterator(copied.end()));
-    built.stitches.insert(built.stitches.end(), std::make_move_iterator(stitches.begin() + ptrdiff_t(index)),
-                          std::make_move_iterator(stitches.end()));
-    MoveCommandsOntoPreviousStitch(built.stitches);
-    ReplaceStitchesAndColours(target, std::move(built));
+    if (plain) {
+        stitches.insert(stitches.begin() + ptrdiff_t(index), std::make_move_iterator(copied.begin()),
+                        std::make_move_iterator(copied.end()));
+        if (joinsAtIndex)
+            stitches[index + count].stitchType = EmbStitchType::Stitch;
+        MoveCommandsOntoPreviousStitch(stitches);
+        plain->threads = std::move(newThreads);
+    } else {
+        if (joinsAtIndex)
+            stitches[index].stitchType = EmbStitchType::Stitch;
+        Qh4::CEmbSubDesign built;
+        built.threads = std::move(newThreads);
+        built.stitches.reserve(stitches.size() + count);
+        built.stitches.insert(built.stitches.end(), std::make_move_iterator(stitches.begin()),
+                              std::make_move_iterator(stitches.begin() + ptrdiff_t(index)));
+        built.stitches.insert(built.stitches.end(), std::make_move_iterator(copied.begin()),
+                              std::make_move_iterator(copied.end()));
+        built.stitches.insert(built.stitches.end(), std::make_move_iterator(stitches.begin() + ptrdiff_t(index)),
+                              std::make_move_iterator(stitches.end()));
+        MoveCommandsOntoPreviousStitch(built.stitches);
+        ReplaceStitchesAndColours(target, std::move(built));
+    }
     colourVisibility = std::move(newVisibility);
 
     // The range grows by the inserted stitches; it never ends past the last stitch (an

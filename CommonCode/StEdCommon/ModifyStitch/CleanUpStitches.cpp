@@ -22,22 +22,56 @@ namespace {
 // A piece shorter than the maximum by less than this share of it is not cut off on its own.
 constexpr double kBreakUpRemainderShare = 0.05;
 constexpr double kBreakUpRemainderFold = 1.5;
+// A stitch whose squared length is below this share of the squared maximum is shorter
+// than the maximum however its length rounds (the margin is far above rounding).
+constexpr double kBreakUpSurelyShorterShare = 0.999999;
 
 // The points a stitch from `from` to `to` is broken at, in sewing order. A point on the
 // stitch itself (a whole multiple of the maximum) would be a second needle point there.
-void BreakUpPoints(const CommonTypes::PointI& from, const CommonTypes::PointI& to, double maximum,
+// False, with no points, when there would be more than `room`.
+bool BreakUpPoints(const CommonTypes::PointI& from, const CommonTypes::PointI& to, double maximum, size_t room,
                    std::vector<CommonTypes::PointI>& points)
 {
     points.clear();
     const double dx = double(to.x) - double(from.x);
     const double dy = double(to.y) - double(from.y);
-    const double len = std::sqrt(dx * dx + dy * dy) / maximum;
-    const double frac = len - std::floor(len);
+    const double squared = dx * dx + dy * dy;
+    // Below 1 (the length over the maximum) n <= len < 1 gives no point.
+    if (squared < kBreakUpSurelyShorterShare * maximum * maximum)
+        return true;
+    const double len = std::sqrt(squared) / maximum;
+    if (len < 1.0)
+        return true;
+    const double wholeLen = std::floor(len);
+    const double frac = len - wholeLen;
     const double n = frac < kBreakUpRemainderShare ? len - kBreakUpRemainderFold * frac : len;
-    for (int k = 1; double(k) <= std::floor(n) + 0.1 && double(k) < n; ++k) {
+    const double whole = n == len ? wholeLen : std::floor(n);
+    // k runs over 1 <= k <= floor(n), k < n.
+    const double count = n < 1.0 ? 0.0 : whole == n ? n - 1.0 : whole;
+    if (count > double(room))
+        return false;
+    for (int k = 1; double(k) <= whole + 0.1 && double(k) < n; ++k) {
         const double t = double(k) / n;
         points.push_back({RoundHalfAwayFromZero(double(from.x) + t * dx), RoundHalfAwayFromZero(double(from.y) + t * dy)});
     }
+    return true;
+}
+
+// Leaves a break-up's run operation when the design would grow past the limit.
+struct BreakUpPastTheLimit {};
+
+// Appends a piece of `s` standing at p: an ordinary sewn stitch with the rest of s's
+// data. Built where it lands (s may be an element of `into` with room reserved).
+void AppendBreakUpPiece(std::vector<CEmbStitch>& into, const CEmbStitch& s, const CommonTypes::PointI& p)
+{
+    if (!s.stitchData) {
+        into.emplace_back(p, EmbStitchType::Stitch, s.selected, true);
+        return;
+    }
+    CEmbStitch& c = into.emplace_back(s);
+    c.stitchType = EmbStitchType::Stitch;
+    c.visible = true;
+    c.pt = p;
 }
 
 bool IsSewnPlain(const CEmbStitch& s)
@@ -69,16 +103,22 @@ int32_t CountVisibleTrims(const CZudizoRuzodeDesign& design)
 }
 
 // Each end moves down by the stitches removed before it (the last end also by itself),
-// so that the range still ends on the stitches it showed. removed: ascending.
-void ShiftCleanUpDrawRange(CZudizoRuzodeDesign& design, const std::vector<unsigned>& removed)
+// so that the range still ends on the stitches it showed.
+void ShiftCleanUpDrawRange(CZudizoRuzodeDesign& design, size_t removedBeforeFirst, size_t removedUpToLast)
 {
     auto& [first, last] = design.drawRange;
-    const auto beforeFirst = std::lower_bound(removed.begin(), removed.end(), first) - removed.begin();
-    const auto upToLast = std::upper_bound(removed.begin(), removed.end(), last) - removed.begin();
-    const uint32_t newFirst = first - uint32_t(beforeFirst);
-    const int64_t newLast = int64_t(last) - int64_t(upToLast);
+    const uint32_t newFirst = first - uint32_t(removedBeforeFirst);
+    const int64_t newLast = int64_t(last) - int64_t(removedUpToLast);
     first = newFirst;
     last = uint32_t(std::max<int64_t>(newLast, newFirst));
+}
+
+// removed: ascending.
+void ShiftCleanUpDrawRange(CZudizoRuzodeDesign& design, const std::vector<unsigned>& removed)
+{
+    const auto [first, last] = design.drawRange;
+    ShiftCleanUpDrawRange(design, size_t(std::lower_bound(removed.begin(), removed.end(), first) - removed.begin()),
+                          size_t(std::upper_bound(removed.begin(), removed.end(), last) - removed.begin()));
 }
 
 } // namespace
@@ -90,62 +130,56 @@ void BreakUpStitches(CZudizoRuzodeDesign& design, int32_t maximum, bool sewnOnly
     const double max = double(maximum);
     const size_t total = design.subDesign->GetStitchCount();
     size_t grown = 0;
-    bool overLimit = false;
-    // Kept to put back when the design would grow past the limit.
-    Qh4::CEmbSubDesign saved;
-    saved.stitches = StEdAlgorithms::CopyStitches(*design.subDesign);
-    Qh4::StitchAlgorithms::GrabColours(*design.subDesign, std::back_inserter(saved.threads));
-    const auto savedRange = design.drawRange;
-    StEdAlgorithms::ProcessVisibleStitches(design, [&](std::vector<CEmbStitch>& run, bool) {
-        if (run.size() < 2 || overLimit)
-            return;
-        std::vector<CEmbStitch> out;
-        out.reserve(run.size());
-        out.push_back(std::move(run[0]));
-        std::vector<CommonTypes::PointI> points;
-        // Stitches still to examine, the next one last; inserted points are examined too.
-        std::vector<CEmbStitch> pending;
-        for (size_t i = 1; i < run.size() && !overLimit; ++i) {
-            pending.push_back(std::move(run[i]));
-            while (!pending.empty()) {
-                CEmbStitch s = std::move(pending.back());
-                pending.pop_back();
-                if (s.stitchType == EmbStitchType::Stitch && (!sewnOnly || s.visible))
-                    BreakUpPoints(out.back().pt, s.pt, max, points);
-                else
-                    points.clear();
-                if (points.empty()) {
-                    out.push_back(std::move(s));
-                    continue;
+    // Kept from run to run: the runs' lists take turns with these.
+    std::vector<CEmbStitch> out;
+    std::vector<CommonTypes::PointI> points;
+    // Stitches still to examine, the next one last; inserted points are examined too.
+    std::vector<CEmbStitch> pending;
+    try {
+        StEdAlgorithms::ProcessVisibleStitches(design, [&](std::vector<CEmbStitch>& run, bool) {
+            if (run.size() < 2)
+                return;
+            out.clear();
+            out.reserve(run.size() + run.size() / 4);
+            out.push_back(std::move(run[0]));
+            for (size_t i = 1; i < run.size(); ++i) {
+                // s is examined against the last stitch out; after a break, the first piece
+                // is out and the other pieces and s wait their turn (the next one last).
+                CEmbStitch s = std::move(run[i]);
+                for (;;) {
+                    const size_t room = kMaxBrokenUpStitches - std::min(kMaxBrokenUpStitches, total + grown);
+                    if (s.stitchType == EmbStitchType::Stitch && (!sewnOnly || s.visible)) {
+                        if (!BreakUpPoints(out.back().pt, s.pt, max, room, points))
+                            throw BreakUpPastTheLimit{};
+                    } else {
+                        points.clear();
+                    }
+                    if (points.empty()) {
+                        out.push_back(std::move(s));
+                        if (pending.empty())
+                            break;
+                        s = std::move(pending.back());
+                        pending.pop_back();
+                        continue;
+                    }
+                    grown += points.size();
+                    AppendBreakUpPiece(out, s, points[0]);
+                    if (points.size() == 1)
+                        continue; // s is next
+                    pending.reserve(pending.size() + points.size());
+                    const size_t at = pending.size();
+                    pending.push_back(std::move(s));
+                    for (size_t k = points.size(); k-- > 1;)
+                        AppendBreakUpPiece(pending, pending[at], points[k]);
+                    s = std::move(pending.back()); // the second piece
+                    pending.pop_back();
                 }
-                grown += points.size();
-                if (total + grown > kMaxBrokenUpStitches) {
-                    overLimit = true;
-                    return;
-                }
-                auto piece = [&](const CommonTypes::PointI& p) {
-                    CEmbStitch c(s);
-                    c.stitchType = EmbStitchType::Stitch;
-                    c.visible = true;
-                    c.pt = p;
-                    return c;
-                };
-                // The first point stands where the scan already was; the rest and the stitch are examined again.
-                CEmbStitch firstPiece = piece(points[0]);
-                std::vector<CEmbStitch> again;
-                for (size_t k = points.size(); k-- > 1;)
-                    again.push_back(piece(points[k]));
-                pending.push_back(std::move(s));
-                for (CEmbStitch& p : again)
-                    pending.push_back(std::move(p));
-                out.push_back(std::move(firstPiece));
             }
-        }
-        run = std::move(out);
-    });
-    if (overLimit) {
-        StEdAlgorithms::ReplaceStitchesAndColours(*design.subDesign, std::move(saved));
-        design.drawRange = savedRange;
+            run.swap(out);
+        });
+    } catch (const BreakUpPastTheLimit&) {
+        // The design stays as it was.
+        design.canObjectsOutOfDate = true;
     }
 }
 
@@ -198,8 +232,10 @@ int32_t AutoAddTrimInDesign(CZudizoRuzodeDesign& design)
     if (!design.subDesign)
         return 0;
     const int32_t before = CountVisibleTrims(design);
-    StEdAlgorithms::ProcessVisibleStitches(design, [](std::vector<CEmbStitch>& run, bool jumpToNextBlock) {
-        std::vector<CEmbStitch> out;
+    // Kept from run to run: the runs' lists take turns with it.
+    std::vector<CEmbStitch> out;
+    StEdAlgorithms::ProcessVisibleStitches(design, [&out](std::vector<CEmbStitch>& run, bool jumpToNextBlock) {
+        out.clear();
         out.reserve(run.size() + run.size() / 8);
         for (size_t i = 0; i < run.size(); ++i) {
             if (i > 0 && !run[i].visible && IsSewnPlain(run[i - 1]))
@@ -208,7 +244,7 @@ int32_t AutoAddTrimInDesign(CZudizoRuzodeDesign& design)
         }
         if (jumpToNextBlock && !out.empty() && IsSewnPlain(out.back()))
             out.push_back(AsTrim(out.back()));
-        run = std::move(out);
+        run.swap(out);
     });
     return CountVisibleTrims(design) - before;
 }
@@ -236,7 +272,13 @@ int32_t StitchOptimizerWithSensitivity(StitchEditing::CZudizoRuzodeDesign& desig
     if (!design.subDesign)
         return 0;
     Qh4::IEmbSubDesign& sub = *design.subDesign;
-    std::vector<Qh4::CEmbStitch> source = CopyStitches(sub);
+    // A plain sub-design is read where it stands and closed up with moves; any other is
+    // read into a copy and rebuilt.
+    auto* plain = dynamic_cast<Qh4::CEmbSubDesign*>(&sub);
+    std::vector<Qh4::CEmbStitch> copy;
+    if (!plain)
+        copy = CopyStitches(sub);
+    std::vector<Qh4::CEmbStitch>& source = plain ? plain->stitches : copy;
     const size_t n = source.size();
     if (n == 0)
         return 0;
@@ -265,19 +307,32 @@ int32_t StitchOptimizerWithSensitivity(StitchEditing::CZudizoRuzodeDesign& desig
     if (removedCount == 0)
         return 0;
 
-    Qh4::CEmbSubDesign built;
-    Qh4::StitchAlgorithms::GrabColours(sub, std::back_inserter(built.threads));
-    built.stitches.reserve(n - removedCount);
-    std::vector<unsigned> removed;
-    removed.reserve(removedCount);
-    for (size_t i = 0; i < n; ++i) {
-        if (keep[i])
-            built.stitches.push_back(std::move(source[i]));
-        else
-            removed.push_back(unsigned(i));
+    size_t beforeFirst = 0, upToLast = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!keep[i]) {
+            beforeFirst += i < design.drawRange.first;
+            upToLast += i <= design.drawRange.second;
+        }
+    if (plain) {
+        // Only ordinary stitches go, so the threads stay as they are.
+        size_t w = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (keep[i]) {
+                if (w != i)
+                    source[w] = std::move(source[i]);
+                ++w;
+            }
+        source.resize(w);
+    } else {
+        Qh4::CEmbSubDesign built;
+        Qh4::StitchAlgorithms::GrabColours(sub, std::back_inserter(built.threads));
+        built.stitches.reserve(n - removedCount);
+        for (size_t i = 0; i < n; ++i)
+            if (keep[i])
+                built.stitches.push_back(std::move(source[i]));
+        ReplaceStitchesAndColours(sub, std::move(built));
     }
-    ReplaceStitchesAndColours(sub, std::move(built));
-    StitchEditing::ShiftCleanUpDrawRange(design, removed);
+    StitchEditing::ShiftCleanUpDrawRange(design, beforeFirst, upToLast);
     design.canObjectsOutOfDate = true;
     return int32_t(removedCount);
 }

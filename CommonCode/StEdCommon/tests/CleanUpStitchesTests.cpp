@@ -94,6 +94,21 @@ TEST(BreakUpStitches, LeavesCommandsJumpsHiddenBlocksAndBadMaximaAlone)
     BreakUpStitches(empty, 40, true);
 }
 
+TEST(BreakUpStitches, AStitchThatWouldGrowTheDesignPastTheLimitLeavesItAsItWas)
+{
+    // Broken at 1, the last stitch alone would give billions of points (or just past the
+    // limit): nothing is made of them, and the stitches broken before it are undone too.
+    for (const PointI to : {PointI{2000000000, 2000000000}, PointI{int32_t(kMaxBrokenUpStitches) + 10, 0}}) {
+        auto d = DesignBuilder().Colour(1).Stitch(100, 0).Stitch(0, 0).Stitch(to.x, to.y).Design();
+        const auto before = Positions(d);
+        const auto range = d.drawRange;
+        BreakUpStitches(d, 1, true);
+        EXPECT_EQ(Positions(d), before);
+        EXPECT_EQ(d.drawRange, range);
+        EXPECT_EQ(Sub(d).threads.size(), 1u);
+    }
+}
+
 // A colour change, a lead-in to (100, 0) and a zigzag column of nearly level stitches.
 CZudizoRuzodeDesign CleanUpZigzagColumn()
 {

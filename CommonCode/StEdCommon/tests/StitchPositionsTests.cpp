@@ -1,13 +1,17 @@
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
+#include "Qh4Values/EmbThread.h"
 #include "StEdCommon/Algorithms/ColourLayers.h"
 #include "StEdCommon/tests/StEdTestDesigns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace QorSoftware::StEdTests {
 namespace {
@@ -171,6 +175,171 @@ TEST(ProcessVisibleStitches, AFailingOperationLeavesTheDesignAsItWas)
     EXPECT_EQ(Sub(d).threads.size(), 2u);
     EXPECT_EQ(d.drawRange, (std::pair<uint32_t, uint32_t>{0, 11}));
     EXPECT_FALSE(d.canObjectsOutOfDate);
+}
+
+// The rebuild as first written: a copy of the stitches, a new list built around the
+// runs and swapped in. The kept form builds its list from the design itself.
+void ReferenceProcessVisibleStitches(CZudizoRuzodeDesign& design, const VisibleRunOperation& operation)
+{
+    if (!design.subDesign)
+        return;
+    Qh4::IEmbSubDesign& sub = *design.subDesign;
+    const size_t n = sub.GetStitchCount();
+    if (n == 0 || sub.GetColourCount() == 0 ||
+        std::find(design.colourVisibility.begin(), design.colourVisibility.end(), true) ==
+            design.colourVisibility.end())
+        return;
+    std::vector<CEmbStitch> source = CopyStitches(sub);
+    std::vector<CEmbThread> threads;
+    for (size_t k = 0; k < sub.GetColourCount(); ++k)
+        threads.push_back(sub.GetColour(k));
+    const uint32_t first = design.drawRange.first, last = design.drawRange.second;
+    CEmbSubDesign built;
+    size_t ordinal = 0;
+    const CEmbThread defaultThread;
+    const CEmbThread* blockThread = &defaultThread;
+    auto append = [&](CEmbStitch&& st) {
+        if (IsColourChange(st))
+            built.threads.push_back(*blockThread);
+        built.stitches.push_back(std::move(st));
+    };
+    int64_t netChange = 0;
+    uint32_t block = 0;
+    for (size_t s = 0; s < n; ++block) {
+        size_t e = s + 1;
+        while (e < n && !IsColourChange(source[e]))
+            ++e;
+        const bool headIsChange = IsColourChange(source[s]);
+        blockThread = headIsChange && ordinal < threads.size() ? &threads[ordinal] : &defaultThread;
+        const bool cutwork = headIsChange && Qh4::HasThreadCutworkNeedle(*blockThread, nullptr);
+        const bool processed = headIsChange && block < design.colourVisibility.size() &&
+                               design.colourVisibility[block] && s < last && !cutwork;
+        const size_t runStart = std::max<size_t>(s, first), runEnd = std::min<size_t>(e, size_t(last) + 1);
+        if (!processed || runStart >= runEnd) {
+            for (size_t i = s; i < e; ++i)
+                append(std::move(source[i]));
+        } else {
+            for (size_t i = s; i < runStart; ++i)
+                append(std::move(source[i]));
+            std::vector<CEmbStitch> run(std::make_move_iterator(source.begin() + ptrdiff_t(runStart)),
+                                        std::make_move_iterator(source.begin() + ptrdiff_t(runEnd)));
+            const bool nextVisible = block + 1 < design.colourVisibility.size() && design.colourVisibility[block + 1];
+            const bool jump = runEnd == e && e < n && e <= last && nextVisible && !source[e].visible;
+            const size_t before = run.size();
+            operation(run, jump);
+            netChange += int64_t(run.size()) - int64_t(before);
+            for (CEmbStitch& r : run)
+                append(std::move(r));
+            for (size_t i = runEnd; i < e; ++i)
+                append(std::move(source[i]));
+        }
+        if (headIsChange)
+            ++ordinal;
+        s = e;
+    }
+    for (size_t k = built.threads.size(); k < threads.size(); ++k)
+        built.threads.push_back(threads[k]);
+    ReplaceStitchesAndColours(sub, std::move(built));
+    if (netChange != 0)
+        design.drawRange.second = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.second) + netChange));
+    design.canObjectsOutOfDate = true;
+}
+
+// Everything of a design a run operation can change, as text.
+std::string DesignAsText(const CZudizoRuzodeDesign& d)
+{
+    std::string out = std::to_string(d.drawRange.first) + "-" + std::to_string(d.drawRange.second) +
+                      (d.canObjectsOutOfDate ? " changed\n" : "\n");
+    for (const CEmbStitch& st : Sub(d).stitches) {
+        const auto* stop = dynamic_cast<const Qh4::StopData*>(st.GetEmbStitchData());
+        out += std::to_string(st.pt.x) + "," + std::to_string(st.pt.y) + " " + std::to_string(int(st.stitchType)) +
+               (st.selected ? "s" : "") + (st.visible ? "v" : "") + (stop ? " [" + stop->text + "]" : "") + "\n";
+    }
+    for (const CEmbThread& t : Sub(d).threads)
+        out += t.manufacturerName + "/" + t.serialNumber + "/" + t.nickName + "\n";
+    return out;
+}
+
+TEST(ProcessVisibleStitches, RebuildsAsTheCopyAndSwapFormDid)
+{
+    uint32_t seed = 7;
+    auto random = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        DesignBuilder b;
+        if (random(4) == 0) // stitches before the first colour change
+            b.Stitch(1, 1).Stitch(2, 2, false);
+        const uint32_t blocks = 1 + random(5);
+        for (uint32_t k = 0; k < blocks; ++k) {
+            if (random(6) == 0) {
+                CEmbThread cutwork = Thread(int(k));
+                cutwork.manufacturerName = "Cutwork";
+                b.Colour(cutwork, {int(k), 0});
+            } else {
+                b.Colour(int(k) + 1, {int(k), 0});
+            }
+            const uint32_t count = random(12);
+            for (uint32_t i = 0; i < count; ++i) {
+                if (random(7) == 0)
+                    b.Command(random(2) ? EmbStitchType::Trim : EmbStitchType::Stop, int(i), int(k));
+                else
+                    b.Stitch(int(i * 10), int(k * 10), random(5) != 0);
+            }
+        }
+        auto d = b.Design();
+        auto& sub = Sub(d);
+        for (size_t i = 0; i < sub.stitches.size(); ++i)
+            if (random(9) == 0)
+                sub.stitches[i].stitchData = std::make_unique<Qh4::StopData>("data " + std::to_string(i));
+        if (random(8) == 0 && !sub.threads.empty())
+            sub.threads.pop_back(); // a colour change without its thread
+        if (random(8) == 0)
+            sub.threads.push_back(Thread(9)); // a thread without its colour change
+        d.colourVisibility.clear();
+        const uint32_t flags = random(blocks + 3);
+        for (uint32_t k = 0; k < flags; ++k)
+            d.colourVisibility.push_back(random(3) != 0);
+        const uint32_t n = uint32_t(sub.stitches.size());
+        d.drawRange.first = random(n + 2);
+        d.drawRange.second = d.drawRange.first + random(n + 2);
+        d.canObjectsOutOfDate = false;
+
+        // Grow, shrink, move, open a colour change, empty: chosen from the run itself.
+        const int kind = int(random(5));
+        std::vector<std::pair<size_t, bool>> calls;
+        const VisibleRunOperation operation = [&calls, kind](std::vector<CEmbStitch>& run, bool jump) {
+            calls.emplace_back(run.size(), jump);
+            std::vector<CEmbStitch> out;
+            for (size_t i = 0; i < run.size(); ++i) {
+                CEmbStitch& st = run[i];
+                if (kind == 1 && i % 2 == 1)
+                    continue;
+                if (kind == 2)
+                    st.pt.x += int(i) + (jump ? 100 : 0);
+                out.push_back(std::move(st));
+                if (kind == 0 && i % 3 == 0)
+                    out.emplace_back(PointI{-int(i), 5}, EmbStitchType::Stitch, true, jump);
+                if (kind == 3 && i == 1)
+                    out.emplace_back(PointI{7, 7}, EmbStitchType::ColourChange, false, true);
+            }
+            if (kind != 4)
+                run = std::move(out);
+            else
+                run.clear();
+        };
+        auto expected = CZudizoRuzodeDesign(std::unique_ptr<Qh4::IEmbSubDesign>(sub.Clone()));
+        expected.colourVisibility = d.colourVisibility;
+        expected.drawRange = d.drawRange;
+        expected.canObjectsOutOfDate = false;
+        ReferenceProcessVisibleStitches(expected, operation);
+        const auto expectedCalls = calls;
+        calls.clear();
+        ProcessVisibleStitches(d, operation);
+        ASSERT_EQ(DesignAsText(d), DesignAsText(expected)) << "round " << round;
+        EXPECT_EQ(calls, expectedCalls) << "round " << round;
+    }
 }
 
 TEST(DeleteUnusedColourLayers, EmptyBlocksGoWithTheirEntries)

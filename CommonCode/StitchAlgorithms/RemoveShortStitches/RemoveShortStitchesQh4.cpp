@@ -37,6 +37,43 @@ double CRemoveShortStitchesQh4::Score(const float& px, const float& py, const fl
     return ShortSegmentTerm(b, theta, m_angle, m_minLength) + ShortSegmentTerm(a, theta, m_angle, m_minLength);
 }
 
+namespace {
+
+// Below this in magnitude an int coordinate, and the difference of two, is exact as a float.
+constexpr int32_t kShortStitchExactFloat = 1 << 23;
+
+bool ExactAsFloat(const CommonTypes::PointI& p)
+{
+    return p.x > -kShortStitchExactFloat && p.x < kShortStitchExactFloat && p.y > -kShortStitchExactFloat &&
+           p.y < kShortStitchExactFloat;
+}
+
+// DistanceBetween2Points of the points' float values: x in double, y squared in float.
+double ExactFloatDistance(const CommonTypes::PointI& a, const CommonTypes::PointI& b)
+{
+    const double dx = double(a.x - b.x);
+    const float dy = float(a.y - b.y);
+    return std::sqrt(dx * dx + double(dy * dy));
+}
+
+} // namespace
+
+double CRemoveShortStitchesQh4::ScorePoints(const CommonTypes::PointI& p, const CommonTypes::PointI& c,
+                                            const CommonTypes::PointI& n) const
+{
+    if (!(ExactAsFloat(p) && ExactAsFloat(c) && ExactAsFloat(n)))
+        return Score(float(p.x), float(p.y), float(c.x), float(c.y), float(n.x), float(n.y));
+    const double a = ExactFloatDistance(p, c);
+    const double b = ExactFloatDistance(c, n);
+    if (a == 0.0 || b == 0.0)
+        return -1.0;
+    if (a > double(m_minLength) && b > double(m_minLength))
+        return 0.0;
+    // Rounding the float values gives the points back.
+    const double theta = Maths::GetInternalAngleAtMidPoint(p, c, n);
+    return ShortSegmentTerm(b, theta, m_angle, m_minLength) + ShortSegmentTerm(a, theta, m_angle, m_minLength);
+}
+
 double CRemoveShortStitchesQh4::GetScoreFromCurrentPosition(const std::vector<CEmbStitch>& block, int index) const
 {
     if (index <= 0 || size_t(index) + 1 >= block.size())
@@ -49,12 +86,8 @@ double CRemoveShortStitchesQh4::GetScoreFromCurrentPosition(const std::vector<CE
 
 void CRemoveShortStitchesQh4::RemoveShortStitchesInBlock(std::vector<CEmbStitch>& block) const
 {
-    const auto keep = ThinBlock(block.size(), [&](size_t p, size_t c, size_t n) {
-        const auto& a = block[p].pt;
-        const auto& b = block[c].pt;
-        const auto& d = block[n].pt;
-        return Score(float(a.x), float(a.y), float(b.x), float(b.y), float(d.x), float(d.y));
-    });
+    const auto keep = ThinBlock(block.size(),
+                                [&](size_t p, size_t c, size_t n) { return ScorePoints(block[p].pt, block[c].pt, block[n].pt); });
     size_t w = 0;
     for (size_t k = 0; k < block.size(); ++k)
         if (keep[k] != 0) {
@@ -98,8 +131,7 @@ size_t CRemoveShortStitchesQh4::MarkRemovals(const CEmbStitch* stitches, size_t 
             ++k;
         const CEmbStitch* block = stitches + a;
         const auto flags = ThinBlock(k - a, [&](size_t p, size_t c, size_t q) {
-            return Score(float(block[p].pt.x), float(block[p].pt.y), float(block[c].pt.x), float(block[c].pt.y),
-                         float(block[q].pt.x), float(block[q].pt.y));
+            return ScorePoints(block[p].pt, block[c].pt, block[q].pt);
         });
         for (size_t j = 0; j < flags.size(); ++j)
             if (flags[j] == 0) {

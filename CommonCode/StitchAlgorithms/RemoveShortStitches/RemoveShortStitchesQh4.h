@@ -34,6 +34,9 @@ public:
     double GetScoreFromCurrentPosition(const std::vector<Qh4::CEmbStitch>& block, int index) const;
     double Score(const float& px, const float& py, const float& cx, const float& cy, const float& nx,
                  const float& ny) const;
+    // What Score gives for the points' float values, without the round trip through
+    // float where that is exact.
+    double ScorePoints(const CommonTypes::PointI& p, const CommonTypes::PointI& c, const CommonTypes::PointI& n) const;
 
     int32_t m_minLength = 8;
     double m_angle = 160.0;

@@ -3,8 +3,10 @@
 // segment lengths and the angle it makes, and the walk that removes the best-scoring
 // stitch of each run of scoring stitches until none scores.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,6 +125,9 @@ private:
     std::vector<Node> m_nodes;
 };
 
+// Look-aheads reaching further than this many positions are answered by the score tree.
+inline constexpr size_t kShortStitchScanLimit = 128;
+
 // Removes stitches from a block of n stitches; score(prev, current, next) gives the
 // score of `current` between its present neighbours (0 none, -1 a zero-length segment).
 // Returns one keep flag per stitch. The first and last stitch always stay.
@@ -132,13 +137,23 @@ private:
 // (the last stitch always does), taking a higher score, earliest first, or the first -1,
 // which wins at once. The candidate goes; the walk goes on at the stitch before i when i
 // went, else at i again.
+//
+// A look-ahead within the scan limit is answered from two kept scans that the walk's
+// changes only shorten: from the look-ahead's start, the best so far at each position;
+// back from its stop, the highest score of every suffix, its first position and the
+// first -1 there. The walk changes scores only beside the stitch it removes, so mostly
+// only those few positions between the two are scanned again. scanLimit decides only
+// how a look-ahead is answered, never the answer.
 template <class ScoreFn>
-std::vector<uint8_t> ThinBlock(size_t n, const ScoreFn& score)
+std::vector<uint8_t> ThinBlock(size_t n, const ScoreFn& score, size_t scanLimit = kShortStitchScanLimit)
 {
     std::vector<uint8_t> keep(n, 1);
     if (n < 3)
         return keep;
     std::vector<uint32_t> next(n), prev(n);
+    // One score per position; a removed position reads as kRemoved, below every score.
+    constexpr double kRemoved = -std::numeric_limits<double>::infinity();
+    constexpr size_t npos = CShortStitchScoreTree::npos;
     std::vector<double> scores(n, 0.0);
     bool anyScore = false;
     for (size_t k = 0; k < n; ++k) {
@@ -151,52 +166,129 @@ std::vector<uint8_t> ThinBlock(size_t n, const ScoreFn& score)
     }
     if (!anyScore)
         return keep;
-    // Look-aheads over short runs scan; the first long one builds the tree, which is
-    // then kept up to date.
-    constexpr size_t kScanLimit = 32;
-    std::unique_ptr<CShortStitchScoreTree> tree;
     const size_t first = 0, last = n - 1;
+
+    // Both kept scans span at most the scan limit, so they live in rings of positions.
+    const size_t ring = std::bit_ceil(std::min(scanLimit, n) + 2);
+    auto at = [&](size_t k) { return k & (ring - 1); };
+    // The stretch [from, stop): stop scores 0 and no position in it does; for each k in
+    // it the highest score of [k, stop), its first position and the first -1 there.
+    std::vector<double> suffixHigh(ring);
+    std::vector<uint32_t> suffixAt(ring), suffixMinusOne(ring);
+    size_t stretchFrom = npos, stretchStop = npos;
+    // The look-ahead from stitch prefixOf: at each k in [prefixOf + 1, prefixEnd] the best
+    // score and its candidate over the positions before k (none of them 0 or -1).
+    std::vector<double> prefixBest(ring);
+    std::vector<uint32_t> prefixCandidate(ring);
+    size_t prefixOf = npos, prefixEnd = 0;
+    // The tree is built at the first look-ahead past the scan limit and brought up to
+    // date from the positions changed since, only when it is asked.
+    std::unique_ptr<CShortStitchScoreTree> tree;
+    std::vector<uint32_t> changed;
+    size_t treeStop = 0; // the last stop the tree found: look-aheads before it go to the tree
+    auto changedScore = [&](size_t k) {
+        if (tree)
+            changed.push_back(uint32_t(k));
+        if (k == prefixOf)
+            prefixOf = npos;
+        else if (prefixOf != npos && k > prefixOf && k < prefixEnd)
+            prefixEnd = k;
+        if (stretchStop == npos || k > stretchStop)
+            return;
+        if (k == stretchStop)
+            stretchFrom = stretchStop = npos;
+        else if (k >= stretchFrom)
+            stretchFrom = k + 1;
+    };
     auto rescore = [&](size_t k) {
         if (k == first || k == last)
             return;
         scores[k] = score(prev[k], k, next[k]);
-        if (tree)
-            tree->Set(k, scores[k]);
+        changedScore(k);
+    };
+    // Makes [from, the first 0 after it) the stretch; false when that lies past the limit.
+    auto buildStretch = [&](size_t from) {
+        size_t stop = from;
+        const size_t end = scanLimit < n - from ? from + scanLimit : n;
+        while (stop < end && scores[stop] != 0.0)
+            ++stop;
+        if (stop == end)
+            return false; // the last stitch scores 0, so the stop lies further on
+        double high = kRemoved;
+        uint32_t highAt = uint32_t(npos), minusOne = uint32_t(npos);
+        for (size_t k = stop; k-- > from;) {
+            const double v = scores[k];
+            if (v == -1.0)
+                minusOne = uint32_t(k);
+            if (v >= high) {
+                high = v;
+                highAt = uint32_t(k);
+            }
+            suffixHigh[at(k)] = high;
+            suffixAt[at(k)] = highAt;
+            suffixMinusOne[at(k)] = minusOne;
+        }
+        stretchFrom = from;
+        stretchStop = stop;
+        return true;
     };
     auto lookAhead = [&](size_t i, double s) {
-        if (!tree) {
-            size_t candidate = i;
-            double best = s;
-            size_t steps = 0;
-            bool limited = false;
-            for (size_t j = next[i]; j != last; j = next[j]) {
-                if (++steps > kScanLimit) {
-                    limited = true;
-                    break;
-                }
+        const size_t from = i + 1;
+        if (prefixOf != i) {
+            prefixOf = i;
+            prefixEnd = from;
+            prefixBest[at(from)] = s;
+            prefixCandidate[at(from)] = uint32_t(i);
+        }
+        size_t j = prefixEnd;
+        // The scan from the start reaches no further than the limit.
+        const bool reaches =
+            stretchStop != npos && j <= stretchStop && std::max(j, stretchFrom) - from <= scanLimit;
+        if (i >= treeStop && (reaches || (j - from <= scanLimit && buildStretch(j)))) {
+            double best = prefixBest[at(j)];
+            size_t candidate = prefixCandidate[at(j)];
+            // The positions between the two scans one by one, then the stretch at once.
+            for (; j < stretchFrom; ++j) {
                 const double sj = scores[j];
-                if (sj == 0.0)
-                    return candidate;
-                if (sj > best || sj == -1.0) {
+                if (sj == 0.0 || sj == -1.0)
+                    break;
+                if (sj > best) {
                     candidate = j;
                     best = sj;
                 }
-                if (best == -1.0)
-                    return candidate;
+                prefixBest[at(j + 1)] = best;
+                prefixCandidate[at(j + 1)] = uint32_t(candidate);
             }
-            if (!limited)
+            prefixEnd = j;
+            if (j < stretchFrom)
+                return scores[j] == 0.0 ? candidate : j;
+            if (j == stretchStop)
                 return candidate;
-            std::vector<double> present(scores);
-            for (size_t k = 0; k < n; ++k)
-                if (keep[k] == 0)
-                    present[k] = CShortStitchScoreTree::kAbsent;
-            tree = std::make_unique<CShortStitchScoreTree>(present);
+            if (suffixMinusOne[at(j)] != uint32_t(npos))
+                return size_t(suffixMinusOne[at(j)]);
+            return suffixHigh[at(j)] > best ? size_t(suffixAt[at(j)]) : candidate;
         }
-        const size_t stop = tree->FirstZero(i + 1);
-        const size_t minusOne = tree->FirstMinusOne(i + 1);
+        if (!tree) {
+            std::vector<double> present(scores);
+            for (double& v : present)
+                if (v == kRemoved)
+                    v = CShortStitchScoreTree::kAbsent;
+            tree = std::make_unique<CShortStitchScoreTree>(present);
+        } else {
+            for (const uint32_t k : changed) {
+                if (keep[k] == 0)
+                    tree->Remove(k);
+                else
+                    tree->Set(k, scores[k]);
+            }
+        }
+        changed.clear();
+        const size_t stop = tree->FirstZero(from);
+        treeStop = stop;
+        const size_t minusOne = tree->FirstMinusOne(from);
         if (minusOne < stop)
             return minusOne;
-        const auto [high, at] = tree->Max(i + 1, stop);
+        const auto [high, at] = tree->Max(from, stop);
         return high > s ? at : i;
     };
     size_t i = next[first];
@@ -208,8 +300,8 @@ std::vector<uint8_t> ThinBlock(size_t n, const ScoreFn& score)
         }
         const size_t candidate = s > 0.0 ? lookAhead(i, s) : i;
         keep[candidate] = 0;
-        if (tree)
-            tree->Remove(candidate);
+        scores[candidate] = kRemoved;
+        changedScore(candidate);
         const size_t p = prev[candidate], q = next[candidate];
         next[p] = uint32_t(q);
         prev[q] = uint32_t(p);

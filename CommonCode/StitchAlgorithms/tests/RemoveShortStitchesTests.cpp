@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace StitchAlgorithmsTest;
@@ -288,5 +291,86 @@ TEST(ShortStitchRemoval, LongRunsGiveWhatThePlainScanGives)
         const CRemoveShortStitchesQh4 w(140 + 10 * (round % 3), 8 + round);
         w.RemoveShortStitches(v, {0u, unsigned(v.size())}, ProcessingScope::Visible);
         EXPECT_EQ(Points(v), ReferenceThin(points, w)) << round;
+    }
+}
+
+namespace {
+
+// Blocks of the shapes the walk meets: fill rows ending in long returns, one long
+// straight run, dense wandering with repeated points, and zigzags of short and long legs.
+std::vector<PointI> ThinningShape(int shape, uint32_t& seed, size_t count)
+{
+    auto random = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    std::vector<PointI> points;
+    const int row = 20 + random(60);
+    for (size_t k = 0; k < count; ++k) {
+        const int i = int(k);
+        const PointI last = points.empty() ? PointI{0, 0} : points.back();
+        switch (shape) {
+            case 0: points.push_back({(i % row) * (2 + random(3)) - 500, (i / row) * 5}); break;
+            case 1: points.push_back({i * 3, random(8) == 0 ? 1 : 0}); break;
+            case 2: {
+                const int r = random(7);
+                points.push_back(r == 0 ? last : PointI{last.x + 1 + r % 3, last.y + (r % 2 == 0 ? 1 : -1) * (r / 3)});
+                break;
+            }
+            default: points.push_back({last.x + (i % 2 ? 1 : -1) * (1 + random(12)), last.y + random(3)}); break;
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(ShortStitchRemoval, EveryWayOfAnsweringTheLookAheadGivesThePlainScan)
+{
+    // Scan limit 0 answers every look-ahead from the tree, a huge one never uses it;
+    // small limits switch between the kept scans and the tree all the time.
+    uint32_t seed = 2024;
+    for (int round = 0; round < 40; ++round) {
+        const int shape = round % 4;
+        const std::vector<PointI> points = ThinningShape(shape, seed, 50 + size_t(round) * 37);
+        const CRemoveShortStitchesQh4 w(120 + 20 * (round % 3), 4 + round % 9);
+        const std::vector<PointI> expected = ReferenceThin(points, w);
+        for (size_t limit : {size_t(0), size_t(1), size_t(2), size_t(7), StitchAlgorithms::kShortStitchScanLimit,
+                             std::numeric_limits<size_t>::max()}) {
+            const auto keep = StitchAlgorithms::ThinBlock(points.size(), [&](size_t p, size_t c, size_t n) {
+                return w.ScorePoints(points[p], points[c], points[n]);
+            }, limit);
+            std::vector<PointI> kept;
+            for (size_t k = 0; k < points.size(); ++k)
+                if (keep[k])
+                    kept.push_back(points[k]);
+            EXPECT_EQ(kept, expected) << "round " << round << " shape " << shape << " limit " << limit;
+        }
+    }
+}
+
+TEST(ShortStitchScore, IntegerPointsScoreAsTheirFloatValues)
+{
+    // Small coordinates, both sides of the largest exact float coordinate, and the int
+    // extremes (where the float values are rounded and the float form is taken).
+    uint32_t seed = 99;
+    auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const int32_t bases[] = {0, (1 << 23) - 8, -(1 << 23) - 4, (1 << 24) + 3, INT32_MAX - 20, INT32_MIN + 5};
+    for (int round = 0; round < 6000; ++round) {
+        const int32_t base = bases[round % 6];
+        const int spread = round % 3 == 0 ? 4 : 24;
+        auto coordinate = [&] {
+            const int64_t v = int64_t(base) + int64_t(random() % uint32_t(2 * spread + 1)) - spread;
+            return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        const PointI p{coordinate(), coordinate()}, c{coordinate(), coordinate()}, n{coordinate(), coordinate()};
+        const CRemoveShortStitchesQh4 w(140, 2 + round % 12);
+        const double plain = w.Score(float(p.x), float(p.y), float(c.x), float(c.y), float(n.x), float(n.y));
+        const double fast = w.ScorePoints(p, c, n);
+        EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(plain))
+            << p.x << "," << p.y << " " << c.x << "," << c.y << " " << n.x << "," << n.y;
     }
 }
