@@ -50,7 +50,8 @@ std::map<std::string, std::string> ParseHelpLookups(std::string_view text)
 
 std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application)
 {
-    const char* path = application == ELaunchSkeinhubHelpApplication::Convert ? "/WQX/180/Configure/"
+    const char* path = application == ELaunchSkeinhubHelpApplication::Convert  ? "/WQX/180/Configure/"
+                       : application == ELaunchSkeinhubHelpApplication::Modify ? "/WQX/180/ZudizoRuzode/"
                                                                                : "/WQX/180/Embroidery/";
     return std::string(kHelpHost) + path;
 }

@@ -6,6 +6,8 @@
 #include "Apps/Modify/MainMenu.h"
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
+#include "Platform/Foundation/ProgramInformation.h"
+#include "SharedCode/ProgramHelpCommands.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Hoops/HoopsUpdate.h"
@@ -81,8 +83,25 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
         .Method("applicationOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return false; })
         .Method("applicationShouldTerminateAfterLastWindowClosed:",
                 [](ProgramDelegate&, const Value&) { return DocumentController::startedWithEditSession(); });
-    c.Action("orderFrontStandardAboutPanel:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
-        AppKit::Application::Shared()->OrderFrontStandardAboutPanel({});
+    using Sender = std::shared_ptr<Foundation::Object>;
+    c.Action("qorOrderFrontStandardAboutPanel:", [](ProgramDelegate&, const Sender&) {
+        Services::OrderFrontAboutPanelWithBuildText();
+    });
+    c.Action("actnShowHelp:", [](ProgramDelegate& d, const Sender& sender) {
+        d.help().ShowHelpForSender(sender, "-[AppDelegate actnShowHelp:]");
+    });
+    c.Action("qorUiFrameworkActnShowHelp:", [](ProgramDelegate& d, const Sender& sender) {
+        d.help().ShowHelpForSender(sender, "-[AppDelegate qorUiFrameworkActnShowHelp:]");
+    });
+    // The Help menu's own item: the start page (launchSkeinhubHelpWithIdentifierOrNil: with nil).
+    c.Action("launchSkeinhubHelpAtRoot:", [](ProgramDelegate& d, const Sender&) { d.help().ShowHelpWithIdentifier(nullptr); });
+    c.Action("actnShowHelpKeyboardShortcuts:", [](ProgramDelegate& d, const Sender&) {
+        d.help().ShowHelpWithIdentifier("KeyboardShortcuts");
+    });
+    c.Action("mdfyActnHelpLearningCenter:", [](ProgramDelegate& d, const Sender&) { d.help().OpenLearningCenter(); });
+    c.Action("mdfyActnHelpFAQs:", [](ProgramDelegate& d, const Sender&) {
+        d.help().OpenFAQs(Foundation::ProgramInformation(Foundation::kProgramNameKey).value_or(kProgramDisplayName),
+                          Foundation::ProgramInformation(Foundation::kProgramShortVersionKey).value_or(""));
     });
     c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
@@ -90,6 +109,14 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
             window->PerformZoom();
     });
 }
+
+ProgramDelegate::ProgramDelegate()
+    : m_help(std::make_unique<Services::ProgramHelpCommands>(Services::ELaunchSkeinhubHelpApplication::Modify,
+                                                             kModifyDefaultsDomain))
+{
+}
+
+ProgramDelegate::~ProgramDelegate() = default;
 
 void ProgramDelegate::mdfyActnShowXYPanel()
 {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::Services {
+class ProgramHelpCommands;
+}
+
 namespace Modify {
 
 // What the start-up calls, in order (tests record it).
@@ -30,6 +34,10 @@ class ProgramDelegate : public QorPlatform::Foundation::Object {
     QOR_OBJECT(Modify::ProgramDelegate, QorPlatform::Foundation::Object)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<ProgramDelegate>& c);
+    ProgramDelegate();
+    ~ProgramDelegate() override;
+    // The Help menu's commands (tests give it their own help environment).
+    QorSoftware::Services::ProgramHelpCommands& help() { return *m_help; }
     void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -39,6 +47,7 @@ public:
 
 private:
     std::vector<std::string> m_launchFiles;
+    std::unique_ptr<QorSoftware::Services::ProgramHelpCommands> m_help;
     std::shared_ptr<StitchCoordinates> m_stitchCoordinates;
     QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
 };
