@@ -160,6 +160,28 @@ void ProgramDelegate::applicationDidFinishLaunching()
     for (const auto& file : m_launchFiles)
         dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
     dc->OfferLeftoverAutosaves();
+    // After the untitled document of the launch has its window.
+    std::weak_ptr<ProgramDelegate> weak = std::static_pointer_cast<ProgramDelegate>(shared_from_this());
+    Foundation::DispatchAsyncMain([weak] {
+        Foundation::DispatchAsyncMain([weak] {
+            if (auto d = weak.lock())
+                d->firstTimeZoom();
+        });
+    });
+}
+
+void ProgramDelegate::firstTimeZoom()
+{
+    auto* defaults = AppKit::Application::Shared()->Defaults();
+    if (!defaults || !defaults->BoolForKey(kFirstTimeRunKey))
+        return;
+    defaults->SetObject(kFirstTimeRunKey, Foundation::Value(false));
+    // Only an untitled window is zoomed, once in the program's life.
+    for (const auto& doc : AppKit::DocumentController::Shared()->Documents()) {
+        auto window = doc->WindowForSheet();
+        if (window && !doc->HasFile() && !window->IsZoomed())
+            window->PerformZoom();
+    }
 }
 
 std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files)
@@ -167,8 +189,10 @@ std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std:
     auto app = AppKit::Application::Shared();
     if (app->DefaultsDomain().empty())
         app->SetDefaultsDomain(kModifyDefaultsDomain);
-    if (auto* defaults = app->Defaults())
+    if (auto* defaults = app->Defaults()) {
         ConfigureSettings::RegisterSettingDefaults(*defaults);
+        defaults->RegisterDefaults({{kFirstTimeRunKey, Foundation::Value(true)}, {kShowMainPanelOnStartKey, Foundation::Value(true)}});
+    }
     auto dc = DocumentController::load();
     RegisterDocumentLayout();
     app->SetMainMenu(MakeModifyMainMenu(*dc));

@@ -17,6 +17,9 @@ class ProgramHelpCommands;
 
 namespace Modify {
 
+inline constexpr const char* kFirstTimeRunKey = "firstTimeRun";
+inline constexpr const char* kShowMainPanelOnStartKey = "showMainPanelOnStart";
+
 // What the start-up calls, in order (tests record it).
 struct StartupCalls {
     std::function<void()> installSettingsProvider;
@@ -41,6 +44,8 @@ public:
     void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
+    // The first run of the program zooms its untitled windows once.
+    void firstTimeZoom();
     // Window > Stitch Coordinates: the one coordinates window, made on first use.
     void mdfyActnShowXYPanel();
     const std::shared_ptr<StitchCoordinates>& stitchCoordinates() const { return m_stitchCoordinates; }

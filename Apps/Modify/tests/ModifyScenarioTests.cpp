@@ -474,3 +474,25 @@ TEST_F(ModifyScenarioTest, HelpMenuOpensTheStitchEditorsPagesAndAboutShowsTheBui
     }
     Foundation::ClearProgramInformation();
 }
+
+TEST_F(ModifyScenarioTest, TheFirstRunZoomsTheUntitledWindowOnceAndNeverAFiledOne)
+{
+    Launch({Flower()});
+    auto filed = Doc();
+    ASSERT_TRUE(filed && filed->WindowForSheet());
+    EXPECT_FALSE(filed->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kFirstTimeRunKey));
+
+    // A later start (the flag now off) leaves an untitled window as it is.
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    auto untitled = Docs().back();
+    delegate->firstTimeZoom();
+    EXPECT_FALSE(untitled->WindowForSheet()->IsZoomed());
+
+    // With the flag on, the untitled window is zoomed and the flag goes off.
+    Application::Shared()->Defaults()->SetObject(kFirstTimeRunKey, Value(true));
+    delegate->firstTimeZoom();
+    EXPECT_TRUE(untitled->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(filed->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kFirstTimeRunKey));
+}
