@@ -52,6 +52,7 @@ std::string BuiltInHelpBaseUrl(ELaunchSkeinhubHelpApplication application)
 {
     const char* path = application == ELaunchSkeinhubHelpApplication::Convert  ? "/WQX/180/Configure/"
                        : application == ELaunchSkeinhubHelpApplication::Create ? "/WQX/180/Dorizazara/"
+                       : application == ELaunchSkeinhubHelpApplication::Modify ? "/WQX/180/ZudizoRuzode/"
                                                                                : "/WQX/180/Embroidery/";
     return std::string(kHelpHost) + path;
 }

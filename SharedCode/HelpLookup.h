@@ -14,7 +14,7 @@
 
 namespace QorSoftware::Services {
 
-enum class ELaunchSkeinhubHelpApplication : int { Convert = 0, Embroidery = 1, Create = 2, SendToSkeinhub = 8, Clipcast = 9 };
+enum class ELaunchSkeinhubHelpApplication : int { Convert = 0, Embroidery = 1, Create = 2, Modify = 3, SendToSkeinhub = 8, Clipcast = 9 };
 
 // "identifier,page id" lines; fields are trimmed of spaces, tabs and line ends, empty
 // lines are skipped and a later identifier replaces an earlier one.

@@ -1,6 +1,7 @@
 #include "SharedCode/ProgramHelp.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ProgramInformation.h"
 #include "Platform/Foundation/Url.h"
 
@@ -38,6 +39,17 @@ HelpLookup& ProgramHelp::Lookup()
         m_lookup = std::make_unique<HelpLookup>(m_application, std::move(environment));
     }
     return *m_lookup;
+}
+
+void ProgramHelp::ShowHelpForSender(const std::shared_ptr<Foundation::Object>& sender, const char* via)
+{
+    if (IsLoggingEnabled())
+        Foundation::Log("QorEnableHelpLogging: Help came through %s", via);
+    // The identifier is a property of views and menu items.
+    if (!sender || !sender->Class().FindProperty("identifier"))
+        return;
+    const std::string id = sender->ValueForKey("identifier").AsString();
+    ShowHelpWithIdentifier(id.c_str());
 }
 
 std::string ProgramHelp::AddressSetting(const char* key, const std::string& builtIn) const

@@ -3,6 +3,7 @@
 // look-up, the keyboard shortcuts page, the FAQ and learning-centre pages (addresses
 // that the program's defaults may change) and the About panel with, while Option is
 // held, the verbose build text.
+#include "Platform/Foundation/Object.h"
 #include "SharedCode/HelpLookup.h"
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
     // Tests: a fake site and browser instead of the network and xdg-open.
     void SetEnvironment(HelpEnvironment environment);
     bool IsLoggingEnabled() { return Lookup().IsLoggingEnabled(); }
+    // The sender's "identifier" (views, menu items); nothing for a sender without one.
+    // With help logging on, "QorEnableHelpLogging: Help came through <via>" first.
+    void ShowHelpForSender(const std::shared_ptr<QorPlatform::Foundation::Object>& sender, const char* via);
     HelpLookup::Shown ShowHelpWithIdentifier(const char* identifier) { return Lookup().ShowHelp(identifier); }
     // The program's FAQ page with its name and version as the query.
     void OpenFAQs(const std::string& builtInPage);

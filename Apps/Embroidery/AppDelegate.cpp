@@ -208,9 +208,12 @@ void AppDelegate::qorOrderFrontStandardAboutPanel()
 
 std::string AppDelegate::AddressSetting(const char* key, const std::string& builtIn) const
 {
-    if (auto* defaults = Defaults())
-        if (const std::string* text = defaults->ObjectForKey(key).String(); text && !text->empty())
+    if (auto* defaults = Defaults()) {
+        // The value is held: a text pointer into a temporary would dangle.
+        const Foundation::Value stored = defaults->ObjectForKey(key);
+        if (const std::string* text = stored.String(); text && !text->empty())
             return *text;
+    }
     return builtIn;
 }
 

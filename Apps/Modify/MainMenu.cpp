@@ -16,7 +16,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     };
     const std::string about = std::string("About ") + kProgramDisplayName;
     auto app = add(kProgramDisplayName);
-    app->AddItem(about, Sel("orderFrontStandardAboutPanel:"));
+    app->AddItem(about, Sel("qorOrderFrontStandardAboutPanel:"));
     app->AddItem(MenuItem::SeparatorItem());
     app->AddItem(std::string("Quit ") + kProgramDisplayName, Sel("terminate:"), "q");
 
@@ -39,7 +39,12 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     window->AddItem("Stitch Coordinates", Sel("mdfyActnShowXYPanel:"));
 
     auto help = add("Help");
-    help->AddItem(about, Sel("orderFrontStandardAboutPanel:"));
+    help->AddItem(std::string(kProgramDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"), "?");
+    help->AddItem("Keyboard Shortcuts", Sel("actnShowHelpKeyboardShortcuts:"));
+    help->AddItem("Learning Center", Sel("mdfyActnHelpLearningCenter:"));
+    help->AddItem("FAQs", Sel("mdfyActnHelpFAQs:"));
+    help->AddItem(MenuItem::SeparatorItem());
+    help->AddItem(about, Sel("qorOrderFrontStandardAboutPanel:"));
     return main;
 }
 

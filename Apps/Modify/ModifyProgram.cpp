@@ -6,6 +6,8 @@
 #include "Apps/Modify/MainMenu.h"
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
+#include "Platform/Foundation/ProgramInformation.h"
+#include "SharedCode/ProgramHelp.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Hoops/HoopsUpdate.h"
@@ -81,8 +83,27 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
         .Method("applicationOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return false; })
         .Method("applicationShouldTerminateAfterLastWindowClosed:",
                 [](ProgramDelegate&, const Value&) { return DocumentController::startedWithEditSession(); });
-    c.Action("orderFrontStandardAboutPanel:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
-        AppKit::Application::Shared()->OrderFrontStandardAboutPanel({});
+    using Sender = std::shared_ptr<Foundation::Object>;
+    c.Action("qorOrderFrontStandardAboutPanel:", [](ProgramDelegate&, const Sender&) {
+        Services::ProgramHelp::OrderFrontAboutPanel();
+    });
+    c.Action("actnShowHelp:", [](ProgramDelegate& d, const Sender& sender) {
+        d.help().ShowHelpForSender(sender, "-[AppDelegate actnShowHelp:]");
+    });
+    c.Action("qorUiFrameworkActnShowHelp:", [](ProgramDelegate& d, const Sender& sender) {
+        d.help().ShowHelpForSender(sender, "-[AppDelegate qorUiFrameworkActnShowHelp:]");
+    });
+    // The Help menu's own item: the start page (launchSkeinhubHelpWithIdentifierOrNil: with nil).
+    c.Action("launchSkeinhubHelpAtRoot:", [](ProgramDelegate& d, const Sender&) { d.help().ShowHelpWithIdentifier(nullptr); });
+    c.Action("actnShowHelpKeyboardShortcuts:", [](ProgramDelegate& d, const Sender&) {
+        d.help().ShowHelpWithIdentifier("KeyboardShortcuts");
+    });
+    c.Action("mdfyActnHelpLearningCenter:", [](ProgramDelegate& d, const Sender&) {
+        d.help().OpenLearningCenter(Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Modify) +
+                                    "LearningCenter/");
+    });
+    c.Action("mdfyActnHelpFAQs:", [](ProgramDelegate& d, const Sender&) {
+        d.help().OpenFAQs(Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Modify) + "FAQ/");
     });
     c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
@@ -90,6 +111,14 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
             window->PerformZoom();
     });
 }
+
+ProgramDelegate::ProgramDelegate()
+    : m_help(std::make_unique<Services::ProgramHelp>(Services::ELaunchSkeinhubHelpApplication::Modify,
+                                                             kModifyDefaultsDomain))
+{
+}
+
+ProgramDelegate::~ProgramDelegate() = default;
 
 void ProgramDelegate::mdfyActnShowXYPanel()
 {
@@ -133,6 +162,28 @@ void ProgramDelegate::applicationDidFinishLaunching()
     for (const auto& file : m_launchFiles)
         dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
     dc->OfferLeftoverAutosaves();
+    // After the untitled document of the launch has its window.
+    std::weak_ptr<ProgramDelegate> weak = std::static_pointer_cast<ProgramDelegate>(shared_from_this());
+    Foundation::DispatchAsyncMain([weak] {
+        Foundation::DispatchAsyncMain([weak] {
+            if (auto d = weak.lock())
+                d->firstTimeZoom();
+        });
+    });
+}
+
+void ProgramDelegate::firstTimeZoom()
+{
+    auto* defaults = AppKit::Application::Shared()->Defaults();
+    if (!defaults || !defaults->BoolForKey(kFirstTimeRunKey))
+        return;
+    defaults->SetObject(kFirstTimeRunKey, Foundation::Value(false));
+    // Only an untitled window is zoomed, once in the program's life.
+    for (const auto& doc : AppKit::DocumentController::Shared()->Documents()) {
+        auto window = doc->WindowForSheet();
+        if (window && !doc->HasFile() && !window->IsZoomed())
+            window->PerformZoom();
+    }
 }
 
 std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std::string>& files)
@@ -140,8 +191,10 @@ std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std:
     auto app = AppKit::Application::Shared();
     if (app->DefaultsDomain().empty())
         app->SetDefaultsDomain(kModifyDefaultsDomain);
-    if (auto* defaults = app->Defaults())
+    if (auto* defaults = app->Defaults()) {
         ConfigureSettings::RegisterSettingDefaults(*defaults);
+        defaults->RegisterDefaults({{kFirstTimeRunKey, Foundation::Value(true)}, {kShowMainPanelOnStartKey, Foundation::Value(true)}});
+    }
     auto dc = DocumentController::load();
     RegisterDocumentLayout();
     app->SetMainMenu(MakeModifyMainMenu(*dc));

@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::Services {
+class ProgramHelp;
+}
+
 namespace Modify {
+
+inline constexpr const char* kFirstTimeRunKey = "firstTimeRun";
+inline constexpr const char* kShowMainPanelOnStartKey = "showMainPanelOnStart";
 
 // What the start-up calls, in order (tests record it).
 struct StartupCalls {
@@ -30,15 +37,22 @@ class ProgramDelegate : public QorPlatform::Foundation::Object {
     QOR_OBJECT(Modify::ProgramDelegate, QorPlatform::Foundation::Object)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<ProgramDelegate>& c);
+    ProgramDelegate();
+    ~ProgramDelegate() override;
+    // The Help menu's commands (tests give it their own help environment).
+    QorSoftware::Services::ProgramHelp& help() { return *m_help; }
     void SetLaunchFiles(std::vector<std::string> files) { m_launchFiles = std::move(files); }
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
+    // The first run of the program zooms its untitled windows once.
+    void firstTimeZoom();
     // Window > Stitch Coordinates: the one coordinates window, made on first use.
     void mdfyActnShowXYPanel();
     const std::shared_ptr<StitchCoordinates>& stitchCoordinates() const { return m_stitchCoordinates; }
 
 private:
     std::vector<std::string> m_launchFiles;
+    std::unique_ptr<QorSoftware::Services::ProgramHelp> m_help;
     std::shared_ptr<StitchCoordinates> m_stitchCoordinates;
     QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
 };

@@ -1,5 +1,7 @@
 #include "SkeinhubUI1/Core/UndoSnapshots.h"
 
+#include "Platform/Foundation/Log.h"
+
 #include <atomic>
 
 namespace QorSoftware::ObjC {
@@ -16,6 +18,14 @@ OneShotCheckpoint MakeOneShotCheckpoint(std::function<void(const std::string& na
         *step = nullptr;
         run(name);
     };
+}
+
+void LogCheckpoint(const std::string& name, const std::string& given)
+{
+    if (name == given)
+        QorPlatform::Foundation::Log("checkpoint - %s", name.c_str());
+    else
+        QorPlatform::Foundation::Log("checkpoint - %s (%s)", name.c_str(), given.c_str());
 }
 
 } // namespace QorSoftware::ObjC

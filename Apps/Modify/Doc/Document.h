@@ -10,7 +10,7 @@
 #include "Platform/AppKit/Document.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
-#include "SkeinhubUI1/Core/UndoCheckpoints.h"
+#include "SkeinhubUI1/Core/UndoSnapshots.h"
 #include "StEdCommon/Application/OpenDesign.h"
 
 #include <cstdint>

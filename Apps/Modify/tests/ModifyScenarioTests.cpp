@@ -17,8 +17,10 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/ProgramInformation.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
+#include "SharedCode/ProgramHelp.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "StEdCommon/Application/OpenDesign.h"
 
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -410,4 +413,91 @@ TEST_F(ModifyScenarioTest, DisplayNextDesignSwitchesTheDesignAndTheTableFollows)
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Display Previous Design"));
     EXPECT_EQ(doc->designList().activeDesign, 1u);
     EXPECT_EQ(sc->stitches().size(), rowsOfSecond);
+}
+
+TEST_F(ModifyScenarioTest, HelpMenuOpensTheStitchEditorsPagesAndAboutShowsTheBuildWithOption)
+{
+    Launch({Flower()});
+    std::vector<std::string> opened, downloads;
+    Services::HelpEnvironment environment;
+    environment.download = [&downloads](const std::string& url) {
+        downloads.push_back(url);
+        Skeinhub::UrlRequestResult<std::string> r;
+        r.httpStatus = 200;
+        r.value = "KeyboardShortcuts, 77\n";
+        return r;
+    };
+    environment.open = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    std::map<std::string, std::string> preferences;
+    environment.preference = [&preferences](const std::string& key) -> std::optional<std::string> {
+        const auto found = preferences.find(key);
+        return found == preferences.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+    environment.genericHelpLogging = []() -> std::optional<long long> { return std::nullopt; };
+    delegate->help().SetEnvironment(environment);
+    const std::string base = Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Modify);
+    EXPECT_EQ(base.substr(base.size() - std::string("ZudizoRuzode/").size()), "ZudizoRuzode/");
+
+    Foundation::SetProgramInformation(Foundation::kProgramNameKey, "Lumarin Modify");
+    Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, "0.1 beta");
+    for (const char* item : {"Help/Keyboard Shortcuts", "Help/Lumarin Modify Help", "Help/Learning Center", "Help/FAQs"})
+        ASSERT_TRUE(harness.ChooseMenuItem(item)) << item;
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[0], base + "index.html#rhmapid=77");
+    EXPECT_EQ(opened[1], base);
+    EXPECT_EQ(opened[2], base + "LearningCenter/");
+    EXPECT_EQ(opened[3], base + "FAQ/?App=Lumarin%20Modify&Version=0.1%20beta");
+    EXPECT_EQ(downloads, (std::vector<std::string>{base + "lookups.csv"}));
+    // The learning centre's address can be changed in the program's defaults.
+    preferences[Services::kLearningCenterUrlDefaultsKey] = "http://example.invalid/lc/";
+    ASSERT_TRUE(harness.ChooseMenuItem("Help/Learning Center"));
+    EXPECT_EQ(opened.back(), "http://example.invalid/lc/");
+
+    // About: Option shows the verbose build text without its quotes; "" and "0" do not.
+    Foundation::SetProgramInformation(Foundation::kProgramShortVersionKey, "0.1.0");
+    Foundation::SetProgramInformation(Foundation::kProgramBuildKey, "7");
+    struct Case {
+        const char* verbose;
+        bool option;
+        const char* shown;
+    };
+    for (const Case c : {Case{"build \"42\" of today", true, "Version 0.1.0 (build 42 of today)"},
+                         Case{"build \"42\" of today", false, "Version 0.1.0 (7)"}, Case{"", true, "Version 0.1.0 (7)"},
+                         Case{"0", true, "Version 0.1.0 (7)"}}) {
+        SCOPED_TRACE(c.verbose);
+        Foundation::SetProgramInformation(Foundation::kProgramVerboseBuildKey, c.verbose);
+        Event e;
+        e.type = EventType::FlagsChanged;
+        e.modifierFlags = c.option ? uint64_t(kAlternateKeyMask) : 0;
+        Application::Shared()->SendEvent(e);
+        ASSERT_TRUE(harness.ChooseMenuItem("Help/About Lumarin Modify"));
+        ASSERT_TRUE(Application::Shared()->LastAboutPanel());
+        EXPECT_EQ(Application::Shared()->LastAboutPanel()->version, c.shown);
+    }
+    Foundation::ClearProgramInformation();
+}
+
+TEST_F(ModifyScenarioTest, TheFirstRunZoomsTheUntitledWindowOnceAndNeverAFiledOne)
+{
+    Launch({Flower()});
+    auto filed = Doc();
+    ASSERT_TRUE(filed && filed->WindowForSheet());
+    EXPECT_FALSE(filed->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kFirstTimeRunKey));
+
+    // A later start (the flag now off) leaves an untitled window as it is.
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    auto untitled = Docs().back();
+    delegate->firstTimeZoom();
+    EXPECT_FALSE(untitled->WindowForSheet()->IsZoomed());
+
+    // With the flag on, the untitled window is zoomed and the flag goes off.
+    Application::Shared()->Defaults()->SetObject(kFirstTimeRunKey, Value(true));
+    delegate->firstTimeZoom();
+    EXPECT_TRUE(untitled->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(filed->WindowForSheet()->IsZoomed());
+    EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kFirstTimeRunKey));
 }
