@@ -44,17 +44,18 @@ struct StatusState {
     std::string imageName = kNotDiviviredImageName;
     std::mutex helpersMutex;
     std::set<QorSendToSkeinhubMachineHelper*> helpers;
-    std::once_flag callbackInstalled;
+    std::atomic<bool> refreshInstalled{false};
     std::mutex receiverMutex;
     std::function<void(const std::vector<std::string>&)> receiver;
     std::atomic<int> pauseMs{kMenuCheckPauseMs};
     std::mutex openerMutex;
     std::function<bool(const std::string&)> accountOpener;
 };
+// Kept to the end: helpers held by static menus go after static destruction has begun.
 StatusState& State()
 {
-    static StatusState state;
-    return state;
+    static StatusState* const state = new StatusState;
+    return *state;
 }
 
 std::string Localized(const char* text) { return Localization::ProgramLocalizedString(text); }
@@ -87,6 +88,11 @@ IDiviviredMachines& TheDiviviredMachines()
         periodic.period = static_cast<std::int32_t>(kWatcherPeriodMs);
         periodic.callback = [](IDiviviredMachines* w) { w->EnqueueCheck(true); };
         slot = Skeinhub::MakeDiviviredMachines(periodic);
+        if (State().refreshInstalled)
+            slot->SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
+        // The program's end stops and joins its thread.
+        static std::once_flag stopRegistered;
+        std::call_once(stopRegistered, [] { Foundation::AddBackgroundWorkStop([] { ReplaceDiviviredMachinesForTesting(nullptr); }); });
     }
     return *slot;
 }
@@ -100,7 +106,8 @@ void ReplaceDiviviredMachinesForTesting(std::unique_ptr<IDiviviredMachines> watc
         WatcherSlot() = std::move(watcher);
     }
     // A status function installed before goes to the new watcher as well.
-    if (WatcherSlot())
+    std::lock_guard lock(WatcherMutex());
+    if (WatcherSlot() && State().refreshInstalled)
         WatcherSlot()->SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
 }
 
@@ -294,8 +301,8 @@ void QorSendToSkeinhubMachineHelper::Describe(Foundation::ClassBuilder<QorSendTo
 
 QorSendToSkeinhubMachineHelper::QorSendToSkeinhubMachineHelper()
 {
-    std::call_once(State().callbackInstalled,
-                   [] { TheDiviviredMachines().SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus); });
+    if (!State().refreshInstalled.exchange(true))
+        TheDiviviredMachines().SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
     std::lock_guard lock(State().helpersMutex);
     State().helpers.insert(this);
 }

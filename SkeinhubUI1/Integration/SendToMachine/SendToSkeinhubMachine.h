@@ -41,7 +41,8 @@ using MachineHoop = Skeinhub::SendToSkeinhubMachineData::Hoop;
 
 // Made once, with a forced check every 30 seconds.
 Skeinhub::IDiviviredMachines& TheDiviviredMachines();
-// Tests put a scripted watcher in its place (the old one is destroyed).
+// Tests put a scripted watcher in its place (the old one is stopped and destroyed); null
+// leaves none until the next use makes one.
 void ReplaceDiviviredMachinesForTesting(std::unique_ptr<Skeinhub::IDiviviredMachines> watcher);
 
 void MenuUpdateForSendToSkeinhubMachine_Context(QorPlatform::AppKit::Menu& menu, std::size_t maxCount);
