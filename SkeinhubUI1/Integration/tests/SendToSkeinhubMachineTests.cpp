@@ -1,14 +1,17 @@
 // The send menus over a scripted watcher, the machine sends against a loopback HTTPS
-// server playing the cloud service, the status refresh and the options command.
+// server playing the cloud service, the status refresh, the options command, and the
+// send helper's machine snapshot, hoops and chosen machine.
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/TestSessionBus.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Skeinhub/SessionStore.h"
 #include "Skeinhub/tests/CloudTestServer.h"
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
+#include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,66 @@ TEST(SkeinhubOptions, StartsTheProgramItsDesktopIdNamesAndAsksForTheDivivirionTa
     else
         unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(seen, std::vector<std::string>{"Divivirion"});
+}
+
+TEST_F(SendMenus, TheSnapshotLeavesThisComputerOutAndHoopsAreWholeMillimetres)
+{
+    watcher->Report(IDiviviredMachines::EStatus::Divivired, Machines(3));
+    QorSoftware::Skeinhub::StoreDeviceID(std::string("id-1"));
+    const auto info = setupMachinesInfo();
+    Foundation::UserDefaults(QorSoftware::Skeinhub::kSkeinhubDefaultsDomain).SetObject("deviceID", Foundation::Value());
+    EXPECT_EQ(info->names, (std::vector<std::string>{"M0", "M2"}));
+    ASSERT_EQ(info->machines.size(), 2u);
+    EXPECT_EQ(info->machines[1].clientId, "id-2");
+
+    struct Case {
+        const char* id;
+        QorSoftware::Hoops::HoopOrientation orientation;
+        float width, height;
+    } const cases[] = {
+        {"H1", QorSoftware::Hoops::HoopOrientation::Rotated, 200, 260},
+        {"H1", QorSoftware::Hoops::HoopOrientation::Natural, 260, 200},
+        {"ENTER_SIZE_HOOP", QorSoftware::Hoops::HoopOrientation::Rotated, 260, 200},
+    };
+    for (const auto& c : cases) {
+        QorSoftware::Hoops::HoopRef hoop;
+        hoop.id = c.id;
+        hoop.orientation = c.orientation;
+        hoop.width = 2605;
+        hoop.height = 2000;
+        const auto h = MachineHoopFor(hoop);
+        EXPECT_EQ(h.id, c.id);
+        EXPECT_EQ(h.width, c.width);
+        EXPECT_EQ(h.height, c.height);
+    }
+}
+
+TEST_F(MachineSends, TheChosenRowsMachineGetsTheDesignWhenTwoShareAName)
+{
+    ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("TOKEN-SECRET"));
+    server->SetRoutes(R"({"*": {"status": 200, "body": "{}"}})");
+    MachinesInfo info;
+    info.machines = Machines(2, "Studio");
+    info.machines[0].name = info.machines[1].name = "Studio";
+    info.names = {"Studio", "Studio"};
+    const MachineDataSource source = [] {
+        QorSoftware::Hoops::HoopRef hoop;
+        hoop.id = "H1";
+        return std::optional(std::tuple(std::string("vp3"), std::vector<std::uint8_t>{1, 2}, hoop));
+    };
+    const auto sent = SendDesignToChosenMachine(info, 1, "Studio", source);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->first);
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find(R"("target": "/server/rest/messages/id-1")"), std::string::npos);
+    // A row whose name differs falls back to the first of the name; unknown names send nothing.
+    EXPECT_EQ(ChosenMachine(info, 7, "Studio"), &info.machines[0]);
+    EXPECT_EQ(ChosenMachine(info, 0, "Other"), nullptr);
+    EXPECT_FALSE(SendDesignToChosenMachine(info, 0, "", source));
+    const MachineDataSource qh4 = [] {
+        return std::optional(std::tuple(std::string("VP3"), std::vector<std::uint8_t>{1}, QorSoftware::Hoops::HoopRef{}));
+    };
+    EXPECT_FALSE(SendDesignToChosenMachine(info, 0, "Studio", qh4)); // the machine path compares exactly
+    EXPECT_EQ(server->Requests().size(), 1u);
 }
