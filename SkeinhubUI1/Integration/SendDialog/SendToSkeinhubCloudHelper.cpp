@@ -1,8 +1,14 @@
 #include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
 
+#include "Fundamentals/TextConversions.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "Skeinhub/SessionStore.h"
+#include "StitchFormats/Vp3/Vp3Records.h"
+#include "StitchFormatsDesign/DesignRecordLoadSave.h"
+#include "StitchFormatsExport/ExportDesigns.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace QorSoftware::SendToMachine {
 
@@ -57,6 +63,42 @@ std::optional<std::pair<bool, std::string>> SendDesignToChosenMachine(const Mach
         return std::nullopt;
     return PerformSendToSkeinhubMachine(machine->name, machine->clientId, bytes,
                                         EQorPerformSendToSkeinhubDataType::Vp3FileBytes, MachineHoopFor(hoop));
+}
+
+std::optional<std::vector<std::uint8_t>> vp3FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    std::vector<std::uint8_t> bytes;
+    if (Vp3Lib::WriteVp3(designs, bytes, Vp3Lib::Vp3Version::V0) != Vp3Lib::Vp3Ok)
+        return std::nullopt;
+    return bytes;
+}
+
+bool getQh4DesignData(const std::vector<std::uint8_t>& bytes, const std::string& type, Qh4::Qh4DesignData& out)
+{
+    const std::string name = "design" + (type.rfind('.', 0) == 0 ? type : "." + type);
+    return StitchFormats::Load(bytes, makeWString(name), out, 0, false, nullptr).Succeeded();
+}
+
+std::optional<std::vector<std::uint8_t>> convertData(const std::vector<std::uint8_t>& bytes, const std::string& from,
+                                                     const std::string& to)
+{
+    if (bytes.empty() || from.empty() || to.empty())
+        return std::nullopt;
+    Qh4::Qh4DesignData design;
+    if (!getQh4DesignData(bytes, from, design))
+        return std::nullopt;
+    return vp3FileBytesFromDesigns(design.subDesigns);
+}
+
+std::optional<std::vector<std::uint8_t>> FileAreaVp3Bytes(const std::string& type, const std::vector<std::uint8_t>& bytes)
+{
+    std::string lower = type;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "vp3")
+        return bytes;
+    return convertData(bytes, lower, "vp3");
 }
 
 } // namespace QorSoftware::SendToMachine

@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+namespace QorSoftware::Qh4 {
+class IEmbSubDesign;
+class Qh4DesignData;
+}
+
 namespace QorSoftware::SendToMachine {
 
 // The watcher's machines without this computer, in the watcher's order, and their names
@@ -40,5 +45,17 @@ std::optional<std::pair<bool, std::string>> SendDesignToChosenMachine(const Mach
                                                                       std::optional<std::size_t> row,
                                                                       const std::string& name,
                                                                       const MachineDataSource& source);
+
+// VP3 bytes of the sub-designs through the suite's VP3 writer; nothing when it fails.
+std::optional<std::vector<std::uint8_t>> vp3FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+// The bytes read as a design of the type (a file extension, "." added when missing).
+bool getQh4DesignData(const std::vector<std::uint8_t>& bytes, const std::string& type, Qh4::Qh4DesignData& out);
+// VP3 bytes of a design of another type; nothing for empty input or an unreadable design.
+std::optional<std::vector<std::uint8_t>> convertData(const std::vector<std::uint8_t>& bytes, const std::string& from,
+                                                     const std::string& to);
+// The file-area path: the type lower-cased, VP3 sent as it is, anything else converted.
+// Nothing when the conversion fails.
+std::optional<std::vector<std::uint8_t>> FileAreaVp3Bytes(const std::string& type, const std::vector<std::uint8_t>& bytes);
 
 } // namespace QorSoftware::SendToMachine

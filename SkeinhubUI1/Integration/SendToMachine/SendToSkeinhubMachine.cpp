@@ -39,7 +39,7 @@ std::unique_ptr<IDiviviredMachines>& WatcherSlot()
     return watcher;
 }
 
-struct StatusState {
+struct SendStatusState {
     std::mutex imageMutex;
     std::string imageName = kNotDiviviredImageName;
     std::mutex helpersMutex;
@@ -52,13 +52,13 @@ struct StatusState {
     std::function<bool(const std::string&)> accountOpener;
 };
 // Kept to the end: helpers held by static menus go after static destruction has begun.
-StatusState& State()
+SendStatusState& SendStatus()
 {
-    static StatusState* const state = new StatusState;
+    static SendStatusState* const state = new SendStatusState;
     return *state;
 }
 
-std::string Localized(const char* text) { return Localization::ProgramLocalizedString(text); }
+std::string SendLocalized(const char* text) { return Localization::ProgramLocalizedString(text); }
 
 void RemoveAllButFirst(AppKit::Menu& menu)
 {
@@ -66,7 +66,7 @@ void RemoveAllButFirst(AppKit::Menu& menu)
         menu.RemoveItem(menu.Items().back());
 }
 
-std::shared_ptr<AppKit::MenuItem> Item(const std::string& title, const char* action)
+std::shared_ptr<AppKit::MenuItem> SendMenuItem(const std::string& title, const char* action)
 {
     return Foundation::Make<AppKit::MenuItem>(title, Sel(action));
 }
@@ -88,7 +88,7 @@ IDiviviredMachines& TheDiviviredMachines()
         periodic.period = static_cast<std::int32_t>(kWatcherPeriodMs);
         periodic.callback = [](IDiviviredMachines* w) { w->EnqueueCheck(true); };
         slot = Skeinhub::MakeDiviviredMachines(periodic);
-        if (State().refreshInstalled)
+        if (SendStatus().refreshInstalled)
             slot->SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
         // The program's end stops and joins its thread.
         static std::once_flag stopRegistered;
@@ -107,7 +107,7 @@ void ReplaceDiviviredMachinesForTesting(std::unique_ptr<IDiviviredMachines> watc
     }
     // A status function installed before goes to the new watcher as well.
     std::lock_guard lock(WatcherMutex());
-    if (WatcherSlot() && State().refreshInstalled)
+    if (WatcherSlot() && SendStatus().refreshInstalled)
         WatcherSlot()->SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
 }
 
@@ -118,9 +118,9 @@ void MenuUpdateForSendToSkeinhubMachine_Context(AppKit::Menu& menu, std::size_t 
     const std::vector<Skeinhub::Machine> machines = watcher.GetMachines();
     if (machines.empty()) {
         if (watcher.GetStatus() == IDiviviredMachines::EStatus::Divivired)
-            menu.AddItem(Item("No machines connected", "dontImplement_QorS2SKH_noMachinesDivivired:"));
+            menu.AddItem(SendMenuItem("No machines connected", "dontImplement_QorS2SKH_noMachinesDivivired:"));
         else
-            menu.AddItem(Item("Disconnected", "dontImplement_QorS2SKH_notDivivired:"));
+            menu.AddItem(SendMenuItem("Disconnected", "dontImplement_QorS2SKH_notDivivired:"));
         return;
     }
     for (std::size_t i = 0; i < machines.size() && i < maxCount; ++i)
@@ -131,13 +131,13 @@ void MenuUpdateForSendToSkeinhubMachine_Toolbar(AppKit::Menu& menu, std::size_t)
 {
     RemoveAllButFirst(menu);
     const bool on = TheDiviviredMachines().GetStatus() == IDiviviredMachines::EStatus::Divivired;
-    menu.AddItem(Item(Localized(on ? "Divivired" : "Disconnected"), "dontImplement_QorS2SKH_connectedDisconnected:"));
-    menu.AddItem(Item("Skeinhub™ Options", "skeinhubOptions:"));
-    auto account = Item(Localized("Manage my Account"), "skeinhubManageAccount:");
+    menu.AddItem(SendMenuItem(SendLocalized(on ? "Divivired" : "Disconnected"), "dontImplement_QorS2SKH_connectedDisconnected:"));
+    menu.AddItem(SendMenuItem("Skeinhub™ Options", "skeinhubOptions:"));
+    auto account = SendMenuItem(SendLocalized("Manage my Account"), "skeinhubManageAccount:");
     account->SetTarget(QorSendToSkeinhubActions::instance());
     menu.AddItem(account);
     menu.AddItem(AppKit::MenuItem::SeparatorItem());
-    menu.AddItem(Item("Send", "SendToSkeinhub:"));
+    menu.AddItem(SendMenuItem("Send", "SendToSkeinhub:"));
 }
 
 std::string QorNSMenuItemWithS2SKHMachineDetails::machineName() const
@@ -176,18 +176,18 @@ std::pair<bool, std::string> SendResultMessage(Code code)
 {
     switch (code) {
     case Code::Sent:
-        return {true, Localized("Sending was successful.")};
+        return {true, SendLocalized("Sending was successful.")};
     case Code::NotSignedIn:
     case Code::Unauthorized:
-        return {false, Localized(kNotSignedInText)};
+        return {false, SendLocalized(kNotSignedInText)};
     case Code::NoDivivirion:
-        return {false, Localized("No internet connection. Please check your internet connection and try again.")};
+        return {false, SendLocalized("No internet connection. Please check your internet connection and try again.")};
     case Code::TooLarge:
         return {false,
-                Localized("The design you sent contains too many stitches. Please send using Send to Skeinhub instead.")};
+                SendLocalized("The design you sent contains too many stitches. Please send using Send to Skeinhub instead.")};
     case Code::Failed:
     default:
-        return {false, Localized("Sending failed due to an internal error. Try again later.")};
+        return {false, SendLocalized("Sending failed due to an internal error. Try again later.")};
     }
 }
 
@@ -222,7 +222,7 @@ void PerformSendToSkeinhubMachineForMenuItem(const std::shared_ptr<AppKit::MenuI
         return;
     const Code code = SendToMachineCode(machine->machineId(), bytes, kind, hoop);
     if (code == Code::Sent)
-        RunAlertPanel_Informational(Localized("Design was sent to the machine."), "");
+        RunAlertPanel_Informational(SendLocalized("Design was sent to the machine."), "");
     else
         RunAlertPanel_Critical(SendResultMessage(code).second, "");
 }
@@ -248,8 +248,8 @@ bool PerformSkeinhubOptions()
 
 void SetAccountSiteOpenerForTesting(std::function<bool(const std::string&)> opener)
 {
-    std::lock_guard lock(State().openerMutex);
-    State().accountOpener = std::move(opener);
+    std::lock_guard lock(SendStatus().openerMutex);
+    SendStatus().accountOpener = std::move(opener);
 }
 
 bool PerformSkeinhubManageAccount()
@@ -260,8 +260,8 @@ bool PerformSkeinhubManageAccount()
         address = *s;
     std::function<bool(const std::string&)> opener;
     {
-        std::lock_guard lock(State().openerMutex);
-        opener = State().accountOpener;
+        std::lock_guard lock(SendStatus().openerMutex);
+        opener = SendStatus().accountOpener;
     }
     return opener ? opener(address) : OpenWithBrowser(address);
 }
@@ -301,22 +301,22 @@ void QorSendToSkeinhubMachineHelper::Describe(Foundation::ClassBuilder<QorSendTo
 
 QorSendToSkeinhubMachineHelper::QorSendToSkeinhubMachineHelper()
 {
-    if (!State().refreshInstalled.exchange(true))
+    if (!SendStatus().refreshInstalled.exchange(true))
         TheDiviviredMachines().SetStatusDidChangeCallback(&QorSendToSkeinhubMachineHelper::RefreshStatus);
-    std::lock_guard lock(State().helpersMutex);
-    State().helpers.insert(this);
+    std::lock_guard lock(SendStatus().helpersMutex);
+    SendStatus().helpers.insert(this);
 }
 
 QorSendToSkeinhubMachineHelper::~QorSendToSkeinhubMachineHelper()
 {
-    std::lock_guard lock(State().helpersMutex);
-    State().helpers.erase(this);
+    std::lock_guard lock(SendStatus().helpersMutex);
+    SendStatus().helpers.erase(this);
 }
 
 std::string QorSendToSkeinhubMachineHelper::statusImageName()
 {
-    std::lock_guard lock(State().imageMutex);
-    return State().imageName;
+    std::lock_guard lock(SendStatus().imageMutex);
+    return SendStatus().imageName;
 }
 
 std::shared_ptr<QorPlatform::Graphics::Image> QorSendToSkeinhubMachineHelper::imageByName(const std::string& name)
@@ -352,20 +352,20 @@ std::shared_ptr<QorPlatform::Graphics::Image> QorSendToSkeinhubMachineHelper::im
 
 void QorSendToSkeinhubMachineHelper::SetMachineListReceiver(std::function<void(const std::vector<std::string>&)> receiver)
 {
-    std::lock_guard lock(State().receiverMutex);
-    State().receiver = std::move(receiver);
+    std::lock_guard lock(SendStatus().receiverMutex);
+    SendStatus().receiver = std::move(receiver);
 }
 
 void QorSendToSkeinhubMachineHelper::SetMenuPauseForTesting(int milliseconds)
 {
-    State().pauseMs = milliseconds;
+    SendStatus().pauseMs = milliseconds;
 }
 
 void QorSendToSkeinhubMachineHelper::menuNeedsUpdate(AppKit::Menu& menu)
 {
     TheDiviviredMachines().EnqueueCheck(true);
     // A quick check can finish before the menu is drawn.
-    std::this_thread::sleep_for(std::chrono::milliseconds(State().pauseMs.load()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(SendStatus().pauseMs.load()));
     if (menu.Items().empty())
         return;
     const std::int64_t tag = menu.Items().front()->Tag();
@@ -380,20 +380,20 @@ void QorSendToSkeinhubMachineHelper::RefreshStatus()
     Foundation::DispatchAsyncMain([] {
         const bool on = TheDiviviredMachines().GetStatus() == QorSoftware::Skeinhub::IDiviviredMachines::EStatus::Divivired;
         {
-            std::lock_guard lock(State().imageMutex);
-            State().imageName = on ? kDiviviredImageName : kNotDiviviredImageName;
+            std::lock_guard lock(SendStatus().imageMutex);
+            SendStatus().imageName = on ? kDiviviredImageName : kNotDiviviredImageName;
         }
         Foundation::DispatchAsyncMain([] {
-            std::lock_guard lock(State().helpersMutex);
-            for (auto* helper : State().helpers) {
+            std::lock_guard lock(SendStatus().helpersMutex);
+            for (auto* helper : SendStatus().helpers) {
                 helper->WillChangeValueForKey(kStatusImageKey);
                 helper->DidChangeValueForKey(kStatusImageKey);
             }
         });
         std::function<void(const std::vector<std::string>&)> receiver;
         {
-            std::lock_guard lock(State().receiverMutex);
-            receiver = State().receiver;
+            std::lock_guard lock(SendStatus().receiverMutex);
+            receiver = SendStatus().receiver;
         }
         if (receiver) {
             std::vector<std::string> names;

@@ -113,14 +113,14 @@ bool RefusedByTheRequestLayer(const std::exception_ptr& error)
     }
 }
 
-Skeinhub::JsonWriter::TemplateValue Integer(std::int64_t v)
+Skeinhub::JsonWriter::TemplateValue JsonInteger(std::int64_t v)
 {
     Skeinhub::JsonWriter::TemplateValue t;
     t.integer = v;
     return t;
 }
 
-Skeinhub::JsonWriter::TemplateValue Text(std::string v)
+Skeinhub::JsonWriter::TemplateValue JsonText(std::string v)
 {
     Skeinhub::JsonWriter::TemplateValue t;
     t.text = std::move(v);
@@ -136,10 +136,10 @@ std::string FileBody(std::uint32_t sequence, const std::optional<std::string>& f
                                : R"({"sequence-number":@SEQ@,"file":{"name":@NAME@,"size":@SIZE@,)"
                                  R"("parent-folder":{"id":""},"file-content":{"encoding":"base64","value":@CONTENT@}}})";
     std::string text = Skeinhub::JsonWriter::TemplateWrite(
-        templ, {{"@SEQ@", Integer(sequence)},
-                {"@ID@", Text(fileId.value_or(""))},
-                {"@NAME@", Text(kSendFileName)},
-                {"@SIZE@", Integer(static_cast<std::int64_t>(fileBytes.size()))}});
+        templ, {{"@SEQ@", JsonInteger(sequence)},
+                {"@ID@", JsonText(fileId.value_or(""))},
+                {"@NAME@", JsonText(kSendFileName)},
+                {"@SIZE@", JsonInteger(static_cast<std::int64_t>(fileBytes.size()))}});
     const auto at = text.find("@CONTENT@");
     text.replace(at, 9, "\"" + QorPlatform::Foundation::Base64Encode(fileBytes) + "\"");
     return text;
@@ -195,7 +195,7 @@ Answer Post(const std::string& address, const std::string& body, const std::opti
 std::string SignInBody(const std::string& username, const std::string& password)
 {
     return Skeinhub::JsonWriter::TemplateWrite(R"({"Email":@EMAIL@,"Password":@PASSWORD@})",
-                                               {{"@EMAIL@", Text(username)}, {"@PASSWORD@", Text(password)}});
+                                               {{"@EMAIL@", JsonText(username)}, {"@PASSWORD@", JsonText(password)}});
 }
 
 std::string GetMetaDataBody(std::uint32_t sequence)
