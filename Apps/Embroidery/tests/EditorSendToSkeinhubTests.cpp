@@ -4,16 +4,10 @@
 #include "Apps/Embroidery/MainMenu.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
-#include "Fundamentals/TextConversions.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
-#include "Platform/Foundation/SecretStore.h"
-#include "Platform/Foundation/tests/LoopbackHttpServer.h"
-#include "Skeinhub/CloudRequest.h"
-#include "Skeinhub/IdentityService.h"
-#include "Skeinhub/SessionStore.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
+#include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
 
 #include <gtest/gtest.h>
 
@@ -34,26 +28,20 @@ class EditorSendToSkeinhubTest : public Studio::Testing::EditorTest {
 protected:
     void SetUp() override
     {
-        if (!certificates.ok())
-            GTEST_SKIP() << "openssl could not make the test certificates";
-        Foundation::SetSecretStoreEnabledForTesting(false);
-        QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", makeWString(certificates.bundle())}});
-        server = std::make_unique<QorTest::LoopbackHttpServer>(certificates.pair("server"));
-        ASSERT_TRUE(server->running());
+        Launch({});
+        // After the launch, which installs the program's own request object.
+        if (!cloud.Start())
+            GTEST_SKIP() << "no loopback HTTPS server (openssl or python missing)";
+        server = cloud.server.get();
         server->SetRoutes(std::string(R"({"GET /server/rest/clients": {"body": )") + Quoted(kCloudMachines) +
                           R"(}, "POST /server/rest/messages/id-Studio": {"status": 201, "body": "{}"}})");
-        Launch({});
-        Skeinhub::InstallSkeinhubUrlRequest();
-        Skeinhub::SetCloudServiceHost(server->base("https"));
         ASSERT_TRUE(Skeinhub::StoreSessionToken("SCENARIO-TOKEN"));
     }
     void TearDown() override
     {
         // Its thread made TLS requests: stopped here, so nothing of it outlives the test.
         SendToMachine::ReplaceDiviviredMachinesForTesting(nullptr);
-        Skeinhub::StoreSessionToken("");
-        Skeinhub::SetCloudServiceHost("");
-        Skeinhub::InstallUrlRequestFactory(nullptr);
+        cloud.Stop();
     }
     static std::string Quoted(const std::string& text)
     {
@@ -75,8 +63,8 @@ protected:
                 titles.push_back(item->IsSeparatorItem() ? "-" : item->Title());
         return titles;
     }
-    const QorTest::TestCertificates& certificates = QorTest::SharedTestCertificates();
-    std::unique_ptr<QorTest::LoopbackHttpServer> server;
+    QorTest::HeadlessCloudService cloud;
+    QorTest::LoopbackHttpServer* server = nullptr;
 };
 
 } // namespace

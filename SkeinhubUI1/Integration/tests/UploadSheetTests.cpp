@@ -2,17 +2,11 @@
 // against a loopback HTTPS server playing the file area.
 #include "SkeinhubUI1/Integration/SkeinhubUpload/UploadSheet.h"
 
-#include "Fundamentals/TextConversions.h"
-#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
-#include "Platform/Foundation/SecretStore.h"
-#include "Platform/Foundation/tests/LoopbackHttpServer.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
-#include "Skeinhub/CloudRequest.h"
-#include "Skeinhub/IdentityService.h"
-#include "Skeinhub/SessionStore.h"
+#include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
 
 #include <gtest/gtest.h>
 
@@ -102,21 +96,11 @@ class UploadSheetSends : public AppKit::Headless::HeadlessTest {
 protected:
     void SetUp() override
     {
-        if (!certificates.ok())
-            GTEST_SKIP() << "openssl could not make the test certificates";
-        Foundation::SetSecretStoreEnabledForTesting(false);
-        QorTest::InstallSettings({{"SysPocoHttpsCertificatesFilePath", QorSoftware::makeWString(certificates.bundle())}});
-        server = std::make_unique<QorTest::LoopbackHttpServer>(certificates.pair("server"));
-        ASSERT_TRUE(server->running());
-        QorSoftware::Skeinhub::InstallSkeinhubUrlRequest();
-        QorSoftware::Skeinhub::SetCloudServiceHost(server->base("https"));
+        if (!cloud.Start())
+            GTEST_SKIP() << "no loopback HTTPS server (openssl or python missing)";
+        server = cloud.server.get();
     }
-    void TearDown() override
-    {
-        QorSoftware::Skeinhub::StoreSessionToken("");
-        QorSoftware::Skeinhub::SetCloudServiceHost("");
-        QorSoftware::Skeinhub::InstallUrlRequestFactory(nullptr);
-    }
+    void TearDown() override { cloud.Stop(); }
     void WaitUntil(const std::function<bool()>& done)
     {
         for (int i = 0; i < 2000 && !done(); ++i) {
@@ -126,8 +110,8 @@ protected:
         harness.RunUntilIdle();
     }
     QorTest::ScopedConfigFolder config;
-    const QorTest::TestCertificates& certificates = QorTest::SharedTestCertificates();
-    std::unique_ptr<QorTest::LoopbackHttpServer> server;
+    QorTest::HeadlessCloudService cloud;
+    QorTest::LoopbackHttpServer* server = nullptr;
 };
 
 std::string SheetFileAreaRoutes()
