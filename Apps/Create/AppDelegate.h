@@ -5,7 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/Url.h"
-#include "SharedCode/ProgramHelp.h"
+#include "SkeinhubUI1/Core/ProgramHelp.h"
 
 #include <cstdint>
 #include <functional>

@@ -19,6 +19,7 @@
 #include "Skeinhub/IdentityService.h"
 #include "Skeinhub/SessionStore.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include <cstdlib>
 
@@ -71,6 +72,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
     action("studioHelpLearningCenter:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpLearningCenter(); });
     action("studioHelpFAQs:", [](AppDelegate& d, const ObjectPtr&) { d.studioHelpFAQs(); });
     action("checkForUpdate:", [](AppDelegate& d, const ObjectPtr&) { d.checkForUpdate(); });
+    action("skeinhubOptions:", [](AppDelegate&, const ObjectPtr&) { SendToMachine::PerformSkeinhubOptions(); });
     action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& sender) { d.actnShowHelp(sender); });
     action("actnShowHelpKeyboardShortcuts:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier("KeyboardShortcuts"); });
     action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.launchSkeinhubHelpWithIdentifierOrNil(nullptr); });

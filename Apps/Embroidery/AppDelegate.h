@@ -6,7 +6,7 @@
 #include "Platform/Foundation/DistributedNotifications.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/Url.h"
-#include "SharedCode/HelpLookup.h"
+#include "SkeinhubUI1/Core/HelpLookup.h"
 
 #include <functional>
 #include <memory>

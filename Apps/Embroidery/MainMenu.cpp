@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/MainMenu.h"
 
 #include "Apps/Embroidery/AppDelegate.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 namespace QorSoftware::Studio {
 
@@ -24,6 +25,16 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
 
     auto lettering = add("Lettering");
     lettering->AddItem("Manage Fonts…", Sel("fontManager:"));
+
+    // The tool-bar form of the send menu: a hidden first item tagged 1746 (which also keeps
+    // the helper, the menu's delegate, alive); the helper builds the rest on opening.
+    auto send = add(kSendToSkeinhubMenuTitle);
+    auto sendHead = send->AddItem(kSendToSkeinhubMenuTitle, Sel("dontImplement_QorS2SKH_menuHead:"));
+    sendHead->SetTag(SendToMachine::kToolbarSendMenuTag);
+    sendHead->SetHidden(true);
+    auto sendHelper = QorPlatform::Foundation::Make<QorSendToSkeinhubMachineHelper>();
+    sendHead->SetRepresentedObject(QorPlatform::Foundation::Value(sendHelper));
+    send->SetDelegate(sendHelper);
 
     auto help = add("Help");
     help->AddItem(std::string(kProgramDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"), "?");

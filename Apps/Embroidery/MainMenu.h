@@ -7,6 +7,8 @@
 
 namespace QorSoftware::Studio {
 
+inline constexpr const char* kSendToSkeinhubMenuTitle = "Send to Skeinhub";
+
 std::shared_ptr<QorPlatform::AppKit::Menu> MakeEmbroideryMainMenu(QorPlatform::AppKit::DocumentController& dc);
 
 } // namespace QorSoftware::Studio

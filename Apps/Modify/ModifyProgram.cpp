@@ -7,7 +7,7 @@
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
 #include "Platform/Foundation/ProgramInformation.h"
-#include "SharedCode/ProgramHelp.h"
+#include "SkeinhubUI1/Core/ProgramHelp.h"
 #include "Fundamentals/SettingsProvider/DefaultSettingsProvider.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Hoops/HoopsUpdate.h"

@@ -105,6 +105,12 @@ void SetIdentityServiceHosts(std::string prod, std::string staging)
     IdentityHosts()([&](Hosts& h) { h = {std::move(prod), std::move(staging)}; });
 }
 
+std::string IdentityServiceHost()
+{
+    const Hosts h = IdentityHosts()([](const Hosts& v) { return v; });
+    return UseStagingAPIs() ? h.staging : h.prod;
+}
+
 void SetCloudServiceHost(std::string host)
 {
     ServiceHost()([&host](std::string& h) { h = std::move(host); });

@@ -91,6 +91,8 @@ struct ProdStagingUnscamblerPair {
 // The hosts (scheme, host and port, such as "https://id.example.org") of the
 // production and the staging identity service; settings of the suite, empty until set.
 void SetIdentityServiceHosts(std::string prod, std::string staging);
+// The host of the identity service in use (staging or production); empty until set.
+std::string IdentityServiceHost();
 // The cloud REST service of the machine list, the file area and the machine messages
 // (scheme, host and port); a setting of the suite, empty until set.
 void SetCloudServiceHost(std::string host);

@@ -14,7 +14,7 @@
 #include "Services/Clipcast/SharedVideoData.h"
 #include "Services/Clipcast/VideoProperties.h"
 #include "SharedCode/DesignFile.h"
-#include "SharedCode/HelpLookup.h"
+#include "SkeinhubUI1/Core/HelpLookup.h"
 #include "SharedCode/ProgramSetup.h"
 
 #include <atomic>

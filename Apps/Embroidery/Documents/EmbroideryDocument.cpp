@@ -15,6 +15,7 @@
 #include "SharedCode/FileTypes.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 namespace QorSoftware::Studio {
 
@@ -106,6 +107,11 @@ void EmbroideryDocument::Describe(Foundation::ClassBuilder<EmbroideryDocument>& 
     // Only with a file to read again.
     rule("validate_revertDocumentToSaved:", [](const EmbroideryDocument& d) { return d.CanEditAsDesigns() && d.HasFile(); });
     rule("validate_printDocument:", [](const EmbroideryDocument&) { return true; });
+    // Sending needs the cloud connection, designs, and neither Direve nor stitch editing.
+    rule("validate_SendToSkeinhub:", [](const EmbroideryDocument& d) {
+        return SendToMachine::TheDiviviredMachines().GetStatus() == Skeinhub::IDiviviredMachines::EStatus::Divivired &&
+               d.HasDesigns() && d.CanEditAsDesigns();
+    });
     c.Method("validateUserInterfaceItem:", [](EmbroideryDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
     c.Property("hoopId", [](const EmbroideryDocument& d) { return d.hoopId() ? Value(d.hoopId()->hoopId()) : Value(); });
     c.Action("undoAction:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.undoAction(); });

@@ -20,7 +20,7 @@
 #include "Platform/Foundation/ProgramInformation.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "Qh4/Emb/RecreationParams/EmbLetteringParam.h"
-#include "SharedCode/ProgramHelp.h"
+#include "SkeinhubUI1/Core/ProgramHelp.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "StEdCommon/Application/OpenDesign.h"
 

@@ -1,4 +1,4 @@
-#include "SharedCode/ProgramHelp.h"
+#include "SkeinhubUI1/Core/ProgramHelp.h"
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/Log.h"

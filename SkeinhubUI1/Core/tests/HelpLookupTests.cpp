@@ -1,5 +1,5 @@
-#include "SharedCode/HelpLookup.h"
-#include "SharedCode/ProgramHelp.h"
+#include "SkeinhubUI1/Core/HelpLookup.h"
+#include "SkeinhubUI1/Core/ProgramHelp.h"
 
 #include "Platform/Foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "SharedCode/HelpLookup.h"
+#include "SkeinhubUI1/Core/HelpLookup.h"
 
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Task.h"

@@ -4,7 +4,7 @@
 // that the program's defaults may change) and the About panel with, while Option is
 // held, the verbose build text.
 #include "Platform/Foundation/Object.h"
-#include "SharedCode/HelpLookup.h"
+#include "SkeinhubUI1/Core/HelpLookup.h"
 
 #include <memory>
 #include <string>

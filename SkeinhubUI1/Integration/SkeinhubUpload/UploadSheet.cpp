@@ -1,0 +1,245 @@
+#include "SkeinhubUI1/Integration/SkeinhubUpload/UploadSheet.h"
+
+#include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/StringFormat.h"
+#include "Skeinhub/SessionStore.h"
+
+#include <filesystem>
+
+using namespace QorPlatform;
+using QorSoftware::Skeinhub::Sender::EEndReasons;
+
+namespace {
+
+std::string SheetLocalized(const char* text) { return QorSoftware::Localization::ProgramLocalizedString(text); }
+
+constexpr char kSignInAgainText[] = "Please go to Skeinhub™ Configure and Sign in then try again.";
+
+bool HoldsInvalidSendCharacter(const std::string& name)
+{
+    return name.find_first_of(kInvalidSendNameCharacters) != std::string::npos;
+}
+
+// The name without its extension (the part after the last dot of its last component).
+std::string WithoutExtension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+UploadStatusText SignInStatus(const std::string& message) { return {message, SheetLocalized(kSignInAgainText)}; }
+
+} // namespace
+
+UploadStatusText UploadStatusForEndReason(EEndReasons why, const std::optional<std::string>& fileName)
+{
+    const std::string failed = fileName ? Foundation::LocalizedStringWithFormat(SheetLocalized("Sending %@ failed."), {Foundation::Value(*fileName)})
+                                        : SheetLocalized("Sending failed.");
+    switch (why) {
+    case EEndReasons::Cancelled:
+    case EEndReasons::OverwriteDeclined:
+        return {SheetLocalized("Sending was canceled."), {}};
+    case EEndReasons::Succeeded:
+        return {SheetLocalized("Sending was successful."), {}};
+    case EEndReasons::LoginFailed:
+        return {failed, SheetLocalized(kSignInAgainText)};
+    case EEndReasons::NoFileArea:
+        return {failed, SheetLocalized("Your Skeinhub™ account does not have a file area.")};
+    case EEndReasons::QuotaExceeded:
+        return {failed, SheetLocalized("Your Skeinhub™ account has run out of storage. Remove some files and try again.")};
+    case EEndReasons::Other:
+    default:
+        return {failed, SheetLocalized("Please check your internet connection and try again.")};
+    }
+}
+
+void QorSkeinhubUploadSheet::Describe(Foundation::ClassBuilder<QorSkeinhubUploadSheet>& c)
+{
+    c.Property("filename", &QorSkeinhubUploadSheet::filename);
+    c.Property("isSending", &QorSkeinhubUploadSheet::isSending);
+    c.Property("titleForSendCancelButton", &QorSkeinhubUploadSheet::titleForSendCancelButton);
+}
+
+QorSkeinhubUploadSheet::QorSkeinhubUploadSheet() : m_buttonTitle(SheetLocalized("Send")) {}
+
+QorSkeinhubUploadSheet::~QorSkeinhubUploadSheet() = default;
+
+void QorSkeinhubUploadSheet::setStartFilename(const std::optional<std::string>& name)
+{
+    if (!name) {
+        m_startFilename.clear();
+        return;
+    }
+    std::string safe = *name;
+    for (char& ch : safe)
+        if (std::string_view(kInvalidSendNameCharacters).find(ch) != std::string_view::npos)
+            ch = '_';
+    m_startFilename = std::move(safe);
+}
+
+void QorSkeinhubUploadSheet::setStartFilenameWithFileURL(const std::string& fileUrl)
+{
+    constexpr std::string_view kScheme = "file://";
+    if (fileUrl.rfind(kScheme, 0) != 0 && (fileUrl.empty() || fileUrl[0] != '/'))
+        return; // file addresses only
+    const std::string path = fileUrl.rfind(kScheme, 0) == 0 ? fileUrl.substr(kScheme.size()) : fileUrl;
+    setStartFilename(std::filesystem::path(path).stem().string());
+}
+
+std::string QorSkeinhubUploadSheet::extensionNoDot() const
+{
+    if (!vp3FileBytes.empty())
+        return "vp3";
+    if (!qh4FileBytes.empty())
+        return "qh4";
+    if (!genericFileExtension.empty())
+        return genericFileExtension;
+    return "vp3";
+}
+
+std::vector<std::uint8_t> QorSkeinhubUploadSheet::ChosenBytes() const
+{
+    // The extension's order, so a sheet holding both never sends Qh4 bytes as ".vp3".
+    if (!vp3FileBytes.empty())
+        return vp3FileBytes;
+    if (!qh4FileBytes.empty())
+        return qh4FileBytes;
+    return genericFileBytes;
+}
+
+void QorSkeinhubUploadSheet::windowDidLoad()
+{
+    setFilename(m_startFilename.empty() ? "send." + extensionNoDot()
+                                        : WithoutExtension(m_startFilename) + "." + extensionNoDot());
+}
+
+bool QorSkeinhubUploadSheet::validateFilename(std::string& value, BadSendNameError* error) const
+{
+    if (value.empty() || value.size() > kMaxSendNameBytes || HoldsInvalidSendCharacter(value)) {
+        if (error) {
+            *error = BadSendNameError{};
+            error->recoverySuggestion = SheetLocalized("Please type in a valid filename and try again.");
+        }
+        return false;
+    }
+    const std::string withExtension = WithoutExtension(value) + "." + extensionNoDot();
+    if (withExtension != value)
+        value = withExtension;
+    return true;
+}
+
+void QorSkeinhubUploadSheet::setupButtonsForSending()
+{
+    Foundation::SetObserved(*this, "titleForSendCancelButton", m_buttonTitle, SheetLocalized("Send"));
+    Foundation::SetObserved(*this, "isSending", m_isSending, false);
+}
+
+void QorSkeinhubUploadSheet::setupButtonsForCancellation()
+{
+    Foundation::SetObserved(*this, "titleForSendCancelButton", m_buttonTitle, SheetLocalized("Cancel"));
+    Foundation::SetObserved(*this, "isSending", m_isSending, true);
+}
+
+void QorSkeinhubUploadSheet::deleteSender() { m_sender.reset(); }
+
+bool QorSkeinhubUploadSheet::AskOverwrite()
+{
+    auto alert = Foundation::Make<AppKit::Alert>();
+    alert->SetMessageText(SheetLocalized("Sending will overwrite an existing file. Do you wish to continue?"));
+    alert->SetStyle(AppKit::AlertStyle::Informational);
+    alert->AddButton(SheetLocalized("Overwrite"));
+    alert->AddButton(SheetLocalized("Cancel"));
+    return alert->RunModal() == AppKit::kAlertFirstButtonReturn;
+}
+
+namespace {
+
+QorSoftware::Skeinhub::Sender::Callbacks SheetCallbacks(std::function<void(EEndReasons)> onEndOnMain)
+{
+    QorSoftware::Skeinhub::Sender::Callbacks c;
+    c.askOverwrite = &QorSkeinhubUploadSheet::AskOverwrite;
+    c.runOnMainThread = [](std::function<void()> job) { Foundation::DispatchAsyncMain(std::move(job)); };
+    c.onEnd = [onEndOnMain = std::move(onEndOnMain)](EEndReasons why) {
+        Foundation::DispatchAsyncMain([onEndOnMain, why] { onEndOnMain(why); });
+    };
+    return c;
+}
+
+} // namespace
+
+void QorSkeinhubUploadSheet::actionSend()
+{
+    std::string name = m_filename;
+    if (!validateFilename(name, nullptr))
+        return;
+    setFilename(name);
+    const std::string token = QorSoftware::Skeinhub::RetrieveSessionToken();
+    if (token.empty()) {
+        SetStatus(SignInStatus(SheetLocalized("Sending failed.")));
+        return;
+    }
+    SetStatus({SheetLocalized("Sending."), {}});
+    std::weak_ptr<QorSkeinhubUploadSheet> weak = std::static_pointer_cast<QorSkeinhubUploadSheet>(shared_from_this());
+    m_sender.reset();
+    m_sender = std::make_unique<QorSoftware::Skeinhub::Sender::SenderThread>(
+        m_filename, token, ChosenBytes(), SheetCallbacks([weak](EEndReasons why) {
+            auto sheet = weak.lock();
+            if (!sheet)
+                return;
+            sheet->SetStatus(UploadStatusForEndReason(why));
+            sheet->deleteSender();
+            sheet->setupButtonsForSending();
+        }));
+    setupButtonsForCancellation();
+}
+
+void QorSkeinhubUploadSheet::actionCancel()
+{
+    if (m_sender)
+        m_sender->m_cancel.exchange(true);
+}
+
+void QorSkeinhubUploadSheet::actionClose()
+{
+    std::string name = m_filename;
+    if (!validateFilename(name, nullptr))
+        return;
+    if (shouldEnd)
+        shouldEnd(*this);
+}
+
+void QorSkeinhubUploadSheet::actionSendStandalone(const std::shared_ptr<QorSkeinhubUploadSheet>& sheet,
+                                                  const std::string& filename,
+                                                  std::function<void(const UploadStatusText&)> statusSetter,
+                                                  std::function<void(bool)> isDone)
+{
+    const std::string token = QorSoftware::Skeinhub::RetrieveSessionToken();
+    if (token.empty()) {
+        const UploadStatusText status = SignInStatus(Foundation::LocalizedStringWithFormat(SheetLocalized("Sending %@ failed."), {Foundation::Value(filename)}));
+        Foundation::DispatchAsyncMain([statusSetter, status] {
+            if (statusSetter)
+                statusSetter(status);
+        });
+        return;
+    }
+    sheet->setFilename(filename);
+    if (statusSetter)
+        statusSetter({SheetLocalized("Sending."), {}});
+    std::weak_ptr<QorSkeinhubUploadSheet> weak = sheet;
+    sheet->m_sender = std::make_unique<QorSoftware::Skeinhub::Sender::SenderThread>(
+        sheet->filename(), token, sheet->ChosenBytes(),
+        SheetCallbacks([weak, filename, statusSetter, isDone](EEndReasons why) {
+            const UploadStatusText status = UploadStatusForEndReason(why, filename);
+            Foundation::DispatchAsyncMain([statusSetter, status] {
+                if (statusSetter)
+                    statusSetter(status);
+            });
+            if (auto s = weak.lock())
+                s->deleteSender();
+            if (isDone)
+                isDone(why == EEndReasons::Succeeded);
+        }));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The sheet's side of storing the current design as a file in the root of the user's
+// file area: the proposed and checked file name, the bytes chosen by the name's
+// extension, the send on the sender thread with its overwrite question, cancel and the
+// outcome's status text, and the same send for a caller with its own status display.
+#include "SkeinhubUI1/Integration/SkeinhubUpload/SenderThread.h"
+
+#include "Platform/Foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr char kBadSendNameErrorDomain[] = "net.qorsoftware.zarezidiru12.skeinhub.error.badsendname";
+inline constexpr char kUploadSheetHelpIdentifier[] = "Send_SkeinhubSheet";
+inline constexpr char kUploadSheetLayout[] = "QorSkeinhubUploadSheet";
+// The characters a name in the file area may not hold.
+inline constexpr char kInvalidSendNameCharacters[] = "/\\:*?\"<>|";
+// Refused before they are looked at: no file area takes longer names.
+inline constexpr std::size_t kMaxSendNameBytes = 1024;
+
+// The status field's text: the message in bold, then (after U+2028) the informative text.
+struct UploadStatusText {
+    std::string message;
+    std::string informative;
+    // The whole text as shown.
+    std::string Text() const { return informative.empty() ? message : message + "\u2028" + informative; }
+    // Half the system font size, cut to a whole number.
+    static double LineSpacing(double systemFontSize) { return static_cast<double>(static_cast<long>(systemFontSize / 2)); }
+    friend bool operator==(const UploadStatusText&, const UploadStatusText&) = default;
+};
+
+// The outcome's texts; `fileName` set gives the standalone form "Sending %@ failed.".
+UploadStatusText UploadStatusForEndReason(QorSoftware::Skeinhub::Sender::EEndReasons why,
+                                          const std::optional<std::string>& fileName = std::nullopt);
+
+struct BadSendNameError {
+    std::string domain = kBadSendNameErrorDomain;
+    long code = 0;
+    std::string description = "Filename is blank or contains invalid characters.";
+    std::string failureReason = "The filename was empty or invalid.";
+    std::string recoverySuggestion; // localized "Please type in a valid filename and try again."
+};
+
+class QorSkeinhubUploadSheet : public QorPlatform::Foundation::Object {
+    QOR_OBJECT(QorSkeinhubUploadSheet, QorPlatform::Foundation::Object)
+public:
+    static void Describe(QorPlatform::Foundation::ClassBuilder<QorSkeinhubUploadSheet>& c);
+    QorSkeinhubUploadSheet();
+    ~QorSkeinhubUploadSheet() override;
+
+    std::vector<std::uint8_t> vp3FileBytes, qh4FileBytes, genericFileBytes;
+    std::string genericFileExtension;
+    std::function<void(QorSkeinhubUploadSheet&)> shouldEnd;
+
+    void setStartFilename(const std::optional<std::string>& name);
+    const std::string& startFilename() const { return m_startFilename; }
+    // A file path's last component without its extension.
+    void setStartFilenameWithFileURL(const std::string& fileUrl);
+    const std::string& filename() const { return m_filename; }
+    void setFilename(std::string name) { QorPlatform::Foundation::SetObserved(*this, "filename", m_filename, std::move(name)); }
+    bool isSending() const { return m_isSending; }
+    const std::string& titleForSendCancelButton() const { return m_buttonTitle; }
+    const UploadStatusText& status() const { return m_status; }
+
+    // "vp3", "qh4", the generic extension or "vp3".
+    std::string extensionNoDot() const;
+    // The bytes of that same kind, so the name and the bytes always agree.
+    std::vector<std::uint8_t> ChosenBytes() const;
+    void windowDidLoad();
+    // The name with the sheet's extension, or the refusal.
+    bool validateFilename(std::string& value, BadSendNameError* error) const;
+
+    void actionSend();
+    void actionCancel();
+    void actionClose();
+    void setupButtonsForSending();
+    void setupButtonsForCancellation();
+    void deleteSender();
+
+    static void actionSendStandalone(const std::shared_ptr<QorSkeinhubUploadSheet>& sheet, const std::string& filename,
+                                     std::function<void(const UploadStatusText&)> statusSetter,
+                                     std::function<void(bool)> isDone);
+    // The sheet's callbacks hold it weakly; the question is an application-modal alert.
+    static bool AskOverwrite();
+
+private:
+    void SetStatus(UploadStatusText status) { m_status = std::move(status); }
+    std::unique_ptr<QorSoftware::Skeinhub::Sender::SenderThread> m_sender;
+    bool m_isSending = false;
+    std::string m_startFilename, m_filename, m_buttonTitle;
+    UploadStatusText m_status;
+};

@@ -1,0 +1,178 @@
+// The upload sheet's names, checks and texts, and its sends over the sender thread
+// against a loopback HTTPS server playing the file area.
+#include "SkeinhubUI1/Integration/SkeinhubUpload/UploadSheet.h"
+
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/Foundation/tests/ScopedConfigFolder.h"
+#include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace QorPlatform;
+using QorSoftware::Skeinhub::Sender::EEndReasons;
+
+namespace {
+
+std::shared_ptr<QorSkeinhubUploadSheet> Sheet(std::vector<std::uint8_t> vp3, std::vector<std::uint8_t> qh4 = {})
+{
+    auto sheet = Foundation::Make<QorSkeinhubUploadSheet>();
+    sheet->vp3FileBytes = std::move(vp3);
+    sheet->qh4FileBytes = std::move(qh4);
+    return sheet;
+}
+
+} // namespace
+
+TEST(UploadSheetNames, ProposedNamesChecksAndTheBytesAgree)
+{
+    auto vp3 = Sheet({1});
+    vp3->setStartFilename(std::string("a/b:c"));
+    vp3->windowDidLoad();
+    EXPECT_EQ(vp3->filename(), "a_b_c.vp3");
+    auto qh4 = Sheet({}, {2});
+    qh4->windowDidLoad();
+    EXPECT_EQ(qh4->filename(), "send.qh4");
+    qh4->setStartFilenameWithFileURL("file:///home/ann/Roses/rose.qh4");
+    EXPECT_EQ(qh4->startFilename(), "rose");
+    qh4->setStartFilenameWithFileURL("https://example.org/x.qh4");
+    EXPECT_EQ(qh4->startFilename(), "rose");
+
+    std::string name = "rose.pes";
+    EXPECT_TRUE(vp3->validateFilename(name, nullptr));
+    EXPECT_EQ(name, "rose.vp3");
+    for (const std::string& bad : {std::string(), std::string("?"), std::string("a?b.vp3"), std::string("/\\:*?\"<>|"),
+                                  std::string(10000, 'r')}) {
+        std::string value = bad;
+        BadSendNameError error;
+        EXPECT_FALSE(vp3->validateFilename(value, &error)) << bad.substr(0, 20);
+        EXPECT_EQ(error.domain, "net.qorsoftware.zarezidiru12.skeinhub.error.badsendname");
+        EXPECT_EQ(error.recoverySuggestion, "Please type in a valid filename and try again.");
+    }
+
+    // Both kinds set: the name's kind and the bytes' kind are the same.
+    auto both = Sheet({1, 1}, {2, 2, 2});
+    EXPECT_EQ(both->extensionNoDot(), "vp3");
+    EXPECT_EQ(both->ChosenBytes(), (std::vector<std::uint8_t>{1, 1}));
+    auto generic = Sheet({});
+    generic->genericFileBytes = {9};
+    generic->genericFileExtension = "pes";
+    EXPECT_EQ(generic->extensionNoDot(), "pes");
+    EXPECT_EQ(generic->ChosenBytes(), (std::vector<std::uint8_t>{9}));
+}
+
+TEST(UploadSheetNames, EachEndReasonHasItsTexts)
+{
+    struct Case {
+        EEndReasons why;
+        const char* message;
+        const char* informative;
+    } const cases[] = {
+        {EEndReasons::Cancelled, "Sending was canceled.", ""},
+        {EEndReasons::OverwriteDeclined, "Sending was canceled.", ""},
+        {EEndReasons::Succeeded, "Sending was successful.", ""},
+        {EEndReasons::LoginFailed, "Sending failed.", "Please go to Skeinhub™ Configure and Sign in then try again."},
+        {EEndReasons::Other, "Sending failed.", "Please check your internet connection and try again."},
+        {EEndReasons::NoFileArea, "Sending failed.", "Your Skeinhub™ account does not have a file area."},
+        {EEndReasons::QuotaExceeded, "Sending failed.",
+         "Your Skeinhub™ account has run out of storage. Remove some files and try again."},
+    };
+    for (const auto& c : cases) {
+        const auto s = UploadStatusForEndReason(c.why);
+        EXPECT_EQ(s.message, c.message);
+        EXPECT_EQ(s.informative, c.informative);
+    }
+    const auto standalone = UploadStatusForEndReason(EEndReasons::Other, std::string("rose.vp3"));
+    EXPECT_EQ(standalone.Text(), "Sending rose.vp3 failed.\u2028Please check your internet connection and try again.");
+    EXPECT_EQ(UploadStatusText::LineSpacing(13), 6);
+}
+
+namespace {
+
+class UploadSheetSends : public AppKit::Headless::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        if (!cloud.Start())
+            GTEST_SKIP() << "no loopback HTTPS server (openssl or python missing)";
+        server = cloud.server.get();
+    }
+    void TearDown() override { cloud.Stop(); }
+    void WaitUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            harness.RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        harness.RunUntilIdle();
+    }
+    QorTest::ScopedConfigFolder config;
+    QorTest::HeadlessCloudService cloud;
+    QorTest::LoopbackHttpServer* server = nullptr;
+};
+
+std::string SheetFileAreaRoutes()
+{
+    const std::string exists = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"7\"}})";
+    const std::string listing = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}, )"
+                                R"(\"file-area\": {\"content\": {\"files\": {\"file\": [{\"name\": \"rose.vp3\", \"id\": \"f-7\", \"size\": \"3\"}]}}}})";
+    const std::string ok = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}})";
+    return R"({"POST /server/rest/filearea/addFile": {"status": 400, "body": ")" + exists +
+           R"("}, "POST /server/rest/filearea/getMetaData": {"body": ")" + listing +
+           R"("}, "POST /server/rest/filearea/modifyFile": {"body": ")" + ok + R"("}})";
+}
+
+} // namespace
+
+TEST_F(UploadSheetSends, WithoutSignInNothingIsSentAndTheButtonStays)
+{
+    auto sheet = Sheet({1, 2, 3});
+    sheet->setFilename("rose.vp3");
+    sheet->actionSend();
+    EXPECT_EQ(sheet->status().Text(), "Sending failed.\u2028Please go to Skeinhub™ Configure and Sign in then try again.");
+    EXPECT_EQ(sheet->titleForSendCancelButton(), "Send");
+    EXPECT_FALSE(sheet->isSending());
+
+    std::vector<std::string> shown;
+    bool done = false;
+    QorSkeinhubUploadSheet::actionSendStandalone(
+        sheet, "rose.vp3", [&](const UploadStatusText& s) { shown.push_back(s.Text()); }, [&](bool) { done = true; });
+    WaitUntil([&] { return !shown.empty(); });
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "Sending rose.vp3 failed.\u2028Please go to Skeinhub™ Configure and Sign in then try again."});
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(UploadSheetSends, AnExistingFileIsReplacedAfterTheQuestionWithTheVp3Bytes)
+{
+    ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("SHEET-TOKEN"));
+    server->SetRoutes(SheetFileAreaRoutes());
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite);
+        std::vector<std::string> asked;
+        harness.AnswerModal([&](AppKit::ModalRequest& r) {
+            if (r.alert)
+                asked.push_back(r.alert->MessageText());
+            return overwrite ? AppKit::kAlertFirstButtonReturn : AppKit::kAlertFirstButtonReturn + 1;
+        });
+        auto sheet = Sheet({0xFF, 0x00, 0x41}, {9, 9});
+        sheet->setStartFilename(std::string("rose"));
+        sheet->windowDidLoad();
+        const std::size_t before = server->Requests().size();
+        sheet->actionSend();
+        EXPECT_EQ(sheet->status().message, "Sending.");
+        EXPECT_TRUE(sheet->isSending());
+        EXPECT_EQ(sheet->titleForSendCancelButton(), "Cancel");
+        WaitUntil([&] { return !sheet->isSending(); });
+        EXPECT_EQ(asked, std::vector<std::string>{"Sending will overwrite an existing file. Do you wish to continue?"});
+        EXPECT_EQ(sheet->status().message, overwrite ? "Sending was successful." : "Sending was canceled.");
+        const auto requests = server->Requests();
+        ASSERT_EQ(requests.size() - before, overwrite ? 3u : 2u);
+        EXPECT_NE(requests[before].find("rose.vp3"), std::string::npos);
+        EXPECT_NE(requests[before].find("/wBB"), std::string::npos); // the VP3 bytes, not the Qh4 ones
+    }
+}
