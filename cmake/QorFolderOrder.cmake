@@ -25,7 +25,7 @@ qor_folders(seamio_objects Framework Services Interfaces Containers PatternModel
 qor_folders(qor_ui_assistants Crop Window DesignPreview ImageCapture ImageToDesign OutlineFinder PageContainer Picture Pages)
 qor_folders(qor_ui_designassistants QuiltBlock Endless Monogram ProjectInTheHoop Spirograph SuperDesigns WordSculpt)
 qor_folders(qor_ui_export ExportEmbroidery2 CutterExports Printing)
-qor_folders(qor_ui_integration CheckUpdate EditFileInSheet)
+qor_folders(qor_ui_integration CheckUpdate EditFileInSheet SkeinhubUpload SendToMachine SendDialog)
 qor_folders(qor_ui_lifeview . DesignLayerView)
 qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews OtherViews Registry Sheet)
 qor_folders(qor_ui_fontmanager ImportPurchasedFonts .)
