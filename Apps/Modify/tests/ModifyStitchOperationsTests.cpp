@@ -149,6 +149,19 @@ TEST_F(StitchOperationsTest, AreaSelectionsFollowTheirTypeAndTouchOnlyVisibleSti
     doc->selectUsingCurve({{p.x - 1, p.y - 1}, {p.x + 1, p.y - 1}, {p.x + 1, p.y + 1}, {p.x - 1, p.y + 1}}, {1, 1, 1, 1},
                           kSelectAdd);
     EXPECT_EQ(Selected(doc), (std::vector<unsigned>{10}));
+    // A slider move that leaves selected stitches outside the draw range deselects them
+    // and says so once.
+    doc->setColourVisibilityForIndex(1, true);
+    harness.RunUntilIdle();
+    doc->selectAllVisibleStitches();
+    EXPECT_EQ(SelectionPostsOf(doc,
+                               [&] {
+                                   doc->setSliderHi(21);
+                                   harness.RunUntilIdle();
+                               }),
+              1);
+    EXPECT_EQ(Selected(doc).size(), 21u);
+    EXPECT_EQ(Selected(doc).back(), 20u);
     // Selections take no undo step.
     EXPECT_FALSE(doc->GetUndoManager()->CanUndo());
 }
@@ -251,6 +264,18 @@ TEST_F(StitchOperationsTest, InsertionsAndDeletionsAreNamedUndoSteps)
     EXPECT_EQ(Sub(doc).GetStitchAt(11).stitchType, Qh4::EmbStitchType::Trim);
     undo->Undo();
     EXPECT_EQ(Sub(doc).GetStitchCount(), count);
+
+    // A trim after a stop adds nothing.
+    StitchEditing::InsertStop(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, 10, "");
+    ASSERT_EQ(Sub(doc).GetStitchAt(11).stitchType, Qh4::EmbStitchType::Stop);
+    doc->insertTrimAtPoint(Mid(doc, 11), 3);
+    harness.RunUntilIdle();
+    EXPECT_EQ(Sub(doc).GetStitchCount(), count + 1);
+    EXPECT_EQ(Sub(doc).GetStitchAt(12).stitchType, Qh4::EmbStitchType::Stitch);
+    undo->Undo();
+    doc->deleteCommandAtPoint(At(doc, 11), 3);
+    harness.RunUntilIdle();
+    ASSERT_EQ(Sub(doc).GetStitchCount(), count);
 
     // Tie-on and tie-off: four stitches each, the step named by the scope.
     for (const auto& [tieOn, name] : {std::pair{true, "Undo Insert Tie-On Stitch"}, std::pair{false, "Undo Insert Tie-Off Stitch"}}) {
