@@ -74,6 +74,8 @@ struct DocumentSliderState {
 // The undo names of the document's commands.
 inline constexpr const char* kUndoEditStitch = "Edit Stitch";
 inline constexpr const char* kUndoInsertStitches = "Insert Stitches";
+inline constexpr const char* kUndoInsertStop = "Insert Stop Command";
+inline constexpr const char* kUndoEditStop = "Edit Stop Command";
 inline constexpr const char* kUndoInsertTrim = "Insert Trim Command";
 inline constexpr const char* kUndoInsertTie = "Insert Tie";
 inline constexpr const char* kUndoInsertTieOn = "Insert Tie-On Stitch";
@@ -203,6 +205,9 @@ public:
                                      QorSoftware::Qh4::CEmbThread& thread) const;
     void insertStitchesAtPoint(QorPlatform::Foundation::Point p, const std::vector<QorPlatform::Foundation::Point>& points,
                                double tolerance);
+    // A comment sheet on the document window; OK inserts or changes the stop.
+    void insertStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    void editStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
     bool findStopsNearPoint(QorPlatform::Foundation::Point p, double tolerance, std::vector<uint32_t>& stops) const;
     // "<number> <text>" of the stop at the index.
     bool getStopAtStitchIndex(uint32_t index, std::string& text) const;
@@ -328,6 +333,8 @@ private:
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
+    // The comment sheet; done runs on OK with the comment as valid UTF-8.
+    void RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done);
     void ResizeViewForHoop();
 
     std::shared_ptr<QorSoftware::libQh4::Background> m_background;

@@ -5,11 +5,14 @@
 
 #include "Apps/Modify/Doc/UndoRedoHelper.h"
 #include "Apps/Modify/View/View.h"
+#include "Fundamentals/TextConversions.h"
 #include "Localization/ILocalization.h"
 #include "Maths/CurveToPixels.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
+#include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
+#include "SkeinhubUI1/Pickers/SmallEditors/StopCommandComment.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -330,6 +333,88 @@ void Document::insertStitchesAtPoint(Foundation::Point p, const std::vector<Foun
     }
     PostOp(entry);
     RedrawMainView();
+}
+
+namespace {
+
+// Ill-formed bytes become U+FFFD, so a stop's text is always valid UTF-8.
+std::string ModifyValidUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8Sequence(text, at, cp);
+        if (n == 0) {
+            AppendUtf8(0xFFFD, out);
+            ++at;
+        } else {
+            out.append(text, at, n);
+            at += n;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void Document::RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done)
+{
+    auto parent = WindowForSheet();
+    if (!parent)
+        return;
+    auto controller = Foundation::Make<StopCommandComment>();
+    controller->setComment(comment);
+    auto view = controller->GetView();
+    auto sheet = Foundation::Make<AppKit::Window>(view->Frame());
+    sheet->SetContentView(view);
+    // The controller lives until the sheet ends, then goes with the completion.
+    parent->BeginSheet(sheet, [controller, done = std::move(done)](long code) {
+        if (code == 1)
+            done(ModifyValidUtf8(controller->comment()));
+    });
+}
+
+void Document::insertStopAtPoint(Foundation::Point p, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    const auto hit = ModifyFindSegment(*entry->zudizoRuzodeDesign, ModifyRoundedPoint(p), tolerance);
+    if (!hit)
+        return;
+    // The entry and stitch found at the click, even if another design is active by then.
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    RunStopCommentSheet({}, [weak, entry, stitch = hit->stitch](const std::string& text) {
+        auto doc = weak.lock();
+        if (!doc)
+            return;
+        doc->checkpointWithActionName(kUndoInsertStop);
+        StitchEditing::InsertStop(*entry->zudizoRuzodeDesign, stitch, text);
+        doc->PostOp(entry);
+        doc->RedrawMainView();
+    });
+}
+
+void Document::editStopAtPoint(Foundation::Point p, double tolerance)
+{
+    uint32_t stitch = 0;
+    auto entry = EligibleActiveEntry();
+    if (!entry || !findNearestStopCommand(p, tolerance, stitch) ||
+        StitchEditing::GetStopIndex(*entry->zudizoRuzodeDesign, stitch) < 0)
+        return;
+    std::string message;
+    StitchEditing::GetStopMessage(*entry->zudizoRuzodeDesign, stitch, message);
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    RunStopCommentSheet(message, [weak, entry, stitch](const std::string& text) {
+        auto doc = weak.lock();
+        if (!doc)
+            return;
+        doc->checkpointWithActionName(kUndoEditStop);
+        StitchEditing::SetStopMessage(*entry->zudizoRuzodeDesign, stitch, text);
+        doc->PostOp(entry);
+        doc->RedrawMainView();
+    });
 }
 
 bool Document::findStopsNearPoint(Foundation::Point p, double tolerance, std::vector<uint32_t>& stops) const

@@ -7,6 +7,8 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
@@ -332,6 +334,74 @@ TEST_F(StitchOperationsTest, StopsAreFoundAndNumberedAndCommandsLookedUp)
     EXPECT_FALSE(doc->findStopsNearPoint(atStop2, 1, stops));
     EXPECT_TRUE(doc->findStopsNearPoint({5000, 5000}, 1, stops));
     EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(StitchOperationsScenarioTest, StopsGoInAndChangeThroughTheCommentSheetAndSaveBack)
+{
+    const std::string flowerPath = Flower();
+    Launch({flowerPath});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    auto undo = doc->GetUndoManager();
+    unsigned s = 0;
+    while (Sub(doc).GetStitchAt(s).stitchType != Qh4::EmbStitchType::Stitch ||
+           Sub(doc).GetStitchAt(s + 1).stitchType != Qh4::EmbStitchType::Stitch || At(doc, s) == At(doc, s + 1) || s < 20)
+        ++s;
+    const size_t count = Sub(doc).GetStitchCount();
+    // Types into the sheet's field and ends it with the button.
+    auto answerSheet = [&](const std::string& typed, const char* button) {
+        auto sheet = window->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        auto field = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*sheet, "textField"));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(sheet->MakeFirstResponder(field));
+        harness.Type(typed);
+        harness.Click(harness.ControlWithTitle(*sheet, button));
+        harness.RunUntilIdle();
+        EXPECT_FALSE(window->AttachedSheet());
+    };
+
+    // Cancel changes nothing and leaves no step.
+    doc->insertStopAtPoint(Mid(doc, s), 2);
+    answerSheet("never", "Cancel");
+    EXPECT_EQ(Sub(doc).GetStitchCount(), count);
+    EXPECT_FALSE(undo->CanUndo());
+
+    doc->insertStopAtPoint(Mid(doc, s), 2);
+    answerSheet("Change to gold", "OK");
+    ASSERT_EQ(Sub(doc).GetStitchCount(), count + 1);
+    ASSERT_EQ(Sub(doc).GetStitchAt(s + 1).stitchType, Qh4::EmbStitchType::Stop);
+    EXPECT_EQ(undo->UndoMenuItemTitle(), "Undo Insert Stop Command");
+    std::string text;
+    ASSERT_TRUE(doc->getStopAtStitchIndex(s + 1, text));
+    EXPECT_TRUE(text.ends_with(" Change to gold")) << text;
+
+    // Editing: a click away from every stop does nothing; on the stop, the sheet starts
+    // with its text.
+    doc->editStopAtPoint({1e6, 1e6}, 2);
+    EXPECT_FALSE(window->AttachedSheet());
+    doc->editStopAtPoint(At(doc, s + 1), 1);
+    ASSERT_TRUE(window->AttachedSheet());
+    auto shown = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*window->AttachedSheet(), "textField"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->StringValue(), "Change to gold");
+    answerSheet("Change to gold now", "OK");
+    std::string message;
+    ASSERT_TRUE(StitchEditing::GetStopMessage(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, s + 1, message));
+    EXPECT_EQ(message, "Change to gold now");
+    EXPECT_EQ(undo->UndoMenuItemTitle(), "Undo Edit Stop Command");
+    undo->Undo();
+    StitchEditing::GetStopMessage(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, s + 1, message);
+    EXPECT_EQ(message, "Change to gold");
+    undo->Redo();
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(flowerPath).wstring(), {});
+    ASSERT_FALSE(saved.failed);
+    ASSERT_EQ(saved.designs.back().design->GetStitchCount(), count + 1);
+    EXPECT_EQ(saved.designs.back().design->GetStitchAt(s + 1).stitchType, Qh4::EmbStitchType::Stop);
 }
 
 TEST_F(StitchOperationsTest, DeletingEveryVisibleStitchRemovesTheDesign)
