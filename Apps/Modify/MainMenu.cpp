@@ -28,6 +28,11 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Delete", Sel("delete:"));
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Select All Visible Stitches", Sel("mdfyActnSelectAllVisible:"), "a");
+    edit->AddItem("Deselect All", Sel("mdfyActnDeselectAll:"), "A");
 
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");

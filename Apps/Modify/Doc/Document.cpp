@@ -59,6 +59,15 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
     c.Action("dismissModalController:", [](Document& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
+    c.Action("mdfyActnSelectAllVisible:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
+        d.selectAllVisibleStitches();
+        d.engageSelectionTool();
+    });
+    c.Action("mdfyActnDeselectAll:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.clearSelection(); });
+    c.Action("delete:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
+        if (!d.deleteSelectedOrVisible(kUndoDelete))
+            d.deleteDesignWithUndoString(kUndoDelete);
+    });
     c.Action("mdfyActnDisplayNextDesign:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
         d.mdfyActnDisplayNextDesign();
     });

@@ -73,6 +73,23 @@ struct DocumentSliderState {
 
 // The undo names of the document's commands.
 inline constexpr const char* kUndoEditStitch = "Edit Stitch";
+inline constexpr const char* kUndoInsertStitches = "Insert Stitches";
+inline constexpr const char* kUndoInsertStop = "Insert Stop Command";
+inline constexpr const char* kUndoEditStop = "Edit Stop Command";
+inline constexpr const char* kUndoInsertTrim = "Insert Trim Command";
+inline constexpr const char* kUndoInsertTie = "Insert Tie";
+inline constexpr const char* kUndoInsertTieOn = "Insert Tie-On Stitch";
+inline constexpr const char* kUndoInsertTieOff = "Insert Tie-Off Stitch";
+inline constexpr const char* kUndoDeleteCommand = "Delete Command";
+inline constexpr const char* kUndoDelete = "Delete";
+// Selection types of the selection tools.
+enum SelectionType : int32_t {
+    kSelectReplace = 0,
+    kSelectAdd = 1,
+    kSelectRemove = 2,
+    kSelectToggle = 3,
+    kSelectExtend = 4,
+};
 
 // A failure as the platform presents it: domain, code and the recovery suggestion.
 struct DocumentError {
@@ -169,6 +186,45 @@ public:
     std::shared_ptr<CModifyDesign> EligibleActiveEntry() const;
     void adjustSelectedForVisibleStitches();
     void clearSelection();
+    void selectAllVisibleStitches();
+    // Design coordinates (0.1 mm); a point that is no design position selects nothing.
+    void selectUsingPolygon(const std::vector<QorPlatform::Foundation::Point>& points, int32_t type);
+    // Kinds: 1 marks a corner.
+    void selectUsingCurve(const std::vector<QorPlatform::Foundation::Point>& points, const std::vector<int32_t>& kinds,
+                          int32_t type);
+    void selectUsingRect(QorPlatform::Foundation::Rect rect, int32_t type);
+    void selectStitchUsingCoordinate(QorPlatform::Foundation::Point p, int32_t type, float tolerance, float radius);
+    void selectColourUsingCoordinate(QorPlatform::Foundation::Point p, int32_t type, float tolerance);
+    bool hasSelection() const;
+
+    // ---- insertion and deletion at a clicked point (design coordinates, tolerance in
+    // design units); a point that is no design position or a tolerance that is not
+    // positive hits nothing.
+    bool getInsertStitchesStartPoint(QorPlatform::Foundation::Point p, double tolerance,
+                                     QorPlatform::Foundation::Point& point, QorPlatform::Foundation::Point& next,
+                                     QorSoftware::Qh4::CEmbThread& thread) const;
+    void insertStitchesAtPoint(QorPlatform::Foundation::Point p, const std::vector<QorPlatform::Foundation::Point>& points,
+                               double tolerance);
+    // A comment sheet on the document window; OK inserts or changes the stop.
+    void insertStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    void editStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    bool findStopsNearPoint(QorPlatform::Foundation::Point p, double tolerance, std::vector<uint32_t>& stops) const;
+    // "<number> <text>" of the stop at the index.
+    bool getStopAtStitchIndex(uint32_t index, std::string& text) const;
+    void insertTrimAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    // Kind 0 tie-on, 1 tie-off; a stitch that cannot take a tie says so.
+    bool insertTieAtPoint(QorPlatform::Foundation::Point p, int32_t kind, double tolerance);
+    bool insertTieOnAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    bool insertTieOffAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    // The colour block, -1 when none.
+    int32_t findNearestColourCommand(QorPlatform::Foundation::Point p, double tolerance, uint32_t& index) const;
+    bool findNearestStopCommand(QorPlatform::Foundation::Point p, double tolerance, uint32_t& index) const;
+    bool canAddApplique(QorPlatform::Foundation::Point p, double tolerance, uint32_t& index) const;
+    void deleteCommandAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    // The selected stitches, or every visible one when none is; false without an
+    // editable active design.
+    bool deleteSelectedOrVisible(const std::string& undoName);
+    void deleteDesignWithUndoString(const std::string& undoName);
     // Millimetres; relative: the step from the previous stitch, the rest of the design
     // moving with the stitch. Nothing for an index past the end or an unusable value.
     void editStitchIndex(uint32_t index, float x, float y, bool absolute);
@@ -277,6 +333,8 @@ private:
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
+    // The comment sheet; done runs on OK with the comment as valid UTF-8.
+    void RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done);
     void ResizeViewForHoop();
 
     std::shared_ptr<QorSoftware::libQh4::Background> m_background;

@@ -1,10 +1,19 @@
-// Stitch operations of the document: the selection kept to the visible stitches, moving
-// one stitch, and the refresh that follows a stitch change.
+// Stitch operations of the document: selecting stitches, inserting and deleting stitches
+// and commands at a clicked point, moving one stitch, and the refresh that follows a
+// stitch change.
 #include "Apps/Modify/Doc/Document.h"
 
+#include "Apps/Modify/Doc/UndoRedoHelper.h"
 #include "Apps/Modify/View/View.h"
+#include "Fundamentals/TextConversions.h"
+#include "Localization/ILocalization.h"
+#include "Maths/CurveToPixels.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
+#include "SkeinhubUI1/Core/AlertPanels.h"
+#include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
+#include "SkeinhubUI1/Pickers/SmallEditors/StopCommandComment.h"
+#include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
 #include <cmath>
@@ -28,6 +37,38 @@ std::optional<int64_t> DesignUnitsFromMillimetres(float mm)
         return std::nullopt;
     return int64_t(rounded);
 }
+
+// One coordinate rounded half away from zero; nothing for NaN, infinities and what
+// leaves 32 bits (its conversion would be undefined).
+std::optional<int32_t> ModifyRoundedCoordinate(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const double rounded = v > 0 ? std::floor(v + 0.5) : -std::floor(0.5 - v);
+    if (rounded < double(std::numeric_limits<int32_t>::min()) || rounded > double(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return int32_t(rounded);
+}
+
+std::optional<CommonTypes::PointI> ModifyRoundedPoint(Foundation::Point p)
+{
+    const auto x = ModifyRoundedCoordinate(p.x), y = ModifyRoundedCoordinate(p.y);
+    if (!x || !y)
+        return std::nullopt;
+    return CommonTypes::PointI{*x, *y};
+}
+
+// Truncated toward zero, as the stitch insertion searches.
+std::optional<CommonTypes::PointI> ModifyTruncatedPoint(Foundation::Point p)
+{
+    const auto inRange = [](double v) { return std::isfinite(v) && v > -2147483649.0 && v < 2147483648.0; };
+    if (!inRange(p.x) || !inRange(p.y))
+        return std::nullopt;
+    return CommonTypes::PointI{int32_t(p.x), int32_t(p.y)};
+}
+
+// Tolerances and radii of 0, negative or NaN find nothing.
+bool ModifyUsableTolerance(double t) { return t > 0; }
 
 bool FitsDesignUnits(int64_t v)
 {
@@ -120,6 +161,416 @@ void Document::editStitchIndex(uint32_t index, float x, float y, bool absolute)
         sub.SetStitchAt(s, unsigned(i));
     }
     ObjC::BumpForDocumentChange(kChangedStitches, shared_from_this(), this);
+    RedrawMainView();
+}
+
+// ---- selection (no undo step)
+
+bool Document::hasSelection() const
+{
+    auto entry = EligibleActiveEntry();
+    return entry && StitchEditing::HasSelection(*entry->zudizoRuzodeDesign);
+}
+
+void Document::selectAllVisibleStitches()
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    StitchEditing::SelectAllVisibleStitches(*entry->zudizoRuzodeDesign);
+    ObjC::BumpForDocumentChange(kChangedSelection, shared_from_this(), this);
+    RedrawMainView();
+}
+
+void Document::selectUsingPolygon(const std::vector<Foundation::Point>& points, int32_t type)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    std::vector<CommonTypes::PointI> rounded;
+    rounded.reserve(points.size());
+    for (const auto& p : points) {
+        const auto r = ModifyRoundedPoint(p);
+        if (!r)
+            return;
+        rounded.push_back(*r);
+    }
+    if (rounded.size() > size_t(std::numeric_limits<int>::max()))
+        return;
+    auto& design = *entry->zudizoRuzodeDesign;
+    if (type == kSelectReplace)
+        StitchEditing::ClearSelection(design);
+    StitchEditing::PolygonSelectVisibleStitches(design, rounded.data(), int(rounded.size()), type != kSelectRemove);
+    ObjC::BumpForDocumentChange(kChangedSelection, shared_from_this(), this);
+    RedrawMainView();
+}
+
+void Document::selectUsingCurve(const std::vector<Foundation::Point>& points, const std::vector<int32_t>& kinds,
+                                int32_t type)
+{
+    if (points.empty() || kinds.size() < points.size() || points.size() > size_t(std::numeric_limits<int>::max()))
+        return;
+    std::vector<CommonTypes::PointI> rounded;
+    rounded.reserve(points.size());
+    for (const auto& p : points) {
+        const auto r = ModifyRoundedPoint(p);
+        if (!r)
+            return;
+        rounded.push_back(*r);
+    }
+    std::vector<CommonTypes::PointI> line;
+    Maths::QorCurveToPixels2(line, rounded.data(), kinds.data(), int(rounded.size()), nullptr);
+    std::vector<Foundation::Point> polygon;
+    polygon.reserve(line.size());
+    for (const auto& p : line)
+        polygon.push_back({double(p.x), double(p.y)});
+    selectUsingPolygon(polygon, type);
+}
+
+void Document::selectUsingRect(Foundation::Rect rect, int32_t type)
+{
+    const double x = float(rect.origin.x), y = float(rect.origin.y);
+    const double r = float(rect.origin.x + rect.size.width), b = float(rect.origin.y + rect.size.height);
+    selectUsingPolygon({{x, y}, {r, y}, {r, b}, {x, b}}, type);
+}
+
+void Document::selectStitchUsingCoordinate(Foundation::Point p, int32_t type, float tolerance, float radius)
+{
+    if (auto entry = EligibleActiveEntry()) {
+        auto& design = *entry->zudizoRuzodeDesign;
+        entry->IncrementDesignDrawState();
+        if (type == kSelectReplace)
+            StitchEditing::ClearSelection(design);
+        const auto point = ModifyRoundedPoint(p);
+        uint32_t index = 0, colour = 0;
+        if (point && ModifyUsableTolerance(tolerance) && ModifyUsableTolerance(radius) &&
+            StitchEditing::FindNearestStitchPoint(design, *point, radius, index, colour, tolerance)) {
+            if (type == kSelectExtend)
+                StitchEditing::RangeSelectVisibleStitches(design, index);
+            else
+                StitchEditing::SelectVisibleStitch(design, index, type == kSelectToggle);
+        }
+    }
+    if (auto active = ActiveEntry(); active && active->HasSubDesign())
+        PostOp(active);
+    ObjC::BumpForDocumentChange(kChangedSelection, shared_from_this(), this);
+    RedrawMainView();
+}
+
+void Document::selectColourUsingCoordinate(Foundation::Point p, int32_t type, float tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    auto& design = *entry->zudizoRuzodeDesign;
+    entry->IncrementDesignDrawState();
+    if (type == kSelectReplace)
+        StitchEditing::ClearSelection(design);
+    const auto point = ModifyRoundedPoint(p);
+    uint32_t index = 0, colour = 0;
+    if (point && ModifyUsableTolerance(tolerance) &&
+        StitchEditing::FindNearestStitch(design, *point, tolerance, index, colour))
+        StitchEditing::ColourBlockSelectStitches(design, colour, type != kSelectRemove);
+    ObjC::BumpForDocumentChange(kChangedSelection, shared_from_this(), this);
+    RedrawMainView();
+}
+
+// ---- insertion and deletion
+
+namespace {
+
+// The segment hit at a point: its start stitch and colour block.
+struct ModifySegmentHit {
+    uint32_t stitch = 0, colour = 0;
+};
+
+std::optional<ModifySegmentHit> ModifyFindSegment(const StitchEditing::CZudizoRuzodeDesign& design,
+                                                  std::optional<CommonTypes::PointI> point, double tolerance)
+{
+    ModifySegmentHit hit;
+    if (!point || !ModifyUsableTolerance(tolerance) ||
+        !StitchEditing::FindNearestStitch(design, *point, tolerance, hit.stitch, hit.colour))
+        return std::nullopt;
+    return hit;
+}
+
+} // namespace
+
+bool Document::getInsertStitchesStartPoint(Foundation::Point p, double tolerance, Foundation::Point& point,
+                                           Foundation::Point& next, Qh4::CEmbThread& thread) const
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const auto hit = ModifyFindSegment(design, ModifyRoundedPoint(p), tolerance);
+    if (!hit)
+        return false;
+    thread = entry->GetThread(hit->colour);
+    const auto from = design.subDesign->GetStitchAt(hit->stitch).pt;
+    const auto to = design.subDesign->GetStitchAt(hit->stitch + 1).pt;
+    point = {double(from.x), double(from.y)};
+    next = {double(to.x), double(to.y)};
+    return true;
+}
+
+void Document::insertStitchesAtPoint(Foundation::Point p, const std::vector<Foundation::Point>& points, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    // Before the search: a miss still leaves its (empty) step.
+    checkpointWithActionName(kUndoInsertStitches);
+    auto& design = *entry->zudizoRuzodeDesign;
+    if (const auto hit = ModifyFindSegment(design, ModifyTruncatedPoint(p), tolerance)) {
+        uint32_t at = hit->stitch + 1;
+        for (const auto& q : points) {
+            const auto r = ModifyRoundedPoint(q);
+            if (!r)
+                continue;
+            StitchEditing::InsertStitch(design, at++, *r);
+        }
+    }
+    PostOp(entry);
+    RedrawMainView();
+}
+
+namespace {
+
+// Ill-formed bytes become U+FFFD, so a stop's text is always valid UTF-8.
+std::string ModifyValidUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8Sequence(text, at, cp);
+        if (n == 0) {
+            AppendUtf8(0xFFFD, out);
+            ++at;
+        } else {
+            out.append(text, at, n);
+            at += n;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void Document::RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done)
+{
+    auto parent = WindowForSheet();
+    if (!parent)
+        return;
+    auto controller = Foundation::Make<StopCommandComment>();
+    controller->setComment(comment);
+    auto view = controller->GetView();
+    auto sheet = Foundation::Make<AppKit::Window>(view->Frame());
+    sheet->SetContentView(view);
+    // The controller lives until the sheet ends, then goes with the completion.
+    parent->BeginSheet(sheet, [controller, done = std::move(done)](long code) {
+        if (code == 1)
+            done(ModifyValidUtf8(controller->comment()));
+    });
+}
+
+void Document::insertStopAtPoint(Foundation::Point p, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    const auto hit = ModifyFindSegment(*entry->zudizoRuzodeDesign, ModifyRoundedPoint(p), tolerance);
+    if (!hit)
+        return;
+    // The entry and stitch found at the click, even if another design is active by then.
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    RunStopCommentSheet({}, [weak, entry, stitch = hit->stitch](const std::string& text) {
+        auto doc = weak.lock();
+        if (!doc)
+            return;
+        doc->checkpointWithActionName(kUndoInsertStop);
+        StitchEditing::InsertStop(*entry->zudizoRuzodeDesign, stitch, text);
+        doc->PostOp(entry);
+        doc->RedrawMainView();
+    });
+}
+
+void Document::editStopAtPoint(Foundation::Point p, double tolerance)
+{
+    uint32_t stitch = 0;
+    auto entry = EligibleActiveEntry();
+    if (!entry || !findNearestStopCommand(p, tolerance, stitch) ||
+        StitchEditing::GetStopIndex(*entry->zudizoRuzodeDesign, stitch) < 0)
+        return;
+    std::string message;
+    StitchEditing::GetStopMessage(*entry->zudizoRuzodeDesign, stitch, message);
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    RunStopCommentSheet(message, [weak, entry, stitch](const std::string& text) {
+        auto doc = weak.lock();
+        if (!doc)
+            return;
+        doc->checkpointWithActionName(kUndoEditStop);
+        StitchEditing::SetStopMessage(*entry->zudizoRuzodeDesign, stitch, text);
+        doc->PostOp(entry);
+        doc->RedrawMainView();
+    });
+}
+
+bool Document::findStopsNearPoint(Foundation::Point p, double tolerance, std::vector<uint32_t>& stops) const
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    std::vector<uint32_t> found;
+    const auto point = ModifyRoundedPoint(p);
+    if (point && ModifyUsableTolerance(tolerance))
+        StitchEditing::FindStopsNearPoint(*entry->zudizoRuzodeDesign, *point, tolerance, found);
+    if (found == stops)
+        return false;
+    stops = std::move(found);
+    return true;
+}
+
+bool Document::getStopAtStitchIndex(uint32_t index, std::string& text) const
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const int32_t number = StitchEditing::GetStopIndex(design, index);
+    if (number < 0)
+        return false;
+    std::string message;
+    StitchEditing::GetStopMessage(design, index, message);
+    text = std::to_string(int64_t(number) + 1) + " " + message;
+    return true;
+}
+
+void Document::insertTrimAtPoint(Foundation::Point p, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    auto& design = *entry->zudizoRuzodeDesign;
+    const auto hit = ModifyFindSegment(design, ModifyRoundedPoint(p), tolerance);
+    if (!hit)
+        return;
+    checkpointWithActionName(kUndoInsertTrim);
+    StitchEditing::InsertTrim(design, hit->stitch, false);
+    PostOp(entry);
+    RedrawMainView();
+}
+
+bool Document::insertTieAtPoint(Foundation::Point p, int32_t kind, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    auto& design = *entry->zudizoRuzodeDesign;
+    const auto hit = ModifyFindSegment(design, ModifyRoundedPoint(p), tolerance);
+    if (!hit)
+        return false;
+    if (!StitchEditing::CanAddTie(design, hit->stitch)) {
+        const auto localized = [](const std::string& english) {
+            return Localization::TranslateEnglishText(english).value_or(english);
+        };
+        RunAlertPanel_Critical(localized("Error"),
+                               localized("This stitch will not be stitched and cannot have a tie placed on it."));
+        return false;
+    }
+    checkpointWithActionName(kUndoInsertTie);
+    if (kind == 0)
+        StitchEditing::AddTieOn(design, hit->stitch);
+    else if (kind == 1)
+        StitchEditing::AddTieOff(design, hit->stitch);
+    PostOp(entry);
+    RedrawMainView();
+    return true;
+}
+
+bool Document::insertTieOnAtPoint(Foundation::Point p, double tolerance)
+{
+    SetUnsetNextCheckpointScope scope(std::static_pointer_cast<Document>(shared_from_this()), kUndoInsertTieOn);
+    return insertTieAtPoint(p, 0, tolerance);
+}
+
+bool Document::insertTieOffAtPoint(Foundation::Point p, double tolerance)
+{
+    SetUnsetNextCheckpointScope scope(std::static_pointer_cast<Document>(shared_from_this()), kUndoInsertTieOff);
+    return insertTieAtPoint(p, 1, tolerance);
+}
+
+int32_t Document::findNearestColourCommand(Foundation::Point p, double tolerance, uint32_t& index) const
+{
+    auto entry = EligibleActiveEntry();
+    const auto point = ModifyRoundedPoint(p);
+    if (!entry || !point || !ModifyUsableTolerance(tolerance))
+        return -1;
+    uint32_t found = 0;
+    const uint32_t block = StitchEditing::FindNearestColourCommand(*entry->zudizoRuzodeDesign, *point, tolerance, found);
+    if (block == StitchEditing::kNoColourBlock || block > uint32_t(std::numeric_limits<int32_t>::max()))
+        return -1;
+    index = found;
+    return int32_t(block);
+}
+
+bool Document::findNearestStopCommand(Foundation::Point p, double tolerance, uint32_t& index) const
+{
+    auto entry = EligibleActiveEntry();
+    const auto point = ModifyRoundedPoint(p);
+    return entry && point && ModifyUsableTolerance(tolerance) &&
+           StitchEditing::FindNearestStopCommand(*entry->zudizoRuzodeDesign, *point, tolerance, index);
+}
+
+bool Document::canAddApplique(Foundation::Point p, double tolerance, uint32_t& index) const
+{
+    return findNearestStopCommand(p, tolerance, index) || findNearestColourCommand(p, tolerance, index) >= 0;
+}
+
+void Document::deleteCommandAtPoint(Foundation::Point p, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    auto& design = *entry->zudizoRuzodeDesign;
+    const auto point = ModifyRoundedPoint(p);
+    uint32_t index = 0;
+    if (!point || !ModifyUsableTolerance(tolerance) || !StitchEditing::FindNearestCommand(design, *point, tolerance, index))
+        return;
+    entry->IncrementDesignDrawState();
+    checkpointWithActionName(kUndoDeleteCommand);
+    StitchEditing::DeleteCommand(design, index);
+    PostOp(entry);
+    RedrawMainView();
+}
+
+bool Document::deleteSelectedOrVisible(const std::string& undoName)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    auto& design = *entry->zudizoRuzodeDesign;
+    entry->IncrementDesignDrawState();
+    checkpointWithActionName(undoName);
+    if (!StitchEditing::HasSelection(design))
+        StitchEditing::SelectAllVisibleStitches(design);
+    StitchEditing::DeleteSelectedStitches(design);
+    if (design.subDesign->GetStitchCount() > 0) {
+        PostOp(entry);
+    } else {
+        m_designList.EraseDesign();
+        ObjC::BumpForDocumentChange(kChangedDesignList, shared_from_this(), this);
+    }
+    RedrawMainView();
+    return true;
+}
+
+void Document::deleteDesignWithUndoString(const std::string& undoName)
+{
+    checkpointWithActionName(undoName);
+    m_designList.EraseDesign();
+    ObjC::BumpForDocumentChange(kChangedDesignList, shared_from_this(), this);
     RedrawMainView();
 }
 
