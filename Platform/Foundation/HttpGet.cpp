@@ -13,6 +13,8 @@
 #include <Poco/String.h>
 #include <Poco/URI.h>
 
+#include <openssl/crypto.h>
+
 #include <istream>
 #include <memory>
 #include <mutex>
@@ -230,5 +232,7 @@ std::optional<std::int64_t> ParseHttpDate(const std::string& text)
     const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468;
     return ((days * 24 + hour) * 60 + minute) * 60 * std::int64_t(1000000) + (second * std::int64_t(1000000));
 }
+
+void ReleaseThreadNetworkState() { OPENSSL_thread_stop(); }
 
 } // namespace QorPlatform::Foundation

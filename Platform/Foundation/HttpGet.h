@@ -63,6 +63,11 @@ struct HttpResult {
 
 HttpResult HttpRequest(const HttpRequestOptions& options);
 
+// Frees what the TLS library keeps for the calling thread (its random generators), which
+// it otherwise releases only when the thread ends: a worker that lives until the process
+// exits calls this after its requests, so nothing of it is left behind at exit.
+void ReleaseThreadNetworkState();
+
 // A GET with the system bundle.
 HttpResult HttpGet(const std::string& url, const HttpHeaders& headers,
                    std::chrono::seconds timeout = std::chrono::seconds(60));

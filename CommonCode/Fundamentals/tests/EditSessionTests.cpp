@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
@@ -173,6 +176,34 @@ protected:
     int finished = 0;
     std::vector<State> states;
 };
+
+// What a helper process that did not end is doing, for the failure's log: each thread's
+// kernel wait, and its stacks when a debugger is at hand. (An editor once stayed alive
+// long after its session on a loaded machine; the next time should show where.)
+std::string DescribeLiveProcess(pid_t pid)
+{
+    std::string text;
+    const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(proc / "task", ec)) {
+        std::string comm, wchan, stat;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        std::getline(std::ifstream(task.path() / "wchan"), wchan);
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        text += "thread " + task.path().filename().string() + " " + comm + " waits in " + wchan + ": " + stat + "\n";
+    }
+    if (!pf::FindExecutableOnPath("gdb").empty()) {
+        const std::string command = "timeout 60 gdb -p " + std::to_string(pid) +
+                                    " -batch -nx -ex 'thread apply all bt' 2>&1";
+        if (FILE* out = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+                text.append(buffer, n);
+            ::pclose(out);
+        }
+    }
+    return text;
+}
 
 using Kinds = ::testing::Types<StitchEditor, Digitizer>;
 TYPED_TEST_SUITE(EditSession, Kinds);
@@ -362,7 +393,8 @@ TYPED_TEST(AnyEditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProc
     session.FinishEditingSession();
     int status = -1;
     // The editor's own wait (120 s from its start) ends before this one does.
-    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return ::waitpid(this->editorPid, &status, WNOHANG) == this->editorPid; }, 150s));
+    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return ::waitpid(this->editorPid, &status, WNOHANG) == this->editorPid; }, 150s))
+        << DescribeLiveProcess(this->editorPid);
     this->editorPid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     pf::RunMainLoopUntil([] { return false; }, 800ms);

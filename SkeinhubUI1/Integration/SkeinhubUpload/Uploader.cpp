@@ -1,6 +1,7 @@
 #include "SkeinhubUI1/Integration/SkeinhubUpload/Uploader.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/HttpGet.h"
 #include "Platform/Foundation/SerialQueue.h"
 
 #include <cstdio>
@@ -144,7 +145,11 @@ void QorSkeinhubUploader::genericHandleFailed(EUploadResult result, EUploadStage
 
 void QorSkeinhubUploader::Queue(UploadOperation operation)
 {
-    UploaderQueue().Async(std::move(operation));
+    // The queue's thread lives until exit: its requests' TLS state goes after each one.
+    UploaderQueue().Async([operation = std::move(operation)] {
+        operation();
+        QorPlatform::Foundation::ReleaseThreadNetworkState();
+    });
 }
 
 UploadFailed QorSkeinhubUploader::FailedBlock(const char* step)
