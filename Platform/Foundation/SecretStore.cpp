@@ -118,6 +118,14 @@ SecretResult StoreOnce(const std::string& item, const std::string& label, const 
     return ok ? SecretResult::Done : SecretResult::Unavailable;
 }
 
+// One call at a time in the process: the connection that a failed call drops below is
+// shared by every thread, as is libsecret's pool of secure memory.
+std::mutex& SecretCallLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 // libsecret keeps one connection to the service per process; after the service was
 // restarted that connection is stale, so a failed call is tried once more on a new one.
 template <class F>
@@ -142,6 +150,7 @@ std::pair<SecretResult, std::string> LookupSecret(const std::string& item)
 {
     if (!BusNamed())
         return {SecretResult::Unavailable, {}};
+    const std::lock_guard<std::mutex> guard(SecretCallLock());
     return WithReconnect([&item] { return LookupOnce(item); });
 }
 
@@ -149,6 +158,7 @@ SecretResult StoreSecret(const std::string& item, const std::string& label, cons
 {
     if (!BusNamed())
         return SecretResult::Unavailable;
+    const std::lock_guard<std::mutex> guard(SecretCallLock());
     return WithReconnect([&] { return StoreOnce(item, label, secret); });
 }
 
