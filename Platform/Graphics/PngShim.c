@@ -8,8 +8,13 @@
 #include <libdeflate.h>
 #include <stdint.h>
 #include <zlib.h>
-#if defined(__SSE2__)
+/* The vector kernels' switch, as the engine's: the build option QOR_SIMD=OFF compiles the
+ * plain Paeth below alone (tools/test-scalar runs the PNG tests on it). */
+#if (!defined(QOR_SIMD) || QOR_SIMD) && defined(__SSE2__)
+#define QOR_PNG_SSE2 1
 #include <emmintrin.h>
+#else
+#define QOR_PNG_SSE2 0
 #endif
 
 /* Deflate expands at most about 1032:1; a file shorter than its image data could
@@ -156,7 +161,7 @@ static int png_fast_chunk_ok(const png_fast_chunks* c, uint32_t* length)
 /* Called with a constant bpp, so the pixel loads and stores are single moves. */
 QOR_PNG_INLINE void png_fast_unfilter_paeth_bpp(uint8_t* row, const uint8_t* up, size_t bytes, const size_t bpp)
 {
-#if defined(__SSE2__)
+#if QOR_PNG_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero;
     for (size_t i = 0; i < bytes; i += bpp) {
