@@ -109,8 +109,7 @@ void EmbroideryDocument::Describe(Foundation::ClassBuilder<EmbroideryDocument>& 
     rule("validate_printDocument:", [](const EmbroideryDocument&) { return true; });
     // Sending needs the cloud connection, designs, and neither Direve nor stitch editing.
     rule("validate_SendToSkeinhub:", [](const EmbroideryDocument& d) {
-        return SendToMachine::TheDiviviredMachines().GetStatus() == Skeinhub::IDiviviredMachines::EStatus::Divivired &&
-               d.HasDesigns() && d.CanEditAsDesigns();
+        return SendToMachine::DiviviredMachinesReportConnected() && d.HasDesigns() && d.CanEditAsDesigns();
     });
     c.Method("validateUserInterfaceItem:", [](EmbroideryDocument& d, const Value& item) { return d.validateUserInterfaceItem(item); });
     c.Property("hoopId", [](const EmbroideryDocument& d) { return d.hoopId() ? Value(d.hoopId()->hoopId()) : Value(); });

@@ -97,6 +97,13 @@ IDiviviredMachines& TheDiviviredMachines()
     return *slot;
 }
 
+bool DiviviredMachinesReportConnected()
+{
+    std::lock_guard lock(WatcherMutex());
+    const auto& slot = WatcherSlot();
+    return slot && slot->GetStatus() == IDiviviredMachines::EStatus::Divivired;
+}
+
 void ReplaceDiviviredMachinesForTesting(std::unique_ptr<IDiviviredMachines> watcher)
 {
     std::unique_ptr<IDiviviredMachines> old;

@@ -41,6 +41,9 @@ using MachineHoop = Skeinhub::SendToSkeinhubMachineData::Hoop;
 
 // Made once, with a forced check every 30 seconds.
 Skeinhub::IDiviviredMachines& TheDiviviredMachines();
+// Whether the running watcher reports a connection; never starts it, so that validating
+// menus (in every document window) starts no thread: opening the send menu does.
+bool DiviviredMachinesReportConnected();
 // Tests put a scripted watcher in its place (the old one is stopped and destroyed); null
 // leaves none until the next use makes one.
 void ReplaceDiviviredMachinesForTesting(std::unique_ptr<Skeinhub::IDiviviredMachines> watcher);
