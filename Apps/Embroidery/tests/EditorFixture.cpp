@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 namespace QorSoftware::Studio::Testing {
 
@@ -27,6 +28,9 @@ EditorTest::~EditorTest()
         doc->Close();
     harness.RunUntilIdle();
     SetWelcomeSheetMaker({});
+    // The editor's machines watcher is process-wide: it stops with its test, so no thread
+    // of it reads the environment while the next test's harness sets its own.
+    QorSoftware::SendToMachine::ReplaceDiviviredMachinesForTesting(nullptr);
 }
 
 void EditorTest::Launch(const std::vector<std::string>& arguments)
