@@ -52,6 +52,8 @@ import math
 import os
 import sys
 
+import numpy as np
+
 # ---------------------------------------------------------------------------------
 # The cards: codes in card order, then the telling rows (row from 1, code, red,
 # green, blue, name), the rows that share a colour, and the stated lookups.
@@ -475,19 +477,42 @@ def lookup(colours, colour):
     return (index, best) if index >= 0 else (0, None)
 
 
-def nearest_distance(colours, colour):
-    return min(distance(colour, c) for c in colours)
+class Colours:
+    """Integer colours as arrays, for the distance between one colour and all of them at
+    once: the same operations as distance(), element by element, so the same doubles."""
+
+    def __init__(self, colours):
+        a = np.array(colours, dtype=np.int64).reshape(-1, 3)
+        self.r, self.g, self.b = a[:, 0], a[:, 1], a[:, 2]
+        self.l = 0.349 * self.r + 0.537 * self.g + 0.114 * self.b
+
+
+def distances_to_rows(colour, rows):
+    """distance(colour, row) for every row of a Colours."""
+    R, G, B = colour
+    l = 0.349 * R + 0.537 * G + 0.114 * B
+    dr, dg, db = rows.r - R, rows.g - G, rows.b - B
+    return 0.5 * np.abs(l - rows.l) + np.sqrt(dr * dr + dg * dg + db * db)
+
+
+def distances_from_colours(colours, row):
+    """distance(colour, row) for every colour of a Colours."""
+    r, g, b = row
+    lr = 0.349 * r + 0.537 * g + 0.114 * b
+    dr, dg, db = r - colours.r, g - colours.g, b - colours.b
+    return 0.5 * np.abs(colours.l - lr) + np.sqrt(dr * dr + dg * dg + db * db)
 
 
 def farthest(colours, skip=None):
     """Best-first branch and bound over all integer colours: the colour whose nearest
     row is farthest, and that distance (ties to the lower colour)."""
     heap = []
+    rows = Colours(colours)
 
     def push(lo, hi):
         centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
         half = math.sqrt(sum(((b - a) / 2) ** 2 for a, b in zip(lo, hi)))
-        bound = nearest_distance(colours, centre) + (LIPSCHITZ * half if half else 0.0)
+        bound = float(distances_to_rows(centre, rows).min()) + (LIPSCHITZ * half if half else 0.0)
         heapq.heappush(heap, (-bound, lo, hi))
 
     push((0, 0, 0), (255, 255, 255))
@@ -673,17 +698,19 @@ def build(chart, avoid=frozenset(), copies=None):
         fail(chart, "more fixed colours than open rows")
     present = [r[1] for r in rows if r] + made
     candidates = [c for c in dict.fromkeys(lattice()) if allowed(chart, c, taken, avoid, exclude)]
-    reach = [nearest_distance(present, c) for c in candidates]
+    pool = Colours(candidates)
+    reach = np.full(len(candidates), np.inf)
+    for row in present:
+        reach = np.minimum(reach, distances_from_colours(pool, row))
     while len(made) < len(open_rows):
-        i = max(range(len(candidates)), key=lambda k: (reach[k], -k))
+        # argmax answers the first of equal values: ties go to the earlier candidate.
+        i = int(np.argmax(reach))
         colour = candidates[i]
         made.append(colour)
         reach[i] = -1.0
-        for k, c in enumerate(candidates):
-            if reach[k] > 0:
-                d = distance(c, colour)
-                if d < reach[k]:
-                    reach[k] = d
+        d = distances_from_colours(pool, colour)
+        closer = (reach > 0) & (d < reach)
+        reach[closer] = d[closer]
     made.sort(key=hue_key)
     for i, colour in zip(open_rows, made):
         rows[i] = (codes[i], colour, "", True)

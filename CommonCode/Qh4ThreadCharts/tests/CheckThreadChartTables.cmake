@@ -1,11 +1,15 @@
 # Runs the thread-chart generator in a scratch folder and fails when any committed
 # chart differs from what it writes: the tables are generated, never edited by hand.
 # -DSCRIPT=<generator> -DCHARTS=<folder of the committed charts> -DWORK=<scratch folder>
+# [-DPYTHON=<interpreter>]
+if(NOT PYTHON)
+    set(PYTHON python3)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SCRIPT} DESTINATION ${WORK})
 get_filename_component(name ${SCRIPT} NAME)
-execute_process(COMMAND python3 ${WORK}/${name} RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(COMMAND ${PYTHON} ${WORK}/${name} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the generator failed: ${rc}")
 endif()
