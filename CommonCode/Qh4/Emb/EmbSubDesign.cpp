@@ -6,6 +6,7 @@
 #include "Qh4/Emb/RecreationParams/EmbRibbonParam.h"
 #include "Qh4/Emb/RecreationParams/EmbYarnPearlParam.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace QorSoftware {
@@ -103,17 +104,20 @@ void CEmbSubDesign::InsertStitchesAt(const std::vector<CEmbStitch>& newStitches,
     for (size_t i = 1; i < indices.size(); ++i)
         if (indices[i] < indices[i - 1])
             return;
-    std::vector<CEmbStitch> merged;
-    merged.reserve(stitches.size() + newStitches.size());
-    size_t k = 0;
-    for (size_t i = 0; i < stitches.size(); ++i) {
-        while (k < indices.size() && indices[k] == i)
-            merged.push_back(newStitches[k++]);
-        merged.push_back(std::move(stitches[i]));
+    // In place, merging from the back: only the stitches after the first insertion move,
+    // and no second list of the whole design is made (stamping inserts a few stitches
+    // hundreds of times). The copies are made first, so a failing copy changes nothing.
+    std::vector<CEmbStitch> copies(newStitches);
+    const size_t n = stitches.size();
+    stitches.resize(n + copies.size());
+    size_t read = n, write = stitches.size(), k = copies.size();
+    while (k > 0) {
+        // Indices past the end append, in order.
+        const size_t at = std::min<size_t>(indices[k - 1], n);
+        while (read > at)
+            stitches[--write] = std::move(stitches[--read]);
+        stitches[--write] = std::move(copies[--k]);
     }
-    while (k < newStitches.size())
-        merged.push_back(newStitches[k++]);
-    stitches = std::move(merged);
 }
 
 void CEmbSubDesign::RemoveStitchesAt(unsigned index, unsigned count)
@@ -127,17 +131,16 @@ void CEmbSubDesign::RemoveStitchesAt(const std::vector<unsigned>& indices)
 {
     if (indices.empty() || !is_strictly_ascending(indices) || indices.back() >= stitches.size())
         return;
-    std::vector<CEmbStitch> kept;
-    kept.reserve(stitches.size() - indices.size());
-    size_t k = 0;
-    for (size_t i = 0; i < stitches.size(); ++i) {
+    // Compacted in place from the first removed stitch on; the ones before stay untouched.
+    size_t write = indices.front(), k = 0;
+    for (size_t i = indices.front(); i < stitches.size(); ++i) {
         if (k < indices.size() && indices[k] == i) {
             ++k;
             continue;
         }
-        kept.push_back(std::move(stitches[i]));
+        stitches[write++] = std::move(stitches[i]);
     }
-    stitches = std::move(kept);
+    stitches.resize(write);
 }
 
 CEmbStitch CEmbSubDesign::GetStitchAt(unsigned index) const

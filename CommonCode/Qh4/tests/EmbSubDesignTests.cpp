@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace QorSoftware;
 using namespace QorSoftware::Qh4;
 using CommonTypes::PointI;
@@ -88,6 +90,59 @@ TEST(EmbSubDesign, InsertByIndexVectorsBothVersions)
         CEmbSubDesign generic = FourStitches();
         generic.IEmbSubDesign::InsertStitchesAt(abc, c.indices);
         EXPECT_EQ(Xs(generic), c.expected);
+    }
+}
+
+// The design's own index-vector edits work in place; the interface's forms (one stitch
+// run at a time) are the plain reference. Stops carry their text, which must travel
+// with its stitch.
+TEST(EmbSubDesign, InPlaceIndexEditsMatchTheOneAtATimeForms)
+{
+    auto text = [](const IEmbSubDesign& d) {
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < d.GetStitchCount(); ++i) {
+            const CEmbStitch s = d.GetStitchAt(i);
+            const auto* stop = dynamic_cast<const StopData*>(s.GetEmbStitchData());
+            out.push_back(std::to_string(s.pt.x) + (stop ? ":" + stop->text : ""));
+        }
+        return out;
+    };
+    auto withStop = [](int x) {
+        CEmbStitch s = S(x, EmbStitchType::Stop);
+        s.stitchData = std::make_unique<StopData>("stop " + std::to_string(x));
+        return s;
+    };
+    uint32_t state = 7;
+    auto next = [&](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        CEmbSubDesign start;
+        const uint32_t size = next(12);
+        for (uint32_t i = 0; i < size; ++i)
+            start.AddStitch(i % 3 == 0 ? withStop(int(i)) : S(int(i)));
+        std::vector<CEmbStitch> added;
+        std::vector<unsigned> at;
+        const uint32_t count = 1 + next(5);
+        for (uint32_t i = 0; i < count; ++i) {
+            added.push_back(i % 2 ? withStop(100 + int(i)) : S(100 + int(i)));
+            at.push_back(next(size + 1)); // the interface's form refuses indices past the end
+        }
+        std::sort(at.begin(), at.end());
+        CEmbSubDesign fast = start, plain = start;
+        fast.InsertStitchesAt(added, at);
+        plain.IEmbSubDesign::InsertStitchesAt(added, at);
+        ASSERT_EQ(text(fast), text(plain)) << "insertion, round " << round;
+
+        std::vector<unsigned> gone;
+        for (unsigned i = 0; i < fast.GetStitchCount(); ++i)
+            if (next(3) == 0)
+                gone.push_back(i);
+        CEmbSubDesign fastRemoved = fast, plainRemoved = fast;
+        fastRemoved.RemoveStitchesAt(gone);
+        plainRemoved.IEmbSubDesign::RemoveStitchesAt(gone);
+        ASSERT_EQ(text(fastRemoved), text(plainRemoved)) << "removal, round " << round;
     }
 }
 

@@ -139,7 +139,7 @@ TEST(StreamArchiver, HyphenatedIdsKeepAllSixteenBytes)
                          0x97, 0x5d, 0xf3, 0x07, 0xab, 0x54, 0x9e, 0x1e};
     auto written = [](const std::string& text) { return Written([&](IStreamArchiver& ar) { ar.WriteUUID(text); }); };
     // Either form, either case: the same id, read back in the plain form.
-    for (const std::string text : {plain, std::string("d1fdd49f-71d1-4790-975d-f307ab549e1e"),
+    for (const std::string& text : {plain, std::string("d1fdd49f-71d1-4790-975d-f307ab549e1e"),
                                    std::string("D1FDD49F-71D1-4790-975D-F307AB549E1E")}) {
         SCOPED_TRACE(text);
         const Bytes out = written(text);
