@@ -1,7 +1,7 @@
 // The background picture manager: quick-digitizing renders of a picture-only
 // document, placing a 4000 x 3000 picture, and the BWD container written and read
 // with a 2,000 x 2,000 picture. Figures are pixels per second.
-#include "Brushwise/BwdFormat.h"
+#include "Brushwise/Application/BwdFormat.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"

@@ -2,7 +2,7 @@
 // into areas and colour changes, the threads matched among 300 threads of one range
 // (paths per second).
 #include "Brushwise/Export/ConvertDesignObjects.h"
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Brushwise/tests/NearestThreadStandIn.h"
 #include "Databases/ThreadLookup.h"
 #include "Qh4Values/EmbThread.h"

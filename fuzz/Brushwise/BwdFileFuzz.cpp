@@ -1,6 +1,6 @@
 // Any bytes as a BWD document: an error value or a document, never a crash or a
 // buffer beyond the bytes; what reads is written and read again to the same bytes.
-#include "Brushwise/BwdFormat.h"
+#include "Brushwise/Application/BwdFormat.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include <cstddef>

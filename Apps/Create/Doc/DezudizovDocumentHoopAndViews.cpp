@@ -6,7 +6,7 @@
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/SharedData.h"
 #include "Apps/Create/View/DezudizovView.h"
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Menu.h"

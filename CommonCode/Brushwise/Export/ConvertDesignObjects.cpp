@@ -1,9 +1,9 @@
 #include "Brushwise/Export/ConvertDesignObjects.h"
 
-#include "Brushwise/Export.h"
+#include "Brushwise/Draw/Drawing/Export.h"
 #include "Brushwise/Export/ExpressEmbroidery.h"
-#include "Brushwise/PathClosing.h"
-#include "Brushwise/TreeTransforms.h"
+#include "Brushwise/Draw/PathClosing.h"
+#include "Brushwise/Draw/TreeTransforms.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"

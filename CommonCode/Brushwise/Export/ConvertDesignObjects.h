@@ -3,8 +3,8 @@
 // area (pattern fill from its first curve, holes from the others, an outline whose
 // stitch follows the line width) with colour changes to the nearest threads, or the
 // whole drawing handed to the express embroidery conversion.
-#include "Brushwise/Node.h"
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/Node.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "CanFileManager/PointTypes.h"
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/CommonTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The express embroidery of a drawing: its parameters, its result and the slot the
 // drawing export installs its conversion into. Empty until installed.
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "CanFileManager/ShapeList.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"

@@ -1,4 +1,4 @@
-#include "Brushwise/KeyValueStore.h"
+#include "Brushwise/Draw/IO/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 

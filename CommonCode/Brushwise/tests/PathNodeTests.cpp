@@ -1,8 +1,8 @@
-#include "Brushwise/BwdFormat.h"
-#include "Brushwise/Export.h"
-#include "Brushwise/PathBase.h"
-#include "Brushwise/PathClosing.h"
-#include "Brushwise/TreeTransforms.h"
+#include "Brushwise/Application/BwdFormat.h"
+#include "Brushwise/Draw/Drawing/Export.h"
+#include "Brushwise/Draw/PathBase.h"
+#include "Brushwise/Draw/PathClosing.h"
+#include "Brushwise/Draw/TreeTransforms.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 

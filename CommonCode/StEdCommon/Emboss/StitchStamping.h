@@ -3,7 +3,7 @@
 // visible stitches cross a line, needle points next to a line taken away first, a stamp
 // repeated over the design on a rotated grid, and zigzag columns deneedled into long
 // stitches. Stamp lines are point pairs; an odd last point is ignored.
-#include "Brushwise/BwdFormat.h"
+#include "Brushwise/Application/BwdFormat.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Qh4Values/EmbStitch.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"

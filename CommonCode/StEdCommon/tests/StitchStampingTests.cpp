@@ -1,6 +1,6 @@
 #include "StEdCommon/Emboss/StitchStamping.h"
 
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include "StEdCommon/Algorithms/StitchPositions.h"

@@ -1,7 +1,7 @@
 #include "VodApp/bwd/BwdManager.h"
 
-#include "Brushwise/BwdFormat.h"
-#include "Brushwise/Export.h"
+#include "Brushwise/Application/BwdFormat.h"
+#include "Brushwise/Draw/Drawing/Export.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"

@@ -2,7 +2,7 @@
 // The digitizer's background picture: a paint-and-draw document (picture and drawing)
 // with its BWD bytes, as the VOD file stores it and the paint-and-draw program edits
 // it, and the bitmaps rendered from it for the hoop area and automatic digitizing.
-#include "Brushwise/Document.h"
+#include "Brushwise/Application/Document.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/InstalledSlot.h"
 #include "Fundamentals/Optional.h"

@@ -2,7 +2,7 @@
 
 #include "VodApp/tests/VodTestObjects.h"
 #include "Brushwise/Export/ConvertDesignObjects.h"
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "CanFileManager/DesignObjectsArea.h"
 #include "CanFileManager/DesignObjectsFillType.h"
 #include "CanFileManager/ShapeListIO.h"

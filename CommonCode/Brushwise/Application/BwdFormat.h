@@ -2,8 +2,8 @@
 // The BWD document: "%PFFF-v1%", a 16-bit version (0), then one key/value store (V1,
 // without its own magic) holding the document size, grid settings, the background
 // picture as an encoded file and the vector tree as one root chunk.
-#include "Brushwise/Node.h"
-#include "Brushwise/Properties.h"
+#include "Brushwise/Draw/Node.h"
+#include "Brushwise/Application/Properties.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 

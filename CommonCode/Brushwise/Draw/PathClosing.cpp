@@ -1,4 +1,4 @@
-#include "Brushwise/PathClosing.h"
+#include "Brushwise/Draw/PathClosing.h"
 
 namespace QorSoftware::Brushwise {
 

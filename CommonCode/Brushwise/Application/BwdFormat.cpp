@@ -1,7 +1,7 @@
-#include "Brushwise/BwdFormat.h"
+#include "Brushwise/Application/BwdFormat.h"
 
-#include "Brushwise/Chunks.h"
-#include "Brushwise/KeyValueStore.h"
+#include "Brushwise/Draw/IO/Chunks.h"
+#include "Brushwise/Draw/IO/KeyValueStore.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"

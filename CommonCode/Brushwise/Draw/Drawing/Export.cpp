@@ -1,6 +1,6 @@
-#include "Brushwise/Export.h"
+#include "Brushwise/Draw/Drawing/Export.h"
 
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"

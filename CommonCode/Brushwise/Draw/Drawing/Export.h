@@ -1,7 +1,7 @@
 #pragma once
 // Boxes and picture export of a drawing. Carried children have no box, and path nodes
 // are not drawn before the node renderer lands, so the export is the background picture.
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Maths/Matrix3x3.h"

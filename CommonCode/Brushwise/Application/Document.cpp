@@ -1,4 +1,4 @@
-#include "Brushwise/Document.h"
+#include "Brushwise/Application/Document.h"
 
 #include "Graphics/ColourMap32bit.h"
 

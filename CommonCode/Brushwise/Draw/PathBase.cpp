@@ -1,6 +1,6 @@
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
-#include "Brushwise/Chunks.h"
+#include "Brushwise/Draw/IO/Chunks.h"
 #include "Maths/CurveToPolyCubicBezier.h"
 
 #include <algorithm>

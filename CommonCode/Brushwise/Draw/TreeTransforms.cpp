@@ -1,6 +1,6 @@
-#include "Brushwise/TreeTransforms.h"
+#include "Brushwise/Draw/TreeTransforms.h"
 
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
 #include <cmath>
 #include <vector>

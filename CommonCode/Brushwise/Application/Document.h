@@ -1,8 +1,8 @@
 #pragma once
 // A paint-and-draw document: the drawing's root, the background picture with its
 // placement, the document settings and the undo switch for the picture.
-#include "Brushwise/Node.h"
-#include "Brushwise/Properties.h"
+#include "Brushwise/Draw/Node.h"
+#include "Brushwise/Application/Properties.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Maths/Matrix3x3.h"
 

@@ -3,7 +3,7 @@
 // per point, and the two path kinds built in memory (point-triple Bézier paths and
 // corner/non-corner curve paths). Their chunks are not read or written yet: a tree
 // holding one cannot be saved, and the save reports that.
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 

@@ -1,6 +1,6 @@
-#include "Brushwise/Chunks.h"
+#include "Brushwise/Draw/IO/Chunks.h"
 
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/ByteReader.h"
 

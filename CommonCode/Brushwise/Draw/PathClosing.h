@@ -1,7 +1,7 @@
 #pragma once
 // Whether a path is closed. Curves keep no closed flag: a closed curve repeats its
 // first point (its first anchor, with the same state, for point triples) exactly.
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
 namespace QorSoftware::Brushwise {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Transforms of a whole drawing that are baked into the path points, so that node
 // transforms and groups stay as they are.
-#include "Brushwise/Node.h"
+#include "Brushwise/Draw/Node.h"
 
 namespace QorSoftware::Brushwise {
 
