@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <unordered_set>
 
 namespace QorSoftware::Brushwise {

@@ -91,7 +91,7 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
     }
 };
 
-void AppendStringValue(const XmlTreeNode& node, std::string& out)
+void AppendXmlTreeText(const XmlTreeNode& node, std::string& out)
 {
     if (node.kind == XmlTreeNode::TextNode) {
         out += node.text;
@@ -101,7 +101,7 @@ void AppendStringValue(const XmlTreeNode& node, std::string& out)
         return;
     // Depth is capped by the parser's limit, so recursion stays shallow.
     for (const auto& child : node.children)
-        AppendStringValue(*child, out);
+        AppendXmlTreeText(*child, out);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ std::string XmlTreeNode::StringValue() const
     if (kind != ElementNode)
         return text;
     std::string out;
-    AppendStringValue(*this, out);
+    AppendXmlTreeText(*this, out);
     return out;
 }
 
