@@ -60,4 +60,18 @@ void SubdividePolyCubicBezier(std::vector<PointF>& chain)
     chain.erase(chain.begin(), chain.begin() + std::min<size_t>(chain.size(), size_t(n > 0 ? n : 0)));
 }
 
+bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t)
+{
+    if (!(t > 0.0f && t < 1.0f) || segment.size() != 4)
+        return false;
+    auto mix = [t](PointF first, PointF second) {
+        return PointF{t * second.x + (1.0f - t) * first.x, t * second.y + (1.0f - t) * first.y};
+    };
+    const PointF a = mix(segment[0], segment[1]), b = mix(segment[1], segment[2]), c = mix(segment[2], segment[3]);
+    const PointF d = mix(a, b), e = mix(b, c);
+    const PointF m = mix(d, e);
+    segment = {segment[0], a, d, m, e, c, segment[3]};
+    return true;
+}
+
 } // namespace QorSoftware::Maths

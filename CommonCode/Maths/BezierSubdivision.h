@@ -166,4 +166,9 @@ RectF BoundsOfPolyCubicBezier(const PointF* chain, uint32_t count);
 // of an incomplete segment are dropped.
 void SubdividePolyCubicBezier(std::vector<PointF>& chain);
 
+// Splits the segment P0, C1, C2, P3 at 0 < t < 1 by de Casteljau in single precision
+// (each mix t * second + (1 - t) * first) into P0, a, d, m, e, c, P3; false and the
+// segment unchanged for any other t or a segment that is not four points.
+bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t);
+
 } // namespace QorSoftware::Maths

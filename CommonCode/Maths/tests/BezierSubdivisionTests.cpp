@@ -157,3 +157,25 @@ TEST(ChainHalving, EachSegmentBecomesTwo)
     EXPECT_EQ(seven.size(), 13u);
     EXPECT_EQ(seven[6], (PointF{4, 6}));
 }
+
+namespace {
+
+TEST(BezierSubdivision, InsertPointSplitsAtTAndRefusesTheEndsAndOtherSizes)
+{
+    using QorSoftware::Maths::InsertPointInCubicBezierSection;
+    using QorSoftware::CommonTypes::PointF;
+    const std::vector<PointF> segment = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    std::vector<PointF> split = segment;
+    ASSERT_TRUE(InsertPointInCubicBezierSection(split, 0.5f));
+    EXPECT_EQ(split, (std::vector<PointF>{{0, 0}, {0, 5}, {2.5f, 7.5f}, {5, 7.5f}, {7.5f, 7.5f}, {10, 5}, {10, 0}}));
+    for (float t : {0.0f, 1.0f, -0.5f, 2.0f, std::nanf("")}) {
+        std::vector<PointF> same = segment;
+        EXPECT_FALSE(InsertPointInCubicBezierSection(same, t)) << t;
+        EXPECT_EQ(same, segment);
+    }
+    std::vector<PointF> five = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    EXPECT_FALSE(InsertPointInCubicBezierSection(five, 0.5f));
+    EXPECT_EQ(five.size(), 5u);
+}
+
+} // namespace
