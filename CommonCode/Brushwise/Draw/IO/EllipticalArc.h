@@ -2,7 +2,7 @@
 // The elliptical arcs of SVG path data: the endpoint form turned into the centre form,
 // with start and sweep in whole degrees, and the arc as cardinal points or Bézier
 // triples.
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
 #include <utility>
 #include <vector>

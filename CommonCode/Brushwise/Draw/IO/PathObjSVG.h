@@ -1,6 +1,6 @@
 #pragma once
 // The path element's object; its path data members come with the path reader.
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
 #include <vector>
 

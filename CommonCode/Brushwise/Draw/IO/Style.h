@@ -1,7 +1,7 @@
 #pragma once
 // The presentation properties of one SVG element as written in the file, and their
 // conversion to line colour, fill colour and line width.
-#include "Brushwise/PathBase.h"
+#include "Brushwise/Draw/PathBase.h"
 
 #include <cstdint>
 #include <string>
