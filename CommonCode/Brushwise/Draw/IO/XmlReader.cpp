@@ -91,6 +91,18 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
     }
 };
 
+// Combined() of both equal, without building them.
+bool SameXmlFullName(const Xml::ElementName& a, const Xml::ElementName& b)
+{
+    if (a.prefix.empty() == b.prefix.empty())
+        return a.prefix == b.prefix && a.localName == b.localName;
+    const Xml::ElementName& prefixed = a.prefix.empty() ? b : a;
+    const std::string& plain = a.prefix.empty() ? a.localName : b.localName;
+    return plain.size() == prefixed.prefix.size() + 1 + prefixed.localName.size() &&
+           plain.compare(0, prefixed.prefix.size(), prefixed.prefix) == 0 && plain[prefixed.prefix.size()] == ':' &&
+           plain.compare(prefixed.prefix.size() + 1, std::string::npos, prefixed.localName) == 0;
+}
+
 void AppendXmlTreeText(const XmlTreeNode& node, std::string& out)
 {
     if (node.kind == XmlTreeNode::TextNode) {
@@ -178,15 +190,11 @@ optional<Xml::Attribute> XmlReaderOSX::GetAttribute()
         current_->kind != XmlTreeNode::ElementNode)
         return nullopt;
     const Xml::Attribute& at = (*attributes_)[attributePosition_];
-    Xml::Attribute out{at.name, nullopt};
     // Looked up by the full name, as the platform's model does: the first of that name.
-    const std::string full = at.name.Combined();
     for (const auto& a : current_->attributes)
-        if (a.name.Combined() == full) {
-            out.value = a.value;
-            break;
-        }
-    return out;
+        if (SameXmlFullName(a.name, at.name))
+            return a;
+    return Xml::Attribute{at.name, nullopt};
 }
 
 optional<std::string> XmlReaderOSX::GetValue()
