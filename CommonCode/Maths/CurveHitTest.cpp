@@ -80,9 +80,12 @@ ClosestApproachResult ClosestApproachToCubicBezier(const PointF* p, const PointF
     // f is pure: the bisection without a memo and each grid value computed once give
     // the results of the memoised search (RootFinding's tests compare the two).
     auto narrow = [](float width, float) { return width < 9.5367431640625e-07f; };
+    // Independent values in a loop of 64, which the compiler may run four at a time with
+    // the same operations per value.
     float grid[65];
-    for (int i = 0; i <= 64; ++i) // independent values, so the loop can run several at once
-        grid[i] = f(float(i) / 64.0f);
+    grid[0] = f(0.0f);
+    for (int i = 0; i < 64; ++i)
+        grid[i + 1] = f(float(i + 1) / 64.0f);
     for (int i = 0; i < 64; ++i) {
         if (grid[i] * grid[i + 1] <= 0.0f) {
             const BisectionRootResult r = BisectPure(f, float(i) / 64.0f, float(i + 1) / 64.0f, 20, narrow, narrow);
