@@ -71,22 +71,16 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
         Add(std::move(node));
     }
     bool WantsCommentsAndInstructions() const override { return true; }
-    void FoundComment(const std::string& text) override
+    void FoundComment(const std::string& text) override { AddOther(text); }
+    void FoundProcessingInstruction(const std::string&, const std::string& data) override { AddOther(data); }
+    // Read visits these without reporting a type.
+    void AddOther(const std::string& text)
     {
         if (!Room())
             return;
         auto node = std::make_unique<XmlTreeNode>();
         node->kind = XmlTreeNode::OtherNode;
         node->text = text;
-        Add(std::move(node));
-    }
-    void FoundProcessingInstruction(const std::string&, const std::string& data) override
-    {
-        if (!Room())
-            return;
-        auto node = std::make_unique<XmlTreeNode>();
-        node->kind = XmlTreeNode::OtherNode;
-        node->text = data;
         Add(std::move(node));
     }
 };
