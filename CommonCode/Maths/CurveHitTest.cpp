@@ -2,6 +2,7 @@
 
 #include "Maths/RootFinding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,22 @@ struct PowerForm {
 
 float Dot(PointF u, PointF v) { return u.x * v.x + u.y * v.y; }
 
+bool BoxDistanceAbove(const PointF* seg, PointF q, float distance)
+{
+    double x0 = seg[0].x, x1 = seg[0].x, y0 = seg[0].y, y1 = seg[0].y;
+    double scale = 1.0 + std::fabs(double(q.x)) + std::fabs(double(q.y));
+    for (int i = 0; i < 4; ++i) {
+        x0 = std::min(x0, double(seg[i].x)), x1 = std::max(x1, double(seg[i].x));
+        y0 = std::min(y0, double(seg[i].y)), y1 = std::max(y1, double(seg[i].y));
+        scale += std::fabs(double(seg[i].x)) + std::fabs(double(seg[i].y));
+    }
+    if (!std::isfinite(scale))
+        return false;
+    const double dx = std::max({x0 - q.x, 0.0, q.x - x1}), dy = std::max({y0 - q.y, 0.0, q.y - y1});
+    // Float evaluation of the curve and of its distance errs by far less than this.
+    return std::sqrt(dx * dx + dy * dy) > double(distance) + 1e-4 * scale;
+}
+
 template <class Get>
 optional<CurveHitTestResult> HitTestChain(Get&& get, uint64_t n, PointF q)
 {
@@ -26,6 +43,10 @@ optional<CurveHitTestResult> HitTestChain(Get&& get, uint64_t n, PointF q)
     for (uint64_t k = 0; 3 * k + 3 < n; ++k) {
         const PointF seg[4] = {get(uint32_t(3 * k)), get(uint32_t(3 * k + 1)), get(uint32_t(3 * k + 2)),
                                get(uint32_t(3 * k + 3))};
+        // The segment lies in its control points' box: one whose box is farther than the
+        // best distance (with room for rounding) cannot win, as only a smaller one does.
+        if (best && BoxDistanceAbove(seg, q, best->distance))
+            continue;
         const ClosestApproachResult r = ClosestApproachToCubicBezier(seg, q, 0.0f, 1.0f);
         if (!best || r.distance < best->distance)
             best = CurveHitTestResult{uint32_t(k), r.distance, r.t};
@@ -56,11 +77,18 @@ ClosestApproachResult ClosestApproachToCubicBezier(const PointF* p, const PointF
     int n = 0;
     candidates[n++] = tA;
     candidates[n++] = tB;
-    const BisectionTest narrow = [](float width, float) { return width < 9.5367431640625e-07f; };
+    // f is pure: the bisection without a memo and each grid value computed once give
+    // the results of the memoised search (RootFinding's tests compare the two).
+    auto narrow = [](float width, float) { return width < 9.5367431640625e-07f; };
+    // Independent values in a loop of 64, which the compiler may run four at a time with
+    // the same operations per value.
+    float grid[65];
+    grid[0] = f(0.0f);
+    for (int i = 0; i < 64; ++i)
+        grid[i + 1] = f(float(i + 1) / 64.0f);
     for (int i = 0; i < 64; ++i) {
-        const float t0 = float(i) / 64.0f, t1 = float(i + 1) / 64.0f;
-        if (f(t0) * f(t1) <= 0.0f) {
-            const BisectionRootResult r = FindRootByBisectionMethod(f, t0, t1, 20, narrow, narrow);
+        if (grid[i] * grid[i + 1] <= 0.0f) {
+            const BisectionRootResult r = BisectPure(f, float(i) / 64.0f, float(i + 1) / 64.0f, 20, narrow, narrow);
             if (r.found)
                 candidates[n++] = r.x;
         }

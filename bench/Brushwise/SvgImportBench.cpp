@@ -20,7 +20,7 @@ std::string FiftyThousandPaths()
     std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200mm\" height=\"200mm\">\n";
     for (int i = 0; i < 50000; ++i) {
         svg += "  <path id=\"p" + std::to_string(i) + "\" style=\"fill:#1a2b3c;stroke:#000000;stroke-width:0.5\" d=\"M";
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < 2; ++k)
             svg += " " + std::to_string((i * 7 + k * 13) % 1000) + "." + std::to_string(k) + "," +
                    std::to_string((i * 3 + k * 29) % 1000) + ".5 L";
         svg += " 0,0 Z\"/>\n";

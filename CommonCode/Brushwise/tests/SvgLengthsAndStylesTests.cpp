@@ -3,6 +3,7 @@
 // at ";" and ":", and numbers out of range refused instead of reaching the records.
 #include "Brushwise/Draw/IO/SVGReaderException.h"
 #include "Brushwise/Draw/IO/Style.h"
+#include "Fundamentals/TextEncodings.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,26 @@ TEST(SvgStyle, DeclarationListsSplitAtSemicolonsAndTheFirstColon)
         many += "fill:#" + std::string(i % 2 ? "00ff00" : "0000ff") + ";";
     s.ProcessStyleInfo(many, true);
     EXPECT_EQ(s.fill, L"#00ff00");
+}
+
+TEST(SvgStyle, NarrowListsReadAsTheirWideConversion)
+{
+    // The ASCII path widens bytes itself; the wide form of the UTF-8 conversion is its oracle.
+    for (const char* list : {"fill:red;stroke:#00f;stroke-width:2", " font-family : \"Caf\xC3\xA9 Sans\" ; fill: none",
+                             "stroke:\xE2\x82\xAC;fill:\xFF\xFE", "", ";;:", "fill:url(#a);text-anchor:middle;fill-rule:evenodd",
+                             "stroke-opacity:.5;stroke-dasharray:1 2;stroke-linecap:round;stroke-linejoin:bevel;"
+                             "stroke-miterlimit:4;font-size:12pt;fill-opacity:1"}) {
+        SCOPED_TRACE(list);
+        SvgStyleRecord narrow, wide;
+        narrow.ProcessStyleInfo(std::string(list), true);
+        wide.ProcessStyleInfo(QorSoftware::Utf8ToUtf16(std::string(list)), true);
+        for (auto field : {&SvgStyleRecord::stroke, &SvgStyleRecord::strokeWidth, &SvgStyleRecord::strokeOpacity,
+                           &SvgStyleRecord::strokeDasharray, &SvgStyleRecord::strokeLinecap, &SvgStyleRecord::strokeLinejoin,
+                           &SvgStyleRecord::strokeMiterlimit, &SvgStyleRecord::fontFamily, &SvgStyleRecord::fontSize,
+                           &SvgStyleRecord::fill, &SvgStyleRecord::fillOpacity, &SvgStyleRecord::fillRule,
+                           &SvgStyleRecord::textAnchor})
+            EXPECT_EQ(narrow.*field, wide.*field);
+    }
 }
 
 TEST(SvgStyle, OverwriteDecidesWhetherASetEntryChanges)

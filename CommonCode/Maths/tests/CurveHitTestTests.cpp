@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace QorSoftware::Maths;
@@ -61,3 +62,37 @@ TEST(HitTest, CurveThroughItsControlPoints)
     EXPECT_NEAR(hit->distance, 0.0f, 1e-3f);
     EXPECT_FALSE(QorCurveHitTest(point, corner, 1, PointF{0, 0}));
 }
+
+namespace {
+
+// Segments whose control box lies beyond the best distance are skipped; the answer
+// stays the one of trying every segment in order.
+TEST(HitTest, SkippingFarSegmentsKeepsTheAnswerOfTryingEach)
+{
+    using namespace QorSoftware::Maths;
+    std::mt19937 random(270);
+    std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
+    for (int chainIndex = 0; chainIndex < 300; ++chainIndex) {
+        std::vector<PointF> chain(3 * (1 + chainIndex % 6) + 1);
+        for (auto& p : chain)
+            p = {coordinate(random), coordinate(random)};
+        if (chainIndex % 3 == 0) // a closed ellipse-like chain, where neighbours tie at anchors
+            chain.back() = chain.front();
+        for (int query = 0; query < 8; ++query) {
+            const PointF q = query == 0 ? chain[3] : PointF{coordinate(random), coordinate(random)};
+            QorSoftware::optional<CurveHitTestResult> expected;
+            for (uint32_t k = 0; 3 * k + 3 < chain.size(); ++k) {
+                const auto r = ClosestApproachToCubicBezier(&chain[3 * k], q, 0.0f, 1.0f);
+                if (!expected || r.distance < expected->distance)
+                    expected = CurveHitTestResult{k, r.distance, r.t};
+            }
+            const auto got = QorPolyCubicBezierHitTest([&](uint32_t i) { return chain[i]; }, uint32_t(chain.size()), q);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->segment, expected->segment);
+            EXPECT_EQ(got->t, expected->t);
+            EXPECT_EQ(got->distance, expected->distance);
+        }
+    }
+}
+
+} // namespace

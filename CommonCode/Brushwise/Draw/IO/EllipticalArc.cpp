@@ -33,12 +33,13 @@ std::size_t ArcAnchorNear(std::vector<PointF>& chain, PointF q)
     const auto hit = Maths::QorPolyCubicBezierHitTest([&](std::uint32_t i) { return chain[i]; },
                                                       std::uint32_t(chain.size()), q);
     const std::size_t i = hit ? hit->segment : 0;
-    const auto near = Maths::ClosestApproachToCubicBezier(&chain[3 * i], q, 0.0f, 1.0f);
-    if (near.t < 0.0001f)
+    // The hit test's t is ClosestApproachToCubicBezier on that segment over 0 ... 1.
+    const float t = hit ? hit->t : Maths::ClosestApproachToCubicBezier(&chain[3 * i], q, 0.0f, 1.0f).t;
+    if (t < 0.0001f)
         return 3 * i;
-    if (near.t < 0.9999f) {
+    if (t < 0.9999f) {
         std::vector<PointF> split(chain.begin() + std::ptrdiff_t(3 * i), chain.begin() + std::ptrdiff_t(3 * i + 4));
-        if (Maths::InsertPointInCubicBezierSection(split, near.t)) {
+        if (Maths::InsertPointInCubicBezierSection(split, t)) {
             chain[3 * i + 1] = split[1];
             chain[3 * i + 2] = split[2];
             chain.insert(chain.begin() + std::ptrdiff_t(3 * i + 3), split.begin() + 3, split.begin() + 6);

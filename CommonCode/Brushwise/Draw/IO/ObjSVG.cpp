@@ -57,6 +57,47 @@ void AppendBezierCorner(CQorBezierPathData& d, PointF p)
     d.states.insert(d.states.end(), {ControlPoint, CornerAnchor, ControlPoint});
 }
 
+void SetClosedShapeDefaults(Style& style)
+{
+    SetStyleDefault(style.stroke, L"none");
+    SetStyleDefault(style.fill, L"black");
+}
+
+bool ClosesWithFirstPoint(const std::vector<PointF>& points, bool closed)
+{
+    return closed && !points.empty() && !(points.back() == points.front());
+}
+
+// Polylines and polygons: every point a corner; a polygon ends on its first point.
+std::unique_ptr<CCardinalPathData> PointListCardinal(const std::vector<PointF>& points, bool closed)
+{
+    auto d = std::make_unique<CCardinalPathData>();
+    d->points = points;
+    if (ClosesWithFirstPoint(points, closed))
+        d->points.push_back(points.front());
+    d->states.assign(d->points.size(), 1);
+    return d;
+}
+
+std::unique_ptr<CQorBezierPathData> PointListBezier(const std::vector<PointF>& points, bool closed)
+{
+    auto d = std::make_unique<CQorBezierPathData>();
+    for (PointF p : points)
+        AppendBezierCorner(*d, p);
+    if (ClosesWithFirstPoint(points, closed))
+        AppendBezierCorner(*d, points.front());
+    return d;
+}
+
+std::unique_ptr<CQorBezierPathData> EllipseBezierRecord(float width, float height, PointF centre)
+{
+    auto d = std::make_unique<CQorBezierPathData>();
+    auto [points, states] = CreateBezierCurveOfEllipse({width, height}, centre);
+    d->points = std::move(points);
+    d->states = std::move(states);
+    return d;
+}
+
 // The class rules that name one of the element's classes: a comma-separated selector,
 // trimmed, that is "." and the class name.
 std::wstring CollectClassDeclarations(const std::wstring& classValue, const SvgStyleRules& rules)
@@ -151,11 +192,7 @@ bool RectObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_t* 
                          {{L"x", &x}, {L"y", &y}, {L"rx", &rx}, {L"ry", &ry}, {L"width", &width}, {L"height", &height}});
 }
 
-void RectObjSVG::ApplyDefaultStyleIfNotPresent()
-{
-    SetStyleDefault(style.stroke, L"none");
-    SetStyleDefault(style.fill, L"black");
-}
+void RectObjSVG::ApplyDefaultStyleIfNotPresent() { SetClosedShapeDefaults(style); }
 
 namespace {
 
@@ -247,11 +284,7 @@ bool CircleObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_t
     return AssignIfNamed(name, value, {{L"cx", &cx}, {L"cy", &cy}, {L"r", &r}});
 }
 
-void CircleObjSVG::ApplyDefaultStyleIfNotPresent()
-{
-    SetStyleDefault(style.stroke, L"none");
-    SetStyleDefault(style.fill, L"black");
-}
+void CircleObjSVG::ApplyDefaultStyleIfNotPresent() { SetClosedShapeDefaults(style); }
 
 namespace {
 
@@ -275,12 +308,8 @@ std::unique_ptr<CCardinalPathData> CircleObjSVG::ExtractTransformedCardinalCurve
 
 std::unique_ptr<CQorBezierPathData> CircleObjSVG::ExtractTransformedQorBezierCurveData()
 {
-    auto d = std::make_unique<CQorBezierPathData>();
     const float radius = float(ObjLength(r));
-    auto [points, states] = CreateBezierCurveOfEllipse({2 * radius, 2 * radius}, {float(ObjLength(cx)), float(ObjLength(cy))});
-    d->points = std::move(points);
-    d->states = std::move(states);
-    return Finish(std::move(d));
+    return Finish(EllipseBezierRecord(2 * radius, 2 * radius, {float(ObjLength(cx)), float(ObjLength(cy))}));
 }
 
 bool EllipseObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_t* value)
@@ -288,11 +317,7 @@ bool EllipseObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_
     return AssignIfNamed(name, value, {{L"cx", &cx}, {L"cy", &cy}, {L"rx", &rx}, {L"ry", &ry}});
 }
 
-void EllipseObjSVG::ApplyDefaultStyleIfNotPresent()
-{
-    SetStyleDefault(style.stroke, L"none");
-    SetStyleDefault(style.fill, L"black");
-}
+void EllipseObjSVG::ApplyDefaultStyleIfNotPresent() { SetClosedShapeDefaults(style); }
 
 std::unique_ptr<CCardinalPathData> EllipseObjSVG::ExtractTransformedCardinalCurveData()
 {
@@ -309,12 +334,8 @@ std::unique_ptr<CCardinalPathData> EllipseObjSVG::ExtractTransformedCardinalCurv
 
 std::unique_ptr<CQorBezierPathData> EllipseObjSVG::ExtractTransformedQorBezierCurveData()
 {
-    auto d = std::make_unique<CQorBezierPathData>();
     const float a = float(ObjLength(rx)), b = float(ObjLength(ry));
-    auto [points, states] = CreateBezierCurveOfEllipse({2 * a, 2 * b}, {float(ObjLength(cx)), float(ObjLength(cy))});
-    d->points = std::move(points);
-    d->states = std::move(states);
-    return Finish(std::move(d));
+    return Finish(EllipseBezierRecord(2 * a, 2 * b, {float(ObjLength(cx)), float(ObjLength(cy))}));
 }
 
 // Polyline and polygon.
@@ -331,18 +352,12 @@ void PolylineObjSVG::ApplyDefaultStyleIfNotPresent()
 
 std::unique_ptr<CCardinalPathData> PolylineObjSVG::ExtractTransformedCardinalCurveData()
 {
-    auto d = std::make_unique<CCardinalPathData>();
-    d->points = points;
-    d->states.assign(points.size(), 1);
-    return Finish(std::move(d));
+    return Finish(PointListCardinal(points, false));
 }
 
 std::unique_ptr<CQorBezierPathData> PolylineObjSVG::ExtractTransformedQorBezierCurveData()
 {
-    auto d = std::make_unique<CQorBezierPathData>();
-    for (PointF p : points)
-        AppendBezierCorner(*d, p);
-    return Finish(std::move(d));
+    return Finish(PointListBezier(points, false));
 }
 
 bool PolygonObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_t* value)
@@ -350,30 +365,16 @@ bool PolygonObjSVG::AssignObjSpecificAttribute(const wchar_t* name, const wchar_
     return AssignSvgPoints(name, value, points);
 }
 
-void PolygonObjSVG::ApplyDefaultStyleIfNotPresent()
-{
-    SetStyleDefault(style.stroke, L"none");
-    SetStyleDefault(style.fill, L"black");
-}
+void PolygonObjSVG::ApplyDefaultStyleIfNotPresent() { SetClosedShapeDefaults(style); }
 
 std::unique_ptr<CCardinalPathData> PolygonObjSVG::ExtractTransformedCardinalCurveData()
 {
-    auto d = std::make_unique<CCardinalPathData>();
-    d->points = points;
-    if (!points.empty() && !(points.back() == points.front()))
-        d->points.push_back(points.front());
-    d->states.assign(d->points.size(), 1);
-    return Finish(std::move(d));
+    return Finish(PointListCardinal(points, true));
 }
 
 std::unique_ptr<CQorBezierPathData> PolygonObjSVG::ExtractTransformedQorBezierCurveData()
 {
-    auto d = std::make_unique<CQorBezierPathData>();
-    for (PointF p : points)
-        AppendBezierCorner(*d, p);
-    if (!points.empty() && !(points.back() == points.front()))
-        AppendBezierCorner(*d, points.front());
-    return Finish(std::move(d));
+    return Finish(PointListBezier(points, true));
 }
 
 std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> CreateBezierCurveOfEllipse(SizeF size, PointF c)

@@ -240,6 +240,13 @@ bool ParseTransform(CMatrix3x3& matrix, const std::wstring& text)
         at = stop + 1;
     }
     auto followsNumber = [&](std::size_t i) { return i < pieces.size() && !IsTransformName(pieces[i]); };
+    // The angle piece after the name at i, consumed.
+    auto readAngle = [&](std::size_t& i, double& theta) {
+        if (i + 1 >= pieces.size() || !ReadTransformAngle(pieces[i + 1], theta))
+            return false;
+        ++i;
+        return true;
+    };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::wstring& name = pieces[i];
         CMatrix3x3 t;
@@ -270,12 +277,9 @@ bool ParseTransform(CMatrix3x3& matrix, const std::wstring& text)
             }
             t = translate ? MakeSvgMatrix(1, 0, 0, 1, a, b) : MakeSvgMatrix(a, 0, 0, b, 0, 0);
         } else if (name == L"rotate") {
-            if (i + 1 >= pieces.size())
-                return false;
             double theta = 0;
-            if (!ReadTransformAngle(pieces[i + 1], theta))
+            if (!readAngle(i, theta))
                 return false;
-            ++i;
             float cx = 0, cy = 0;
             // Both centre pieces must be numbers: a following function name is no length.
             if (i + 2 < pieces.size() && StartsWithSvgNumber(pieces[i + 1]) && followsNumber(i + 2)) {
@@ -286,12 +290,9 @@ bool ParseTransform(CMatrix3x3& matrix, const std::wstring& text)
             const float s = std::sin(float(theta)), c = std::cos(float(theta));
             t = MakeSvgMatrix(c, s, -s, c, cx - cx * c + cy * s, cy - cx * s - cy * c);
         } else if (name == L"skewX" || name == L"skewY") {
-            if (i + 1 >= pieces.size())
-                return false;
             double theta = 0;
-            if (!ReadTransformAngle(pieces[i + 1], theta))
+            if (!readAngle(i, theta))
                 return false;
-            ++i;
             const float k = std::tan(float(theta));
             t = name == L"skewX" ? MakeSvgMatrix(1, 0, k, 1, 0, 0) : MakeSvgMatrix(1, k, 0, 1, 0, 0);
         } else {

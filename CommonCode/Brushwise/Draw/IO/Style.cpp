@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <string_view>
 
 namespace QorSoftware::Brushwise {
 
@@ -164,10 +165,10 @@ constexpr wchar_t kStyleBlanks[] = L" \t\n\r\v\f";
 
 using StyleEntry = std::wstring Style::*;
 
-StyleEntry StyleField(const std::wstring& name)
+StyleEntry StyleField(std::wstring_view name)
 {
     static const struct {
-        const wchar_t* name;
+        std::wstring_view name;
         StyleEntry field;
     } fields[] = {
         {L"stroke", &Style::stroke},
@@ -228,17 +229,30 @@ Color LongHexColour(const std::wstring& text)
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-} // namespace
+std::wstring_view TrimStyleText(std::wstring_view text)
+{
+    const std::size_t first = text.find_first_not_of(kStyleBlanks);
+    if (first == std::wstring_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kStyleBlanks) - first + 1);
+}
 
-void Style::ProcessStyleInfo(const std::wstring& name, const std::wstring& value, bool overwrite)
+void SetStyleEntry(Style& style, std::wstring_view name, std::wstring_view value, bool overwrite)
 {
     const auto field = StyleField(name);
     if (!field)
         return;
-    std::wstring& entry = this->*field;
+    std::wstring& entry = style.*field;
     if (!entry.empty() && !overwrite)
         return;
-    entry = value;
+    entry.assign(value.data(), value.size());
+}
+
+} // namespace
+
+void Style::ProcessStyleInfo(const std::wstring& name, const std::wstring& value, bool overwrite)
+{
+    SetStyleEntry(*this, name, value, overwrite);
 }
 
 void Style::ProcessStyleInfo(const std::string& name, const std::string& value, bool overwrite)
@@ -255,10 +269,9 @@ void Style::ProcessStyleInfo(const std::wstring& declarations, bool overwrite)
         const std::wstring_view one(declarations.data() + at, end - at);
         const std::size_t colon = one.find(L':');
         if (colon != std::wstring_view::npos) {
-            const std::wstring name = trim(std::wstring(one.substr(0, colon)), kStyleBlanks);
-            const std::wstring value = trim(std::wstring(one.substr(colon + 1)), kStyleBlanks);
+            const std::wstring_view name = TrimStyleText(one.substr(0, colon));
             if (!name.empty())
-                ProcessStyleInfo(name, value, overwrite);
+                SetStyleEntry(*this, name, TrimStyleText(one.substr(colon + 1)), overwrite);
         }
         at = end + 1;
     }
@@ -266,6 +279,14 @@ void Style::ProcessStyleInfo(const std::wstring& declarations, bool overwrite)
 
 void Style::ProcessStyleInfo(const std::string& declarations, bool overwrite)
 {
+    // ASCII widens byte by byte to what the UTF-8 conversion gives; style text nearly
+    // always is.
+    if (std::all_of(declarations.begin(), declarations.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        thread_local std::wstring wide;
+        wide.assign(declarations.begin(), declarations.end());
+        ProcessStyleInfo(wide, overwrite);
+        return;
+    }
     ProcessStyleInfo(Utf8ToUtf16(declarations), overwrite);
 }
 

@@ -71,7 +71,10 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
         Add(std::move(node));
     }
     bool WantsCommentsAndInstructions() const override { return true; }
-    void FoundComment(const std::string& text) override
+    void FoundComment(const std::string& text) override { AddOther(text); }
+    void FoundProcessingInstruction(const std::string&, const std::string& data) override { AddOther(data); }
+    // Read visits these without reporting a type.
+    void AddOther(const std::string& text)
     {
         if (!Room())
             return;
@@ -80,16 +83,19 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
         node->text = text;
         Add(std::move(node));
     }
-    void FoundProcessingInstruction(const std::string&, const std::string& data) override
-    {
-        if (!Room())
-            return;
-        auto node = std::make_unique<XmlTreeNode>();
-        node->kind = XmlTreeNode::OtherNode;
-        node->text = data;
-        Add(std::move(node));
-    }
 };
+
+// Combined() of both equal, without building them.
+bool SameXmlFullName(const Xml::ElementName& a, const Xml::ElementName& b)
+{
+    if (a.prefix.empty() == b.prefix.empty())
+        return a.prefix == b.prefix && a.localName == b.localName;
+    const Xml::ElementName& prefixed = a.prefix.empty() ? b : a;
+    const std::string& plain = a.prefix.empty() ? a.localName : b.localName;
+    return plain.size() == prefixed.prefix.size() + 1 + prefixed.localName.size() &&
+           plain.compare(0, prefixed.prefix.size(), prefixed.prefix) == 0 && plain[prefixed.prefix.size()] == ':' &&
+           plain.compare(prefixed.prefix.size() + 1, std::string::npos, prefixed.localName) == 0;
+}
 
 void AppendXmlTreeText(const XmlTreeNode& node, std::string& out)
 {
@@ -178,15 +184,11 @@ optional<Xml::Attribute> XmlReaderOSX::GetAttribute()
         current_->kind != XmlTreeNode::ElementNode)
         return nullopt;
     const Xml::Attribute& at = (*attributes_)[attributePosition_];
-    Xml::Attribute out{at.name, nullopt};
     // Looked up by the full name, as the platform's model does: the first of that name.
-    const std::string full = at.name.Combined();
     for (const auto& a : current_->attributes)
-        if (a.name.Combined() == full) {
-            out.value = a.value;
-            break;
-        }
-    return out;
+        if (SameXmlFullName(a.name, at.name))
+            return a;
+    return Xml::Attribute{at.name, nullopt};
 }
 
 optional<std::string> XmlReaderOSX::GetValue()
