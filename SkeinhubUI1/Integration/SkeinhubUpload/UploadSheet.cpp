@@ -5,7 +5,13 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/StringFormat.h"
+#include "Databases/HoopCatalogue.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/OptimizeDesign.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "Skeinhub/SessionStore.h"
+#include "StitchFormats/Vp3/Vp3Records.h"
+#include "StitchFormatsExport/ExportDesigns.h"
 
 #include <filesystem>
 
@@ -242,4 +248,44 @@ void QorSkeinhubUploadSheet::actionSendStandalone(const std::shared_ptr<QorSkein
             if (isDone)
                 isDone(why == EEndReasons::Succeeded);
         }));
+}
+
+std::optional<std::vector<std::uint8_t>> QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs)
+{
+    std::vector<std::uint8_t> bytes;
+    if (QorSoftware::Vp3Lib::WriteVp3(designs, bytes, QorSoftware::Vp3Lib::Vp3Version::V0) != QorSoftware::Vp3Lib::Vp3Ok)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs, bool optimizeFileSize,
+    const QorSoftware::Hoops::HoopRef* hoop)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    Qh4::Qh4DesignData data;
+    data.subDesigns = designs;
+    // The record holds 16-bit sizes: a cut size would be another, wrong hoop.
+    constexpr std::uint32_t kMaxRecordSide = 0xFFFF;
+    if (hoop && hoop->width <= kMaxRecordSide && hoop->height <= kMaxRecordSide) {
+        auto record = std::make_shared<QorSoftware::libQh4::Hoop>();
+        record->ID = hoop->id;
+        record->Orientation = static_cast<std::uint8_t>(hoop->orientation);
+        record->Width = static_cast<std::uint16_t>(hoop->width);
+        record->Height = static_cast<std::uint16_t>(hoop->height);
+        record->UIHint = hoop->uiHint;
+        data.hoop = std::move(record);
+    }
+    data.CalculateNotation();
+    if (optimizeFileSize) {
+        // Both leading switches on, the colour 36 A5 4E, fabric type 1, applied.
+        const Qh4::OptimizeQh4Parameters parameters{true, true, 0x36, 0xA5, 0x4E, 1, true};
+        for (auto& design : data.subDesigns)
+            design = Qh4::OptimizeDesign(design, parameters);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!Qh4::EmbIO::Save(bytes, data, Qh4::EmbIO::OverwriteCountsAndBounds))
+        return std::nullopt;
+    return bytes;
 }

@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::Qh4 {
+class IEmbSubDesign;
+}
+namespace QorSoftware::Hoops {
+struct HoopRef;
+}
+
 inline constexpr char kBadSendNameErrorDomain[] = "net.qorsoftware.zarezidiru12.skeinhub.error.badsendname";
 inline constexpr char kUploadSheetHelpIdentifier[] = "Send_SkeinhubSheet";
 inline constexpr char kUploadSheetLayout[] = "QorSkeinhubUploadSheet";
@@ -80,6 +87,15 @@ public:
     void setupButtonsForSending();
     void setupButtonsForCancellation();
     void deleteSender();
+
+    // VP3 bytes of the sub-designs through the suite's VP3 writer; nothing when it fails.
+    static std::optional<std::vector<std::uint8_t>> vp3FileBytesFromDesigns(
+        const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs);
+    // Container bytes of the sub-designs with the hoop (none: the design's default hoop),
+    // each sub-design optimised for size when asked; nothing when the save fails.
+    static std::optional<std::vector<std::uint8_t>> qh4FileBytesFromDesigns(
+        const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs, bool optimizeFileSize,
+        const QorSoftware::Hoops::HoopRef* hoop);
 
     static void actionSendStandalone(const std::shared_ptr<QorSkeinhubUploadSheet>& sheet, const std::string& filename,
                                      std::function<void(const UploadStatusText&)> statusSetter,

@@ -7,6 +7,8 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Skeinhub/SessionStore.h"
 #include "Skeinhub/tests/CloudTestServer.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -210,6 +213,21 @@ TEST_F(SendMenus, EachRefreshSetsTheStatusAndTellsTheLiveHelpersAndTheDialog)
     EXPECT_GE(firstSeen, 1);
     EXPECT_GE(secondSeen, 1);
     EXPECT_EQ(names, (std::vector<std::string>{"M0", "M1"}));
+    // The bound picture follows: a green dot, else a grey crossed ring.
+    const auto centreOf = [](const std::shared_ptr<Graphics::Image>& image) {
+        std::array<std::uint8_t, 4> px{};
+        EXPECT_TRUE(image);
+        if (!image)
+            return px;
+        auto rep = std::dynamic_pointer_cast<Graphics::BitmapImageRep>(image->Representations().at(0));
+        EXPECT_TRUE(rep);
+        if (rep)
+            rep->GetSamples8(8, 8, px.data());
+        return px;
+    };
+    const auto on = centreOf(helper->imageForDiviviredStatus());
+    EXPECT_GT(on[1], on[0] + 60);
+    EXPECT_EQ(on[3], 255);
 
     const int secondBefore = secondSeen;
     second.reset();
@@ -217,6 +235,9 @@ TEST_F(SendMenus, EachRefreshSetsTheStatusAndTellsTheLiveHelpersAndTheDialog)
     watcher->Report(IDiviviredMachines::EStatus::Unauthorized, {});
     harness.RunUntilIdle();
     EXPECT_EQ(QorSendToSkeinhubMachineHelper::statusImageName(), kNotDiviviredImageName);
+    const auto off = centreOf(helper->imageForDiviviredStatus());
+    EXPECT_EQ(off[0], off[1]);
+    EXPECT_NE(helper->imageForDiviviredStatus(), QorSendToSkeinhubMachineHelper::connected());
     EXPECT_GT(firstSeen, firstBefore);
     EXPECT_EQ(secondSeen, secondBefore);
 }

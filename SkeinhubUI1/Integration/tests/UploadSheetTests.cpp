@@ -5,11 +5,15 @@
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Databases/HoopCatalogue.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 using namespace QorPlatform;
@@ -175,4 +179,48 @@ TEST_F(UploadSheetSends, AnExistingFileIsReplacedAfterTheQuestionWithTheVp3Bytes
         EXPECT_NE(requests[before].find("rose.vp3"), std::string::npos);
         EXPECT_NE(requests[before].find("/wBB"), std::string::npos); // the VP3 bytes, not the Qh4 ones
     }
+}
+
+TEST(UploadSheetBytes, Qh4BytesKeepTheGivenHoopOrTheDefaultAndReadBack)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    std::ifstream in(QOR_SAMPLE_DESIGN, std::ios::binary);
+    const std::vector<std::uint8_t> sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Qh4::Qh4DesignData loaded;
+    ASSERT_TRUE(Qh4::EmbIO::Load(sample, loaded));
+    ASSERT_FALSE(loaded.subDesigns.empty());
+
+    QorSoftware::Hoops::HoopRef hoop;
+    hoop.id = "UniLarge2";
+    hoop.orientation = QorSoftware::Hoops::HoopOrientation::Rotated;
+    hoop.width = 2605;
+    hoop.height = 2000;
+    hoop.uiHint = "machine-7";
+    QorSoftware::Hoops::HoopRef huge = hoop;
+    huge.width = 70000; // past the record's 16 bits
+    struct Case {
+        const QorSoftware::Hoops::HoopRef* hoop;
+        bool optimize;
+        bool hoopRecord;
+    } const cases[] = {{nullptr, false, false}, {&hoop, false, true}, {&hoop, true, true}, {&huge, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.optimize << c.hoopRecord);
+        const auto bytes = QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(loaded.subDesigns, c.optimize, c.hoop);
+        ASSERT_TRUE(bytes);
+        Qh4::Qh4DesignData back;
+        ASSERT_TRUE(Qh4::EmbIO::Load(*bytes, back));
+        EXPECT_EQ(back.subDesigns.size(), loaded.subDesigns.size());
+        EXPECT_GT(back.info.StitchCount, 0u); // counted anew on saving
+        ASSERT_EQ(back.hoop != nullptr, c.hoopRecord);
+        if (c.hoopRecord) {
+            EXPECT_EQ(back.hoop->ID, "UniLarge2");
+            EXPECT_EQ(back.hoop->Orientation, 1);
+            EXPECT_EQ(back.hoop->Width, 2605);
+            EXPECT_EQ(back.hoop->Height, 2000);
+            EXPECT_EQ(back.hoop->UIHint, "machine-7");
+        }
+    }
+    const auto vp3 = QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(loaded.subDesigns);
+    ASSERT_TRUE(vp3);
+    EXPECT_EQ(std::string(vp3->begin(), vp3->begin() + 5), "%qor%");
 }
