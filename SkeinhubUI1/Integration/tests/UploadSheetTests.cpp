@@ -4,6 +4,8 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Databases/HoopCatalogue.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
@@ -223,4 +225,52 @@ TEST(UploadSheetBytes, Qh4BytesKeepTheGivenHoopOrTheDefaultAndReadBack)
     const auto vp3 = QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(loaded.subDesigns);
     ASSERT_TRUE(vp3);
     EXPECT_EQ(std::string(vp3->begin(), vp3->begin() + 5), "%qor%");
+}
+
+TEST_F(UploadSheetSends, TheSheetsWindowSendsTheTypedNameAndShowsTheOutcome)
+{
+    auto parent = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 700, 500));
+    parent->MakeKeyAndOrderFront();
+    auto sheet = Sheet({0xFF, 0x00, 0x41});
+    sheet->setStartFilename(std::string("rose"));
+    long ended = -1;
+    parent->BeginSheet(sheet->GetWindow(), [&](long code) { ended = code; });
+    auto field = sheet->tfFilename();
+    EXPECT_EQ(field->StringValue(), "rose.vp3");
+    EXPECT_TRUE(std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*sheet->GetWindow(), "Send_SkeinhubSheet")));
+    auto send = sheet->btnSendClose();
+    EXPECT_EQ(send->Title(), "Send");
+
+    // Not signed in: the typed name is taken, and the status says why nothing went.
+    ASSERT_TRUE(sheet->GetWindow()->MakeFirstResponder(field));
+    field->CurrentEditor()->SelectAll();
+    harness.Type("tulip.pes");
+    harness.Click(send);
+    EXPECT_EQ(sheet->filename(), "tulip.vp3");
+    EXPECT_EQ(sheet->tfStatus()->StringValue(),
+              "Sending failed.\u2028Please go to Skeinhub™ Configure and Sign in then try again.");
+    EXPECT_EQ(send->Title(), "Send");
+
+    // Signed in: the button becomes Cancel while the sender runs, then Send again.
+    ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("SHEET-TOKEN"));
+    server->SetRoutes(R"({"POST /server/rest/filearea/addFile": {"body": "{\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}}"}})");
+    harness.Click(send);
+    EXPECT_EQ(send->Title(), "Cancel");
+    EXPECT_EQ(send->Action(), Foundation::Sel("actionCancel:"));
+    WaitUntil([&] { return !sheet->isSending(); });
+    EXPECT_EQ(sheet->tfStatus()->StringValue(), "Sending was successful.");
+    EXPECT_EQ(send->Title(), "Send");
+    EXPECT_EQ(send->Action(), Foundation::Sel("actionSend:"));
+
+    // The status field asks for the height of its wrapped text at its width.
+    auto status = sheet->tfStatus();
+    const double width = status->Frame().size.width;
+    EXPECT_EQ(status->IntrinsicContentSize().width, width - 10);
+    const double oneLine = status->IntrinsicContentSize().height;
+    status->SetStringValue(std::string(400, 'w') + " " + std::string(400, 'w'));
+    EXPECT_GT(status->IntrinsicContentSize().height, oneLine);
+    EXPECT_GE(status->Frame().size.height, status->IntrinsicContentSize().height);
+
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Close"));
+    EXPECT_EQ(ended, 1);
 }
