@@ -165,7 +165,7 @@ protected:
             return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         };
         helper->getDataForSendToSkeinhubCloudCallback = [bytes] { return std::optional(std::pair(std::string("qh4"), bytes())); };
-        std::weak_ptr<EmbroideryDocument> doc = Document();
+        std::weak_ptr<Studio::EmbroideryDocument> doc = Document();
         helper->getDataForSendToSkeinhubMachine = [bytes, doc] {
             auto d = doc.lock();
             const Hoops::HoopRef hoop = d && d->hoopId() ? d->hoopId()->getHoopRef() : Hoops::HoopRef{};
@@ -233,6 +233,6 @@ TEST_F(EditorSendDialogTest, TheDialogOnTheDesignsWindowSendsToTheFileAreaAndToT
     harness.Click(dialog->sendButton());
     WaitUntil([&] { return window->AttachedSheet() == nullptr; });
     EXPECT_EQ(RequestsTo("/server/rest/messages/id-Studio"), before + 1);
-    EXPECT_EQ(dialog->statusField()->StringValue(), "Design was sent to the machine.");
+    EXPECT_EQ(dialog->statusField()->StringValue(), "Sending was successful.");
     EXPECT_EQ(window->AttachedSheet(), nullptr);
 }
