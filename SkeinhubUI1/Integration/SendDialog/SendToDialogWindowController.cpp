@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include <algorithm>
@@ -107,7 +108,8 @@ void SetSendToDialogWindowController(const std::shared_ptr<SendToDialogWindowCon
         QorSendToSkeinhubMachineHelper::SetMachineListReceiver(nullptr);
         return;
     }
-    QorSendToSkeinhubMachineHelper::SetMachineListReceiver([](const std::vector<std::string>& names) {
+    // The refresh's own list holds this computer too: the dialog gets the send snapshot's.
+    QorSendToSkeinhubMachineHelper::SetMachineListReceiver([](const std::vector<std::string>&) {
         std::shared_ptr<SendToDialogWindowController> d;
         {
             auto& reg = TheRegisteredSendDialog();
@@ -115,7 +117,7 @@ void SetSendToDialogWindowController(const std::shared_ptr<SendToDialogWindowCon
             d = reg.dialog.lock();
         }
         if (d)
-            d->setDeviceList(names);
+            d->setDeviceList(QorSoftware::SendToMachine::setupMachinesInfo()->names);
     });
 }
 

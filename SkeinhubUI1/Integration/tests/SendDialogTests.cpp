@@ -376,6 +376,16 @@ TEST_F(CloudHelperSends, TheChosenRowsMachineGetsTheConvertedDesignAndThisComput
     harness.RunUntilIdle();
     auto d = helper->sheet;
     EXPECT_EQ(d->deviceList(), (std::vector<std::string>{"Studio", "Studio"}));
+    // A connection refresh gives the dialog the list without this computer too.
+    {
+        std::lock_guard lock(watcher->m);
+        watcher->machines.push_back(watcher->machines[2]);
+        watcher->machines.back().name = "Loft";
+        watcher->machines.back().clientId = "loft-1";
+    }
+    QorSendToSkeinhubMachineHelper::RefreshStatus();
+    harness.RunUntilIdle();
+    EXPECT_EQ(d->deviceList(), (std::vector<std::string>{"Studio", "Studio", "Loft"}));
     d->closeWhenCompletedCheckButton()->SetState(0);
     ChooseMachineTarget(*d);
     ClickRow(*d, 1);
