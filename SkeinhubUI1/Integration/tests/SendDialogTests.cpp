@@ -4,6 +4,7 @@
 #include "SkeinhubUI1/Integration/SendDialog/SendToDialogWindowController.h"
 
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
@@ -247,6 +248,21 @@ TEST_F(SendDialog, ForbiddenMachineSendsKeepTheFileAreaAndHelpFollowsTheTarget)
     EXPECT_NE(opened[0].find("page-cloud"), std::string::npos) << opened[0];
     EXPECT_NE(opened[1].find("page-machine"), std::string::npos) << opened[1];
     d->closeDialog();
+}
+
+TEST_F(SendDialog, WithoutAWindowTheDialogRunsModallyUntilClosed)
+{
+    bool shown = false;
+    harness.AnswerModal([&](AppKit::ModalRequest& r) {
+        shown = r.window && r.window->IsVisible();
+        harness.Click(harness.ControlWithTitle(*r.window, "Close"));
+        return AppKit::kModalResponseStop;
+    });
+    auto d = SendToDialogWindowController::presentInWindow(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(d->isRunModalForWindow());
+    EXPECT_FALSE(d->GetWindow()->IsVisible());
+    EXPECT_EQ(AppKit::Application::Shared()->ModalWindow(), nullptr);
 }
 
 // --- The cloud send helper -----------------------------------------------------------------
