@@ -43,29 +43,11 @@ protected:
             GTEST_SKIP() << "no loopback HTTPS server (openssl or python missing)";
         server = cloud.server.get();
         server->SetRoutes(std::string(R"({"GET /server/rest/clients": {"body": )") + Quoted(kCloudMachines) +
-                          R"(}, "POST /server/rest/messages/id-Studio": {"status": 201, "body": "{}"})" +
-                          FileAreaRoutes() + "}");
+                          R"(}, "POST /server/rest/messages/id-Studio": {"status": 201, "body": "{}"}, )" +
+                          QorTest::FileAreaHoldingRoseRoutes() + "}");
         ASSERT_TRUE(Skeinhub::StoreSessionToken("SCENARIO-TOKEN"));
     }
-    // The file area holds rose.vp3 already: adding it is refused, and it is replaced.
-    static std::string FileAreaRoutes()
-    {
-        const std::string exists = R"({"result": {"sequence-number": "{{seq}}", "operation-status": "7"}})";
-        const std::string listing = R"({"result": {"sequence-number": "{{seq}}", "operation-status": "0"}, )"
-                                    R"("file-area": {"content": {"files": {"file": [{"name": "rose.vp3", "id": "f-7", "size": "3"}]}}}})";
-        const std::string ok = R"({"result": {"sequence-number": "{{seq}}", "operation-status": "0"}})";
-        return R"(, "POST /server/rest/filearea/addFile": {"status": 400, "body": )" + Quoted(exists) +
-               R"(}, "POST /server/rest/filearea/getMetaData": {"body": )" + Quoted(listing) +
-               R"(}, "POST /server/rest/filearea/modifyFile": {"body": )" + Quoted(ok) + "}";
-    }
-    void WaitUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            harness.RunUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        harness.RunUntilIdle();
-    }
+    void WaitUntil(const std::function<bool()>& done) { QorTest::PumpUntil(harness, done); }
     void WaitForDivivired()
     {
         std::vector<std::string> titles = OpenSendMenu();

@@ -128,6 +128,11 @@ void SendToSkeinhubCloudHelper::performOneSendWithUI()
             return;
         }
         self->filename = std::filesystem::path(fileName).stem().string();
+        // A source that was never set sends nothing but gives the buttons back.
+        if (!(machine ? bool(self->getDataForSendToSkeinhubMachine) : bool(self->getDataForSendToSkeinhubCloudCallback))) {
+            completion();
+            return;
+        }
         if (!machine) {
             self->sendToCloudWithStatusUpdater(
                 [weakDialog](const UploadStatusText& text) {

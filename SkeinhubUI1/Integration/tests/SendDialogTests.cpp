@@ -14,6 +14,7 @@
 #include "Skeinhub/SessionStore.h"
 #include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
 #include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
+#include "SkeinhubUI1/Integration/tests/ScriptedWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -26,31 +27,12 @@ using QorSoftware::Skeinhub::Machine;
 
 namespace {
 
-// A watcher whose list the test sets; it never runs a thread.
-class DialogWatcher final : public IDiviviredMachines {
-public:
-    EStatus GetStatus() const override { return EStatus::Divivired; }
-    std::vector<Machine> GetMachines() const override
-    {
-        std::lock_guard lock(m);
-        return machines;
-    }
-    void SetStatusDidChangeCallback(std::function<void()> callback) override
-    {
-        std::lock_guard lock(m);
-        changed = std::move(callback);
-    }
-    void EnqueueCheck(bool) override {}
-    mutable std::mutex m;
-    std::vector<Machine> machines;
-    std::function<void()> changed;
-};
-
 class SendDialog : public AppKit::Headless::HeadlessTest {
 protected:
     SendDialog()
     {
-        auto w = std::make_unique<DialogWatcher>();
+        auto w = std::make_unique<QorTest::ScriptedWatcher>();
+        w->status = IDiviviredMachines::EStatus::Divivired;
         watcher = w.get();
         QorSoftware::SendToMachine::ReplaceDiviviredMachinesForTesting(std::move(w));
         parent = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 800, 600));
@@ -87,7 +69,7 @@ protected:
         harness.ClickAt(table, {r.origin.x + 5, r.origin.y + r.size.height / 2});
         harness.RunUntilIdle();
     }
-    DialogWatcher* watcher = nullptr;
+    QorTest::ScriptedWatcher* watcher = nullptr;
     std::shared_ptr<AppKit::Window> parent;
 };
 
@@ -265,6 +247,40 @@ TEST_F(SendDialog, WithoutAWindowTheDialogRunsModallyUntilClosed)
     EXPECT_EQ(AppKit::Application::Shared()->ModalWindow(), nullptr);
 }
 
+TEST_F(SendDialog, AHelperWithoutDataSourcesSendsNothingAndGivesTheButtonsBack)
+{
+    {
+        std::lock_guard lock(watcher->m);
+        watcher->machines.resize(1);
+        watcher->machines[0].name = "Studio";
+        watcher->machines[0].clientId = "studio-1";
+    }
+    auto document = Foundation::Make<AppKit::Document>();
+    document->AddWindowController(Foundation::Make<AppKit::WindowController>(parent));
+    document->SetFileUrl(Foundation::Url::FileUrlWithPath("/tmp/tulip.vp3"));
+    auto helper = Foundation::Make<SendToSkeinhubCloudHelper>();
+    helper->document = document;
+    helper->performOneSendWithUI();
+    harness.RunUntilIdle();
+    auto d = helper->sheet;
+    EXPECT_EQ(d->fileNameTextField()->StringValue(), "tulip");
+    for (const bool toMachine : {false, true}) {
+        SCOPED_TRACE(toMachine);
+        if (toMachine) {
+            harness.Click(d->sendToDeviceSelectedButton());
+            harness.RunUntilIdle();
+            ClickRow(*d, 0);
+        }
+        harness.Click(d->sendButton());
+        harness.RunUntilIdle();
+        EXPECT_TRUE(d->sendButton()->IsEnabled());
+        EXPECT_TRUE(d->closeButton()->IsEnabled());
+        EXPECT_FALSE(d->hasDisableTimer());
+    }
+    EXPECT_EQ(helper->filename, "tulip");
+    d->closeDialog();
+}
+
 // --- The cloud send helper -----------------------------------------------------------------
 
 namespace {
@@ -293,14 +309,7 @@ protected:
             helper->sheet->closeDialog();
         cloud.Stop();
     }
-    void WaitUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            harness.RunUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        harness.RunUntilIdle();
-    }
+    void WaitUntil(const std::function<bool()>& done) { QorTest::PumpUntil(harness, done); }
     static std::vector<std::uint8_t> Sample()
     {
         std::ifstream in(QOR_SAMPLE_DESIGN, std::ios::binary);
@@ -313,23 +322,12 @@ protected:
     std::shared_ptr<SendToSkeinhubCloudHelper> helper;
 };
 
-std::string HelperFileAreaRoutes()
-{
-    const std::string exists = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"7\"}})";
-    const std::string listing = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}, )"
-                                R"(\"file-area\": {\"content\": {\"files\": {\"file\": [{\"name\": \"rose.vp3\", \"id\": \"f-7\", \"size\": \"3\"}]}}}})";
-    const std::string ok = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}})";
-    return R"({"POST /server/rest/filearea/addFile": {"status": 400, "body": ")" + exists +
-           R"("}, "POST /server/rest/filearea/getMetaData": {"body": ")" + listing +
-           R"("}, "POST /server/rest/filearea/modifyFile": {"body": ")" + ok + R"("}, "*": {"status": 200, "body": "{}"}})";
-}
-
 } // namespace
 
 TEST_F(CloudHelperSends, ADocumentsQh4DesignGoesToTheFileAreaAsVp3AfterTheOverwriteQuestion)
 {
     ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("HELPER-TOKEN"));
-    server->SetRoutes(HelperFileAreaRoutes());
+    server->SetRoutes("{" + QorTest::FileAreaHoldingRoseRoutes() + R"(, "*": {"status": 200, "body": "{}"}})");
     const auto qh4 = Sample();
     ASSERT_FALSE(qh4.empty());
     helper->getDataForSendToSkeinhubCloudCallback = [&] { return std::optional(std::pair(std::string("qh4"), qh4)); };

@@ -14,6 +14,7 @@
 #include "Skeinhub/tests/CloudTestServer.h"
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
 #include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
+#include "SkeinhubUI1/Integration/tests/ScriptedWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -25,50 +26,9 @@ using namespace QorSoftware::SendToMachine;
 using namespace QorPlatform;
 using QorSoftware::Skeinhub::IDiviviredMachines;
 using QorSoftware::Skeinhub::Machine;
+using QorTest::ScriptedWatcher;
 
 namespace {
-
-// A watcher whose status and list the test sets.
-class ScriptedWatcher final : public IDiviviredMachines {
-public:
-    EStatus GetStatus() const override
-    {
-        std::lock_guard lock(m);
-        return status;
-    }
-    std::vector<Machine> GetMachines() const override
-    {
-        std::lock_guard lock(m);
-        return machines;
-    }
-    void SetStatusDidChangeCallback(std::function<void()> callback) override
-    {
-        std::lock_guard lock(m);
-        changed = std::move(callback);
-    }
-    void EnqueueCheck(bool forced) override
-    {
-        std::lock_guard lock(m);
-        forcedChecks += forced ? 1 : 0;
-    }
-    void Report(EStatus s, std::vector<Machine> list)
-    {
-        std::function<void()> f;
-        {
-            std::lock_guard lock(m);
-            status = s;
-            machines = std::move(list);
-            f = changed;
-        }
-        if (f)
-            f();
-    }
-    mutable std::mutex m;
-    EStatus status = EStatus::NoDivivirion;
-    std::vector<Machine> machines;
-    std::function<void()> changed;
-    int forcedChecks = 0;
-};
 
 std::vector<Machine> Machines(std::size_t n, const std::string& name = "M")
 {

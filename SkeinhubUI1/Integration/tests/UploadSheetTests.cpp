@@ -107,29 +107,11 @@ protected:
         server = cloud.server.get();
     }
     void TearDown() override { cloud.Stop(); }
-    void WaitUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            harness.RunUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        harness.RunUntilIdle();
-    }
+    void WaitUntil(const std::function<bool()>& done) { QorTest::PumpUntil(harness, done); }
     QorTest::ScopedConfigFolder config;
     QorTest::HeadlessCloudService cloud;
     QorTest::LoopbackHttpServer* server = nullptr;
 };
-
-std::string SheetFileAreaRoutes()
-{
-    const std::string exists = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"7\"}})";
-    const std::string listing = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}, )"
-                                R"(\"file-area\": {\"content\": {\"files\": {\"file\": [{\"name\": \"rose.vp3\", \"id\": \"f-7\", \"size\": \"3\"}]}}}})";
-    const std::string ok = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}})";
-    return R"({"POST /server/rest/filearea/addFile": {"status": 400, "body": ")" + exists +
-           R"("}, "POST /server/rest/filearea/getMetaData": {"body": ")" + listing +
-           R"("}, "POST /server/rest/filearea/modifyFile": {"body": ")" + ok + R"("}})";
-}
 
 } // namespace
 
@@ -156,7 +138,7 @@ TEST_F(UploadSheetSends, WithoutSignInNothingIsSentAndTheButtonStays)
 TEST_F(UploadSheetSends, AnExistingFileIsReplacedAfterTheQuestionWithTheVp3Bytes)
 {
     ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("SHEET-TOKEN"));
-    server->SetRoutes(SheetFileAreaRoutes());
+    server->SetRoutes("{" + QorTest::FileAreaHoldingRoseRoutes() + "}");
     for (const bool overwrite : {true, false}) {
         SCOPED_TRACE(overwrite);
         std::vector<std::string> asked;
