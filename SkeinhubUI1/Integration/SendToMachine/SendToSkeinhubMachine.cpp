@@ -427,7 +427,19 @@ void QorSendToSkeinhubMachineHelper::menuNeedsUpdate(AppKit::Menu& menu)
 void QorSendToSkeinhubMachineHelper::RefreshStatus()
 {
     Foundation::DispatchAsyncMain([] {
-        const bool on = TheDiviviredMachines().GetStatus() == QorSoftware::Skeinhub::IDiviviredMachines::EStatus::Divivired;
+        bool on = false;
+        std::vector<std::string> names;
+        {
+            // A refresh that arrives after its watcher is gone (the program's end, a test's)
+            // reports nothing: it must not start a new watcher's thread.
+            std::lock_guard lock(WatcherMutex());
+            const auto& slot = WatcherSlot();
+            if (!slot)
+                return;
+            on = slot->GetStatus() == QorSoftware::Skeinhub::IDiviviredMachines::EStatus::Divivired;
+            for (const auto& m : slot->GetMachines())
+                names.push_back(m.name);
+        }
         {
             std::lock_guard lock(SendStatus().imageMutex);
             SendStatus().imageName = on ? kDiviviredImageName : kNotDiviviredImageName;
@@ -444,11 +456,7 @@ void QorSendToSkeinhubMachineHelper::RefreshStatus()
             std::lock_guard lock(SendStatus().receiverMutex);
             receiver = SendStatus().receiver;
         }
-        if (receiver) {
-            std::vector<std::string> names;
-            for (const auto& m : TheDiviviredMachines().GetMachines())
-                names.push_back(m.name);
+        if (receiver)
             receiver(names);
-        }
     });
 }
