@@ -3,6 +3,7 @@
 // it may send to (never this computer), the hoop a machine is told, and the send to the
 // machine of the row the user chose.
 #include "Databases/HoopCatalogue.h"
+#include "SkeinhubUI1/Integration/SendDialog/SendToDialogWindowController.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+namespace QorPlatform::AppKit {
+class Document;
+}
 
 namespace QorSoftware::Qh4 {
 class IEmbSubDesign;
@@ -39,16 +44,15 @@ using MachineDataSource =
 // else the first of that name; nothing for an empty or unknown name.
 const Skeinhub::Machine* ChosenMachine(const MachinesInfo& info, std::optional<std::size_t> row, const std::string& name);
 
-// The machine path of the send: VP3 bytes only (other kinds are not sent; nothing is
-// shown). Nothing when there is no machine or no data.
+// The machine path of the send: Qh4 bytes are made VP3 first, other kinds are not sent
+// (nothing is shown). Nothing when there is no machine or no data; `hadData` tells
+// whether the source gave any (the dialog's buttons come back only then).
 std::optional<std::pair<bool, std::string>> SendDesignToChosenMachine(const MachinesInfo& info,
                                                                       std::optional<std::size_t> row,
                                                                       const std::string& name,
-                                                                      const MachineDataSource& source);
+                                                                      const MachineDataSource& source,
+                                                                      bool* hadData = nullptr);
 
-// VP3 bytes of the sub-designs through the suite's VP3 writer; nothing when it fails.
-std::optional<std::vector<std::uint8_t>> vp3FileBytesFromDesigns(
-    const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
 // The bytes read as a design of the type (a file extension, "." added when missing).
 bool getQh4DesignData(const std::vector<std::uint8_t>& bytes, const std::string& type, Qh4::Qh4DesignData& out);
 // VP3 bytes of a design of another type; nothing for empty input or an unreadable design.
@@ -59,3 +63,25 @@ std::optional<std::vector<std::uint8_t>> convertData(const std::vector<std::uint
 std::optional<std::vector<std::uint8_t>> FileAreaVp3Bytes(const std::string& type, const std::vector<std::uint8_t>& bytes);
 
 } // namespace QorSoftware::SendToMachine
+
+// What a document's send command makes: the send dialog on the document's window, with
+// the file area under a checked name or one of the online machines as the target.
+class SendToSkeinhubCloudHelper : public QorPlatform::Foundation::Object {
+    QOR_OBJECT(SendToSkeinhubCloudHelper, QorPlatform::Foundation::Object)
+public:
+    using CloudDataSource = std::function<std::optional<std::pair<std::string, std::vector<std::uint8_t>>>()>;
+
+    std::shared_ptr<QorPlatform::AppKit::Document> document;
+    CloudDataSource getDataForSendToSkeinhubCloudCallback;
+    QorSoftware::SendToMachine::MachineDataSource getDataForSendToSkeinhubMachine;
+    std::shared_ptr<QorSkeinhubUploadSheet> uploadSheet;
+    std::shared_ptr<SendToDialogWindowController> sheet;
+    std::string filename;
+
+    // Presents and arms the dialog; main thread, after the document and both sources.
+    void performOneSendWithUI();
+    // The file-area send: status texts and the done call arrive on the main queue. Nothing
+    // is called when there is no data or it cannot be made VP3.
+    void sendToCloudWithStatusUpdater(std::function<void(const UploadStatusText&)> status,
+                                      std::function<void(bool)> isDone);
+};

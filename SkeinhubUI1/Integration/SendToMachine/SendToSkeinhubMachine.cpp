@@ -1,6 +1,10 @@
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include "Localization/ProgramStrings.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Task.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -326,6 +330,42 @@ std::string QorSendToSkeinhubMachineHelper::statusImageName()
     return SendStatus().imageName;
 }
 
+namespace {
+
+// The suite's own status pictures, for when the data folder holds no file of the name: a
+// green dot, or a grey ring crossed out.
+constexpr double kStatusPictureSide = 16;
+
+std::shared_ptr<QorPlatform::Graphics::Image> DrawnStatusPicture(bool connectedStatus)
+{
+    namespace G = QorPlatform::Graphics;
+    const int side = int(kStatusPictureSide);
+    auto rep = G::BitmapImageRep::Create(side, side, 8, 4, true, false, G::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = rep ? G::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!context)
+        return nullptr;
+    context->FillRect({0, 0, kStatusPictureSide, kStatusPictureSide}, G::Color{0, 0, 0, 0}, G::CompositingOperation::Copy);
+    if (connectedStatus) {
+        context->Fill(G::BezierPath::WithOval(2, 2, 12, 12), G::Color{0.16, 0.68, 0.29, 1});
+    } else {
+        const G::Color grey{0.55, 0.55, 0.55, 1};
+        auto ring = G::BezierPath::WithOval(2.5, 2.5, 11, 11);
+        ring.SetLineWidth(1.5);
+        context->Stroke(ring, grey);
+        auto cross = G::BezierPath::bezierPath();
+        cross.MoveToPoint({4.5, 4.5});
+        cross.LineToPoint({11.5, 11.5});
+        cross.SetLineWidth(1.5);
+        context->Stroke(cross, grey);
+    }
+    context->Flush();
+    auto image = std::make_shared<G::Image>(G::SizeF{kStatusPictureSide, kStatusPictureSide});
+    image->AddRepresentation(rep);
+    return image;
+}
+
+} // namespace
+
 std::shared_ptr<QorPlatform::Graphics::Image> QorSendToSkeinhubMachineHelper::imageByName(const std::string& name)
 {
     static std::mutex lock;
@@ -334,6 +374,8 @@ std::shared_ptr<QorPlatform::Graphics::Image> QorSendToSkeinhubMachineHelper::im
     auto& image = registered[name];
     if (!image)
         image = SkeinhubUI1Locator::ImageForResource(name, "png");
+    if (!image && (name == kDiviviredImageName || name == kNotDiviviredImageName))
+        image = DrawnStatusPicture(name == kDiviviredImageName);
     return image;
 }
 
@@ -385,7 +427,19 @@ void QorSendToSkeinhubMachineHelper::menuNeedsUpdate(AppKit::Menu& menu)
 void QorSendToSkeinhubMachineHelper::RefreshStatus()
 {
     Foundation::DispatchAsyncMain([] {
-        const bool on = TheDiviviredMachines().GetStatus() == QorSoftware::Skeinhub::IDiviviredMachines::EStatus::Divivired;
+        bool on = false;
+        std::vector<std::string> names;
+        {
+            // A refresh that arrives after its watcher is gone (the program's end, a test's)
+            // reports nothing: it must not start a new watcher's thread.
+            std::lock_guard lock(WatcherMutex());
+            const auto& slot = WatcherSlot();
+            if (!slot)
+                return;
+            on = slot->GetStatus() == QorSoftware::Skeinhub::IDiviviredMachines::EStatus::Divivired;
+            for (const auto& m : slot->GetMachines())
+                names.push_back(m.name);
+        }
         {
             std::lock_guard lock(SendStatus().imageMutex);
             SendStatus().imageName = on ? kDiviviredImageName : kNotDiviviredImageName;
@@ -402,11 +456,7 @@ void QorSendToSkeinhubMachineHelper::RefreshStatus()
             std::lock_guard lock(SendStatus().receiverMutex);
             receiver = SendStatus().receiver;
         }
-        if (receiver) {
-            std::vector<std::string> names;
-            for (const auto& m : TheDiviviredMachines().GetMachines())
-                names.push_back(m.name);
+        if (receiver)
             receiver(names);
-        }
     });
 }

@@ -3,11 +3,24 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Layout.h"
+#include "Platform/AppKit/Theme.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/StringFormat.h"
+#include "Databases/HoopCatalogue.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/OptimizeDesign.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "Skeinhub/SessionStore.h"
+#include "StitchFormats/Vp3/Vp3Records.h"
+#include "StitchFormatsExport/ExportDesigns.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 using namespace QorPlatform;
 using QorSoftware::Skeinhub::Sender::EEndReasons;
@@ -56,14 +69,129 @@ UploadStatusText UploadStatusForEndReason(EEndReasons why, const std::optional<s
     }
 }
 
-void QorSkeinhubUploadSheet::Describe(Foundation::ClassBuilder<QorSkeinhubUploadSheet>& c)
+// --- The status field ------------------------------------------------------------------
+
+namespace {
+
+constexpr double kStatusFieldInset = 10, kStatusFieldMinWidth = 10;
+
+} // namespace
+
+AppKit::Size QorS2SKTextField::IntrinsicContentSize() const
 {
-    c.Property("filename", &QorSkeinhubUploadSheet::filename);
-    c.Property("isSending", &QorSkeinhubUploadSheet::isSending);
-    c.Property("titleForSendCancelButton", &QorSkeinhubUploadSheet::titleForSendCancelButton);
+    const std::string text = StringValue();
+    if (!wraps)
+        return AppKit::Theme::MeasureText(text, GetTextStyle());
+    const double width = Frame().size.width;
+    return {std::max(width - kStatusFieldInset, kStatusFieldMinWidth),
+            AppKit::Theme::MeasureText(text, GetTextStyle(), width).height};
 }
 
-QorSkeinhubUploadSheet::QorSkeinhubUploadSheet() : m_buttonTitle(SheetLocalized("Send")) {}
+void QorS2SKTextField::SetObjectValue(const Foundation::Value& v)
+{
+    TextField::SetObjectValue(v);
+    if (!wraps)
+        return;
+    auto frame = Frame();
+    const double height = std::max(frame.size.height, IntrinsicContentSize().height);
+    frame.origin.y -= height - frame.size.height;
+    frame.size.height = height;
+    SetFrame(frame);
+}
+
+// --- The sheet ---------------------------------------------------------------------------
+
+namespace {
+
+void BuildUploadSheet(AppKit::LayoutContext& ctx)
+{
+    using Foundation::MakeRect;
+    auto window = ctx.Make<AppKit::Window>(MakeRect(0, 0, 420, 170));
+    window->SetTitle("Send to Skeinhub");
+    auto content = window->ContentView();
+    auto label = AppKit::TextField::Label(SheetLocalized("File name:"), MakeRect(16, 132, 80, 20));
+    auto name = ctx.Make<AppKit::TextField>(MakeRect(100, 128, 304, 24));
+    name->SetIdentifier("filename");
+    auto status = ctx.Make<QorS2SKTextField>(MakeRect(16, 56, 388, 40));
+    status->SetEditable(false);
+    status->SetBezeled(false);
+    status->SetDrawsBackground(false);
+    status->SetIdentifier("status");
+    auto help = ctx.Make<AppKit::Button>(MakeRect(16, 12, 24, 24));
+    help->SetTitle("?");
+    auto close = ctx.Make<AppKit::Button>(MakeRect(208, 12, 96, 28));
+    close->SetTitle(SheetLocalized("Close"));
+    ctx.SetAction(close, "actionClose:", ctx.Owner());
+    auto send = ctx.Make<AppKit::Button>(MakeRect(308, 12, 96, 28));
+    send->SetIdentifier("sendCancel");
+    ctx.SetAction(send, "actionSend:", ctx.Owner());
+    for (const std::shared_ptr<AppKit::View>& v :
+         std::initializer_list<std::shared_ptr<AppKit::View>>{label, name, status, help, close, send})
+        content->AddSubview(v);
+    window->SetDefaultButton(send);
+    ctx.Bind(name, "value", ctx.Owner(), "filename");
+    ctx.Bind(send, "title", ctx.Owner(), "titleForSendCancelButton");
+    ctx.Connect("window", window);
+    ctx.Connect("tfFilename", name);
+    ctx.Connect("tfStatus", status);
+    ctx.Connect("btnSendClose", send);
+    ctx.Connect("btnHelp", help);
+}
+
+void RegisterUploadSheetLayout()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { AddQorUIFrameworkLayouts({{kUploadSheetLayout, BuildUploadSheet}}); });
+}
+
+} // namespace
+
+void QorSkeinhubUploadSheet::Describe(Foundation::ClassBuilder<QorSkeinhubUploadSheet>& c)
+{
+    using S = QorSkeinhubUploadSheet;
+    using Sender = const std::shared_ptr<Foundation::Object>&;
+    c.Property("filename", &S::filename, [](S& s, std::string name) { s.setFilename(std::move(name)); });
+    c.Property("isSending", &S::isSending);
+    c.Property("titleForSendCancelButton", &S::titleForSendCancelButton);
+    c.Outlet("tfStatus", &S::m_tfStatus)
+        .Outlet("btnSendClose", &S::m_btnSendClose)
+        .Outlet("btnHelp", &S::m_btnHelp)
+        .Outlet("tfFilename", &S::m_tfFilename)
+        .Action("actionSend:", [](S& s, Sender) { s.actionSend(); })
+        .Action("actionCancel:", [](S& s, Sender) { s.actionCancel(); })
+        .Action("actionClose:", [](S& s, Sender) { s.actionClose(); });
+}
+
+QorSkeinhubUploadSheet::QorSkeinhubUploadSheet() : WindowController(kUploadSheetLayout), m_buttonTitle(SheetLocalized("Send"))
+{
+    RegisterUploadSheetLayout();
+}
+
+void QorSkeinhubUploadSheet::WindowDidLoad()
+{
+    windowDidLoad();
+    if (auto help = m_btnHelp.lock()) {
+        help->SetIdentifier(kUploadSheetHelpIdentifier);
+        // Along the responder chain to the program's help lookup.
+        help->SetTarget(nullptr);
+        help->SetAction(Foundation::Sel("qorUiFrameworkActnShowHelp:"));
+    }
+}
+
+void QorSkeinhubUploadSheet::SetStatus(UploadStatusText status)
+{
+    m_status = std::move(status);
+    if (auto field = m_tfStatus.lock())
+        field->SetStringValue(m_status.Text());
+}
+
+bool QorSkeinhubUploadSheet::EndNameEditing()
+{
+    if (!IsWindowLoaded())
+        return true;
+    auto window = GetWindow();
+    return window->MakeFirstResponder(window);
+}
 
 QorSkeinhubUploadSheet::~QorSkeinhubUploadSheet() = default;
 
@@ -134,12 +262,16 @@ bool QorSkeinhubUploadSheet::validateFilename(std::string& value, BadSendNameErr
 void QorSkeinhubUploadSheet::setupButtonsForSending()
 {
     Foundation::SetObserved(*this, "titleForSendCancelButton", m_buttonTitle, SheetLocalized("Send"));
+    if (auto b = m_btnSendClose.lock())
+        b->SetAction(Foundation::Sel("actionSend:"));
     Foundation::SetObserved(*this, "isSending", m_isSending, false);
 }
 
 void QorSkeinhubUploadSheet::setupButtonsForCancellation()
 {
     Foundation::SetObserved(*this, "titleForSendCancelButton", m_buttonTitle, SheetLocalized("Cancel"));
+    if (auto b = m_btnSendClose.lock())
+        b->SetAction(Foundation::Sel("actionCancel:"));
     Foundation::SetObserved(*this, "isSending", m_isSending, true);
 }
 
@@ -172,6 +304,8 @@ QorSoftware::Skeinhub::Sender::Callbacks SheetCallbacks(std::function<void(EEndR
 
 void QorSkeinhubUploadSheet::actionSend()
 {
+    if (!EndNameEditing())
+        return;
     std::string name = m_filename;
     if (!validateFilename(name, nullptr))
         return;
@@ -204,11 +338,15 @@ void QorSkeinhubUploadSheet::actionCancel()
 
 void QorSkeinhubUploadSheet::actionClose()
 {
+    if (!EndNameEditing())
+        return;
     std::string name = m_filename;
     if (!validateFilename(name, nullptr))
         return;
     if (shouldEnd)
         shouldEnd(*this);
+    else if (IsWindowLoaded())
+        AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void QorSkeinhubUploadSheet::actionSendStandalone(const std::shared_ptr<QorSkeinhubUploadSheet>& sheet,
@@ -242,4 +380,44 @@ void QorSkeinhubUploadSheet::actionSendStandalone(const std::shared_ptr<QorSkein
             if (isDone)
                 isDone(why == EEndReasons::Succeeded);
         }));
+}
+
+std::optional<std::vector<std::uint8_t>> QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs)
+{
+    std::vector<std::uint8_t> bytes;
+    if (QorSoftware::Vp3Lib::WriteVp3(designs, bytes, QorSoftware::Vp3Lib::Vp3Version::V0) != QorSoftware::Vp3Lib::Vp3Ok)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(
+    const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs, bool optimizeFileSize,
+    const QorSoftware::Hoops::HoopRef* hoop)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    Qh4::Qh4DesignData data;
+    data.subDesigns = designs;
+    // The record holds 16-bit sizes: a cut size would be another, wrong hoop.
+    constexpr std::uint32_t kMaxRecordSide = 0xFFFF;
+    if (hoop && hoop->width <= kMaxRecordSide && hoop->height <= kMaxRecordSide) {
+        auto record = std::make_shared<QorSoftware::libQh4::Hoop>();
+        record->ID = hoop->id;
+        record->Orientation = static_cast<std::uint8_t>(hoop->orientation);
+        record->Width = static_cast<std::uint16_t>(hoop->width);
+        record->Height = static_cast<std::uint16_t>(hoop->height);
+        record->UIHint = hoop->uiHint;
+        data.hoop = std::move(record);
+    }
+    data.CalculateNotation();
+    if (optimizeFileSize) {
+        // Both leading switches on, the colour 36 A5 4E, fabric type 1, applied.
+        const Qh4::OptimizeQh4Parameters parameters{true, true, 0x36, 0xA5, 0x4E, 1, true};
+        for (auto& design : data.subDesigns)
+            design = Qh4::OptimizeDesign(design, parameters);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!Qh4::EmbIO::Save(bytes, data, Qh4::EmbIO::OverwriteCountsAndBounds))
+        return std::nullopt;
+    return bytes;
 }

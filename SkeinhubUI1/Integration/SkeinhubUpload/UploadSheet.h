@@ -5,7 +5,8 @@
 // outcome's status text, and the same send for a caller with its own status display.
 #include "SkeinhubUI1/Integration/SkeinhubUpload/SenderThread.h"
 
-#include "Platform/Foundation/Object.h"
+#include "Platform/AppKit/Controllers.h"
+#include "Platform/AppKit/TextField.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace QorSoftware::Qh4 {
+class IEmbSubDesign;
+}
+namespace QorSoftware::Hoops {
+struct HoopRef;
+}
 
 inline constexpr char kBadSendNameErrorDomain[] = "net.qorsoftware.zarezidiru12.skeinhub.error.badsendname";
 inline constexpr char kUploadSheetHelpIdentifier[] = "Send_SkeinhubSheet";
@@ -45,8 +53,24 @@ struct BadSendNameError {
     std::string recoverySuggestion; // localized "Please type in a valid filename and try again."
 };
 
-class QorSkeinhubUploadSheet : public QorPlatform::Foundation::Object {
-    QOR_OBJECT(QorSkeinhubUploadSheet, QorPlatform::Foundation::Object)
+namespace QorPlatform::AppKit {
+class Button;
+}
+
+// The status field: a wrapping one asks for the height its text needs at its width, so
+// the sheet grows with a two-line status.
+class QorS2SKTextField : public QorPlatform::AppKit::TextField {
+    QOR_OBJECT(QorS2SKTextField, QorPlatform::AppKit::TextField)
+public:
+    using TextField::TextField;
+    bool wraps = true;
+    QorPlatform::AppKit::Size IntrinsicContentSize() const;
+    // Each new text sizes the field again (its top edge stays).
+    void SetObjectValue(const QorPlatform::Foundation::Value& v) override;
+};
+
+class QorSkeinhubUploadSheet : public QorPlatform::AppKit::WindowController {
+    QOR_OBJECT(QorSkeinhubUploadSheet, QorPlatform::AppKit::WindowController)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<QorSkeinhubUploadSheet>& c);
     QorSkeinhubUploadSheet();
@@ -65,12 +89,17 @@ public:
     bool isSending() const { return m_isSending; }
     const std::string& titleForSendCancelButton() const { return m_buttonTitle; }
     const UploadStatusText& status() const { return m_status; }
+    std::shared_ptr<QorS2SKTextField> tfStatus() const { return m_tfStatus.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::Button> btnSendClose() const { return m_btnSendClose.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::TextField> tfFilename() const { return m_tfFilename.lock(); }
 
     // "vp3", "qh4", the generic extension or "vp3".
     std::string extensionNoDot() const;
     // The bytes of that same kind, so the name and the bytes always agree.
     std::vector<std::uint8_t> ChosenBytes() const;
+    // The proposed name; WindowDidLoad runs it with the window's help button.
     void windowDidLoad();
+    void WindowDidLoad() override;
     // The name with the sheet's extension, or the refusal.
     bool validateFilename(std::string& value, BadSendNameError* error) const;
 
@@ -81,6 +110,15 @@ public:
     void setupButtonsForCancellation();
     void deleteSender();
 
+    // VP3 bytes of the sub-designs through the suite's VP3 writer; nothing when it fails.
+    static std::optional<std::vector<std::uint8_t>> vp3FileBytesFromDesigns(
+        const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs);
+    // Container bytes of the sub-designs with the hoop (none: the design's default hoop),
+    // each sub-design optimised for size when asked; nothing when the save fails.
+    static std::optional<std::vector<std::uint8_t>> qh4FileBytesFromDesigns(
+        const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs, bool optimizeFileSize,
+        const QorSoftware::Hoops::HoopRef* hoop);
+
     static void actionSendStandalone(const std::shared_ptr<QorSkeinhubUploadSheet>& sheet, const std::string& filename,
                                      std::function<void(const UploadStatusText&)> statusSetter,
                                      std::function<void(bool)> isDone);
@@ -88,7 +126,12 @@ public:
     static bool AskOverwrite();
 
 private:
-    void SetStatus(UploadStatusText status) { m_status = std::move(status); }
+    void SetStatus(UploadStatusText status);
+    // Ends the name field's edit into `filename`; false when the field keeps it.
+    bool EndNameEditing();
+    std::weak_ptr<QorS2SKTextField> m_tfStatus;
+    std::weak_ptr<QorPlatform::AppKit::Button> m_btnSendClose, m_btnHelp;
+    std::weak_ptr<QorPlatform::AppKit::TextField> m_tfFilename;
     std::unique_ptr<QorSoftware::Skeinhub::Sender::SenderThread> m_sender;
     bool m_isSending = false;
     std::string m_startFilename, m_filename, m_buttonTitle;

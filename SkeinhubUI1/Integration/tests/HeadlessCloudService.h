@@ -4,6 +4,7 @@
 // service host pointed at the server and the secret store left alone. Start() in SetUp,
 // Stop() in TearDown.
 #include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Headless/Harness.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/Foundation/SecretStore.h"
 #include "Platform/Foundation/tests/LoopbackHttpServer.h"
@@ -11,8 +12,11 @@
 #include "Skeinhub/IdentityService.h"
 #include "Skeinhub/SessionStore.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace QorTest {
 
@@ -38,5 +42,29 @@ struct HeadlessCloudService {
     const TestCertificates& certificates = SharedTestCertificates();
     std::unique_ptr<LoopbackHttpServer> server;
 };
+
+// The file area already holds rose.vp3 (id f-7): adding it is refused as existing, the
+// listing names it and the modify step succeeds. Route entries without the enclosing
+// braces, so that a test can add its own.
+inline std::string FileAreaHoldingRoseRoutes()
+{
+    const std::string exists = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"7\"}})";
+    const std::string listing = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}, )"
+                                R"(\"file-area\": {\"content\": {\"files\": {\"file\": [{\"name\": \"rose.vp3\", \"id\": \"f-7\", \"size\": \"3\"}]}}}})";
+    const std::string ok = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}})";
+    return R"("POST /server/rest/filearea/addFile": {"status": 400, "body": ")" + exists +
+           R"("}, "POST /server/rest/filearea/getMetaData": {"body": ")" + listing +
+           R"("}, "POST /server/rest/filearea/modifyFile": {"body": ")" + ok + R"("})";
+}
+
+// Main-queue work and the sender's thread until `done` (about ten seconds at most).
+inline void PumpUntil(QorPlatform::AppKit::Headless::Harness& harness, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        harness.RunUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    harness.RunUntilIdle();
+}
 
 } // namespace QorTest

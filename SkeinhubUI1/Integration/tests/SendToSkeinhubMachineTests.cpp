@@ -7,14 +7,18 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Skeinhub/SessionStore.h"
 #include "Skeinhub/tests/CloudTestServer.h"
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
 #include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
+#include "SkeinhubUI1/Integration/tests/ScriptedWatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -22,50 +26,9 @@ using namespace QorSoftware::SendToMachine;
 using namespace QorPlatform;
 using QorSoftware::Skeinhub::IDiviviredMachines;
 using QorSoftware::Skeinhub::Machine;
+using QorTest::ScriptedWatcher;
 
 namespace {
-
-// A watcher whose status and list the test sets.
-class ScriptedWatcher final : public IDiviviredMachines {
-public:
-    EStatus GetStatus() const override
-    {
-        std::lock_guard lock(m);
-        return status;
-    }
-    std::vector<Machine> GetMachines() const override
-    {
-        std::lock_guard lock(m);
-        return machines;
-    }
-    void SetStatusDidChangeCallback(std::function<void()> callback) override
-    {
-        std::lock_guard lock(m);
-        changed = std::move(callback);
-    }
-    void EnqueueCheck(bool forced) override
-    {
-        std::lock_guard lock(m);
-        forcedChecks += forced ? 1 : 0;
-    }
-    void Report(EStatus s, std::vector<Machine> list)
-    {
-        std::function<void()> f;
-        {
-            std::lock_guard lock(m);
-            status = s;
-            machines = std::move(list);
-            f = changed;
-        }
-        if (f)
-            f();
-    }
-    mutable std::mutex m;
-    EStatus status = EStatus::NoDivivirion;
-    std::vector<Machine> machines;
-    std::function<void()> changed;
-    int forcedChecks = 0;
-};
 
 std::vector<Machine> Machines(std::size_t n, const std::string& name = "M")
 {
@@ -210,6 +173,21 @@ TEST_F(SendMenus, EachRefreshSetsTheStatusAndTellsTheLiveHelpersAndTheDialog)
     EXPECT_GE(firstSeen, 1);
     EXPECT_GE(secondSeen, 1);
     EXPECT_EQ(names, (std::vector<std::string>{"M0", "M1"}));
+    // The bound picture follows: a green dot, else a grey crossed ring.
+    const auto centreOf = [](const std::shared_ptr<Graphics::Image>& image) {
+        std::array<std::uint8_t, 4> px{};
+        EXPECT_TRUE(image);
+        if (!image)
+            return px;
+        auto rep = std::dynamic_pointer_cast<Graphics::BitmapImageRep>(image->Representations().at(0));
+        EXPECT_TRUE(rep);
+        if (rep)
+            rep->GetSamples8(8, 8, px.data());
+        return px;
+    };
+    const auto on = centreOf(helper->imageForDiviviredStatus());
+    EXPECT_GT(on[1], on[0] + 60);
+    EXPECT_EQ(on[3], 255);
 
     const int secondBefore = secondSeen;
     second.reset();
@@ -217,6 +195,9 @@ TEST_F(SendMenus, EachRefreshSetsTheStatusAndTellsTheLiveHelpersAndTheDialog)
     watcher->Report(IDiviviredMachines::EStatus::Unauthorized, {});
     harness.RunUntilIdle();
     EXPECT_EQ(QorSendToSkeinhubMachineHelper::statusImageName(), kNotDiviviredImageName);
+    const auto off = centreOf(helper->imageForDiviviredStatus());
+    EXPECT_EQ(off[0], off[1]);
+    EXPECT_NE(helper->imageForDiviviredStatus(), QorSendToSkeinhubMachineHelper::connected());
     EXPECT_GT(firstSeen, firstBefore);
     EXPECT_EQ(secondSeen, secondBefore);
 }

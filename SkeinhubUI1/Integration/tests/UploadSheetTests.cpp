@@ -4,12 +4,18 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Databases/HoopCatalogue.h"
 #include "Platform/Foundation/tests/ScopedConfigFolder.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "SkeinhubUI1/Integration/tests/HeadlessCloudService.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 using namespace QorPlatform;
@@ -101,29 +107,11 @@ protected:
         server = cloud.server.get();
     }
     void TearDown() override { cloud.Stop(); }
-    void WaitUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            harness.RunUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        harness.RunUntilIdle();
-    }
+    void WaitUntil(const std::function<bool()>& done) { QorTest::PumpUntil(harness, done); }
     QorTest::ScopedConfigFolder config;
     QorTest::HeadlessCloudService cloud;
     QorTest::LoopbackHttpServer* server = nullptr;
 };
-
-std::string SheetFileAreaRoutes()
-{
-    const std::string exists = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"7\"}})";
-    const std::string listing = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}, )"
-                                R"(\"file-area\": {\"content\": {\"files\": {\"file\": [{\"name\": \"rose.vp3\", \"id\": \"f-7\", \"size\": \"3\"}]}}}})";
-    const std::string ok = R"({\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}})";
-    return R"({"POST /server/rest/filearea/addFile": {"status": 400, "body": ")" + exists +
-           R"("}, "POST /server/rest/filearea/getMetaData": {"body": ")" + listing +
-           R"("}, "POST /server/rest/filearea/modifyFile": {"body": ")" + ok + R"("}})";
-}
 
 } // namespace
 
@@ -150,7 +138,7 @@ TEST_F(UploadSheetSends, WithoutSignInNothingIsSentAndTheButtonStays)
 TEST_F(UploadSheetSends, AnExistingFileIsReplacedAfterTheQuestionWithTheVp3Bytes)
 {
     ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("SHEET-TOKEN"));
-    server->SetRoutes(SheetFileAreaRoutes());
+    server->SetRoutes("{" + QorTest::FileAreaHoldingRoseRoutes() + "}");
     for (const bool overwrite : {true, false}) {
         SCOPED_TRACE(overwrite);
         std::vector<std::string> asked;
@@ -175,4 +163,96 @@ TEST_F(UploadSheetSends, AnExistingFileIsReplacedAfterTheQuestionWithTheVp3Bytes
         EXPECT_NE(requests[before].find("rose.vp3"), std::string::npos);
         EXPECT_NE(requests[before].find("/wBB"), std::string::npos); // the VP3 bytes, not the Qh4 ones
     }
+}
+
+TEST(UploadSheetBytes, Qh4BytesKeepTheGivenHoopOrTheDefaultAndReadBack)
+{
+    namespace Qh4 = QorSoftware::Qh4;
+    std::ifstream in(QOR_SAMPLE_DESIGN, std::ios::binary);
+    const std::vector<std::uint8_t> sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Qh4::Qh4DesignData loaded;
+    ASSERT_TRUE(Qh4::EmbIO::Load(sample, loaded));
+    ASSERT_FALSE(loaded.subDesigns.empty());
+
+    QorSoftware::Hoops::HoopRef hoop;
+    hoop.id = "UniLarge2";
+    hoop.orientation = QorSoftware::Hoops::HoopOrientation::Rotated;
+    hoop.width = 2605;
+    hoop.height = 2000;
+    hoop.uiHint = "machine-7";
+    QorSoftware::Hoops::HoopRef huge = hoop;
+    huge.width = 70000; // past the record's 16 bits
+    struct Case {
+        const QorSoftware::Hoops::HoopRef* hoop;
+        bool optimize;
+        bool hoopRecord;
+    } const cases[] = {{nullptr, false, false}, {&hoop, false, true}, {&hoop, true, true}, {&huge, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.optimize << c.hoopRecord);
+        const auto bytes = QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(loaded.subDesigns, c.optimize, c.hoop);
+        ASSERT_TRUE(bytes);
+        Qh4::Qh4DesignData back;
+        ASSERT_TRUE(Qh4::EmbIO::Load(*bytes, back));
+        EXPECT_EQ(back.subDesigns.size(), loaded.subDesigns.size());
+        EXPECT_GT(back.info.StitchCount, 0u); // counted anew on saving
+        ASSERT_EQ(back.hoop != nullptr, c.hoopRecord);
+        if (c.hoopRecord) {
+            EXPECT_EQ(back.hoop->ID, "UniLarge2");
+            EXPECT_EQ(back.hoop->Orientation, 1);
+            EXPECT_EQ(back.hoop->Width, 2605);
+            EXPECT_EQ(back.hoop->Height, 2000);
+            EXPECT_EQ(back.hoop->UIHint, "machine-7");
+        }
+    }
+    const auto vp3 = QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(loaded.subDesigns);
+    ASSERT_TRUE(vp3);
+    EXPECT_EQ(std::string(vp3->begin(), vp3->begin() + 5), "%qor%");
+}
+
+TEST_F(UploadSheetSends, TheSheetsWindowSendsTheTypedNameAndShowsTheOutcome)
+{
+    auto parent = Foundation::Make<AppKit::Window>(Foundation::MakeRect(40, 40, 700, 500));
+    parent->MakeKeyAndOrderFront();
+    auto sheet = Sheet({0xFF, 0x00, 0x41});
+    sheet->setStartFilename(std::string("rose"));
+    long ended = -1;
+    parent->BeginSheet(sheet->GetWindow(), [&](long code) { ended = code; });
+    auto field = sheet->tfFilename();
+    EXPECT_EQ(field->StringValue(), "rose.vp3");
+    EXPECT_TRUE(std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*sheet->GetWindow(), "Send_SkeinhubSheet")));
+    auto send = sheet->btnSendClose();
+    EXPECT_EQ(send->Title(), "Send");
+
+    // Not signed in: the typed name is taken, and the status says why nothing went.
+    ASSERT_TRUE(sheet->GetWindow()->MakeFirstResponder(field));
+    field->CurrentEditor()->SelectAll();
+    harness.Type("tulip.pes");
+    harness.Click(send);
+    EXPECT_EQ(sheet->filename(), "tulip.vp3");
+    EXPECT_EQ(sheet->tfStatus()->StringValue(),
+              "Sending failed.\u2028Please go to Skeinhub™ Configure and Sign in then try again.");
+    EXPECT_EQ(send->Title(), "Send");
+
+    // Signed in: the button becomes Cancel while the sender runs, then Send again.
+    ASSERT_TRUE(QorSoftware::Skeinhub::StoreSessionToken("SHEET-TOKEN"));
+    server->SetRoutes(R"({"POST /server/rest/filearea/addFile": {"body": "{\"result\": {\"sequence-number\": \"{{seq}}\", \"operation-status\": \"0\"}}"}})");
+    harness.Click(send);
+    EXPECT_EQ(send->Title(), "Cancel");
+    EXPECT_EQ(send->Action(), Foundation::Sel("actionCancel:"));
+    WaitUntil([&] { return !sheet->isSending(); });
+    EXPECT_EQ(sheet->tfStatus()->StringValue(), "Sending was successful.");
+    EXPECT_EQ(send->Title(), "Send");
+    EXPECT_EQ(send->Action(), Foundation::Sel("actionSend:"));
+
+    // The status field asks for the height of its wrapped text at its width.
+    auto status = sheet->tfStatus();
+    const double width = status->Frame().size.width;
+    EXPECT_EQ(status->IntrinsicContentSize().width, width - 10);
+    const double oneLine = status->IntrinsicContentSize().height;
+    status->SetStringValue(std::string(400, 'w') + " " + std::string(400, 'w'));
+    EXPECT_GT(status->IntrinsicContentSize().height, oneLine);
+    EXPECT_GE(status->Frame().size.height, status->IntrinsicContentSize().height);
+
+    harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), "Close"));
+    EXPECT_EQ(ended, 1);
 }
