@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace QorSoftware::VodApp {
@@ -45,6 +46,11 @@ bool FlatLineOnOneOuterSide(PointI p, PointI n, const DeviceTargetState& t)
 {
     return (p.x < t.x0 && n.x < t.x0) || (p.y < t.y0 && n.y < t.y0) || (p.x > t.x1 && n.x > t.x1) ||
            (p.y > t.y1 && n.y > t.y1);
+}
+
+inline bool FlatInside(PointI p, const DeviceTargetState& t)
+{
+    return p.x >= t.x0 && p.x < t.x1 && p.y >= t.y0 && p.y < t.y1;
 }
 
 inline bool FlatPatternSays(LinePattern pattern, int64_t k) { return pattern == LinePattern::Solid || k % 6 < 3; }
@@ -215,6 +221,22 @@ void DrawLine(PointI p, PointI n, LinePattern pattern, uint16_t ix, const Device
         return;
     const FlatLineSetup line = FlatSetupLine(p, n);
     const FlatWalk& w = line.walk;
+    if (FlatInside(p, target) && FlatInside(n, target)) {
+        // Wholly inside (the usual stitch): every pixel of the walk is in the buffer.
+        uint16_t* const base = indices.data() - (int64_t(target.y0) * target.width + target.x0);
+        const int64_t width = target.width;
+        if (line.xMajor)
+            FlatWalkSteps(w, 0, w.a, [&](int64_t major, int64_t minor, int64_t k) {
+                if (FlatPatternSays(pattern, k))
+                    base[minor * width + major] = ix;
+            });
+        else
+            FlatWalkSteps(w, 0, w.a, [&](int64_t major, int64_t minor, int64_t k) {
+                if (FlatPatternSays(pattern, k))
+                    base[major * width + minor] = ix;
+            });
+        return;
+    }
     const int64_t majorLow = line.xMajor ? target.x0 : target.y0, majorHigh = line.xMajor ? target.x1 : target.y1;
     const int64_t minorLow = line.xMajor ? target.y0 : target.x0, minorHigh = line.xMajor ? target.y1 : target.x1;
     int64_t lo = 0, hi = w.a;
@@ -315,6 +337,7 @@ DrawFn MakeDrawFn(float scale, Bitmap2 bitmap, const DeviceTargetState& target, 
     // NaN falls to the square, as any scale not below 0.8.
     const FlatNeedleMark shape = scale < 0.4f ? FlatNeedleMark::Tick : scale < 0.8f ? FlatNeedleMark::Plus : FlatNeedleMark::Square;
     std::vector<uint16_t>* indices = &bitmap.indices;
+    RowSpan* rows = bitmap.rows;
     return [=, &target](const ThreadsAndStitches& r) {
         if (filter && !filter(r))
             return;
@@ -322,13 +345,24 @@ DrawFn MakeDrawFn(float scale, Bitmap2 bitmap, const DeviceTargetState& target, 
             return;
         const uint32_t c = r.thread->colours.front().rgb;
         const uint16_t lineIx = colourIx(c | 0xFF000000u);
+        // Lines stay between their ends' rows, markers within 5 rows of their centre.
+        int64_t rowLo = INT64_MAX, rowHi = INT64_MIN;
+        auto note = [&](PointI p) {
+            rowLo = std::min<int64_t>(rowLo, p.y);
+            rowHi = std::max<int64_t>(rowHi, p.y);
+        };
         std::optional<PointI> pen;
-        if (r.startStitch)
+        if (r.startStitch) {
             pen = target.toDevice(float(r.startStitch->pt.x), float(r.startStitch->pt.y));
+            note(*pen);
+        }
         bool afterTrim = false;
         for (const CEmbStitch* s = r.begin; s != r.end; ++s) {
             const uint8_t type = uint8_t(s->stitchType);
             const float x = float(s->pt.x), y = float(s->pt.y);
+            if (rows && (type == kSimulatedTrimType || type == uint8_t(EmbStitchType::Stop) ||
+                         type == uint8_t(EmbStitchType::Trim)))
+                note(target.toDevice(x, y));
             if (type == kSimulatedTrimType) {
                 if (trimMarkers)
                     CommandDrawer(x, y, simulatedTrimIx, ringIx, target, *indices);
@@ -345,6 +379,7 @@ DrawFn MakeDrawFn(float scale, Bitmap2 bitmap, const DeviceTargetState& target, 
                 afterTrim = false;
             } else {
                 const PointI p = target.toDevice(x, y);
+                note(p);
                 if (pen && type == uint8_t(EmbStitchType::Stitch)) {
                     if (!afterTrim || jump == FlatJumpLine::Solid)
                         DrawLine(*pen, p, LinePattern::Solid, lineIx, target, *indices);
@@ -355,6 +390,8 @@ DrawFn MakeDrawFn(float scale, Bitmap2 bitmap, const DeviceTargetState& target, 
                 afterTrim = false;
             }
         }
+        if (rows && rowLo <= rowHi)
+            rows->Add(std::max<int64_t>(rowLo - 5, target.y0), std::min<int64_t>(rowHi + 6, target.y1));
         if (!needleMarks)
             return;
         const uint16_t darkIx = colourIx(((c >> 1) & 0x7F7F7Fu) | 0xFF000000u);
@@ -392,6 +429,32 @@ namespace {
 
 using PartTask = std::function<void(size_t part, Bitmap2 bitmap, const DeviceTargetState& target)>;
 
+// Merges one part's indices over the pixels and clears them for the next part.
+void FlatMergeRows(uint32_t* out, uint16_t* indices, size_t count, const std::vector<ABGR>& palette)
+{
+    const size_t colours = palette.size();
+    size_t i = 0;
+    // Most of a part is empty: four indices at a time skip it.
+    for (; i + 4 <= count; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, indices + i, sizeof four);
+        if (four == 0)
+            continue;
+        for (size_t j = i; j < i + 4; ++j) {
+            const uint16_t v = indices[j];
+            if (v != 0 && v < colours)
+                out[j] = palette[v];
+        }
+        std::memset(indices + i, 0, sizeof four);
+    }
+    for (; i < count; ++i) {
+        const uint16_t v = indices[i];
+        if (v != 0 && v < colours)
+            out[i] = palette[v];
+        indices[i] = 0;
+    }
+}
+
 size_t FlatPartBytes(const std::vector<std::vector<uint16_t>>& indices, const std::vector<std::vector<ABGR>>& palettes)
 {
     size_t bytes = 0;
@@ -413,16 +476,48 @@ void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitc
         forEach = MakeForEacher_OS();
     const DeviceTargetState target = MakeDeviceTargetState(transform, rect);
     std::vector<uint32_t> pixels(size_t(target.width) * size_t(target.height), 0u);
-    const size_t wave = waves.waveSize ? waves.waveSize : QorPlatform::Foundation::GlobalQueueWidth() + 1;
+    const size_t wave = std::min(parts, waves.waveSize ? waves.waveSize : QorPlatform::Foundation::GlobalQueueWidth() + 1);
     size_t peak = 0;
-    // An empty target draws nothing: no part is run.
-    for (size_t first = 0; !pixels.empty() && first < parts; first += wave) {
+    // One wave's buffers, reused by the next: only the rows a part drew are merged and
+    // cleared again, in bands of rows on the for-each.
+    std::vector<std::vector<uint16_t>> indices(pixels.empty() || waves.plainMerge ? 0 : wave);
+    std::vector<std::vector<ABGR>> palettes(indices.size());
+    std::vector<RowSpan> spans(indices.size());
+    const size_t width = size_t(target.width);
+    const size_t bandRows = std::max<size_t>(8, size_t(target.height) / 64 + 1);
+    const size_t bands = (size_t(target.height) + bandRows - 1) / bandRows;
+    for (size_t first = 0; waves.plainMerge && !pixels.empty() && first < parts; first += wave) {
         const size_t last = std::min(parts, first + wave);
-        std::vector<std::vector<uint16_t>> indices(last - first);
-        std::vector<std::vector<ABGR>> palettes(last - first);
-        forEach(first, last, [&](size_t k) { task(k, Bitmap2{indices[k - first], palettes[k - first]}, target); });
+        std::vector<std::vector<uint16_t>> fresh(last - first);
+        std::vector<std::vector<ABGR>> freshPalettes(last - first);
+        forEach(first, last, [&](size_t k) { task(k, Bitmap2{fresh[k - first], freshPalettes[k - first]}, target); });
+        peak = std::max(peak, FlatPartBytes(fresh, freshPalettes));
+        ReduceInto(pixels, fresh, freshPalettes);
+    }
+    for (size_t first = 0; !waves.plainMerge && !pixels.empty() && first < parts; first += wave) {
+        const size_t last = std::min(parts, first + wave);
+        forEach(first, last, [&](size_t k) {
+            const size_t slot = k - first;
+            task(k, Bitmap2{indices[slot], palettes[slot], &spans[slot]}, target);
+        });
         peak = std::max(peak, FlatPartBytes(indices, palettes));
-        ReduceInto(pixels, indices, palettes);
+        forEach(0, bands, [&](size_t band) {
+            const int64_t bandLo = int64_t(band * bandRows), bandHi = std::min<int64_t>(bandLo + int64_t(bandRows), target.height);
+            for (size_t slot = 0; slot < last - first; ++slot) {
+                if (indices[slot].empty())
+                    continue;
+                const int64_t lo = std::max(bandLo, spans[slot].lo - target.y0);
+                const int64_t hi = std::min(bandHi, spans[slot].hi - target.y0);
+                if (lo >= hi)
+                    continue;
+                FlatMergeRows(pixels.data() + size_t(lo) * width, indices[slot].data() + size_t(lo) * width,
+                              size_t(hi - lo) * width, palettes[slot]);
+            }
+        });
+        for (size_t slot = 0; slot < last - first; ++slot) {
+            palettes[slot].clear();
+            spans[slot] = RowSpan{};
+        }
     }
     if (waves.peakBufferBytes)
         *waves.peakBufferBytes = peak;

@@ -8,6 +8,7 @@
 #include "Qh4Values/EmbStitch.h"
 #include "Qh4Values/EmbThread.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,9 +28,20 @@ using ABGR = uint32_t; // 0xAABBGGRR
 // A stitch type byte only DrawStitches2dDirect puts into records: a simulated trim.
 inline constexpr uint8_t kSimulatedTrimType = 0xF1; // -15
 
+// The target rows a part may have drawn on, [lo, hi) in device rows.
+struct RowSpan {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    void Add(int64_t from, int64_t to)
+    {
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+    }
+};
+
 struct Bitmap2 {
     std::vector<uint16_t>& indices;
     std::vector<ABGR>& palette;
+    RowSpan* rows = nullptr; // when given, widened by every drawn record
 };
 
 struct DeviceTargetState {
@@ -93,9 +105,12 @@ void ReduceInto(std::vector<uint32_t>& out, const std::vector<std::vector<uint16
 
 // How the parts are run: at most waveSize parts alive at once (0: the global queue's
 // width); peakBufferBytes, when given, gets the most part-buffer bytes alive at once.
+// plainMerge: fresh buffers for every wave merged whole with ReduceInto (the oracle of
+// the row-span merge).
 struct PartWaves {
     size_t waveSize = 0;
     size_t* peakBufferBytes = nullptr;
+    bool plainMerge = false;
 };
 bool DrawStitches2dDirectInWaves(const CVodList& list, EdosToDisplay which, float scale,
                                  QorSoftware::optional<ShapeListObjects::MinGapForTieTrims> minGap, const RectF& rect,

@@ -226,20 +226,22 @@ TEST(DrawStitches2dDirect, PooledSequentialAndEveryWaveSizeGiveTheSamePixels)
     }
     const RectF rect{-5, -20, 70, 40};
     const auto flags = std::vector<DrawStitches2dFlags>{DrawStitches2dFlags::DashedJumpLines};
-    auto drawList = [&](StitchForEacher forEach, size_t wave, size_t* peak = nullptr) {
+    auto drawList = [&](StitchForEacher forEach, size_t wave, size_t* peak = nullptr, bool plain = false) {
         FlatPicture p;
         EXPECT_TRUE(FlatRaster::DrawStitches2dDirectInWaves(list, EdosToDisplay::NotEditedNotHidden, 3,
                                                             ShapeListObjects::MinGapForTieTrims(10), rect, p.Output(),
-                                                            forEach, {}, flags, {wave, peak}));
+                                                            forEach, {}, flags, {wave, peak, plain}));
         return p.pixels;
     };
-    auto drawDesign = [&](StitchForEacher forEach, size_t wave) {
+    auto drawDesign = [&](StitchForEacher forEach, size_t wave, bool plain = false) {
         FlatPicture p;
-        EXPECT_TRUE(FlatRaster::DrawStitches2dDirectInWaves(design, 3, rect, p.Output(), forEach, {}, flags, {wave}));
+        EXPECT_TRUE(
+            FlatRaster::DrawStitches2dDirectInWaves(design, 3, rect, p.Output(), forEach, {}, flags, {wave, nullptr, plain}));
         return p.pixels;
     };
-    const auto listReference = drawList(MakeForEacher_Sequential(), 23);
-    const auto designReference = drawDesign(MakeForEacher_Sequential(), 23);
+    // The reference: every part in a buffer of its own, merged whole.
+    const auto listReference = drawList(MakeForEacher_Sequential(), 23, nullptr, true);
+    const auto designReference = drawDesign(MakeForEacher_Sequential(), 23, true);
     EXPECT_GT(std::set<uint32_t>(listReference.begin(), listReference.end()).size(), 20u);
     for (size_t wave : {1, 3, 23, 0}) {
         size_t peak = 0;
