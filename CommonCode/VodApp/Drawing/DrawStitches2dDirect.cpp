@@ -434,18 +434,18 @@ void FlatMergeRows(uint32_t* out, uint16_t* indices, size_t count, const std::ve
 {
     const size_t colours = palette.size();
     size_t i = 0;
-    // Most of a part is empty: four indices at a time skip it.
-    for (; i + 4 <= count; i += 4) {
-        uint64_t four;
-        std::memcpy(&four, indices + i, sizeof four);
-        if (four == 0)
+    // Most of a part is empty: sixteen indices at a time skip it.
+    for (; i + 16 <= count; i += 16) {
+        uint64_t words[4];
+        std::memcpy(words, indices + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) == 0)
             continue;
-        for (size_t j = i; j < i + 4; ++j) {
+        for (size_t j = i; j < i + 16; ++j) {
             const uint16_t v = indices[j];
             if (v != 0 && v < colours)
                 out[j] = palette[v];
         }
-        std::memset(indices + i, 0, sizeof four);
+        std::memset(indices + i, 0, sizeof words);
     }
     for (; i < count; ++i) {
         const uint16_t v = indices[i];
