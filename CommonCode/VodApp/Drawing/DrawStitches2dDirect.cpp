@@ -111,6 +111,20 @@ FlatLineSetup FlatSetupLine(PointI p, PointI n)
     return {FlatWalk{p.y, p.x, sy, sx, b, a}, false};
 }
 
+// Steps kFrom to kTo of the walk, each pixel checked against the target.
+void FlatWalkChecked(const FlatLineSetup& line, int64_t kFrom, int64_t kTo, LinePattern pattern, uint16_t ix,
+                     const DeviceTargetState& target, std::vector<uint16_t>& indices)
+{
+    FlatWalkSteps(line.walk, kFrom, kTo, [&](int64_t major, int64_t minor, int64_t k) {
+        if (!FlatPatternSays(pattern, k))
+            return;
+        if (line.xMajor)
+            FlatSetPixel(major, minor, ix, target, indices);
+        else
+            FlatSetPixel(minor, major, ix, target, indices);
+    });
+}
+
 } // namespace
 
 PointI DeviceTargetState::toDevice(float x, float y) const
@@ -204,14 +218,7 @@ void DrawLineFullWalk(PointI p, PointI n, LinePattern pattern, uint16_t ix, cons
     if (FlatLineOnOneOuterSide(p, n, target))
         return;
     const FlatLineSetup line = FlatSetupLine(p, n);
-    FlatWalkSteps(line.walk, 0, line.walk.a, [&](int64_t major, int64_t minor, int64_t k) {
-        if (!FlatPatternSays(pattern, k))
-            return;
-        if (line.xMajor)
-            FlatSetPixel(major, minor, ix, target, indices);
-        else
-            FlatSetPixel(minor, major, ix, target, indices);
-    });
+    FlatWalkChecked(line, 0, line.walk.a, pattern, ix, target, indices);
 }
 
 void DrawLine(PointI p, PointI n, LinePattern pattern, uint16_t ix, const DeviceTargetState& target,
@@ -264,14 +271,7 @@ void DrawLine(PointI p, PointI n, LinePattern pattern, uint16_t ix, const Device
     hi = firstWithAtLeast(mHi + 1, lo, hi + 1) - 1;
     if (lo > hi)
         return;
-    FlatWalkSteps(w, lo, hi, [&](int64_t major, int64_t minor, int64_t k) {
-        if (!FlatPatternSays(pattern, k))
-            return;
-        if (line.xMajor)
-            FlatSetPixel(major, minor, ix, target, indices);
-        else
-            FlatSetPixel(minor, major, ix, target, indices);
-    });
+    FlatWalkChecked(line, lo, hi, pattern, ix, target, indices);
 }
 
 namespace {

@@ -15,11 +15,11 @@ using QorSoftware::Qh4::EmbStitchType;
 
 namespace {
 
-constexpr ABGR kRed = 0xFF0000FF;
-constexpr ABGR kDarkRed = 0xFF00007F;
-const DesignToDevice kIdentity = [](PointF p) { return p; };
+constexpr ABGR kRasterRed = 0xFF0000FF;
+constexpr ABGR kRasterDarkRed = 0xFF00007F;
+const DesignToDevice kRasterIdentity = [](PointF p) { return p; };
 
-CEmbStitch At(int32_t x, int32_t y, EmbStitchType type = EmbStitchType::Stitch)
+CEmbStitch RasterAt(int32_t x, int32_t y, EmbStitchType type = EmbStitchType::Stitch)
 {
     return CEmbStitch(PointI{x, y}, type, false, true);
 }
@@ -27,7 +27,7 @@ CEmbStitch At(int32_t x, int32_t y, EmbStitchType type = EmbStitchType::Stitch)
 // One part drawn on a width x height target whose pixel (0, 0) is design (0, 0).
 struct FlatPart {
     FlatPart(int32_t w, int32_t h)
-        : target(MakeDeviceTargetState(kIdentity, RectF{1, 1, float(w - 2), float(h - 2)}))
+        : target(MakeDeviceTargetState(kRasterIdentity, RectF{1, 1, float(w - 2), float(h - 2)}))
     {
         thread.colours = {{0x0000FF, 1}};
     }
@@ -46,8 +46,8 @@ struct FlatPart {
     std::vector<std::string> Ascii() const
     {
         static const std::map<uint32_t, char> letters = {{0, '.'},
-                                                         {kRed, 'L'},
-                                                         {kDarkRed, 'd'},
+                                                         {kRasterRed, 'L'},
+                                                         {kRasterDarkRed, 'd'},
                                                          {kTrimMarkerColour, 'T'},
                                                          {kSimulatedTrimMarkerColour, 'A'},
                                                          {kStopMarkerColour, 'S'},
@@ -73,13 +73,13 @@ struct FlatPart {
     std::vector<std::vector<CEmbStitch>> kept;
 };
 
-const std::vector<DrawStitches2dFlags> kLinesOnly = {DrawStitches2dFlags::NoTrimMarkers,
+const std::vector<DrawStitches2dFlags> kRasterLinesOnly = {DrawStitches2dFlags::NoTrimMarkers,
                                                      DrawStitches2dFlags::NoStopMarkers,
                                                      DrawStitches2dFlags::NoNeedleMarks};
 
-std::vector<DrawStitches2dFlags> LinesOnlyAnd(DrawStitches2dFlags f)
+std::vector<DrawStitches2dFlags> RasterLinesOnlyAnd(DrawStitches2dFlags f)
 {
-    auto flags = kLinesOnly;
+    auto flags = kRasterLinesOnly;
     flags.push_back(f);
     return flags;
 }
@@ -108,7 +108,7 @@ TEST(FlatStitchRaster, TargetHasAOnePixelMarginAndMirroredHugeOrNaNTargetsAreEmp
                  {RectF{0, 0, 100000, 100000}, "too large"}, {RectF{nan, 0, 10, 10}, "NaN"},
                  {RectF{0, 0, 1e30f, 10}, "huge"}};
     for (const auto& c : empty) {
-        const DeviceTargetState e = MakeDeviceTargetState(kIdentity, c.rect);
+        const DeviceTargetState e = MakeDeviceTargetState(kRasterIdentity, c.rect);
         EXPECT_EQ(e.width, 0) << c.why;
         EXPECT_EQ(e.height, 0) << c.why;
         std::vector<uint16_t> indices;
@@ -126,7 +126,7 @@ TEST(FlatStitchRaster, TargetHasAOnePixelMarginAndMirroredHugeOrNaNTargetsAreEmp
 TEST(FlatStitchRaster, LinesPenMovesAndJumpStateMatchTheGoldens)
 {
     using F = DrawStitches2dFlags;
-    const CEmbStitch start = At(1, 1, EmbStitchType::ColourChange);
+    const CEmbStitch start = RasterAt(1, 1, EmbStitchType::ColourChange);
     const struct {
         const char* name;
         std::vector<CEmbStitch> stitches;
@@ -134,20 +134,20 @@ TEST(FlatStitchRaster, LinesPenMovesAndJumpStateMatchTheGoldens)
         int w, h;
         std::vector<std::string> golden;
     } cases[] = {
-        {"dashed line of 7 pixels", {At(1, 1, EmbStitchType::Trim), At(7, 1)}, LinesOnlyAnd(F::DashedJumpLines), 9, 3,
+        {"dashed line of 7 pixels", {RasterAt(1, 1, EmbStitchType::Trim), RasterAt(7, 1)}, RasterLinesOnlyAnd(F::DashedJumpLines), 9, 3,
          {".........", ".LLL...L.", "........."}},
-        {"no line across a trim without 3 or 4", {At(1, 1, EmbStitchType::Trim), At(7, 1)}, kLinesOnly, 9, 3,
+        {"no line across a trim without 3 or 4", {RasterAt(1, 1, EmbStitchType::Trim), RasterAt(7, 1)}, kRasterLinesOnly, 9, 3,
          {".........", ".........", "........."}},
-        {"3 and 4 draw solid", {At(1, 1, EmbStitchType::Trim), At(7, 1)},
+        {"3 and 4 draw solid", {RasterAt(1, 1, EmbStitchType::Trim), RasterAt(7, 1)},
          {F::NoTrimMarkers, F::NoNeedleMarks, F::SolidJumpLines, F::DashedJumpLines}, 9, 3,
          {".........", ".LLLLLLL.", "........."}},
-        {"a stop after a trim clears the jump", {At(1, 1, EmbStitchType::Trim), At(1, 1, EmbStitchType::Stop), At(7, 1)},
-         LinesOnlyAnd(F::DashedJumpLines), 9, 3, {".........", ".LLLLLLL.", "........."}},
-        {"zero-length stitch", {At(1, 1)}, kLinesOnly, 3, 3, {"...", ".L.", "..."}},
-        {"a type-1 stitch moves the pen", {At(3, 1), At(3, 3, EmbStitchType::ColourChange), At(6, 3)}, kLinesOnly, 8, 5,
+        {"a stop after a trim clears the jump", {RasterAt(1, 1, EmbStitchType::Trim), RasterAt(1, 1, EmbStitchType::Stop), RasterAt(7, 1)},
+         RasterLinesOnlyAnd(F::DashedJumpLines), 9, 3, {".........", ".LLLLLLL.", "........."}},
+        {"zero-length stitch", {RasterAt(1, 1)}, kRasterLinesOnly, 3, 3, {"...", ".L.", "..."}},
+        {"a type-1 stitch moves the pen", {RasterAt(3, 1), RasterAt(3, 3, EmbStitchType::ColourChange), RasterAt(6, 3)}, kRasterLinesOnly, 8, 5,
          {"........", ".LLL....", "........", "...LLLL.", "........"}},
-        {"an applique stitch neither draws nor moves", {At(3, 1), At(7, 3, EmbStitchType::Applique), At(3, 3)},
-         kLinesOnly, 8, 5, {"........", ".LLL....", "...L....", "...L....", "........"}},
+        {"an applique stitch neither draws nor moves", {RasterAt(3, 1), RasterAt(7, 3, EmbStitchType::Applique), RasterAt(3, 3)},
+         kRasterLinesOnly, 8, 5, {"........", ".LLL....", "...L....", "...L....", "........"}},
     };
     for (const auto& c : cases) {
         FlatPart part(c.w, c.h);
@@ -159,7 +159,7 @@ TEST(FlatStitchRaster, LinesPenMovesAndJumpStateMatchTheGoldens)
 TEST(FlatStitchRaster, MarkerAtTheLeftEdgeIsClippedWithoutWrapping)
 {
     FlatPart part(13, 13);
-    part.Draw({At(1, 6, EmbStitchType::Trim)}, {DrawStitches2dFlags::NoNeedleMarks});
+    part.Draw({RasterAt(1, 6, EmbStitchType::Trim)}, {DrawStitches2dFlags::NoNeedleMarks});
     const std::vector<std::string> golden = {
         ".............", "ooooo........", "TTTTTo.......", "TTTTTTo......", "TTTTTTo......",
         "TTTTTTo......", "TTTTTTo......", "TTTTTTo......", "TTTTTTo......", "TTTTTTo......",
@@ -180,7 +180,7 @@ TEST(FlatStitchRaster, NeedleMarksFollowTheScaleAndTicksCrossTheStitch)
     };
     for (const auto& c : shapes) {
         FlatPart part(5, 5);
-        part.Draw({At(2, 2)}, {}, c.scale); // no pen: no line, only the mark
+        part.Draw({RasterAt(2, 2)}, {}, c.scale); // no pen: no line, only the mark
         EXPECT_EQ(part.Ascii(), c.golden) << c.scale;
     }
     // The tick's second pixel by the direction from the previous element.
@@ -191,11 +191,11 @@ TEST(FlatStitchRaster, NeedleMarksFollowTheScaleAndTicksCrossTheStitch)
     for (const auto& t : ticks) {
         FlatPart part(9, 9);
         // The applique element is the previous one and moves no pen.
-        part.Draw({At(4 - t.dx, 4 - t.dy, EmbStitchType::Applique), At(4, 4)}, {}, 0.1f);
+        part.Draw({RasterAt(4 - t.dx, 4 - t.dy, EmbStitchType::Applique), RasterAt(4, 4)}, {}, 0.1f);
         auto rows = part.Ascii();
         EXPECT_EQ(rows[4][4], 'd');
         EXPECT_EQ(rows[size_t(4 + t.oy)][size_t(4 + t.ox)], 'd') << t.dx << "," << t.dy;
-        EXPECT_EQ(part.Count(kDarkRed), 2u) << t.dx << "," << t.dy;
+        EXPECT_EQ(part.Count(kRasterDarkRed), 2u) << t.dx << "," << t.dy;
     }
 }
 
@@ -216,16 +216,16 @@ TEST(FlatStitchRaster, FlagListsChooseMarkersNeedleMarksAndJumpLines)
         {{F::DashedJumpLines, F::SolidJumpLines}, 19, 65, 68, 18},
         {{F::DashedJumpLines, F::NoTrimMarkers, F::DashedJumpLines}, 10, 0, 68, 18},
     };
-    const CEmbStitch start = At(5, 10, EmbStitchType::ColourChange);
+    const CEmbStitch start = RasterAt(5, 10, EmbStitchType::ColourChange);
     for (const auto& c : cases) {
         FlatPart part(60, 20);
-        part.Draw({At(15, 10), At(15, 10, EmbStitchType::Trim), At(45, 10), At(45, 10, EmbStitchType::Stop)}, c.flags, 1,
+        part.Draw({RasterAt(15, 10), RasterAt(15, 10, EmbStitchType::Trim), RasterAt(45, 10), RasterAt(45, 10, EmbStitchType::Stop)}, c.flags, 1,
                   &start);
         const auto rows = part.Ascii();
         EXPECT_EQ(size_t(std::count(rows[10].begin() + 21, rows[10].begin() + 40, 'L')), c.jumpPixels);
         EXPECT_EQ(part.Count(kTrimMarkerColour), c.trimFill);
         EXPECT_EQ(part.Count(kStopMarkerColour), c.stopFill);
-        EXPECT_EQ(part.Count(kDarkRed), c.dark);
+        EXPECT_EQ(part.Count(kRasterDarkRed), c.dark);
         EXPECT_EQ(rows[10].substr(5, 5), "LLLLL"); // the line before the trim
     }
 }
@@ -234,7 +234,7 @@ TEST(FlatStitchRaster, PaletteTakesAtMost255EntriesAndReduceKeepsLaterParts)
 {
     std::vector<uint16_t> indices;
     std::vector<ABGR> palette;
-    const DeviceTargetState t = MakeDeviceTargetState(kIdentity, RectF{1, 1, 1, 1});
+    const DeviceTargetState t = MakeDeviceTargetState(kRasterIdentity, RectF{1, 1, 1, 1});
     DrawPartState state(Bitmap2{indices, palette}, t);
     EXPECT_EQ(palette, (std::vector<ABGR>{kPlaceholderColour, kTrimMarkerColour, kSimulatedTrimMarkerColour,
                                           kStopMarkerColour, kMarkerRingColour}));
@@ -258,7 +258,7 @@ TEST(FlatStitchRaster, PaletteTakesAtMost255EntriesAndReduceKeepsLaterParts)
 
 TEST(FlatStitchRaster, LinesWalkedOnlyAcrossTheTargetSetThePixelsOfTheWholeWalk)
 {
-    const DeviceTargetState t = MakeDeviceTargetState(kIdentity, RectF{-20, -10, 60, 40});
+    const DeviceTargetState t = MakeDeviceTargetState(kRasterIdentity, RectF{-20, -10, 60, 40});
     std::vector<std::pair<PointI, PointI>> lines = {
         {{-21, -11}, {41, 31}},   {{41, -11}, {-21, 31}},  {{-100, -11}, {100, -11}}, {{-100, -10}, {100, -10}},
         {{-21, -30}, {-21, 50}},  {{40, -30}, {40, 50}},   {{39, -30}, {39, 50}},     {{-50, 29}, {60, 29}},
@@ -286,8 +286,8 @@ TEST(FlatStitchRaster, ExtremeCoordinatesDrawOnlyWhatLiesInTheTarget)
 {
     // A full walk over 2^30 pixels would hang drawing; the clamped, clipped walk sets the row.
     FlatPart part(9, 3);
-    const CEmbStitch start = At(-(1 << 30), 0, EmbStitchType::ColourChange);
-    part.Draw({At(1 << 30, 1)}, kLinesOnly, 1, &start);
+    const CEmbStitch start = RasterAt(-(1 << 30), 0, EmbStitchType::ColourChange);
+    part.Draw({RasterAt(1 << 30, 1)}, kRasterLinesOnly, 1, &start);
     const auto rows = part.Ascii();
     EXPECT_EQ(rows[0], ".........");
     EXPECT_EQ(rows[1], "LLLLLLLLL"); // the walk's one minor step is at x = 0
