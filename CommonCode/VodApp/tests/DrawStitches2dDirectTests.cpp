@@ -285,6 +285,31 @@ TEST(DrawStitches2dDirect, BadScalesRectanglesAndGapsDrawEmptyOrBoundedPictures)
         EXPECT_EQ(picture.height, c.height) << c.scale;
         EXPECT_TRUE(std::isfinite(picture.rect.width)) << c.scale;
     }
+    // A gap of 0 puts a simulated trim before every object after the first.
+    FlatPicture zeroGap;
+    DrawStitches2dDirect(list, EdosToDisplay::NotEditedNotHidden, 1, ShapeListObjects::MinGapForTieTrims(0), kFlatArea,
+                         zeroGap.Output(), {}, {}, {});
+    EXPECT_GT(zeroGap.Count(FlatRaster::kSimulatedTrimMarkerColour), 0u);
+
+    // 1,000 blocks of one stitch each and one block of 2,000,000 stitches.
+    QorSoftware::Qh4::CEmbSubDesign many, long1;
+    for (int b = 0; b < 1000; ++b) {
+        many.AddColourStitch(FlatThread(uint32_t(b)), PointI{b % 50, 0});
+        many.AddStitch(CEmbStitch(PointI{b % 50, 3}, EmbStitchType::Stitch, false, true));
+    }
+    long1.AddColourStitch(FlatThread(0x0000FF), PointI{0, 0});
+    for (int i = 0; i < 2000000; ++i)
+        long1.AddStitch(CEmbStitch(PointI{i % 400, (i / 400) % 40}, EmbStitchType::Stitch, false, true));
+    for (const auto* design : {&many, &long1}) {
+        FlatPicture p;
+        size_t peak = 0;
+        ASSERT_TRUE(FlatRaster::DrawStitches2dDirectInWaves(*design, 0.5f, RectF{-5, -5, 410, 50}, p.Output(),
+                                                            MakeForEacher_OS(), {}, {}, {4, &peak}));
+        EXPECT_EQ(p.width, 206u); // -3.5 and 203.5 truncated toward zero
+        EXPECT_GT(p.Colours().size(), 1u);
+        EXPECT_LE(peak, 4 * (size_t(206 * 26) * 2 + 1024 * 4)); // four parts' buffers at most
+    }
+
     // Stitch types outside the table move the pen like a colour change, and one stitch draws.
     QorSoftware::Qh4::CEmbSubDesign odd;
     odd.AddColourStitch(FlatThread(0x0000FF), PointI{0, 0});
