@@ -6,6 +6,7 @@
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/SharedData.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "VodApp/Drawing/DrawStitches2dDirect.h"
 #include "VodApp/Drawing/ShapeListDrawing.h"
 
 #include <cmath>
@@ -139,6 +140,32 @@ QORZoomView::Point DezudizovView::adjustPointFromZoomAnd00(Point p) const
     return {p.x + doc.width / 2 + offset.width, p.y + doc.height / 2 + offset.height};
 }
 
+void DezudizovView::DrawFlatStitches(const DezudizovDocument& doc, const Rect& dirty, float zoom)
+{
+    const auto& list = doc.getVodList();
+    const auto params = MakeCreateStitchesParams_Normal();
+    list.CreateStitches(params);
+    // The dirty rectangle, made positive, from view points to design units round the hoop centre.
+    const Size offset = CorrectDrawOffsetForZooming();
+    const Size area = DocumentSize();
+    double x = dirty.origin.x, y = dirty.origin.y, w = dirty.size.width, h = dirty.size.height;
+    if (w < 0)
+        x += w, w = -w;
+    if (h < 0)
+        y += h, h = -h;
+    const CommonTypes::RectF rect{float(x - offset.width - area.width / 2), float(y - offset.height - area.height / 2),
+                                  float(w), float(h)};
+    auto render = VodApp::MakeCocoaRenderer();
+    VodApp::FlatStitchOutput output = render;
+    if (m_keepFlatPictures)
+        output = [this, render](unsigned pw, unsigned ph, const uint32_t* pixels, CommonTypes::RectF covered) {
+            m_flatPictures.push_back({pw, ph, std::vector<uint32_t>(pixels, pixels + size_t(pw) * ph), covered});
+            render(pw, ph, pixels, covered);
+        };
+    VodApp::DrawStitches2dDirect(list, VodApp::EdosToDisplay::NotEditedNotHidden, zoom, params.minGap, rect, output, {},
+                                 {}, {VodApp::DrawStitches2dFlags::DashedJumpLines});
+}
+
 void DezudizovView::DrawRect(const Rect& dirty, GraphicsContext& context)
 {
     const auto settings = SharedData::configureSettings();
@@ -162,9 +189,10 @@ void DezudizovView::DrawRect(const Rect& dirty, GraphicsContext& context)
     if (doc->gridOn())
         DrawGrid(context, s, settings->gridSize(), settings->GridColour().value_or(QORConfigureSettingsBase::kDefaultGrid));
     const auto& list = doc->getVodList();
-    // The flat stitches come with the flat rasteriser; until then mode 2 draws outlines only.
     if (doc->drawMode() == kDrawMode3D)
         StitchDisplayCache::drawShapeList3d(list, !doc->hoopId() || doc->hoopId()->isNatural(), context);
+    else if (doc->drawMode() == kDrawMode2D)
+        DrawFlatStitches(*doc, dirty, zoom);
     if (!m_factory)
         m_factory = VodApp::Drawing::MakeFactory_NSGraphicsContext();
     if (auto gc = VodApp::Drawing::MakeContext_NSGraphicsContext(*m_factory, context.weak_from_this().lock())) {

@@ -6,9 +6,11 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
+#include "Fundamentals/CommonTypes.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::VodApp::Drawing {
 class IDrawingFactory;
@@ -52,6 +54,15 @@ public:
 
     int32_t imageInterpolationDrawMode() const { return m_interpolationDrawMode; }
 
+    // Tests: the flat stitch pictures the 2D mode drew, kept while asked.
+    struct FlatPictureRecord {
+        unsigned width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        QorSoftware::CommonTypes::RectF rect{};
+    };
+    void KeepFlatPictures(bool on) { m_keepFlatPictures = on; }
+    const std::vector<FlatPictureRecord>& FlatPictures() const { return m_flatPictures; }
+
 private:
     void DrawBackgroundPicture(const DezudizovDocument& doc, GraphicsContext& context) const;
     // Lines every gridMillimetres across the document area, through the hoop centre.
@@ -59,6 +70,8 @@ private:
     // The catalogue's outline of the hoop; its rectangle without a catalogue.
     void DrawHoop(const QORHoopIdentifier& hoop, GraphicsContext& context, float zoom, float s) const;
     void DocBumped(const QorPlatform::Foundation::Notification& note);
+    // The stitches flat over the dirty rectangle (design units), brought up to date first.
+    void DrawFlatStitches(const DezudizovDocument& doc, const Rect& dirty, float zoom);
     void ApplyDocumentZoom();
 
     std::weak_ptr<DezudizovDocument> m_document;
@@ -67,6 +80,8 @@ private:
     bool m_forceFastInterpolation = false;
     std::size_t m_bumpRedraws = 0;
     std::shared_ptr<VodApp::Drawing::IDrawingFactory> m_factory;
+    bool m_keepFlatPictures = false;
+    std::vector<FlatPictureRecord> m_flatPictures;
 };
 
 } // namespace QorSoftware::Create

@@ -12,12 +12,15 @@
 #include "Platform/AppKit/Window.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
+#include "CanFileManager/ObjectViews.h"
+#include "VodApp/Drawing/FlatStitchRaster.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -183,6 +186,59 @@ TEST_F(CreateScenarioTest, HoopChangeViewModesUndoRedoSaveAndHelp)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Create) +
                              "index.html#rhmapid=12");
+}
+
+TEST_F(CreateScenarioTest, TwoDShowsTheFlowerFlatInEveryThreadColourWithItsMarkers)
+{
+    const std::string flower = Temp("Flower.vod");
+    fs::copy_file(QOR_SAMPLE_VOD, flower);
+    Launch({flower});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    auto view = doc->dezudizovView();
+    view->KeepFlatPictures(true);
+    auto twoD = [&] {
+        for (const auto& top : Application::Shared()->MainMenu()->Items())
+            if (top->Title() == "View")
+                for (const auto& item : top->Submenu()->Items())
+                    if (item->Title() == "2D") {
+                        doc->validateMenuItem(Foundation::Value(item));
+                        return item->State() == kOnState;
+                    }
+        return false;
+    };
+
+    ASSERT_TRUE(harness.ChooseMenuItem("View/2D"));
+    EXPECT_TRUE(twoD());
+    const std::size_t before = view->FlatPictures().size();
+    const std::string drawn = harness.RecordingText(*window);
+    ASSERT_EQ(view->FlatPictures().size(), before + 1); // one picture a redraw
+    const auto& picture = view->FlatPictures().back();
+    std::size_t images = 0;
+    for (auto at = drawn.find("image "); at != std::string::npos; at = drawn.find("image ", at + 1))
+        ++images;
+    EXPECT_EQ(images, 1u); // the one flat picture, no realistic one
+    const std::set<uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    std::set<uint32_t> threads;
+    for (const auto& entry : doc->getVodList().items)
+        if (const auto* change = dynamic_cast<const ShapeListObjects::IColourChangeView*>(entry.object.get()))
+            threads.insert(change->GetEmbThread().colours.at(0).rgb | 0xFF000000u);
+    ASSERT_GE(threads.size(), 2u);
+    for (uint32_t thread : threads)
+        EXPECT_TRUE(colours.count(thread)) << std::hex << thread;
+    // The sample's stitches hold no trim stitch: its markers are the simulated trims where
+    // the next object starts far away, and its stop, each with the grey ring.
+    for (uint32_t marker : {VodApp::FlatRaster::kSimulatedTrimMarkerColour, VodApp::FlatRaster::kStopMarkerColour,
+                            VodApp::FlatRaster::kMarkerRingColour})
+        EXPECT_TRUE(colours.count(marker)) << std::hex << marker;
+    EXPECT_FALSE(colours.count(VodApp::FlatRaster::kTrimMarkerColour));
+
+    ASSERT_TRUE(harness.ChooseMenuItem("View/3D"));
+    EXPECT_FALSE(twoD());
+    const std::size_t at3d = view->FlatPictures().size();
+    harness.RecordingText(*window);
+    EXPECT_EQ(view->FlatPictures().size(), at3d); // 3D draws no flat picture
 }
 
 TEST_F(CreateScenarioTest, CorruptFileSaysWhyAndOpensNoWindow)

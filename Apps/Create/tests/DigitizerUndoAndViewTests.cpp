@@ -336,9 +336,9 @@ TEST_F(DigitizerUndoTest, DrawModesGridAndTheirCheckMarks)
         EXPECT_EQ(outline->State() == kOnState, c.mode == 0);
         EXPECT_EQ(threeD->State() == kOnState, c.mode == 1);
         EXPECT_EQ(twoD->State() == kOnState, c.mode == 2);
-        // The canvas draws the cached picture only in 3D.
+        // The canvas draws the cached picture in 3D and the flat stitch picture in 2D.
         const std::string drawn = harness.RecordingText(*doc->WindowForSheet());
-        EXPECT_EQ(drawn.find("image ") != std::string::npos, c.mode == 1);
+        EXPECT_EQ(drawn.find("image ") != std::string::npos, c.mode != 0);
     }
     const bool gridWas = doc->gridOn();
     ASSERT_TRUE(harness.ChooseMenuItem("View/Grid"));
