@@ -31,7 +31,7 @@ qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews Othe
 qor_folders(qor_ui_fontmanager ImportPurchasedFonts .)
 qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector PictureViews ColorTone HoopPicker Other SmallEditors ToolView)
 qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
-qor_folders(qor_vodapp bwd Drawing Utility .+CanObj Tools)
+qor_folders(qor_vodapp bwd Utility .+CanObj+Drawing Tools)
 qor_folders(qor_app_create Helpers .+Doc+Drawing+View)
 qor_folders(qor_app_embroidery Panels .+Documents+EmbroideryEditingOSX+Windows)
 qor_folders(qor_app_modify .+Doc+Panels+Tools+View)
