@@ -3,6 +3,7 @@
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Notifications.h"
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -37,6 +38,8 @@ View::~View()
     m_observations.clear();
     if (m_autoScroll)
         m_autoScroll->Invalidate();
+    if (m_scrollRest)
+        m_scrollRest->Invalidate();
 }
 
 void View::awakeFromNib()
@@ -129,6 +132,32 @@ void View::DrawRect(const Rect& dirty, GraphicsContext& context)
     }
     QorPlatform::Graphics::GraphicsContext::SetCurrentContext(previous);
     context.RestoreState();
+}
+
+void View::setStitchesScrolling(bool on)
+{
+    auto doc = document();
+    if (!doc || !doc->allTools())
+        return;
+    for (const auto& tool : doc->allTools()->drawTools())
+        if (auto stitches = std::dynamic_pointer_cast<DrawStitchesTool>(tool))
+            stitches->setIsScrolling(on);
+}
+
+void View::ScrollWheel(const Event& e)
+{
+    setStitchesScrolling(true);
+    QORZoomView::ScrollWheel(e);
+    if (m_scrollRest)
+        m_scrollRest->Invalidate();
+    std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
+    m_scrollRest = Foundation::Timer::Scheduled(kViewScrollRestDelay, false, [weak](Foundation::Timer&) {
+        if (auto v = weak.lock()) {
+            v->m_scrollRest.reset();
+            v->setStitchesScrolling(false);
+            v->SetNeedsDisplay(true);
+        }
+    });
 }
 
 void View::ZoomDidChange()

@@ -116,19 +116,13 @@ void DrawStitchesTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics:
     const auto active = list.ActiveEntry();
     const auto choice = ChooseCaching();
     DrawingParams params;
-    params.viewScale = doc->cpViewScale();
+    params.scale = doc->cpViewScale();
     params.drawMode = doc->drawMode();
     params.showCommands = doc->showCommands();
-    params.dirtyRect[0] = rect.origin.x;
-    params.dirtyRect[1] = rect.origin.y;
-    params.dirtyRect[2] = rect.size.width;
-    params.dirtyRect[3] = rect.size.height;
+    params.clipRect = rect;
     if (!choice.visibleRectsEmpty) {
         const auto [design, pixels] = calculateVisibleRect();
-        const double d[4] = {design.origin.x, design.origin.y, design.size.width, design.size.height};
-        const double p[4] = {pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height};
-        std::copy(d, d + 4, params.visibleRect);
-        std::copy(p, p + 4, params.visibleRectPx);
+        params.viewDevice = {design, pixels};
     }
     params.cache = choice.cache;
     params.context = &context;
@@ -136,15 +130,15 @@ void DrawStitchesTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics:
     for (const auto& entry : list.designs) {
         if (!entry || entry == active)
             continue;
-        params.ghostMode = doc->ghostMode();
+        params.ghost = doc->ghostMode();
         params.useCache = true;
-        params.active = 0;
+        params.isActive = 0;
         DrawNonActive(entry, params);
     }
     if (active) {
-        params.ghostMode = doc->ghostMode();
+        params.ghost = doc->ghostMode();
         params.useCache = choice.activeUsesCache;
-        params.active = 1;
+        params.isActive = 1;
         DrawActive(active, params);
     }
     context.RestoreState();
