@@ -5,6 +5,8 @@
 // cached pictures upright and equal to the direct drawing; and a file of three designs in
 // the program's window, drawn once from their pictures, scrolled and saved.
 #include "Apps/Modify/Doc/DesignList.h"
+#include "Apps/Modify/Tools/AllTools/AllTools.h"
+#include "Apps/Modify/Tools/BaseToolWithCP.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Apps/Modify/View/View.h"
 #include "Apps/Modify/tests/ModifyFixture.h"
@@ -627,4 +629,77 @@ TEST_F(ModifyDrawingScenarioTest, ThreeDesignsDrawnOnceFromTheirPicturesPaleBehi
     harness.RunUntilIdle();
     doc.reset();
     active.reset();
+}
+
+TEST_F(ModifyDrawingScenarioTest, LargeCommandMarkersOfVisibleCommandsByTheirFlags)
+{
+    // Block 0: stop at 2, trim at 3; block 1 (colour change at 5): stop at 7; a stop at 9
+    // past the draw range. The container keeps each command at the point before it.
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Services::Testing::Thread(0xFF, "a"), PointI{0, 0}, false, true);
+    const EmbStitchType types[] = {EmbStitchType::Stitch, EmbStitchType::Stop,   EmbStitchType::Trim,
+                                   EmbStitchType::Stitch, EmbStitchType::Stitch, EmbStitchType::Stitch,
+                                   EmbStitchType::Stop,   EmbStitchType::Stitch, EmbStitchType::Stop};
+    for (int i = 1; i <= 9; ++i) {
+        if (i == 5)
+            d->AddColourStitch(Services::Testing::Thread(0xFF00, "b"), PointI{i * 20, 0}, false, true);
+        else
+            d->AddStitch(CEmbStitch(PointI{i * 20, 0}, types[i - 1], false, true));
+    }
+    const std::string path = Temp("Commands.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(path, {d}));
+    Launch({path});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    auto entry = doc->designList().ActiveEntry();
+    ASSERT_TRUE(entry && entry->HasSubDesign());
+    ASSERT_EQ(entry->zudizoRuzodeDesign->subDesign->GetStitchCount(), 10u);
+    entry->zudizoRuzodeDesign->drawRange = {0, 8};
+    doc->mainView()->ZoomSet(2, false);
+    ASSERT_FLOAT_EQ(doc->cpViewScale(), 2);
+    auto tool = Foundation::Make<BaseToolWithCP>();
+    tool->setDivivirionPoint(doc);
+    EXPECT_EQ(tool->bigCmdRect(), (Rect{{-5, -5}, {10, 10}})); // 10 x 10 units at zoom 2
+
+    auto markersDrawn = [&](int32_t layer, bool colours, bool trims, bool appliques) {
+        Canvas canvas(10, 10);
+        canvas.context->SetRecordOnly(true);
+        tool->drawBigCommandsInRect({}, layer, *canvas.context, colours, trims, appliques);
+        std::vector<double> centres;
+        for (const auto& op : canvas.context->Recording())
+            if (op.kind == DrawOperation::Kind::Image) {
+                EXPECT_DOUBLE_EQ(op.deviceBounds.width, 10);
+                centres.push_back(op.deviceBounds.x + op.deviceBounds.width / 2);
+            }
+        return centres;
+    };
+    struct Case {
+        int32_t layer;
+        bool colours, trims, appliques;
+        std::vector<double> centres;
+    };
+    const Case cases[] = {
+        {kLayerToolFeedback, false, false, false, {20, 120}},
+        {kLayerToolFeedback, true, true, true, {0, 20, 20, 100, 120}},
+        {kLayerStitches, true, true, true, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(markersDrawn(c.layer, c.colours, c.trims, c.appliques), c.centres) << c.layer << c.colours;
+    // A stop in a hidden block gets none.
+    entry->zudizoRuzodeDesign->colourVisibility[1] = false;
+    EXPECT_EQ(markersDrawn(kLayerToolFeedback, false, false, false), (std::vector<double>{20}));
+
+    // Invalidation covers every visible command whatever the flags, and nothing without a
+    // connection point.
+    tool->setBigCommandsNeedDisplay();
+    auto lone = Foundation::Make<BaseToolWithCP>();
+    EXPECT_EQ(lone->bigCmdRect(), Rect{});
+    lone->setBigCommandsNeedDisplay();
+    Canvas canvas(10, 10);
+    canvas.context->SetRecordOnly(true);
+    lone->drawBigCommandsInRect({}, kLayerToolFeedback, *canvas.context, true, true, true);
+    EXPECT_TRUE(canvas.context->Recording().empty());
+    const auto& yellow = DrawColours::LastHandleInCurveFill();
+    EXPECT_EQ(&yellow, &DrawColours::LastHandleInCurveFill());
+    EXPECT_EQ((std::vector<double>{yellow.red, yellow.green, yellow.blue, yellow.alpha}), (std::vector<double>{1, 1, 0, 1}));
 }
