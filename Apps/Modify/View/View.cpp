@@ -2,6 +2,7 @@
 
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Notifications.h"
+#include "Apps/Modify/Miscellaneous/SubMenus.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Platform/AppKit/Menu.h"
@@ -182,7 +183,7 @@ std::shared_ptr<AppKit::Menu> View::MenuForEvent(const Event& e)
 
 std::shared_ptr<AppKit::Menu> View::contextMenu()
 {
-    // The shared workspace items join when their store comes; until then the view's own.
+    // The tool's own items, then a copy of the stored workspace items.
     auto menu = Foundation::Make<AppKit::Menu>("");
     auto doc = document();
     if (!doc || !doc->allTools())
@@ -192,6 +193,13 @@ std::shared_ptr<AppKit::Menu> View::contextMenu()
     if (!selection) {
         menu->AddItem("Finish " + doc->allTools()->currentActionToolName(), Foundation::Sel("mdfyActnPopCurrentActionTool:"));
         menu->AddItem(AppKit::MenuItem::SeparatorItem());
+    }
+    if (auto common = SubMenus::sharedInstance()->duplicateMenuWithIdentifier(kWorkspaceCommonMenu)) {
+        const auto items = common->Items();
+        for (const auto& item : items) {
+            common->RemoveItem(item);
+            menu->AddItem(item);
+        }
     }
     return menu;
 }
