@@ -218,18 +218,22 @@ TEST(ModifyStitchDrawing, RecordedOrderWidthsAndOpacitiesOfGhostDesignMarkersAnd
     for (; i < ops.size(); ++i) {
         if (ops[i].kind == DrawOperation::Kind::StrokePath) {
             ++strokes;
+            EXPECT_EQ(dots + markers, 0) << "lines first, markers and dots on top";
             EXPECT_NEAR(ops[i].colour.alpha, 1.0, 1e-6);
-        } else if (ops[i].kind == DrawOperation::Kind::FillRect) {
-            ++dots;
+        } else if (ops[i].kind == DrawOperation::Kind::FillPath) {
+            ++dots; // all of them in one path, over the markers
+            EXPECT_EQ(markers, 2);
             EXPECT_EQ(ops[i].colour.red + ops[i].colour.green + ops[i].colour.blue, 0.0);
-            EXPECT_NEAR(ops[i].deviceBounds.width, 3.0, 1e-6); // dot 3/s units
+            // Dots 3/s units wide round stitches 1 (x 10) to 5 (x 40): 20 ... 80 device pixels.
+            EXPECT_NEAR(ops[i].deviceBounds.x, 20 - 1.5, 1e-6);
+            EXPECT_NEAR(ops[i].deviceBounds.width, 60 + 3.0, 1e-6);
         } else if (ops[i].kind == DrawOperation::Kind::Image) {
             ++markers;
             EXPECT_NEAR(ops[i].deviceBounds.width, 12.0, 1e-6); // marker 12/s units
         }
     }
-    EXPECT_EQ(strokes, 5);  // stitches 1 ... 5 of the range (the colour change at 4 draws its line)
-    EXPECT_EQ(dots, 4);     // the plain stitches 1, 2, 3, 5
+    EXPECT_EQ(strokes, 3);  // 1 ... 3 solid, the dashed line to the colour change at 4, then 5
+    EXPECT_EQ(dots, 1);     // the plain stitches 1, 2, 3, 5
     EXPECT_EQ(markers, 2);  // the colour changes at 0 and 4
 }
 
@@ -248,7 +252,7 @@ TEST(ModifyStitchDrawing, AMissingMarkerPictureDrawsNoMarkerAndKeepsTheStitches)
         EXPECT_NE(op.kind, DrawOperation::Kind::Image);
         strokes += op.kind == DrawOperation::Kind::StrokePath;
     }
-    EXPECT_EQ(strokes, 3);
+    EXPECT_EQ(strokes, 1);
     // Restored, the marker comes back through its flipped name.
     EXPECT_NE(CommandMarkerImage(1, false), nullptr);
     EXPECT_NE(NamedImage("CommandMarkerColorSmall_flipped"), nullptr);

@@ -115,6 +115,8 @@ DrawHook g_drawHook = nullptr;
 
 bool UsableScale(float s) { return s > 0 && std::isfinite(s); }
 
+constexpr size_t kDotChunkElements = 50000;
+
 constexpr auto kFlatFlags = Qh4::Drawing::EmbStitchDrawingFlags(Qh4::Drawing::DashedDivivirors |
                                                                  Qh4::Drawing::HideCutworkMoves);
 
@@ -166,21 +168,31 @@ std::optional<CommonTypes::RectI> RealisticClip(Rect clip)
 }
 
 EmbStitchDrawingParams FlatActiveParams(const StitchEditing::CZudizoRuzodeDesign& design, Rect clip, int32_t mode,
-                                        bool showCommands, float scale, GraphicsContext& context)
+                                        bool showCommands, float scale, GraphicsContext& context,
+                                        QorPlatform::Graphics::BezierPath* dots)
 {
     const DrawThings things(scale);
     auto params = EmbStitchDrawingParams::Make2D(things.lineWidth, kFlatFlags, {});
     params.stitchFilter = VisibleStitchFilter(design);
     if (showCommands || mode == Draw2dWithPoints) {
-        params.drawOpCallback = [&context, things, mode, showCommands, clip](EmbStitchDrawOpData& data) {
+        params.drawOpCallback = [&context, things, mode, showCommands, clip, dots](EmbStitchDrawOpData& data) {
             if (!data.stitch)
                 return EEmbStitchDrawOpCont::Continue;
             const auto& s = *data.stitch;
             if (s.stitchType != Qh4::EmbStitchType::Stitch) {
-                if (showCommands)
+                if (showCommands && InClip(clip, s.pt, things.markerSize))
                     DrawCmd(context, s, things.markerSize);
             } else if (mode == Draw2dWithPoints && InClip(clip, s.pt, things.dotSize)) {
-                context.FillRect(CentredOn(things.dotSize, s.pt), Color{0, 0, 0, 1}, CompositingOperation::SourceOver);
+                const RectF dot = CentredOn(things.dotSize, s.pt);
+                if (dots) {
+                    dots->AppendRect(dot.x, dot.y, dot.width, dot.height);
+                    // Filled in chunks, so a large design never holds all its dots at once.
+                    if (dots->ElementCount() >= kDotChunkElements) {
+                        context.Fill(*dots, Color{0, 0, 0, 1});
+                        dots->RemoveAllPoints();
+                    }
+                } else
+                    context.FillRect(dot, Color{0, 0, 0, 1}, CompositingOperation::SourceOver);
             }
             return EEmbStitchDrawOpCont::Continue;
         };
@@ -195,8 +207,31 @@ void DrawZudizoRuzodeDesign(GraphicsContext& context, const StitchEditing::CZudi
         return;
     context.SaveState();
     if (mode == Draw2dWithPoints || mode == Draw2dWithoutPoints) {
-        const auto params = FlatActiveParams(design, clip, mode, showCommands, scale, context);
+        // The needle dots gather into one path, filled once over the markers.
+        QorPlatform::Graphics::BezierPath dots;
+        auto params = FlatActiveParams(design, clip, mode, showCommands, scale, context, &dots);
+        // The renderer strokes every segment alone while a callback is installed; the lines
+        // go in batches instead and the callback runs over the drawn stitches afterwards,
+        // so markers and dots lie on top of the lines.
+        const auto callback = std::move(params.drawOpCallback);
+        params.drawOpCallback = {};
         EmbroideryDrawing::DrawEmbSubDesignDirect2d(context, design.subDesign.get(), clip, &params, opacity);
+        if (callback) {
+            const auto& visible = params.stitchFilter;
+            StEdAlgorithms::WalkPositions(*design.subDesign, [&](const Qh4::CEmbStitch& s, uint32_t i, uint32_t block) {
+                if (i > design.drawRange.second)
+                    return false;
+                if (visible(int(i), int(block))) {
+                    EmbStitchDrawOpData data;
+                    data.stitch = &s;
+                    data.stitchIndex = int32_t(i);
+                    callback(data);
+                }
+                return true;
+            });
+        }
+        if (!dots.IsEmpty())
+            context.Fill(dots, Color{0, 0, 0, 1});
     } else {
         DrawRealistic(context, *design.subDesign, clip, VisibleStitchFilter(design), Qh4::MakeRemoveColourEffectFilter(),
                       -1.0f, opacity);
