@@ -48,10 +48,17 @@ std::vector<StitchRange> GetColourOnRanges(const StitchEditing::CZudizoRuzodeDes
     if (!design.subDesign)
         return ranges;
     const auto& on = design.colourVisibility;
+    // The block's switch is read once per block, not per stitch.
+    uint32_t seenBlock = UINT32_MAX;
+    bool blockOn = false;
     StEdAlgorithms::WalkPositions(*design.subDesign, [&](const Qh4::CEmbStitch& s, uint32_t index, uint32_t block) {
         if (index > uint32_t(INT32_MAX))
             return false;
-        if (block >= on.size() || !on[block])
+        if (block != seenBlock) {
+            seenBlock = block;
+            blockOn = block < on.size() && on[block];
+        }
+        if (!blockOn)
             return true;
         const int32_t i = int32_t(index);
         if (s.stitchType == Qh4::EmbStitchType::ColourChange || ranges.empty())
