@@ -85,6 +85,15 @@ struct Canvas {
     std::shared_ptr<GraphicsContext> context;
 };
 
+// Flat drawing parameters over the canvas.
+DrawingParams FlatParams(Canvas& canvas)
+{
+    DrawingParams p;
+    p.context = canvas.context.get();
+    p.drawMode = Draw2dWithoutPoints;
+    return p;
+}
+
 class CacheScope {
 public:
     CacheScope() { ClearDrawingCaches(); }
@@ -301,9 +310,7 @@ TEST(ModifyDrawingCache, WholeDesignPicturesCoverTheBoundsAndAnEvenMargin)
     d->AddStitch(CEmbStitch(PointI{1000, 500}, EmbStitchType::Stitch, false, true));
     auto entry = Entry(std::move(d));
     Canvas canvas(10, 10);
-    DrawingParams p;
-    p.context = canvas.context.get();
-    p.drawMode = Draw2dWithoutPoints;
+    DrawingParams p = FlatParams(canvas);
     struct Case {
         float scale;
         uint32_t active;
@@ -334,9 +341,7 @@ TEST(ModifyDrawingCache, VisibleViewPicturesAreDevicePixelsTimesTheResolution)
     CacheScope caches;
     auto entry = Entry(Blocks({5}));
     Canvas canvas(10, 10);
-    DrawingParams p;
-    p.context = canvas.context.get();
-    p.drawMode = Draw2dWithoutPoints;
+    DrawingParams p = FlatParams(canvas);
     p.viewDevice = {Rect{{-100, -50}, {400, 300}}, Rect{{0, 0}, {800, 600}}};
     struct Case {
         uint32_t active;
@@ -371,9 +376,7 @@ TEST(ModifyDrawingCache, ARaisedDrawStateMissesUntilTheNextMakeReplacesTheOldEnt
     CacheScope caches;
     auto entry = Entry(Blocks({5}));
     Canvas canvas(10, 10);
-    DrawingParams p;
-    p.context = canvas.context.get();
-    p.drawMode = Draw2dWithoutPoints;
+    DrawingParams p = FlatParams(canvas);
     MakeCache_Design(cacheForDesign, *entry, p, DrawNonActive1);
     ASSERT_TRUE(cacheForDesign.contains(*entry));
     entry->IncrementDesignDrawState();
@@ -394,9 +397,7 @@ TEST(ModifyDrawingCache, ClearIfRectsDifferKeepsEqualRectanglesAndDropsAnyDiffer
     auto entry = Entry(Blocks({5}));
     auto other = Entry(Blocks({5}));
     Canvas canvas(10, 10);
-    DrawingParams p;
-    p.context = canvas.context.get();
-    p.drawMode = Draw2dWithoutPoints;
+    DrawingParams p = FlatParams(canvas);
     const NSRect_ViewDevice base{Rect{{1, 2}, {30, 40}}, Rect{{5, 6}, {70, 80}}};
     p.viewDevice = base;
     auto changed = [&](int which) {
@@ -553,17 +554,6 @@ std::shared_ptr<Qh4::IEmbSubDesign> Zigzag(PointI origin, uint32_t rgb)
     return d;
 }
 
-bool WindowShows(const QorPlatform::AppKit::Window& window, uint32_t rgb, int tolerance)
-{
-    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-    for (uint32_t p : window.BackingStore()) {
-        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-        if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
-            return true;
-    }
-    return false;
-}
-
 class ModifyDrawingScenarioTest : public Modify::Testing::ModifyTest {};
 
 } // namespace
@@ -590,10 +580,10 @@ TEST_F(ModifyDrawingScenarioTest, ThreeDesignsDrawnOnceFromTheirPicturesPaleBehi
     window->Display();
 
     // The active design in its thread colour, the others pale.
-    EXPECT_TRUE(WindowShows(*window, kBlue, 24));
-    EXPECT_FALSE(WindowShows(*window, kRed, 60));
-    EXPECT_FALSE(WindowShows(*window, kGreen, 60));
-    EXPECT_TRUE(WindowShows(*window, 0xE6E6FF, 40)); // red faded towards white
+    EXPECT_TRUE(Modify::Testing::WindowShowsColour(*window, kBlue, 24));
+    EXPECT_FALSE(Modify::Testing::WindowShowsColour(*window, kRed, 60));
+    EXPECT_FALSE(Modify::Testing::WindowShowsColour(*window, kGreen, 60));
+    EXPECT_TRUE(Modify::Testing::WindowShowsColour(*window, 0xE6E6FF, 40)); // red faded towards white
     EXPECT_EQ(cacheForVisibleView.entries.size(), 3u);
 
     // Nothing changed: drawn from the pictures.
@@ -606,7 +596,7 @@ TEST_F(ModifyDrawingScenarioTest, ThreeDesignsDrawnOnceFromTheirPicturesPaleBehi
     view->SetNeedsDisplay(true);
     window->Display();
     EXPECT_EQ(CachePicturesMade(), made + 1);
-    EXPECT_TRUE(WindowShows(*window, kBlue, 24));
+    EXPECT_TRUE(Modify::Testing::WindowShowsColour(*window, kBlue, 24));
 
     // Scrolling draws from whole-design pictures, and from the visible view once it rests.
     harness.Scroll(view, 0, -3);
