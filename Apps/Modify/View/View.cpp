@@ -5,6 +5,7 @@
 #include "Apps/Modify/Miscellaneous/SubMenus.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Apps/Modify/Tools/Drawing/CacheMap.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -327,6 +328,14 @@ void View::BeginGestureWithEvent(const Event& e)
 void View::EndGestureWithEvent(const Event& e)
 {
     ModifyViewWithTools(document(), [&](AllTools& t) { t.endGesture(e); });
+    // A zoom has ended: the active design is drawn afresh at the new scale, and the
+    // whole-design pictures made during the gesture go.
+    if (auto doc = document()) {
+        std::lock_guard lock(CacheLock());
+        if (auto active = doc->designList().ActiveEntry())
+            ClearCacheItem(cacheForVisibleView, *active);
+        cacheForDesign.clear();
+    }
 }
 
 } // namespace Modify

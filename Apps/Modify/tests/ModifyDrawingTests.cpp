@@ -605,6 +605,14 @@ TEST_F(ModifyDrawingScenarioTest, ThreeDesignsDrawnOnceFromTheirPicturesPaleBehi
     harness.Advance(kViewScrollRestDelay + 0.01);
     window->Display();
     EXPECT_TRUE(cacheForVisibleView.contains(*active));
+    // The end of a zoom gesture drops the active design's view picture and every
+    // whole-design picture; the others keep theirs.
+    QorPlatform::AppKit::Event gestureEnd;
+    gestureEnd.type = QorPlatform::AppKit::EventType::EndGesture;
+    view->EndGestureWithEvent(gestureEnd);
+    EXPECT_FALSE(cacheForVisibleView.contains(*active));
+    EXPECT_EQ(cacheForVisibleView.entries.size(), 2u);
+    EXPECT_TRUE(cacheForDesign.empty());
 
     // The file keeps its designs and threads.
     doc->UpdateChangeCount(QorPlatform::AppKit::DocumentChange::Done);
