@@ -4,6 +4,8 @@
 #include "Apps/Modify/Doc/DocumentController.h"
 #include "Apps/Modify/Doc/DocumentWindowController.h"
 #include "Apps/Modify/MainMenu.h"
+#include "Apps/Modify/Miscellaneous/SmallInterfaceClasses.h"
+#include "Apps/Modify/Miscellaneous/SubMenus.h"
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
 #include "Platform/Foundation/ProgramInformation.h"
@@ -197,6 +199,8 @@ std::shared_ptr<ProgramDelegate> PrepareModifyApplication(const std::vector<std:
     }
     auto dc = DocumentController::load();
     RegisterDocumentLayout();
+    RegisterSubMenusLayout();
+    RegisterSmallInterfaceClasses();
     app->SetMainMenu(MakeModifyMainMenu(*dc));
     dc->StartAutosaving();
     auto delegate = Foundation::Make<ProgramDelegate>();

@@ -224,23 +224,36 @@ void EmbroideryDrawing::DrawEmbSubDesignDirect3d(GraphicsContext& context, const
     } else {
         params.stitchFilter = [inRange](int i, int) { return inRange(i); };
     }
+    context.SaveState();
+    context.ClipToRect(ToRectF(clip));
+    DrawRealisticPicture(context, *design, params, scale, opacity);
+    context.RestoreState();
+}
+
+void EmbroideryDrawing::DrawRealisticPicture(GraphicsContext& context, const Qh4::IEmbSubDesign& design,
+                                             const Params& params, float zoom, float opacity)
+{
+    if (design.GetStitchCount() == 0 || !(zoom > 0) || !std::isfinite(zoom))
+        return;
+    const Qh4::COneOrManyDesigns designs(design);
+    zoom = ScaleWithinPictureLimit(PictureBounds(params, designs), zoom);
+    if (!(zoom > 0))
+        return;
     std::vector<uint32_t> pixels;
     SizeI size;
     Qh4::BitmapFromDesignTransform transform;
-    QorSoftware::Make3dBitmapFromDesigns(designs, params, scale, pixels, size, 0, &transform);
+    QorSoftware::Make3dBitmapFromDesigns(designs, params, zoom, pixels, size, 0, &transform);
     if (!ValidResult(pixels, size))
         return;
+    // Rows from the top of the design; the flipped image shows them upright.
     Image image;
     if (!QorSoftware::Graphics::NSImageFromABGR(image, uint32_t(size.width), uint32_t(size.height), pixels.data(), true,
                                                 QorSoftware::Graphics::eNSImageColorspace_CalibratedRGB,
                                                 QorSoftware::Graphics::eNSImageFlipped))
         return;
     const auto& t = transform.bitmapToDesign;
-    context.SaveState();
-    context.ClipToRect(ToRectF(clip));
     context.DrawImage(image, RectF{t.offsetX, t.offsetY, size.width * double(t.scaleX), size.height * double(t.scaleY)},
                       CompositingOperation::SourceOver, opacity);
-    context.RestoreState();
 }
 
 std::shared_ptr<Image> EmbroideryDrawing::Make3DBitmapFromEmbDesignWithScale(Make3DBitmapScaleAndMaxDim scaleAndMax,

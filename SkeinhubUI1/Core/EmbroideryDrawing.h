@@ -58,6 +58,13 @@ public:
     static void DrawEmbSubDesignDirect3d(GraphicsContext& context, const QorSoftware::Qh4::IEmbSubDesign* design,
                                          Rect clip, Params params, float opacity, QorPlatform::Foundation::Range range);
 
+    // The realistic picture of the design at `zoom` pixels a design unit (lowered to stay
+    // within the picture limit), placed by its bitmap-to-design mapping, at `opacity`.
+    // Only the parameters' clip rectangle and filter are rendered; nothing when the
+    // picture cannot be made.
+    static void DrawRealisticPicture(GraphicsContext& context, const QorSoftware::Qh4::IEmbSubDesign& design,
+                                     const Params& params, float zoom, float opacity);
+
     // The designs rendered realistically; a 1 x 1 empty image when nothing renders.
     static std::shared_ptr<QorPlatform::Graphics::Image>
     Make3DBitmapFromEmbDesignWithScale(Make3DBitmapScaleAndMaxDim scale, const QorSoftware::Qh4::COneOrManyDesigns* designs,

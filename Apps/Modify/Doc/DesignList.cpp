@@ -1,5 +1,7 @@
 #include "Apps/Modify/Doc/DesignList.h"
 
+#include "Apps/Modify/Tools/Drawing/CacheMap.h"
+
 #include "Apps/Modify/Notifications.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 
@@ -26,6 +28,8 @@ int32_t EntryType(const CModifyDesign* entry)
 }
 
 CModifyDesign::CModifyDesign() : uid(lastUID.fetch_add(1) + 1) {}
+
+CModifyDesign::~CModifyDesign() { ForgetCachedPictures(this); }
 
 Qh4::EmbSubDesignType CModifyDesign::Type() const { return zudizoRuzodeDesign->subDesign->GetType(); }
 
@@ -84,6 +88,8 @@ CModifyDesign::TakeOwnershipOfDesign(std::unique_ptr<Qh4::IEmbSubDesign>&& desig
 
 void CModifyDesign::CopyFrom(const CModifyDesign& other)
 {
+    // The entry's address stays while its look may not.
+    ForgetCachedPictures(this);
     zudizoRuzodeDesign = other.zudizoRuzodeDesign
                              ? std::shared_ptr<StitchEditing::CZudizoRuzodeDesign>(other.zudizoRuzodeDesign->Clone())
                              : nullptr;

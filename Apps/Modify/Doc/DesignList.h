@@ -20,6 +20,11 @@ inline constexpr double kHighlightMinDistance = 240.0;
 class CModifyDesign {
 public:
     CModifyDesign();
+    // Its cached pictures go with it.
+    ~CModifyDesign();
+    CModifyDesign(const CModifyDesign&) = default;
+    // Copying into an entry goes through CopyFrom, which drops its pictures.
+    CModifyDesign& operator=(const CModifyDesign&) = delete;
 
     void IncrementDesignDrawState();
     // The caller passes an index below the colour count of an entry holding a design.

@@ -3,6 +3,13 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
+#include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/Tools/AllTools/AllTools.h"
+#include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
+
+#include <cmath>
+#include <mutex>
 
 namespace Modify {
 
@@ -32,6 +39,96 @@ AppKit::Event BaseToolWithCP::makeFakeEventWithEvent(const AppKit::Event& e, con
             fake.window = window;
     }
     return fake;
+}
+
+Foundation::Rect BaseToolWithCP::bigCmdRect() const
+{
+    auto cp = connectionPoint();
+    const double scale = cp ? double(cp->cpViewScale()) : 0;
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {};
+    const double side = 20 / scale;
+    return {{-side / 2, -side / 2}, {side, side}};
+}
+
+namespace {
+
+// Calls f(stitch) for the visible command stitches (types 1 to 4) of the active design
+// when it is an ordinary one.
+template <class F>
+void ForEachVisibleCommand(const std::shared_ptr<BaseToolDivivirionPoint>& cp, F&& f)
+{
+    auto doc = std::dynamic_pointer_cast<Document>(cp);
+    if (!doc)
+        return;
+    const auto entry = doc->designList().ActiveEntry();
+    if (!entry || !entry->HasSubDesign() || entry->Type() != QorSoftware::Qh4::EmbSubDesignType::Embroidery)
+        return;
+    const auto design = entry->zudizoRuzodeDesign;
+    const auto range = design->drawRange;
+    const auto& on = design->colourVisibility;
+    QorSoftware::StEdAlgorithms::WalkPositions(
+        *design->subDesign, [&](const QorSoftware::Qh4::CEmbStitch& s, uint32_t index, uint32_t block) {
+            if (index > range.second)
+                return false;
+            const int32_t type = int32_t(s.stitchType);
+            if (type >= 1 && type <= 4 && index >= range.first && block < on.size() && on[block])
+                f(s);
+            return true;
+        });
+}
+
+Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
+{
+    r.origin.x += p.x;
+    r.origin.y += p.y;
+    return r;
+}
+
+} // namespace
+
+void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect, int32_t layer, Graphics::GraphicsContext& context,
+                                           bool includeColours, bool includeTrims, bool includeAppliques) const
+{
+    if (layer != kLayerToolFeedback)
+        return;
+    const auto marker = bigCmdRect();
+    if (marker.size.width <= 0)
+        return;
+    const bool wanted[] = {false, includeColours, true, includeTrims, includeAppliques};
+    context.SaveState();
+    ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
+        const int32_t type = int32_t(s.stitchType);
+        if (!wanted[type])
+            return;
+        // A missing picture draws no marker.
+        if (const auto picture = CommandMarkerImage(type, true)) {
+            const auto r = MovedTo(marker, s.pt);
+            context.DrawImage(*picture, {r.origin.x, r.origin.y, r.size.width, r.size.height},
+                              Graphics::CompositingOperation::SourceOver, 1.0);
+        }
+    });
+    context.RestoreState();
+}
+
+void BaseToolWithCP::setBigCommandsNeedDisplay() const
+{
+    auto cp = connectionPoint();
+    const auto marker = bigCmdRect();
+    auto view = cp ? cp->cpView() : nullptr;
+    if (!view || marker.size.width <= 0)
+        return;
+    ForEachVisibleCommand(cp, [&](const QorSoftware::Qh4::CEmbStitch& s) {
+        view->SetNeedsDisplayInRect(cp->rectToDeviceCoordinates(MovedTo(marker, s.pt)));
+    });
+}
+
+const Graphics::Color& DrawColours::LastHandleInCurveFill()
+{
+    static std::once_flag once;
+    static Graphics::Color colour;
+    std::call_once(once, [] { colour = Graphics::Color{1, 1, 0, 1}; });
+    return colour;
 }
 
 } // namespace Modify

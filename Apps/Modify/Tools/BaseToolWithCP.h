@@ -80,8 +80,26 @@ public:
                                                              const BaseToolDivivirionPoint& cp,
                                                              QorPlatform::AppKit::EventType type);
 
+    // One large command marker: 20 device pixels square, centred on the origin, in
+    // design units; empty without a connection point or a usable scale.
+    QorPlatform::Foundation::Rect bigCmdRect() const;
+    // The large markers of the active ordinary design's visible command stitches, in
+    // layer 40 only: stops always, the others by their flags.
+    void drawBigCommandsInRect(QorPlatform::Foundation::Rect rect, int32_t layer,
+                               QorPlatform::Graphics::GraphicsContext& context, bool includeColours, bool includeTrims,
+                               bool includeAppliques) const;
+    // Invalidates every large marker, whatever the flags (from assign and resign).
+    void setBigCommandsNeedDisplay() const;
+
 private:
     std::weak_ptr<BaseToolDivivirionPoint> m_connectionPoint;
+};
+
+// The fixed colours of the tool overlays, made once.
+class DrawColours {
+public:
+    // Pure yellow: the handle of the last point a curve tool placed.
+    static const QorPlatform::Graphics::Color& LastHandleInCurveFill();
 };
 
 } // namespace Modify

@@ -2,7 +2,10 @@
 
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Notifications.h"
+#include "Apps/Modify/Miscellaneous/SubMenus.h"
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Apps/Modify/Tools/Drawing/CacheMap.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -37,6 +40,8 @@ View::~View()
     m_observations.clear();
     if (m_autoScroll)
         m_autoScroll->Invalidate();
+    if (m_scrollRest)
+        m_scrollRest->Invalidate();
 }
 
 void View::awakeFromNib()
@@ -131,6 +136,32 @@ void View::DrawRect(const Rect& dirty, GraphicsContext& context)
     context.RestoreState();
 }
 
+void View::setStitchesScrolling(bool on)
+{
+    auto doc = document();
+    if (!doc || !doc->allTools())
+        return;
+    for (const auto& tool : doc->allTools()->drawTools())
+        if (auto stitches = std::dynamic_pointer_cast<DrawStitchesTool>(tool))
+            stitches->setIsScrolling(on);
+}
+
+void View::ScrollWheel(const Event& e)
+{
+    setStitchesScrolling(true);
+    QORZoomView::ScrollWheel(e);
+    if (m_scrollRest)
+        m_scrollRest->Invalidate();
+    std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
+    m_scrollRest = Foundation::Timer::Scheduled(kViewScrollRestDelay, false, [weak](Foundation::Timer&) {
+        if (auto v = weak.lock()) {
+            v->m_scrollRest.reset();
+            v->setStitchesScrolling(false);
+            v->SetNeedsDisplay(true);
+        }
+    });
+}
+
 void View::ZoomDidChange()
 {
     Notifications::g_ViewDidZoomOrScroll.Notify(this);
@@ -153,7 +184,7 @@ std::shared_ptr<AppKit::Menu> View::MenuForEvent(const Event& e)
 
 std::shared_ptr<AppKit::Menu> View::contextMenu()
 {
-    // The shared workspace items join when their store comes; until then the view's own.
+    // The tool's own items, then a copy of the stored workspace items.
     auto menu = Foundation::Make<AppKit::Menu>("");
     auto doc = document();
     if (!doc || !doc->allTools())
@@ -163,6 +194,13 @@ std::shared_ptr<AppKit::Menu> View::contextMenu()
     if (!selection) {
         menu->AddItem("Finish " + doc->allTools()->currentActionToolName(), Foundation::Sel("mdfyActnPopCurrentActionTool:"));
         menu->AddItem(AppKit::MenuItem::SeparatorItem());
+    }
+    if (auto common = SubMenus::sharedInstance()->duplicateMenuWithIdentifier(kWorkspaceCommonMenu)) {
+        const auto items = common->Items();
+        for (const auto& item : items) {
+            common->RemoveItem(item);
+            menu->AddItem(item);
+        }
     }
     return menu;
 }
@@ -290,6 +328,14 @@ void View::BeginGestureWithEvent(const Event& e)
 void View::EndGestureWithEvent(const Event& e)
 {
     ModifyViewWithTools(document(), [&](AllTools& t) { t.endGesture(e); });
+    // A zoom has ended: the active design is drawn afresh at the new scale, and the
+    // whole-design pictures made during the gesture go.
+    if (auto doc = document()) {
+        std::lock_guard lock(CacheLock());
+        if (auto active = doc->designList().ActiveEntry())
+            ClearCacheItem(cacheForVisibleView, *active);
+        cacheForDesign.clear();
+    }
 }
 
 } // namespace Modify

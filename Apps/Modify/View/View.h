@@ -23,6 +23,9 @@ inline constexpr float kViewZoomMax = 32.0f;
 inline constexpr unsigned kViewTrackingOptions = 0x247;
 // How long after a drag the view checks whether to scroll (seconds).
 inline constexpr double kViewAutoScrollDelay = 0.1;
+// A scroll counts as continuing until the wheel has rested this long; meanwhile designs
+// are drawn from their whole-design pictures.
+inline constexpr double kViewScrollRestDelay = 0.25;
 
 class View : public QORZoomView {
     QOR_OBJECT(Modify::View, QORZoomView)
@@ -71,8 +74,10 @@ public:
     void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
     void BeginGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
     void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void ScrollWheel(const QorPlatform::AppKit::Event& e) override;
 
 private:
+    void setStitchesScrolling(bool on);
     void addViewTrackingArea();
     void removeViewTrackingArea();
     void tryAutoScroll();
@@ -81,6 +86,7 @@ private:
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_trackingArea;
     std::optional<QorPlatform::AppKit::Event> m_lastAutoScrollEvent;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
+    std::shared_ptr<QorPlatform::Foundation::Timer> m_scrollRest;
     std::vector<std::shared_ptr<void>> m_observations;
     int32_t m_enteredExited = 0;
     bool m_rightMouseDownConsumed = false;

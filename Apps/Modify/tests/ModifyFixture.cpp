@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace Modify::Testing {
@@ -57,6 +58,17 @@ std::string ModifyTest::Flower()
     std::error_code ec;
     std::filesystem::copy_file(QOR_SAMPLE_DESIGN, path, std::filesystem::copy_options::overwrite_existing, ec);
     return path;
+}
+
+bool WindowShowsColour(const QorPlatform::AppKit::Window& window, uint32_t rgb, int tolerance)
+{
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    for (uint32_t p : window.BackingStore()) {
+        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+        if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Modify::Testing

@@ -5,6 +5,7 @@
 #include "Apps/Modify/Doc/DocumentController.h"
 #include "Apps/Modify/ModifyProgram.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace Modify::Testing {
+
+// Whether a pixel of the window lies within `tolerance` of the colour 0x00BBGGRR on
+// every channel.
+bool WindowShowsColour(const QorPlatform::AppKit::Window& window, uint32_t rgb, int tolerance);
 
 class ModifyTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:

@@ -47,16 +47,9 @@ StitchEditing::OpenResult ReadBack(const std::string& path)
     return StitchEditing::OpenZudizoRuzodeDesignFromFile(fs::path(path).wstring(), {});
 }
 
-// Whether a pixel of the window lies within `tolerance` of the colour on every channel.
 bool ShowsColour(const Window& window, uint32_t rgb, int tolerance)
 {
-    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-    for (uint32_t p : window.BackingStore()) {
-        const int pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
-        if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
-            return true;
-    }
-    return false;
+    return Modify::Testing::WindowShowsColour(window, rgb, tolerance);
 }
 
 class ModifyScenarioTest : public Modify::Testing::ModifyTest {};

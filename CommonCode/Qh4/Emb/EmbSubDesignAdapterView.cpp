@@ -4,9 +4,11 @@
 
 namespace QorSoftware::Qh4 {
 
-void EmbSubDesignAdapterView::NotImplemented(const char* operation)
+EmbSubDesignAdapterView::NotImplemented::NotImplemented(const char* operation)
+    : std::runtime_error(std::string("Not implemented - ") + (operation ? operation : ""))
 {
-    throw std::runtime_error(std::string("Not implemented - ") + operation);
 }
+
+void EmbSubDesignAdapterView::NotImplementedFn(const char* operation) { throw NotImplemented(operation); }
 
 } // namespace QorSoftware::Qh4

@@ -12,8 +12,14 @@ class EmbSubDesignAdapterView : public IEmbSubDesign {
 public:
     explicit EmbSubDesignAdapterView(const IEmbSubDesign& design) : m_design(design) {}
 
-    // The error of every write: "Not implemented - " and the operation's name.
-    [[noreturn]] static void NotImplemented(const char* operation);
+    // The error of every write: "Not implemented - " and the operation's name (the bare
+    // prefix for none).
+    class NotImplemented : public std::runtime_error {
+    public:
+        explicit NotImplemented(const char* operation);
+    };
+    [[noreturn]] static void NotImplementedFn(const char* operation);
+    static NotImplemented NotImplementedFn2(const char* operation) { return NotImplemented(operation); }
 
     EmbSubDesignType GetType() const override { return m_design.GetType(); }
     EmbHoopSide GetHoopSide() const override { return m_design.GetHoopSide(); }
@@ -28,7 +34,9 @@ public:
     }
     std::set<EmbTextType> EnumerateTextTypes() const override { return m_design.EnumerateTextTypes(); }
     bool HasTextType(EmbTextType type) const override { return m_design.HasTextType(type); }
-    // Both readers only read: the wrapped design is never written through a view.
+    // Both readers only read: the wrapped design is never written through a view. (The
+    // changeable reader hands out the read-only one rather than throwing, because the
+    // renderers reach designs through non-const pointers.)
     std::unique_ptr<IIterator<CEmbStitch>> GetStitchReader() override { return m_design.GetStitchReader(); }
     std::unique_ptr<IIterator<CEmbStitch>> GetStitchReader() const override { return m_design.GetStitchReader(); }
     void VisitStitches(const VisitFn& f) const override { m_design.VisitStitches(f); }
@@ -38,34 +46,34 @@ public:
         return m_design.GetRecreationParams();
     }
 
-    void SetType(EmbSubDesignType) override { NotImplemented("SetType"); }
-    void SetHoopSide(EmbHoopSide) override { NotImplemented("SetHoopSide"); }
-    void SetGroupId(std::string) override { NotImplemented("SetGroupId"); }
-    void ClearOtherData() override { NotImplemented("ClearOtherData"); }
-    void ClearStitchesAndColours() override { NotImplemented("ClearStitchesAndColours"); }
+    void SetType(EmbSubDesignType) override { NotImplementedFn("SetType"); }
+    void SetHoopSide(EmbHoopSide) override { NotImplementedFn("SetHoopSide"); }
+    void SetGroupId(std::string) override { NotImplementedFn("SetGroupId"); }
+    void ClearOtherData() override { NotImplementedFn("ClearOtherData"); }
+    void ClearStitchesAndColours() override { NotImplementedFn("ClearStitchesAndColours"); }
     void AddColourStitch(CEmbThread, const CommonTypes::PointI&, bool, bool) override
     {
-        NotImplemented("AddColourStitch");
+        NotImplementedFn("AddColourStitch");
     }
-    void AddStitch(CEmbStitch) override { NotImplemented("AddStitch"); }
-    void InsertStitchesAt(const CEmbStitch*, unsigned, unsigned) override { NotImplemented("InsertStitchesAt"); }
+    void AddStitch(CEmbStitch) override { NotImplementedFn("AddStitch"); }
+    void InsertStitchesAt(const CEmbStitch*, unsigned, unsigned) override { NotImplementedFn("InsertStitchesAt"); }
     void InsertStitchesAt(const std::vector<CEmbStitch>&, const std::vector<unsigned>&) override
     {
-        NotImplemented("InsertStitchesAt");
+        NotImplementedFn("InsertStitchesAt");
     }
-    void RemoveStitchesAt(unsigned, unsigned) override { NotImplemented("RemoveStitchesAt"); }
-    void RemoveStitchesAt(const std::vector<unsigned>&) override { NotImplemented("RemoveStitchesAt"); }
-    void SetStitchAt(const CEmbStitch&, unsigned) override { NotImplemented("SetStitchAt"); }
-    void PopLastStitch() override { NotImplemented("PopLastStitch"); }
-    void SetColourCount(size_t) override { NotImplemented("SetColourCount"); }
-    void SetDesignText(EmbTextType, const optional<std::string>&) override { NotImplemented("SetDesignText"); }
-    void SetColour(size_t, CEmbThread) override { NotImplemented("SetColour"); }
-    void MutateStitches(const MutateFn&) override { NotImplemented("MutateStitches"); }
-    void MutateStitchesR(const MutateFn&) override { NotImplemented("MutateStitchesR"); }
-    std::unique_ptr<IEmbSubDesign> Clone() const override { NotImplemented("Clone"); }
+    void RemoveStitchesAt(unsigned, unsigned) override { NotImplementedFn("RemoveStitchesAt"); }
+    void RemoveStitchesAt(const std::vector<unsigned>&) override { NotImplementedFn("RemoveStitchesAt"); }
+    void SetStitchAt(const CEmbStitch&, unsigned) override { NotImplementedFn("SetStitchAt"); }
+    void PopLastStitch() override { NotImplementedFn("PopLastStitch"); }
+    void SetColourCount(size_t) override { NotImplementedFn("SetColourCount"); }
+    void SetDesignText(EmbTextType, const optional<std::string>&) override { NotImplementedFn("SetDesignText"); }
+    void SetColour(size_t, CEmbThread) override { NotImplementedFn("SetColour"); }
+    void MutateStitches(const MutateFn&) override { NotImplementedFn("MutateStitches"); }
+    void MutateStitchesR(const MutateFn&) override { NotImplementedFn("MutateStitchesR"); }
+    std::unique_ptr<IEmbSubDesign> Clone() const override { throw NotImplementedFn2("Clone"); }
     void SetRecreationParams(std::shared_ptr<const libQh4::RecreationParameters>) override
     {
-        NotImplemented("SetRecreationParams");
+        NotImplementedFn("SetRecreationParams");
     }
 
 protected:

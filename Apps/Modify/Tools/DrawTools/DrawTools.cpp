@@ -92,6 +92,29 @@ std::pair<Rect, Rect> DrawStitchesTool::calculateVisibleRect() const
     return {back, pixels};
 }
 
+std::pair<Rect, Rect> DrawStitchesTool::calculateVisibleRect(const QorPlatform::Graphics::AffineMatrix& toDevice) const
+{
+    auto doc = document();
+    auto view = doc ? doc->mainView() : nullptr;
+    if (!view || toDevice.b != 0 || toDevice.c != 0 || toDevice.a == 0 || toDevice.d == 0)
+        return calculateVisibleRect();
+    const Rect design = view->adjustRectToZoomAnd00(view->VisibleRect());
+    // Whole pixels of the context drawn into, so that a cached picture lies on them one
+    // to one and its thin lines keep their colours.
+    const auto p0 = toDevice.Apply({design.MinX(), design.MinY()});
+    const auto p1 = toDevice.Apply({design.MaxX(), design.MaxY()});
+    const double x0 = std::floor(std::min(p0.x, p1.x) - kVisibleRectMarginPixels);
+    const double y0 = std::floor(std::min(p0.y, p1.y) - kVisibleRectMarginPixels);
+    const double x1 = std::ceil(std::max(p0.x, p1.x) + kVisibleRectMarginPixels);
+    const double y1 = std::ceil(std::max(p0.y, p1.y) + kVisibleRectMarginPixels);
+    if (!(x1 > x0 && y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0))
+        return {};
+    const auto inverse = toDevice.Inverted();
+    const auto q0 = inverse.Apply({x0, y0}), q1 = inverse.Apply({x1, y1});
+    const Rect back{{std::min(q0.x, q1.x), std::min(q0.y, q1.y)}, {std::abs(q1.x - q0.x), std::abs(q1.y - q0.y)}};
+    return {back, Rect{{x0, y0}, {x1 - x0, y1 - y0}}};
+}
+
 DrawStitchesTool::CachingChoice DrawStitchesTool::ChooseCaching() const
 {
     CachingChoice c;
@@ -116,19 +139,13 @@ void DrawStitchesTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics:
     const auto active = list.ActiveEntry();
     const auto choice = ChooseCaching();
     DrawingParams params;
-    params.viewScale = doc->cpViewScale();
+    params.scale = doc->cpViewScale();
     params.drawMode = doc->drawMode();
     params.showCommands = doc->showCommands();
-    params.dirtyRect[0] = rect.origin.x;
-    params.dirtyRect[1] = rect.origin.y;
-    params.dirtyRect[2] = rect.size.width;
-    params.dirtyRect[3] = rect.size.height;
+    params.clipRect = rect;
     if (!choice.visibleRectsEmpty) {
-        const auto [design, pixels] = calculateVisibleRect();
-        const double d[4] = {design.origin.x, design.origin.y, design.size.width, design.size.height};
-        const double p[4] = {pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height};
-        std::copy(d, d + 4, params.visibleRect);
-        std::copy(p, p + 4, params.visibleRectPx);
+        const auto [design, pixels] = calculateVisibleRect(context.CurrentTransform());
+        params.viewDevice = {design, pixels};
     }
     params.cache = choice.cache;
     params.context = &context;
@@ -136,15 +153,15 @@ void DrawStitchesTool::drawRect(Rect rect, int32_t layer, QorPlatform::Graphics:
     for (const auto& entry : list.designs) {
         if (!entry || entry == active)
             continue;
-        params.ghostMode = doc->ghostMode();
+        params.ghost = doc->ghostMode();
         params.useCache = true;
-        params.active = 0;
+        params.isActive = 0;
         DrawNonActive(entry, params);
     }
     if (active) {
-        params.ghostMode = doc->ghostMode();
+        params.ghost = doc->ghostMode();
         params.useCache = choice.activeUsesCache;
-        params.active = 1;
+        params.isActive = 1;
         DrawActive(active, params);
     }
     context.RestoreState();

@@ -52,6 +52,9 @@ public:
     void setIsRangeScrolling(bool on) { m_isRangeScrolling = on; }
     // In design units and in device pixels; both empty without a view.
     std::pair<QorPlatform::Foundation::Rect, QorPlatform::Foundation::Rect> calculateVisibleRect() const;
+    // The same on whole pixels of a context with this transform from design units.
+    std::pair<QorPlatform::Foundation::Rect, QorPlatform::Foundation::Rect>
+    calculateVisibleRect(const QorPlatform::Graphics::AffineMatrix& toDevice) const;
     // The choice of cache for the next drawing (tests).
     struct CachingChoice {
         CacheMap* cache = nullptr;
