@@ -34,4 +34,4 @@ qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop Photo
 qor_folders(qor_vodapp bwd Utility .+CanObj+Drawing Tools)
 qor_folders(qor_app_create Helpers .+Doc+Drawing+View)
 qor_folders(qor_app_embroidery Panels .+Documents+EmbroideryEditingOSX+Windows)
-qor_folders(qor_app_modify .+Doc+Panels+Tools+View)
+qor_folders(qor_app_modify Miscellaneous .+Doc+Panels+Tools+View)
