@@ -6,6 +6,8 @@
 
 #include "Apps/Embroidery/Documents/EditorAssistantSheets.h"
 #include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/PrintInfo.h"
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
@@ -229,8 +231,7 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     Launch({flower});
     auto doc = Document();
     ASSERT_TRUE(doc);
-    auto list = doc->getDesignsList();
-    const size_t opened = list->NbOfDesigns(true);
+    const size_t opened = doc->getDesignsList()->NbOfDesigns(true);
     const RectI openedRect = FirstDesignRect(*doc->getCommonDocument());
     // A hoop that holds everything the steps make.
     doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
@@ -253,7 +254,7 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     ASSERT_TRUE(harness.ChooseMenuItem("File/Insert…"));
     harness.RunUntilIdle();
     EXPECT_EQ(alerted, "The document Broken.pes could not be opened.");
-    EXPECT_EQ(list->NbOfDesigns(true), opened + 1);
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), opened + 1);
     EXPECT_EQ(UndoTitle(), "Undo Insert");
 
     // 2. The clipboard, then combine all and a turn.
@@ -264,7 +265,7 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Paste Into Center"));
     EXPECT_EQ(UndoTitle(), "Undo Paste Into Center");
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Combine All"));
-    EXPECT_EQ(list->NbOfDesigns(true), 1u);
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), 1u);
     doc->SetAllDesignsSelected(true);
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Rotate 45°"));
     EXPECT_EQ(UndoTitle(), "Undo Rotate 45");
@@ -275,8 +276,12 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     auto sheet = doc->WindowForSheet()->AttachedSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->FrameAutosaveName(), "QorEE2Frame");
-    harness.AnswerContextMenu(to_description(ExportEmbroideryOSX::ePes));
-    harness.Click(harness.ViewWithIdentifier(*sheet, "formatPopup"));
+    // The format's title holds a "/", which the harness reads as a submenu: the choice as
+    // the popup sends it.
+    auto popup = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*sheet, "formatPopup"));
+    ASSERT_TRUE(popup && popup->SelectItemWithTag(ExportEmbroideryOSX::ePes));
+    PushBindingValue(*popup, "selectedTag", Foundation::Value(int64_t(ExportEmbroideryOSX::ePes)));
+    popup->SendAction();
     harness.RunUntilIdle();
     const std::string pes = Temp("Exported.pes");
     harness.AnswerModal([&](ModalRequest& r) {
@@ -343,9 +348,16 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     EXPECT_EQ(UndoTitle(), "Undo ZadurUvoduz");
 
     // 6. Every step undone from the Edit menu.
-    for (int guard = 0; guard < 20 && !UndoTitle().empty(); ++guard)
-        ASSERT_TRUE(harness.ChooseMenuItem("Edit/" + UndoTitle()));
+    std::vector<std::string> undone;
+    for (int guard = 0; guard < 20 && !UndoTitle().empty(); ++guard) {
+        undone.push_back(UndoTitle());
+        ASSERT_TRUE(harness.ChooseMenuItem("Edit/" + undone.back()));
+    }
+    const std::vector<std::string> steps = {"Undo ZadurUvoduz", "Undo Spiro",  "Undo Rotate 45", "Undo Combine All",
+                                            "Undo Paste Into Center", "Undo Paste", "Undo Insert"};
+    EXPECT_EQ(undone, steps);
     EXPECT_EQ(UndoTitle(), "");
-    EXPECT_EQ(list->NbOfDesigns(true), opened);
+    // Undo gives the document a list of its own again.
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), opened);
     EXPECT_EQ(FirstDesignRect(*doc->getCommonDocument()), openedRect);
 }
