@@ -12,6 +12,7 @@
 #include "Platform/AppKit/PrintInfo.h"
 #include "Platform/AppKit/PrintOperation.h"
 #include "Qh4/Emb/SubDesignQueries.h"
+#include "Qh4Values/ColourEffect.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Export/Printing/PrintSettings.h"
@@ -300,6 +301,23 @@ TEST_F(DocumentActionTest, ExtraPrintInformationPacksOneByteEach)
     EXPECT_EQ(PackExtraPrintInformation(info), 0x0100010001);
 }
 
+TEST_F(DocumentActionTest, DesignsPrintFlippedOnlyWithAFeltingNeedleAndTheSwitchOn)
+{
+    auto felted = Blocks(2);
+    auto thread = felted->GetColour(1);
+    thread.colourEffect = std::make_shared<Qh4::CE_FeltingNeedle>();
+    felted->SetColour(1, thread);
+    const struct {
+        bool felting, flipSwitch, flipped;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        ExtraPrintInformation info;
+        info.bAutoFlipForFelting = c.flipSwitch;
+        EXPECT_EQ(info.designsRequireFlippingForFelting({Blocks(1), c.felting ? felted : Blocks(3)}), c.flipped)
+            << c.felting << c.flipSwitch;
+    }
+}
+
 TEST_F(DocumentActionTest, ExportRefusesADesignOutsideTheHoopWithoutASheet)
 {
     auto doc = OpenWith({Blocks(2), Blocks(2, {60000, 0})});
@@ -311,6 +329,30 @@ TEST_F(DocumentActionTest, ExportRefusesADesignOutsideTheHoopWithoutASheet)
     EXPECT_EQ(shown[0].first, "Embroidery is too large or not in the hoop.");
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
     EXPECT_FALSE(doc->exportFinishStuff());
+}
+
+TEST_F(DocumentActionTest, ASecondExportsFinishingObjectReplacesTheFirst)
+{
+    auto doc = OpenWith({Blocks(2)});
+    std::vector<std::weak_ptr<void>> finished;
+    for (const char* name : {"First.qh4", "Second.qh4"}) {
+        ASSERT_TRUE(harness.ChooseMenuItem("File/Export…"));
+        harness.RunUntilIdle();
+        auto sheet = doc->WindowForSheet()->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        const std::string target = Temp(name);
+        harness.AnswerModal([&](ModalRequest& r) {
+            r.panel->SetURLs({target});
+            return kModalResponseOK;
+        });
+        harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+        harness.RunUntilIdle();
+        EXPECT_TRUE(fs::exists(target)) << name;
+        ASSERT_TRUE(doc->exportFinishStuff());
+        finished.push_back(doc->exportFinishStuff());
+    }
+    EXPECT_TRUE(finished[0].expired());
+    EXPECT_FALSE(finished[1].expired());
 }
 
 // ---- Insert
