@@ -14,6 +14,7 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "Qh4Values/ColourEffect.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Export/Printing/PrintSettings.h"
 
@@ -413,6 +414,31 @@ TEST_F(DocumentActionTest, InsertGoesOnPastDamagedFilesWithOneAlertEachAndOneSte
               (fs::path(good2).parent_path() / "").lexically_normal());
 }
 
+TEST_F(DocumentActionTest, InsertingTheFirstAttachmentThreadWarnsAndAPlainInsertDoesNot)
+{
+    auto doc = OpenWith({Blocks(2)});
+    const std::string plain = Temp("Plain.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(plain, Blocks(1)));
+    doc->insertDesignsImpl({plain});
+    harness.RunUntilIdle();
+    EXPECT_EQ(ObjC::EmbellishmentWarningsShown(), 0u);
+
+    auto ribbon = Blocks(2, {300, 0});
+    auto thread = ribbon->GetColour(0);
+    thread.manufacturerName = "Embellishment Attachment - Ribbon";
+    ribbon->SetColour(0, thread);
+    const std::string ribbonPath = Temp("Ribbon.qh4");
+    ASSERT_TRUE(Services::Testing::WriteQh4(ribbonPath, {ribbon}));
+    harness.AnswerModal([](ModalRequest&) { return kAlertFirstButtonReturn; });
+    doc->insertDesignsImpl({ribbonPath});
+    harness.RunUntilIdle();
+    EXPECT_EQ(ObjC::EmbellishmentWarningsShown(), 1u);
+    // The project already holds one: no second warning.
+    doc->insertDesignsImpl({ribbonPath});
+    harness.RunUntilIdle();
+    EXPECT_EQ(ObjC::EmbellishmentWarningsShown(), 1u);
+}
+
 TEST_F(DocumentActionTest, InsertOfOnlyDamagedFilesRecordsNothing)
 {
     auto doc = OpenWith({Blocks(1)});
@@ -575,6 +601,38 @@ TEST_F(DocumentActionTest, ResizeRescaleSwitchShowsTheSelectionsAnswer)
     EXPECT_EQ(doc->mainWindowController()->resizeNotRescale(), std::optional<bool>(!*before));
     doc->validateUserInterfaceItem(Foundation::Value(item));
     EXPECT_EQ(item->State(), *before ? 0 : 1);
+}
+
+TEST_F(DocumentActionTest, MenusEnableTheActionsByTheirRules)
+{
+    auto doc = OpenWith({Blocks(2)});
+    doc->WindowForSheet()->MakeKeyAndOrderFront();
+    Pasteboard::General().ClearContents();
+    doc->SetAllDesignsSelected(false);
+    auto enabled = [](const std::string& menu, const std::string& title) {
+        auto m = Application::Shared()->MainMenu()->ItemWithTitle(menu)->Submenu();
+        m->Update();
+        auto item = m->ItemWithTitle(title);
+        return item && item->IsEnabled();
+    };
+    const struct {
+        const char* menu;
+        const char* title;
+        bool on;
+    } rows[] = {
+        {"File", "Insert…", true},     {"File", "Export…", true},        {"File", "Print…", true},
+        {"Edit", "Copy", true},        {"Edit", "Paste", false},         {"Edit", "Paste Into Center", false},
+        {"Edit", "Cut", false},        {"Edit", "Duplicate", false},
+        {"Assistants", "Spirograph…", true}, {"Assistants", "Endless…", true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(enabled(r.menu, r.title), r.on) << r.menu << "/" << r.title;
+    doc->SetAllDesignsSelected(true);
+    EXPECT_TRUE(enabled("Edit", "Cut"));
+    EXPECT_TRUE(enabled("Edit", "Duplicate"));
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Copy"));
+    EXPECT_TRUE(enabled("Edit", "Paste"));
+    EXPECT_TRUE(enabled("Edit", "Paste Into Center"));
 }
 
 // ---- the assistants
