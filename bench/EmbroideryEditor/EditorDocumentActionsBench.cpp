@@ -8,6 +8,7 @@
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/PrintOperation.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 
 #include "../EmbroideryEditing/BenchDesigns.h"
@@ -40,14 +41,18 @@ struct ActionsBench {
     }
 };
 
-// A document of `designs` zig-zag designs of `stitches` stitches in all, side by side.
+// A document of `designs` zig-zag designs of `stitches` stitches in all, side by side in
+// two rows of five (450 x 1000 units each).
 std::shared_ptr<EmbroideryDocument> DocumentOf(size_t designs, size_t stitches)
 {
     auto doc = MakeEmbroideryDocument();
     auto list = doc->getDesignsList();
     for (size_t i = 0; i < designs; ++i) {
+        auto design = QorBench::ZigZag(stitches / designs);
+        const float dx = float(int(i % 5) * 450 - 900), dy = float(int(i / 5 % 4) * 1000 - 1500);
+        Qh4::StitchAlgorithms::Transform(*design, Maths::AffineTransform{1, 0, 0, 1, dx, dy});
         auto e = std::make_shared<EmbroideryEditing::CEmbroidery>();
-        e->SetSourceDesign(QorBench::ZigZag(stitches / designs));
+        e->SetSourceDesign(design);
         list->Add(e);
     }
     doc->MakeWindowControllers();
@@ -125,9 +130,13 @@ void BM_PrepareHalfAMillionStitchesForTheWorksheet(benchmark::State& state)
 {
     ActionsBench bench;
     auto doc = DocumentOf(10, kCopiedStitches);
-    doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(4000, 4000));
+    doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+    doc->updateInHoop();
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc->printOperationWithSettings(nullptr));
+        if (!doc->printOperationWithSettings(nullptr)) {
+            state.SkipWithError("no print operation");
+            break;
+        }
     state.counters["stitches/s"] =
         benchmark::Counter(double(state.iterations()) * kCopiedStitches, benchmark::Counter::kIsRate);
     doc->Close();

@@ -260,6 +260,8 @@ private:
     void RunEngineCommand(bool (EmbroideryEditing::CEmbroideryDocument::*command)(), bool recheckHoop);
     void AddDesignInRectangle(SubDesign design, QorPlatform::Foundation::Rect rectangle, const char* actionName);
     bool InsertGroupedInHoopCentre(const SubDesigns& designs, const char* actionName);
+    // Added alone selected, as one named step.
+    void AddSelectedElement(std::unique_ptr<EmbroideryEditing::IBaseElement> element, const char* actionName);
 };
 
 // What the Insert panel offers: the usual ending of each readable format, and "vod".

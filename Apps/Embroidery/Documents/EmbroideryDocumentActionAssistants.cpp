@@ -30,6 +30,7 @@
 namespace QorSoftware::Studio {
 
 using namespace QorPlatform;
+using EmbroideryEditing::CDesignElementList;
 using EmbroideryEditing::IBaseElement;
 using EmbroideryEditing::IDesignElement;
 using Localization::ProgramLocalizedString;
@@ -173,23 +174,25 @@ bool HasStitches(const Qh4::IEmbSubDesign* design) { return design && design->Ge
 
 // ---- spirograph and monogram
 
+void EmbroideryDocument::AddSelectedElement(std::unique_ptr<IBaseElement> element, const char* actionName)
+{
+    auto list = getDesignsList();
+    if (!list || !element)
+        return;
+    list->SetAllDesignsSelected(false);
+    if (auto added = list->Add(std::shared_ptr<IBaseElement>(std::move(element))))
+        added->SetSelected(true);
+    updateDocumentWithOption(0, ProgramLocalizedString(actionName).c_str());
+}
+
 void EmbroideryDocument::spiro()
 {
     std::weak_ptr<EmbroideryDocument> weak = std::static_pointer_cast<EmbroideryDocument>(shared_from_this());
     CurrentAssistantSheets().spiro(WindowForSheet(), SharedData::Shared().configureSettings().isMetric(),
                                    [weak](SubDesign design) {
                                        auto doc = weak.lock();
-                                       auto list = doc ? doc->getDesignsList() : nullptr;
-                                       if (!list || !HasStitches(design.get()))
-                                           return;
-                                       auto element = list->CreateDesignElement(design);
-                                       if (!element)
-                                           return;
-                                       list->SetAllDesignsSelected(false);
-                                       auto added = list->Add(std::shared_ptr<IBaseElement>(std::move(element)));
-                                       if (added)
-                                           added->SetSelected(true);
-                                       doc->updateDocumentWithOption(0, ProgramLocalizedString("Spiro").c_str());
+                                       if (doc && HasStitches(design.get()))
+                                           doc->AddSelectedElement(CDesignElementList::CreateDesignElement(design), "Spiro");
                                    });
 }
 
@@ -198,20 +201,11 @@ void EmbroideryDocument::monogramAssistant()
     std::weak_ptr<EmbroideryDocument> weak = std::static_pointer_cast<EmbroideryDocument>(shared_from_this());
     CurrentAssistantSheets().monogram(WindowForSheet(), [weak](SubDesigns designs, Lettering::Monogramming::Data data) {
         auto doc = weak.lock();
-        auto list = doc ? doc->getDesignsList() : nullptr;
-        if (!list)
+        if (!doc)
             return;
         std::erase_if(designs, [](const SubDesign& d) { return !HasStitches(d.get()); });
-        if (designs.empty())
-            return;
-        auto element = EmbroideryEditing::CMonogramElement::CreateElement(designs, data);
-        if (!element)
-            return;
-        list->SetAllDesignsSelected(false);
-        auto added = list->Add(std::shared_ptr<IBaseElement>(std::move(element)));
-        if (added)
-            added->SetSelected(true);
-        doc->updateDocumentWithOption(0, ProgramLocalizedString("Monogram").c_str());
+        if (!designs.empty())
+            doc->AddSelectedElement(EmbroideryEditing::CMonogramElement::CreateElement(designs, data), "Monogram");
     });
 }
 
