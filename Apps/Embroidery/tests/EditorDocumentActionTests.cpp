@@ -547,6 +547,32 @@ TEST_F(DocumentActionTest, CopyTakesTheSelectionOrEverythingAndPasteIntoCenterIs
     EXPECT_EQ(doc->undoString(), "Paste Into Center");
 }
 
+TEST_F(DocumentActionTest, CopyOfAGroupMemberTakesTheMemberOnlyWhenMembersAreEditedOneByOne)
+{
+    auto doc = OpenWith({Blocks(2), Blocks(3, {400, 0})});
+    auto core = doc->getCommonDocument();
+    doc->SetAllDesignsSelected(true);
+    ASSERT_TRUE(core->DesignGroupSelected());
+    const struct {
+        int32_t individualMode;
+        size_t copied;
+    } cases[] = {{1, 1}, {0, 2}};
+    for (const auto& c : cases) {
+        core->GetEmbroiderySettings()->individualEditMode = c.individualMode;
+        doc->SetAllDesignsSelected(false);
+        // The first member alone.
+        doc->getDesignsList()->EnumerateLeafNodes([](std::shared_ptr<EmbroideryEditing::IBaseElement> e) {
+            e->SetSelected(true);
+            return false;
+        });
+        doc->copyAction();
+        QORPasteboard::SubDesigns copied;
+        ASSERT_TRUE(QORPasteboard::readQorEmbroideryFromPasteboardToDesigns(copied, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(copied.size(), c.copied) << c.individualMode;
+    }
+    core->GetEmbroiderySettings()->individualEditMode = -1;
+}
+
 TEST_F(DocumentActionTest, CutOfASelectionMovesItToThePasteboardAndCutOfNothingLeavesItAlone)
 {
     auto empty = MakeEmbroideryDocument();
