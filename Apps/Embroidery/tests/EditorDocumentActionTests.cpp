@@ -50,13 +50,7 @@ protected:
     {
         const std::string path = Temp(name);
         EXPECT_TRUE(Services::Testing::WriteQh4(path, designs));
-        std::shared_ptr<EmbroideryDocument> opened;
-        Controller()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true,
-                                                    [&](std::shared_ptr<AppKit::Document> d, bool, const std::string&) {
-                                                        opened = std::dynamic_pointer_cast<EmbroideryDocument>(d);
-                                                    });
-        harness.RunUntilIdle();
-        return opened;
+        return OpenFile(path);
     }
     // Answers the next alert and keeps its texts.
     void ExpectAlert(std::vector<std::pair<std::string, std::string>>& shown)
