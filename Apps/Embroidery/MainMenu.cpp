@@ -7,6 +7,61 @@ namespace QorSoftware::Studio {
 
 using namespace QorPlatform::AppKit;
 
+namespace {
+
+// The document actions: File, Edit, Design and Assistants.
+void AddEmbroideryDocumentFileItems(Menu& file)
+{
+    file.AddItem(MenuItem::SeparatorItem());
+    file.AddItem("Insert…", Sel("insertDesign:"));
+    file.AddItem("Export…", Sel("exportDesign:"));
+    file.AddItem(MenuItem::SeparatorItem());
+    file.AddItem("Page Setup…", Sel("runPageLayout:"), "P");
+    file.AddItem("Print…", Sel("printDocument:"), "p");
+}
+
+void AddEmbroideryEditItems(Menu& edit)
+{
+    edit.AddItem(MenuItem::SeparatorItem());
+    edit.AddItem("Cut", Sel("cut:"), "x");
+    edit.AddItem("Copy", Sel("copy:"), "c");
+    edit.AddItem("Paste", Sel("paste:"), "v");
+    edit.AddItem("Paste Into Center", Sel("pasteIntoCenter:"));
+    edit.AddItem("Delete", Sel("delete:"));
+    edit.AddItem("Duplicate", Sel("duplicateSelected:"));
+}
+
+void AddEmbroideryDesignItems(Menu& design)
+{
+    design.AddItem("Combine Selected", Sel("combineSelected:"));
+    design.AddItem("Combine All", Sel("combineAll:"));
+    design.AddItem("Fix as Stitches", Sel("fixAsStitches:"));
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Rotate 45°", Sel("rotateDesignFortyFiveDegrees:"));
+    design.AddItem("Color Sort", Sel("colorSortDesign:"));
+    design.AddItem("Center in Hoop", Sel("centerDesignInHoop:"));
+    design.AddItem("Move into Hoop", Sel("moveDesignInHoop:"));
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Resize, Not Rescale", Sel("toggleResizeRescale:"));
+}
+
+void AddEmbroideryAssistantItems(Menu& assistants)
+{
+    assistants.AddItem("Spirograph…", Sel("spiro:"));
+    assistants.AddItem("Monogram…", Sel("monogramAssistant:"));
+    assistants.AddItem("Endless…", Sel("endlessAssistant:"));
+    assistants.AddItem("Word Sculpt…", Sel("wordSculptAssistant:"));
+    assistants.AddItem("Quilt Block…", Sel("quiltBlockAssistant:"));
+    assistants.AddItem("Project in the Hoop…", Sel("projectInTheHoopAssistant:"));
+    assistants.AddItem(MenuItem::SeparatorItem());
+    assistants.AddItem("Quick Create in Hoop…", Sel("quickDesignAssistantHoop:"));
+    assistants.AddItem("Quick Create in Rectangle", Sel("quickDesignAssistantRectangle:"));
+    assistants.AddItem("Photo Stitch in Hoop…", Sel("zizidUzavevAssistantHoop:"));
+    assistants.AddItem("Photo Stitch in Rectangle", Sel("zizidUzavevAssistantRectangle:"));
+}
+
+} // namespace
+
 std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
 {
     auto main = QorPlatform::Foundation::Make<Menu>("Main");
@@ -18,10 +73,14 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
 
     auto file = add("File");
     dc.AddDocumentItemsToFileMenu(*file);
+    AddEmbroideryDocumentFileItems(*file);
 
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+    AddEmbroideryEditItems(*edit);
+    AddEmbroideryDesignItems(*add("Design"));
+    AddEmbroideryAssistantItems(*add("Assistants"));
 
     auto lettering = add("Lettering");
     lettering->AddItem("Manage Fonts…", Sel("fontManager:"));

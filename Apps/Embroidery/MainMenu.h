@@ -1,5 +1,6 @@
 #pragma once
-// The editor's menu bar: File, Edit and Help, which later menus join.
+// The editor's menu bar: File, Edit, Design, Assistants, Lettering, the send menu and
+// Help, which later menus join.
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
 

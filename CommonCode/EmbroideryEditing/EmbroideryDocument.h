@@ -147,6 +147,18 @@ public:
     // document gives the sewing areas. Error NoDesigns without a list.
     PrepareDesignsResult PrepareDesignsForSewing(const PrepareDesignsForSewingParams& params,
                                                  const SewingProcessing& processing = SewingProcessing::Default());
+    // The short form the editor's commands call: hide decoration stitches, the hoop
+    // handling, ribbons, yarns and pearls apart, decorations apart.
+    PrepareDesignsResult PrepareDesignsForSewing(bool hideDecorationStitches, HoopHandling hoopHandling,
+                                                 bool separateRibbonsYarnsPearls, bool separateDecorations)
+    {
+        PrepareDesignsForSewingParams params;
+        params.hideDecorationStitches = hideDecorationStitches;
+        params.hoopHandling = hoopHandling;
+        params.separateRibbonsYarnsPearls = separateRibbonsYarnsPearls;
+        params.separateDecorations = separateDecorations;
+        return PrepareDesignsForSewing(params);
+    }
 
     // ---- arranging, combining and embellishing designs -------------------------------
     // A command that changes the list records one undo step under its English name and

@@ -117,6 +117,7 @@ void EmbroideryDocument::Describe(Foundation::ClassBuilder<EmbroideryDocument>& 
     c.Action("redoAction:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.redoAction(); });
     rule("validate_fontManager:", [](const EmbroideryDocument& d) { return d.WindowForSheet() != nullptr; });
     c.Action("fontManager:", [](EmbroideryDocument& d, const std::shared_ptr<Foundation::Object>&) { d.showFontManager({}); });
+    DescribeActions(c);
 }
 
 EmbroideryDocument::EmbroideryDocument() = default;

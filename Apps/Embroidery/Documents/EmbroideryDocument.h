@@ -5,9 +5,12 @@
 // change step every edit ends with and the menu validation by name.
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Document.h"
+#include "Platform/Foundation/Geometry.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Export/Printing/PrintWorksheetView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +18,9 @@
 
 class CheckUpdate;
 class FontManager;
+namespace QorPlatform::AppKit {
+class PrintOperation;
+}
 
 namespace QorSoftware::Studio {
 
@@ -88,6 +94,11 @@ public:
     // the user saves, so Revert to Saved returns to the last save.
     bool AutosavesInPlace() const override { return false; }
     void MakeWindowControllers() override;
+    // The desktop's print request: printOperationWithSettings without an error out.
+    std::shared_ptr<QorPlatform::AppKit::PrintOperation> PrintOperationForPrinting() override
+    {
+        return printOperationWithSettings(nullptr);
+    }
     // The last reading or writing failure.
     const std::optional<DocumentError>& LastError() const { return m_lastError; }
 
@@ -146,6 +157,86 @@ public:
     // Validation by name: "validate_<action>" rules; an item without one is logged.
     bool validateUserInterfaceItem(const QorPlatform::Foundation::Value& item);
 
+    // ---- document actions (EmbroideryDocumentAction*.cpp)
+    using SubDesign = std::shared_ptr<Qh4::IEmbSubDesign>;
+    using SubDesigns = std::vector<SubDesign>;
+
+    // Checks before sewing: the fixed alerts, the hoop-area check and the designs of one
+    // type prepared for the export functions.
+    void alertEmbellishmentDesignCannotBeSplit();
+    void alertRibbonOutsideAttachmentArea();
+    void alertYarnOutsideAttachmentArea();
+    void alertPearlsOutsideAttachmentArea();
+    void alertEmbellishmentOutsideAttachmentArea();
+    void alertDesignIsTooLarge();
+    void alertCloseOrCrossingPearlLines();
+    void alertForHoopAreaWarning(int32_t kind);
+    void alertForPrepareError(int32_t code);
+    bool projectHasEmbellishmentSubDesigns() const;
+    bool projectHasEmbellishmentSubDesignsAndHoopIsTurnable() const;
+    // (failed, warning kind).
+    std::pair<bool, int32_t> checkInHoop() const;
+    std::optional<SubDesigns> getDesignsForExportFunctionsWithDocument(
+        const std::shared_ptr<EmbroideryEditing::CEmbroideryDocument>& document, Qh4::EmbSubDesignType requestedDesignType,
+        bool withAlert);
+
+    // Printing and export.
+    std::shared_ptr<QorPlatform::AppKit::PrintOperation> printOperationWithSettings(DocumentError* error);
+    void printDocument();
+    void exportDesign();
+    std::shared_ptr<QorPlatform::AppKit::PrintOperation>
+    printWithDesigns(const SubDesigns& designs, const SubDesigns& decorations, const SubDesigns& ribbons,
+                     const SubDesigns& yarns, const SubDesigns& pearls,
+                     const std::vector<std::pair<uint16_t, uint16_t>>& alignmentColourCounts,
+                     const ExtraPrintInformation& extra);
+    void printOperationDidRun(const std::shared_ptr<QorPlatform::AppKit::PrintOperation>& operation, bool success);
+    // What the last print operation was made of (tests).
+    struct PrintRequest {
+        SubDesigns designs, decorations, ribbons, yarns, pearls;
+        ExtraPrintInformation extra;
+        size_t worksheetRecords = 0;
+    };
+    const std::optional<PrintRequest>& lastPrintRequest() const { return m_lastPrintRequest; }
+    // The running export's finishing object, held until it reports its end.
+    const std::shared_ptr<void>& exportFinishStuff() const { return _exportFinishStuff; }
+
+    // Inserting designs from files.
+    void insertDesign();
+    void insertDesignsImpl(const std::vector<std::string>& paths);
+    void loadDesignFailedAlert(const std::string& message, const std::string& fileName);
+    void insertFromProjectInHoop(const std::vector<uint8_t>& bytes);
+
+    // The clipboard and the design commands.
+    void duplicateSelected();
+    void combineSelected();
+    void combineAll();
+    void fixAsStitches();
+    void rotateDesignFortyFiveDegrees();
+    void centerDesignInHoop();
+    void moveDesignInHoop();
+    void colorSortDesign();
+    void cutAction();
+    void deleteAction();
+    void copyAction();
+    void pasteAction(bool intoCenter);
+    void toggleResizeRescale();
+    void updateResizeRescaleUI();
+
+    // The design-generating assistants.
+    void spiro();
+    void monogramAssistant();
+    bool canDoEndless() const;
+    void endlessAssistant();
+    void wordSculptAssistant();
+    void quiltBlockAssistant();
+    void projectInTheHoopAssistant();
+    void quickDesignAssistantHoop();
+    void zizidUzavevAssistantHoop();
+    void quickDesignAssistantRectangle();
+    void zizidUzavevAssistantRectangle();
+    void portraitRectangle(QorPlatform::Foundation::Rect rectangle);
+    void quickDesignRectangle(QorPlatform::Foundation::Rect rectangle);
+
 private:
     void StepTaken();
     void RegenerateLetteringUsing(const std::string& fontId);
@@ -162,8 +253,25 @@ private:
     std::optional<DocumentError> m_lastError;
     std::shared_ptr<CheckUpdate> m_check;
     std::shared_ptr<FontManager> m_fontManager;
+    std::shared_ptr<void> _exportFinishStuff;
+    std::optional<PrintRequest> m_lastPrintRequest;
+
+    static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
+    void RunEngineCommand(bool (EmbroideryEditing::CEmbroideryDocument::*command)(), bool recheckHoop);
+    void AddDesignInRectangle(SubDesign design, QorPlatform::Foundation::Rect rectangle, const char* actionName);
+    bool InsertGroupedInHoopCentre(const SubDesigns& designs, const char* actionName);
+    // Added alone selected, as one named step.
+    void AddSelectedElement(std::unique_ptr<EmbroideryEditing::IBaseElement> element, const char* actionName);
 };
 
+// What the Insert panel offers: the usual ending of each readable format, and "vod".
+std::vector<std::string> InsertableFileTypes();
+// Sewn in several parts: the catalogue knows exactly one hoop for the id, with parts.
+bool HoopIsTurnableInCatalogue(const QORHoopIdentifier* hoop, const Hoops::IDatabase* database);
+// The five export switches of the user's preferences, as the worksheet prints them.
+ExtraPrintInformation ExportPrintSettings();
+// One byte each from the lowest: combine, remove overlap, colour sort, optimise, flip.
+int64_t PackExtraPrintInformation(const ExtraPrintInformation& info);
 // A new document with its creation steps done, as the document controller makes them.
 std::shared_ptr<EmbroideryDocument> MakeEmbroideryDocument();
 

@@ -298,6 +298,13 @@ bool EmbroideryDocument::validateUserInterfaceItem(const Foundation::Value& item
     std::string action;
     if (auto menuItem = item.As<AppKit::MenuItem>())
         action = menuItem->Action().Name();
+    // The resize-or-rescale switch shows the selection's answer, off when it has none.
+    if (action == "toggleResizeRescale:") {
+        const auto answer = m_mainWindowController ? m_mainWindowController->resizeNotRescale() : std::nullopt;
+        if (auto menuItem = item.As<AppKit::MenuItem>())
+            menuItem->SetState(answer && *answer ? 1 : 0);
+        return true;
+    }
     const std::string name = action.substr(0, action.find(':'));
     Foundation::Log("Document Validate does not respond to %s", ("validate_" + name).c_str());
     // The model's own answer: a target exists.

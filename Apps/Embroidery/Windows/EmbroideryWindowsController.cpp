@@ -11,9 +11,9 @@ namespace QorSoftware::Studio {
 
 using namespace QorPlatform;
 
-void EmbroideryWindowsController::Describe(Foundation::ClassBuilder<EmbroideryWindowsController>& c)
+void EmbroideryWindowsController::Describe(Foundation::ClassBuilder<EmbroideryWindowsController>&)
 {
-    c.Action("delete:", [](EmbroideryWindowsController& wc, const std::shared_ptr<Foundation::Object>&) { wc.deleteAction(); });
+    // Delete is the document's command, which calls deleteAction.
 }
 
 EmbroideryWindowsController::EmbroideryWindowsController(std::weak_ptr<EmbroideryDocument> document)
@@ -80,6 +80,14 @@ void EmbroideryWindowsController::deleteAction()
 {
     if (m_editing.view)
         m_editing.view->DeleteAction();
+}
+
+void EmbroideryWindowsController::setSelectionTool(int32_t tool)
+{
+    auto document = m_document.lock();
+    auto core = document ? document->getCommonDocument() : nullptr;
+    if (auto view = core ? core->GetCurrentView() : nullptr)
+        view->SetCurrentTool(tool);
 }
 
 void RegisterEmbroideryWindowLayout()

@@ -35,7 +35,13 @@ public:
     // Shows the document area (documentSize, centred on the origin).
     void updateDocumentSize();
     void updateBackground() { updateView(); }
-    void updateControlPanel() {}
+    // The control panel arrives later; its refreshes are counted (tests).
+    void updateControlPanel() { ++m_controlPanelUpdates; }
+    std::size_t ControlPanelUpdateCount() const { return m_controlPanelUpdates; }
+    // The filmstrip arrives later.
+    void reloadFilmstripItems() {}
+    // The editing view's tool by number (11 the rectangle).
+    void setSelectionTool(int32_t tool);
     void onSelectionChanged();
     // The editing engine's tool and background changes: a control panel refresh and a
     // redraw until the panels and the background picture arrive.
@@ -61,6 +67,7 @@ private:
     std::optional<bool> m_resizeNotRescale;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::size_t m_updates = 0;
+    std::size_t m_controlPanelUpdates = 0;
     bool m_filmstripGroupContents = false;
 };
 

@@ -51,6 +51,17 @@ std::shared_ptr<AppDocumentController> EditorTest::Controller()
     return std::dynamic_pointer_cast<AppDocumentController>(AppKit::DocumentController::Shared());
 }
 
+std::shared_ptr<EmbroideryDocument> EditorTest::OpenFile(const std::string& path)
+{
+    std::shared_ptr<EmbroideryDocument> opened;
+    Controller()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true,
+                                                [&](std::shared_ptr<AppKit::Document> d, bool, const std::string&) {
+                                                    opened = std::dynamic_pointer_cast<EmbroideryDocument>(d);
+                                                });
+    harness.RunUntilIdle();
+    return opened;
+}
+
 std::vector<std::shared_ptr<EmbroideryDocument>> EditorTest::Documents()
 {
     std::vector<std::shared_ptr<EmbroideryDocument>> out;

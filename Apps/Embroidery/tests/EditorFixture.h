@@ -48,6 +48,8 @@ protected:
     std::shared_ptr<EmbroideryDocument> Document(size_t i = 0);
     std::vector<std::shared_ptr<EmbroideryDocument>> Documents();
     std::shared_ptr<AppDocumentController> Controller();
+    // The file opened and shown through the document controller, as Open… does.
+    std::shared_ptr<EmbroideryDocument> OpenFile(const std::string& path);
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 

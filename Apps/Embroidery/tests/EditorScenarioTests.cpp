@@ -1,10 +1,18 @@
 // The editor driven as a user drives it: the sample opened from the command line, moved
 // with the mouse, saved, read back through the engine, moved again and reverted; a
 // machine file opened as an untitled project, from the command line and from Open…;
-// Open Recent; closing and quitting.
+// Open Recent; closing and quitting; the document actions one after another, undone.
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
+#include "Apps/Embroidery/Documents/EditorAssistantSheets.h"
 #include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/PrintInfo.h"
+#include "Platform/AppKit/PrintOperation.h"
+#include "Platform/Foundation/tests/CommandRunner.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
+#include "StitchFormats/LoadSave.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
@@ -214,4 +222,142 @@ TEST_F(EditorScenarioTest, ClosingWithChangesAsksAndQuittingReviews)
     harness.RunUntilIdle();
     EXPECT_NE(asked.find("Flower.qh4"), std::string::npos);
     EXPECT_TRUE(Application::Shared()->IsTerminated());
+}
+
+TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAndUndoAll)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    Launch({flower});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    const size_t opened = doc->getDesignsList()->NbOfDesigns(true);
+    const RectI openedRect = FirstDesignRect(*doc->getCommonDocument());
+    // A hoop that holds everything the steps make.
+    doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+    doc->updateInHoop();
+
+    // 1. Two files, one of them damaged.
+    const std::string good = Temp("Rose.dst"), damaged = Temp("Broken.pes");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(good, Services::Testing::Blocks(2, {-200, -200})));
+    Services::Testing::WriteBytes(damaged, {'#', 'P', 'E', 'S', '0', '0', '0', '1', 0xFF});
+    harness.AnswerModal([&](ModalRequest& r) {
+        r.panel->SetURLs({Foundation::Url::FileUrlWithPath(good).AbsoluteString(),
+                          Foundation::Url::FileUrlWithPath(damaged).AbsoluteString()});
+        return kModalResponseOK;
+    });
+    std::string alerted;
+    harness.AnswerModal([&](ModalRequest& r) {
+        alerted = r.alert ? r.alert->MessageText() : "";
+        return 1000L;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Insert…"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(alerted, "The document Broken.pes could not be opened.");
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), opened + 1);
+    EXPECT_EQ(UndoTitle(), "Undo Insert");
+
+    // 2. The clipboard, then combine all and a turn.
+    doc->SetAllDesignsSelected(false);
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Copy"));
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Paste"));
+    EXPECT_EQ(UndoTitle(), "Undo Paste");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Paste Into Center"));
+    EXPECT_EQ(UndoTitle(), "Undo Paste Into Center");
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Combine All"));
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), 1u);
+    doc->SetAllDesignsSelected(true);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Rotate 45°"));
+    EXPECT_EQ(UndoTitle(), "Undo Rotate 45");
+
+    // 3. PES through the export dialog.
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Export…"));
+    harness.RunUntilIdle();
+    auto sheet = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->FrameAutosaveName(), "QorEE2Frame");
+    // The format's title holds a "/", which the harness reads as a submenu: the choice as
+    // the popup sends it.
+    auto popup = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*sheet, "formatPopup"));
+    ASSERT_TRUE(popup && popup->SelectItemWithTag(ExportEmbroideryOSX::ePes));
+    PushBindingValue(*popup, "selectedTag", Foundation::Value(int64_t(ExportEmbroideryOSX::ePes)));
+    popup->SendAction();
+    harness.RunUntilIdle();
+    const std::string pes = Temp("Exported.pes");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
+        r.panel->SetURLs({pes});
+        return kModalResponseOK;
+    });
+    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+    harness.RunUntilIdle();
+    // Export choices (a hoop for the machine) may ask once more; answer what comes.
+    while (harness.PendingAnswers() > 0)
+        harness.RunUntilIdle();
+    StitchFormats::DesignList back;
+    StitchFormats::DesignInfo info;
+    ASSERT_TRUE(StitchFormats::Load(fs::path(pes).wstring(), back, 0, info).Succeeded());
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(back[0]->GetStitchCount(), 100u);
+    EXPECT_TRUE(doc->exportFinishStuff());
+
+    // 4. A worksheet printed to a PDF file.
+    const std::string pdf = Temp("Worksheet.pdf");
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+        r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+        r.printPanel->GetPrintInfo()->SetSavePath(pdf);
+        return kModalResponseOK;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Print…"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(fs::exists(pdf));
+    if (QorTest::HaveTool("pdfinfo")) {
+        const auto out = QorTest::RunCommand("pdfinfo '" + pdf + "'").output;
+        const auto at = out.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_GE(std::stoi(out.substr(at + 6)), 1);
+    }
+
+    // 5. The spirograph as it comes, and quick create in a rectangle drawn with the box tool.
+    ASSERT_TRUE(harness.ChooseMenuItem("Assistants/Spirograph…"));
+    harness.RunUntilIdle();
+    auto spiro = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(spiro);
+    harness.Click(harness.ControlWithTitle(*spiro, "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoTitle(), "Undo Spiro");
+
+    std::optional<Foundation::Size> asked;
+    EditorAssistantSheets fakes;
+    fakes.quickCreate = [&](const auto&, Foundation::Size size, auto finished) {
+        asked = size;
+        finished(Services::Testing::Blocks(1, {0, 0}, 100, 100));
+    };
+    AssistantSheetsSlot().Set(fakes);
+    ASSERT_TRUE(harness.ChooseMenuItem("Assistants/Quick Create in Rectangle"));
+    EXPECT_EQ(doc->selectionRectangleType(), 2);
+    auto view = doc->mainWindowController()->EditingView();
+    harness.Drag(view, {-600, -400}, {-200, -100}, 4);
+    harness.RunUntilIdle();
+    AssistantSheetsSlot().Set({});
+    ASSERT_TRUE(asked);
+    EXPECT_NEAR(asked->width, 40, 1);
+    EXPECT_NEAR(asked->height, 30, 1);
+    EXPECT_EQ(doc->selectionRectangleType(), 0);
+    EXPECT_EQ(UndoTitle(), "Undo ZadurUvoduz");
+
+    // 6. Every step undone from the Edit menu.
+    std::vector<std::string> undone;
+    for (int guard = 0; guard < 20 && !UndoTitle().empty(); ++guard) {
+        undone.push_back(UndoTitle());
+        ASSERT_TRUE(harness.ChooseMenuItem("Edit/" + undone.back()));
+    }
+    const std::vector<std::string> steps = {"Undo ZadurUvoduz", "Undo Spiro",  "Undo Rotate 45", "Undo Combine All",
+                                            "Undo Paste Into Center", "Undo Paste", "Undo Insert"};
+    EXPECT_EQ(undone, steps);
+    EXPECT_EQ(UndoTitle(), "");
+    // Undo gives the document a list of its own again.
+    EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), opened);
+    EXPECT_EQ(FirstDesignRect(*doc->getCommonDocument()), openedRect);
 }

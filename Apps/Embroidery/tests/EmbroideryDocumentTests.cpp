@@ -31,16 +31,7 @@ namespace {
 class EmbroideryDocumentTest : public Studio::Testing::EditorTest {
 protected:
     void SetUp() override { Launch({}); }
-    std::shared_ptr<EmbroideryDocument> Open(const std::string& path)
-    {
-        std::shared_ptr<EmbroideryDocument> opened;
-        Controller()->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(path), true,
-                                                    [&](std::shared_ptr<AppKit::Document> d, bool, const std::string&) {
-                                                        opened = std::dynamic_pointer_cast<EmbroideryDocument>(d);
-                                                    });
-        harness.RunUntilIdle();
-        return opened;
-    }
+    std::shared_ptr<EmbroideryDocument> Open(const std::string& path) { return OpenFile(path); }
     std::string Flower()
     {
         const std::string path = Temp("Flower.qh4");

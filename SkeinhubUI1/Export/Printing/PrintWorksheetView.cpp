@@ -469,3 +469,13 @@ void PrintWorksheetView::DrawRect(const Foundation::Rect&, Graphics::GraphicsCon
     if (_printManager)
         QorDrawPrintManagerPage(*_printManager, *_dc, *_printInfo, context);
 }
+
+bool ExtraPrintInformation::designsRequireFlippingForFelting(
+    const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs) const
+{
+    if (!bAutoFlipForFelting)
+        return false;
+    return std::any_of(designs.begin(), designs.end(), [](const auto& design) {
+        return design && QorSoftware::StitchFormats::ContainFeltingNeedleColourEffect(*design);
+    });
+}

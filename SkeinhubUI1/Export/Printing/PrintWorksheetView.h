@@ -58,6 +58,9 @@ struct ExtraPrintInformation {
     bool bColorSortApplied = false;
     bool bOptimizeApplied = false;
     bool bAutoFlipForFelting = false;
+
+    // The flip switch when some design holds a felting-needle colour effect, else false.
+    bool designsRequireFlippingForFelting(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs) const;
 };
 
 class PrintWorksheetView : public QorPlatform::AppKit::View {
