@@ -87,7 +87,7 @@ TEST(BwdFormat, AnEmptyRootIsThe52ByteFile)
 TEST(BwdFormat, PictureSizeGridAndCarriedChildrenReadBackEqual)
 {
     CRoot root;
-    const Bytes path = {0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Qor bezier path chunk, carried
+    const Bytes path = {0x11, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Bezier path chunk, carried
     root.ChildAppend(std::make_unique<CCarriedNode>(path));
     SavePFFFSource source;
     source.root = &root;
