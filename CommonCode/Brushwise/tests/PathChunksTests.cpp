@@ -1,10 +1,15 @@
+#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/IO/Chunks.h"
+#include "Brushwise/Draw/IO/KeyValueStore.h"
 #include "Brushwise/Draw/Node.h"
 #include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace QorSoftware;
@@ -235,4 +240,52 @@ TEST(BrushwisePathChunks, AnExtensionFillWithoutItsObjectLoadsSavesAndLoadsAgain
     CRoot reloaded;
     EXPECT_FALSE(TreeFrom(again, reloaded).error);
     EXPECT_EQ(reloaded.ChildCount(), 1u);
+}
+
+// QOR_BWD_SEED_DIR=<folder> writes the round-trip drawings there as fuzz seeds
+// (brushwise_root_chunk/, brushwise_kvs_v1/ and bwd_file/).
+TEST(BrushwiseSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_BWD_SEED_DIR is not set";
+    auto write = [&](const char* target, const char* name, const Bytes& bytes) {
+        const std::filesystem::path folder = std::filesystem::path(dir) / target;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto drawing = EveryKindDrawing();
+    const Bytes tree = TreeBytes(*drawing);
+    write("brushwise_root_chunk", "every_kind.bin", tree);
+    CRoot nested;
+    std::shared_ptr<CGroup> inner = std::make_shared<CGroup>();
+    inner->ChildAdd(CurvePath({{0, 0}, {1, 1}}, {1, 1}));
+    for (int i = 0; i < 20; ++i) {
+        auto outer = std::make_shared<CGroup>();
+        outer->ChildAdd(inner);
+        inner = outer;
+    }
+    nested.ChildAdd(inner);
+    write("brushwise_root_chunk", "nested_groups.bin", TreeBytes(nested));
+
+    KeyValueStore store;
+    store["blob"] = Blob(tree.begin(), tree.begin() + 16);
+    store["int"] = std::int64_t{-5};
+    store["real"] = 2.5;
+    store["text"] = std::string("abc");
+    store["none"] = KVSNone{};
+    store["bool"] = true;
+    for (std::uint32_t flags : {0u, kKVSWithMagic}) {
+        Archivers::MemoryStreamRW out;
+        SerializeWriteV1(store, out, KVSWriteParams{flags});
+        write("brushwise_kvs_v1", flags ? "every_kind_magic.bin" : "every_kind.bin", out.Bytes());
+    }
+
+    SavePFFFSource source;
+    source.root = drawing.get();
+    source.documentSize = CommonTypes::SizeI{300, 200};
+    Archivers::MemoryStreamRW bwd;
+    ASSERT_FALSE(SavePFFFV1(bwd, source));
+    write("bwd_file", "every_kind.bwd", bwd.Bytes());
 }
