@@ -22,12 +22,10 @@ UUID CNode::CreateNewUuid()
 
 std::uint32_t CNode::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
-    const std::uint64_t start = in.GetPos();
+    std::uint64_t start = 0;
     Chunks::ChunkHeader header;
-    if (!Chunks::ReadChunkHeader(in, header))
+    if (!Chunks::ReadNodeChunkHeader(in, inspector, start, header))
         return Chunks::kReadWarningTruncated;
-    if (inspector)
-        inspector->OnChunkHeader(header.type, header.version);
     in.SetPos(start + header.size);
     return Chunks::kReadWarningSkipped;
 }
@@ -214,12 +212,10 @@ void CGroup::WriteChunk(IArchiverStream& out) const
 
 std::uint32_t CGroup::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
-    const std::uint64_t start = in.GetPos();
+    std::uint64_t start = 0;
     Chunks::ChunkHeader header;
-    if (!Chunks::ReadChunkHeader(in, header))
+    if (!Chunks::ReadNodeChunkHeader(in, inspector, start, header))
         return Chunks::kReadErrorUnreadable;
-    if (inspector)
-        inspector->OnChunkHeader(header.type, header.version);
     if (header.type != Chunks::kTypeGroup) {
         in.SetPos(start + header.size);
         return Chunks::kReadErrorUnreadable;
@@ -277,12 +273,10 @@ void CRoot::WriteChunk(IArchiverStream& out) const
 
 std::uint32_t CRoot::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
-    const std::uint64_t start = in.GetPos();
+    std::uint64_t start = 0;
     Chunks::ChunkHeader header;
-    if (!Chunks::ReadChunkHeader(in, header))
+    if (!Chunks::ReadNodeChunkHeader(in, inspector, start, header))
         return Chunks::kReadErrorUnreadable;
-    if (inspector)
-        inspector->OnChunkHeader(header.type, header.version);
     if (header.type != Chunks::kTypeRoot || header.version != 0) {
         in.SetPos(start + header.size);
         return Chunks::kReadErrorUnreadable;

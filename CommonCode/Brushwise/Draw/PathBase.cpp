@@ -52,6 +52,21 @@ std::uint32_t ReadPathHead(CPathBaseT<States>& path, IArchiverStream& in, std::u
     return 0;
 }
 
+// The head, then the packed curve count and each curve through readCurve.
+template <class States, class ReadCurve>
+std::uint32_t ReadPathBody(CPathBaseT<States>& path, IArchiverStream& in, std::uint64_t end, ReadCurve&& readCurve)
+{
+    std::uint32_t warnings = 0;
+    if (const std::uint32_t r = ReadPathHead(path, in, end, warnings))
+        return r;
+    const auto n = static_cast<std::size_t>(Chunks::ReadPackedCount(in, end, kMinCurveBytes));
+    std::vector<typename CPathBaseT<States>::Curve> read(n);
+    for (auto& c : read)
+        readCurve(c);
+    path.curves = std::move(read);
+    return warnings;
+}
+
 template <class States>
 void WritePathHead(const CPathBaseT<States>& path, IArchiverStream& out)
 {
@@ -66,12 +81,10 @@ template <class ReadBody>
 std::uint32_t ReadPathChunk(IArchiverStream& in, INodeReadInspector* inspector, std::uint16_t type,
                             std::uint16_t lowestVersion, std::uint16_t highestVersion, ReadBody&& readBody)
 {
-    const std::uint64_t start = in.GetPos();
+    std::uint64_t start = 0;
     Chunks::ChunkHeader header;
-    if (!Chunks::ReadChunkHeader(in, header))
+    if (!Chunks::ReadNodeChunkHeader(in, inspector, start, header))
         return Chunks::kReadWarningTruncated;
-    if (inspector)
-        inspector->OnChunkHeader(header.type, header.version);
     if (header.type != type) {
         in.SetPos(start + header.size);
         return Chunks::kReadErrorUnreadable;
@@ -173,15 +186,7 @@ void CQorBezierPath::WriteChunk(IArchiverStream& out) const
 std::uint32_t CQorBezierPath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
     return ReadPathChunk(in, inspector, Chunks::kTypeQorBezierPath, 0, 1, [&](std::uint64_t end) {
-        std::uint32_t warnings = 0;
-        if (const std::uint32_t r = ReadPathHead(*this, in, end, warnings))
-            return r;
-        const auto n = static_cast<std::size_t>(Chunks::ReadPackedCount(in, end, kMinCurveBytes));
-        std::vector<Curve> read(n);
-        for (Curve& c : read)
-            Brushwise::ReadChunk(c, in, end);
-        curves = std::move(read);
-        return warnings;
+        return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, end); });
     });
 }
 
@@ -193,15 +198,7 @@ void CQorCurvePath::WriteChunk(IArchiverStream& out) const
 std::uint32_t CQorCurvePath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
     return ReadPathChunk(in, inspector, Chunks::kTypeQorCurvePath, 1, 1, [&](std::uint64_t end) {
-        std::uint32_t warnings = 0;
-        if (const std::uint32_t r = ReadPathHead(*this, in, end, warnings))
-            return r;
-        const auto n = static_cast<std::size_t>(Chunks::ReadPackedCount(in, end, kMinCurveBytes));
-        std::vector<Curve> read(n);
-        for (Curve& c : read)
-            Brushwise::ReadChunk(c, in, true, end);
-        curves = std::move(read);
-        return warnings;
+        return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, true, end); });
     });
 }
 

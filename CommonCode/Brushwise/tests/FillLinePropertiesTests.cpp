@@ -144,25 +144,20 @@ TEST(BrushwiseFillLine, BlockReadersFollowVersionsKindsAndSizes)
         // Bytes after the block show where the reader stopped.
         Bytes bytes = c.bytes;
         bytes.push_back(0x5C);
+        // The block's chunk ends where the block claims to.
+        const auto readInChunk = [&](auto& record) {
+            Archivers::BufferStreamRO in(bytes.data(), bytes.size());
+            const std::uint32_t res = record.ReadChunk(in, c.bytes.size());
+            end = in.GetPos();
+            return res;
+        };
         if (c.fill) {
             FillProperties f;
-            const std::uint32_t r = [&] {
-                Archivers::BufferStreamRO in(bytes.data(), bytes.size());
-                const std::uint32_t res = f.ReadChunk(in, c.bytes.size());
-                end = in.GetPos();
-                return res;
-            }();
-            EXPECT_EQ(r, c.result);
+            EXPECT_EQ(readInChunk(f), c.result);
             EXPECT_EQ(f.kind, c.kindOrStyle);
         } else {
             LineProperties l;
-            const std::uint32_t r = [&] {
-                Archivers::BufferStreamRO in(bytes.data(), bytes.size());
-                const std::uint32_t res = l.ReadChunk(in, c.bytes.size());
-                end = in.GetPos();
-                return res;
-            }();
-            EXPECT_EQ(r, c.result);
+            EXPECT_EQ(readInChunk(l), c.result);
             EXPECT_EQ(l.style, c.kindOrStyle);
         }
         if (c.result == 0 || c.result == Chunks::kReadWarningSkipped) {

@@ -153,6 +153,17 @@ bool ReadChunkHeader(IArchiverStream& in, ChunkHeader& header)
     return true;
 }
 
+bool ReadNodeChunkHeader(IArchiverStream& in, INodeReadInspector* inspector, std::uint64_t& start,
+                         ChunkHeader& header)
+{
+    start = in.GetPos();
+    if (!ReadChunkHeader(in, header))
+        return false;
+    if (inspector)
+        inspector->OnChunkHeader(header.type, header.version);
+    return true;
+}
+
 std::uint64_t ChunkLimit(std::uint64_t start, const ChunkHeader& header)
 {
     return start + header.size;

@@ -67,6 +67,10 @@ constexpr std::uint32_t ChunkTypeVersion(std::uint16_t type, std::uint16_t versi
 }
 
 bool ReadChunkHeader(IArchiverStream& in, ChunkHeader& header);
+// A node reader's first step: the header at the stream's position (start), told to
+// the inspector; false on a short header.
+bool ReadNodeChunkHeader(IArchiverStream& in, INodeReadInspector* inspector, std::uint64_t& start,
+                         ChunkHeader& header);
 // The bytes the stream still holds (0 past its end).
 std::uint64_t BytesLeft(IArchiverStream& in);
 // Throws ChunkDataEnded on a short read.
