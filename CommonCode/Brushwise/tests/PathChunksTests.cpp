@@ -289,3 +289,29 @@ TEST(BrushwiseSeeds, WritesFuzzSeedsWhenAsked)
     ASSERT_FALSE(SavePFFFV1(bwd, source));
     write("bwd_file", "every_kind.bwd", bwd.Bytes());
 }
+
+TEST(BrushwisePathChunks, WideGroupsAndLongPathsReadBackInProportion)
+{
+    CRoot root;
+    auto wide = std::make_shared<CGroup>();
+    for (int i = 0; i < 100000; ++i)
+        wide->ChildAdd(std::make_shared<CCarriedNode>(Bytes{0x11, 0x01, 0x01, 0x00, 0x08, 0, 0, 0}));
+    root.ChildAdd(wide);
+    std::vector<PointF> points(1000000);
+    std::vector<int> corners(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i] = {float(i), float(i % 7)};
+        corners[i] = i % 2;
+    }
+    auto path = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+    path->AddCurve(points.data(), corners.data(), points.size());
+    root.ChildAdd(path);
+    const Bytes bytes = TreeBytes(root);
+    // Points take 8 bytes and states a bit each; nodes their chunks.
+    EXPECT_LT(bytes.size(), 100000 * 8 + points.size() * 8 + points.size() / 8 + 1000);
+    CRoot back;
+    ASSERT_FALSE(TreeFrom(bytes, back).error);
+    ASSERT_EQ(back.ChildCount(), 2u);
+    EXPECT_EQ(back.Children()[0]->ChildCount(), 100000u);
+    EXPECT_EQ(static_cast<const CQorCurvePath&>(*back.Children()[1]).curves[0].points, points);
+}
