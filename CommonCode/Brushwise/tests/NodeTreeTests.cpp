@@ -505,3 +505,17 @@ TEST(BrushwiseNodes, NewNodesAndIdentityOperations)
     EXPECT_EQ(leaf->GetChangeID(), 1u);
     EXPECT_EQ(top->GetChangeID(), 2u);
 }
+
+TEST(BrushwiseGroupChunks, ACountOf128ChildrenIsTwoBytes)
+{
+    CRoot root;
+    for (int i = 0; i < 128; ++i)
+        root.ChildAdd(std::make_shared<CCarriedNode>(Leaf(std::uint8_t(i))));
+    const Bytes bytes = WriteTree(root);
+    ASSERT_GT(bytes.size(), 10u);
+    EXPECT_EQ(bytes[8], 0x80); // 128 as a packed count: low seven bits with "more"
+    EXPECT_EQ(bytes[9], 0x01); // then 1
+    CRoot back;
+    EXPECT_FALSE(ReadTree(bytes, back).warnings);
+    EXPECT_EQ(back.ChildCount(), 128u);
+}
