@@ -47,14 +47,13 @@ public:
 
 // The one form both kinds take: what they mean is the paint-and-draw program's.
 template <class Base>
-class GenericDUve final : public Base {
+class GenericDUve : public Base {
 public:
     GenericDUve() = default;
     GenericDUve(std::uint8_t type, std::vector<std::uint8_t> bytes) : m_type(type), m_bytes(std::move(bytes)) {}
     void WriteChunk(IArchiverStream& out) const override;
     std::uint32_t ReadChunk(IArchiverStream& in, std::uint64_t end) override;
     std::uint8_t GetType() const override { return m_type; }
-    std::unique_ptr<Base> Clone() const override { return std::make_unique<GenericDUve>(m_type, m_bytes); }
     bool Equals(const Base& other) const override
     {
         const auto* o = dynamic_cast<const GenericDUve*>(&other);
@@ -62,23 +61,24 @@ public:
     }
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
 
-    float GetAdditionalFillMargin() const
-        requires std::is_same_v<Base, REVodFill>
-    {
-        return 0;
-    }
-    float GetEffectiveLineWidth() const
-        requires std::is_same_v<Base, REVodLine>
-    {
-        return 0;
-    }
-
 private:
     std::uint8_t m_type = 0;
     std::vector<std::uint8_t> m_bytes;
 };
-using GenericDUveFill = GenericDUve<REVodFill>;
-using GenericDUveLine = GenericDUve<REVodLine>;
+
+class GenericDUveFill final : public GenericDUve<REVodFill> {
+public:
+    using GenericDUve::GenericDUve;
+    std::unique_ptr<REVodFill> Clone() const override { return std::make_unique<GenericDUveFill>(GetType(), Bytes()); }
+    float GetAdditionalFillMargin() const override { return 0; }
+};
+
+class GenericDUveLine final : public GenericDUve<REVodLine> {
+public:
+    using GenericDUve::GenericDUve;
+    std::unique_ptr<REVodLine> Clone() const override { return std::make_unique<GenericDUveLine>(GetType(), Bytes()); }
+    float GetEffectiveLineWidth() const override { return 0; }
+};
 
 // A new extension object of the kind byte and every byte after it up to end; result 0.
 std::uint32_t ReadChunk_DUveFill(IArchiverStream& in, std::uint64_t end, std::shared_ptr<REVodFill>& fill);
