@@ -1,6 +1,6 @@
 // Any bytes as the drawing library's key/value form V1, with and without its magic:
 // a KVSIOException or a store, never a crash or a block beyond the cap; a store read is
-// written and read again to an equal store.
+// written, read and written again to the same bytes (NaN values compare unequal).
 #include "Brushwise/Draw/IO/KeyValueStore.h"
 #include "Fundamentals/ArchiverStream.h"
 
@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Archivers::MemoryStreamRW out;
         SerializeWriteV1(store, out, KVSWriteParams{flags});
         out.SetPos(0);
-        if (SerializeReadV1(out, KVSReadParams{flags}) != store)
+        Archivers::MemoryStreamRW again;
+        SerializeWriteV1(SerializeReadV1(out, KVSReadParams{flags}), again, KVSWriteParams{flags});
+        if (again.Bytes() != out.Bytes())
             __builtin_trap();
     }
     return 0;

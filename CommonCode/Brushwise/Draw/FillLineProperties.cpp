@@ -150,10 +150,13 @@ void FillProperties::InitializeDefaultGradientColours()
 void FillProperties::WriteChunk(IArchiverStream& out) const
 {
     const SizePatch block = BeginBlock(out, 1);
+    // A kind only an old block can hold (4 and up) is stored as none: version 1 has no
+    // such kind, and its reader refuses the whole drawing for one.
+    const std::int32_t stored = kind >= 0 && kind <= 3 ? kind : 0;
     WriteBlockColour(out, color);
     WriteU8(out, static_cast<std::uint8_t>(fillRule));
-    WriteU8(out, static_cast<std::uint8_t>(kind));
-    if (kind == 2) {
+    WriteU8(out, static_cast<std::uint8_t>(stored));
+    if (stored == 2) {
         WriteU8(out, static_cast<std::uint8_t>(gradientFlag2));
         WriteU8(out, static_cast<std::uint8_t>(gradientFlag1));
         WritePackedUInteger(out, gradientColors.size());
@@ -167,7 +170,7 @@ void FillProperties::WriteChunk(IArchiverStream& out) const
         WriteF32(out, gradientStart.y);
         WriteF32(out, gradientEnd.x);
         WriteF32(out, gradientEnd.y);
-    } else if (kind == 3) {
+    } else if (stored == 3) {
         for (std::uint32_t p : extensionParams)
             WritePackedUInteger(out, p);
         if (extension)
@@ -240,8 +243,11 @@ void LineProperties::WriteChunk(IArchiverStream& out) const
     }
     WriteU8(out, 1);
     WriteBlockColour(out, color);
-    WriteU8(out, static_cast<std::uint8_t>(style));
-    if (style == 5) {
+    // A style version 1 does not know (an old block's, or one it skipped) is stored
+    // as plain, so that the width, caps and joins after it are read back.
+    const std::int32_t stored = style >= 0 && style <= 5 ? style : 0;
+    WriteU8(out, static_cast<std::uint8_t>(stored));
+    if (stored == 5) {
         if (extension)
             extension->WriteChunk(out);
         else

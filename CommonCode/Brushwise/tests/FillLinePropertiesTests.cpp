@@ -168,6 +168,21 @@ TEST(BrushwiseFillLine, BlockReadersFollowVersionsKindsAndSizes)
     ASSERT_EQ(ReadBlock(v0, Block(0, {0x01, 0xFF, 0x11, 0x22, 0x33, 0x01})), 0u);
     EXPECT_EQ(v0.color, 0xFF112233u);
     EXPECT_EQ(v0.fillRule, 1);
+
+    // An old block's kind 128 saves as none, which version 1 reads, not as the unknown kind.
+    FillProperties odd;
+    ASSERT_EQ(ReadBlock(odd, Block(0, {0x80})), 0u);
+    EXPECT_EQ(odd.kind, 128);
+    FillProperties saved;
+    EXPECT_EQ(ReadBlock(saved, BlockOf(odd)), 0u);
+    EXPECT_EQ(saved.kind, 0);
+    // Likewise a line style above 5 saves as plain with its width.
+    LineProperties oddLine;
+    ASSERT_EQ(ReadBlock(oddLine, Block(0, {0x01, 0xFF, 0, 0, 0xFF, 0x03, 0, 0, 0x20, 0x41, 0x09, 0, 1})), 0u);
+    EXPECT_EQ(oddLine.style, 9);
+    LineProperties savedLine;
+    EXPECT_EQ(ReadBlock(savedLine, BlockOf(oddLine)), 0u);
+    EXPECT_EQ((std::vector<float>{float(savedLine.style), savedLine.width}), (std::vector<float>{0, 3}));
 }
 
 TEST(BrushwiseFillLine, ExtensionObjectsRoundTripAndMissingOnesWriteAnEmptyOne)
