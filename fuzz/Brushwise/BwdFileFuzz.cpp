@@ -11,6 +11,11 @@ using namespace QorSoftware::Brushwise;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every option once: plain, then new identities with the style fix.
+    {
+        Archivers::BufferStreamRO plain(data, size);
+        (void)LoadPFFF(plain, LoadPFFFParams{});
+    }
     Archivers::BufferStreamRO in(data, size);
     const LoadPFFFResult first = LoadPFFF(in, LoadPFFFParams{true, true, static_cast<EFixUnexpectedStyles>(2)});
     if (first.error)

@@ -2,6 +2,7 @@
 
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/IO/KeyValueStore.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
@@ -60,6 +61,23 @@ bool SavePFFFV1(IArchiverStream& out, const SavePFFFSource& source)
         return true;
     }
     return false;
+}
+
+void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode)
+{
+    if (mode == EFixUnexpectedStyles::None)
+        return;
+    for (CNode& node : NodeRange(root)) {
+        auto* path = node.IsPathNode() ? dynamic_cast<CPathBase*>(&node) : nullptr;
+        if (!path)
+            continue;
+        LineProperties& line = path->line;
+        if (line.style != 0 || line.cap != 2 || line.join != 2) {
+            line.style = 0;
+            line.cap = 2;
+            line.join = 2;
+        }
+    }
 }
 
 namespace {
@@ -135,9 +153,9 @@ LoadPFFFResult LoadPFFF(IArchiverStream& in, LoadPFFFParams params)
     Archivers::BufferStreamRO treeStream(tree->GetBlob()->data(), tree->GetBlob()->size());
     if (Chunks::ReadRootChunkV0(*root, treeStream).error)
         return FailedLoad(ELoadPFFFError::Unreadable);
-    // Cardinal paths, styles and identities live in parsed nodes only; carried
-    // children keep their bytes, so those steps have nothing to change yet.
-    (void)params;
+    if (params.newIdentities)
+        CNode::ResetObjIDsChangeIDsDeep(*root);
+    FixUnexpectedStyles(*root, params.styleFix);
     result.root = std::move(root);
     return result;
 }

@@ -51,7 +51,9 @@ struct SavePFFFSource {
     const CRoot* root = nullptr;
 };
 
+// Any mode but None sets line style 0, caps 2 and joins 2 on every path whose line differs.
 enum class EFixUnexpectedStyles : std::uint32_t { None = 0 };
+void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode);
 
 struct LoadPFFFParams {
     bool newIdentities = false;

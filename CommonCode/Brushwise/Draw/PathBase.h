@@ -1,8 +1,8 @@
 #pragma once
-// Path nodes of the vector drawing: the fill and line records, curves with one state
-// per point, and the two path kinds built in memory (point-triple Bézier paths and
-// corner/non-corner curve paths). Their chunks are not read or written yet: a tree
-// holding one cannot be saved, and the save reports that.
+// Path nodes of the vector drawing: curves with one state per point and the two path
+// kinds of the suite (point-triple Bezier paths, chunk 0x0112, and corner/non-corner
+// curve paths, chunk 0x0113), each carrying a fill and a line record.
+#include "Brushwise/Draw/FillLineProperties.h"
 #include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -19,9 +19,6 @@ using CommonTypes::PointF;
 using CommonTypes::PointI;
 using CommonTypes::RectF;
 
-// 0xAARRGGBB.
-using Color = std::uint32_t;
-
 enum StatesCornerNonCorner : std::uint8_t { Corner = 0, NonCorner = 1 };
 // Control points are 2; anchors 3 corner, 4 smooth, 5 symmetric.
 enum StatesBezierPoint : std::uint8_t { ControlPoint = 2, CornerAnchor = 3, SmoothAnchor = 4, SymmetricAnchor = 5 };
@@ -30,27 +27,6 @@ enum PathCurveType : std::int32_t { PathCurveLine = 2, PathCurveCubic = 4 };
 
 using CurveSection = std::pair<std::vector<PointF>, PathCurveType>;
 using CurveSections = std::vector<CurveSection>;
-
-// The gradient stops and the extension fill are carried once the fill chunk is read.
-struct FillProperties {
-    PointF gradientStart{0, 0};
-    PointF gradientEnd{100, 200};
-    Color color = 0xFF0000FF;
-    std::int32_t kind = 1; // 0 none, 1 solid colour, 2 gradient, 3 extension fill
-    std::int32_t fillRule = 0; // 0 even-odd, 1 non-zero winding
-    std::int32_t gradientFlag1 = 0;
-    std::int32_t gradientFlag2 = 1;
-};
-
-struct LineProperties {
-    Color color = 0xFF0000FF;
-    bool enabled = true;
-    float width = 5.0f; // node units
-    std::int32_t style = 0;
-    std::int32_t cap = 2;
-    std::int32_t join = 2;
-    float miterLimit = 10.0f;
-};
 
 // One sub-path: a state per point; closed when the last point repeats the first.
 template <class States>
@@ -65,13 +41,19 @@ public:
     FillProperties fill;
     LineProperties line;
 
+    CPathBase() { SetName(L"Path"); }
     bool IsPathNode() const override { return true; }
     virtual std::size_t GetCurveCount() const = 0;
     // Empty when the index is not below the curve count.
     virtual CurveSections BreakupCurveAtIndex(std::size_t index) const = 0;
-    // Throws Chunks::ChunkWriteError: path chunks come with the node readers.
-    void WriteChunk(IArchiverStream& out) const override;
 };
+
+// Curve records: the packed point count, the states (a bitmap, least significant bit
+// first, set for Corner, when packed; else one byte each), then the points as floats.
+void WriteChunk(const CCurve<StatesCornerNonCorner>& curve, IArchiverStream& out, bool packed);
+void ReadChunk(CCurve<StatesCornerNonCorner>& curve, IArchiverStream& in, bool packed, std::uint64_t chunkEnd);
+void WriteChunk(const CCurve<StatesBezierPoint>& curve, IArchiverStream& out);
+void ReadChunk(CCurve<StatesBezierPoint>& curve, IArchiverStream& in, std::uint64_t chunkEnd);
 
 template <class States>
 class CPathBaseT : public CPathBase {
@@ -101,6 +83,11 @@ public:
     void AddCurveWithPointTriples(const PointF* points, const StatesBezierPoint* states, std::size_t count);
     void AddCurveWithPointTriples(const PointI* points, const StatesBezierPoint* states, std::size_t count);
     CurveSections BreakupCurve(const Curve& curve) const override;
+    // Type 0x0112, version 1: node basics, fill, line, curve count, curves.
+    void WriteChunk(IArchiverStream& out) const override;
+    // Versions 0 and 1.
+    std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
+    const char* GetTypeName() const override { return "QorBezierPath"; }
 
 protected:
     std::unique_ptr<CNode> CloneSelf() const override;
@@ -114,10 +101,20 @@ public:
     // The smooth curve through the points as cubics, closed across the seam when the
     // ends lie within 0.01 of each other.
     CurveSections BreakupCurve(const Curve& curve) const override;
+    // Type 0x0113, version 1, through Chunks::WriteCornerCurvePathWithoutFlags.
+    void WriteChunk(IArchiverStream& out) const override;
+    std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
+    const char* GetTypeName() const override { return "QorCurvePath"; }
 
 protected:
     std::unique_ptr<CNode> CloneSelf() const override;
 };
+
+namespace Chunks {
+// The corner-curve path body: node basics, fill, line, packed curve count, curves.
+void WriteCornerCurvePathWithoutFlags(const CPathBaseT<StatesCornerNonCorner>& path, std::uint32_t typeVersion,
+                                      IArchiverStream& out);
+} // namespace Chunks
 
 std::unique_ptr<CQorBezierPath> MakeQorBezierPath();
 std::unique_ptr<CQorCurvePath> MakeQorCurvePath();

@@ -1,6 +1,7 @@
 #include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/IO/KeyValueStore.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
@@ -87,7 +88,7 @@ TEST(BwdFormat, AnEmptyRootIsThe52ByteFile)
 TEST(BwdFormat, PictureSizeGridAndCarriedChildrenReadBackEqual)
 {
     CRoot root;
-    const Bytes path = {0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Qor bezier path chunk, carried
+    const Bytes path = {0x11, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Bezier path chunk, carried
     root.ChildAppend(std::make_unique<CCarriedNode>(path));
     SavePFFFSource source;
     source.root = &root;
@@ -277,4 +278,38 @@ TEST(BwdFormatSeeds, WritesFuzzSeedsWhenAsked)
     store[BwdKeys::kBrushwiseBytes] = Bytes{0x01, 0x01, 0, 0, 0x1A, 0, 0, 0, 3, 0x03, 0x01, 0, 0, 0x08, 0, 0, 0,
                                             0x13, 0x01, 1, 0, 0x09, 0, 0, 0, 5};
     write("bad_picture_skipped_child.bwd", BwdOf(store));
+}
+
+TEST(BwdFormat, LoadOptionsRenewIdentitiesAndFixUnexpectedLineStyles)
+{
+    CRoot root;
+    auto group = std::make_shared<CGroup>();
+    auto dashed = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+    const PointF points[] = {{0, 0}, {4, 4}};
+    const int corners[] = {1, 1};
+    dashed->AddCurve(points, corners, 2);
+    dashed->line.style = 3;
+    dashed->line.cap = 0;
+    dashed->line.join = 1;
+    group->ChildAdd(dashed);
+    root.ChildAdd(group);
+    SavePFFFSource source;
+    source.root = &root;
+    const Bytes bwd = Saved(source);
+
+    Archivers::BufferStreamRO plain(bwd.data(), bwd.size());
+    const LoadPFFFResult kept = LoadPFFF(plain, {});
+    ASSERT_TRUE(kept.root);
+    const CNode& keptGroup = *kept.root->Children()[0];
+    EXPECT_EQ(keptGroup.GetObjectID(), group->GetObjectID());
+    EXPECT_EQ(static_cast<const CPathBase&>(*keptGroup.Children()[0]).line.style, 3);
+
+    Archivers::BufferStreamRO in(bwd.data(), bwd.size());
+    const LoadPFFFResult fixed = LoadPFFF(in, LoadPFFFParams{true, false, static_cast<EFixUnexpectedStyles>(2)});
+    ASSERT_TRUE(fixed.root);
+    const CNode& fixedGroup = *fixed.root->Children()[0];
+    EXPECT_NE(fixedGroup.GetObjectID(), group->GetObjectID());
+    EXPECT_NE(fixedGroup.Children()[0]->GetObjectID(), dashed->GetObjectID());
+    const LineProperties& line = static_cast<const CPathBase&>(*fixedGroup.Children()[0]).line;
+    EXPECT_EQ((std::vector<std::int32_t>{line.style, line.cap, line.join}), (std::vector<std::int32_t>{0, 2, 2}));
 }

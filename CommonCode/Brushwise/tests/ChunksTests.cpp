@@ -75,9 +75,9 @@ TEST(BrushwiseChunks, PackedCountsAreLeb128)
 
 TEST(BrushwiseChunks, CarriedChildrenAreWrittenBackByteForByteAndUnknownTypesSkipped)
 {
-    const Bytes path = NodeChunk(Chunks::kTypeQorBezierPath, 0xAB, 12);
+    const Bytes path = NodeChunk(Chunks::kTypeCardinalPath, 0xAB, 12);
     const Bytes unknown = NodeChunk(0x0103, 0xCD, 5);
-    const Bytes group = NodeChunk(Chunks::kTypeGroup, 0xEF, 3);
+    const Bytes group = NodeChunk(Chunks::kTypeBezierPath, 0xEF, 3);
     CRoot root;
     const auto result = ReadRoot(RootChunk(3, {path, unknown, group}), root);
     EXPECT_FALSE(result.error);
@@ -90,7 +90,7 @@ TEST(BrushwiseChunks, CarriedChildrenAreWrittenBackByteForByteAndUnknownTypesSki
 
 TEST(BrushwiseChunks, DamagedTreesReadAsTheKidsListReaderSays)
 {
-    const Bytes a = NodeChunk(Chunks::kTypeQorCurvePath, 1, 4), b = NodeChunk(Chunks::kTypeBezierPath, 2, 4);
+    const Bytes a = NodeChunk(Chunks::kTypeCardinalPath, 1, 4), b = NodeChunk(Chunks::kTypeBezierPath, 2, 4);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -109,7 +109,7 @@ TEST(BrushwiseChunks, DamagedTreesReadAsTheKidsListReaderSays)
         {"not a root", NodeChunk(Chunks::kTypeGroup, 0, 1), Chunks::kReadErrorUnreadable, {}, 0},
         {"child size below its header", RootChunk(1, {Bytes{0x03, 0x01, 0, 0, 0, 0, 0, 0}}), {},
          Chunks::kReadWarningTruncated, 0},
-        {"huge count over one child", RootChunk(0x7F, {a}), {}, Chunks::kReadWarningTruncated, 1},
+        {"count more than the chunk can hold", RootChunk(0x7F, {a}), Chunks::kReadErrorUnreadable, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

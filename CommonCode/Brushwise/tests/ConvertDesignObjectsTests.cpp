@@ -451,6 +451,7 @@ public:
     {
         return {{Points{{0, 0}, {0, 0}, {10, 10}, {10, 10}}, PathCurveCubic}};
     }
+    void WriteChunk(IArchiverStream&) const override {}
 
 protected:
     std::unique_ptr<CNode> CloneSelf() const override { return std::make_unique<OtherPath>(); }
@@ -505,7 +506,7 @@ TEST_F(DrawingToObjects, WithoutAThreadOfTheRangeTheOldChartIsUsed)
 TEST_F(DrawingToObjects, ADrawingReadFromBwdBytesWithCarriedChildrenOnlyGivesNull)
 {
     CRoot saved;
-    saved.ChildAppend(std::make_unique<CCarriedNode>(std::vector<std::uint8_t>{0x12, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}));
+    saved.ChildAppend(std::make_unique<CCarriedNode>(std::vector<std::uint8_t>{0x11, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}));
     SavePFFFSource source;
     source.root = &saved;
     Archivers::MemoryStreamRW out;

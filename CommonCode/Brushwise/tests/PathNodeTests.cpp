@@ -201,15 +201,22 @@ TEST(TreeTransforms, BoxesTakeInPathPointsAndHalfTheDrawnLineWidths)
     EXPECT_EQ(GetBBoxRecurse(carriedOnly, true, Maths::CMatrix3x3::Identity()), (RectF{}));
 }
 
-TEST(PathNodes, ADrawingWithPathNodesIsNotSavedHalfWritten)
+TEST(PathNodes, ADrawingWithPathNodesIsSavedAndReadBack)
 {
     CRoot root;
-    root.ChildAppend(BezierPathOf(kClosedTriangle));
+    auto triangle = BezierPathOf(kClosedTriangle);
+    const std::vector<PointF> points = triangle->curves[0].points;
+    root.ChildAppend(std::move(triangle));
     SavePFFFSource source;
     source.root = &root;
     Archivers::MemoryStreamRW out;
-    EXPECT_TRUE(SavePFFFV1(out, source));
-    EXPECT_TRUE(out.Bytes().empty());
+    ASSERT_FALSE(SavePFFFV1(out, source));
+    Archivers::BufferStreamRO in(out.Bytes().data(), out.Bytes().size());
+    const LoadPFFFResult back = LoadPFFF(in, {});
+    ASSERT_TRUE(back.root);
+    ASSERT_EQ(back.root->ChildCount(), 1u);
+    const auto& path = dynamic_cast<const CQorBezierPath&>(*back.root->Children()[0]);
+    EXPECT_EQ(path.curves[0].points, points);
 }
 
 TEST(PathNodes, PictureExportOfADrawingWithPathsIsStillItsBackground)

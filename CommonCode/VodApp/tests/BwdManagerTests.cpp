@@ -260,7 +260,7 @@ TEST(BwdManager, JvqBytesGoThroughTheInstalledReaderOrGiveTheBlankManager)
         JvqGraphicsResult r;
         if (in.GetSize() == 2) {
             r.root = std::make_unique<Brushwise::CRoot>();
-            r.root->ChildAppend(std::make_unique<Brushwise::CCarriedNode>(Bytes{0x02, 0x01, 1, 0, 8, 0, 0, 0}));
+            r.root->ChildAppend(std::make_unique<Brushwise::CCarriedNode>(Bytes{0x11, 0x01, 1, 0, 8, 0, 0, 0}));
         }
         return r;
     });

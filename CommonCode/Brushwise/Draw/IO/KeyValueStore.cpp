@@ -1,8 +1,10 @@
 #include "Brushwise/Draw/IO/KeyValueStore.h"
 
+#include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/ByteReader.h"
 
 #include <cstring>
+#include <span>
 
 namespace QorSoftware::Brushwise {
 
@@ -51,16 +53,50 @@ KVSIOException::KVSIOException(Code code, std::string detail) : m_code(code)
 
 namespace {
 
-void PutKvsLengthed(ByteWriter& w, const void* data, std::size_t size)
+// Every write into the form's memory is checked like the one into the target.
+void PutKvs(Archivers::MemoryStreamRW& w, const void* data, std::size_t size)
+{
+    if (size != 0 && w.Write(data, size) != size)
+        throw KVSIOException(KVSIOException::WriteError);
+}
+
+template <class T>
+void PutKvsLE(Archivers::MemoryStreamRW& w, T v)
+{
+    std::uint8_t b[sizeof(T)];
+    ByteOrder::StoreLE(b, v);
+    PutKvs(w, b, sizeof b);
+}
+
+void PutKvsLengthed(Archivers::MemoryStreamRW& w, const void* data, std::size_t size)
 {
     if (size > 0xFFFFFFFFu)
         throw KVSIOException(KVSIOException::WriteError);
-    w.Put32(static_cast<std::uint32_t>(size));
-    w.Put(data, size);
+    PutKvsLE(w, static_cast<std::uint32_t>(size));
+    PutKvs(w, data, size);
 }
 
-// Reads a u32 length and its bytes; a length not below the block size cannot be real.
-std::string TakeKvsLengthed(ByteReader& r, std::uint32_t blockSize)
+// The form's size, so that its memory is taken once.
+std::size_t KvsFormSize(const KeyValueStore& store, bool magic)
+{
+    std::size_t n = (magic ? kKVSMagicSize : 0) + 8;
+    for (const auto& [key, value] : store.Entries()) {
+        n += 4 + key.size() + 1;
+        if (const Blob* b = value.GetBlob())
+            n += 4 + b->size();
+        else if (const std::string* t = value.GetString())
+            n += 4 + t->size();
+        else if (value.GetInteger() || value.GetReal())
+            n += 8;
+        else if (value.GetBool())
+            n += 1;
+    }
+    return n;
+}
+
+// Reads a u32 length and hands out its bytes in place; a length not below the block
+// size cannot be real.
+std::span<const std::uint8_t> TakeKvsLengthed(ByteReader& r, std::uint32_t blockSize)
 {
     std::uint32_t n = 0;
     if (!r.Get32(n))
@@ -69,43 +105,50 @@ std::string TakeKvsLengthed(ByteReader& r, std::uint32_t blockSize)
         throw KVSIOException(KVSIOException::CorruptData);
     if (r.Remaining() < n)
         throw KVSIOException(KVSIOException::OutOfBytes);
-    std::string s(reinterpret_cast<const char*>(r.Data() + r.Pos()), n);
+    const std::span<const std::uint8_t> bytes(r.Data() + r.Pos(), n);
     r.Skip(n);
-    return s;
+    return bytes;
+}
+
+std::string KvsText(std::span<const std::uint8_t> bytes)
+{
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 } // namespace
 
 void SerializeWriteV1(const KeyValueStore& store, IArchiverStream& out, KVSWriteParams params)
 {
-    ByteWriter w;
-    if (params.flags & kKVSWithMagic)
-        w.Put(kKVSMagic, kKVSMagicSize);
-    const std::size_t countField = w.Size();
-    w.Put32(0);
+    const bool magic = params.flags & kKVSWithMagic;
+    Archivers::MemoryStreamRW w;
+    w.Bytes().reserve(KvsFormSize(store, magic));
+    if (magic)
+        PutKvs(w, kKVSMagic, kKVSMagicSize);
+    const std::uint64_t lengthField = w.GetPos();
+    PutKvsLE(w, std::uint32_t{0});
     if (store.size() > 0xFFFFFFFFu)
         throw KVSIOException(KVSIOException::WriteError);
-    w.Put32(static_cast<std::uint32_t>(store.size()));
+    PutKvsLE(w, static_cast<std::uint32_t>(store.size()));
     for (const auto& [key, value] : store.Entries()) {
         PutKvsLengthed(w, key.data(), key.size());
         const KVSValue::Kind kind = value.GetKind();
-        w.Put8(kind == KVSValue::Kind::Unset ? static_cast<unsigned>(KVSValue::Kind::None) : static_cast<unsigned>(kind));
+        PutKvsLE(w, static_cast<std::uint8_t>(kind == KVSValue::Kind::Unset ? KVSValue::Kind::None : kind));
         if (const Blob* b = value.GetBlob())
             PutKvsLengthed(w, b->data(), b->size());
         else if (const std::int64_t* i = value.GetInteger())
-            w.PutLE(*i);
+            PutKvsLE(w, *i);
         else if (const double* d = value.GetReal())
-            w.PutLE(*d);
-        else if (const std::string* s = value.GetString())
-            PutKvsLengthed(w, s->data(), s->size());
+            PutKvsLE(w, *d);
+        else if (const std::string* t = value.GetString())
+            PutKvsLengthed(w, t->data(), t->size());
         else if (const bool* flag = value.GetBool())
-            w.Put8(*flag ? 1 : 0);
+            PutKvsLE(w, std::uint8_t(*flag ? 1 : 0));
     }
-    const std::size_t length = w.Size() - countField - 4;
+    const std::size_t length = w.Bytes().size() - lengthField - 4;
     if (length > 0xFFFFFFFFu)
         throw KVSIOException(KVSIOException::WriteError);
-    ByteOrder::StoreLE(w.Bytes().data() + countField, static_cast<std::uint32_t>(length));
-    if (out.Write(w.Bytes().data(), w.Size()) != w.Size())
+    ByteOrder::StoreLE(w.Bytes().data() + lengthField, static_cast<std::uint32_t>(length));
+    if (out.Write(w.Bytes().data(), w.Bytes().size()) != w.Bytes().size())
         throw KVSIOException(KVSIOException::WriteError);
 }
 
@@ -138,14 +181,14 @@ KeyValueStore SerializeReadV1(IArchiverStream& in, KVSReadParams params)
         throw KVSIOException(KVSIOException::OutOfBytes);
     KeyValueStore store;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::string key = TakeKvsLengthed(r, blockSize);
+        std::string key = KvsText(TakeKvsLengthed(r, blockSize));
         std::uint8_t type = 0;
         if (!r.Get8(type))
             throw KVSIOException(KVSIOException::OutOfBytes);
         KVSValue value;
         switch (type) {
         case 0: {
-            std::string bytes = TakeKvsLengthed(r, blockSize);
+            const std::span<const std::uint8_t> bytes = TakeKvsLengthed(r, blockSize);
             value = Blob(bytes.begin(), bytes.end());
             break;
         }
@@ -163,7 +206,7 @@ KeyValueStore SerializeReadV1(IArchiverStream& in, KVSReadParams params)
             value = v;
             break;
         }
-        case 3: value = TakeKvsLengthed(r, blockSize); break;
+        case 3: value = KvsText(TakeKvsLengthed(r, blockSize)); break;
         case 4: value = KVSNone{}; break;
         case 5: {
             std::uint8_t b = 0;
