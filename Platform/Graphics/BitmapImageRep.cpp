@@ -3,14 +3,58 @@
 #include "Platform/Graphics/CodecShims.h"
 
 #include <lcms2.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace QorPlatform::Graphics {
+
+static_assert(std::endian::native == std::endian::little, "cairo's native words are the drawing layout's");
+
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+size_t LargeMappingBytes(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+} // namespace
+
+void* AllocateZeroedPictureBytes(size_t bytes) noexcept
+{
+    if (bytes < kLargePictureBytes)
+        return std::calloc(bytes ? bytes : 1, 1);
+    if (bytes > SIZE_MAX - 2 * kLargePage)
+        return nullptr;
+    // Mapped a large page more than needed, then cut to start on a large page.
+    const size_t length = LargeMappingBytes(bytes);
+    void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto* raw = static_cast<uint8_t*>(mapped);
+    auto* start = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(raw) + kLargePage - 1) / kLargePage * kLargePage);
+    if (start > raw)
+        munmap(raw, size_t(start - raw));
+    if (const size_t tail = size_t(raw + length + kLargePage - (start + length)))
+        munmap(start + length, tail);
+    // Only advice: without large pages the block is ordinary zeroed memory.
+    madvise(start, length, MADV_HUGEPAGE);
+    return start;
+}
+
+void FreePictureBytes(void* p, size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes < kLargePictureBytes)
+        std::free(p);
+    else
+        munmap(p, LargeMappingBytes(bytes));
+}
 
 namespace {
 
@@ -58,7 +102,7 @@ int JpegQuality(const BitmapEncodeProperties& properties)
 
 // Converts ink or profiled colour into sRGB in place; false when the profile is unusable
 // for these pixels (they are then taken as they are, or by the plain ink formula).
-bool TransformWithProfile(qor_decoded& d, std::vector<uint8_t>& rgba)
+bool TransformWithProfile(qor_decoded& d, ZeroedBytes& rgba)
 {
     if (!d.icc || d.icc_size < 128 || d.icc_size > 0x7FFFFFFF)
         return false;
@@ -109,6 +153,11 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::Create(int32_t w, int32_t h, int
 {
     if (w <= 0 || h <= 0 || isPlanar || (bps != 8 && bps != 16) || (format & BitmapFormatFloatingPoint))
         return nullptr;
+    // Word-order samples only as the drawing target keeps them, rows whole words apart.
+    if ((format & BitmapFormatThirtyTwoBitLittleEndian) &&
+        (format != kBitmapFormatDrawingTarget || bps != 8 || !hasAlpha || !IsRGBSpace(cs) ||
+         (bitsPerPixel != 0 && bitsPerPixel != 32) || bytesPerRow % 4 != 0))
+        return nullptr;
     if (spp != ColourSamples(cs) + (hasAlpha ? 1 : 0))
         return nullptr;
     if (uint64_t(w) * uint64_t(h) > MaxPixels())
@@ -124,7 +173,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::Create(int32_t w, int32_t h, int
     if (uint64_t(bytesPerRow) < minRow)
         return nullptr;
     auto rep = std::shared_ptr<BitmapImageRep>(new BitmapImageRep());
-    rep->m_data.assign(size_t(bytesPerRow) * size_t(h), 0);
+    rep->m_data.resize(size_t(bytesPerRow) * size_t(h));
     rep->m_width = w;
     rep->m_height = h;
     rep->m_bitsPerSample = bps;
@@ -149,11 +198,12 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
         return nullptr;
     DecodedGuard g;
     // The decoders write straight into the vector that the representation keeps.
-    std::vector<uint8_t> decoded;
+    ZeroedBytes decoded;
     g.d.alloc = [](void* context, size_t bytes) -> uint8_t* {
-        auto* v = static_cast<std::vector<uint8_t>*>(context);
+        auto* v = static_cast<ZeroedBytes*>(context);
         try {
-            v->resize(bytes);
+            // A fresh block each time, zeroed as the allocator gives it.
+            ZeroedBytes(bytes).swap(*v);
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -175,7 +225,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
     qor_decoded& d = g.d;
     const size_t pixels = size_t(d.width) * d.height;
 
-    std::vector<uint8_t> converted;
+    ZeroedBytes converted;
     const bool profiled = TransformWithProfile(d, converted);
     int32_t samples = int32_t(d.channels);
     if (d.is_cmyk) {
@@ -193,7 +243,7 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* 
             }
         } else {
             // The transform wrote RGBA; keep three samples.
-            std::vector<uint8_t> rgb(pixels * 3);
+            ZeroedBytes rgb(pixels * 3);
             for (size_t i = 0; i < pixels; ++i)
                 std::memcpy(&rgb[i * 3], &converted[i * 4], 3);
             converted.swap(rgb);
@@ -282,6 +332,11 @@ void BitmapImageRep::GetSamples8(int32_t x, int32_t y, uint8_t samples[4]) const
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow + size_t(x) * (m_bitsPerPixel / 8);
+    if (HasDrawingTargetLayout()) {
+        for (int s = 0; s < 4; ++s)
+            samples[s] = p[3 - s];
+        return;
+    }
     for (int s = 0; s < std::min(m_samples, 4); ++s) {
         if (m_bitsPerSample == 8) {
             samples[s] = p[s];
@@ -305,15 +360,70 @@ bool BitmapImageRep::HasRowLayout() const
 
 std::vector<uint32_t> BitmapImageRep::ToPremultipliedARGB32() const
 {
-    if (!HasRowLayout())
+    if (!HasRowLayout() && !HasDrawingTargetLayout())
         return ToPremultipliedARGB32Plain();
     std::vector<uint32_t> out(size_t(m_width) * m_height);
     ToPremultipliedARGB32(out.data());
     return out;
 }
 
+namespace {
+
+// A premultiplied word with no colour above its alpha.
+uint32_t ClampedToAlpha(uint32_t w)
+{
+    const uint32_t a = w >> 24;
+    return a << 24 | std::min((w >> 16) & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 | std::min(w & 0xFFu, a);
+}
+
+} // namespace
+
+bool BitmapImageRep::WordsArePremultiplied() const
+{
+    for (int32_t y = 0; y < m_height; ++y) {
+        const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
+        // Bytes blue, green, red, alpha: branch-free so that the loop vectorizes.
+        uint32_t above = 0;
+        for (int32_t x = 0; x < m_width; ++x, p += 4)
+            above |= uint32_t(p[0] > p[3]) | uint32_t(p[1] > p[3]) | uint32_t(p[2] > p[3]);
+        if (above)
+            return false;
+    }
+    return true;
+}
+
+uint32_t* BitmapImageRep::DrawingTargetWords()
+{
+    if (!HasDrawingTargetLayout())
+        return nullptr;
+    if (!m_wordsKeptPremultiplied && !WordsArePremultiplied())
+        for (int32_t y = 0; y < m_height; ++y) {
+            uint8_t* row = m_data.data() + size_t(y) * m_bytesPerRow;
+            for (int32_t x = 0; x < m_width; ++x) {
+                uint32_t w;
+                std::memcpy(&w, row + size_t(x) * 4, 4);
+                w = ClampedToAlpha(w);
+                std::memcpy(row + size_t(x) * 4, &w, 4);
+            }
+        }
+    return reinterpret_cast<uint32_t*>(m_data.data());
+}
+
 void BitmapImageRep::ToPremultipliedARGB32(uint32_t* out) const
 {
+    if (HasDrawingTargetLayout()) {
+        // The words themselves; clamped as the sample-at-a-time form clamps them.
+        const bool kept = m_wordsKeptPremultiplied;
+        for (int32_t y = 0; y < m_height; ++y) {
+            const uint8_t* p = m_data.data() + size_t(y) * m_bytesPerRow;
+            uint32_t* o = out + size_t(y) * m_width;
+            std::memcpy(o, p, size_t(m_width) * 4);
+            if (!kept)
+                for (int32_t x = 0; x < m_width; ++x)
+                    o[x] = ClampedToAlpha(o[x]);
+        }
+        return;
+    }
     if (!HasRowLayout()) {
         const auto words = ToPremultipliedARGB32Plain();
         std::copy(words.begin(), words.end(), out);
@@ -407,6 +517,14 @@ void BitmapImageRep::FromPremultipliedARGB32(const uint32_t* argb, int32_t strid
     const bool alphaFirst = (m_format & BitmapFormatAlphaFirst) != 0;
     const bool straight = (m_format & BitmapFormatAlphaNonpremultiplied) != 0;
     const int32_t step = m_bitsPerPixel / 8;
+    if (HasDrawingTargetLayout()) {
+        // The words as they are: what the sample-at-a-time form below writes in word order.
+        m_wordsKeptPremultiplied = false;
+        for (int32_t y = 0; y < m_height; ++y)
+            std::memcpy(m_data.data() + size_t(y) * m_bytesPerRow, argb + size_t(y) * stridePixels,
+                        size_t(m_width) * 4);
+        return;
+    }
     if (colours == 3 && step == 4 && m_hasAlpha && !alphaFirst) {
         // The layout every drawing target has: the same bytes as below, row by row.
         for (int32_t y = 0; y < m_height; ++y) {
@@ -472,10 +590,17 @@ ImageInterpolation GetImageInterpolation(cairo_t* cr)
 void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
                              double width, double height, double opacity)
 {
+    if (pixelsWide > 0 && pixelsWide <= INT32_MAX / 4)
+        DrawPremultipliedARGB32(cr, argb, pixelsWide, pixelsHigh, pixelsWide * 4, x, y, width, height, opacity);
+}
+
+void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh,
+                             int32_t bytesPerRow, double x, double y, double width, double height, double opacity)
+{
     if (pixelsWide <= 0 || pixelsHigh <= 0 || !(width > 0) || !(height > 0))
         return;
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(argb)),
-                                                             CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh, pixelsWide * 4);
+                                                             CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh, bytesPerRow);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return;
@@ -500,6 +625,11 @@ void BitmapImageRep::Draw(cairo_t* cr, double x, double y, double width, double 
 {
     if (m_width <= 0 || m_height <= 0 || !(width > 0) || !(height > 0))
         return;
+    if (HasDrawingTargetLayout() && (m_wordsKeptPremultiplied || WordsArePremultiplied())) {
+        DrawPremultipliedARGB32(cr, reinterpret_cast<const uint32_t*>(m_data.data()), m_width, m_height, m_bytesPerRow, x,
+                                y, width, height, opacity);
+        return;
+    }
     const std::vector<uint32_t> argb = ToPremultipliedARGB32();
     DrawPremultipliedARGB32(cr, argb.data(), m_width, m_height, x, y, width, height, opacity);
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace QorPlatform::Graphics {
@@ -16,7 +18,14 @@ enum BitmapFormat : uint32_t {
     BitmapFormatAlphaFirst = 1,
     BitmapFormatAlphaNonpremultiplied = 2,
     BitmapFormatFloatingPoint = 4,
+    // The samples of a 32-bit pixel are the bytes of one little-endian word, the first
+    // sample in its highest byte.
+    BitmapFormatThirtyTwoBitLittleEndian = 1u << 9,
 };
+// The drawing target's own layout (cairo's ARGB32): 8-bit premultiplied alpha, red, green
+// and blue in one native word. Contexts draw into it and it is drawn from without a
+// converted copy; Create takes it with 8-bit RGB samples and alpha only.
+inline constexpr uint32_t kBitmapFormatDrawingTarget = BitmapFormatAlphaFirst | BitmapFormatThirtyTwoBitLittleEndian;
 
 enum class BitmapFileType { Tiff, Png, Jpeg };
 
@@ -29,6 +38,52 @@ struct BitmapEncodeProperties {
     // the pixels are the same.
     bool fastPng = false;
 };
+
+// Zeroed bytes, as fresh pages that the system zeroes when they are first touched, so a
+// new picture is not zeroed twice and its pages are touched where it is drawn. Blocks of
+// kLargePictureBytes and more are mapped in large pages: drawing walks a big picture
+// across its rows, a page apart each, and small pages would miss the address cache at
+// nearly every step. Null when the system has no memory.
+void* AllocateZeroedPictureBytes(size_t bytes) noexcept;
+void FreePictureBytes(void* p, size_t bytes) noexcept;
+inline constexpr size_t kLargePictureBytes = size_t(8) << 20;
+
+// Elements are value-initialised by that zeroing; vectors of it must only grow into
+// fresh allocations (never after shrinking).
+template <class T>
+struct ZeroedAllocator {
+    static_assert(std::is_trivial_v<T>);
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        if (void* p = AllocateZeroedPictureBytes(n * sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t n) noexcept { FreePictureBytes(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+using ZeroedBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
 
 class BitmapImageRep final : public ImageRep {
 public:
@@ -68,8 +123,19 @@ public:
     bool HasAlpha() const { return m_hasAlpha; }
     bool IsPlanar() const { return m_planar; }
     uint32_t GetBitmapFormat() const { return m_format; }
-    uint8_t* BitmapData() { return m_data.data(); }
+    // Writing through the mutable form may leave colour above alpha, which a
+    // representation in the drawing target's layout then checks for before it is drawn.
+    uint8_t* BitmapData()
+    {
+        m_wordsKeptPremultiplied = false;
+        return m_data.data();
+    }
     const uint8_t* BitmapData() const { return m_data.data(); }
+    bool HasDrawingTargetLayout() const { return (m_format & BitmapFormatThirtyTwoBitLittleEndian) != 0; }
+    // In the drawing target's layout: the words for a context to draw into in place, any
+    // colour above alpha first clamped, as the conversion to premultiplied words clamps it.
+    // Rows are BytesPerRow apart. Null in other layouts.
+    uint32_t* DrawingTargetWords();
 
     void SetSize(SizeF points) override;
 
@@ -101,9 +167,11 @@ public:
 private:
     // 8-bit RGB, or RGBA with alpha last: read a row at a time.
     bool HasRowLayout() const;
+    // In the drawing target's layout: no colour above alpha in any word.
+    bool WordsArePremultiplied() const;
     BitmapImageRep() = default;
 
-    std::vector<uint8_t> m_data;
+    ZeroedBytes m_data;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_bitsPerSample = 8;
@@ -113,6 +181,9 @@ private:
     bool m_hasAlpha = true;
     bool m_planar = false;
     bool m_sizeSet = false;
+    // No outside write since the zeroed start, so every word is premultiplied as
+    // contexts leave it.
+    bool m_wordsKeptPremultiplied = true;
     uint32_t m_format = 0;
     ColorSpaceName m_colorSpace = ColorSpaceName::CalibratedRGB;
 };

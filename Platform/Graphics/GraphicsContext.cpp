@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace QorPlatform::Graphics {
 
@@ -24,10 +25,16 @@ std::shared_ptr<GraphicsContext> GraphicsContext::WithBitmapImageRep(std::shared
     if (!rep || rep->BitsPerSample() != 8 || rep->GetColorSpaceName() == ColorSpaceName::DeviceCMYK)
         return nullptr;
     auto ctx = std::shared_ptr<GraphicsContext>(new GraphicsContext());
-    ctx->m_pixels = rep->ToPremultipliedARGB32();
     const int w = rep->PixelsWide(), h = rep->PixelsHigh();
-    ctx->m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(ctx->m_pixels.data()),
-                                                         CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    if (uint32_t* words = rep->DrawingTargetWords()) {
+        // Drawn in place: the representation's bytes are the surface's.
+        ctx->m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words),
+                                                             CAIRO_FORMAT_ARGB32, w, h, rep->BytesPerRow());
+    } else {
+        ctx->m_pixels = rep->ToPremultipliedARGB32();
+        ctx->m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(ctx->m_pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    }
     if (cairo_surface_status(ctx->m_surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     ctx->m_cr = cairo_create(ctx->m_surface);
@@ -93,7 +100,9 @@ void GraphicsContext::Flush()
     if (!m_cr || !m_rep)
         return;
     cairo_surface_flush(m_surface);
-    m_rep->FromPremultipliedARGB32(m_pixels.data(), m_rep->PixelsWide());
+    // A representation drawn in place has nothing to take back.
+    if (!m_pixels.empty())
+        m_rep->FromPremultipliedARGB32(m_pixels.data(), m_rep->PixelsWide());
 }
 
 void GraphicsContext::ToDevice(RectF rect, double& x, double& y, double& w, double& h) const
@@ -447,7 +456,10 @@ namespace {
 // colour: coverage in 1/256 steps through tables of the colour's share and of what
 // stays of the pixel below.
 struct LineRaster {
+    static constexpr int32_t kPrefetchColumns = 8;
+    static constexpr size_t kPrefetchSurfaceBytes = size_t(32) << 20;
     uint32_t* pixels = nullptr;
+    bool prefetch = false;
     int32_t stride = 0; // in pixels
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     uint64_t source[257] = {}; // the premultiplied colour at coverage k / 256, a channel a 16-bit lane
@@ -555,8 +567,24 @@ struct LineRaster {
         const int64_t step = fix(slope);
         int64_t v = fix(v0 + (first + 0.5 - u0) * slope);
         uint32_t* column = pixels + size_t(first) * uStep;
-        for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep)
-            Column(column, vStep, v, half, 65536, limit0, limit1);
+        // In a picture larger than the caches each new row is a miss, which would come one
+        // at a time: the pixels some columns ahead are asked for early. Two loops, so that
+        // a picture the caches hold runs the plain one.
+        auto columns = [&](auto ahead) {
+            for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep) {
+                if constexpr (decltype(ahead)::value)
+                    if (cu + kPrefetchColumns <= last) {
+                        const int64_t row = std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0),
+                                                       int64_t(vLimit1) - 1);
+                        __builtin_prefetch(column + kPrefetchColumns * uStep + size_t(row) * vStep, 1);
+                    }
+                Column(column, vStep, v, half, 65536, limit0, limit1);
+            }
+        };
+        if (prefetch)
+            columns(std::true_type{});
+        else
+            columns(std::false_type{});
         if (u1 > highWhole)
             partial(highWhole);
     }
@@ -588,6 +616,7 @@ void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
     cairo_surface_flush(m_surface);
     raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
     raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
+    raster.prefetch = size_t(raster.stride) * size_t(m_deviceHeight) * 4 >= LineRaster::kPrefetchSurfaceBytes;
     raster.SetColour(colour);
     PointD current;
     for (const PathElement& e : path.Elements()) {

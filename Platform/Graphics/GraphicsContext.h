@@ -2,8 +2,8 @@
 // A drawing context on a bitmap representation or on a caller's pixel buffer, through a
 // cairo image surface. Coordinates are in points with the origin at the bottom left and
 // y upwards, under the current transform; Flush (and destruction) writes what was drawn
-// back into a bitmap. A recording context also keeps each operation with its
-// device-space bounds.
+// back into a bitmap (one in the drawing target's layout is drawn into in place). A
+// recording context also keeps each operation with its device-space bounds.
 #include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"

@@ -42,5 +42,8 @@ protected:
 // draws a representation, sampled by cr's image interpolation.
 void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh, double x, double y,
                              double width, double height, double opacity);
+// The same with rows `bytesPerRow` apart (a multiple of 4).
+void DrawPremultipliedARGB32(cairo_t* cr, const uint32_t* argb, int32_t pixelsWide, int32_t pixelsHigh,
+                             int32_t bytesPerRow, double x, double y, double width, double height, double opacity);
 
 } // namespace QorPlatform::Graphics

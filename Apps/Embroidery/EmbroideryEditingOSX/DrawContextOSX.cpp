@@ -85,8 +85,9 @@ std::unique_ptr<ICachedImage> CDrawContextOSX::GenerateDesignBitmap2d(const Qh4:
     const double perUnit = std::min(1.0, std::sqrt(EmbroideryEditing::kMaxDesignPicturePixels / (w * h)));
     const int32_t pw = int32_t(std::clamp(std::floor(w * perUnit), 1.0, double(kMaxFlatPictureSide)));
     const int32_t ph = int32_t(std::clamp(std::floor(h * perUnit), 1.0, double(kMaxFlatPictureSide)));
-    auto rep = Graphics::BitmapImageRep::Create(pw, ph, 8, 4, true, false, Graphics::ColorSpaceName::CalibratedRGB, 0,
-                                                0, 32);
+    // In the drawing target's layout: drawn into and later drawn from without a converted copy.
+    auto rep = Graphics::BitmapImageRep::Create(pw, ph, 8, 4, true, false, Graphics::ColorSpaceName::CalibratedRGB,
+                                                Graphics::kBitmapFormatDrawingTarget, 0, 32);
     auto context = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
     if (!context)
         return nullptr;

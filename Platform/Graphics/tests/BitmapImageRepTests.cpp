@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <lcms2.h>
 #include <png.h>
 
@@ -180,7 +182,8 @@ TEST(BitmapImageRep, RowLayoutsGiveTheWordsOfThePlainForm)
     };
     const Layout layouts[] = {{3, false, 0, 24, 0},  {3, false, 0, 24, 5},
                               {3, false, 0, 32, 0},  {4, true, BitmapFormatAlphaNonpremultiplied, 32, 0},
-                              {4, true, BitmapFormatAlphaNonpremultiplied, 32, 8}, {4, true, 0, 32, 4}};
+                              {4, true, BitmapFormatAlphaNonpremultiplied, 32, 8}, {4, true, 0, 32, 4},
+                              {4, true, kBitmapFormatDrawingTarget, 32, 0}, {4, true, kBitmapFormatDrawingTarget, 32, 8}};
     std::mt19937 rng(11);
     for (const auto& l : layouts) {
         const int w = 61, h = 9;
@@ -209,6 +212,27 @@ TEST(BitmapImageRep, CreateRefusesInconsistentLayouts)
     EXPECT_FALSE(BitmapImageRep::Create(4, 4, 8, 3, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0));
     EXPECT_FALSE(BitmapImageRep::Create(4, 4, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 8, 0));
     EXPECT_FALSE(BitmapImageRep::Create(1 << 20, 1 << 20, 8, 4, true, false, ColorSpaceName::DeviceRGB, 0, 0, 0));
+    // Word-order samples only in the drawing target's layout, with rows whole words apart.
+    struct WordLayout {
+        int32_t bitsPerSample, samples;
+        bool alpha;
+        ColorSpaceName space;
+        uint32_t format;
+        int32_t bytesPerRow;
+    };
+    const WordLayout refused[] = {
+        {8, 4, true, ColorSpaceName::DeviceRGB, BitmapFormatThirtyTwoBitLittleEndian, 0},
+        {8, 4, true, ColorSpaceName::DeviceRGB, kBitmapFormatDrawingTarget | BitmapFormatAlphaNonpremultiplied, 0},
+        {16, 4, true, ColorSpaceName::DeviceRGB, kBitmapFormatDrawingTarget, 0},
+        {8, 3, false, ColorSpaceName::DeviceRGB, kBitmapFormatDrawingTarget, 0},
+        {8, 2, true, ColorSpaceName::DeviceWhite, kBitmapFormatDrawingTarget, 0},
+        {8, 4, true, ColorSpaceName::DeviceRGB, kBitmapFormatDrawingTarget, 4 * 4 + 2},
+    };
+    for (const WordLayout& l : refused)
+        EXPECT_FALSE(BitmapImageRep::Create(4, 4, l.bitsPerSample, l.samples, l.alpha, false, l.space, l.format,
+                                            l.bytesPerRow, 0))
+            << l.format << ' ' << l.bitsPerSample << ' ' << l.samples << ' ' << l.bytesPerRow;
+    EXPECT_TRUE(BitmapImageRep::Create(4, 4, 8, 4, true, false, ColorSpaceName::SRGB, kBitmapFormatDrawingTarget, 20, 32));
     auto rep = BitmapImageRep::Create(3, 2, 8, 4, true, false, ColorSpaceName::CalibratedRGB, 0, 0, 0);
     ASSERT_TRUE(rep);
     EXPECT_EQ(rep->BytesPerRow() % 16, 0);
@@ -333,6 +357,114 @@ TEST(BitmapImageRep, SmallJpegsOfLargeUniformPicturesFollowTheirCoding)
     const uint8_t dims[4] = {0x27, 0x10, 0x27, 0x10}; // height, width: 10000 each
     std::memcpy(huge.data() + sof + 5, dims, 4);
     EXPECT_FALSE(BitmapImageRep::ImageRepWithData(huge.data(), huge.size()));
+}
+
+// A representation in the drawing target's layout is drawn into and drawn from in place;
+// premultiplied RGBA, converted to words and back, is its oracle. Both start zeroed, with
+// random premultiplied pixels, or with colour above alpha written from outside.
+TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
+{
+    enum class Start { Zeroed, Premultiplied, ColourAboveAlpha };
+    auto picture = BitmapImageRep::Create(5, 3, 8, 4, true, false, ColorSpaceName::SRGB,
+                                          BitmapFormatAlphaNonpremultiplied, 0, 0);
+    for (int i = 0; i < 5 * 3; ++i) {
+        uint8_t* p = picture->BitmapData() + (i / 5) * picture->BytesPerRow() + (i % 5) * 4;
+        p[0] = uint8_t(i * 17), p[1] = uint8_t(200 - i * 9), p[2] = 90, p[3] = uint8_t(60 + i * 13);
+    }
+    // Fills, strokes, thin stitch lines and a picture, under a transform and a clip.
+    auto scene = [&](GraphicsContext& c) {
+        c.FillRect({2, 3, 20, 9}, Color{0.9, 0.2, 0.4, 0.55}, CompositingOperation::SourceOver);
+        c.SaveState();
+        c.ConcatTransform(AffineMatrix{0.8, 0.3, -0.3, 0.8, 6, 2});
+        c.Fill(BezierPath::WithOval(3, 2, 18, 11), Color{0.1, 0.7, 0.3, 0.8});
+        BezierPath lines;
+        lines.SetLineWidth(1);
+        for (int i = 0; i < 12; ++i) {
+            lines.MoveToPoint({1.0 + i * 2.7, 1.5});
+            lines.LineToPoint({30.0 - i * 1.9, 20.25 - i * 0.8});
+        }
+        c.StrokeLineSegments(lines, Color{0.2, 0.1, 0.9, 0.7});
+        c.RestoreState();
+        c.ClipToRect({4, 4, 25, 15});
+        BezierPath curve;
+        curve.SetLineWidth(2.5);
+        curve.MoveToPoint({0, 20});
+        curve.CurveToPoint({36, 1}, {10, -5}, {25, 30});
+        c.Stroke(curve, Color{1, 0.8, 0, 0.6});
+        c.DrawRep(*picture, {10, 6, 14, 9}, CompositingOperation::SourceOver, 0.75);
+    };
+    // Each drawn scaled, filtered and at part opacity over a grey target.
+    auto drawnFrom = [](const BitmapImageRep& rep) {
+        std::vector<uint32_t> target(53 * 31, 0xFF808080u);
+        auto c = GraphicsContext::WithPixels(target.data(), 53, 31, 1.0);
+        c->DrawRep(rep, {1.5, 2, 50, 27}, CompositingOperation::SourceOver, 0.6);
+        c->Flush();
+        return target;
+    };
+    std::mt19937 rng(23);
+    const int w = 37, h = 23;
+    for (const Start start : {Start::Zeroed, Start::Premultiplied, Start::ColourAboveAlpha})
+        for (const int32_t pad : {0, 12}) {
+            SCOPED_TRACE(testing::Message() << int(start) << ' ' << pad);
+            auto words = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::SRGB,
+                                                kBitmapFormatDrawingTarget, w * 4 + pad, 32);
+            auto plain = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 32);
+            ASSERT_TRUE(words && plain);
+            ASSERT_TRUE(words->HasDrawingTargetLayout() && !plain->HasDrawingTargetLayout());
+            for (int y = 0; y < h && start != Start::Zeroed; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t a = uint8_t(rng() % 4 == 0 ? 255 * (rng() % 2) : rng());
+                    uint8_t c[3];
+                    for (uint8_t& v : c)
+                        v = uint8_t(start == Start::Premultiplied ? rng() % (a + 1u) : rng());
+                    uint8_t* q = words->BitmapData() + y * words->BytesPerRow() + x * 4;
+                    q[0] = c[2], q[1] = c[1], q[2] = c[0], q[3] = a;
+                    uint8_t* p = plain->BitmapData() + y * plain->BytesPerRow() + x * 4;
+                    p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = a;
+                }
+            EXPECT_EQ(words->ToPremultipliedARGB32(), plain->ToPremultipliedARGB32Plain());
+            EXPECT_EQ(drawnFrom(*words), drawnFrom(*plain));
+            for (const auto& rep : {words, plain}) {
+                auto c = GraphicsContext::WithBitmapImageRep(rep);
+                ASSERT_TRUE(c);
+                scene(*c);
+                c->Flush();
+            }
+            const auto drawn = plain->ToPremultipliedARGB32Plain();
+            EXPECT_EQ(words->ToPremultipliedARGB32Plain(), drawn);
+            EXPECT_NE(drawn, std::vector<uint32_t>(drawn.size(), 0u));
+            EXPECT_EQ(drawnFrom(*words), drawnFrom(*plain));
+            uint8_t s[4], t[4];
+            words->GetSamples8(12, 11, s);
+            plain->GetSamples8(12, 11, t);
+            EXPECT_EQ((std::vector<int>{s[0], s[1], s[2], s[3]}), (std::vector<int>{t[3], t[0], t[1], t[2]}));
+        }
+}
+
+// Small pictures and those mapped in large pages start zeroed to their last byte, and
+// copies and contexts reach all of it.
+TEST(BitmapImageRep, NewPicturesOfEverySizeStartZeroed)
+{
+    for (const auto& [w, h, format] : {std::tuple{3, 2, 0u}, std::tuple{1600, 1400, 0u},
+                                       std::tuple{1600, 1400, kBitmapFormatDrawingTarget}}) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h << ' ' << format);
+        auto rep = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::SRGB, format, 0, 32);
+        ASSERT_TRUE(rep);
+        const size_t bytes = size_t(rep->BytesPerRow()) * size_t(h);
+        EXPECT_EQ(bytes >= kLargePictureBytes, w > 3);
+        const uint8_t* data = std::as_const(*rep).BitmapData();
+        EXPECT_TRUE(std::all_of(data, data + bytes, [](uint8_t b) { return b == 0; }));
+        auto context = GraphicsContext::WithBitmapImageRep(rep);
+        ASSERT_TRUE(context);
+        context->FillRect({double(w) - 1, 0, 1, 1}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver);
+        context->Flush();
+        const auto copy = rep->Copy();
+        uint8_t s[4];
+        copy->GetSamples8(w - 1, h - 1, s); // the last pixel, bottom right
+        EXPECT_EQ(s[format ? 0 : 3], 255);
+        EXPECT_EQ(std::vector<uint8_t>(data, data + bytes),
+                  std::vector<uint8_t>(std::as_const(*copy).BitmapData(), std::as_const(*copy).BitmapData() + bytes));
+    }
 }
 
 TEST(BitmapImageRep, DrawnPixelsReachTheLastByteLayoutAsTheyReachTheAlphaFirstOne)

@@ -546,6 +546,36 @@ TEST(PixelGraphicsContext, LineSegmentsTheThinRasterDoesNotDrawAreStrokedAsEver)
     }
 }
 
+TEST(PixelGraphicsContext, ThinLineSegmentsDrawTheSameInAPictureLargerThanTheCaches)
+{
+    // The large surface asks for pixels ahead of the raster; what it draws in its top
+    // left corner is the small canvas's picture, and nothing elsewhere.
+    const int32_t side = 3000;
+    std::vector<uint32_t> large(size_t(side) * side, 0xFF202020u);
+    auto context = GraphicsContext::WithPixels(large.data(), side, side, 1.0);
+    ASSERT_TRUE(context);
+    context->ConcatTransform(AffineMatrix{1, 0, 0, 1, 0, double(side - 100)});
+    context->ClipToRect(RectF{0, 0, 120, 100}); // the small canvas's edges
+    Canvas small;
+    for (const double width : {0.5, 1.0, 1.5}) {
+        context->StrokeLineSegments(Segments(width), Color{0.3, 0.6, 1, 0.7});
+        small.context->StrokeLineSegments(Segments(width), Color{0.3, 0.6, 1, 0.7});
+    }
+    context->Flush();
+    small.context->Flush();
+    size_t differing = 0, drawnOutside = 0;
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const uint32_t p = large[size_t(y) * side + size_t(x)];
+            if (x < 120 && y < 100)
+                differing += p != At(small.pixels, 120, x, y);
+            else
+                drawnOutside += p != 0xFF202020u;
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(drawnOutside, 0u);
+}
+
 TEST(PixelGraphicsContext, ThinLineSegmentsKeepToAWholePixelClipAndAreRecordedAsStrokes)
 {
     Canvas canvas;
