@@ -26,6 +26,12 @@ struct CurveHitTestResult {
 // (which win ties, tA first).
 ClosestApproachResult ClosestApproachToCubicBezier(const PointF* points4, const PointF& q, float tA, float tB);
 
+namespace Detail {
+// The same search by plain bisection, one dependent evaluation per halving: the oracle
+// of the one above, which answers identically.
+ClosestApproachResult ClosestApproachToCubicBezierPlain(const PointF* points4, const PointF& q, float tA, float tB);
+} // namespace Detail
+
 // Absent when the chain has no complete segment; the earliest segment wins ties.
 optional<CurveHitTestResult> QorPolyCubicBezierHitTest(const QorCurvePointFn& point, uint32_t count, PointF q);
 optional<CurveHitTestResult> QorCurveHitTest(const QorCurvePointFn& point, const QorCurveCornerFn& corner,

@@ -32,6 +32,8 @@ struct Reader {
     xmlParserCtxtPtr ctxt = nullptr;
     std::string text, error;
     int depth = 0;
+    // Reused by every start, so that its buffer is allocated once.
+    std::vector<XmlParserDelegate::QualifiedAttribute> attributes;
     // Plain internal entities, when allowed: kept in a document of their own.
     xmlDocPtr entities = nullptr;
     std::size_t declarations = 0, expanded = 0, inputSize = 0;
@@ -70,14 +72,15 @@ void StartElement(void* user, const xmlChar* localname, const xmlChar* prefix, c
         r.Stop("elements nested more than " + std::to_string(r.limits.maxDepth) + " deep");
         return;
     }
-    std::vector<XmlParserDelegate::QualifiedAttribute> attrs;
+    auto& attrs = r.attributes;
+    attrs.clear();
     attrs.reserve(std::size_t(std::max(nbAttributes, 0)));
     for (int i = 0; i < nbAttributes; ++i) {
         // localname, prefix, URI, value start, value end
         const xmlChar** a = attributes + 5 * i;
         attrs.push_back({Str(a[1]), Str(a[0]), std::string(reinterpret_cast<const char*>(a[3]), std::size_t(a[4] - a[3]))});
     }
-    r.delegate.DidStartQualifiedElement(Str(prefix), Str(localname), attrs);
+    r.delegate.TakeQualifiedElement(Str(prefix), Str(localname), std::move(attrs));
 }
 
 void EndElement(void* user, const xmlChar* localname, const xmlChar* prefix, const xmlChar*)
@@ -201,7 +204,7 @@ XmlParseResult ParseXml(const void* bytes, std::size_t size, XmlParserDelegate& 
         sax.getEntity = GetEntity;
     }
 
-    Reader reader{delegate, limits, nullptr, {}, {}, 0};
+    Reader reader{delegate, limits, nullptr, {}, {}, 0, {}};
     reader.inputSize = size;
     struct FreeEntities {
         Reader& r;

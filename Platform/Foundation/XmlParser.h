@@ -31,6 +31,13 @@ public:
     };
     virtual void DidStartQualifiedElement(const std::string& prefix, const std::string& localName,
                                           const std::vector<QualifiedAttribute>& attributes);
+    // The parser's own call: the attributes are handed over, for a delegate that keeps
+    // them without copying; by default the call above.
+    virtual void TakeQualifiedElement(const std::string& prefix, const std::string& localName,
+                                      std::vector<QualifiedAttribute>&& attributes)
+    {
+        DidStartQualifiedElement(prefix, localName, attributes);
+    }
     virtual void DidEndQualifiedElement(const std::string& /*prefix*/, const std::string& localName)
     {
         DidEndElement(localName);

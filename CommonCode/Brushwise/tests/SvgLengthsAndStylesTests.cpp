@@ -172,6 +172,9 @@ TEST(SvgStyle, DeclarationListsSplitAtSemicolonsAndTheFirstColon)
         {"Fill: red; stroke-Width: 3", L"", L"", L""},
         {"fill", L"", L"", L""},
         {"fill:url(data:x);stroke", L"url(data:x)", L"", L""},
+        // Every blank trims (tab, line feed, vertical tab, form feed, carriage return); others do not.
+        {"\t\n fill\v:\f red \r;\rstroke:\x01" "blue", L"red", L"\x01" L"blue", L""},
+        {"font-family:\xC2\xA0" "Arial\t", L"", L"", L"\u00A0Arial"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.list);

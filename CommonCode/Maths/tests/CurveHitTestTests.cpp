@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -96,3 +97,40 @@ TEST(HitTest, SkippingFarSegmentsKeepsTheAnswerOfTryingEach)
 }
 
 } // namespace
+
+// The search that evaluates a guessed bisection path at once answers bit for bit as the
+// plain bisection, on random segments, degenerate ones and queries on the curve itself.
+TEST(ClosestApproach, FastSearchAnswersAsThePlainBisection)
+{
+    std::mt19937 random(2701);
+    std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    int differences = 0;
+    for (int i = 0; i < 200000 && differences < 5; ++i) {
+        PointF seg[4];
+        for (auto& p : seg)
+            p = {coordinate(random), coordinate(random)};
+        switch (i % 5) {
+        case 1: seg[1] = seg[0], seg[2] = seg[3]; break; // a straight line
+        case 2: seg[3] = seg[0]; break;                   // a loop
+        case 3:
+            for (auto& p : seg) // a small one far out
+                p = {p.x * 0.01f + 90000.0f, p.y * 0.01f - 40000.0f};
+            break;
+        default: break;
+        }
+        PointF q{coordinate(random), coordinate(random)};
+        if (i % 7 == 0) { // a point of the curve, where the quintic's roots sit in rounding noise
+            const float t = unit(random), u = 1 - t;
+            q = {u * u * u * seg[0].x + 3 * u * u * t * seg[1].x + 3 * u * t * t * seg[2].x + t * t * t * seg[3].x,
+                 u * u * u * seg[0].y + 3 * u * u * t * seg[1].y + 3 * u * t * t * seg[2].y + t * t * t * seg[3].y};
+        }
+        const auto fast = ClosestApproachToCubicBezier(seg, q, 0.0f, 1.0f);
+        const auto plain = Detail::ClosestApproachToCubicBezierPlain(seg, q, 0.0f, 1.0f);
+        if (std::memcmp(&fast.t, &plain.t, sizeof(float)) != 0 ||
+            std::memcmp(&fast.distance, &plain.distance, sizeof(float)) != 0) {
+            ++differences;
+            ADD_FAILURE() << "case " << i << ": t " << fast.t << " vs " << plain.t;
+        }
+    }
+}

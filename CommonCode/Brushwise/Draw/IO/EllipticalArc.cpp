@@ -38,7 +38,9 @@ std::size_t ArcAnchorNear(std::vector<PointF>& chain, PointF q)
     if (t < 0.0001f)
         return 3 * i;
     if (t < 0.9999f) {
-        std::vector<PointF> split(chain.begin() + std::ptrdiff_t(3 * i), chain.begin() + std::ptrdiff_t(3 * i + 4));
+        std::vector<PointF> split;
+        split.reserve(7); // the split segment's seven points, without growing
+        split.assign(chain.begin() + std::ptrdiff_t(3 * i), chain.begin() + std::ptrdiff_t(3 * i + 4));
         if (Maths::InsertPointInCubicBezierSection(split, t)) {
             chain[3 * i + 1] = split[1];
             chain[3 * i + 2] = split[2];
@@ -138,7 +140,9 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
             p = {centre.x + c * px - s * py, centre.y + s * px + c * py};
         }
     }
-    std::vector<PointF> chain(ellipse.begin() + 1, ellipse.end() - 1);
+    std::vector<PointF> chain;
+    chain.reserve(ellipse.size() + 4); // room for both splits
+    chain.assign(ellipse.begin() + 1, ellipse.end() - 1);
     const std::size_t s = ArcAnchorNear(chain, start);
     if (s > 0) {
         chain.pop_back();
@@ -148,6 +152,7 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
     }
     const std::size_t e = ArcAnchorNear(chain, end);
     std::vector<PointF> arc;
+    arc.reserve(chain.size() + 2);
     if (info.sweepAngle >= 0)
         arc.assign(chain.begin(), chain.begin() + std::ptrdiff_t(e) + 1);
     else
@@ -156,6 +161,7 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
     arc.push_back(arc.back());
     std::vector<StatesBezierPoint> states;
     const std::size_t triples = arc.size() / 3;
+    states.reserve(3 * triples);
     for (std::size_t i = 0; i < triples; ++i) {
         const bool edge = i == 0 || i + 1 == triples;
         states.insert(states.end(), {ControlPoint, edge ? CornerAnchor : SmoothAnchor, ControlPoint});

@@ -161,11 +161,11 @@ const SvgNamedColour kSvgNamedColours[kSvgNamedColourCount] = {
 
 namespace {
 
-constexpr wchar_t kStyleBlanks[] = L" \t\n\r\v\f";
-
 using StyleEntry = std::wstring Style::*;
 
-StyleEntry StyleField(std::wstring_view name)
+// Names compare unit by unit, so ASCII bytes find the entries their widening would.
+template <class Char>
+StyleEntry StyleField(std::basic_string_view<Char> name)
 {
     static const struct {
         std::wstring_view name;
@@ -186,7 +186,7 @@ StyleEntry StyleField(std::wstring_view name)
         {L"text-anchor", &Style::textAnchor},
     };
     for (const auto& f : fields)
-        if (name == f.name)
+        if (f.name.size() == name.size() && std::equal(name.begin(), name.end(), f.name.begin()))
             return f.field;
     return nullptr;
 }
@@ -229,15 +229,26 @@ Color LongHexColour(const std::wstring& text)
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-std::wstring_view TrimStyleText(std::wstring_view text)
+template <class Char>
+bool IsStyleBlank(Char c)
 {
-    const std::size_t first = text.find_first_not_of(kStyleBlanks);
-    if (first == std::wstring_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kStyleBlanks) - first + 1);
+    return c == Char(' ') || (c >= Char('\t') && c <= Char('\r')); // tab, LF, VT, FF, CR
 }
 
-void SetStyleEntry(Style& style, std::wstring_view name, std::wstring_view value, bool overwrite)
+template <class Char>
+std::basic_string_view<Char> TrimStyleText(std::basic_string_view<Char> text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && IsStyleBlank(text[first]))
+        ++first;
+    while (last > first && IsStyleBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+template <class Char>
+void SetStyleEntry(Style& style, std::basic_string_view<Char> name, std::basic_string_view<Char> value,
+                   bool overwrite)
 {
     const auto field = StyleField(name);
     if (!field)
@@ -245,14 +256,34 @@ void SetStyleEntry(Style& style, std::wstring_view name, std::wstring_view value
     std::wstring& entry = style.*field;
     if (!entry.empty() && !overwrite)
         return;
-    entry.assign(value.data(), value.size());
+    // In place, keeping the entry's buffer (assigning from other iterators builds a copy first).
+    entry.resize(value.size());
+    std::copy(value.begin(), value.end(), entry.begin());
+}
+
+// Declarations split at ";", each at its first ":"; ASCII bytes read as their widening.
+template <class Char>
+void ProcessStyleDeclarations(Style& style, std::basic_string_view<Char> declarations, bool overwrite)
+{
+    for (std::size_t at = 0; at <= declarations.size();) {
+        std::size_t end = at, colon = std::basic_string_view<Char>::npos;
+        for (; end < declarations.size() && declarations[end] != Char(';'); ++end)
+            if (declarations[end] == Char(':') && colon == std::basic_string_view<Char>::npos)
+                colon = end;
+        if (colon != std::basic_string_view<Char>::npos) {
+            const auto name = TrimStyleText(declarations.substr(at, colon - at));
+            if (!name.empty())
+                SetStyleEntry(style, name, TrimStyleText(declarations.substr(colon + 1, end - colon - 1)), overwrite);
+        }
+        at = end + 1;
+    }
 }
 
 } // namespace
 
 void Style::ProcessStyleInfo(const std::wstring& name, const std::wstring& value, bool overwrite)
 {
-    SetStyleEntry(*this, name, value, overwrite);
+    SetStyleEntry(*this, std::wstring_view(name), std::wstring_view(value), overwrite);
 }
 
 void Style::ProcessStyleInfo(const std::string& name, const std::string& value, bool overwrite)
@@ -262,19 +293,7 @@ void Style::ProcessStyleInfo(const std::string& name, const std::string& value, 
 
 void Style::ProcessStyleInfo(const std::wstring& declarations, bool overwrite)
 {
-    for (std::size_t at = 0; at <= declarations.size();) {
-        std::size_t end = declarations.find(L';', at);
-        if (end == std::wstring::npos)
-            end = declarations.size();
-        const std::wstring_view one(declarations.data() + at, end - at);
-        const std::size_t colon = one.find(L':');
-        if (colon != std::wstring_view::npos) {
-            const std::wstring_view name = TrimStyleText(one.substr(0, colon));
-            if (!name.empty())
-                SetStyleEntry(*this, name, TrimStyleText(one.substr(colon + 1)), overwrite);
-        }
-        at = end + 1;
-    }
+    ProcessStyleDeclarations(*this, std::wstring_view(declarations), overwrite);
 }
 
 void Style::ProcessStyleInfo(const std::string& declarations, bool overwrite)
@@ -282,9 +301,7 @@ void Style::ProcessStyleInfo(const std::string& declarations, bool overwrite)
     // ASCII widens byte by byte to what the UTF-8 conversion gives; style text nearly
     // always is.
     if (std::all_of(declarations.begin(), declarations.end(), [](char c) { return (unsigned char)c < 0x80; })) {
-        thread_local std::wstring wide;
-        wide.assign(declarations.begin(), declarations.end());
-        ProcessStyleInfo(wide, overwrite);
+        ProcessStyleDeclarations(*this, std::string_view(declarations), overwrite);
         return;
     }
     ProcessStyleInfo(Utf8ToUtf16(declarations), overwrite);

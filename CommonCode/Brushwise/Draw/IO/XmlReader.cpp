@@ -14,7 +14,7 @@ namespace PF = QorPlatform::Foundation;
 
 bool IsXmlWhiteSpaceOnly(const std::string& text)
 {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 // Builds the tree from the parser's events; the open elements are a stack of pointers
@@ -37,8 +37,9 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
         if (!open.empty() && open.back())
             open.back()->children.push_back(std::move(node));
     }
-    void DidStartQualifiedElement(const std::string& prefix, const std::string& localName,
-                                  const std::vector<QualifiedAttribute>& attributes) override
+    // The parser's handing-over call: the attribute texts move into the tree.
+    void TakeQualifiedElement(const std::string& prefix, const std::string& localName,
+                              std::vector<QualifiedAttribute>&& attributes) override
     {
         if (!Room()) {
             open.push_back(nullptr);
@@ -47,8 +48,9 @@ struct XmlTreeBuilder final : PF::XmlParserDelegate {
         auto node = std::make_unique<XmlTreeNode>();
         node->name = {prefix, localName};
         node->attributes.reserve(attributes.size());
-        for (const auto& a : attributes)
-            node->attributes.push_back({{a.prefix, a.localName}, a.value});
+        for (auto& a : attributes)
+            node->attributes.emplace_back(
+                Xml::Attribute{{std::move(a.prefix), std::move(a.localName)}, std::move(a.value)});
         XmlTreeNode* raw = node.get();
         if (open.empty())
             root = std::move(node);
@@ -186,7 +188,7 @@ optional<Xml::Attribute> XmlReaderOSX::GetAttribute()
     const Xml::Attribute& at = (*attributes_)[attributePosition_];
     // Looked up by the full name, as the platform's model does: the first of that name.
     for (const auto& a : current_->attributes)
-        if (SameXmlFullName(a.name, at.name))
+        if (&a == &at || SameXmlFullName(a.name, at.name))
             return a;
     return Xml::Attribute{at.name, nullopt};
 }
@@ -220,6 +222,7 @@ std::vector<Xml::Attribute> ReadAttributes(Xml::IXmlReader* reader)
     std::vector<Xml::Attribute> out;
     if (!reader->MoveToFirstAttribute())
         return out;
+    out.reserve(4); // most elements carry a few: one allocation instead of growing
     for (;;) {
         if (reader->IsDefault()) {
             if (!reader->MoveToNextAttribute())
