@@ -12,6 +12,15 @@
 
 namespace QorSoftware::Qh4 {
 
+bool RoundAppliquePoint(const CommonTypes::PointF& p, CommonTypes::PointI& out)
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    out = {Maths::RoundHalfAwayFromZero(std::clamp(double(p.x), -kAppliqueCoordinateLimit, kAppliqueCoordinateLimit)),
+           Maths::RoundHalfAwayFromZero(std::clamp(double(p.y), -kAppliqueCoordinateLimit, kAppliqueCoordinateLimit))};
+    return true;
+}
+
 namespace {
 
 constexpr double kPi = 3.141592654;
