@@ -42,17 +42,6 @@ bool SizesFit(const std::vector<PointI>& points, const std::vector<int32_t>& kin
     return total <= points.size();
 }
 
-// Colour blocks as the stitch editor counts them: block 0 from stitch 0.
-uint32_t AppliqueBlockCount(const Qh4::IEmbSubDesign& design)
-{
-    uint32_t blocks = 0;
-    StEdAlgorithms::WalkPositions(design, [&](const Qh4::CEmbStitch&, uint32_t, uint32_t block) {
-        blocks = block + 1;
-        return true;
-    });
-    return blocks;
-}
-
 bool IsAppliqueCommand(const Qh4::CEmbStitch& s) { return s.stitchType == Qh4::EmbStitchType::Applique; }
 
 // One Point_Corner per point, the kind's low byte as its corner byte.
@@ -152,18 +141,18 @@ bool AddAppliqueWithHoles(CZudizoRuzodeDesign& design, const std::vector<PointI>
                              int16_t(pieceMargin), matchPlacementLine, fabric);
     if (!piece)
         return false;
-    const uint32_t blocksBefore = AppliqueBlockCount(*design.subDesign);
+    const size_t coloursBefore = design.subDesign->GetColourCount();
     Qh4::StitchAlgorithms::MergeDesign(*piece, *design.subDesign, true);
     const int64_t added = int64_t(piece->GetStitchCount()) - int64_t(before);
-    const uint32_t blocksAfter = AppliqueBlockCount(*piece);
+    const size_t coloursAfter = piece->GetColourCount();
     design.subDesign = std::shared_ptr<Qh4::IEmbSubDesign>(std::move(piece));
     // The piece's blocks come first, so their flags go first; a range that started
     // past 0 keeps covering the same stitches, one from 0 shows the piece too.
     if (design.drawRange.first > 0)
         design.drawRange.first = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.first) + added));
     design.drawRange.second = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.second) + added));
-    if (blocksAfter > blocksBefore)
-        design.colourVisibility.insert(design.colourVisibility.begin(), blocksAfter - blocksBefore, true);
+    if (coloursAfter > coloursBefore)
+        design.colourVisibility.insert(design.colourVisibility.begin(), coloursAfter - coloursBefore, true);
     design.canObjectsOutOfDate = true;
     return true;
 }
@@ -246,7 +235,7 @@ bool AddBorder(CZudizoRuzodeDesign& design, const std::vector<PointI>& points, c
     Qh4::StitchAlgorithms::MergeDesign(*design.subDesign, border, true);
     const int64_t added = int64_t(design.subDesign->GetStitchCount()) - int64_t(before);
     design.drawRange.second = uint32_t(std::max<int64_t>(0, int64_t(design.drawRange.second) + added));
-    design.colourVisibility.insert(design.colourVisibility.end(), AppliqueBlockCount(border), true);
+    design.colourVisibility.insert(design.colourVisibility.end(), border.GetColourCount(), true);
     design.canObjectsOutOfDate = true;
     return true;
 }

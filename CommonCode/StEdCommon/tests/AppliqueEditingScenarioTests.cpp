@@ -30,6 +30,9 @@ std::vector<uint8_t> Qh4WithOnePiece(std::vector<AppliqueData::Point_Corner> out
     auto data = std::make_unique<AppliqueData>();
     data->shapes = {std::move(outline)};
     data->type = Qh4::AppliqueType::FabricApplique;
+    // The container keeps the fabric's placement only beside a picture.
+    data->imageType = AppliqueData::ImageType::Png;
+    data->imageData = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3});
     piece.stitchData = std::move(data);
     Qh4::EmbIO::RegisterExtraChunks();
     Qh4::Qh4DesignData record;
@@ -77,6 +80,9 @@ TEST(AppliqueEditingScenario, PiecesEditedAddedAndLinesSewnSurviveTheSave)
     EditSelectedAppliquePoint(d, {0, 0}, {-20, 0}, true);
     CreateHoleForSelectedApplique(d, {{100, 100}, {300, 100}, {300, 300}, {100, 300}}, {1, 1, 1, 1});
     RotateSelectedAppliqueFabric(d, 450);
+    uint16_t angle = 0;
+    ASSERT_TRUE(GetSelectedAppliqueRotationAngle(d, angle));
+    EXPECT_EQ(angle, 450);
 
     ASSERT_TRUE(CreateAppliqueAfterIndex(d, 20, {{-200, 0}, {-100, 200}, {-300, 200}}, {1, 1, 1}));
     const std::vector<PointI> ring{{-400, -100}, {500, -100}, {500, 500}, {-400, 500}, {-400, -100}};
