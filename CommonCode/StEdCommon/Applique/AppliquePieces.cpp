@@ -206,6 +206,25 @@ bool FindVisibleAppliqueLocations(const CZudizoRuzodeDesign& design, std::vector
     return !locations.empty();
 }
 
+bool AppliquePieceMayBeHit(const AppliqueData& piece, float x, float y, float tolerance)
+{
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const auto& shape : piece.shapes)
+        for (const auto& c : shape) {
+            PointI p;
+            if (!Qh4::RoundAppliquePoint(c.point, p))
+                continue;
+            left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
+            top = std::min(top, double(p.y)), bottom = std::max(bottom, double(p.y));
+        }
+    if (!(left <= right))
+        return false;
+    const double reach = std::abs(double(tolerance)) + 2;
+    const double growX = right - left + reach, growY = bottom - top + reach;
+    return !(double(x) < left - growX || double(x) > right + growX || double(y) < top - growY ||
+             double(y) > bottom + growY);
+}
+
 void SelectAppliquePiece(CZudizoRuzodeDesign& design, PointI point)
 {
     if (!design.subDesign)
@@ -216,7 +235,8 @@ void SelectAppliquePiece(CZudizoRuzodeDesign& design, PointI point)
     StEdAlgorithms::WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {
         if (IsPieceStitch(s) && visible(i, block))
             if (const AppliqueData* data = PieceData(s))
-                if (Qh4::HitTestApplique(*data, float(point.x), float(point.y), kAppliqueHitTolerance))
+                if (AppliquePieceMayBeHit(*data, float(point.x), float(point.y), kAppliqueHitTolerance) &&
+                    Qh4::HitTestApplique(*data, float(point.x), float(point.y), kAppliqueHitTolerance))
                     hit = i;
         return true;
     });
@@ -361,24 +381,30 @@ void MoveSelectedAppliqueFabric(CZudizoRuzodeDesign& design, PointF offset)
     });
 }
 
-bool GetSelectedAppliqueTilingPoint(const CZudizoRuzodeDesign& design, PointF& point)
+namespace {
+
+// A field of the selected piece's fabric, given for a fabric-texture piece only.
+template <class T>
+bool ReadFabricTextureField(const CZudizoRuzodeDesign& design, T AppliqueData::*field, T& out)
 {
     return ReadSelectedPiece(design, [&](const AppliqueData& data) {
         if (data.type != Qh4::AppliqueType::FabricApplique)
             return false;
-        point = data.position;
+        out = data.*field;
         return true;
     });
 }
 
+} // namespace
+
+bool GetSelectedAppliqueTilingPoint(const CZudizoRuzodeDesign& design, PointF& point)
+{
+    return ReadFabricTextureField(design, &AppliqueData::position, point);
+}
+
 bool GetSelectedAppliqueRotationAngle(const CZudizoRuzodeDesign& design, uint16_t& angle)
 {
-    return ReadSelectedPiece(design, [&](const AppliqueData& data) {
-        if (data.type != Qh4::AppliqueType::FabricApplique)
-            return false;
-        angle = data.rotation;
-        return true;
-    });
+    return ReadFabricTextureField(design, &AppliqueData::rotation, angle);
 }
 
 void RotateSelectedAppliqueFabric(CZudizoRuzodeDesign& design, int16_t step)

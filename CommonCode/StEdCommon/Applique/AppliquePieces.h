@@ -35,6 +35,11 @@ void DeselectNonAppliqueStitches(CZudizoRuzodeDesign& design);
 bool FindVisibleAppliqueLocations(const CZudizoRuzodeDesign& design, std::vector<uint32_t>& locations,
                                   int64_t& selected);
 
+// False only when the piece cannot be hit: the point lies farther than the tolerance
+// outside its control points' box grown by the box's own size (a curve through the
+// points never leaves that). Saves flattening the pieces a click is far from.
+bool AppliquePieceMayBeHit(const Qh4::AppliqueData& piece, float x, float y, float tolerance);
+
 // The piece sewn last under the point; a miss leaves none selected.
 void SelectAppliquePiece(CZudizoRuzodeDesign& design, CommonTypes::PointI point);
 void SelectNextAppliquePiece(CZudizoRuzodeDesign& design);

@@ -1,5 +1,6 @@
 #include "StEdCommon/Applique/AppliquePieces.h"
 
+#include "Qh4/Drawing/AppliqueRendering.h"
 #include "StEdCommon/Applique/AppliqueStitches.h"
 #include "StEdCommon/tests/StEdTestDesigns.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace QorSoftware::StEdTests {
 namespace {
@@ -98,6 +100,34 @@ TEST(AppliquePieces, ClickSelectsThePieceSewnLastOrNone)
     SelectAppliquePiece(d, {5000, 5000});
     EXPECT_TRUE(SelectedPieces(d).empty());
     EXPECT_FALSE(IsAppliqueSelected(d));
+}
+
+// The box test before the hit test never turns a hit away: random curved and cornered
+// pieces, clicks all round them.
+TEST(AppliquePieces, QuickRejectionKeepsEveryHit)
+{
+    std::mt19937 random(2326);
+    std::uniform_real_distribution<float> coordinate(-300, 300);
+    size_t hits = 0, rejected = 0;
+    for (int piece = 0; piece < 300; ++piece) {
+        AppliqueData data;
+        const int n = 3 + piece % 9;
+        std::vector<AppliqueData::Point_Corner> shape;
+        for (int k = 0; k < n; ++k)
+            shape.push_back({{coordinate(random) / (1 + piece % 4), coordinate(random)}, random() % 3 == 0});
+        shape.push_back(shape.front());
+        data.shapes = {shape};
+        for (int click = 0; click < 40; ++click) {
+            const float x = coordinate(random) * 2, y = coordinate(random) * 2;
+            const bool hit = Qh4::HitTestApplique(data, x, y, kAppliqueHitTolerance);
+            const bool may = AppliquePieceMayBeHit(data, x, y, kAppliqueHitTolerance);
+            ASSERT_TRUE(may || !hit) << piece << " " << x << "," << y;
+            hits += hit;
+            rejected += !may;
+        }
+    }
+    EXPECT_GT(hits, 100u);
+    EXPECT_GT(rejected, 100u);
 }
 
 TEST(AppliquePieces, HiddenPieceIsNotClickedNorDeletedButItsDataIsRead)
