@@ -5,8 +5,6 @@
 #include "Monogramming/tests/MonogramFontFolder.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "StitchCreation/Applique/CreateAppliqueStitches.h"
-#include "StitchCreation/tests/NullAppliqueDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -189,26 +187,8 @@ TEST_F(MonogramEngine, FontFolderAndFileNamesAreFound)
     EXPECT_FALSE(Font{}.FindFontNameAndCategory(folder, file));
 }
 
-namespace {
-
-// Makes the appliqué stitch of any outline at its first point.
-class FakeDrawing : public StitchCreation::Testing::NullAppliqueDrawing {
-public:
-    void SetOutlinePointsCorners(const CommonTypes::PointI* p, const int32_t*, size_t) override { first = p[0]; }
-    optional<Qh4::CEmbStitch> CreateAppliqueStitch(float, float, Maths::ReduceControlPointsPrecision) override
-    {
-        Qh4::CEmbStitch s(first, Qh4::EmbStitchType::Applique, true, true);
-        s.stitchData = std::make_unique<Qh4::AppliqueData>();
-        return s;
-    }
-    CommonTypes::PointI first;
-};
-
-} // namespace
-
 TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
 {
-    StitchCreation::SetAppliqueDrawingMaker([] { return std::make_unique<FakeDrawing>(); });
     m_data.m_monogram.m_border.m_type = 2;
     m_data.m_monogram.m_border.m_appliqueOptions.m_method = 2;
     m_data.m_monogram.m_border.m_appliqueOptions.m_pieceMargin = 15;
@@ -225,7 +205,6 @@ TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
     m_data.m_monogram.m_border.m_applique = true;
     CMonogramming engine;
     const SubDesigns result = engine.CreateMonogram(script, m_data);
-    StitchCreation::SetAppliqueDrawingMaker({});
 
     ASSERT_EQ(result.size(), 3u);
     ASSERT_EQ(plain.size(), 3u);
