@@ -220,12 +220,13 @@ TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
     // thread, then the placement line and the tack-down stitches round the ring.
     EXPECT_EQ(border.stitches[0].stitchType, Qh4::EmbStitchType::ColourChange);
     std::vector<size_t> changes;
-    size_t sewn = 0;
+    size_t sewn = 0, pieces = 0;
     int left = INT32_MAX;
     for (size_t i = 0; i < front; ++i) {
         const auto& s = border.stitches[i];
         if (s.stitchType == Qh4::EmbStitchType::ColourChange)
             changes.push_back(i);
+        pieces += s.stitchType == Qh4::EmbStitchType::Applique;
         if (s.stitchType == Qh4::EmbStitchType::Stitch) {
             ++sewn;
             left = std::min(left, s.pt.x);
@@ -236,6 +237,7 @@ TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
         EXPECT_EQ(border.threads[k].serialNumber, "2527");
     EXPECT_EQ(border.threads.back().serialNumber, plainBorder.threads.back().serialNumber);
     EXPECT_GT(sewn, 40u);
+    EXPECT_EQ(pieces, 2u); // each ring's fabric piece
     // One ring around each letter, in 0.1 mm: A spans 0 to 80; the stitches follow it.
     EXPECT_NEAR(left, -60, 20);
 }

@@ -7,6 +7,7 @@
 #include "Maths/PolygonMeasures.h"
 #include "Maths/Rounding.h"
 #include "Qh4/Drawing/Cocoa/AppliqueSurfaces.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 
 #include "Maths/AffineTransform.h"
 #include "Maths/BezierSubdivision.h"

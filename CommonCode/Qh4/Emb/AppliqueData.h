@@ -68,12 +68,6 @@ public:
     std::shared_ptr<const std::vector<uint8_t>> imageData;
 };
 
-// Outline points are floats read from files; beyond this (design units, 16-bit in the
-// machine formats) they are clamped before they are rounded to design units.
-inline constexpr double kAppliqueCoordinateLimit = 32767.0;
-// Rounded half away from zero after clamping; false for a point that is not finite.
-bool RoundAppliquePoint(const CommonTypes::PointF& p, CommonTypes::PointI& out);
-
 // Makes the inner shapes run against the outer one (the largest, or the first of
 // two); the shape at keepIndex keeps its direction. True when any shape was reversed.
 bool CorrectAppliqueCurveDirections(AppliqueData& data, optional<unsigned> keepIndex);

@@ -4,6 +4,7 @@
 #include "Maths/LinePrimitives.h"
 #include "Maths/PolygonMeasures.h"
 #include "Qh4/Drawing/AppliqueRendering.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "StEdCommon/Applique/AppliqueStitches.h"
 #include "StitchAlgorithms/FindLegacyQuickApplique.h"
 

@@ -10,6 +10,7 @@
 #include "CanFileManager/DesignObjectsSatinType.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/PolygonMeasures.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Applique/AppliquePieces.h"

@@ -8,6 +8,7 @@
 #include "Maths/CurveToPixels.h"
 #include "Maths/OffsetPolygon.h"
 #include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/ModifyDesign/InsertDesign.h"
 #include "StEdCommon/ModifyDesign/SeparateDesign.h"

@@ -2,6 +2,7 @@
 // editing, its piece clicked and edited, a second piece drawn, a border, basting and a
 // cutwork line added, saved as Qh4 bytes and read back.
 #include "CanFileManager/LineObjects.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "StEdCommon/Application/OpenDesign.h"
 #include "StEdCommon/Application/SaveDesign.h"

@@ -8,6 +8,7 @@
 #include "Qh4/Drawing/Cocoa/AppliqueSurfaces.h"
 #include "Qh4/Drawing/Cocoa/PlatformColour.h"
 #include "Qh4/Drawing/CutOutFill.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <gtest/gtest.h>
