@@ -189,8 +189,9 @@ TEST(AppliqueHitTest, PointsThatAreNotFiniteOrHugeAreSafe)
                           Case{{nan, 0}, false, {}}, Case{{0, INFINITY}, false, {}}}) {
         CommonTypes::PointI out{};
         EXPECT_EQ(RoundAppliquePoint(c.in, out), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(out, c.out);
+        }
     }
 }
 
