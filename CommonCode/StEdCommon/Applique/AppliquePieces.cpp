@@ -39,10 +39,11 @@ int64_t SelectedPieceIndex(const Qh4::IEmbSubDesign& design)
 
 const AppliqueData* PieceData(const CEmbStitch& s) { return dynamic_cast<const AppliqueData*>(s.GetEmbStitchData()); }
 
-// Runs change(data) on a copy of the selected piece's data and, when it answers true,
-// writes the stitch back through the iterator with a copy of the changed data.
+// Runs change(data) on a copy of the selected piece's data (none when it carries none
+// and anyData is false) and, when it answers true, writes the stitch back through the
+// iterator with a copy of the changed data.
 template <class Change>
-void ChangeSelectedPiece(CZudizoRuzodeDesign& design, Change&& change)
+void ChangeSelectedPiece(CZudizoRuzodeDesign& design, Change&& change, bool anyData = false)
 {
     if (!design.subDesign)
         return;
@@ -51,9 +52,9 @@ void ChangeSelectedPiece(CZudizoRuzodeDesign& design, Change&& change)
         return;
     CEmbStitch s = it->GetCurrentItem();
     const AppliqueData* held = PieceData(s);
-    if (!held)
+    if (!held && !anyData)
         return;
-    AppliqueData data(*held);
+    AppliqueData data = held ? *held : AppliqueData();
     if (!change(data))
         return;
     s.stitchData = data.Clone();
@@ -359,14 +360,13 @@ void DeleteSelectedAppliquePoint(CZudizoRuzodeDesign& design, PointI point)
 
 void SetSelectedAppliqueData(CZudizoRuzodeDesign& design, const AppliqueData& data)
 {
-    if (!design.subDesign)
-        return;
-    auto it = design.subDesign->GetStitchReader();
-    if (!LocateSelectedApplique(*it))
-        return;
-    CEmbStitch s = it->GetCurrentItem();
-    s.stitchData = data.Clone();
-    it->SetCurrentItem(s);
+    ChangeSelectedPiece(
+        design,
+        [&](AppliqueData& replaced) {
+            replaced = data;
+            return true;
+        },
+        true);
 }
 
 void MoveSelectedAppliqueFabric(CZudizoRuzodeDesign& design, PointF offset)
