@@ -8,7 +8,7 @@
 #include "Fundamentals/Tokenize.h"
 #include "Lettering/LetterLib/LetterLib.h"
 #include "Maths/Rounding.h"
-#include "Monogramming/AppliqueDesignMaker.h"
+#include "StEdCommon/Applique/AppliqueStitches.h"
 #include "Monogramming/Envelopes/Envelopes.h"
 #include "Monogramming/Transforms/ScriptExecution.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -101,8 +101,7 @@ std::shared_ptr<Qh4::IEmbSubDesign> MakeAppliqueBorder(std::shared_ptr<Qh4::IEmb
         ShapeListObjects::SRunningStitch running;
         ShapeListObjects::SDoubleStitch doubleStitch;
         options.ApplyStitchLengths(running, doubleStitch);
-        const std::vector<int> ringTypes(pointTypes.begin(), pointTypes.end());
-        auto next = StitchEditing::CreateAppliqueDesign(*border, outline, ringTypes, settings.m_thread,
+        auto next = StitchEditing::CreateAppliqueDesign(*border, outline, pointTypes, settings.m_thread,
                                                         int(options.m_method), options.m_pieceMargin,
                                                         options.m_matchPlacementLine, running, doubleStitch, applique);
         if (!next)

@@ -1,13 +1,10 @@
 // The monogram engine over fonts in a temporary font folder: letters by layout and
 // role, the border first, the letter height, fonts bound to roles, the border settings,
 // the appliqué chain through a fake maker, and descriptions and fonts that are bad.
-#include "Monogramming/AppliqueDesignMaker.h"
 #include "Monogramming/Monogramming.h"
 #include "Monogramming/tests/MonogramFontFolder.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/Emb/SubDesignQueries.h"
-#include "StitchCreation/Applique/CreateAppliqueStitches.h"
-#include "StitchCreation/tests/NullAppliqueDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -190,50 +187,8 @@ TEST_F(MonogramEngine, FontFolderAndFileNamesAreFound)
     EXPECT_FALSE(Font{}.FindFontNameAndCategory(folder, file));
 }
 
-namespace {
-
-// Makes the appliqué stitch of any outline at its first point.
-class FakeDrawing : public StitchCreation::Testing::NullAppliqueDrawing {
-public:
-    void SetOutlinePointsCorners(const CommonTypes::PointI* p, const int32_t*, size_t) override { first = p[0]; }
-    optional<Qh4::CEmbStitch> CreateAppliqueStitch(float, float, Maths::ReduceControlPointsPrecision) override
-    {
-        Qh4::CEmbStitch s(first, Qh4::EmbStitchType::Applique, true, true);
-        s.stitchData = std::make_unique<Qh4::AppliqueData>();
-        return s;
-    }
-    CommonTypes::PointI first;
-};
-
-struct MakerCall {
-    std::vector<CommonTypes::PointI> outline;
-    std::vector<int> types;
-    std::string thread;
-    int method, margin;
-    bool match;
-    uint32_t running, doubleStitch;
-    bool haveApplique;
-};
-
-} // namespace
-
 TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
 {
-    std::vector<MakerCall> calls;
-    StitchCreation::SetAppliqueDrawingMaker([] { return std::make_unique<FakeDrawing>(); });
-    StitchEditing::SetAppliqueDesignMaker(
-        [&](const Qh4::IEmbSubDesign& base, const std::vector<CommonTypes::PointI>& outline,
-            const std::vector<int>& types, const Qh4::CEmbThread& thread, int method, int margin, bool match,
-            const ShapeListObjects::SRunningStitch& running, const ShapeListObjects::SDoubleStitch& dbl,
-            const std::shared_ptr<const Qh4::AppliqueData>& applique) {
-            calls.push_back({outline, types, thread.serialNumber, method, margin, match, running.stitchLength,
-                             dbl.stitchLength, applique != nullptr});
-            auto d = std::make_unique<Qh4::CEmbSubDesign>();
-            d->AddStitch(Qh4::CEmbStitch({-7777, -7777}, Qh4::EmbStitchType::Stitch, true, true)); // the marker
-            Qh4::StitchAlgorithms::MergeDesign(*d, base, true);
-            return std::unique_ptr<Qh4::IEmbSubDesign>(std::move(d));
-        });
-    m_data.m_monogram.m_border.m_applique = true;
     m_data.m_monogram.m_border.m_type = 2;
     m_data.m_monogram.m_border.m_appliqueOptions.m_method = 2;
     m_data.m_monogram.m_border.m_appliqueOptions.m_pieceMargin = 15;
@@ -243,40 +198,48 @@ TEST_F(MonogramEngine, AppliqueBorderPutsEachRingsAppliqueInFront)
     m_data.m_lettering.m_layout = 2;
     m_data.m_monogram.m_border.m_individual = true; // a ring per letter
     m_data.m_monogram.m_spacing1 = 400;
+    const std::wstring script = L"XPlacement()\nSpacingChar(1,right,0,100)";
 
+    CMonogramming plainEngine;
+    const SubDesigns plain = plainEngine.CreateMonogram(script, m_data);
+    m_data.m_monogram.m_border.m_applique = true;
     CMonogramming engine;
-    const SubDesigns result = engine.CreateMonogram(L"XPlacement()\nSpacingChar(1,right,0,100)", m_data);
-    StitchEditing::SetAppliqueDesignMaker({});
-    StitchCreation::SetAppliqueDrawingMaker({});
+    const SubDesigns result = engine.CreateMonogram(script, m_data);
 
     ASSERT_EQ(result.size(), 3u);
-    ASSERT_EQ(calls.size(), 2u);
-    for (const MakerCall& c : calls) {
-        EXPECT_EQ(c.thread, "2527");
-        EXPECT_EQ(c.method, 2);
-        EXPECT_EQ(c.margin, 15);
-        EXPECT_TRUE(c.match);
-        EXPECT_EQ(c.running, 33u);
-        EXPECT_EQ(c.doubleStitch, 44u);
-        EXPECT_TRUE(c.haveApplique);
-        EXPECT_EQ(c.outline.size(), c.types.size());
-    }
-    // One ring around each letter, in 0.1 mm: A spans 0 to 80, B starts 40 mm on.
-    std::vector<int> left;
-    for (const MakerCall& c : calls)
-        left.push_back(std::min_element(c.outline.begin(), c.outline.end(),
-                                        [](auto& a, auto& b) { return a.x < b.x; })->x);
-    std::sort(left.begin(), left.end());
-    EXPECT_NEAR(left[0], -60, 3);
-    EXPECT_GT(left[1], 100);
-    const auto& border = *result.front();
-    EXPECT_EQ(border.GetStitchAt(0).pt, (CommonTypes::PointI{-7777, -7777}));
+    ASSERT_EQ(plain.size(), 3u);
+    const auto& border = static_cast<const Qh4::CEmbSubDesign&>(*result.front());
+    const auto& plainBorder = static_cast<const Qh4::CEmbSubDesign&>(*plain.front());
+    ASSERT_GT(border.stitches.size(), plainBorder.stitches.size());
+    const size_t front = border.stitches.size() - plainBorder.stitches.size();
+    // The plain border follows the appliqué unchanged.
+    for (size_t i = 0; i < plainBorder.stitches.size(); ++i)
+        ASSERT_EQ(border.stitches[front + i].pt, plainBorder.stitches[i].pt) << i;
 
-    // No maker: the plain border stays.
-    CMonogramming plain;
-    const SubDesigns again = plain.CreateMonogram(L"XPlacement()", m_data);
-    ASSERT_EQ(again.size(), 3u);
-    EXPECT_NE(again.front()->GetStitchAt(0).pt, (CommonTypes::PointI{-7777, -7777}));
+    // In front: one appliqué per ring, each opening with its colour change in the border's
+    // thread, then the placement line and the tack-down stitches round the ring.
+    EXPECT_EQ(border.stitches[0].stitchType, Qh4::EmbStitchType::ColourChange);
+    std::vector<size_t> changes;
+    size_t sewn = 0, pieces = 0;
+    int left = INT32_MAX;
+    for (size_t i = 0; i < front; ++i) {
+        const auto& s = border.stitches[i];
+        if (s.stitchType == Qh4::EmbStitchType::ColourChange)
+            changes.push_back(i);
+        pieces += s.stitchType == Qh4::EmbStitchType::Applique;
+        if (s.stitchType == Qh4::EmbStitchType::Stitch) {
+            ++sewn;
+            left = std::min(left, s.pt.x);
+        }
+    }
+    ASSERT_GE(changes.size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(border.threads[k].serialNumber, "2527");
+    EXPECT_EQ(border.threads.back().serialNumber, plainBorder.threads.back().serialNumber);
+    EXPECT_GT(sewn, 40u);
+    EXPECT_EQ(pieces, 2u); // each ring's fabric piece
+    // One ring around each letter, in 0.1 mm: A spans 0 to 80; the stitches follow it.
+    EXPECT_NEAR(left, -60, 20);
 }
 
 TEST_F(MonogramEngine, AFontWithACutGlyphRecordGivesNoMonogramAndItsError)

@@ -5,7 +5,9 @@
 #include "Graphics/Textures/Textures.h"
 #include "Maths/CurveToPixels.h"
 #include "Maths/PolygonMeasures.h"
+#include "Maths/Rounding.h"
 #include "Qh4/Drawing/Cocoa/AppliqueSurfaces.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +196,13 @@ void RenderTex(Drawing::DibPmaRenderer& renderer, const AppliqueData& piece, con
 
 bool HitTestApplique(const AppliqueData& piece, float x, float y, float tolerance)
 {
-    const auto round = [](float v) { return v > 0 ? int32_t(v + 0.5f) : -int32_t(0.5f - v); };
+    // Points from files may be NaN or huge: skipped or clamped, never cast unchecked.
+    const auto round = [](float v) {
+        const float limit = float(kAppliqueCoordinateLimit) * 2;
+        return Maths::RoundHalfAwayFromZeroSingle(std::clamp(v, -limit, limit));
+    };
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(tolerance))
+        return false;
     std::vector<PointI> store;
     store.reserve(8192);
     std::vector<std::pair<size_t, size_t>> kept;
@@ -202,7 +210,10 @@ bool HitTestApplique(const AppliqueData& piece, float x, float y, float toleranc
         std::vector<PointI> points;
         std::vector<int32_t> types;
         for (const auto& p : shape) {
-            points.push_back({round(p.point.x), round(p.point.y)});
+            PointI rounded;
+            if (!RoundAppliquePoint(p.point, rounded))
+                continue;
+            points.push_back(rounded);
             types.push_back(p.corner ? 1 : 0);
         }
         const std::vector<PointI> flat = Maths::FlattenCurve(points.data(), types.data(), int(points.size()), -1);

@@ -1,4 +1,5 @@
 #include "Qh4/Emb/AppliqueData.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 
 #include "Maths/AffineTransform.h"
 #include "Maths/BezierSubdivision.h"
@@ -11,6 +12,15 @@
 #include <cmath>
 
 namespace QorSoftware::Qh4 {
+
+bool RoundAppliquePoint(const CommonTypes::PointF& p, CommonTypes::PointI& out)
+{
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return false;
+    out = {Maths::RoundHalfAwayFromZero(std::clamp(double(p.x), -kAppliqueCoordinateLimit, kAppliqueCoordinateLimit)),
+           Maths::RoundHalfAwayFromZero(std::clamp(double(p.y), -kAppliqueCoordinateLimit, kAppliqueCoordinateLimit))};
+    return true;
+}
 
 namespace {
 

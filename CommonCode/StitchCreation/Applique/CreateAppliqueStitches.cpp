@@ -1,6 +1,9 @@
 #include "StitchCreation/Applique/CreateAppliqueStitches.h"
 
+#include "CanFileManager/DesignObjects_AppliqueDrawing.h"
 #include "Fundamentals/InstalledSlot.h"
+
+#include <algorithm>
 
 namespace QorSoftware::StitchCreation {
 
@@ -12,10 +15,50 @@ InstalledSlot<AppliqueDrawingMaker>& Maker()
     return maker;
 }
 
+// The object model's appliqué drawing, used unless a stand-in is installed.
+class ObjectModelAppliqueDrawing : public IAppliqueDrawing {
+public:
+    void SetOutlinePointsCorners(const CommonTypes::PointI* points, const int32_t* types, size_t count) override
+    {
+        m_drawing.SetOutlinePointsCorners(points, types, uint32_t(std::min<size_t>(count, UINT32_MAX)));
+    }
+    void SetAppliqueOriginFromOutline() override { m_drawing.SetAppliqueOriginFromOutline(); }
+    void SetPieceMargin(optional<int32_t> margin) override
+    {
+        m_drawing.pieceMargin = margin ? optional<int>(int(*margin)) : optional<int>();
+    }
+    void SetAplqType(Qh4::AppliqueType type) override
+    {
+        m_drawing.SetAplqType(ShapeListObjects::AppliqueType(uint8_t(type)));
+    }
+    void SetAplqFabricUUID(const std::string& uuid) override { m_drawing.SetAplqFabricUUID(uuid); }
+    void SetAplqSharedImageBytes(const std::shared_ptr<const std::vector<uint8_t>>& bytes) override
+    {
+        m_drawing.SetAplqSharedImageBytes(bytes);
+    }
+    void SetAplqImageType(int32_t imageType) override
+    {
+        m_drawing.SetAplqImageType(ShapeListObjects::AppliqueImageType(uint8_t(imageType)));
+    }
+    void SetAplqFabricRotation(int32_t degrees) override { m_drawing.SetAplqFabricRotation(degrees); }
+    void SetAplqTileRenderSize(CommonTypes::SizeF size) override { m_drawing.SetAplqTileRenderSize(size); }
+    void SetAplqRGBForQuickType(uint32_t colour) override { m_drawing.SetAplqRGBForQuickType(colour); }
+    void SetAplqFabricForQuickType(uint8_t texture) override { m_drawing.SetAplqFabricForQuickType(texture); }
+    optional<Qh4::CEmbStitch> CreateAppliqueStitch(float scaleX, float scaleY,
+                                                   Maths::ReduceControlPointsPrecision precision) override
+    {
+        return m_drawing.CreateAppliqueStitch(
+            scaleX, scaleY, ShapeListObjects::ReduceControlPointsPrecision(int32_t(uint8_t(precision))));
+    }
+
+private:
+    ShapeListObjects::SAppliqueDrawing m_drawing;
+};
+
 std::unique_ptr<IAppliqueDrawing> MakeDrawing()
 {
     const AppliqueDrawingMaker maker = Maker().Get();
-    return maker ? maker() : nullptr;
+    return maker ? maker() : std::make_unique<ObjectModelAppliqueDrawing>();
 }
 
 bool HasImageBytes(const Qh4::AppliqueData& data) { return data.imageData && !data.imageData->empty(); }

@@ -1,7 +1,7 @@
 #pragma once
 // A drawn outline and a chosen fabric become one appliqué stitch. The geometry is the
-// appliqué drawing's: the stitch-object model installs a maker of its drawing object
-// here, and this entry point only loads the outline and fabric into it.
+// appliqué drawing's: the stitch-object model's drawing object unless tests install a
+// stand-in, and this entry point only loads the outline and fabric into it.
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Maths/ControlPointFitting.h"
@@ -37,11 +37,11 @@ public:
 
 using AppliqueDrawingMaker = std::function<std::unique_ptr<IAppliqueDrawing>()>;
 
-// Installed once by the stitch-object model; an empty maker removes it.
+// A stand-in for tests; an empty maker goes back to the object model's drawing.
 void SetAppliqueDrawingMaker(AppliqueDrawingMaker maker);
 
 // Null when the lists are empty or differ in length, a fabric or picture appliqué has
-// no picture bytes, the type is unknown, no drawing maker is installed or the drawing
+// no picture bytes, the type is unknown or the drawing
 // makes no stitch.
 std::unique_ptr<Qh4::CEmbStitch> CreateAppliqueStitches(const std::vector<CommonTypes::PointI>& outline,
                                                         const std::vector<int32_t>& pointTypes,

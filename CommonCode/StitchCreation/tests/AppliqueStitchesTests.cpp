@@ -161,6 +161,12 @@ TEST_F(AppliqueStitchesTest, RejectionsGiveNothing)
     for (size_t at = 0; (at = all.find("destroyed\n", at)) != std::string::npos; ++at)
         ++destroyed;
     EXPECT_EQ(made, destroyed);
+    // Without a stand-in the object model's drawing makes the stitch, carrying the outline.
     StitchCreation::SetAppliqueDrawingMaker({});
-    EXPECT_FALSE(CreateAppliqueStitches(outline, types, Data(2, false), {}, p));
+    const auto real = CreateAppliqueStitches(outline, types, Data(2, false), {}, p);
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->stitchType, Qh4::EmbStitchType::Applique);
+    const auto* data = dynamic_cast<const Qh4::AppliqueData*>(real->GetEmbStitchData());
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->shapes.empty());
 }

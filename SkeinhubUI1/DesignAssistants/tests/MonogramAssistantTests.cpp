@@ -222,6 +222,46 @@ TEST_F(MonogramAssistantTest, AMonogramMadeAsASheetReachesTheCallerAndIsTheNextS
     EXPECT_EQ(editing->model()->monogramType(), 4);
 }
 
+TEST_F(MonogramAssistantTest, AnAppliqueBorderFinishedGivesADesignStartingWithTheApplique)
+{
+    auto assistant = Shown(MonogramAssistant::init());
+    auto model = assistant->model();
+    model->setFirstLetter("K");
+    model->setSecondLetter("L");
+    model->setThirdLetter("M");
+    model->setUseBorder(true);
+    ASSERT_TRUE(assistant->activatePageByKey("MABorderVC"));
+    harness.RunUntilIdle();
+    auto applique = harness.ControlWithTitle(*assistant->GetWindow(), "Appliqué");
+    ASSERT_NE(applique, nullptr);
+    harness.Click(applique);
+    harness.RunUntilIdle();
+    ASSERT_TRUE(model->borderAddApplique());
+    auto done = std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*assistant->GetWindow(), "done"));
+    ASSERT_NE(done, nullptr);
+    harness.Click(done);
+    harness.RunUntilIdle();
+    ASSERT_EQ(codes, std::vector<long>{1});
+
+    const auto designs = assistant->monogramDesigns();
+    ASSERT_FALSE(designs.empty());
+    const auto& border = *designs[0];
+    ASSERT_GT(border.GetStitchCount(), 2u);
+    EXPECT_EQ(border.GetStitchAt(0).stitchType, QorSoftware::Qh4::EmbStitchType::ColourChange);
+    // The first colour block holds the appliqué: its fabric piece and the stitches round it.
+    bool piece = false;
+    size_t sewn = 0;
+    for (unsigned i = 1; i < border.GetStitchCount(); ++i) {
+        const auto s = border.GetStitchAt(i);
+        if (s.stitchType == QorSoftware::Qh4::EmbStitchType::ColourChange)
+            break;
+        piece = piece || s.stitchType == QorSoftware::Qh4::EmbStitchType::Applique;
+        sewn += s.stitchType == QorSoftware::Qh4::EmbStitchType::Stitch;
+    }
+    EXPECT_TRUE(piece);
+    EXPECT_GT(sewn, 10u);
+}
+
 TEST_F(MonogramAssistantTest, QuittingLeavesTheSavedSettingsAsTheyWere)
 {
     auto assistant = Shown(MonogramAssistant::init());

@@ -8,12 +8,14 @@
 #include "Qh4/Drawing/Cocoa/AppliqueSurfaces.h"
 #include "Qh4/Drawing/Cocoa/PlatformColour.h"
 #include "Qh4/Drawing/CutOutFill.h"
+#include "Qh4/Emb/AppliquePointRounding.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Qh4;
@@ -161,6 +163,36 @@ TEST(AppliqueHitTest, SamplesAroundThePoint)
     AppliqueData flat;
     flat.shapes = {{{{0, 0}, true}, {{10, 0}, true}}};
     EXPECT_FALSE(HitTestApplique(flat, 5, 0, 5));
+}
+
+// Points read from a file may be NaN or huge: they are skipped or clamped to design
+// coordinates, never converted unchecked (UndefinedBehaviorSanitizer watches).
+TEST(AppliqueHitTest, PointsThatAreNotFiniteOrHugeAreSafe)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AppliqueData piece = Square(0, 0, 100);
+    piece.shapes[0].insert(piece.shapes[0].begin() + 1, {{nan, 5}, true});
+    EXPECT_TRUE(HitTestApplique(piece, 50, 50, 5));
+    EXPECT_FALSE(HitTestApplique(piece, nan, 50, 5));
+    EXPECT_FALSE(HitTestApplique(piece, 50, 50, nan));
+    EXPECT_FALSE(HitTestApplique(piece, 1e30f, -1e30f, 5));
+    AppliqueData huge;
+    huge.shapes = {{{{-1e30f, -1e30f}, true}, {{1e30f, -1e30f}, true}, {{1e30f, 1e30f}, true}, {{-1e30f, 1e30f}, true}}};
+    EXPECT_TRUE(HitTestApplique(huge, 0, 0, 5));
+
+    struct Case {
+        CommonTypes::PointF in;
+        bool kept;
+        CommonTypes::PointI out;
+    };
+    for (const Case& c : {Case{{2.5f, -2.5f}, true, {3, -3}}, Case{{1e30f, -1e30f}, true, {32767, -32767}},
+                          Case{{nan, 0}, false, {}}, Case{{0, INFINITY}, false, {}}}) {
+        CommonTypes::PointI out{};
+        EXPECT_EQ(RoundAppliquePoint(c.in, out), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(out, c.out);
+        }
+    }
 }
 
 TEST(AppliqueSurfaces, SetupKeepsACachedSurfaceAndClonesThePiece)
