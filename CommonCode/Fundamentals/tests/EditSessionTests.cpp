@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -392,11 +393,21 @@ TYPED_TEST(AnyEditSessionWithEditor, WholeSessionAndAForgedUpdateFromAnotherProc
     }
     session.FinishEditingSession();
     int status = -1;
-    // The editor's own wait (120 s from its start) ends before this one does.
-    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return ::waitpid(this->editorPid, &status, WNOHANG) == this->editorPid; }, 150s))
+    bool reapedHere = false;
+    // The editor's own wait (120 s from its start) ends before this one does. The session's
+    // process monitor may reap the editor first, when it looks before this loop does; then
+    // its exit status is gone and this test sees ECHILD.
+    ASSERT_TRUE(pf::RunMainLoopUntil(
+        [&] {
+            const pid_t r = ::waitpid(this->editorPid, &status, WNOHANG);
+            reapedHere = r == this->editorPid;
+            return reapedHere || (r < 0 && errno == ECHILD);
+        },
+        150s))
         << DescribeLiveProcess(this->editorPid);
     this->editorPid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (reapedHere)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     pf::RunMainLoopUntil([] { return false; }, 800ms);
     EXPECT_EQ(this->finished, 1); // its normal exit is not reported again
 }
