@@ -137,9 +137,9 @@ void ReadChunk(CCurve<StatesCornerNonCorner>& curve, IArchiverStream& in, bool p
         const bool corner = packed ? (bytes[i / 8] >> (i % 8)) & 1 : bytes[i] == Corner;
         states[i] = corner ? Corner : NonCorner;
     }
+    // Whole lists assigned at once: each hook runs once, not once a point.
     curve.points = ReadCurvePoints(n, in);
     curve.states = std::move(states);
-    curve.bounds.reset();
 }
 
 void WriteChunk(const CCurve<StatesBezierPoint>& curve, IArchiverStream& out)
@@ -158,11 +158,11 @@ void ReadChunk(CCurve<StatesBezierPoint>& curve, IArchiverStream& in, std::uint6
     const auto n = static_cast<std::size_t>(Chunks::ReadPackedCount(in, chunkEnd, kMinPointBytes));
     std::vector<std::uint8_t> bytes(n);
     Chunks::ReadExact(in, bytes.data(), bytes.size());
-    curve.points = ReadCurvePoints(n, in);
-    curve.states.resize(n);
+    std::vector<StatesBezierPoint> states(n);
     for (std::size_t i = 0; i < n; ++i)
-        curve.states[i] = static_cast<StatesBezierPoint>(bytes[i]);
-    curve.bounds.reset();
+        states[i] = static_cast<StatesBezierPoint>(bytes[i]);
+    curve.points = ReadCurvePoints(n, in);
+    curve.states = std::move(states);
 }
 
 void Chunks::WriteCornerCurvePathWithoutFlags(const CPathBaseT<StatesCornerNonCorner>& path, std::uint32_t typeVersion,

@@ -3,6 +3,7 @@
 // kinds of the suite (point-triple Bezier paths, chunk 0x0112, and corner/non-corner
 // curve paths, chunk 0x0113), each carrying a fill and a line record.
 #include "Brushwise/Draw/FillLineProperties.h"
+#include "Brushwise/Draw/MutationCheckedVector.h"
 #include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -29,11 +30,50 @@ using CurveSection = std::pair<std::vector<PointF>, PathCurveType>;
 using CurveSections = std::vector<CurveSection>;
 
 // One sub-path: a state per point; closed when the last point repeats the first.
+// Both lists drop the cached box before any change. Their hooks always point at the
+// curve that owns them: copies and moves take over elements and box, never hooks (a
+// move empties its source first, whose hook drops the box it hands over).
 template <class States>
 struct CCurve {
     optional<RectF> bounds; // cached box of the geometry, line not included
-    std::vector<PointF> points;
-    std::vector<States> states;
+    MutationCheckedVector<PointF> points;
+    MutationCheckedVector<States> states;
+
+    CCurve() : points(MakeResetBoundsFn<PointF>()), states(MakeResetBoundsFn<States>()) {}
+    CCurve(const CCurve& other) : CCurve()
+    {
+        points = other.points;
+        states = other.states;
+        bounds = other.bounds;
+    }
+    CCurve(CCurve&& other) noexcept : CCurve()
+    {
+        points = std::move(other.points);
+        states = std::move(other.states);
+        bounds = other.bounds;
+    }
+    CCurve& operator=(const CCurve& other)
+    {
+        points = other.points;
+        states = other.states;
+        bounds = other.bounds;
+        return *this;
+    }
+    CCurve& operator=(CCurve&& other) noexcept
+    {
+        if (this != &other) {
+            points = std::move(other.points);
+            states = std::move(other.states);
+            bounds = other.bounds;
+        }
+        return *this;
+    }
+
+    template <class T>
+    typename MutationCheckedVector<T>::Hook MakeResetBoundsFn()
+    {
+        return [this](MutationCheckedVector<T>*) { bounds.reset(); };
+    }
 };
 
 class CPathBase : public CNode {

@@ -33,11 +33,10 @@ bool MapCurvePoints(CNode& node, const Maths::CMatrix3x3& local)
     auto* path = dynamic_cast<CPathBaseT<States>*>(&node);
     if (!path)
         return false;
-    for (CCurve<States>& curve : path->curves) {
-        curve.bounds.reset();
+    // Mapping through the mutable list runs its hook, which drops the cached box.
+    for (CCurve<States>& curve : path->curves)
         for (PointF& p : curve.points)
             p = local.Transform(p);
-    }
     return true;
 }
 
