@@ -358,6 +358,22 @@ std::string ModifyValidUtf8(const std::string& text)
     return out;
 }
 
+// A file's stop record holds a 16-bit length: a longer comment would fail every save.
+constexpr size_t kModifyMaxStopTextBytes = 0xFFFF;
+
+// Valid UTF-8 cut at a character boundary within what a file can hold.
+std::string ModifyStorableStopText(const std::string& text)
+{
+    std::string out = ModifyValidUtf8(text);
+    if (out.size() <= kModifyMaxStopTextBytes)
+        return out;
+    size_t end = kModifyMaxStopTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+        --end;
+    out.resize(end);
+    return out;
+}
+
 } // namespace
 
 void Document::RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done)
@@ -373,7 +389,7 @@ void Document::RunStopCommentSheet(const std::string& comment, std::function<voi
     // The controller lives until the sheet ends, then goes with the completion.
     parent->BeginSheet(sheet, [controller, done = std::move(done)](long code) {
         if (code == 1)
-            done(ModifyValidUtf8(controller->comment()));
+            done(ModifyStorableStopText(controller->comment()));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -536,4 +537,52 @@ TEST_F(StitchOperationsScenarioTest, AColourChangeGoesInThroughTheThreadPickerAn
     ASSERT_FALSE(saved.failed);
     ASSERT_EQ(saved.designs.back().design->GetStitchCount(), count + 1);
     EXPECT_EQ(saved.designs.back().design->GetStitchAt(s + 1).stitchType, Qh4::EmbStitchType::ColourChange);
+}
+
+TEST_F(StitchOperationsScenarioTest, LongAndIllFormedStopCommentsAreKeptAsValidTextThroughASave)
+{
+    const std::string flowerPath = Flower();
+    Launch({flowerPath});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    unsigned s = 20;
+    while (Sub(doc).GetStitchAt(s).stitchType != Qh4::EmbStitchType::Stitch ||
+           Sub(doc).GetStitchAt(s + 1).stitchType != Qh4::EmbStitchType::Stitch || At(doc, s) == At(doc, s + 1))
+        ++s;
+    struct Case {
+        std::string typed, stored;
+    };
+    const Case cases[] = {
+        // A file's stop record holds at most 65,535 bytes, cut before a whole character.
+        {std::string(100000, 'a'), std::string(65535, 'a')},
+        {std::string(65534, 'a') + "\xc3\xa9", std::string(65534, 'a')},
+        {"gold \xff\xfe\xc3 end", "gold \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd end"},
+    };
+    for (const Case& c : cases) {
+        doc->insertStopAtPoint(Mid(doc, s), 2);
+        auto sheet = window->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        auto field = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*sheet, "textField"));
+        ASSERT_TRUE(field);
+        // The user's edit of the field, as its binding hands it to the sheet.
+        field->SetStringValue(c.typed);
+        ASSERT_TRUE(AppKit::PushBindingValue(*field, "value", Foundation::Value(c.typed)));
+        harness.Click(harness.ControlWithTitle(*sheet, "OK"));
+        harness.RunUntilIdle();
+        std::string message;
+        ASSERT_TRUE(StitchEditing::GetStopMessage(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, s + 1, message));
+        EXPECT_EQ(message, c.stored);
+
+        ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+        harness.RunUntilIdle();
+        const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(flowerPath).wstring(), {});
+        ASSERT_FALSE(saved.failed);
+        const auto back = saved.designs.back().design->GetStitchAt(s + 1);
+        const auto* data = dynamic_cast<const Qh4::StopData*>(back.GetEmbStitchData());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->text, c.stored);
+        doc->GetUndoManager()->Undo();
+        harness.RunUntilIdle();
+    }
 }
