@@ -24,6 +24,7 @@
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SkeinhubUI1/Core/FrameworkEntry.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -83,6 +84,10 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
         .Method("applicationDidFinishLaunching:", [](ProgramDelegate& d, const Value&) { d.applicationDidFinishLaunching(); })
         .Method("applicationShouldOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return true; })
         .Method("applicationOpenUntitledFile:", [](ProgramDelegate&, const Value&) { return false; })
+        .Method("applicationWillTerminate:", [](ProgramDelegate&, const Value&) {
+            if (auto* defaults = AppKit::Application::Shared()->Defaults())
+                defaults->Synchronize();
+        })
         .Method("applicationShouldTerminateAfterLastWindowClosed:",
                 [](ProgramDelegate&, const Value&) { return DocumentController::startedWithEditSession(); });
     using Sender = std::shared_ptr<Foundation::Object>;
@@ -107,6 +112,7 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
     c.Action("mdfyActnHelpFAQs:", [](ProgramDelegate& d, const Sender&) {
         d.help().OpenFAQs(Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Modify) + "FAQ/");
     });
+    c.Action("mdfyActnMainPanel:", [](ProgramDelegate& d, const Sender&) { d.mdfyActnMainPanel(); });
     c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
         if (auto window = AppKit::Application::Shared()->MainWindow())
@@ -121,6 +127,38 @@ ProgramDelegate::ProgramDelegate()
 }
 
 ProgramDelegate::~ProgramDelegate() = default;
+
+void ProgramDelegate::mdfyActnMainPanel()
+{
+    postPanelNotification();
+}
+
+bool ProgramDelegate::showMainPanelOnStart()
+{
+    auto* defaults = AppKit::Application::Shared()->Defaults();
+    return defaults && defaults->BoolForKey(kShowMainPanelOnStartKey);
+}
+
+void ProgramDelegate::setShowMainPanelOnStart(bool show)
+{
+    if (auto* defaults = AppKit::Application::Shared()->Defaults())
+        defaults->SetObject(kShowMainPanelOnStartKey, Foundation::Value(show));
+}
+
+void ProgramDelegate::setURLForKey(const Foundation::Url& url, const std::string& key)
+{
+    QorSoftware::RememberFolderOfUrl(url, key);
+}
+
+Foundation::Url ProgramDelegate::samplesURLforKey(const std::string& key)
+{
+    return QorSoftware::SamplesFolderUrl(key);
+}
+
+Foundation::Url ProgramDelegate::myDesignsURLforKey(const std::string& key)
+{
+    return QorSoftware::MyDesignsFolderUrl(key);
+}
 
 void ProgramDelegate::mdfyActnShowXYPanel()
 {
@@ -164,6 +202,8 @@ void ProgramDelegate::applicationDidFinishLaunching()
     for (const auto& file : m_launchFiles)
         dc->OpenDocumentWithContentsOfUrl(Foundation::Url::FileUrlWithPath(file), true);
     dc->OfferLeftoverAutosaves();
+    if (showMainPanelOnStart())
+        mdfyActnMainPanel();
     // After the untitled document of the launch has its window.
     std::weak_ptr<ProgramDelegate> weak = std::static_pointer_cast<ProgramDelegate>(shared_from_this());
     Foundation::DispatchAsyncMain([weak] {

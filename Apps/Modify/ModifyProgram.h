@@ -5,6 +5,7 @@
 // command line.
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/Url.h"
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,17 @@ public:
     void applicationDidFinishLaunching();
     // The first run of the program zooms its untitled windows once.
     void firstTimeZoom();
+    // The main panel command: the program has no main panel, the hook shows nothing.
+    void mdfyActnMainPanel();
+    void postPanelNotification() { ++m_mainPanelRequests; }
+    int mainPanelRequests() const { return m_mainPanelRequests; }
+    // The "showMainPanelOnStart" default.
+    static bool showMainPanelOnStart();
+    static void setShowMainPanelOnStart(bool show);
+    // The panels' remembered folders, in the program's defaults under the key.
+    static void setURLForKey(const QorPlatform::Foundation::Url& url, const std::string& key);
+    static QorPlatform::Foundation::Url samplesURLforKey(const std::string& key);
+    static QorPlatform::Foundation::Url myDesignsURLforKey(const std::string& key);
     // Window > Stitch Coordinates: the one coordinates window, made on first use.
     void mdfyActnShowXYPanel();
     const std::shared_ptr<StitchCoordinates>& stitchCoordinates() const { return m_stitchCoordinates; }
@@ -55,6 +67,7 @@ private:
     std::unique_ptr<QorSoftware::Services::ProgramHelp> m_help;
     std::shared_ptr<StitchCoordinates> m_stitchCoordinates;
     QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
+    int m_mainPanelRequests = 0;
 };
 
 // The application as the editor runs it: defaults domain and settings, the document

@@ -33,6 +33,8 @@ struct Hoop;
 struct Splitting;
 } // namespace QorSoftware::libQh4
 
+class ThreadSelectorViewController;
+
 namespace Modify {
 
 class View;
@@ -74,6 +76,7 @@ struct DocumentSliderState {
 // The undo names of the document's commands.
 inline constexpr const char* kUndoEditStitch = "Edit Stitch";
 inline constexpr const char* kUndoInsertStitches = "Insert Stitches";
+inline constexpr const char* kUndoInsertColour = "Insert Color Change";
 inline constexpr const char* kUndoInsertStop = "Insert Stop Command";
 inline constexpr const char* kUndoEditStop = "Edit Stop Command";
 inline constexpr const char* kUndoInsertTrim = "Insert Trim Command";
@@ -205,6 +208,12 @@ public:
                                      QorSoftware::Qh4::CEmbThread& thread) const;
     void insertStitchesAtPoint(QorPlatform::Foundation::Point p, const std::vector<QorPlatform::Foundation::Point>& points,
                                double tolerance);
+    // A thread picker sheet on the document window, starting at the hit block's thread;
+    // OK with a thread chosen inserts the colour change (or gives a hit colour change
+    // that thread). False without an eligible active design.
+    bool insertColourAtPoint(QorPlatform::Foundation::Point p, double tolerance);
+    // The thread picker while its sheet shows.
+    std::shared_ptr<ThreadSelectorViewController> colourPicker() const { return m_colourPicker.lock(); }
     // A comment sheet on the document window; OK inserts or changes the stop.
     void insertStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
     void editStopAtPoint(QorPlatform::Foundation::Point p, double tolerance);
@@ -328,6 +337,7 @@ public:
     std::shared_ptr<QorPlatform::AppKit::Cursor> namedCursor(const std::string& name) const override;
 
 private:
+    std::weak_ptr<ThreadSelectorViewController> m_colourPicker;
     friend class DocumentWindowController;
     static void InitializeClassValidators();
     void UpdateDerivedState();

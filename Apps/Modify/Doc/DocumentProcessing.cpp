@@ -4,6 +4,7 @@
 #include "Apps/Modify/Doc/Document.h"
 
 #include "Apps/Modify/Doc/UndoRedoHelper.h"
+#include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/View/View.h"
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ILocalization.h"
@@ -13,6 +14,7 @@
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
 #include "SkeinhubUI1/Pickers/SmallEditors/StopCommandComment.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -356,6 +358,22 @@ std::string ModifyValidUtf8(const std::string& text)
     return out;
 }
 
+// A file's stop record holds a 16-bit length: a longer comment would fail every save.
+constexpr size_t kModifyMaxStopTextBytes = 0xFFFF;
+
+// Valid UTF-8 cut at a character boundary within what a file can hold.
+std::string ModifyStorableStopText(const std::string& text)
+{
+    std::string out = ModifyValidUtf8(text);
+    if (out.size() <= kModifyMaxStopTextBytes)
+        return out;
+    size_t end = kModifyMaxStopTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+        --end;
+    out.resize(end);
+    return out;
+}
+
 } // namespace
 
 void Document::RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done)
@@ -371,8 +389,39 @@ void Document::RunStopCommentSheet(const std::string& comment, std::function<voi
     // The controller lives until the sheet ends, then goes with the completion.
     parent->BeginSheet(sheet, [controller, done = std::move(done)](long code) {
         if (code == 1)
-            done(ModifyValidUtf8(controller->comment()));
+            done(ModifyStorableStopText(controller->comment()));
     });
+}
+
+bool Document::insertColourAtPoint(Foundation::Point p, double tolerance)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return false;
+    const auto hit = ModifyFindSegment(*entry->zudizoRuzodeDesign, ModifyRoundedPoint(p), tolerance);
+    auto parent = WindowForSheet();
+    if (!hit || !parent)
+        return true;
+    auto picker = ThreadSelectorViewController::initWithEffects(false, SharedData::configureSettings().IsMetricAsBool());
+    picker->setInitialThread(entry->GetThread(hit->colour));
+    m_colourPicker = picker;
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    // The picker lives until the sheet ends; the entry and stitch are those of the click.
+    parent->BeginSheet(picker->makeSheetWindow(), [weak, picker, entry, stitch = hit->stitch](long code) {
+        auto doc = weak.lock();
+        if (!doc)
+            return;
+        const auto thread = picker->selectedThread();
+        if (code == 1 && thread) {
+            doc->checkpointWithActionName(kUndoInsertColour);
+            entry->IncrementDesignDrawState();
+            StitchEditing::InsertColour(*entry->zudizoRuzodeDesign, *thread, stitch);
+            QORConfigureSettingsBase::SetThreadManufacturerForNewColoursFromColourData(&*thread);
+        }
+        doc->PostOp(entry);
+        doc->RedrawMainView();
+    });
+    return true;
 }
 
 void Document::insertStopAtPoint(Foundation::Point p, double tolerance)

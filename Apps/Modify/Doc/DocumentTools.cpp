@@ -3,6 +3,7 @@
 #include "Apps/Modify/Doc/Document.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/Cursors.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Menu.h"
@@ -128,10 +129,12 @@ Rect Document::rectToDeviceCoordinates(Rect design) const
     return Rect{a, {b.x - a.x, b.y - a.y}};
 }
 
-std::shared_ptr<AppKit::Cursor> Document::namedCursor(const std::string&) const
+std::shared_ptr<AppKit::Cursor> Document::namedCursor(const std::string& name) const
 {
-    // The cursor catalogue comes later; every name is the arrow until then.
-    return AppKit::Cursor::Arrow();
+    if (name == "defaultCursor")
+        return AppKit::Cursor::Arrow();
+    auto cursor = Cursors::Named(name);
+    return cursor ? cursor : AppKit::Cursor::Arrow();
 }
 
 } // namespace Modify

@@ -494,3 +494,23 @@ TEST_F(ModifyScenarioTest, TheFirstRunZoomsTheUntitledWindowOnceAndNeverAFiledOn
     EXPECT_FALSE(filed->WindowForSheet()->IsZoomed());
     EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kFirstTimeRunKey));
 }
+
+TEST_F(ModifyScenarioTest, TheStartSendsTheMainPanelCommandAndTheFolderOperationsRemember)
+{
+    Launch({});
+    EXPECT_TRUE(ProgramDelegate::showMainPanelOnStart());
+    EXPECT_EQ(delegate->mainPanelRequests(), 1);
+    ASSERT_TRUE(Application::Shared()->SendAction(Foundation::Sel("mdfyActnMainPanel:"), nullptr, nullptr));
+    EXPECT_EQ(delegate->mainPanelRequests(), 2);
+    ProgramDelegate::setShowMainPanelOnStart(false);
+    EXPECT_FALSE(Application::Shared()->Defaults()->BoolForKey(kShowMainPanelOnStartKey));
+
+    // The save panel's folder is remembered; without one the suite's folders answer.
+    const auto folder = [](const std::string& path) { return (fs::path(path) / "").lexically_normal(); };
+    fs::create_directories(Temp("designs"));
+    ProgramDelegate::setURLForKey(Foundation::Url::FileUrlWithPath(Temp("designs/a.qh4")), "lastSaveDirectoryURL");
+    EXPECT_EQ(folder(ProgramDelegate::samplesURLforKey("lastSaveDirectoryURL").path), folder(Temp("designs")));
+    EXPECT_EQ(folder(ProgramDelegate::samplesURLforKey("lastInsertDirectoryURL").path), folder(Home("/Skeinhub")));
+    EXPECT_EQ(folder(ProgramDelegate::myDesignsURLforKey("lastInsertDirectoryURL").path), folder(Home("/Skeinhub/My Designs")));
+    EXPECT_TRUE(fs::is_directory(Home("/Skeinhub/My Designs")));
+}

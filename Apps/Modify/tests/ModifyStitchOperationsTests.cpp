@@ -6,11 +6,14 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
+#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
 #include "StEdCommon/Application/OpenDesign.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
@@ -474,4 +477,112 @@ TEST_F(StitchOperationsScenarioTest, EditMenuSelectsDeselectsAndDeletesTheSample
     ASSERT_EQ(back.GetStitchCount(), left);
     for (unsigned i = 0; i < left; ++i)
         ASSERT_EQ(back.GetStitchAt(i).pt, Sub(doc).GetStitchAt(i).pt) << i;
+}
+
+TEST_F(StitchOperationsScenarioTest, AColourChangeGoesInThroughTheThreadPickerAndSavesBack)
+{
+    const std::string flowerPath = Flower();
+    Launch({flowerPath});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    QorTest::ScratchFolder threads;
+    ASSERT_EQ(PickersTest::WriteThreadDatabases(threads, {{"Chart", false, {PickersTest::Thread("Chart", "77", PickersTest::Bgr(10, 200, 30), "Leaf")}}}),
+              "");
+    auto window = doc->WindowForSheet();
+    auto undo = doc->GetUndoManager();
+    unsigned s = 20;
+    while (Sub(doc).GetStitchAt(s).stitchType != Qh4::EmbStitchType::Stitch ||
+           Sub(doc).GetStitchAt(s + 1).stitchType != Qh4::EmbStitchType::Stitch || At(doc, s) == At(doc, s + 1))
+        ++s;
+    const size_t count = Sub(doc).GetStitchCount();
+
+    // A miss opens nothing; Cancel, and OK without a chosen thread, change nothing.
+    EXPECT_TRUE(doc->insertColourAtPoint({1e6, 1e6}, 2));
+    EXPECT_TRUE(doc->insertColourAtPoint({std::nan(""), 0}, 2));
+    EXPECT_FALSE(window->AttachedSheet());
+    for (long answer : {0L, 1L}) {
+        ASSERT_TRUE(doc->insertColourAtPoint(Mid(doc, s), 2));
+        ASSERT_TRUE(window->AttachedSheet());
+        ASSERT_TRUE(doc->colourPicker());
+        EXPECT_TRUE(doc->colourPicker()->initialThread());
+        window->EndSheet(window->AttachedSheet(), answer);
+        harness.RunUntilIdle();
+        EXPECT_EQ(Sub(doc).GetStitchCount(), count) << answer;
+        EXPECT_FALSE(undo->CanUndo()) << answer;
+    }
+
+    ASSERT_TRUE(doc->insertColourAtPoint(Mid(doc, s), 2));
+    auto picker = doc->colourPicker();
+    ASSERT_TRUE(picker);
+    picker->setSelectedManufacturerByName(std::string("Chart"));
+    picker->setThreadIndexBySerialNumber("77");
+    ASSERT_TRUE(picker->selectedThread());
+    window->EndSheet(window->AttachedSheet(), 1);
+    harness.RunUntilIdle();
+    picker.reset();
+    EXPECT_FALSE(doc->colourPicker()); // released with its sheet
+    ASSERT_EQ(Sub(doc).GetStitchCount(), count + 1);
+    EXPECT_EQ(Sub(doc).GetStitchAt(s + 1).stitchType, Qh4::EmbStitchType::ColourChange);
+    EXPECT_EQ(doc->designList().ActiveEntry()->GetThread(BlockOf(doc, s + 1)).serialNumber, "77");
+    EXPECT_EQ(QORConfigureSettingsBase::ThreadManufacturerForNewColours(), "Chart");
+    EXPECT_EQ(undo->UndoMenuItemTitle(), "Undo Insert Color Change");
+    undo->Undo();
+    EXPECT_EQ(Sub(doc).GetStitchCount(), count);
+    undo->Redo();
+    ASSERT_EQ(Sub(doc).GetStitchCount(), count + 1);
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(flowerPath).wstring(), {});
+    ASSERT_FALSE(saved.failed);
+    ASSERT_EQ(saved.designs.back().design->GetStitchCount(), count + 1);
+    EXPECT_EQ(saved.designs.back().design->GetStitchAt(s + 1).stitchType, Qh4::EmbStitchType::ColourChange);
+}
+
+TEST_F(StitchOperationsScenarioTest, LongAndIllFormedStopCommentsAreKeptAsValidTextThroughASave)
+{
+    const std::string flowerPath = Flower();
+    Launch({flowerPath});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    auto window = doc->WindowForSheet();
+    unsigned s = 20;
+    while (Sub(doc).GetStitchAt(s).stitchType != Qh4::EmbStitchType::Stitch ||
+           Sub(doc).GetStitchAt(s + 1).stitchType != Qh4::EmbStitchType::Stitch || At(doc, s) == At(doc, s + 1))
+        ++s;
+    struct Case {
+        std::string typed, stored;
+    };
+    const Case cases[] = {
+        // A file's stop record holds at most 65,535 bytes, cut before a whole character.
+        {std::string(100000, 'a'), std::string(65535, 'a')},
+        {std::string(65534, 'a') + "\xc3\xa9", std::string(65534, 'a')},
+        {"gold \xff\xfe\xc3 end", "gold \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd end"},
+    };
+    for (const Case& c : cases) {
+        doc->insertStopAtPoint(Mid(doc, s), 2);
+        auto sheet = window->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        auto field = std::dynamic_pointer_cast<AppKit::TextField>(harness.ViewWithIdentifier(*sheet, "textField"));
+        ASSERT_TRUE(field);
+        // The user's edit of the field, as its binding hands it to the sheet.
+        field->SetStringValue(c.typed);
+        ASSERT_TRUE(AppKit::PushBindingValue(*field, "value", Foundation::Value(c.typed)));
+        harness.Click(harness.ControlWithTitle(*sheet, "OK"));
+        harness.RunUntilIdle();
+        std::string message;
+        ASSERT_TRUE(StitchEditing::GetStopMessage(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, s + 1, message));
+        EXPECT_EQ(message, c.stored);
+
+        ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+        harness.RunUntilIdle();
+        const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(flowerPath).wstring(), {});
+        ASSERT_FALSE(saved.failed);
+        const auto back = saved.designs.back().design->GetStitchAt(s + 1);
+        const auto* data = dynamic_cast<const Qh4::StopData*>(back.GetEmbStitchData());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->text, c.stored);
+        doc->GetUndoManager()->Undo();
+        harness.RunUntilIdle();
+    }
 }

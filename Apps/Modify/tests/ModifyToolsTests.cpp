@@ -4,13 +4,16 @@
 // zoom limits, the tracking area, and the draw tools' choices (caching, no grid).
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Miscellaneous/Factoid.h"
 #include "Apps/Modify/Notifications.h"
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/Cursors.h"
 #include "Apps/Modify/Tools/Drawing/CacheMap.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,20 @@ std::shared_ptr<RecordingTool> Tool(const std::string& name, const std::shared_p
     tool->setDivivirionPoint(doc);
     return tool;
 }
+
+// Asks its fact several times for each mouse press, as menu validation does.
+class FactAskingView : public AppKit::View {
+public:
+    using AppKit::View::View;
+    void MouseDown(const AppKit::Event&) override
+    {
+        for (int i = 0; i < 3; ++i)
+            answers.push_back(factoid.GetFact([this] { return static_cast<signed char>(++questions); }));
+    }
+    Factoid<signed char> factoid;
+    int questions = 0;
+    std::vector<int> answers;
+};
 
 class ModifyToolsTest : public Modify::Testing::ModifyTest {
 protected:
@@ -285,4 +302,74 @@ TEST_F(ModifyToolsTest, ARightClickTheToolLeavesOffersToFinishIt)
     harness.RightClick(doc->mainView(), {100, 100});
     harness.RunUntilIdle();
     EXPECT_EQ(doc->currentToolTag(), kToolSelectionRect);
+}
+
+TEST_F(ModifyToolsTest, TheCursorCatalogueMakesEachPictureOnceWithItsHotSpot)
+{
+    Cursors::ResetForTesting();
+    struct Case {
+        const char* operation;
+        const char* picture;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"notPermitted", "Cursor_NotPermitted_(8-8)", 8, 8}, {"skewX", "Cursor_Left2Right_(9-4)", 9, 4},
+        {"leftRight", "Cursor_Left2Right_(9-4)", 9, 4},      {"upDown", "Cursor_Top2Bottom_(4-9)", 4, 9},
+        {"tr_bl", "Cursor_TopRight2BottomLeft_(7-6)", 7, 6}, {"zoom", "Cursor_Zoom_(3-3)", 3, 3},
+        {"rotate", "Cursor_Rotate_(1-8)", 1, 8},             {"measurement", "Cursor_Measure", 1, 1},
+        {"polygonSelectAdd", "Cursor_PointSelectAdd", 1, 1}, {"stitchPointToggleSelect", "Cursor_StitchPointToggleSelect", 1, 1},
+        {"colorSelectSubtract", "Cursor_ColorSelectSubtract", 1, 1}, {"insertColor", "Cursor_InsertColor", 1, 1},
+    };
+    for (const Case& c : cases) {
+        auto cursor = Cursors::Named(c.operation);
+        ASSERT_TRUE(cursor) << c.operation;
+        EXPECT_EQ(cursor->Name(), c.picture) << c.operation;
+        EXPECT_EQ(cursor->HotSpot().x, c.x) << c.operation;
+        EXPECT_EQ(cursor->HotSpot().y, c.y) << c.operation;
+        ASSERT_TRUE(cursor->Image()) << c.operation;
+        EXPECT_EQ(cursor->Image()->Size().width, 16) << c.operation;
+        EXPECT_EQ(Cursors::Named(c.operation), cursor) << c.operation;
+    }
+    EXPECT_EQ(Cursors::skewX(), Cursors::leftRight());
+    EXPECT_EQ(Cursors::skewY(), Cursors::upDown());
+    EXPECT_EQ(Cursors::rotateOrigin(), AppKit::Cursor::Crosshair());
+    EXPECT_FALSE(Cursors::Named("defaultCursor"));
+
+    // The tools ask the document by name; what the catalogue does not know is the arrow.
+    EXPECT_EQ(doc->namedCursor("boxSelect"), Cursors::boxSelect());
+    EXPECT_EQ(doc->namedCursor("rotateOrigin"), AppKit::Cursor::Crosshair());
+    for (const char* other : {"defaultCursor", "", "nothing", "Cursor_Pen"})
+        EXPECT_EQ(doc->namedCursor(other), AppKit::Cursor::Arrow()) << other;
+}
+
+TEST_F(ModifyToolsTest, ACursorWithoutItsPictureIsTheArrowLookedForOnce)
+{
+    int loads = 0;
+    Cursors::ResetForTesting([&loads](const std::string&) {
+        ++loads;
+        return std::shared_ptr<QorPlatform::Graphics::Image>();
+    });
+    EXPECT_EQ(Cursors::insertTrim(), AppKit::Cursor::Arrow());
+    EXPECT_EQ(Cursors::insertTrim(), AppKit::Cursor::Arrow());
+    EXPECT_EQ(doc->namedCursor("insertTrim"), AppKit::Cursor::Arrow());
+    EXPECT_EQ(loads, 1);
+    Cursors::ResetForTesting();
+    EXPECT_NE(Cursors::insertTrim(), AppKit::Cursor::Arrow());
+}
+
+TEST_F(ModifyToolsTest, AFactoidAsksOncePerEventAndEveryTimeWithoutOne)
+{
+    auto content = doc->WindowForSheet()->ContentView();
+    auto view = std::make_shared<FactAskingView>(content->Bounds());
+    content->AddSubview(view);
+    harness.MouseDownAt(view, {20, 20});
+    harness.Advance(0.01);
+    harness.MouseDownAt(view, {30, 30});
+    EXPECT_EQ(view->answers, (std::vector<int>{1, 1, 1, 2, 2, 2}));
+    // Outside an event the callback answers each time and nothing is kept.
+    view->answers.clear();
+    EXPECT_EQ(view->factoid.GetFact([] { return static_cast<signed char>(7); }), 7);
+    EXPECT_EQ(view->factoid.GetFact([] { return static_cast<signed char>(8); }), 8);
+    EXPECT_EQ(view->factoid.fact, 2);
+    view->RemoveFromSuperview();
 }

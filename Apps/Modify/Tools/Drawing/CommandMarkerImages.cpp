@@ -1,5 +1,6 @@
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
 
+#include "Graphics/QorResources/CursorPictures.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
@@ -99,6 +100,11 @@ std::shared_ptr<Image> NamedImage(const std::string& name)
                 images[name] = picture;
                 return picture;
             }
+    // The suite's cursor pictures are the program's pictures of those names too.
+    if (auto cursorPicture = QorSoftware::QorResources::MakeCursorPicture(name)) {
+        images[name] = cursorPicture;
+        return cursorPicture;
+    }
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's pictures by name: the command markers, drawn once from a few shapes, and
-// pictures registered at run time (the flipped markers, or a test's own). A name that
-// is neither gives none.
+// pictures registered at run time (the flipped markers, or a test's own), and the
+// suite's cursor pictures. A name that is none of these gives none.
 #include "Platform/Graphics/Image.h"
 
 #include <memory>
