@@ -6,7 +6,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
-
+#include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 
 namespace QorSoftware::Create::Testing {
 
@@ -18,6 +18,10 @@ CreateTest::CreateTest()
     if (!started) {
         // The program posts on the session bus: a private one, never the user's.
         Foundation::TestSessionBus::Shared();
+        // Cameras and scanners of the tests' own, none: the system's listing probes every
+        // scanner backend on a worker, which reads the environment that each test's
+        // fixture sets.
+        QorDeviceBrowser::SetBackendForTesting(std::make_shared<CaptureTests::FakeBackend>());
         RunStartupSteps();
         started = true;
     }

@@ -74,7 +74,7 @@ using namespace QorPlatform::AppKit::QtBackend;
 
 namespace {
 
-constexpr double kWait = 10; // seconds
+constexpr double kWait = 30; // seconds: a session-bus round trip under ThreadSanitizer beside a full build takes more than 10
 
 class QtBackendTest : public ::testing::Test {
 protected:
