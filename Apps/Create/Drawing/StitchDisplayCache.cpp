@@ -5,6 +5,7 @@
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "Graphics/PlatformImageBridge.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -91,6 +92,51 @@ VodApp::CVodList ListForStitchPicture(const VodApp::CVodList& list)
     return shown;
 }
 
+std::shared_ptr<QorPlatform::Graphics::Image> StitchPictureImage(const uint32_t* abgr, int32_t width, int32_t height)
+{
+    namespace G = QorPlatform::Graphics;
+    if (!abgr || width <= 0 || height <= 0)
+        return nullptr;
+    auto rep = G::BitmapImageRep::Create(width, height, 8, 4, true, false, G::ColorSpaceName::SRGB,
+                                         G::kBitmapFormatDrawingTarget, 0, 32);
+    uint32_t* words = rep ? rep->DrawingTargetWords() : nullptr;
+    if (!words)
+        return nullptr;
+    const size_t stride = size_t(rep->BytesPerRow()) / 4, rowWords = size_t(width);
+    for (size_t row = 0; row < size_t(height); ++row) {
+        // Drawn into a flipped view without respecting the flip: the last row goes first.
+        const uint32_t* from = abgr + (size_t(height) - 1 - row) * rowWords;
+        uint32_t* to = words + row * stride;
+        for (size_t x = 0; x < rowWords; ++x) {
+            // Red and blue swapped; colour above alpha clamped, as drawing the plain
+            // premultiplied bytes clamps it, so the words stay premultiplied.
+            const uint32_t w = from[x], a = w >> 24;
+            to[x] = a << 24 | std::min(w & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 |
+                    std::min((w >> 16) & 0xFFu, a);
+        }
+    }
+    auto image = std::make_shared<G::Image>(G::SizeF{double(width), double(height)});
+    image->AddRepresentation(std::move(rep));
+    return image;
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> StitchPictureImagePlain(std::vector<uint32_t> pixels, int32_t width,
+                                                                      int32_t height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height))
+        return nullptr;
+    const size_t rowWords = size_t(width);
+    for (size_t top = 0, bottom = size_t(height) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + top * rowWords, pixels.begin() + (top + 1) * rowWords,
+                         pixels.begin() + bottom * rowWords);
+    auto image = std::make_shared<QorPlatform::Graphics::Image>();
+    if (!QorSoftware::Graphics::NSImageFromABGR(*image, uint32_t(width), uint32_t(height), pixels.data(), true,
+                                                QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                QorSoftware::Graphics::eNSImageNotFlipped))
+        return nullptr;
+    return image;
+}
+
 ShapeListObjects::CreateStitchesParams StitchPictureParams()
 {
     ShapeListObjects::CreateStitchesParams params;
@@ -156,11 +202,9 @@ void StitchDisplayCache::draw(const VodApp::CVodList& list, bool natural, QorPla
     context.DrawImage(*(*entry)->image, (*entry)->rect, QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
 }
 
-std::optional<StitchPictureEntry> StitchDisplayCache::makeAndStoreCacheWithShapeList3d(
-    const VodApp::CVodList& list, bool natural, const QorPlatform::Graphics::AffineMatrix& ctm)
+std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& list, bool natural,
+                                                       const QorPlatform::Graphics::AffineMatrix& ctm)
 {
-    auto& stored = m_entries[list.id];
-    stored.reset();
     Qh4::CEmbSubDesign forBounds;
     list.CreateStitches(MakeCreateStitchesParams_Normal(), forBounds);
     const auto bounds = Qh4::GetBounds(forBounds, Qh4::EGetBounds::Stitches);
@@ -182,29 +226,35 @@ std::optional<StitchPictureEntry> StitchDisplayCache::makeAndStoreCacheWithShape
     auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill{}, -1.0f,
                                                                Qh4::Drawing::NoFlags, {});
     params.effectAngle = natural ? 0 : 90;
-    std::vector<uint32_t> pixels;
+    StitchPicturePixels out;
     CommonTypes::SizeI pixelSize{};
     Qh4::BitmapFromDesignTransform mapping;
     Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(design), params, float(std::min<double>(kStitchPictureMaxZoom, size.scale)),
-                            pixels, pixelSize, 0u, &mapping);
+                            out.abgr, pixelSize, 0u, &mapping);
     if (pixelSize.width <= 0 || pixelSize.height <= 0 ||
-        pixels.size() < size_t(pixelSize.width) * size_t(pixelSize.height))
+        out.abgr.size() < size_t(pixelSize.width) * size_t(pixelSize.height))
         return std::nullopt;
-    // Drawn into a flipped view without respecting the flip: the last row goes first.
-    const size_t rowWords = size_t(pixelSize.width);
-    for (size_t top = 0, bottom = size_t(pixelSize.height) - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.begin() + top * rowWords, pixels.begin() + (top + 1) * rowWords,
-                         pixels.begin() + bottom * rowWords);
-    auto image = std::make_shared<QorPlatform::Graphics::Image>();
-    if (!QorSoftware::Graphics::NSImageFromABGR(*image, uint32_t(pixelSize.width), uint32_t(pixelSize.height),
-                                                pixels.data(), true, QorSoftware::Graphics::eNSImageColorspace_sRGB,
-                                                QorSoftware::Graphics::eNSImageNotFlipped))
-        return std::nullopt;
+    out.width = pixelSize.width;
+    out.height = pixelSize.height;
     const auto& toDesign = mapping.bitmapToDesign;
+    out.rect = QorPlatform::Graphics::RectF{toDesign.offsetX, toDesign.offsetY, float(pixelSize.width) * toDesign.scaleX,
+                                            float(pixelSize.height) * toDesign.scaleY};
+    return out;
+}
+
+std::optional<StitchPictureEntry> StitchDisplayCache::makeAndStoreCacheWithShapeList3d(
+    const VodApp::CVodList& list, bool natural, const QorPlatform::Graphics::AffineMatrix& ctm)
+{
+    auto& stored = m_entries[list.id];
+    stored.reset();
+    const auto pixels = RenderStitchPicture(list, natural, ctm);
+    if (!pixels)
+        return std::nullopt;
     StitchPictureEntry entry;
-    entry.image = std::move(image);
-    entry.rect = QorPlatform::Graphics::RectF{toDesign.offsetX, toDesign.offsetY, float(pixelSize.width) * toDesign.scaleX,
-                                 float(pixelSize.height) * toDesign.scaleY};
+    entry.image = StitchPictureImage(pixels->abgr.data(), pixels->width, pixels->height);
+    if (!entry.image)
+        return std::nullopt;
+    entry.rect = pixels->rect;
     stored = entry;
     return entry;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace QorSoftware::VodApp {
 class CVodList;
@@ -48,6 +49,26 @@ StitchPictureSize StitchPictureSizeFor(double deviceWidth, double deviceHeight);
 VodApp::CVodList ListForStitchPicture(const VodApp::CVodList& list);
 // Automatic ties off, the tie gap out of reach.
 ShapeListObjects::CreateStitchesParams StitchPictureParams();
+
+// The list's thread picture as the renderer gives it for a context transform:
+// premultiplied ABGR words, rows top to bottom, and the design rectangle it covers.
+struct StitchPicturePixels {
+    std::vector<uint32_t> abgr;
+    int32_t width = 0;
+    int32_t height = 0;
+    QorPlatform::Graphics::RectF rect{}; // design units
+};
+std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& list, bool hoopIsNaturalNotRot90,
+                                                       const QorPlatform::Graphics::AffineMatrix& ctm);
+
+// The renderer's premultiplied ABGR words, rows top to bottom, as the cached picture:
+// rows reversed for the flipped canvas, in the drawing target's layout so that every
+// redraw paints from it without a converted copy. Null for no pixels.
+std::shared_ptr<QorPlatform::Graphics::Image> StitchPictureImage(const uint32_t* abgr, int32_t width, int32_t height);
+// The same picture through the plain bridge (premultiplied RGBA bytes): the check of
+// the one above.
+std::shared_ptr<QorPlatform::Graphics::Image> StitchPictureImagePlain(std::vector<uint32_t> abgr, int32_t width,
+                                                                      int32_t height);
 
 class StitchDisplayCache {
 public:

@@ -10,6 +10,8 @@
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "CanFileManager/ObjectViews.h"
@@ -105,6 +107,61 @@ TEST_F(CreateScenarioTest, SampleOpensShowsSavesAsElsewhereAndReadsBack)
     EXPECT_EQ(saved->texts, shipped->texts);
     EXPECT_EQ(window->Title(), "Copy.vod");
     EXPECT_EQ(Services::Testing::ReadBytes(flower), Services::Testing::ReadBytes(QOR_SAMPLE_VOD));
+}
+
+// The cached picture is kept in the drawing target's layout; the plain bridge's picture
+// of the same pixels is its check: the same words, and the same canvas pixels drawn under
+// a scale, an offset and part opacity. The flower in both hoop turns, and random words
+// (colour above alpha among them) over a width whose rows are padded.
+TEST_F(CreateScenarioTest, CachedPictureMatchesThePlainPictureWordForWord)
+{
+    namespace QG = QorPlatform::Graphics;
+    const std::string flower = Temp("Flower.vod");
+    fs::copy_file(QOR_SAMPLE_VOD, flower);
+    Launch({flower});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    std::vector<StitchPicturePixels> cases;
+    for (bool natural : {true, false}) {
+        auto rendered = RenderStitchPicture(doc->getVodList(), natural, QG::AffineMatrix{0.35, 0, 0, -0.35, 0, 0});
+        ASSERT_TRUE(rendered);
+        cases.push_back(std::move(*rendered));
+    }
+    StitchPicturePixels noise;
+    noise.width = 37, noise.height = 23;
+    uint32_t seed = 12345;
+    for (int i = 0; i < noise.width * noise.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.abgr.push_back(i % 5 == 0 ? 0xFF000000u | seed : i % 5 == 1 ? 0u : seed);
+    }
+    cases.push_back(noise);
+    bool sawPartAlpha = false;
+    for (const auto& c : cases) {
+        for (uint32_t w : c.abgr)
+            sawPartAlpha |= (w >> 24) != 0 && (w >> 24) != 255;
+        const auto fast = StitchPictureImage(c.abgr.data(), c.width, c.height);
+        const auto plain = StitchPictureImagePlain(c.abgr, c.width, c.height);
+        ASSERT_TRUE(fast && plain);
+        const auto fastRep = std::dynamic_pointer_cast<QG::BitmapImageRep>(fast->Representations().front());
+        const auto plainRep = std::dynamic_pointer_cast<QG::BitmapImageRep>(plain->Representations().front());
+        ASSERT_TRUE(fastRep && plainRep);
+        EXPECT_TRUE(fastRep->HasDrawingTargetLayout());
+        EXPECT_EQ(fast->Size().width, plain->Size().width);
+        EXPECT_EQ(fast->Size().height, plain->Size().height);
+        EXPECT_TRUE(fastRep->ToPremultipliedARGB32() == plainRep->ToPremultipliedARGB32()) << c.width << " x " << c.height;
+        auto drawn = [&](const QG::Image& image) {
+            std::vector<uint32_t> canvas(size_t(320) * 240);
+            auto context = QG::GraphicsContext::WithPixels(canvas.data(), 320, 240, 1);
+            context->FillRect({0, 0, 320, 240}, QG::Color{0.2, 0.5, 0.7, 1}, QG::CompositingOperation::Copy);
+            context->ConcatTransform(QG::AffineMatrix{1.37, 0, 0, 1.21, 9.5, 4.25});
+            context->DrawImage(image, {3, 2, float(c.width) * 0.61f, float(c.height) * 0.77f},
+                               QG::CompositingOperation::SourceOver, 0.8);
+            context->Flush();
+            return canvas;
+        };
+        EXPECT_TRUE(drawn(*fast) == drawn(*plain)) << c.width << " x " << c.height;
+    }
+    EXPECT_TRUE(sawPartAlpha);
 }
 
 TEST_F(CreateScenarioTest, HoopChangeViewModesUndoRedoSaveAndHelp)
