@@ -18,6 +18,7 @@ void AddEmbroideryDocumentFileItems(Menu& file)
     file.AddItem(MenuItem::SeparatorItem());
     file.AddItem("Page Setup…", Sel("runPageLayout:"), "P");
     file.AddItem("Print…", Sel("printDocument:"), "p");
+    file.AddItem("Send to Skeinhub…", Sel("SendToSkeinhub:"));
 }
 
 void AddEmbroideryEditItems(Menu& edit)

@@ -2,6 +2,8 @@
 
 #include "Fundamentals/TextEncodings.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
 #include "StitchFormatsExport/ExportProcessing.h"
 #include "StitchList/SimpleDesign.h"
@@ -16,6 +18,25 @@ bool HoopNeedsRotationForVp3Orientation_New(const QORHoopIdentifier* hoop)
 bool HoopNeedsRotationForVp3Orientation_Old(const QORHoopIdentifier* hoop)
 {
     return hoop != nullptr && IsHoopTypeOneOf(hoop, {std::wstring(kMultipartHoopType)}) != 0 && !hoop->isNatural();
+}
+
+bool AdjustHoopAndDesignsForVp3Orientation(QORHoopIdentifier& hoop,
+                                           const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs,
+                                           bool (*needsRotation)(const QORHoopIdentifier*), bool allowed)
+{
+    if (!allowed || !needsRotation || !needsRotation(&hoop))
+        return false;
+    // The stored sides are kept: the orientation alone decides which is the width.
+    hoop.setDictionaryValue(QorPlatform::Foundation::Value(int64_t(hoop.isNatural() ? 1 : 0)), kHoopOrientationKey);
+    QorSoftware::Maths::AffineTransform turn;
+    turn.m0 = kVp3QuarterTurn[0];
+    turn.m1 = kVp3QuarterTurn[1];
+    turn.m2 = kVp3QuarterTurn[2];
+    turn.m3 = kVp3QuarterTurn[3];
+    for (const auto& design : designs)
+        if (design)
+            QorSoftware::Qh4::StitchAlgorithms::Transform(*design, turn);
+    return true;
 }
 
 unsigned IsHoopTypeOneOf(const QORHoopIdentifier* hoop, const std::vector<std::wstring>& types)

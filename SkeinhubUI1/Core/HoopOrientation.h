@@ -10,6 +10,9 @@ class QORHoopIdentifier;
 
 namespace QorSoftware {
 class IDesign;
+namespace Qh4 {
+class IEmbSubDesign;
+}
 }
 
 namespace QorSoftware::ObjC {
@@ -21,6 +24,18 @@ inline constexpr const wchar_t* kMultipartHoopType = L"Multipart";
 __attribute__((visibility("default"))) bool HoopNeedsRotationForVp3Orientation_New(const QORHoopIdentifier* hoop);
 // The former rule: only a turned multipart hoop.
 __attribute__((visibility("default"))) bool HoopNeedsRotationForVp3Orientation_Old(const QORHoopIdentifier* hoop);
+
+// The quarter turn that brings a hoop into the VP3 orientation, and its inverse.
+inline constexpr float kVp3QuarterTurn[4] = {0.0f, 1.0f, -1.0f, 0.0f};
+inline constexpr float kVp3QuarterTurnBack[4] = {0.0f, -1.0f, 1.0f, 0.0f};
+
+// When `allowed` and `needsRotation` says the hoop must turn: the hoop's orientation
+// swapped and every sub-design turned a quarter, in place; true then. Otherwise both
+// stay as they are. Callers that must keep their designs pass clones.
+__attribute__((visibility("default"))) bool
+AdjustHoopAndDesignsForVp3Orientation(QORHoopIdentifier& hoop,
+                                      const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs,
+                                      bool (*needsRotation)(const QORHoopIdentifier*), bool allowed);
 
 // The position, from 1, of the first name equal to the hoop's type; 0 without hoop or
 // type, or when none is equal.

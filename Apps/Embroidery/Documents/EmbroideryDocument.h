@@ -18,6 +18,7 @@
 
 class CheckUpdate;
 class FontManager;
+class SendToSkeinhubCloudHelper;
 namespace QorPlatform::AppKit {
 class PrintOperation;
 }
@@ -195,10 +196,19 @@ public:
         SubDesigns designs, decorations, ribbons, yarns, pearls;
         ExtraPrintInformation extra;
         size_t worksheetRecords = 0;
+        bool combined = false;
+        bool picture = false;
+        CommonTypes::RectI pictureRect;
     };
     const std::optional<PrintRequest>& lastPrintRequest() const { return m_lastPrintRequest; }
     // The running export's finishing object, held until it reports its end.
     const std::shared_ptr<void>& exportFinishStuff() const { return _exportFinishStuff; }
+
+    // Sending to the file area or a machine: checked and prepared once, the helper's
+    // dialog on the document's window; the helper stays until the next send or the close.
+    void SendToSkeinhub();
+    const std::shared_ptr<SendToSkeinhubCloudHelper>& sendToSkeinhubCloudHelper() const { return m_sendHelper; }
+    void setSendToSkeinhubCloudHelper(std::shared_ptr<SendToSkeinhubCloudHelper> helper);
 
     // Inserting designs from files.
     void insertDesign();
@@ -255,6 +265,7 @@ private:
     std::shared_ptr<FontManager> m_fontManager;
     std::shared_ptr<void> _exportFinishStuff;
     std::optional<PrintRequest> m_lastPrintRequest;
+    std::shared_ptr<SendToSkeinhubCloudHelper> m_sendHelper;
 
     static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
     void RunEngineCommand(bool (EmbroideryEditing::CEmbroideryDocument::*command)(), bool recheckHoop);

@@ -34,6 +34,7 @@ void EmbroideryDocument::DescribeActions(Foundation::ClassBuilder<EmbroideryDocu
     // File
     action("exportDesign:", &EmbroideryDocument::exportDesign);
     action("printDocument:", &EmbroideryDocument::printDocument);
+    action("SendToSkeinhub:", &EmbroideryDocument::SendToSkeinhub);
     action("insertDesign:", &EmbroideryDocument::insertDesign);
     rule("validate_exportDesign:", [](const EmbroideryDocument& d) { return d.HasDesigns() && d.CanEditAsDesigns(); });
     rule("validate_insertDesign:", editable);

@@ -4,6 +4,7 @@
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Printing/WorksheetPicture.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "Fundamentals/TextConversions.h"
@@ -90,13 +91,15 @@ std::shared_ptr<AppKit::PrintOperation> EmbroideryDocument::printWithDesigns(
     const bool combine = extra.bCombineApplied && list && list->NbOfDesigns(true) > 1;
     auto printList = PrintWorksheetView::preparePrintDesignsWithDesigns(designs, decorations, ribbons, yarns, pearls,
                                                                         alignmentColourCounts, combine);
-    m_lastPrintRequest = PrintRequest{designs, decorations, ribbons, yarns, pearls, extra, printList.size()};
+    const WorksheetBackground background = WorksheetBackgroundOfWindow(m_mainWindowController.get());
+    const CommonTypes::RectI pictureRect = WorksheetPictureRect(background);
+    m_lastPrintRequest = PrintRequest{designs, decorations, ribbons, yarns, pearls, extra, printList.size(),
+                                      combine, background.picture != nullptr, pictureRect};
 
-    // The window's background picture arrives later; until then the worksheet has none.
     auto view = Foundation::Make<PrintWorksheetView>();
     auto hoop = hoopId();
-    view->initWithDesigns(std::move(printList), ExpandUtf8(title), hoop.get(), nullptr, 0.0f, CommonTypes::RectI{0, 0, 0, 0},
-                          false);
+    view->initWithDesigns(std::move(printList), ExpandUtf8(title), hoop.get(), background.picture.get(),
+                          background.rotation, pictureRect, background.tiled);
     view->setExtraPrintingInformation(extra);
 
     auto operation = AppKit::PrintOperation::PrintOperationWithView(view, info);

@@ -288,6 +288,8 @@ void EmbroideryDocument::Close()
 {
     if (m_check)
         m_check->cancelCheck();
+    // The helper holds the document; letting it go ends that cycle.
+    m_sendHelper.reset();
     Document::Close();
 }
 

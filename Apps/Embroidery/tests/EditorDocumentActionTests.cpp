@@ -4,6 +4,7 @@
 
 #include "Apps/Embroidery/Documents/EditorAssistantSheets.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Printing/WorksheetPicture.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
@@ -11,6 +12,7 @@
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/PrintInfo.h"
 #include "Platform/AppKit/PrintOperation.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "Qh4Values/ColourEffect.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -311,6 +313,97 @@ TEST_F(DocumentActionTest, DesignsPrintFlippedOnlyWithAFeltingNeedleAndTheSwitch
         EXPECT_EQ(info.designsRequireFlippingForFelting({Blocks(1), c.felting ? felted : Blocks(3)}), c.flipped)
             << c.felting << c.flipSwitch;
     }
+}
+
+TEST_F(DocumentActionTest, WorksheetPictureRectIsTruncatedFromTheCentreAndHeldInRange)
+{
+    const struct {
+        float cx, cy, w, h;
+        RectI rect;
+    } cases[] = {
+        {1000, 500, 100, 50, {823, 411, 1175, 588}},
+        // No picture: the truncated centre, repeated.
+        {1234.9f, -55.9f, 0, 0, {1234, -55, 1234, -55}},
+        {0, 0, 30000, 30000, {-52916, -52917, 52917, 52916}},
+        // Past the integer range: held at its ends, never an undefined cast.
+        {0, 0, 2e9f, 2e9f, {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}},
+        {std::numeric_limits<float>::quiet_NaN(), 7, 0, 0, {0, 7, 0, 7}},
+    };
+    for (const auto& c : cases) {
+        const RectI r = WorksheetPictureRect(c.cx, c.cy, c.w, c.h);
+        EXPECT_EQ(r, c.rect) << c.cx << " " << c.w << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+    }
+    // A hidden picture prints none, at the centre.
+    WorksheetBackground hidden;
+    hidden.centreX = 10.5f;
+    hidden.centreY = -3.2f;
+    EXPECT_EQ(WorksheetPictureRect(hidden), (RectI{10, -3, 10, -3}));
+    WorksheetBackground shown = hidden;
+    shown.picture = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{100, 50});
+    EXPECT_EQ(WorksheetPictureRect(shown), WorksheetPictureRect(10.5f, -3.2f, 100, 50));
+}
+
+TEST_F(DocumentActionTest, WorksheetCombinesOnlyMoreThanOneDesignAndOnlyWhenCombineWasApplied)
+{
+    const struct {
+        int designs;
+        bool combineApplied, combined;
+    } cases[] = {{1, true, false}, {2, true, true}, {2, false, false}};
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs;
+        for (int i = 0; i < c.designs; ++i)
+            designs.push_back(Blocks(2, {-300 + 250 * i, -200}, 100, 100));
+        auto doc = OpenWith(designs, "Combine" + std::to_string(c.designs) + std::to_string(c.combineApplied) + ".qh4");
+        ASSERT_TRUE(doc);
+        ExtraPrintInformation extra;
+        extra.bCombineApplied = c.combineApplied;
+        auto core = doc->getCommonDocument();
+        auto prepared = core->PrepareDesignsForSewing(false, EmbroideryEditing::HoopHandling::UseHoop, true, true);
+        ASSERT_TRUE(doc->printWithDesigns(prepared.designs, prepared.decorations, prepared.ribbons, prepared.yarns,
+                                          prepared.pearls, prepared.alignmentColourCounts, extra));
+        ASSERT_TRUE(doc->lastPrintRequest());
+        EXPECT_EQ(doc->lastPrintRequest()->combined, c.combined) << c.designs << c.combineApplied;
+        // The window shows no background picture: the worksheet gets none.
+        EXPECT_FALSE(doc->lastPrintRequest()->picture);
+    }
+}
+
+TEST_F(DocumentActionTest, PrintOptionsAreKeptOnlyAfterAPrintThatRan)
+{
+    auto doc = OpenWith({Blocks(2)}, "Options.qh4");
+    ASSERT_TRUE(doc);
+    const std::string pdf = Temp("Options.pdf");
+    // Each print: what the panel started from, then the grid option set and the answer.
+    auto print = [&](bool grid, long answer) {
+        std::optional<Foundation::Value> startedWith;
+        harness.AnswerModal([&, grid, answer](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+            auto& dictionary = r.printPanel->GetPrintInfo()->Dictionary();
+            if (const auto it = dictionary.find(kQorPrintingGridDesign); it != dictionary.end())
+                startedWith = it->second;
+            dictionary[kQorPrintingGridDesign] = Foundation::Value(grid);
+            r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+            r.printPanel->GetPrintInfo()->SetSavePath(pdf);
+            return answer;
+        });
+        doc->printDocument();
+        harness.RunUntilIdle();
+        return startedWith;
+    };
+    const auto first = print(true, kModalResponseOK);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(fs::exists(pdf));
+    // The second starts from the first's options; it is cancelled with the option changed.
+    const auto second = print(false, kModalResponseCancel);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->AsBool());
+    const auto third = print(false, kModalResponseOK);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->AsBool());
+    const auto fourth = print(true, kModalResponseCancel);
+    ASSERT_TRUE(fourth);
+    EXPECT_FALSE(fourth->AsBool());
 }
 
 TEST_F(DocumentActionTest, ExportRefusesADesignOutsideTheHoopWithoutASheet)
