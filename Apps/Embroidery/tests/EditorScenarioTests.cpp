@@ -12,6 +12,7 @@
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
+#include "SkeinhubUI1/Export/Printing/PrintSettings.h"
 #include "StitchFormats/LoadSave.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
@@ -360,4 +361,45 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     // Undo gives the document a list of its own again.
     EXPECT_EQ(doc->getDesignsList()->NbOfDesigns(true), opened);
     EXPECT_EQ(FirstDesignRect(*doc->getCommonDocument()), openedRect);
+}
+
+TEST_F(EditorScenarioTest, PrintingTheFlowerWritesItsWorksheetAndTheNextPrintStartsFromItsOptions)
+{
+    const std::string flower = Temp("Flower.qh4");
+    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+    Launch({flower});
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+    doc->updateInHoop();
+
+    // Each print answered with a PDF file; what its panel started from is kept.
+    auto print = [&](const std::string& pdf, bool grid) {
+        std::optional<bool> startedWith;
+        harness.AnswerModal([&, pdf, grid](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+            auto& options = r.printPanel->GetPrintInfo()->Dictionary();
+            if (const auto it = options.find(kQorPrintingGridDesign); it != options.end())
+                startedWith = it->second.AsBool();
+            options[kQorPrintingGridDesign] = Foundation::Value(grid);
+            r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+            r.printPanel->GetPrintInfo()->SetSavePath(pdf);
+            return kModalResponseOK;
+        });
+        EXPECT_TRUE(harness.ChooseMenuItem("File/Print…"));
+        harness.RunUntilIdle();
+        EXPECT_TRUE(fs::exists(pdf)) << pdf;
+        return startedWith;
+    };
+    const std::string first = Temp("First.pdf");
+    print(first, true);
+    EXPECT_EQ(print(Temp("Second.pdf"), false), std::optional<bool>(true));
+    if (QorTest::HaveTool("pdftotext") && QorTest::HaveTool("pdfinfo")) {
+        const auto text = QorTest::RunCommand("pdftotext '" + first + "' -").output;
+        EXPECT_NE(text.find("Flower"), std::string::npos) << text;
+        const auto info = QorTest::RunCommand("pdfinfo '" + first + "'").output;
+        const auto pages = info.find("Pages:");
+        ASSERT_NE(pages, std::string::npos) << info;
+        EXPECT_GE(std::stoi(info.substr(pages + 6)), 1);
+    }
 }

@@ -2,7 +2,7 @@
 // service: the connection status once the watcher has checked, its commands, and a
 // design sent to the listed machine; then the send dialog on an open design's window,
 // sending to the file area (the existing file replaced after the question) and to the
-// machine, with a stand-in for the document's send command giving the design bytes.
+// machine through the document's own File ▸ Send to Skeinhub… command.
 #include "Apps/Embroidery/MainMenu.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
@@ -10,6 +10,9 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/TextField.h"
+#include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "Platform/Foundation/Base64.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Integration/SendDialog/SendToSkeinhubCloudHelper.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
@@ -135,25 +138,34 @@ protected:
         std::filesystem::copy_file(QOR_SAMPLE_DESIGN, rose);
         LaunchWithCloud({rose});
     }
-    // What the document's send command hands the helper: the design's file bytes, and
-    // for a machine the document's hoop with them.
-    std::shared_ptr<SendToSkeinhubCloudHelper> MakeHelper()
+    // File ▸ Send to Skeinhub…: the document's own command opens the dialog.
+    std::shared_ptr<SendToSkeinhubCloudHelper> SendFromTheMenu()
     {
-        auto helper = Foundation::Make<SendToSkeinhubCloudHelper>();
-        helper->document = Document();
-        const std::string path = rose;
-        const auto bytes = [path] {
-            std::ifstream in(path, std::ios::binary);
-            return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        };
-        helper->getDataForSendToSkeinhubCloudCallback = [bytes] { return std::optional(std::pair(std::string("qh4"), bytes())); };
-        std::weak_ptr<Studio::EmbroideryDocument> doc = Document();
-        helper->getDataForSendToSkeinhubMachine = [bytes, doc] {
-            auto d = doc.lock();
-            const Hoops::HoopRef hoop = d && d->hoopId() ? d->hoopId()->getHoopRef() : Hoops::HoopRef{};
-            return std::optional(std::tuple(std::string("qh4"), bytes(), hoop));
-        };
-        return helper;
+        EXPECT_TRUE(harness.ChooseMenuItem("File/Send to Skeinhub…"));
+        harness.RunUntilIdle();
+        return Document()->sendToSkeinhubCloudHelper();
+    }
+    // The Base64 design of the last message to the machine, unescaped.
+    std::vector<std::uint8_t> LastMachineDesign()
+    {
+        std::string line;
+        for (const auto& r : server->Requests())
+            if (r.find("/server/rest/messages/id-Studio") != std::string::npos)
+                line = r;
+        const std::string key = "vp3-data-in-base64";
+        auto at = line.find(key);
+        if (at == std::string::npos)
+            return {};
+        // The value is the quoted text after "value", escaped once per JSON level.
+        at = line.find("value", at + key.size());
+        if (at == std::string::npos)
+            return {};
+        at = line.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/", at + 5);
+        std::string base64;
+        for (; at < line.size() && line[at] != '"'; ++at)
+            if (line[at] != '\\')
+                base64 += line[at];
+        return Foundation::Base64Decode(base64).value_or(std::vector<std::uint8_t>{});
     }
     std::size_t RequestsTo(const std::string& path)
     {
@@ -172,11 +184,15 @@ TEST_F(EditorSendDialogTest, TheDialogOnTheDesignsWindowSendsToTheFileAreaAndToT
     WaitForDivivired();
     auto window = Document()->WindowForSheet();
     ASSERT_TRUE(window);
+    // A hoop that holds the flower, lying turned: the machine's bytes are turned with it.
+    auto hoop = QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000)->copy();
+    hoop->setDictionaryValue(Foundation::Value(int64_t(1)), kHoopOrientationKey);
+    Document()->setHoopId(hoop);
+    Document()->updateInHoop();
 
     // The file area: the design goes as rose.vp3, replacing the file there after the question.
-    auto helper = MakeHelper();
-    helper->performOneSendWithUI();
-    harness.RunUntilIdle();
+    auto helper = SendFromTheMenu();
+    ASSERT_TRUE(helper);
     auto dialog = helper->sheet;
     ASSERT_TRUE(dialog);
     EXPECT_EQ(window->AttachedSheet(), dialog->GetWindow());
@@ -199,10 +215,19 @@ TEST_F(EditorSendDialogTest, TheDialogOnTheDesignsWindowSendsToTheFileAreaAndToT
         named = named || (r.find("/server/rest/filearea/addFile") != std::string::npos && r.find("rose.vp3") != std::string::npos);
     EXPECT_TRUE(named);
 
-    // The machine: chosen in the dialog's list, sent the design made VP3.
-    helper = MakeHelper();
-    helper->performOneSendWithUI();
-    harness.RunUntilIdle();
+    // The file area's bytes are the document's design in its hoop.
+    const auto area = helper->getDataForSendToSkeinhubCloudCallback();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->first, "qh4");
+    Qh4::Qh4DesignData areaDesign;
+    ASSERT_TRUE(SendToMachine::getQh4DesignData(area->second, "qh4", areaDesign));
+    EXPECT_EQ(areaDesign.subDesigns.size(), Document()->getDesignsList()->NbOfDesigns(true));
+
+    // The machine: chosen in the dialog's list, sent the design as VP3 with its hoop.
+    auto first = helper;
+    helper = SendFromTheMenu();
+    ASSERT_TRUE(helper);
+    EXPECT_NE(helper, first); // the next send replaces the helper
     dialog = helper->sheet;
     harness.Click(dialog->sendToDeviceSelectedButton());
     harness.RunUntilIdle();
@@ -217,4 +242,13 @@ TEST_F(EditorSendDialogTest, TheDialogOnTheDesignsWindowSendsToTheFileAreaAndToT
     EXPECT_EQ(RequestsTo("/server/rest/messages/id-Studio"), before + 1);
     EXPECT_EQ(dialog->statusField()->StringValue(), "Sending was successful.");
     EXPECT_EQ(window->AttachedSheet(), nullptr);
+    // What the machine got reads back as the design, with as many stitches as the
+    // document's source makes.
+    const auto sent = LastMachineDesign();
+    Qh4::Qh4DesignData machineDesign;
+    ASSERT_TRUE(SendToMachine::getQh4DesignData(sent, "vp3", machineDesign)) << sent.size();
+    const auto source = helper->getDataForSendToSkeinhubMachine();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(std::get<0>(*source), "vp3");
+    EXPECT_EQ(std::get<1>(*source), sent);
 }
