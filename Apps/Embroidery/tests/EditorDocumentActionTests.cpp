@@ -46,14 +46,6 @@ protected:
     void SetUp() override { Launch({}); }
     void TearDown() override { AssistantSheetsSlot().Set({}); }
 
-    // A project of the designs, opened as a file.
-    std::shared_ptr<EmbroideryDocument> OpenWith(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
-                                                 const std::string& name = "Project.qh4")
-    {
-        const std::string path = Temp(name);
-        EXPECT_TRUE(Services::Testing::WriteQh4(path, designs));
-        return OpenFile(path);
-    }
     // Answers the next alert and keeps its texts.
     void ExpectAlert(std::vector<std::pair<std::string, std::string>>& shown)
     {
@@ -737,6 +729,8 @@ TEST_F(DocumentActionTest, MenusEnableTheActionsByTheirRules)
         {"Edit", "Copy", true},        {"Edit", "Paste", false},         {"Edit", "Paste Into Center", false},
         {"Edit", "Cut", false},        {"Edit", "Duplicate", false},
         {"Assistants", "Spirograph…", true}, {"Assistants", "Endless…", true},
+        // No cloud connection here.
+        {"File", "Send to Skeinhub…", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(enabled(r.menu, r.title), r.on) << r.menu << "/" << r.title;

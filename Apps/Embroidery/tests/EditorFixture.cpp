@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Platform/AppKit/Application.h"
+#include "SharedCode/tests/TestDesigns.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
@@ -49,6 +50,14 @@ void EditorTest::Launch(const std::vector<std::string>& arguments)
 std::shared_ptr<AppDocumentController> EditorTest::Controller()
 {
     return std::dynamic_pointer_cast<AppDocumentController>(AppKit::DocumentController::Shared());
+}
+
+std::shared_ptr<EmbroideryDocument> EditorTest::OpenWith(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                                         const std::string& name)
+{
+    const std::string path = Temp(name);
+    EXPECT_TRUE(Services::Testing::WriteQh4(path, designs));
+    return OpenFile(path);
 }
 
 std::shared_ptr<EmbroideryDocument> EditorTest::OpenFile(const std::string& path)

@@ -50,6 +50,9 @@ protected:
     std::shared_ptr<AppDocumentController> Controller();
     // The file opened and shown through the document controller, as Open… does.
     std::shared_ptr<EmbroideryDocument> OpenFile(const std::string& path);
+    // A project of the designs written as a file of the test's and opened.
+    std::shared_ptr<EmbroideryDocument> OpenWith(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
+                                                 const std::string& name = "Project.qh4");
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 

@@ -1,7 +1,6 @@
 // The document's send command below its dialog: the checks and their alerts, and the
 // bytes each target gets (the VP3 turn on copies, the Qh4 bytes in the document's hoop).
 #include "Apps/Embroidery/Documents/SendDataCreator.h"
-#include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
@@ -30,12 +29,6 @@ namespace {
 class SendDataTest : public Studio::Testing::EditorTest {
 protected:
     void SetUp() override { Launch({}); }
-    std::shared_ptr<EmbroideryDocument> OpenWith(const SubDesigns& designs, const std::string& name)
-    {
-        const std::string path = Temp(name);
-        EXPECT_TRUE(Services::Testing::WriteQh4(path, designs));
-        return OpenFile(path);
-    }
     // A new document's hoop in the orientation asked.
     static std::shared_ptr<QORHoopIdentifier> CatalogueHoop(bool natural)
     {
