@@ -15,14 +15,13 @@
 namespace QorSoftware::Studio {
 
 using namespace QorPlatform;
-namespace Gfx = QorPlatform::Graphics;
 
 namespace {
 
 // A picture of the empty size whose drawing does nothing.
-std::shared_ptr<Gfx::Image> EmptyPreviewPicture()
+std::shared_ptr<QorPlatform::Graphics::Image> EmptyPreviewPicture()
 {
-    return std::make_shared<Gfx::Image>(Gfx::SizeF{kNameChangerEmptyPictureSide, kNameChangerEmptyPictureSide});
+    return std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{kNameChangerEmptyPictureSide, kNameChangerEmptyPictureSide});
 }
 
 } // namespace
@@ -111,7 +110,7 @@ void NameChangerPreviewView::makeImage()
     const Size size = DocumentSize();
     m_offsetForDesignX = float(size.width / 2 - double((int64_t(doc.left) + doc.right) / 2));
     m_offsetForDesignY = float(size.height / 2 - double((int64_t(doc.top) + doc.bottom) / 2));
-    auto image = std::make_shared<Gfx::Image>();
+    auto image = std::make_shared<QorPlatform::Graphics::Image>();
     if (pixels.size() != size_t(width) * size_t(height) ||
         !QorSoftware::Graphics::NSImageFromABGR(*image, uint32_t(width), uint32_t(height), pixels.data(), true,
                                                 QorSoftware::Graphics::eNSImageColorspace_CalibratedRGB,
@@ -142,23 +141,23 @@ void NameChangerPreviewView::DrawRect(const Rect& dirty, GraphicsContext& contex
         if (w > 0 && h > 0)
             for (double y = std::floor(dirty.origin.y / h) * h; y < dirty.origin.y + dirty.size.height; y += h)
                 for (double x = std::floor(dirty.origin.x / w) * w; x < dirty.origin.x + dirty.size.width; x += w)
-                    context.DrawImage(*m_textureImage, Gfx::RectF{x, y, w, h},
-                                      Gfx::CompositingOperation::SourceOver, 1.0);
+                    context.DrawImage(*m_textureImage, QorPlatform::Graphics::RectF{x, y, w, h},
+                                      QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
     }
     CorrectDrawForZooming(context);
     if (m_image && m_designsForPreview) {
         context.DrawImage(*m_image,
-                          Gfx::RectF{m_imageRect.origin.x + m_offsetForDesignX, m_imageRect.origin.y + m_offsetForDesignY,
+                          QorPlatform::Graphics::RectF{m_imageRect.origin.x + m_offsetForDesignX, m_imageRect.origin.y + m_offsetForDesignY,
                                           m_imageRect.size.width, m_imageRect.size.height},
-                          Gfx::CompositingOperation::SourceOver, 1.0);
+                          QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
         if (m_hoopRect) {
             context.SaveState();
-            auto outline = Gfx::BezierPath::WithRect(m_hoopRect->left + m_offsetForDesignX,
+            auto outline = QorPlatform::Graphics::BezierPath::WithRect(m_hoopRect->left + m_offsetForDesignX,
                                                           m_hoopRect->top + m_offsetForDesignY,
                                                           double(int64_t(m_hoopRect->right) - m_hoopRect->left),
                                                           double(int64_t(m_hoopRect->bottom) - m_hoopRect->top));
             outline.SetLineWidth(kNameChangerHoopOutlineWidth / zoom);
-            context.Stroke(outline, Gfx::Color{1, 0, 0, 1});
+            context.Stroke(outline, QorPlatform::Graphics::Color{1, 0, 0, 1});
             context.RestoreState();
         }
     }
