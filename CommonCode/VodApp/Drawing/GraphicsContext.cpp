@@ -269,6 +269,12 @@ std::unique_ptr<IImageNames> DefaultImageNames() { return std::make_unique<CDefa
 
 void InstallNamedImageSource(NamedImageSource source) { NamedImages().Set(std::move(source)); }
 
+std::shared_ptr<PG::Image> NamedPlatformImage(std::string_view name)
+{
+    const NamedImageSource source = NamedImages().Get();
+    return source ? source(name) : nullptr;
+}
+
 NamedImageSource MakeFolderImageSource(std::filesystem::path folder)
 {
     struct Pictures {
