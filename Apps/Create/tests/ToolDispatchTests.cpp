@@ -468,6 +468,22 @@ TEST(DezudizovCursorsTest, CachedOnceNamedByRowAndArrowForMissingPictures)
     VodApp::Drawing::InstallNamedImageSource(nullptr);
 }
 
+TEST(DezudizovCursorsTest, ShippedPicturesHoldTheirHotSpots)
+{
+    const auto cursors = VodApp::Drawing::MakeFolderImageSource(std::string(QOR_CREATE_RESOURCES) + "/Cursors");
+    for (const auto& row : DezudizovCursors::table()) {
+        const auto picture = cursors(row.image);
+        ASSERT_TRUE(picture) << row.image;
+        EXPECT_GT(picture->Size().width, row.hotspotX) << row.image;
+        EXPECT_GT(picture->Size().height, row.hotspotY) << row.image;
+    }
+    const auto pictures = VodApp::Drawing::MakeFolderImageSource(std::string(QOR_CREATE_RESOURCES) + "/ToolPictures");
+    for (const auto& row : ToolProperties::objectPictures())
+        EXPECT_TRUE(pictures(row.image)) << row.image;
+    for (const char* name : {"ButtonTrace", "ButtonEmbossLine", "ButtonVadadAderLine", "ButtonDeleteLine"})
+        EXPECT_TRUE(pictures(name)) << name;
+}
+
 // ---- draw layers
 
 // The document's canvas drawn into a recording context at the given layer.
