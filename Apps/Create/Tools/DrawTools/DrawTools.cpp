@@ -165,64 +165,59 @@ void DrawCanOutlinesTool::drawRect(const ToolRect& dirty, int layer)
         drawCanOutlinesHover(dirty);
 }
 
-void DrawCanOutlinesTool::drawCanOutlines(const ToolRect&)
+namespace {
+// Runs `paint` with the document, the object drawing context and one screen pixel in
+// design units, the state saved; nothing without a document or a usable zoom.
+template <class Paint> void PaintOutlinesOf(const std::shared_ptr<DezudizovDocument>& doc, Paint&& paint)
 {
     auto context = ToolContext();
-    auto doc = document();
-    if (!context || !doc)
-        return;
-    const float scale = doc->cpViewScale();
-    if (!UsableViewScale(scale))
+    const float scale = doc ? doc->cpViewScale() : 0;
+    if (!context || !UsableViewScale(scale))
         return;
     const ToolStateScope state(*context);
-    const auto& items = doc->getVodList().items;
-    const ShapeListObjects::MyObject* lastSelected = nullptr;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->flags & VodApp::SelectedBit) {
-            lastSelected = it->object.get();
-            break;
+    if (auto gc = VodApp::Drawing::MakeContext_NSGraphicsContext(OutlineFactory()))
+        paint(*doc, *gc, 1.0f / scale);
+}
+} // namespace
+
+void DrawCanOutlinesTool::drawCanOutlines(const ToolRect&)
+{
+    PaintOutlinesOf(document(), [](const DezudizovDocument& doc, VodApp::Drawing::IGraphicsContext& gc, float s) {
+        const auto& items = doc.getVodList().items;
+        const ShapeListObjects::MyObject* lastSelected = nullptr;
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->flags & VodApp::SelectedBit) {
+                lastSelected = it->object.get();
+                break;
+            }
+        const int32_t mode = doc.drawMode();
+        for (const auto& entry : items) {
+            if (!entry.object || (entry.flags & VodApp::HiddenBit))
+                continue;
+            const bool selected = lastSelected && entry.object.get() == lastSelected;
+            // Over realistic stitches only the last selected object gets an outline.
+            if (mode == kDrawMode3D && !selected)
+                continue;
+            DrawObjectRuns(gc, *entry.object,
+                           selected ? VodApp::Drawing::DrawStyle::Selected : VodApp::Drawing::DrawStyle::NotSelected, s);
         }
-    const int32_t mode = doc->drawMode();
-    auto gc = VodApp::Drawing::MakeContext_NSGraphicsContext(OutlineFactory());
-    if (!gc)
-        return;
-    const float s = 1.0f / scale;
-    for (const auto& entry : items) {
-        if (!entry.object || (entry.flags & VodApp::HiddenBit))
-            continue;
-        const bool selected = lastSelected && entry.object.get() == lastSelected;
-        // Over realistic stitches only the last selected object gets an outline.
-        if (mode == kDrawMode3D && !selected)
-            continue;
-        DrawObjectRuns(*gc, *entry.object,
-                       selected ? VodApp::Drawing::DrawStyle::Selected : VodApp::Drawing::DrawStyle::NotSelected, s);
-    }
+    });
 }
 
 void DrawCanOutlinesTool::drawCanOutlinesHover(const ToolRect&)
 {
     if (!m_hover.isSet())
         return;
-    auto context = ToolContext();
-    auto doc = document();
-    if (!context || !doc)
-        return;
-    const float scale = doc->cpViewScale();
-    if (!UsableViewScale(scale))
-        return;
-    const ToolStateScope state(*context);
-    auto gc = VodApp::Drawing::MakeContext_NSGraphicsContext(OutlineFactory());
-    if (!gc)
-        return;
-    const float s = 1.0f / scale;
-    int64_t position = 0, colourBlock = -1;
-    for (const auto& entry : doc->getVodList().items) {
-        if (entry.object && entry.object->ObjectName() == ShapeListObjects::ObjectTypes::ColourStitch)
-            ++colourBlock;
-        if (entry.object && m_hover.matches(entry.groupName, position, colourBlock))
-            DrawObjectRuns(*gc, *entry.object, VodApp::Drawing::DrawStyle::HighlightedHover, s);
-        ++position;
-    }
+    PaintOutlinesOf(document(), [this](const DezudizovDocument& doc, VodApp::Drawing::IGraphicsContext& gc, float s) {
+        int64_t position = 0, colourBlock = -1;
+        for (const auto& entry : doc.getVodList().items) {
+            if (entry.object && entry.object->ObjectName() == ShapeListObjects::ObjectTypes::ColourStitch)
+                ++colourBlock;
+            if (entry.object && m_hover.matches(entry.groupName, position, colourBlock))
+                DrawObjectRuns(gc, *entry.object, VodApp::Drawing::DrawStyle::HighlightedHover, s);
+            ++position;
+        }
+    });
 }
 
 void DrawCanOutlinesTool::hoverWithList(const VodApp::CVodList* list, const Hover& hover)
