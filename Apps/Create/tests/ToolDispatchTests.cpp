@@ -9,6 +9,7 @@
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"
+#include "Graphics/PlatformImageBridge.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Cursor.h"
@@ -678,6 +679,33 @@ TEST_F(DrawLayersTest, BackgroundHoopGridAndFlatStitches)
             for (const auto& tool : doc->allTools()->drawTools())
                 Paint(*tool, layer, {{0, 0}, {1e9, 1e9}});
     }
+}
+
+TEST_F(DrawLayersTest, BackgroundPictureFitsTheHoopCentredOnItsCentre)
+{
+    auto background = DrawTool<DrawBackgroundWithTextureTool>();
+    const std::vector<uint32_t> argb(20 * 10, 0xff336699);
+    auto image = std::make_shared<PG::Image>();
+    QorSoftware::Graphics::NSImageFromARGB(*image, 20, 10, argb.data(), false, QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                           QorSoftware::Graphics::eNSImageNotFlipped);
+    doc->setImage(image, nullptr, std::nullopt);
+    doc->setImageTransformToFillHoop();
+    const auto hoop = doc->hoopId()->hoopSize();
+    const double scale = std::min(hoop.width / 20, hoop.height / 10);
+    EXPECT_FLOAT_EQ(doc->imageTransform().m0, float(scale));
+    EXPECT_FLOAT_EQ(doc->imageTransform().m3, float(scale));
+    EXPECT_EQ(doc->imageTransform().m4, 0);
+    EXPECT_EQ(doc->imageTransform().m5, 0);
+    const auto painted = Paint(*background, kLayerBackground);
+    const auto picture = std::find_if(painted.begin(), painted.end(),
+                                      [](const PG::DrawOperation& op) { return op.kind == PG::DrawOperation::Kind::Image; });
+    ASSERT_NE(picture, painted.end());
+    // The design origin is the device's bottom-left corner of the 200-pixel context.
+    const auto& b = picture->deviceBounds;
+    EXPECT_NEAR(b.x + b.width / 2, 0, 0.5);
+    EXPECT_NEAR(b.y + b.height / 2, 200, 0.5);
+    EXPECT_NEAR(b.width, 20 * scale, 0.5);
+    EXPECT_NEAR(b.height, 10 * scale, 0.5);
 }
 
 TEST_F(DrawLayersTest, EmphasisedRectIsWhiteThenBlackThinner)
