@@ -244,8 +244,10 @@ void DrawBackgroundWithTextureTool::drawRect(const ToolRect&, int layer)
     // The whole plane is the clip box: cairo's fixed-point coordinates do not reach the
     // platform's plane-sized rectangle, and the pixels are the same.
     const auto settings = SharedData::configureSettings();
-    context->FillRect(context->ClipBoundingBox(), settings->BackgroundColour().value_or(QORConfigureSettingsBase::kDefaultBackground),
-                      PG::CompositingOperation::SourceOver);
+    const auto colour = settings->BackgroundColour().value_or(QORConfigureSettingsBase::kDefaultBackground);
+    // An opaque colour copied is the same pixels, and a plain fill for the rasteriser.
+    context->FillRect(context->ClipBoundingBox(), colour,
+                      colour.alpha >= 1 ? PG::CompositingOperation::Copy : PG::CompositingOperation::SourceOver);
     drawTextureWithCurrentZoom(doc->cpViewScale(),
                                ToolRect{{-size.width / 2 - kTextureMarginAroundHoop, -size.height / 2 - kTextureMarginAroundHoop},
                                         {size.width + 2 * kTextureMarginAroundHoop, size.height + 2 * kTextureMarginAroundHoop}});
