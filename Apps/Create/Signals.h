@@ -1,5 +1,6 @@
 #pragma once
 // The digitizer's process-wide signals between documents, panels and tools.
+#include "Apps/Create/Tools/DrawTools/Hover.h"
 #include "Fundamentals/NotificationCentre.h"
 
 #include <cstdint>
@@ -10,17 +11,10 @@ class CVodList;
 
 namespace QorSoftware::Create {
 
-// The pointer entered (true) or left an object row of the strip or the colour list.
-struct VodHoverRecord {
-    const void* entry = nullptr;
-    int32_t row = -1;
-    bool entered = false;
-};
-
 using VodStitchesCreatedCentre = CNotificationCentre<void(const VodApp::CVodList*)>;
 using PreferencesForStitchingChangedCentre = CNotificationCentre<void()>;
 using DocIsDyingCentre = CNotificationCentre<void(void*)>;
-using HoverCentre = CNotificationCentre<void(const VodApp::CVodList*, const VodHoverRecord&)>;
+using HoverCentre = CNotificationCentre<void(const VodApp::CVodList*, const Hover&)>;
 
 extern VodStitchesCreatedCentre g_ntfVodStitchesCreated;
 extern PreferencesForStitchingChangedCentre g_ntfPreferencesForStitchingChanged;

@@ -4,9 +4,19 @@
 // 100 ms), a launch to the first drawn window with the sample (under 500 ms); an undo
 // checkpoint of 5,000 objects (under 1 ms: objects are shared), undo then redo of it
 // with the stitches made again (under 50 ms), and validating the menu bar (under 1 ms).
+// The tools: a full redraw through the seven layers at 1920 x 1080 with grid and fabric
+// (3D over the cached picture under 16 ms, flat 2D with every outline under 30 ms), a
+// hover change on 1,000 objects (record compared, canvas invalidated, layer 50 painted;
+// under 2 ms), and the dispatcher's current tool with the 48 registrations of the tag
+// table (under 0.2 us).
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
+#include "Apps/Create/Signals.h"
+#include "Apps/Create/Tools/AllTools.h"
+#include "Apps/Create/Tools/DrawTools/DrawTools.h"
+#include "Apps/Create/View/DezudizovView.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "CanFileManager/ShapeListHelpers.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
@@ -177,5 +187,76 @@ void BM_ValidateEveryMenuBarItem(benchmark::State& state)
     doc->Close();
 }
 BENCHMARK(BM_ValidateEveryMenuBarItem)->Unit(benchmark::kMicrosecond);
+
+void RedrawThroughTheLayers(benchmark::State& state, int32_t drawMode)
+{
+    DigitizerBench bench;
+    auto doc = bench.Shown(RepeatedSample(100));
+    doc->setDrawMode(drawMode);
+    doc->setGridOn(true);
+    // The last object selected: its outline is drawn over the realistic picture too.
+    doc->getVodList().items.back().flags |= VodApp::SelectedBit;
+    auto window = doc->WindowForSheet();
+    auto view = doc->dezudizovView();
+    for (auto _ : state) {
+        view->SetNeedsDisplay(true);
+        window->Display();
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080, benchmark::Counter::kIsRate);
+    doc->Close();
+}
+
+void BM_RedrawThroughTheLayers3D(benchmark::State& state) { RedrawThroughTheLayers(state, kDrawMode3D); }
+BENCHMARK(BM_RedrawThroughTheLayers3D)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawThroughTheLayers2D(benchmark::State& state) { RedrawThroughTheLayers(state, kDrawMode2D); }
+BENCHMARK(BM_RedrawThroughTheLayers2D)->Unit(benchmark::kMillisecond);
+
+void BM_HoverChangeOnAThousandObjects(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto doc = bench.Shown(RepeatedSample(1000));
+    auto outlines = doc->allTools()->drawToolOfClass(DrawCanOutlinesTool::StaticClass());
+    std::vector<uint32_t> pixels(size_t(1920) * 1080);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 1920, 1080, 1);
+    const QorPlatform::Graphics::CurrentContextScope current(context);
+    context->ConcatTransform({doc->cpViewScale(), 0, 0, doc->cpViewScale(), 960, 540});
+    const ToolRect dirty{{-960 / doc->cpViewScale(), -540 / doc->cpViewScale()},
+                         {1920 / doc->cpViewScale(), 1080 / doc->cpViewScale()}};
+    int32_t block = 0;
+    for (auto _ : state) {
+        block = (block + 1) % 4;
+        TheNtfHover().Notify(&doc->getVodList(), Hover{std::nullopt, std::nullopt, block});
+        outlines->drawRect(dirty, kLayerHover);
+    }
+    doc->Close();
+}
+BENCHMARK(BM_HoverChangeOnAThousandObjects)->Unit(benchmark::kMillisecond);
+
+class ToolsBenchTool : public BaseToolWithCP {
+    QOR_OBJECT(ToolsBenchTool, BaseToolWithCP)
+};
+
+void BM_CurrentActionToolOfTheTagTable(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto tools = Foundation::Make<AllTools>();
+    // The tag table: 48 registrations, seven tags with a tool for each mode.
+    const uint32_t twoModes[] = {8005, 8006, 8020, 8021, 8022, 8023};
+    const uint32_t anyMode[] = {8013, 8008, 8041, 8000, 8002, 8001, 8010, 8011, 8080, 8081, 8104, 8102, 8103, 8070,
+                                8074, 8075, 8090, 8091, 8092, 8040, 8004, 8007, 8003, 8012, 8062, 8061, 8060, 8050,
+                                8051, 8052, 8053, 8071, 8072, 8073, 8100, 8101};
+    for (uint32_t tag : twoModes) {
+        tools->registerActionToolWithObj(Foundation::Make<ToolsBenchTool>(), tag, PointMode);
+        tools->registerActionToolWithObj(Foundation::Make<ToolsBenchTool>(), tag, BezierMode);
+    }
+    for (uint32_t tag : anyMode)
+        tools->registerActionToolWithObj(Foundation::Make<ToolsBenchTool>(), tag, AnyMode);
+    state.counters["registrations"] = double(tools->actionTools().entries().size());
+    tools->setDefaultActionTool();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tools->currentActionTool());
+}
+BENCHMARK(BM_CurrentActionToolOfTheTagTable)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Apps/Create/SharedData.h"
 #include "Apps/Create/Signals.h"
 #include "Apps/Create/ThreadColours.h"
+#include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/View/DezudizovWindowController.h"
 #include "CanFileManager/DesignObjects1.h"
@@ -61,6 +62,8 @@ DezudizovDocument::DezudizovDocument() { m_vodList.items.clear(); }
 DezudizovDocument::~DezudizovDocument()
 {
     g_ntfDocIsDying.Notify(this);
+    if (m_toolProperties && m_toolProperties->allTools())
+        m_toolProperties->setAllTools(nullptr);
     for (auto& action : m_doAtDealloc)
         action(*this);
 }
@@ -69,6 +72,7 @@ void DezudizovDocument::Init()
 {
     _initSetupNotifications1();
     _initSetupNotifications2();
+    initTools();
     m_zoomPercentage = 100;
     m_drawMode = 1;
     setDefaultImageOpacity();

@@ -3,6 +3,7 @@
 // notes and settings texts, view settings), its creation and window, its change
 // announcement, and its reading and writing as a VOD object file.
 #include "Apps/Create/Doc/DocumentValidation.h"
+#include "Apps/Create/Tools/BaseTool.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Maths/AffineTransform.h"
@@ -34,7 +35,9 @@ class QorImageCapture;
 
 namespace QorSoftware::Create {
 
+class AllTools;
 class DezudizovView;
+class ToolProperties;
 struct DesignElement;
 struct OtherStuffFromDoc;
 
@@ -101,7 +104,7 @@ struct VodInputHandler {
     std::optional<PngBytesImageBytes_NSImage> GetBwdAndImage(CommonTypes::SizeI canvasSize) const;
 };
 
-class DezudizovDocument : public QorPlatform::AppKit::Document {
+class DezudizovDocument : public QorPlatform::AppKit::Document, public BaseToolDivivirionPoint {
     QOR_OBJECT(DezudizovDocument, QorPlatform::AppKit::Document)
 public:
     using DoAtDealloc = std::function<void(DezudizovDocument&)>;
@@ -136,6 +139,32 @@ public:
     void setHoopIdEx(const std::shared_ptr<QORHoopIdentifier>& hoop, bool saveToDefaults);
     void setDrawMode(int32_t mode);
     void setGridOn(bool on) { m_gridOn = on; }
+
+    // ---- tools (DezudizovDocument+Tools.cpp)
+    const std::shared_ptr<AllTools>& allTools() const { return m_allTools; }
+    const std::shared_ptr<ToolProperties>& toolProperties() const { return m_toolProperties; }
+    // A tool with this document as its connection point.
+    template <class T> std::shared_ptr<T> createTool()
+    {
+        auto tool = QorPlatform::Foundation::Make<T>();
+        tool->setDivivirionPoint(std::static_pointer_cast<DezudizovDocument>(shared_from_this()));
+        return tool;
+    }
+    void initDrawTools();
+    // Nothing when the tag is already current.
+    void setCurrentToolByTag(int32_t tag);
+    int32_t currentToolTag() const;
+    std::shared_ptr<QorPlatform::AppKit::Cursor> namedCursor(const std::string& name) const override;
+    bool isMetric() const override;
+    std::shared_ptr<QorPlatform::AppKit::View> cpView() const override;
+    float cpViewScale() const override;
+    void cpPopCurrentActionTool() override;
+    std::shared_ptr<QorPlatform::AppKit::Window> cpWindow() const override;
+    ToolPoint locationInWindowToCoordinate(ToolPoint point) const override;
+    ToolPoint eventPointToCoordinate(const ToolEvent& event) const override;
+    ToolRect rectFromDocToViewCoordinates(ToolRect rect) const override;
+    ToolRect rectFromDocToDeviceCoordinates(ToolRect rect) const override;
+    ToolRect rectFromDeviceToViewCoordinates(ToolRect rect) const override;
 
     // ---- undo: whole-document snapshots
     static std::shared_ptr<const OtherStuffFromDoc> otherStuffFromDoc(const DezudizovDocument& doc);
@@ -227,6 +256,8 @@ public:
 
 private:
     void _initSetupNotifications1();
+    // Creation step 6: the tool properties, the dispatcher and its draw tools.
+    void initTools();
     void _initSetupNotifications2();
     void ApplyReadDocument(ShapeListObjects::CShapeList& read, const VodInputHandler& input);
     std::shared_ptr<const DesignElement> MakeSnapshot() const;
@@ -257,6 +288,8 @@ private:
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopupButton;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
+    std::shared_ptr<ToolProperties> m_toolProperties;
+    std::shared_ptr<AllTools> m_allTools;
 };
 
 // A new document with its creation steps done, as the document controller makes them.

@@ -83,10 +83,10 @@ void DezudizovDocument::setImageTransformToFillHoop()
     const auto hoop = m_hoopId->hoopSize();
     if (!(picture.width > 0) || !(picture.height > 0) || !(hoop.width > 0) || !(hoop.height > 0))
         return;
-    // Centred on the hoop, scaled to fill it.
-    const double scale = std::max(hoop.width / picture.width, hoop.height / picture.height);
-    m_imageTransform = Maths::AffineTransform{float(scale), 0, 0, float(scale), float(-picture.width * scale / 2),
-                                             float(-picture.height * scale / 2)};
+    // The canvas draws the picture centred on the hoop's centre: a uniform scale that fits
+    // it into the hoop, no translation.
+    const double scale = std::min(hoop.width / picture.width, hoop.height / picture.height);
+    m_imageTransform = Maths::AffineTransform{float(scale), 0, 0, float(scale), 0, 0};
 }
 
 const VodApp::CBwdManager* DezudizovDocument::getBwdManager() const

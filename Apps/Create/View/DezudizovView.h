@@ -1,23 +1,22 @@
 #pragma once
 // The digitizer's canvas: the hoop area in design units (0.1 mm, (0, 0) at the hoop's
-// centre), the realistic stitch picture and every visible object's outline over it.
-// The smallest honest canvas: the canvas and tool issues replace its drawing and keep
-// the calls the document makes.
+// centre), painted in layers by the document's draw tools and its current tool, which
+// also gets every mouse, key and gesture event.
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Platform/Graphics/ImageRep.h"
+#include "VodApp/Drawing/DrawStitches2dDirect.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
-
-namespace QorSoftware::VodApp::Drawing {
-class IDrawingFactory;
-}
 
 namespace QorSoftware::Create {
 
+class AllTools;
 class DezudizovDocument;
 
 // The document flags the canvas redraws on: visibility, selection, groups.
@@ -38,9 +37,23 @@ public:
     std::shared_ptr<DezudizovDocument> document() const { return m_document.lock(); }
     // Hoop plus the margin, in 0.1 mm; the zoom stays the document's percentage.
     void setDocumentSize(Size size);
-    void setNeedsDisplay(bool on) { SetNeedsDisplay(on); }
+    void setNeedsDisplay(bool on)
+    {
+        ++m_displayRequests;
+        SetNeedsDisplay(on);
+    }
+    std::size_t DisplayRequests() const { return m_displayRequests; }
+    float CurrentZoom() const override { return m_zoomForTesting ? *m_zoomForTesting : QORZoomView::CurrentZoom(); }
+    void SetZoomForTesting(std::optional<float> zoom) { m_zoomForTesting = zoom; }
     void setImageInterpolationForDrawMode(int32_t drawMode) { m_interpolationDrawMode = drawMode; }
+    QorPlatform::Graphics::ImageInterpolation imageInterpolationForDrawMode() const
+    {
+        return QorPlatform::Graphics::ImageInterpolation(m_interpolationDrawMode);
+    }
     void setForceFastImageInterpolation(bool on) { m_forceFastInterpolation = on; }
+    bool forceFastImageInterpolation() const { return m_forceFastInterpolation; }
+    // Where the flat stitch pictures go: the platform renderer, kept as well when asked.
+    VodApp::FlatStitchOutput flatStitchOutput();
     float currentZoom() const { return CurrentZoom(); }
     // View points to design units with (0, 0) at the hoop centre, and back.
     Point adjustPointToZoomAnd00(Point viewPoint) const;
@@ -48,6 +61,23 @@ public:
     // No context menu until the canvas issue.
     std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event&) override { return nullptr; }
     void bumpOverviewWindow() {}
+
+    // ---- events: to the document's dispatcher; the four with an answer fall back to the
+    // zoom view's own handling when no tool took them.
+    void MouseDown(const QorPlatform::AppKit::Event& e) override;
+    void MouseDragged(const QorPlatform::AppKit::Event& e) override;
+    void MouseUp(const QorPlatform::AppKit::Event& e) override;
+    void MouseMoved(const QorPlatform::AppKit::Event& e) override;
+    void FlagsChanged(const QorPlatform::AppKit::Event& e) override;
+    void BeginGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void RightMouseDown(const QorPlatform::AppKit::Event& e) override;
+    void KeyDown(const QorPlatform::AppKit::Event& e) override;
+    void KeyUp(const QorPlatform::AppKit::Event& e) override;
+    // Mouse moved, entered and exited over the bounds, so moves arrive without a button.
+    void UpdateTrackingAreas() override;
 
     // Redraws asked for by document changes (tests).
     std::size_t BumpRedraws() const { return m_bumpRedraws; }
@@ -64,22 +94,18 @@ public:
     const std::vector<FlatPictureRecord>& FlatPictures() const { return m_flatPictures; }
 
 private:
-    void DrawBackgroundPicture(const DezudizovDocument& doc, GraphicsContext& context) const;
-    // Lines every gridMillimetres across the document area, through the hoop centre.
-    void DrawGrid(GraphicsContext& context, float s, float gridMillimetres, QorPlatform::Graphics::Color colour) const;
-    // The catalogue's outline of the hoop; its rectangle without a catalogue.
-    void DrawHoop(const QORHoopIdentifier& hoop, GraphicsContext& context, float zoom, float s) const;
     void DocBumped(const QorPlatform::Foundation::Notification& note);
-    // The stitches flat over the dirty rectangle (design units), brought up to date first.
-    void DrawFlatStitches(const DezudizovDocument& doc, const Rect& dirty, float zoom);
     void ApplyDocumentZoom();
+    std::shared_ptr<AllTools> Tools() const;
 
     std::weak_ptr<DezudizovDocument> m_document;
     QorPlatform::Foundation::NotificationCenter::Token m_bumpObserver;
     int32_t m_interpolationDrawMode = 1;
     bool m_forceFastInterpolation = false;
     std::size_t m_bumpRedraws = 0;
-    std::shared_ptr<VodApp::Drawing::IDrawingFactory> m_factory;
+    std::size_t m_displayRequests = 0;
+    std::optional<float> m_zoomForTesting;
+    std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_trackingArea;
     bool m_keepFlatPictures = false;
     std::vector<FlatPictureRecord> m_flatPictures;
 };

@@ -4,6 +4,9 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Platform/AppKit/Application.h"
+
+#include <filesystem>
+
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
@@ -52,6 +55,20 @@ std::vector<std::shared_ptr<DezudizovDocument>> CreateTest::Documents()
     for (const auto& d : AppKit::DocumentController::Shared()->Documents())
         out.push_back(std::dynamic_pointer_cast<DezudizovDocument>(d));
     return out;
+}
+
+std::string CreateTest::SampleFlowerCopy() const
+{
+    const std::string flower = Temp("Flower.vod");
+    std::filesystem::copy_file(QOR_SAMPLE_VOD, flower, std::filesystem::copy_options::overwrite_existing);
+    return flower;
+}
+
+std::string CreateTest::OpenSampleFlower()
+{
+    const std::string flower = SampleFlowerCopy();
+    Launch({flower});
+    return flower;
 }
 
 std::shared_ptr<DezudizovDocument> CreateTest::Document(size_t i)

@@ -23,6 +23,10 @@ protected:
     void Launch(const std::vector<std::string>& files);
     std::vector<std::shared_ptr<DezudizovDocument>> Documents();
     std::shared_ptr<DezudizovDocument> Document(size_t i = 0);
+    // The shipped sample flower copied into the test's folder; its path.
+    std::string SampleFlowerCopy() const;
+    // The copy opened from the command line as a user does; its path.
+    std::string OpenSampleFlower();
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 

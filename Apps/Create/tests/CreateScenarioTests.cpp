@@ -2,6 +2,9 @@
 // shown, saved elsewhere and read back through the engine, a corrupt file refused, a new
 // design, autosave that leaves the user's file alone, revert, and quitting.
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
+#include "Apps/Create/Signals.h"
+#include "Apps/Create/Tools/AllTools.h"
+#include "Apps/Create/Tools/DrawTools/DrawTools.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/ShapeListIO.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <set>
 
 using namespace QorPlatform;
@@ -67,8 +71,7 @@ using CreateScenarioTest = Testing::CreateTest;
 
 TEST_F(CreateScenarioTest, SampleOpensShowsSavesAsElsewhereAndReadsBack)
 {
-    const std::string flower = Temp("Flower.vod");
-    fs::copy_file(QOR_SAMPLE_VOD, flower);
+    const std::string flower = SampleFlowerCopy();
     const auto shipped = ReadVod(flower);
     ASSERT_TRUE(shipped);
     Launch({flower});
@@ -116,9 +119,7 @@ TEST_F(CreateScenarioTest, SampleOpensShowsSavesAsElsewhereAndReadsBack)
 TEST_F(CreateScenarioTest, CachedPictureMatchesThePlainPictureWordForWord)
 {
     namespace QG = QorPlatform::Graphics;
-    const std::string flower = Temp("Flower.vod");
-    fs::copy_file(QOR_SAMPLE_VOD, flower);
-    Launch({flower});
+    OpenSampleFlower();
     auto doc = Document();
     ASSERT_TRUE(doc);
     std::vector<StitchPicturePixels> cases;
@@ -166,9 +167,7 @@ TEST_F(CreateScenarioTest, CachedPictureMatchesThePlainPictureWordForWord)
 
 TEST_F(CreateScenarioTest, HoopChangeViewModesUndoRedoSaveAndHelp)
 {
-    const std::string flower = Temp("Flower.vod");
-    fs::copy_file(QOR_SAMPLE_VOD, flower);
-    Launch({flower});
+    const std::string flower = OpenSampleFlower();
     auto doc = Document();
     ASSERT_TRUE(doc);
     auto window = doc->WindowForSheet();
@@ -247,9 +246,7 @@ TEST_F(CreateScenarioTest, HoopChangeViewModesUndoRedoSaveAndHelp)
 
 TEST_F(CreateScenarioTest, TwoDShowsTheFlowerFlatInEveryThreadColourWithItsMarkers)
 {
-    const std::string flower = Temp("Flower.vod");
-    fs::copy_file(QOR_SAMPLE_VOD, flower);
-    Launch({flower});
+    OpenSampleFlower();
     auto doc = Document();
     ASSERT_TRUE(doc);
     auto window = doc->WindowForSheet();
@@ -296,6 +293,160 @@ TEST_F(CreateScenarioTest, TwoDShowsTheFlowerFlatInEveryThreadColourWithItsMarke
     const std::size_t at3d = view->FlatPictures().size();
     harness.RecordingText(*window);
     EXPECT_EQ(view->FlatPictures().size(), at3d); // 3D draws no flat picture
+}
+
+// A tool of the scenario: logs what the canvas sends it, in design units, and draws a
+// green square on the overlay layer.
+class ScenarioCanvasTool : public BaseToolWithCP {
+    QOR_OBJECT(ScenarioCanvasTool, BaseToolWithCP)
+public:
+    uint32_t implemented() const override
+    {
+        return kSelMouseDown | kSelMouseDragged | kSelMouseUp | kSelMouseMoved | kSelFlagsChanged | kSelKeyDown |
+               kSelDrawRectForLayer;
+    }
+    void mouseDown(const ToolEvent& e) override { Note("down", e); }
+    void mouseDragged(const ToolEvent& e) override { Note("drag", e); }
+    void mouseUp(const ToolEvent& e) override { Note("up", e); }
+    void mouseMoved(const ToolEvent& e) override { Note(e.clickCount == 0 ? "moved" : "moved with clicks", e); }
+    void flagsChanged(const ToolEvent& e) override
+    {
+        log.push_back((e.modifierFlags & kShiftKeyMask) ? "shift" : "flags");
+        auto cp = connectionPoint();
+        mouseMoved(makeFakeEventWithEvent(e, cp.get(), EventType::MouseMoved));
+    }
+    bool keyDown(const ToolEvent& e) override
+    {
+        log.push_back("key " + std::to_string(e.keyCode));
+        return true;
+    }
+    void drawRect(const ToolRect&, int layer) override
+    {
+        layers.push_back(layer);
+        auto context = QorPlatform::Graphics::GraphicsContext::CurrentContext();
+        if (layer == kLayerToolOverlay && context)
+            context->Fill(QorPlatform::Graphics::BezierPath::WithRect(-10, -10, 20, 20), QorPlatform::Graphics::Color{0, 1, 0, 1});
+    }
+    std::vector<std::string> log;
+    std::vector<Point> at;
+    std::vector<int> layers;
+
+private:
+    void Note(const char* what, const ToolEvent& e)
+    {
+        log.push_back(what);
+        if (auto cp = connectionPoint())
+            at.push_back(cp->eventPointToCoordinate(e));
+    }
+};
+
+std::vector<std::string> ScenarioLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::size_t ScenarioCount(const std::string& text, const std::string& kind)
+{
+    std::size_t n = 0;
+    for (const auto& line : ScenarioLines(text))
+        n += line.rfind(kind, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(CreateScenarioTest, CanvasPaintsInLayersAndTheCurrentToolGetsItsEvents)
+{
+    OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc && doc->allTools());
+    auto window = doc->WindowForSheet();
+    auto view = doc->dezudizovView();
+
+    // 3D: the plane fill first, the hoop and grid, the cached stitch picture, no outline
+    // while nothing is selected.
+    const std::string realistic = harness.RecordingText(*window);
+    // The fabric: a pattern fill of the hoop grown by 200 units, right after the plane's fill.
+    const auto lines = ScenarioLines(realistic);
+    const double zoom = view->currentZoom();
+    const double fabricSide = (doc->hoopId()->hoopSize().width + 400) * zoom;
+    std::size_t fabric = 0;
+    for (std::size_t i = 1; i < lines.size() && !fabric; ++i) {
+        std::istringstream in(lines[i]);
+        std::string kind;
+        double x, y, w, h;
+        in >> kind >> x >> y >> w >> h;
+        if (kind == "fill-path" && std::abs(w - fabricSide) < 1)
+            fabric = i;
+    }
+    ASSERT_GT(fabric, 0u) << realistic.substr(0, 2000);
+    EXPECT_EQ(lines[fabric - 1].rfind("fill-rect 0 0 ", 0), 0u) // the whole visible canvas
+        << lines[fabric - 1];
+    const auto firstImage = realistic.find("\nimage ");
+    const auto firstStroke = realistic.find("\nstroke-path ");
+    ASSERT_NE(firstImage, std::string::npos);
+    ASSERT_NE(firstStroke, std::string::npos);
+    EXPECT_LT(firstStroke, firstImage); // the hoop under the stitches
+    EXPECT_EQ(realistic.find("\nstroke-path ", firstImage), std::string::npos);
+
+    // View > Grid off removes the grid's lines; View > Outline draws every outline; 2D the
+    // flat stitches.
+    ASSERT_TRUE(harness.ChooseMenuItem("View/Grid"));
+    ASSERT_FALSE(doc->gridOn());
+    const std::string noGrid = harness.RecordingText(*window);
+    EXPECT_LT(ScenarioCount(noGrid, "stroke-path"), ScenarioCount(realistic, "stroke-path"));
+    ASSERT_TRUE(harness.ChooseMenuItem("View/Grid"));
+    ASSERT_TRUE(harness.ChooseMenuItem("View/Outline"));
+    const std::string outlines = harness.RecordingText(*window);
+    EXPECT_EQ(ScenarioCount(outlines, "image"), 0u);
+    EXPECT_GT(ScenarioCount(outlines, "stroke-path"), ScenarioCount(realistic, "stroke-path") + 10);
+    view->KeepFlatPictures(true);
+    ASSERT_TRUE(harness.ChooseMenuItem("View/2D"));
+    harness.RecordingText(*window);
+    EXPECT_FALSE(view->FlatPictures().empty());
+    view->KeepFlatPictures(false);
+    ASSERT_TRUE(harness.ChooseMenuItem("View/3D"));
+
+    // The colour list points at block 0: its objects are highlighted over the picture.
+    TheNtfHover().Notify(&doc->getVodList(), Hover{std::nullopt, std::nullopt, 0});
+    const std::string hovered = harness.RecordingText(*window);
+    EXPECT_GT(ScenarioCount(hovered, "stroke-path"), ScenarioCount(realistic, "stroke-path"));
+    TheNtfHover().Notify(&doc->getVodList(), Hover{});
+    EXPECT_EQ(ScenarioCount(harness.RecordingText(*window), "stroke-path"), ScenarioCount(realistic, "stroke-path"));
+
+    // A tool selected by tag gets the canvas's events in design units and paints layer 40.
+    auto tool = Foundation::Make<ScenarioCanvasTool>();
+    tool->setDivivirionPoint(doc);
+    ASSERT_TRUE(doc->allTools()->registerActionToolWithObj(tool, ToolLengthOfArea, AnyMode));
+    doc->setCurrentToolByTag(ToolLengthOfArea);
+    ASSERT_EQ(doc->allTools()->currentActionTool(), tool.get());
+    const Point click = view->adjustPointFromZoomAnd00({0, 0});
+    harness.ClickAt(view, click);
+    harness.Drag(view, click, view->adjustPointFromZoomAnd00({100, 50}), 2);
+    harness.PressKey(KeyCode::kDelete);
+    harness.MoveMouseTo(view, view->adjustPointFromZoomAnd00({-40, 0}));
+    Event shift;
+    shift.type = EventType::FlagsChanged;
+    shift.modifierFlags = kShiftKeyMask;
+    shift.window = window;
+    window->SendEvent(shift);
+    ASSERT_GE(tool->log.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(tool->log.begin(), tool->log.begin() + 2), (std::vector<std::string>{"down", "up"}));
+    EXPECT_NE(std::find(tool->log.begin(), tool->log.end(), "drag"), tool->log.end());
+    EXPECT_NE(std::find(tool->log.begin(), tool->log.end(), "key 51"), tool->log.end());
+    EXPECT_EQ(tool->log.back(), "moved");
+    EXPECT_EQ(tool->log[tool->log.size() - 2], "shift");
+    EXPECT_EQ(std::count(tool->log.begin(), tool->log.end(), "moved"), 2); // the move and Shift's
+    ASSERT_FALSE(tool->at.empty());
+    EXPECT_NEAR(tool->at.front().x, 0, 1e-6);
+    EXPECT_NEAR(tool->at.front().y, 0, 1e-6);
+    EXPECT_NEAR(tool->at.back().x, -40, 1e-6); // where the pointer rests
+    tool->layers.clear();
+    const std::string withTool = harness.RecordingText(*window);
+    EXPECT_EQ(tool->layers, (std::vector<int>(std::begin(wellknownLayers), std::end(wellknownLayers))));
+    EXPECT_NE(withTool.find("rgba(0,1,0,1)"), std::string::npos);
 }
 
 TEST_F(CreateScenarioTest, CorruptFileSaysWhyAndOpensNoWindow)
@@ -363,9 +514,7 @@ TEST_F(CreateScenarioTest, NewDesignAndQuittingThroughTheReview)
 
 TEST_F(CreateScenarioTest, AutosaveLeavesTheFileAndRevertBringsBackTheSave)
 {
-    const std::string flower = Temp("Flower.vod");
-    fs::copy_file(QOR_SAMPLE_VOD, flower);
-    Launch({flower});
+    const std::string flower = OpenSampleFlower();
     auto doc = Document();
     ASSERT_TRUE(doc);
     const auto bytes = Services::Testing::ReadBytes(flower);

@@ -269,6 +269,12 @@ std::unique_ptr<IImageNames> DefaultImageNames() { return std::make_unique<CDefa
 
 void InstallNamedImageSource(NamedImageSource source) { NamedImages().Set(std::move(source)); }
 
+std::shared_ptr<PG::Image> NamedPlatformImage(std::string_view name)
+{
+    const NamedImageSource source = NamedImages().Get();
+    return source ? source(name) : nullptr;
+}
+
 NamedImageSource MakeFolderImageSource(std::filesystem::path folder)
 {
     struct Pictures {
@@ -281,7 +287,8 @@ NamedImageSource MakeFolderImageSource(std::filesystem::path folder)
     return [pictures](std::string_view name) -> std::shared_ptr<PG::Image> {
         constexpr size_t kMaxPictureBytes = size_t(1) << 20; // marker pictures are a few hundred bytes
         const bool plain = !name.empty() && name.size() < 128 && std::all_of(name.begin(), name.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+            // Cursor pictures carry their hot spot in brackets: "Cursor_Zoom_(3-3)".
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '(' || c == ')';
         });
         if (!plain)
             return nullptr;

@@ -126,6 +126,8 @@ namespace QorSoftware::VodApp::Drawing {
 // start (its data folder's pictures) or by a test; without one every picture is missing.
 using NamedImageSource = std::function<std::shared_ptr<QorPlatform::Graphics::Image>(std::string_view name)>;
 void InstallNamedImageSource(NamedImageSource source);
+// The installed source's picture of that name; none without a source or a picture.
+std::shared_ptr<QorPlatform::Graphics::Image> NamedPlatformImage(std::string_view name);
 // The pictures "<name>.png" of a folder (the suite's data folder), each read once; a name
 // that is not a plain file name, a missing file or one that is no picture gives none.
 NamedImageSource MakeFolderImageSource(std::filesystem::path folder);

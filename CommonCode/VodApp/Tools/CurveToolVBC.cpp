@@ -117,7 +117,7 @@ void CurveToolVBC::CollectPoints(std::vector<PointI>& points, std::vector<int32_
 MoveHandle CurveToolVBC::hitTestForMoveHandle(const Event& event)
 {
     const float s = ViewScale();
-    if (!IsUsableViewScale(s) || !std::isfinite(event.position.x) || !std::isfinite(event.position.y))
+    if (!IsUsableViewScale(s) || !std::isfinite(event.location.x) || !std::isfinite(event.location.y))
         return {};
     const float rx = float(XtpDpiX(kGrabRadiusPixels)), ry = float(XtpDpiY(kGrabRadiusPixels));
     std::vector<PointI> points;
@@ -126,8 +126,8 @@ MoveHandle CurveToolVBC::hitTestForMoveHandle(const Event& event)
     float best = FLT_MAX;
     int32_t bestIndex = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-        const float d = std::hypot((event.position.x - float(points[i].x)) * s / rx,
-                                   (event.position.y - float(points[i].y)) * s / ry);
+        const float d = std::hypot((event.location.x - float(points[i].x)) * s / rx,
+                                   (event.location.y - float(points[i].y)) * s / ry);
         if (d <= best) { // ties go to the higher index
             best = d;
             bestIndex = int32_t(i);
@@ -144,7 +144,7 @@ bool CurveToolVBC::AnchorAt(PointF position, int index, std::shared_ptr<ToolAnch
 
 void CurveToolVBC::mouseDown(const Event& event)
 {
-    if (event.clickCount == 2 || event.right) {
+    if (event.clickCount == 2 || event.rightButton) {
         doEndCurve();
         m_dragging = false;
         return;
@@ -160,7 +160,7 @@ void CurveToolVBC::mouseDown(const Event& event)
         m_dragging = false;
         return;
     }
-    PointF at = event.position;
+    PointF at = event.location;
     std::shared_ptr<ToolAnchor> anchor;
     if (AnchorAt(at, pointCount(), anchor))
         at = anchor->position;
@@ -180,7 +180,7 @@ void CurveToolVBC::MoveGrabbedPoint(const Event& event)
     CollectPoints(points, types);
     // The shapes before the move are also what the first whole-curve repaint of a node marks.
     const std::vector<RectF> before = RepaintBounds(points, types, &m_segmentBounds);
-    PointF target = event.position;
+    PointF target = event.location;
     std::shared_ptr<ToolAnchor> anchor;
     if (AnchorAt(target, index, anchor))
         target = anchor->position;
@@ -223,7 +223,7 @@ void CurveToolVBC::mouseDragged(const Event& event)
     invalidateCurve(WholeCurve);
     PointTriple& t = m_points->triples[size_t(m_newNodeIndex)];
     t.type = event.IsBezierCreateCornerMode() ? EPointTripleType::Corner : EPointTripleType::Smooth;
-    t.after = event.position;
+    t.after = event.location;
     if (t.type == EPointTripleType::Smooth)
         t.before = PointF{2 * t.point.x - t.after.x, 2 * t.point.y - t.after.y};
     invalidateCurve(WholeCurve);
@@ -239,7 +239,7 @@ void CurveToolVBC::mouseMoved(const Event&) {}
 
 bool CurveToolVBC::keyDown(const Event& event)
 {
-    const Key key = event.GetKey();
+    const Key key = event.key;
     if (m_deleteKeyEnabled && key == KeyConstants::Delete) {
         if (m_points->triples.empty())
             return false;
@@ -247,7 +247,7 @@ bool CurveToolVBC::keyDown(const Event& event)
         MarkWholeView();
         return true;
     }
-    if (key == KeyConstants::Return) {
+    if (key == KeyConstants::Enter) {
         doEndCurve();
         return true;
     }
@@ -280,7 +280,7 @@ int CurveToolVBC::bumpCursorWithEvent(const Event& event, bool audition)
         return 2;
     }
     if (m_moveHandle.found) {
-        if (AnchorAt(event.position, m_moveHandle.index, anchor) && anchor->hasCursor) {
+        if (AnchorAt(event.location, m_moveHandle.index, anchor) && anchor->hasCursor) {
             set(anchor->cursor.c_str());
             return 1;
         }
@@ -291,7 +291,7 @@ int CurveToolVBC::bumpCursorWithEvent(const Event& event, bool audition)
         set(movePoint());
         return 0;
     }
-    if (AnchorAt(event.position, pointCount(), anchor) && anchor->hasCursor) {
+    if (AnchorAt(event.location, pointCount(), anchor) && anchor->hasCursor) {
         set(anchor->cursor.c_str());
         return 1;
     }

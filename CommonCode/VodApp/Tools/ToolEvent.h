@@ -10,34 +10,39 @@
 namespace QorSoftware::VodApp {
 
 struct Key {
-    uint16_t code = 0;
+    uint32_t keyCode = 0; // virtual key code
 };
 
+namespace KeyConstants {
 // The keys the tools know, each matching the codes of the main and the numeric keyboard.
-enum class KeyConstants : int32_t { Delete = 0, Return = 1 };
+enum E : uint32_t { Delete = 0, Enter = 1 };
+} // namespace KeyConstants
 
-inline bool operator==(Key key, KeyConstants known)
+inline bool operator==(Key key, KeyConstants::E known)
 {
     switch (known) {
-    case KeyConstants::Delete: return key.code == 51 || key.code == 117;
-    case KeyConstants::Return: return key.code == 36 || key.code == 76;
+    case KeyConstants::Delete: return key.keyCode == 51 || key.keyCode == 117;
+    case KeyConstants::Enter: return key.keyCode == 36 || key.keyCode == 76;
     }
     return false;
 }
 
+// A platform event as the platform-free tools read it; the adapter fills it.
 struct Event {
-    uint16_t keyCode = 0;
-    int32_t clickCount = 1;
-    bool right = false;
-    bool left = true;
-    bool control = false;
-    bool shift = false;
-    CommonTypes::PointF position; // design units
+    Key key;                 // key-down and key-up only
+    uint32_t clickCount = 0; // mouse-button events only
+    bool rightButton = false;
+    bool leftButton = false;
+    bool controlKey = false;
+    bool shiftKey = false;
+    CommonTypes::PointF location; // design units
 
-    Key GetKey() const { return Key{keyCode}; }
     // Shift pulls out corner handles instead of smooth ones.
-    bool IsBezierCreateCornerMode() const { return shift; }
+    bool IsBezierCreateCornerMode() const { return shiftKey; }
 };
+
+// Control asks for a Bezier corner handle.
+inline bool IsHandleCornerEvent(const Event* event) { return event && event->controlKey; }
 
 // Where a position snaps to, and the cursor the owning tool wants shown there.
 struct ToolAnchor {
@@ -47,7 +52,7 @@ struct ToolAnchor {
 };
 
 // Device-independent pixels to view pixels: the identity on this platform.
-inline int XtpDpiX(int pixels) { return pixels; }
-inline int XtpDpiY(int pixels) { return pixels; }
+inline float XtpDpiX(float pixels) { return pixels; }
+inline float XtpDpiY(float pixels) { return pixels; }
 
 } // namespace QorSoftware::VodApp

@@ -53,16 +53,17 @@ struct CtRecordingOwner : ICurveToolDelegate {
 Event CtAt(float x, float y, bool shift = false, int clicks = 1)
 {
     Event e;
-    e.position = {x, y};
-    e.shift = shift;
-    e.clickCount = clicks;
+    e.location = {x, y};
+    e.leftButton = true;
+    e.shiftKey = shift;
+    e.clickCount = uint32_t(clicks);
     return e;
 }
 
 Event CtKeyEvent(uint16_t code)
 {
     Event e;
-    e.keyCode = code;
+    e.key.keyCode = code;
     return e;
 }
 
@@ -116,7 +117,7 @@ TEST(CurveTool, DoubleAndRightClicksFinishWithoutAddingANode)
         s.Click(0, 0);
         s.Click(100, 0);
         Event finish = CtAt(200, 0, false, right ? 1 : 2);
-        finish.right = right;
+        finish.rightButton = right;
         s.tool.mouseDown(finish);
         ASSERT_EQ(s.owner.handedPoints.size(), 1u) << right;
         EXPECT_EQ(s.owner.handedPoints[0].size(), 6u);

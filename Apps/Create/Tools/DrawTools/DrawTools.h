@@ -1,0 +1,80 @@
+#pragma once
+// The canvas's four permanent painters, each of its own layers: background and fabric
+// (0), hoop and grid (10), stitches (20), outlines (30) and the hover highlight (50).
+#include "Apps/Create/Tools/BaseTool.h"
+#include "Apps/Create/Tools/DrawTools/Hover.h"
+
+#include <memory>
+#include <optional>
+
+namespace QorSoftware::VodApp {
+class CVodList;
+}
+
+namespace QorSoftware::Create {
+
+class DezudizovDocument;
+
+inline constexpr int kLayerBackground = 0;
+inline constexpr int kLayerHoopGrid = 10;
+inline constexpr int kLayerStitches = 20;
+inline constexpr int kLayerLivePreview = 25;
+inline constexpr int kLayerOutlines = 30;
+inline constexpr int kLayerToolOverlay = 40;
+inline constexpr int kLayerHover = 50;
+inline constexpr int wellknownLayers[] = {kLayerBackground, kLayerHoopGrid,   kLayerStitches, kLayerLivePreview,
+                                          kLayerOutlines,   kLayerToolOverlay, kLayerHover};
+// The fabric reaches this far past the hoop on every side, in design units.
+inline constexpr double kTextureMarginAroundHoop = 200;
+
+class DrawToolBase : public BaseToolWithCP {
+    QOR_OBJECT(DrawToolBase, BaseToolWithCP)
+public:
+    uint32_t implemented() const override { return kSelDrawRectForLayer; }
+    std::shared_ptr<DezudizovDocument> document() const;
+};
+
+class DrawHoopGrid : public DrawToolBase {
+    QOR_OBJECT(DrawHoopGrid, DrawToolBase)
+public:
+    void drawRect(const ToolRect& dirty, int layer) override;
+};
+
+class DrawStitchesTool : public DrawToolBase {
+    QOR_OBJECT(DrawStitchesTool, DrawToolBase)
+public:
+    void drawRect(const ToolRect& dirty, int layer) override;
+    // The overview window's flat stitches: not brought up to date first.
+    static void drawStitches2dForOverviewWithDocument(const std::shared_ptr<DezudizovDocument>& doc, const ToolRect& dirty);
+};
+
+class DrawCanOutlinesTool : public DrawToolBase {
+    QOR_OBJECT(DrawCanOutlinesTool, DrawToolBase)
+public:
+    DrawCanOutlinesTool();
+    ~DrawCanOutlinesTool() override;
+    void drawRect(const ToolRect& dirty, int layer) override;
+    void drawCanOutlines(const ToolRect& dirty);
+    void drawCanOutlinesHover(const ToolRect& dirty);
+    // Only the connection point's own list; an equal record redraws nothing.
+    void hoverWithList(const VodApp::CVodList* list, const Hover& hover);
+    const std::optional<int32_t>& token() const { return m_token; }
+    const Hover& hover() const { return m_hover; }
+
+private:
+    std::optional<int32_t> m_token;
+    Hover m_hover;
+};
+
+class DrawBackgroundWithTextureTool : public DrawToolBase {
+    QOR_OBJECT(DrawBackgroundWithTextureTool, DrawToolBase)
+public:
+    void drawRect(const ToolRect& dirty, int layer) override;
+    // The fabric at its screen size for the zoom; nothing without a texture or a usable zoom.
+    static void drawTextureWithCurrentZoom(float zoom, const ToolRect& rect);
+};
+
+// The rubber band: white at the width, then black at 0.66 of it, in the current context.
+void DrawEmphasisedRect(const ToolRect& rect, float lineWidth);
+
+} // namespace QorSoftware::Create
