@@ -6,6 +6,7 @@
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
+#include "SkeinhubUI1/Core/SafeSetCursor.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <cmath>
@@ -121,6 +122,54 @@ void BaseToolWithCP::setBigCommandsNeedDisplay() const
     ForEachVisibleCommand(cp, [&](const QorSoftware::Qh4::CEmbStitch& s) {
         view->SetNeedsDisplayInRect(cp->rectToDeviceCoordinates(MovedTo(marker, s.pt)));
     });
+}
+
+std::optional<double> BaseToolWithCP::usableViewScale() const
+{
+    auto cp = connectionPoint();
+    const double scale = cp ? double(cp->cpViewScale()) : 0;
+    if (!(scale > 0) || !std::isfinite(scale))
+        return std::nullopt;
+    return scale;
+}
+
+void BaseToolWithCP::safeSetCursor(const std::string& name) const
+{
+    auto cp = connectionPoint();
+    if (!cp)
+        return;
+    QorSoftware::ObjC::SafeSetCursorCP(name, [&cp](const std::string& n) { return cp->namedCursor(n); });
+}
+
+void BaseToolWithCP::setNeedsDisplayInDesignRect(Foundation::Rect design, double grow) const
+{
+    auto cp = connectionPoint();
+    auto view = cp ? cp->cpView() : nullptr;
+    if (!view)
+        return;
+    Foundation::Rect r = cp->rectToDeviceCoordinates(design);
+    r.origin.x -= grow;
+    r.origin.y -= grow;
+    r.size.width += 2 * grow;
+    r.size.height += 2 * grow;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height))
+        return;
+    view->SetNeedsDisplayInRect(r);
+}
+
+ToolEvent* BaseToolWithCP::EventOf(const Foundation::Value& argument)
+{
+    return dynamic_cast<ToolEvent*>(argument.AsObject().get());
+}
+
+void DrawEdgedLine(Graphics::GraphicsContext& context, Graphics::BezierPath path, double width, double edgeWidth,
+                   Graphics::Color colour, Graphics::Color edgeColour)
+{
+    path.SetLineWidth(edgeWidth);
+    context.Stroke(path, edgeColour);
+    path.SetLineWidth(width);
+    context.Stroke(path, colour);
 }
 
 const Graphics::Color& DrawColours::LastHandleInCurveFill()
