@@ -24,7 +24,7 @@ using namespace QorSoftware;
 using namespace Modify;
 namespace AppKit = QorPlatform::AppKit;
 namespace Foundation = QorPlatform::Foundation;
-namespace Graphics = QorPlatform::Graphics;
+namespace PlatformGraphics = QorPlatform::Graphics;
 
 namespace {
 
@@ -76,13 +76,15 @@ void BM_ModifyLargeCommandMarkers1080p(benchmark::State& state)
     ClickToolsBench bench(ClickToolsBenchContainer(500000, 25, false));
     bench.doc->setCurrentToolByTag(kToolInsertColour, false);
     auto tool = std::dynamic_pointer_cast<CommandTool>(bench.doc->allTools()->currentActionTool());
-    auto rep = Graphics::BitmapImageRep::Create(1920, 1080, 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0, 0, 0);
-    auto context = Graphics::GraphicsContext::WithBitmapImageRep(rep);
+    auto rep = PlatformGraphics::BitmapImageRep::Create(1920, 1080, 8, 4, true, false, PlatformGraphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = PlatformGraphics::GraphicsContext::WithBitmapImageRep(rep);
     const double s = bench.doc->cpViewScale();
-    context->ConcatTransform(Graphics::AffineMatrix::Scaling(s, s));
-    context->ConcatTransform(Graphics::AffineMatrix::Translation(960 / s, 540 / s));
+    context->ConcatTransform(PlatformGraphics::AffineMatrix::Scaling(s, s));
+    context->ConcatTransform(PlatformGraphics::AffineMatrix::Translation(960 / s, 540 / s));
+    // The area the view shows, in design units.
+    const auto shown = bench.doc->mainView()->adjustRectToZoomAnd00(bench.doc->mainView()->VisibleRect());
     for (auto _ : state)
-        tool->drawRect({}, kLayerToolFeedback, *context);
+        tool->drawRect(shown, kLayerToolFeedback, *context);
     state.counters["stitches/s"] = benchmark::Counter(double(state.iterations()) * 500000, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ModifyLargeCommandMarkers1080p)->Unit(benchmark::kMillisecond);
@@ -122,7 +124,7 @@ void BM_ModifyMeasuringDragFrame(benchmark::State& state)
         e.locationInWindow = view->ConvertPointToView(view->adjustPointFromZoomAnd00({double(i % 200), 50}), nullptr);
         // Through the application, as a user's drag comes: only the changed areas redraw.
         AppKit::Application::Shared()->SendEvent(e);
-        window->Display();
+        window->DisplayIfNeeded();
         ++i;
     }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -88,7 +88,7 @@ Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
 
 } // namespace
 
-void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect, int32_t layer, Graphics::GraphicsContext& context,
+void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer, Graphics::GraphicsContext& context,
                                            bool includeColours, bool includeTrims, bool includeAppliques) const
 {
     if (layer != kLayerToolFeedback)
@@ -97,14 +97,18 @@ void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect, int32_t layer, Grap
     if (marker.size.width <= 0)
         return;
     const bool wanted[] = {false, includeColours, true, includeTrims, includeAppliques};
+    const bool cull = rect.size.width > 0 && rect.size.height > 0;
     context.SaveState();
     ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
         const int32_t type = int32_t(s.stitchType);
         if (!wanted[type])
             return;
+        const auto r = MovedTo(marker, s.pt);
+        // Only what the redrawn area shows (an empty area: everything).
+        if (cull && !Foundation::Intersects(r, rect))
+            return;
         // A missing picture draws no marker.
         if (const auto picture = CommandMarkerImage(type, true)) {
-            const auto r = MovedTo(marker, s.pt);
             context.DrawImage(*picture, {r.origin.x, r.origin.y, r.size.width, r.size.height},
                               Graphics::CompositingOperation::SourceOver, 1.0);
         }

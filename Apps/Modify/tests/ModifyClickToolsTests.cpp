@@ -190,10 +190,20 @@ TEST_F(ClickToolsTest, EachCommandToolHasItsNameCursorAndMarkers)
             images += op.kind == QorPlatform::Graphics::DrawOperation::Kind::Image;
         EXPECT_EQ(images, c.markers);
     }
+    // Only the markers the redrawn area shows are drawn.
+    doc->setCurrentToolByTag(kToolInsertTrim, false);
+    ClickCanvas canvas;
+    doc->allTools()->drawRect({{At(doc, 3).x - 2, -2}, {4, 4}}, kLayerToolFeedback, *canvas.context);
+    ASSERT_EQ(canvas.context->Recording().size(), 1u);
+    EXPECT_EQ(canvas.context->Recording()[0].kind, QorPlatform::Graphics::DrawOperation::Kind::Image);
     // Assigning and resigning a marker tool redraws where the markers stand.
     auto window = doc->WindowForSheet();
+    doc->setCurrentToolByTag(kToolInsertTieOn, false);
     window->Display();
     doc->setCurrentToolFromMenuWithTag(kToolInsertTrim, true);
+    EXPECT_FALSE(window->DirtyRects().empty());
+    window->Display();
+    doc->setCurrentToolFromMenuWithTag(kToolInsertTieOn, true);
     EXPECT_FALSE(window->DirtyRects().empty());
 }
 
