@@ -11,7 +11,7 @@ namespace Modify {
 
 using namespace QorPlatform;
 using Foundation::Value;
-using Call = CommandToolSpec::Call;
+using CommandCall = CommandToolSpec::Call;
 
 void CommandTool::Describe(Foundation::ClassBuilder<CommandTool>& c)
 {
@@ -72,13 +72,13 @@ void CommandTool::mouseDown(const AppKit::Event& e)
     bool hit = true;
     if (std::isfinite(p.x) && std::isfinite(p.y)) {
         switch (spec().call) {
-        case Call::Colour: hit = doc->insertColourAtPoint(p, tolerance); break;
-        case Call::Stop: doc->insertStopAtPoint(p, tolerance); break;
-        case Call::EditStop: doc->editStopAtPoint(p, tolerance); break;
-        case Call::Trim: doc->insertTrimAtPoint(p, tolerance); break;
-        case Call::DeleteCommand: doc->deleteCommandAtPoint(p, tolerance); break;
-        case Call::TieOn: hit = doc->insertTieOnAtPoint(p, tolerance); break;
-        case Call::TieOff: hit = doc->insertTieOffAtPoint(p, tolerance); break;
+        case CommandCall::Colour: hit = doc->insertColourAtPoint(p, tolerance); break;
+        case CommandCall::Stop: doc->insertStopAtPoint(p, tolerance); break;
+        case CommandCall::EditStop: doc->editStopAtPoint(p, tolerance); break;
+        case CommandCall::Trim: doc->insertTrimAtPoint(p, tolerance); break;
+        case CommandCall::DeleteCommand: doc->deleteCommandAtPoint(p, tolerance); break;
+        case CommandCall::TieOn: hit = doc->insertTieOnAtPoint(p, tolerance); break;
+        case CommandCall::TieOff: hit = doc->insertTieOffAtPoint(p, tolerance); break;
         }
     } else {
         hit = false;
@@ -89,49 +89,49 @@ void CommandTool::mouseDown(const AppKit::Event& e)
 
 const CommandToolSpec& InsertColourTool::spec() const
 {
-    static const CommandToolSpec s{"Insert Color Change", "insertColor", true, true, true, true, Call::Colour,
+    static const CommandToolSpec s{"Insert Color Change", "insertColor", true, true, true, true, CommandCall::Colour,
                                    kInsertCommandTolerance, true};
     return s;
 }
 
 const CommandToolSpec& InsertStopTool::spec() const
 {
-    static const CommandToolSpec s{"Insert Stop Command", "insertStop", true, true, true, true, Call::Stop,
+    static const CommandToolSpec s{"Insert Stop Command", "insertStop", true, true, true, true, CommandCall::Stop,
                                    kInsertCommandTolerance, false};
     return s;
 }
 
 const CommandToolSpec& EditStopTool::spec() const
 {
-    static const CommandToolSpec s{"Edit Stop Command", nullptr, true, false, false, false, Call::EditStop,
+    static const CommandToolSpec s{"Edit Stop Command", nullptr, true, false, false, false, CommandCall::EditStop,
                                    kEditCommandTolerance, false};
     return s;
 }
 
 const CommandToolSpec& InsertTrimTool::spec() const
 {
-    static const CommandToolSpec s{"Insert Trim Command", "insertTrim", true, true, true, true, Call::Trim,
+    static const CommandToolSpec s{"Insert Trim Command", "insertTrim", true, true, true, true, CommandCall::Trim,
                                    kInsertCommandTolerance, false};
     return s;
 }
 
 const CommandToolSpec& DeleteCommandTool::spec() const
 {
-    static const CommandToolSpec s{"Delete Command", nullptr, true, true, true, false, Call::DeleteCommand,
+    static const CommandToolSpec s{"Delete Command", nullptr, true, true, true, false, CommandCall::DeleteCommand,
                                    kEditCommandTolerance, false};
     return s;
 }
 
 const CommandToolSpec& InsertTieOnTool::spec() const
 {
-    static const CommandToolSpec s{"Insert Tie-On Stitch", "insertTie", false, false, false, false, Call::TieOn,
+    static const CommandToolSpec s{"Insert Tie-On Stitch", "insertTie", false, false, false, false, CommandCall::TieOn,
                                    kInsertCommandTolerance, true};
     return s;
 }
 
 const CommandToolSpec& InsertTieOffTool::spec() const
 {
-    static const CommandToolSpec s{"Insert Tie-Off Stitch", "insertTie", false, false, false, false, Call::TieOff,
+    static const CommandToolSpec s{"Insert Tie-Off Stitch", "insertTie", false, false, false, false, CommandCall::TieOff,
                                    kInsertCommandTolerance, true};
     return s;
 }
