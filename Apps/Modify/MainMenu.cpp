@@ -1,6 +1,12 @@
 #include "Apps/Modify/MainMenu.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/AllTools/AllTools.h"
+#include "Apps/Modify/Tools/InsertDelete/CommandTools.h"
+#include "Apps/Modify/Tools/InsertDelete/InsertStitchesTool.h"
+#include "Apps/Modify/Tools/OtherTools/OtherTools.h"
+
+#include <utility>
 
 namespace Modify {
 
@@ -37,6 +43,21 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
     design->AddItem("Display Next Design", Sel("mdfyActnDisplayNextDesign:"), "]");
+
+    // The click tools: the commands first, then the view's; the current one is checked.
+    auto tools = add("Tools");
+    const std::pair<const char*, int32_t> commandTools[] = {
+        {"Insert Color Change", kToolInsertColour},   {"Insert Stop Command", kToolInsertStop},
+        {"Edit Stop Command", kToolEditStop},         {"Insert Trim Command", kToolInsertTrim},
+        {"Insert Tie-On Stitch", kToolInsertTieOn},   {"Insert Tie-Off Stitch", kToolInsertTieOff},
+        {"Delete Command", kToolDeleteCommand},       {"Insert Stitches", kToolInsertStitches},
+    };
+    const std::pair<const char*, int32_t> viewTools[] = {{"Get Length", kToolLengthOfArea}, {"Zoom To Rectangle", kToolZoomDrag}};
+    for (const auto& [title, tag] : commandTools)
+        tools->AddItem(title, Sel("mdfyActnToolGeneric:"))->SetTag(tag);
+    tools->AddItem(MenuItem::SeparatorItem());
+    for (const auto& [title, tag] : viewTools)
+        tools->AddItem(title, Sel("mdfyActnToolGeneric:"))->SetTag(tag);
 
     auto window = add("Window");
     window->AddItem("Zoom", Sel("performZoom:"));

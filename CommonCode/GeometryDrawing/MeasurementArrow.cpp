@@ -67,10 +67,16 @@ int QORMeasurementArrow::OppositeQuadrant(PointD first, PointD second)
 
 QORMeasurementArrow::Shadow QORMeasurementArrow::TipShadowForDrawScale(float /*scale*/) { return Shadow{}; }
 
-void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int /*quadrant*/, PointD at,
+void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int quadrant, PointD at,
                                                 const std::wstring& text, float scale) const
 {
-    const double s = scale > 0 ? scale : 1.0;
+    TooltipBoxInQuadrant(context, quadrant, at, text, scale, true);
+}
+
+RectF QORMeasurementArrow::TooltipBoxInQuadrant(GraphicsContext& context, int /*quadrant*/, PointD at,
+                                                const std::wstring& text, float scale, bool actuallyDraw) const
+{
+    const double s = scale > 0 && std::isfinite(scale) ? scale : 1.0;
     TextRun run;
     run.text = Utf16ToUtf8(text);
     run.family = QorPlatform::AppKit::Theme::kFontFamily;
@@ -81,6 +87,8 @@ void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int /*
     const SizeF size = context.MeasureText(runs, 0);
     const double inset = 3 / s;
     const RectF box{at.x + 20 / s, at.y - 30 / s, size.width + 2 * inset, size.height + 2 * inset};
+    if (!actuallyDraw)
+        return box;
     context.SaveState();
     const Shadow shadow = TipShadowForDrawScale(scale);
     context.SetShadow(shadow.offsetX, shadow.offsetY, shadow.blurRadius, shadow.colour);
@@ -88,6 +96,7 @@ void QORMeasurementArrow::DrawTooltipInQuadrant(GraphicsContext& context, int /*
     context.ClearShadow();
     context.DrawText(runs, RectF{box.x + inset, box.y + inset, size.width, size.height});
     context.RestoreState();
+    return box;
 }
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -25,6 +25,11 @@ public:
     // The box always lies right of and below the point (y up); the quadrant does not move it.
     void DrawTooltipInQuadrant(QorPlatform::Graphics::GraphicsContext& context, int quadrant,
                                QorPlatform::Graphics::PointD at, const std::wstring& text, float scale) const;
+    // The same box without drawing when `actuallyDraw` is false: where the text goes,
+    // measured in the context, before any padding round it.
+    QorPlatform::Graphics::RectF TooltipBoxInQuadrant(QorPlatform::Graphics::GraphicsContext& context, int quadrant,
+                                                      QorPlatform::Graphics::PointD at, const std::wstring& text,
+                                                      float scale, bool actuallyDraw) const;
 
     // Where the second point lies from the first: 0 right and not below, 1 left or above
     // the vertical, 2 left and below, 3 right and below.

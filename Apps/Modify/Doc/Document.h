@@ -208,6 +208,12 @@ public:
                                      QorSoftware::Qh4::CEmbThread& thread) const;
     void insertStitchesAtPoint(QorPlatform::Foundation::Point p, const std::vector<QorPlatform::Foundation::Point>& points,
                                double tolerance);
+    // The same step after the segment that runs exactly from `from` to `next` (the one
+    // nearest to `near` of several), whatever the zoom: the stitch insertion tool finds
+    // again the segment whose line it showed.
+    void insertStitchesAfterSegment(QorPlatform::Foundation::Point from, QorPlatform::Foundation::Point next,
+                                    QorPlatform::Foundation::Point near,
+                                    const std::vector<QorPlatform::Foundation::Point>& points);
     // A thread picker sheet on the document window, starting at the hit block's thread;
     // OK with a thread chosen inserts the colour change (or gives a hit colour change
     // that thread). False without an eligible active design.
@@ -330,6 +336,9 @@ public:
     float cpViewScale() const override;
     std::shared_ptr<QorPlatform::AppKit::Window> cpWindow() const override { return WindowForSheet(); }
     void cpPopCurrentActionTool() override;
+    // Zooms the view to a rectangle in document coordinates, or one step in for one whose
+    // area at the present zoom lies under the threshold; nothing for one that is not finite.
+    void cpZoomToDocumentRect(QorPlatform::Foundation::Rect rect, float dragAreaThreshold);
     bool isMetric() const override;
     QorPlatform::Foundation::Point locationInWindowToCoordinate(QorPlatform::Foundation::Point inWindow) const override;
     QorPlatform::Foundation::Point eventPointToCoordinate(const QorPlatform::AppKit::Event& e) const override;
@@ -343,6 +352,8 @@ private:
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
+    void InsertStitchesAfter(const std::shared_ptr<CModifyDesign>& entry, std::optional<uint32_t> stitch,
+                             const std::vector<QorPlatform::Foundation::Point>& points);
     // The comment sheet; done runs on OK with the comment as valid UTF-8.
     void RunStopCommentSheet(const std::string& comment, std::function<void(const std::string&)> done);
     void ResizeViewForHoop();

@@ -15,6 +15,7 @@
 #include "SkeinhubUI1/Core/DocumentBump.h"
 #include "SkeinhubUI1/Pickers/SmallEditors/StopCommandComment.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/ModifyStitch/StitchCommands.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -316,6 +317,50 @@ bool Document::getInsertStitchesStartPoint(Foundation::Point p, double tolerance
     return true;
 }
 
+namespace {
+
+// The visible segment (its start stitch) that runs exactly from `from` to `next`, the
+// one nearest to `near` where several do (the first of equals).
+std::optional<uint32_t> ModifyFindExactSegment(const StitchEditing::CZudizoRuzodeDesign& design, CommonTypes::PointI from,
+                                               CommonTypes::PointI next, std::optional<CommonTypes::PointI> near)
+{
+    std::optional<uint32_t> found;
+    double best = std::numeric_limits<double>::infinity();
+    CommonTypes::PointI previous{};
+    StEdAlgorithms::WalkPositions(*design.subDesign, [&](const Qh4::CEmbStitch& s, uint32_t i, uint32_t block) {
+        if (i > 0 && s.stitchType == Qh4::EmbStitchType::Stitch && previous == from && s.pt == next &&
+            StEdAlgorithms::IsVisibleInDesign(design, i, block)) {
+            const double d = near ? StitchEditing::GetDistanceToStitch(previous, s.pt, *near) : 0;
+            if (!found || d < best) {
+                best = d;
+                found = i - 1;
+            }
+        }
+        previous = s.pt;
+        return true;
+    });
+    return found;
+}
+
+} // namespace
+
+void Document::InsertStitchesAfter(const std::shared_ptr<CModifyDesign>& entry, std::optional<uint32_t> stitch,
+                                   const std::vector<Foundation::Point>& points)
+{
+    auto& design = *entry->zudizoRuzodeDesign;
+    if (stitch) {
+        // In one go: a long line of clicks is one move of the stitches after it.
+        std::vector<CommonTypes::PointI> rounded;
+        rounded.reserve(points.size());
+        for (const auto& q : points)
+            if (const auto r = ModifyRoundedPoint(q))
+                rounded.push_back(*r);
+        StitchEditing::InsertStitches(design, *stitch + 1, rounded);
+    }
+    PostOp(entry);
+    RedrawMainView();
+}
+
 void Document::insertStitchesAtPoint(Foundation::Point p, const std::vector<Foundation::Point>& points, double tolerance)
 {
     auto entry = EligibleActiveEntry();
@@ -323,18 +368,22 @@ void Document::insertStitchesAtPoint(Foundation::Point p, const std::vector<Foun
         return;
     // Before the search: a miss still leaves its (empty) step.
     checkpointWithActionName(kUndoInsertStitches);
-    auto& design = *entry->zudizoRuzodeDesign;
-    if (const auto hit = ModifyFindSegment(design, ModifyTruncatedPoint(p), tolerance)) {
-        uint32_t at = hit->stitch + 1;
-        for (const auto& q : points) {
-            const auto r = ModifyRoundedPoint(q);
-            if (!r)
-                continue;
-            StitchEditing::InsertStitch(design, at++, *r);
-        }
-    }
-    PostOp(entry);
-    RedrawMainView();
+    const auto hit = ModifyFindSegment(*entry->zudizoRuzodeDesign, ModifyTruncatedPoint(p), tolerance);
+    InsertStitchesAfter(entry, hit ? std::optional<uint32_t>(hit->stitch) : std::nullopt, points);
+}
+
+void Document::insertStitchesAfterSegment(Foundation::Point from, Foundation::Point next, Foundation::Point near,
+                                          const std::vector<Foundation::Point>& points)
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    checkpointWithActionName(kUndoInsertStitches);
+    const auto a = ModifyRoundedPoint(from), b = ModifyRoundedPoint(next);
+    std::optional<uint32_t> stitch;
+    if (a && b)
+        stitch = ModifyFindExactSegment(*entry->zudizoRuzodeDesign, *a, *b, ModifyRoundedPoint(near));
+    InsertStitchesAfter(entry, stitch, points);
 }
 
 namespace {

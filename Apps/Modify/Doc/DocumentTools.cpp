@@ -5,9 +5,15 @@
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/Cursors.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Apps/Modify/Tools/InsertDelete/CommandTools.h"
+#include "Apps/Modify/Tools/InsertDelete/InsertStitchesTool.h"
+#include "Apps/Modify/Tools/OtherTools/OtherTools.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Menu.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
+
+#include <cmath>
+#include <utility>
 
 namespace Modify {
 
@@ -27,6 +33,16 @@ void Document::initTools()
 {
     m_allTools = Foundation::Make<AllTools>();
     // The action tools join with their classes; each issue that brings one registers it here.
+    // The click tools.
+    const std::pair<const Foundation::ClassInfo*, int32_t> clickTools[] = {
+        {&InsertColourTool::StaticClass(), kToolInsertColour},   {&InsertStopTool::StaticClass(), kToolInsertStop},
+        {&EditStopTool::StaticClass(), kToolEditStop},           {&InsertTrimTool::StaticClass(), kToolInsertTrim},
+        {&DeleteCommandTool::StaticClass(), kToolDeleteCommand}, {&InsertStitchesTool::StaticClass(), kToolInsertStitches},
+        {&InsertTieOnTool::StaticClass(), kToolInsertTieOn},     {&InsertTieOffTool::StaticClass(), kToolInsertTieOff},
+        {&ZoomDragTool::StaticClass(), kToolZoomDrag},           {&LengthOfAreaTool::StaticClass(), kToolLengthOfArea},
+    };
+    for (const auto& [toolClass, tag] : clickTools)
+        m_allTools->registerActionToolWithObj(createTool(*toolClass), tag);
     enterStitchMode();
     initDrawTools();
 }
@@ -80,6 +96,15 @@ void Document::cpPopCurrentActionTool()
 {
     engageSelectionTool();
     ObjC::BumpForDocumentChange(kChangedEditModeOrTool, shared_from_this(), this);
+}
+
+void Document::cpZoomToDocumentRect(Rect rect, float dragAreaThreshold)
+{
+    auto view = mainView();
+    if (!view || !std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !std::isfinite(rect.size.width) ||
+        !std::isfinite(rect.size.height) || !std::isfinite(dragAreaThreshold))
+        return;
+    view->ZoomToDocumentRect(rect, dragAreaThreshold);
 }
 
 int32_t Document::validateUserInterfaceItem_Tool(const std::shared_ptr<Foundation::Object>& item)

@@ -6,6 +6,7 @@
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
+#include "SkeinhubUI1/Core/SafeSetCursor.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
 
 } // namespace
 
-void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect, int32_t layer, Graphics::GraphicsContext& context,
+void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer, Graphics::GraphicsContext& context,
                                            bool includeColours, bool includeTrims, bool includeAppliques) const
 {
     if (layer != kLayerToolFeedback)
@@ -96,14 +97,18 @@ void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect, int32_t layer, Grap
     if (marker.size.width <= 0)
         return;
     const bool wanted[] = {false, includeColours, true, includeTrims, includeAppliques};
+    const bool cull = rect.size.width > 0 && rect.size.height > 0;
     context.SaveState();
     ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
         const int32_t type = int32_t(s.stitchType);
         if (!wanted[type])
             return;
+        const auto r = MovedTo(marker, s.pt);
+        // Only what the redrawn area shows (an empty area: everything).
+        if (cull && !Foundation::Intersects(r, rect))
+            return;
         // A missing picture draws no marker.
         if (const auto picture = CommandMarkerImage(type, true)) {
-            const auto r = MovedTo(marker, s.pt);
             context.DrawImage(*picture, {r.origin.x, r.origin.y, r.size.width, r.size.height},
                               Graphics::CompositingOperation::SourceOver, 1.0);
         }
@@ -121,6 +126,54 @@ void BaseToolWithCP::setBigCommandsNeedDisplay() const
     ForEachVisibleCommand(cp, [&](const QorSoftware::Qh4::CEmbStitch& s) {
         view->SetNeedsDisplayInRect(cp->rectToDeviceCoordinates(MovedTo(marker, s.pt)));
     });
+}
+
+std::optional<double> BaseToolWithCP::usableViewScale() const
+{
+    auto cp = connectionPoint();
+    const double scale = cp ? double(cp->cpViewScale()) : 0;
+    if (!(scale > 0) || !std::isfinite(scale))
+        return std::nullopt;
+    return scale;
+}
+
+void BaseToolWithCP::safeSetCursor(const std::string& name) const
+{
+    auto cp = connectionPoint();
+    if (!cp)
+        return;
+    QorSoftware::ObjC::SafeSetCursorCP(name, [&cp](const std::string& n) { return cp->namedCursor(n); });
+}
+
+void BaseToolWithCP::setNeedsDisplayInDesignRect(Foundation::Rect design, double grow) const
+{
+    auto cp = connectionPoint();
+    auto view = cp ? cp->cpView() : nullptr;
+    if (!view)
+        return;
+    Foundation::Rect r = cp->rectToDeviceCoordinates(design);
+    r.origin.x -= grow;
+    r.origin.y -= grow;
+    r.size.width += 2 * grow;
+    r.size.height += 2 * grow;
+    if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+        !std::isfinite(r.size.height))
+        return;
+    view->SetNeedsDisplayInRect(r);
+}
+
+ToolEvent* BaseToolWithCP::EventOf(const Foundation::Value& argument)
+{
+    return dynamic_cast<ToolEvent*>(argument.AsObject().get());
+}
+
+void DrawEdgedLine(Graphics::GraphicsContext& context, Graphics::BezierPath path, double width, double edgeWidth,
+                   Graphics::Color colour, Graphics::Color edgeColour)
+{
+    path.SetLineWidth(edgeWidth);
+    context.Stroke(path, edgeColour);
+    path.SetLineWidth(width);
+    context.Stroke(path, colour);
 }
 
 const Graphics::Color& DrawColours::LastHandleInCurveFill()

@@ -10,6 +10,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace QorPlatform::AppKit {
@@ -91,9 +92,24 @@ public:
     // Invalidates every large marker, whatever the flags (from assign and resign).
     void setBigCommandsNeedDisplay() const;
 
+    // The view's scale when it is a usable one (finite and above zero).
+    std::optional<double> usableViewScale() const;
+    // The named cursor through the connection point, unless it is current already.
+    void safeSetCursor(const std::string& name) const;
+    // The design rectangle converted to the view and grown by `grow` view units on
+    // every side, marked for redrawing; nothing for a rectangle that is not finite.
+    void setNeedsDisplayInDesignRect(QorPlatform::Foundation::Rect design, double grow) const;
+    // The event of a tool member's argument; null when it is none.
+    static ToolEvent* EventOf(const QorPlatform::Foundation::Value& argument);
+
 private:
     std::weak_ptr<BaseToolDivivirionPoint> m_connectionPoint;
 };
+
+// The path stroked at `edgeWidth` in the edge colour, then at `width` in the line colour
+// (user units), so a line shows on light and dark stitches alike.
+void DrawEdgedLine(QorPlatform::Graphics::GraphicsContext& context, QorPlatform::Graphics::BezierPath path, double width,
+                   double edgeWidth, QorPlatform::Graphics::Color colour, QorPlatform::Graphics::Color edgeColour);
 
 // The fixed colours of the tool overlays, made once.
 class DrawColours {

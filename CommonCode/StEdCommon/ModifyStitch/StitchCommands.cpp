@@ -372,11 +372,20 @@ void DeleteCommand(CZudizoRuzodeDesign& design, uint32_t stitchIndex)
 
 void InsertStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, PointI position)
 {
-    if (stitchIndex == 0 || !HasStitch(design, stitchIndex))
+    InsertStitches(design, stitchIndex, {position});
+}
+
+void InsertStitches(CZudizoRuzodeDesign& design, uint32_t stitchIndex, const std::vector<PointI>& positions)
+{
+    if (stitchIndex == 0 || !HasStitch(design, stitchIndex) || positions.empty() ||
+        positions.size() > std::numeric_limits<uint32_t>::max() - design.subDesign->GetStitchCount())
         return;
-    const CEmbStitch s(position, EmbStitchType::Stitch, false, true);
-    design.subDesign->InsertStitchesAt(&s, 1, stitchIndex);
-    Grow(design, 1);
+    std::vector<CEmbStitch> stitches;
+    stitches.reserve(positions.size());
+    for (const PointI& p : positions)
+        stitches.emplace_back(p, EmbStitchType::Stitch, false, true);
+    design.subDesign->InsertStitchesAt(stitches.data(), uint32_t(stitches.size()), stitchIndex);
+    Grow(design, uint32_t(stitches.size()));
 }
 
 void MoveStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, PointI position)

@@ -44,6 +44,8 @@ void InsertTrim(CZudizoRuzodeDesign& design, uint32_t stitchIndex, bool force);
 void DeleteCommand(CZudizoRuzodeDesign& design, uint32_t stitchIndex);
 
 void InsertStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI position);
+// The same for several stitches at once, in order from that index.
+void InsertStitches(CZudizoRuzodeDesign& design, uint32_t stitchIndex, const std::vector<CommonTypes::PointI>& positions);
 void MoveStitch(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI position);
 void OffsetStitchesFromIndex(CZudizoRuzodeDesign& design, uint32_t stitchIndex, CommonTypes::PointI offset);
 // A colour change goes as DeleteCommand takes it, with its thread.
