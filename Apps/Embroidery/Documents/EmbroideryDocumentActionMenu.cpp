@@ -94,6 +94,7 @@ void EmbroideryDocument::DescribeActions(Foundation::ClassBuilder<EmbroideryDocu
                              "validate_zizidUzavevAssistantHoop:", "validate_zizidUzavevAssistantRectangle:"})
         rule(name, editable);
     rule("validate_endlessAssistant:", [](const EmbroideryDocument& d) { return d.canDoEndless() && d.CanEditAsDesigns(); });
+    DescribeViewerActions(c);
 
     // The editing view's finished rectangle for the two assistants; the next rectangle
     // selects again.

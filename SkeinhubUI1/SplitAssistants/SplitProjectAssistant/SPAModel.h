@@ -45,6 +45,7 @@ public:
     using SubDesign = std::shared_ptr<Qh4::IEmbSubDesign>;
     using SubDesigns = std::vector<SubDesign>;
     using Section = std::shared_ptr<StitchAlgorithms::SplitWizard::CDesignData>;
+    using Sections = std::vector<Section>;
     using Image = QorPlatform::Graphics::Image;
 
     static constexpr const char* kOverlapKey = "SPAOvelap";
