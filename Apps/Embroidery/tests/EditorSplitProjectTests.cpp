@@ -12,7 +12,10 @@
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/StandardFolders.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
+#include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/InterfaceTools/RibbonTools.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
@@ -24,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -184,4 +190,66 @@ TEST_F(EditorSplitProjectTest, ViewersAndTheSplitNeedADesignInTheHoop)
     EXPECT_FALSE(outside->canDoDesignPlayer());
     EXPECT_TRUE(outside->viewerDesigns().empty());
     EXPECT_FALSE(MakeEmbroideryDocument()->canDoDesignPlayer());
+}
+
+TEST_F(EditorSplitProjectTest, TheSplitRefusesEmbellishmentsAlsoInAnOrdinaryHoop)
+{
+    Launch({});
+    auto doc = OpenLargeDesign();
+    ASSERT_TRUE(doc);
+    doc->getDesignsList()->Add(std::make_shared<EmbroideryEditing::CRibbonElement>());
+    ASSERT_TRUE(doc->projectHasEmbellishmentSubDesigns());
+    EXPECT_FALSE(doc->projectHasEmbellishmentSubDesignsAndHoopIsTurnable());
+    std::vector<std::string> shown;
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            shown.push_back(r.alert->MessageText());
+        return 1000L;
+    });
+    doc->splitProjectAssistant();
+    harness.RunUntilIdle();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Embellishment design cannot be split.");
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
+TEST_F(EditorSplitProjectTest, TheCrossStitchProgramIsFoundInTheSuiteFolderBeforeItsDesktopEntry)
+{
+    // An install prefix with the program in bin/, and a desktop entry naming another one.
+    const fs::path prefix = Temp("prefix");
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share");
+    const fs::path apps = Home("/data/applications");
+    fs::create_directories(apps);
+    auto script = [](const fs::path& at, const fs::path& marker) {
+        std::ofstream(at) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+        fs::permissions(at, fs::perms::owner_all);
+    };
+    const fs::path bySuite = Temp("by-suite"), byEntry = Temp("by-entry");
+    script(prefix / "bin" / "qor-tapestrix", bySuite);
+    script(Temp("other-tapestrix"), byEntry);
+    std::ofstream(apps / "com.skeinhub.dirozarida1.tapestrix.desktop")
+        << "[Desktop Entry]\nType=Application\nName=T\nExec=" << Temp("other-tapestrix") << "\n";
+    Foundation::SetInstallPrefixForTesting(prefix.string());
+    Launch({});
+    auto doc = OpenLargeDesign();
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(harness.ChooseMenuItem("Assistants/Cross Stitch…"));
+    for (int i = 0; i < 200 && !fs::exists(bySuite); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_TRUE(fs::exists(bySuite));
+    EXPECT_FALSE(fs::exists(byEntry));
+
+    // Gone from both places: the alert says so.
+    fs::remove(prefix / "bin" / "qor-tapestrix");
+    fs::remove(apps / "com.skeinhub.dirozarida1.tapestrix.desktop");
+    std::string shown;
+    harness.AnswerModal([&](ModalRequest& r) {
+        shown = r.alert ? r.alert->MessageText() : "";
+        return 1000L;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("Assistants/Cross Stitch…"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(shown, "Cannot launch Skeinhub Tapestrix.");
+    Foundation::SetInstallPrefixForTesting("");
 }
