@@ -270,7 +270,6 @@ private:
     std::optional<PrintRequest> m_lastPrintRequest;
 
     static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
-    static void DescribeViewerActions(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
     void RunEngineCommand(bool (EmbroideryEditing::CEmbroideryDocument::*command)(), bool recheckHoop);
     void AddDesignInRectangle(SubDesign design, QorPlatform::Foundation::Rect rectangle, const char* actionName);
     bool InsertGroupedInHoopCentre(const SubDesigns& designs, const char* actionName);

@@ -42,32 +42,6 @@ EmbroideryDocument::SubDesign ViewerFirstMerged(const EmbroideryDocument::SubDes
 
 } // namespace
 
-void EmbroideryDocument::DescribeViewerActions(Foundation::ClassBuilder<EmbroideryDocument>& c)
-{
-    using Foundation::Value;
-    using Sender = std::shared_ptr<Foundation::Object>;
-    auto action = [&c](const char* name, void (EmbroideryDocument::*command)()) {
-        c.Action(name, [command](EmbroideryDocument& d, const Sender&) { (d.*command)(); });
-    };
-    auto rule = [&c](const char* name, bool (*answer)(const EmbroideryDocument&)) {
-        c.Method(name, [answer](EmbroideryDocument& d, const Value&) { return answer(d); });
-    };
-    c.Action("previewControl:", [](EmbroideryDocument& d, const Sender& sender) {
-        const Value segment = sender ? sender->ValueForKey("selectedSegment") : Value();
-        d.previewControl(segment.IsNil() ? -1 : segment.AsInteger());
-    });
-    action("lifeViewAssistant:", &EmbroideryDocument::lifeView);
-    action("designPlayerAssistant:", &EmbroideryDocument::designPlayer);
-    action("splitProjectAssistant:", &EmbroideryDocument::splitProjectAssistant);
-    action("insertStitcher:", &EmbroideryDocument::insertStitcher);
-    action("kinweaveAssistant:", &EmbroideryDocument::kinweaveAssistant);
-    rule("validate_lifeViewAssistant:", [](const EmbroideryDocument& d) { return d.canDoLifeView(); });
-    rule("validate_designPlayerAssistant:", [](const EmbroideryDocument& d) { return d.canDoDesignPlayer(); });
-    rule("validate_splitProjectAssistant:", [](const EmbroideryDocument& d) { return d.HasDesigns() && d.CanEditAsDesigns(); });
-    rule("validate_kinweaveAssistant:", [](const EmbroideryDocument& d) { return d.CanEditAsDesigns(); });
-    rule("validate_insertStitcher:", [](const EmbroideryDocument&) { return true; });
-}
-
 void EmbroideryDocument::previewControl(int64_t segment)
 {
     if (segment == 0)

@@ -8,7 +8,6 @@
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
@@ -23,6 +22,7 @@
 #include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+#include "SkeinhubUI1/SplitAssistants/SplitProjectAssistant/SPAPagePreview.h"
 #include "StitchFormatsExport/ExportDesigns.h"
 
 #include <cmath>
@@ -41,12 +41,7 @@ void BuildSavePage(AppKit::LayoutContext& ctx)
 {
     auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kSavePageWidth, kSavePageHeight));
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(16, 90, 330, kSavePageHeight - 106));
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, 330, kSavePageHeight - 106));
-    preview->SetIdentifier("previewV");
-    scroll->SetDocumentView(preview);
-    view->AddSubview(scroll);
-    ctx.Connect("previewV", preview);
+    AddSplitPagePreview(ctx, *view, Foundation::MakeRect(16, 90, 330, kSavePageHeight - 106));
 
     double y = kSavePageHeight - 40;
     const double x = 362;
@@ -140,11 +135,7 @@ void SPASaveEmbroideryVC::initializePage(const ObjectPtr& assistant)
     GetView();
     QorAssistantPage::initializePage(assistant);
     m_designIndex = 0;
-    if (auto v = previewV.lock()) {
-        v->hasStitch = true;
-        v->isPreview = true;
-        v->setController(shared_from_this());
-    }
+    SetUpSplitPagePreview(previewV.lock(), shared_from_this());
 }
 
 void SPASaveEmbroideryVC::activatePage()
@@ -427,21 +418,12 @@ void SPASaveEmbroideryVC::RunExport(const std::optional<std::string>& path, bool
 
 void SPASaveEmbroideryVC::setZoomPercentage(double percent)
 {
-    if (!std::isfinite(percent) || percent <= 0)
-        return;
-    Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    if (auto v = previewV.lock()) {
-        v->ZoomPercentOfRealSize(float(percent), true);
-        v->SetNeedsDisplay(true);
-    }
+    if (ZoomSplitPagePreview(previewV.lock(), percent))
+        Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
 }
 
 void SPASaveEmbroideryVC::setZoomPercentageFromViewScale(float)
 {
-    auto v = previewV.lock();
-    if (!v)
-        return;
-    const double current = v->CurrentPercentOfRealSize();
-    if (current > 0 && std::fabs(m_zoomPercentage - current) / current >= kZoomTolerance)
-        Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, current);
+    if (const auto current = ChangedSplitPageZoom(previewV.lock(), m_zoomPercentage))
+        Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, *current);
 }

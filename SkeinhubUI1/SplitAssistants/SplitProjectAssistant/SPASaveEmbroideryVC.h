@@ -40,7 +40,6 @@ public:
 
     static constexpr const char* kKey = "SPASaveEmbroideryVC";
     static constexpr const char* kExportWindowFrameName = "QorEE2Frame";
-    static constexpr double kZoomTolerance = 0.0001;
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<SPASaveEmbroideryVC>& c);
     SPASaveEmbroideryVC();

@@ -7,7 +7,6 @@
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/PopUpButton.h"
-#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
@@ -18,6 +17,7 @@
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/SplitAssistants/MultiPositionHoops.h"
+#include "SkeinhubUI1/SplitAssistants/SplitProjectAssistant/SPAPagePreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +53,7 @@ void BuildSplitPage(AppKit::LayoutContext& ctx)
 {
     auto owner = ctx.Owner();
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kSplitPageWidth, kSplitPageHeight));
-    auto scroll = ctx.Make<AppKit::ScrollView>(Foundation::MakeRect(16, 50, 440, kSplitPageHeight - 66));
-    auto preview = ctx.Make<QorViewPhoto>(Foundation::MakeRect(0, 0, 440, kSplitPageHeight - 66));
-    preview->SetIdentifier("previewV");
-    scroll->SetDocumentView(preview);
-    view->AddSubview(scroll);
-    ctx.Connect("previewV", preview);
+    AddSplitPagePreview(ctx, *view, Foundation::MakeRect(16, 50, 440, kSplitPageHeight - 66));
     view->AddSubview(AppKit::TextField::Label(ProgramLocalizedString("Zoom:"), Foundation::MakeRect(16, 16, 50, 20)));
     auto zoom = ctx.Make<AppKit::TextField>(Foundation::MakeRect(70, 14, 70, 24));
     zoom->SetIdentifier("zoomPercentageTF");
@@ -213,12 +208,7 @@ void SPASplitEmbroideryVC::initializePage(const ObjectPtr& assistant)
     QorMeasurementEditHelper::SetFormatterByType(m_model->isMetric() ? kSplitMetricType : kSplitInchType, self,
                                                  overlapTF.lock(), overlapST.lock(), "overlap", "minOverlap",
                                                  "maxOverlap", m_unbinder, true);
-    if (auto v = previewV.lock()) {
-        v->hasStitch = true;
-        v->isPreview = true;
-        v->setController(self);
-        v->SetNeedsDisplay(true);
-    }
+    SetUpSplitPagePreview(previewV.lock(), self);
     reloadHoopInfo();
 }
 
@@ -372,26 +362,18 @@ void SPASplitEmbroideryVC::reloadHoopInfo()
 
 void SPASplitEmbroideryVC::setZoomPercentage(double percent)
 {
-    if (!std::isfinite(percent) || percent <= 0)
+    if (!ZoomSplitPagePreview(previewV.lock(), percent))
         return;
     Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    if (auto v = previewV.lock()) {
-        v->ZoomPercentOfRealSize(float(percent), true);
-        v->SetNeedsDisplay(true);
-    }
     if (auto tf = zoomPercentageTF.lock())
         tf->SetStringValue(Foundation::LocalizedStringWithFormat("%d %%", {Foundation::Value(int64_t(percent))}));
 }
 
 void SPASplitEmbroideryVC::setZoomPercentageFromViewScale(float)
 {
-    auto v = previewV.lock();
-    if (!v)
-        return;
-    const double current = v->CurrentPercentOfRealSize();
-    if (current > 0 && std::fabs(m_zoomPercentage - current) / current >= kZoomTolerance) {
-        Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, current);
+    if (const auto current = ChangedSplitPageZoom(previewV.lock(), m_zoomPercentage)) {
+        Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, *current);
         if (auto tf = zoomPercentageTF.lock())
-            tf->SetStringValue(Foundation::LocalizedStringWithFormat("%d %%", {Foundation::Value(int64_t(current))}));
+            tf->SetStringValue(Foundation::LocalizedStringWithFormat("%d %%", {Foundation::Value(int64_t(*current))}));
     }
 }

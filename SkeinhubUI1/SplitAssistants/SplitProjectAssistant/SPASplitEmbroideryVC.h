@@ -33,8 +33,6 @@ public:
 
     static constexpr const char* kKey = "SPASplitEmbroideryVC";
     static constexpr double kPreviewDelay = 0.8;
-    // A view scale closer than this (relative) to the shown zoom is the same zoom.
-    static constexpr double kZoomTolerance = 0.0001;
 
     static void Describe(QorPlatform::Foundation::ClassBuilder<SPASplitEmbroideryVC>& c);
     SPASplitEmbroideryVC();

@@ -28,8 +28,16 @@ SPAPrintPagedView::~SPAPrintPagedView()
     _printManager.reset();
 }
 
-void SPAPrintPagedView::Setup(PM::Strings::IFormatter* formatter)
+void SPAPrintPagedView::Setup(PM::Strings::IFormatter* formatter, Sections designs, SizeI hoopSize, RectI multiHoopsRect,
+                              int nbHoopsX, int nbHoopsY, int overlap, bool hoopIsInNatural)
 {
+    _designs = std::move(designs);
+    _hoopSize = hoopSize;
+    _multiHoopsRect = multiHoopsRect;
+    _nbHoopsX = nbHoopsX;
+    _nbHoopsY = nbHoopsY;
+    _overlap = overlap;
+    _hoopIsInNatural = hoopIsInNatural;
     SetFrame(Foundation::MakeRect(0, 0, kFrameSide, kFrameSide));
     _printManager = std::make_unique<PM::CPrintManager>();
     _printManager->m_moduleSpacing = kModuleGap;
@@ -75,17 +83,11 @@ void SPAPrintOverviewView::initWithDesigns(Sections designs, SizeI hoopSize, Rec
                                            int nbHoopsY, int overlap, int alignment, bool isMetric,
                                            std::optional<std::string> title, bool hoopIsInNatural)
 {
-    _designs = std::move(designs);
-    _hoopSize = hoopSize;
-    _multiHoopsRect = multiHoopsRect;
-    _nbHoopsX = nbHoopsX;
-    _nbHoopsY = nbHoopsY;
-    _overlap = overlap;
     _alignment = alignment;
     _isMetric = isMetric;
     m_title = std::move(title);
-    _hoopIsInNatural = hoopIsInNatural;
-    Setup(PM::Strings::MakeSplitOverviewFormatter());
+    Setup(PM::Strings::MakeSplitOverviewFormatter(), std::move(designs), hoopSize, multiHoopsRect, nbHoopsX, nbHoopsY,
+          overlap, hoopIsInNatural);
 }
 
 std::wstring SPAPrintOverviewView::TitleLine() const
@@ -127,14 +129,8 @@ void SPAPrintOverviewView::AddModules()
 void SPAPrintTemplateView::initWithDesigns(Sections designs, SizeI hoopSize, RectI multiHoopsRect, int nbHoopsX,
                                            int nbHoopsY, int overlap, bool hoopIsInNatural)
 {
-    _designs = std::move(designs);
-    _hoopSize = hoopSize;
-    _multiHoopsRect = multiHoopsRect;
-    _nbHoopsX = nbHoopsX;
-    _nbHoopsY = nbHoopsY;
-    _overlap = overlap;
-    _hoopIsInNatural = hoopIsInNatural;
-    Setup(PM::Strings::MakeSplitTemplateFormatter());
+    Setup(PM::Strings::MakeSplitTemplateFormatter(), std::move(designs), hoopSize, multiHoopsRect, nbHoopsX, nbHoopsY,
+          overlap, hoopIsInNatural);
 }
 
 void SPAPrintTemplateView::AddModules()

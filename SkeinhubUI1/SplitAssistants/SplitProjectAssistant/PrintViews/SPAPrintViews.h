@@ -44,7 +44,9 @@ public:
 protected:
     // The view's modules, in order, into the reset manager.
     virtual void AddModules() {}
-    void Setup(QorSoftware::PrintManager::Strings::IFormatter* formatter);
+    // The values, then the manager (owning the formatter), border, job state and context.
+    void Setup(QorSoftware::PrintManager::Strings::IFormatter* formatter, Sections designs, SizeI hoopSize,
+               RectI multiHoopsRect, int nbHoopsX, int nbHoopsY, int overlap, bool hoopIsInNatural);
 
     std::unique_ptr<QorSoftware::PrintManager::CPrintManager> _printManager;
     std::unique_ptr<QorSoftware::PrintManager::CPrintPageBordersBase> _pQORBorder;
