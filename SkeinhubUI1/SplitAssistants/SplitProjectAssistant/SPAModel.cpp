@@ -422,7 +422,8 @@ std::shared_ptr<SPAModel::Image> SPAModel::designPreviewImage()
     const double scale = PreviewScale(layout);
     const int32_t pw = std::max(1, int32_t(std::lround(layout.width * scale)));
     const int32_t ph = std::max(1, int32_t(std::lround(layout.height * scale)));
-    auto rep = BitmapImageRep::Create(pw, ph, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+    // In the drawing target's own layout the context draws in place, with no converted copy.
+    auto rep = BitmapImageRep::Create(pw, ph, 8, 4, true, false, ColorSpaceName::SRGB, kBitmapFormatDrawingTarget, 0, 0);
     auto context = rep ? GraphicsContext::WithBitmapImageRep(rep) : nullptr;
     if (!context)
         return nullptr;
@@ -432,12 +433,13 @@ std::shared_ptr<SPAModel::Image> SPAModel::designPreviewImage()
         if (d)
             designs.push_back(d);
     m_designImage.reset();
+    Qh4::BitmapFromDesignTransform toDesign;
     if (!designs.empty()) {
         namespace Drawing = Qh4::Drawing;
         const auto params = Drawing::EmbStitchDrawingParams::Make3D(Drawing::CutOutFill(), -1.0f, Drawing::NoFlags, {});
         const Qh4::COneOrManyDesigns many(designs);
         m_designImage = EmbroideryDrawing::Make3DBitmapFromEmbDesignWithScale(
-            Make3DBitmapScaleAndMaxDim{float(scale), int32_t(kMaxPreviewSide)}, &many, &params, nullptr);
+            Make3DBitmapScaleAndMaxDim{float(scale), int32_t(kMaxPreviewDesignSide)}, &many, &params, &toDesign);
     }
 
     const int d = m_method == 0 ? kIntelligentBandInset : 0;
@@ -456,9 +458,11 @@ std::shared_ptr<SPAModel::Image> SPAModel::designPreviewImage()
                              RectF{double(pw - 1), 0, 1, double(ph)}})
         context->FillRect(edge, blue, CompositingOperation::SourceOver);
     if (m_designImage) {
+        // The picture may be made smaller than the preview's scale asks: drawn at that scale.
+        const double perPixel = toDesign.bitmapToDesign.scaleX > 0 ? toDesign.bitmapToDesign.scaleX * scale : 1.0;
         const auto s = m_designImage->Size();
-        context->DrawImage(*m_designImage, {(pw - s.width) / 2, (ph - s.height) / 2, s.width, s.height},
-                           CompositingOperation::SourceOver, 1.0);
+        const double w = s.width * perPixel, h = s.height * perPixel;
+        context->DrawImage(*m_designImage, {(pw - w) / 2, (ph - h) / 2, w, h}, CompositingOperation::SourceOver, 1.0);
     }
     context->Flush();
     auto image = std::make_shared<Image>(SizeF{double(pw), double(ph)});

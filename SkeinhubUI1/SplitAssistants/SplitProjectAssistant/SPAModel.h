@@ -56,6 +56,9 @@ public:
     static constexpr int kIntelligentBandInset = 40;
     // The preview's longer side at most; larger layouts are drawn scaled down.
     static constexpr int kMaxPreviewSide = 4000;
+    // The design's picture in the preview at most this on its longer side, drawn scaled up:
+    // the preview is shown fitted to its view, and a full-size picture doubles its memory.
+    static constexpr int kMaxPreviewDesignSide = 2000;
     // Layouts beyond this many hoopings are not split (a 40 x 40 layout is the largest).
     static constexpr uint64_t kMaxHoopings = 1600;
     enum SplitResult : unsigned { SplitDone = 0, SplitKept = 1, SplitFailed = 2 };
