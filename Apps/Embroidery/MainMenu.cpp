@@ -44,6 +44,11 @@ void AddEmbroideryDesignItems(Menu& design)
     design.AddItem("Move into Hoop", Sel("moveDesignInHoop:"));
     design.AddItem(MenuItem::SeparatorItem());
     design.AddItem("Resize, Not Rescale", Sel("toggleResizeRescale:"));
+    // The viewers and the split of a project over several hoopings.
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Split Project…", Sel("splitProjectAssistant:"));
+    design.AddItem("Design Player…", Sel("designPlayerAssistant:"));
+    design.AddItem("3-D View…", Sel("lifeViewAssistant:"));
 }
 
 void AddEmbroideryAssistantItems(Menu& assistants)
@@ -59,6 +64,10 @@ void AddEmbroideryAssistantItems(Menu& assistants)
     assistants.AddItem("Quick Create in Rectangle", Sel("quickDesignAssistantRectangle:"));
     assistants.AddItem("Photo Stitch in Hoop…", Sel("zizidUzavevAssistantHoop:"));
     assistants.AddItem("Photo Stitch in Rectangle", Sel("zizidUzavevAssistantRectangle:"));
+    // The sibling programs.
+    assistants.AddItem(MenuItem::SeparatorItem());
+    assistants.AddItem("Cross Stitch…", Sel("insertStitcher:"));
+    assistants.AddItem("Family Tree…", Sel("kinweaveAssistant:"));
 }
 
 } // namespace

@@ -247,6 +247,19 @@ public:
     void portraitRectangle(QorPlatform::Foundation::Rect rectangle);
     void quickDesignRectangle(QorPlatform::Foundation::Rect rectangle);
 
+    // Viewers, project splitting and sibling programs (EmbroideryDocumentActionViewers.cpp).
+    // Segment 0 the 3-D view, 1 the design player.
+    void previewControl(int64_t segment);
+    bool canDoDesignPlayer() const;
+    bool canDoLifeView() const { return canDoDesignPlayer(); }
+    void designPlayer();
+    void lifeView();
+    // The source designs of a finished clone's design elements that lie in the hoop.
+    SubDesigns viewerDesigns() const;
+    void splitProjectAssistant();
+    void insertStitcher();
+    void kinweaveAssistant();
+
 private:
     void StepTaken();
     void RegenerateLetteringUsing(const std::string& fontId);

@@ -96,6 +96,22 @@ void EmbroideryDocument::DescribeActions(Foundation::ClassBuilder<EmbroideryDocu
         rule(name, editable);
     rule("validate_endlessAssistant:", [](const EmbroideryDocument& d) { return d.canDoEndless() && d.CanEditAsDesigns(); });
 
+    // Viewers, the split of a project and the sibling programs
+    c.Action("previewControl:", [](EmbroideryDocument& d, const Sender& sender) {
+        const Value segment = sender ? sender->ValueForKey("selectedSegment") : Value();
+        d.previewControl(segment.IsNil() ? -1 : segment.AsInteger());
+    });
+    action("lifeViewAssistant:", &EmbroideryDocument::lifeView);
+    action("designPlayerAssistant:", &EmbroideryDocument::designPlayer);
+    action("splitProjectAssistant:", &EmbroideryDocument::splitProjectAssistant);
+    action("insertStitcher:", &EmbroideryDocument::insertStitcher);
+    action("kinweaveAssistant:", &EmbroideryDocument::kinweaveAssistant);
+    rule("validate_lifeViewAssistant:", [](const EmbroideryDocument& d) { return d.canDoLifeView(); });
+    rule("validate_designPlayerAssistant:", [](const EmbroideryDocument& d) { return d.canDoDesignPlayer(); });
+    rule("validate_splitProjectAssistant:", [](const EmbroideryDocument& d) { return d.HasDesigns() && d.CanEditAsDesigns(); });
+    rule("validate_kinweaveAssistant:", editable);
+    rule("validate_insertStitcher:", [](const EmbroideryDocument&) { return true; });
+
     // The editing view's finished rectangle for the two assistants; the next rectangle
     // selects again.
     c.Method("portraitRectangle:", [](EmbroideryDocument& d, const Value& r) {

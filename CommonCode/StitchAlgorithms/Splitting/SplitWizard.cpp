@@ -3,6 +3,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "Maths/AffineTransform.h"
 #include "Qh4/Emb/RecreationParams/EmbBeadParam.h"
+#include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchAlgorithms/DesignCutter/BeadStitches.h"
 
@@ -67,6 +68,23 @@ std::unique_ptr<CDesignData> CDesignData::Clone() const
     out->bottomEdge = bottomEdge;
     out->name = name;
     return out;
+}
+
+std::vector<std::shared_ptr<IEmbSubDesign>> CDesignData::AsVShDesigns() const
+{
+    // Copies: the record owns its sub-designs alone and may be dropped while the list lives.
+    std::vector<std::shared_ptr<IEmbSubDesign>> out;
+    for (const auto* d : {&beforeDesign, &design, &afterDesign, &secondDesign})
+        if (*d)
+            out.push_back((*d)->Clone());
+    return out;
+}
+
+void CDesignData::HideIrrelevantLongStitches()
+{
+    for (auto* d : {&beforeDesign, &design, &afterDesign, &secondDesign})
+        if (*d)
+            StitchAlgorithms::HideIrrelevantLongStitches(**d);
 }
 
 std::wstring SectionName(int counter, size_t count)

@@ -41,6 +41,10 @@ struct CDesignData {
     std::wstring name;
 
     std::unique_ptr<CDesignData> Clone() const;
+    // Copies of the sub-designs present, in sewing order: before, design, after, second.
+    std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> AsVShDesigns() const;
+    // Hides the long stitches of no use in this section, in each sub-design.
+    void HideIrrelevantLongStitches();
 };
 
 // ok is false when neither design was given or neither could be split; the records
