@@ -167,7 +167,9 @@ RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3
         if (!n.IsPathNode())
             continue;
         const optional<RectF> r = GetBoundBox(n, includeLineWidths, transform);
-        if (!r)
+        // A path whose curves gave nothing answers the empty box: its corners would
+        // span the whole float range.
+        if (!r || !(r->width >= 0 && r->height >= 0))
             continue;
         const PointF corners[4] = {{r->left, r->top},
                                    {r->left + r->width, r->top},

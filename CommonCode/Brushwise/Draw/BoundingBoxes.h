@@ -35,8 +35,9 @@ optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CM
 // theirs; none for other nodes.
 optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m);
 
-// The union of the subtree's path boxes; without any box the width and height are
-// negative (x = y = 8.5e37, width = height = -1.7e38), which callers test.
+// The union of the subtree's path boxes (paths whose box is empty add nothing); without
+// any box the width and height are negative (x = y = 8.5e37, width = height = -1.7e38),
+// which callers test.
 RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3& transform);
 
 } // namespace QorSoftware::Brushwise
