@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace QorSoftware;
 using namespace QorSoftware::Brushwise;
 
@@ -231,4 +235,36 @@ TEST(DocProperties, TheDocumentIsSizedAroundTheDrawingAndTheDrawingCentred)
         EXPECT_EQ(q.width, 11u);
     }
     EXPECT_EQ(emptyGroup.Children()[0]->GetTransform().m[0][2], 0.0f);
+}
+
+// QOR_BWD_SEED_DIR=<folder> writes property and notes chunks there as fuzz seeds
+// (brushwise_doc_properties/).
+TEST(DocPropertiesSeeds, WritesFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    if (dir == nullptr || dir[0] == '\0')
+        GTEST_SKIP() << "QOR_BWD_SEED_DIR is not set";
+    const std::filesystem::path folder = std::filesystem::path(dir) / "brushwise_doc_properties";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Props& p) {
+        Bytes b = PropsChunk(p);
+        const Bytes n = NotesChunk(p);
+        b.insert(b.end(), n.begin(), n.end());
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    Props quilt = SampleQuiltBlock();
+    quilt.notes1 = L"first";
+    quilt.notes2 = L"second \x263A";
+    write("quilt_block.bin", quilt);
+    Props hoop;
+    hoop.hoopPresent = true;
+    hoop.hoop.name[0] = L'H';
+    hoop.hoop.values = {1600, 2600, 0xFFFFFFFFu, 3, 4, 5, 6, 7, 1, 10, 11, 0, 13};
+    write("hoop.bin", hoop);
+    Props sized;
+    sized.documentType = Props::Sized;
+    sized.width = 2000;
+    sized.height = 1500;
+    write("sized.bin", sized);
 }
