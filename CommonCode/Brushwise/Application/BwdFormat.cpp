@@ -1,13 +1,16 @@
 #include "Brushwise/Application/BwdFormat.h"
 
+
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/IO/KeyValueStore.h"
 #include "Brushwise/Draw/PathBase.h"
+#include "Brushwise/Draw/PathConversions.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
 
 #include <cstring>
+#include <string_view>
 #include <limits>
 
 namespace QorSoftware::Brushwise {
@@ -61,6 +64,19 @@ bool SavePFFFV1(IArchiverStream& out, const SavePFFFSource& source)
         return true;
     }
     return false;
+}
+
+void ConvertCardinalPathsToCurvePaths(CRoot& root)
+{
+    std::vector<std::pair<CNode*, std::shared_ptr<CNode>>> replaced;
+    for (CNode& node : NodeRange(root)) {
+        const auto* cardinal = dynamic_cast<const CCardinalPath*>(&node);
+        if (cardinal && std::string_view(node.GetTypeName()) == "CardinalPath")
+            replaced.emplace_back(&node, MakeQorCurveFromCardinalPath(*cardinal));
+    }
+    for (auto& [node, curve] : replaced)
+        if (auto* parent = dynamic_cast<CGroupBase*>(node->GetParent()); parent && curve)
+            parent->ChildReplace(node, std::move(curve));
 }
 
 void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode)
@@ -155,6 +171,8 @@ LoadPFFFResult LoadPFFF(IArchiverStream& in, LoadPFFFParams params)
         return FailedLoad(ELoadPFFFError::Unreadable);
     if (params.newIdentities)
         CNode::ResetObjIDsChangeIDsDeep(*root);
+    if (params.cardinalToCurve)
+        ConvertCardinalPathsToCurvePaths(*root);
     FixUnexpectedStyles(*root, params.styleFix);
     result.root = std::move(root);
     return result;

@@ -55,6 +55,9 @@ struct SavePFFFSource {
 enum class EFixUnexpectedStyles : std::uint32_t { None = 0 };
 void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode);
 
+// Every cardinal path of the tree replaced in its group by the curve path made from it.
+void ConvertCardinalPathsToCurvePaths(CRoot& root);
+
 struct LoadPFFFParams {
     bool newIdentities = false;
     bool cardinalToCurve = false;

@@ -118,6 +118,13 @@ CNode& CNode::ChildAppend(std::shared_ptr<CNode> child)
     return *m_children.back();
 }
 
+CNode& CNode::ChildInsertAt(std::shared_ptr<CNode> child, std::size_t index)
+{
+    child->m_parent = this;
+    const std::size_t at = std::min(index, m_children.size());
+    return **m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+}
+
 std::shared_ptr<CNode> CNode::ChildRemove(std::size_t index)
 {
     if (index >= m_children.size())

@@ -1,8 +1,6 @@
 #pragma once
 // The vector drawing's node tree: the node base with its children and node data, the
-// group kinds (groups and the root) and a carried node, a chunk of a kind this build
-// does not parse, kept byte for byte so that a drawing read and written again loses
-// nothing.
+// group kinds (groups and the root) and a carried node that writes given chunk bytes.
 #include "Fundamentals/Optional.h"
 #include "Fundamentals/Uuid.h"
 #include "Maths/Matrix3x3.h"
@@ -87,9 +85,14 @@ public:
     static void ResetObjIDsChangeIDsDeep(CNode& node);
 
     CNode* GetParent() const { return m_parent; }
+    // The back link alone (the parent's list is not changed): a converted node reports
+    // its source's parent until it takes the source's place.
+    void SetParentLink(CNode* parent) { m_parent = parent; }
     const ChildList& Children() const { return m_children; }
     std::size_t ChildCount() const { return m_children.size(); }
     CNode& ChildAppend(std::shared_ptr<CNode> child);
+    // Before the child at index; at or past the count appends.
+    CNode& ChildInsertAt(std::shared_ptr<CNode> child, std::size_t index);
     // Clears the removed child's parent link; none past the count.
     std::shared_ptr<CNode> ChildRemove(std::size_t index);
 
@@ -165,7 +168,8 @@ protected:
     std::unique_ptr<CNode> CloneSelf() const override { return std::make_unique<CRoot>(); }
 };
 
-// A child kept as its chunk bytes until the node readers of its kind exist.
+// A child written as the chunk bytes it holds: chunks no node kind makes (test
+// fixtures, damaged or future chunks). The readers never make one.
 class CCarriedNode final : public CNode {
 public:
     explicit CCarriedNode(std::vector<std::uint8_t> chunk) : m_chunk(std::move(chunk)) {}

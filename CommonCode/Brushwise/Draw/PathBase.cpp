@@ -4,6 +4,7 @@
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/ByteReader.h"
 #include "Maths/CurveToPolyCubicBezier.h"
+#include "Maths/PolygonMeasures.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,12 +37,36 @@ std::vector<PointF> ReadCurvePoints(std::size_t n, IArchiverStream& in)
     return points;
 }
 
-// Node basics, fill, line: the common head of both path bodies; a non-zero low half
+// How a path chunk begins before its fill and line records.
+enum class PathBasics {
+    Transform, // version 0: six floats m0..m5, no id or name
+    Record,    // the node basics record
+    RecordAndFlags, // the record, then a word that replaces the draw flags
+};
+
+PathBasics BasicsOfCornerPath(std::uint16_t version, bool flagsVersion2)
+{
+    if (version == 0)
+        return PathBasics::Transform;
+    return flagsVersion2 && version == 2 ? PathBasics::RecordAndFlags : PathBasics::Record;
+}
+
+// Node basics, fill, line: the common head of the path bodies; a non-zero low half
 // of either record is returned at once.
 template <class States>
-std::uint32_t ReadPathHead(CPathBaseT<States>& path, IArchiverStream& in, std::uint64_t end, std::uint32_t& warnings)
+std::uint32_t ReadPathHead(CPathBaseT<States>& path, IArchiverStream& in, std::uint64_t end, std::uint32_t& warnings,
+                           PathBasics basics = PathBasics::Record)
 {
-    path.ReadChunkBasic(in);
+    if (basics == PathBasics::Transform) {
+        CMatrix3x3 t = path.GetTransform();
+        for (int k = 0; k < 6; ++k)
+            t.m[k / 3][k % 3] = Chunks::ReadF32(in);
+        path.SetTransform(t);
+    } else {
+        path.ReadChunkBasic(in);
+        if (basics == PathBasics::RecordAndFlags)
+            path.SetFlags(Chunks::ReadU32(in));
+    }
     const std::uint32_t f = path.fill.ReadChunk(in, end);
     if (f & 0xFFFF)
         return f;
@@ -54,10 +79,11 @@ std::uint32_t ReadPathHead(CPathBaseT<States>& path, IArchiverStream& in, std::u
 
 // The head, then the packed curve count and each curve through readCurve.
 template <class States, class ReadCurve>
-std::uint32_t ReadPathBody(CPathBaseT<States>& path, IArchiverStream& in, std::uint64_t end, ReadCurve&& readCurve)
+std::uint32_t ReadPathBody(CPathBaseT<States>& path, IArchiverStream& in, std::uint64_t end, ReadCurve&& readCurve,
+                           PathBasics basics = PathBasics::Record)
 {
     std::uint32_t warnings = 0;
-    if (const std::uint32_t r = ReadPathHead(path, in, end, warnings))
+    if (const std::uint32_t r = ReadPathHead(path, in, end, warnings, basics))
         return r;
     const auto n = static_cast<std::size_t>(Chunks::ReadPackedCount(in, end, kMinCurveBytes));
     std::vector<typename CPathBaseT<States>::Curve> read(n);
@@ -68,18 +94,22 @@ std::uint32_t ReadPathBody(CPathBaseT<States>& path, IArchiverStream& in, std::u
 }
 
 template <class States>
-void WritePathHead(const CPathBaseT<States>& path, IArchiverStream& out)
+void WritePathHead(const CPathBaseT<States>& path, IArchiverStream& out, optional<DrawNodeFlags> flagsWord = {})
 {
     path.WriteChunkBasic(out);
+    if (flagsWord)
+        Chunks::WriteU32(out, *flagsWord);
     path.fill.WriteChunk(out);
     path.line.WriteChunk(out);
     Chunks::WritePackedUInteger(out, path.curves.size());
 }
 
-// The frame rules of both path readers; readBody reads what follows the header.
+// The frame rules of the path readers; readBody reads what follows the header, given
+// the chunk's end and version. Without moveToEnd the stream stays where the body ended.
 template <class ReadBody>
 std::uint32_t ReadPathChunk(IArchiverStream& in, INodeReadInspector* inspector, std::uint16_t type,
-                            std::uint16_t lowestVersion, std::uint16_t highestVersion, ReadBody&& readBody)
+                            std::uint16_t lowestVersion, std::uint16_t highestVersion, ReadBody&& readBody,
+                            bool moveToEnd = true)
 {
     std::uint64_t start = 0;
     Chunks::ChunkHeader header;
@@ -95,16 +125,113 @@ std::uint32_t ReadPathChunk(IArchiverStream& in, INodeReadInspector* inspector, 
     }
     const std::uint64_t end = Chunks::ChunkLimit(start, header);
     try {
-        const std::uint32_t r = readBody(end);
+        const std::uint32_t r = readBody(end, header.version);
         if (r & 0xFFFF)
             return r;
-        in.SetPos(end);
+        if (moveToEnd)
+            in.SetPos(end);
         return r;
     } catch (const Chunks::ChunkDataEnded&) {
         return Chunks::kReadWarningTruncated;
     } catch (const Chunks::ChunkUnreadable&) {
         return Chunks::kReadErrorUnreadable;
     }
+}
+
+// Both corner-curve kinds append curves the same way: reserved lists filled a point
+// and a state at a time.
+void AddCornerCurve(CPathBaseT<StatesCornerNonCorner>& path, const PointF* points, const int* cornerFlags,
+                    std::size_t count)
+{
+    auto& curve = path.curves.emplace_back();
+    if (count == 0 || !points || !cornerFlags)
+        return;
+    curve.points.reserve(count);
+    curve.states.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        curve.points.push_back(points[i]);
+        curve.states.push_back(cornerFlags[i] != 0 ? Corner : NonCorner);
+    }
+}
+
+std::vector<PointF> PointsAsFloats(const PointI* points, std::size_t count)
+{
+    std::vector<PointF> converted;
+    if (points) {
+        converted.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            converted.push_back({static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
+    }
+    return converted;
+}
+
+// Cubics of four from a chain of 3m + 1 points.
+CurveSections CubicsOfChain(const std::vector<PointF>& chain)
+{
+    CurveSections sections;
+    if (chain.size() >= 4)
+        sections.reserve((chain.size() - 1) / 3);
+    for (std::size_t k = 0; 3 * k + 3 < chain.size(); ++k)
+        sections.emplace_back(std::vector<PointF>{chain[3 * k], chain[3 * k + 1], chain[3 * k + 2], chain[3 * k + 3]},
+                              PathCurveCubic);
+    return sections;
+}
+
+// The box of each curve (cached in the curve), grown by the drawn line, mapped by the
+// node's matrix and tested against the rectangle; touching edges overlap.
+template <class States>
+bool PathOverlapsRectImpl(CPathBaseT<States>& path, const RectF& rect)
+{
+    constexpr float kStart = 4.2535293e37f;
+    std::vector<RectF> boxes;
+    for (auto& curve : path.curves) {
+        if (!curve.bounds) {
+            float minX = kStart, minY = kStart, maxX = -kStart, maxY = -kStart;
+            for (const CurveSection& piece : path.BreakupCurve(curve)) {
+                const std::vector<PointF>& q = piece.first;
+                if (piece.second == PathCurveLine) {
+                    for (const PointF& pt : q) {
+                        minX = std::min(minX, pt.x);
+                        minY = std::min(minY, pt.y);
+                        maxX = std::max(maxX, pt.x);
+                        maxY = std::max(maxY, pt.y);
+                    }
+                } else if (piece.second == PathCurveCubic) {
+                    float xs[4] = {}, ys[4] = {};
+                    for (std::size_t k = 0; k < 4 && k < q.size(); ++k) {
+                        xs[k] = q[k].x;
+                        ys[k] = q[k].y;
+                    }
+                    Maths::UpdateBoundsWithCubicBezier(xs, ys, minX, minY, maxX, maxY);
+                }
+            }
+            if (!(minX <= maxX && minY <= maxY))
+                continue;
+            curve.bounds = RectF{minX, minY, maxX - minX, maxY - minY};
+        }
+        RectF b = *curve.bounds;
+        if (path.line.enabled) {
+            const float w = path.line.width;
+            b = {b.left - w, b.top - w, b.width + 2 * w, b.height + 2 * w};
+        }
+        boxes.push_back(b);
+    }
+    const CMatrix3x3 ctm = path.GetCTM();
+    for (const RectF& b : boxes) {
+        const PointF corners[4] = {ctm.Transform({b.left, b.top}), ctm.Transform({b.left + b.width, b.top}),
+                                   ctm.Transform({b.left, b.top + b.height}),
+                                   ctm.Transform({b.left + b.width, b.top + b.height})};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const PointF& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        if (minX <= rect.left + rect.width && rect.left <= maxX && minY <= rect.top + rect.height && rect.top <= maxY)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -185,7 +312,7 @@ void CQorBezierPath::WriteChunk(IArchiverStream& out) const
 
 std::uint32_t CQorBezierPath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
-    return ReadPathChunk(in, inspector, Chunks::kTypeQorBezierPath, 0, 1, [&](std::uint64_t end) {
+    return ReadPathChunk(in, inspector, Chunks::kTypeQorBezierPath, 0, 1, [&](std::uint64_t end, std::uint16_t) {
         return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, end); });
     });
 }
@@ -197,7 +324,7 @@ void CQorCurvePath::WriteChunk(IArchiverStream& out) const
 
 std::uint32_t CQorCurvePath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
 {
-    return ReadPathChunk(in, inspector, Chunks::kTypeQorCurvePath, 1, 1, [&](std::uint64_t end) {
+    return ReadPathChunk(in, inspector, Chunks::kTypeQorCurvePath, 1, 1, [&](std::uint64_t end, std::uint16_t) {
         return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, true, end); });
     });
 }
@@ -246,39 +373,180 @@ std::unique_ptr<CNode> CQorBezierPath::CloneSelf() const
 
 void CQorCurvePath::AddCurve(const PointF* points, const int* cornerFlags, std::size_t count)
 {
-    Curve& curve = curves.emplace_back();
-    if (count == 0 || !points || !cornerFlags)
-        return;
-    curve.points.reserve(count);
-    curve.states.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        curve.points.push_back(points[i]);
-        curve.states.push_back(cornerFlags[i] != 0 ? Corner : NonCorner);
-    }
+    AddCornerCurve(*this, points, cornerFlags, count);
 }
 
 void CQorCurvePath::AddCurve(const PointI* points, const int* cornerFlags, std::size_t count)
 {
-    std::vector<PointF> converted;
-    if (points)
-        for (std::size_t i = 0; i < count; ++i)
-            converted.push_back({static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
-    AddCurve(points ? converted.data() : nullptr, cornerFlags, count);
+    const std::vector<PointF> converted = PointsAsFloats(points, count);
+    AddCornerCurve(*this, points ? converted.data() : nullptr, cornerFlags, count);
 }
 
 CurveSections CQorCurvePath::BreakupCurve(const Curve& curve) const
 {
+    return CubicsOfChain(CornerCurveToPolyCubicBezier(curve, Maths::WrapAroundIfEndsMeet));
+}
+
+bool CQorCurvePath::PathOverlapsRect(const RectF& rect)
+{
+    return PathOverlapsRectImpl(*this, rect);
+}
+
+bool CQorBezierPath::PathOverlapsRect(const RectF& rect)
+{
+    return PathOverlapsRectImpl(*this, rect);
+}
+
+bool CPathBase::PathOverlapsRect(const RectF&)
+{
+    return true;
+}
+
+std::vector<PointF> CornerCurveToPolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
+                                                 Maths::EQorCurveToPolyCubicBezierBehaviour behaviour)
+{
     const std::vector<PointF>& p = curve.points;
     const std::vector<StatesCornerNonCorner>& s = curve.states;
     const auto count = static_cast<std::uint32_t>(std::min(p.size(), s.size()));
-    const std::vector<PointF> chain = Maths::QorCurveToPolyCubicBezier2(
-        [&p](std::uint32_t i) { return p[i]; }, [&s](std::uint32_t i) { return s[i] == Corner; }, count,
-        Maths::WrapAroundIfEndsMeet);
+    return Maths::QorCurveToPolyCubicBezier2([&p](std::uint32_t i) { return p[i]; },
+                                             [&s](std::uint32_t i) { return s[i] == Corner; }, count, behaviour);
+}
+
+namespace {
+
+CurveSections SplitCornerRuns(const CCurve<StatesCornerNonCorner>& curve, bool wholeRuns)
+{
+    const std::vector<PointF>& p = curve.points;
+    const std::vector<StatesCornerNonCorner>& s = curve.states;
+    const std::size_t n = p.size();
     CurveSections sections;
-    for (std::size_t k = 0; 3 * k + 3 < chain.size(); ++k)
-        sections.emplace_back(std::vector<PointF>{chain[3 * k], chain[3 * k + 1], chain[3 * k + 2], chain[3 * k + 3]},
-                              PathCurveCubic);
+    if (n == 0)
+        return sections;
+    auto isCorner = [&s](std::size_t i) { return i < s.size() && s[i] == Corner; };
+    std::vector<PointF> pending{p[0]};
+    auto flush = [&] {
+        if (wholeRuns && pending.size() >= 2)
+            sections.emplace_back(std::move(pending), PathCurveLine);
+        for (std::size_t k = 0; !wholeRuns && k + 1 < pending.size(); ++k)
+            sections.emplace_back(std::vector<PointF>{pending[k], pending[k + 1]}, PathCurveLine);
+        pending.clear();
+    };
+    // The run is p[runStart..i]; a corner ending a run also begins the next one.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 != n && !isCorner(i))
+            continue;
+        const std::size_t k = i - runStart + 1;
+        if (k == 1)
+            continue;
+        if (k <= 3) {
+            pending.insert(pending.end(), p.begin() + std::ptrdiff_t(runStart + 1), p.begin() + std::ptrdiff_t(i + 1));
+        } else {
+            flush();
+            if (wholeRuns)
+                sections.emplace_back(std::vector<PointF>(p.begin() + std::ptrdiff_t(runStart),
+                                                          p.begin() + std::ptrdiff_t(i + 1)),
+                                      PathCurveCubic);
+            for (std::size_t j = 0; !wholeRuns && j + 3 < k; j += 3)
+                sections.emplace_back(std::vector<PointF>{p[runStart + j], p[runStart + j + 1], p[runStart + j + 2],
+                                                          p[runStart + j + 3]},
+                                      PathCurveCubic);
+            pending.assign(1, p[i]);
+        }
+        runStart = i;
+    }
+    flush();
     return sections;
+}
+
+} // namespace
+
+CurveSections SplitUpCornerNonCornerCurve(const CCurve<StatesCornerNonCorner>& curve)
+{
+    return SplitCornerRuns(curve, false);
+}
+
+CurveSections SplitUpCornerNonCornerCurveIntoRuns(const CCurve<StatesCornerNonCorner>& curve)
+{
+    return SplitCornerRuns(curve, true);
+}
+
+void CBezierPath::AddSplitUpCurve(const std::vector<PointF>& points, const std::vector<StatesCornerNonCorner>& states)
+{
+    Curve& curve = curves.emplace_back();
+    curve.points.assign(points.begin(), points.end());
+    curve.states.assign(states.begin(), states.end());
+}
+
+void CBezierPath::AddSplitUpCurve(const std::vector<PointI>& points, const std::vector<StatesCornerNonCorner>& states)
+{
+    AddSplitUpCurve(PointsAsFloats(points.data(), points.size()), states);
+}
+
+void CBezierPath::WriteChunk(IArchiverStream& out) const
+{
+    Chunks::WriteCornerCurvePathWithoutFlags(*this, Chunks::ChunkTypeVersion(Chunks::kTypeBezierPath, 1), out);
+}
+
+std::uint32_t CBezierPath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
+{
+    return ReadPathChunk(
+        in, inspector, Chunks::kTypeBezierPath, 0, 1,
+        [&](std::uint64_t end, std::uint16_t version) {
+            return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, true, end); },
+                                BasicsOfCornerPath(version, false));
+        },
+        false);
+}
+
+std::unique_ptr<CNode> CBezierPath::CloneSelf() const
+{
+    auto copy = std::make_unique<CBezierPath>();
+    copy->CopyPathFrom(*this);
+    return copy;
+}
+
+void CCardinalPath::AddCurve(const PointF* points, const int* cornerFlags, std::size_t count)
+{
+    AddCornerCurve(*this, points, cornerFlags, count);
+}
+
+void CCardinalPath::AddCurve(const PointI* points, const int* cornerFlags, std::size_t count)
+{
+    const std::vector<PointF> converted = PointsAsFloats(points, count);
+    AddCornerCurve(*this, points ? converted.data() : nullptr, cornerFlags, count);
+}
+
+CurveSections CCardinalPath::BreakupCurve(const Curve& curve) const
+{
+    return CubicsOfChain(CornerCurveToPolyCubicBezier(curve, Maths::OpenEnds));
+}
+
+void CCardinalPath::WriteChunk(IArchiverStream& out) const
+{
+    if (!(GetFlags() & kCardinalStoredFlag)) {
+        Chunks::WriteCornerCurvePathWithoutFlags(*this, Chunks::ChunkTypeVersion(Chunks::kTypeCardinalPath, 1), out);
+        return;
+    }
+    const Chunks::SizePatch chunk = Chunks::BeginChunk(out, Chunks::kTypeCardinalPath, 2);
+    WritePathHead(*this, out, GetFlags() & kCardinalStoredFlag);
+    for (const auto& curve : curves)
+        Brushwise::WriteChunk(curve, out, true);
+}
+
+std::uint32_t CCardinalPath::ReadChunk(IArchiverStream& in, INodeReadInspector* inspector)
+{
+    return ReadPathChunk(in, inspector, Chunks::kTypeCardinalPath, 0, 2, [&](std::uint64_t end, std::uint16_t version) {
+        return ReadPathBody(*this, in, end, [&](Curve& c) { Brushwise::ReadChunk(c, in, true, end); },
+                            BasicsOfCornerPath(version, true));
+    });
+}
+
+std::unique_ptr<CNode> CCardinalPath::CloneSelf() const
+{
+    auto copy = std::make_unique<CCardinalPath>();
+    copy->CopyPathFrom(*this);
+    return copy;
 }
 
 std::unique_ptr<CNode> CQorCurvePath::CloneSelf() const
@@ -286,6 +554,16 @@ std::unique_ptr<CNode> CQorCurvePath::CloneSelf() const
     auto copy = std::make_unique<CQorCurvePath>();
     copy->CopyPathFrom(*this);
     return copy;
+}
+
+std::unique_ptr<CBezierPath> MakeBezierPath()
+{
+    return std::make_unique<CBezierPath>();
+}
+
+std::unique_ptr<CCardinalPath> MakeCardinalPath()
+{
+    return std::make_unique<CCardinalPath>();
 }
 
 std::unique_ptr<CQorBezierPath> MakeQorBezierPath()

@@ -1,12 +1,14 @@
 #pragma once
-// Path nodes of the vector drawing: curves with one state per point and the two path
-// kinds of the suite (point-triple Bezier paths, chunk 0x0112, and corner/non-corner
-// curve paths, chunk 0x0113), each carrying a fill and a line record.
+// Path nodes of the vector drawing: curves with one state per point and the four path
+// kinds (cardinal splines, chunk 0x0110; corner/non-corner Bezier paths, 0x0111;
+// point-triple Bezier paths, 0x0112; corner/non-corner curve paths, 0x0113), each
+// carrying a fill and a line record.
 #include "Brushwise/Draw/FillLineProperties.h"
 #include "Brushwise/Draw/MutationCheckedVector.h"
 #include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
+#include "Maths/CurveToPolyCubicBezier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +88,9 @@ public:
     virtual std::size_t GetCurveCount() const = 0;
     // Empty when the index is not below the curve count.
     virtual CurveSections BreakupCurveAtIndex(std::size_t index) const = 0;
+    // Whether the path's pieces (with the drawn line) reach the rectangle, in document
+    // coordinates; kinds without their own test answer true. Fills the curves' boxes.
+    virtual bool PathOverlapsRect(const RectF& rect);
 };
 
 // Curve records: the packed point count, the states (a bitmap, least significant bit
@@ -117,6 +122,57 @@ protected:
     }
 };
 
+// The chain of cubic points (3m + 1) of the smooth curve through a corner/non-corner
+// curve's points, tension 0.6.
+std::vector<PointF> CornerCurveToPolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
+                                                 Maths::EQorCurveToPolyCubicBezierBehaviour behaviour);
+
+// Runs between corners: two or three points extend a polyline, 3m + 1 points give m
+// cubics (points past the last whole cubic give none), the corner shared by the next run.
+CurveSections SplitUpCornerNonCornerCurve(const CCurve<StatesCornerNonCorner>& curve);
+// The same runs whole: a run of k >= 4 points is one type-4 piece of all k, and each
+// pending polyline one type-2 piece of all its points.
+CurveSections SplitUpCornerNonCornerCurveIntoRuns(const CCurve<StatesCornerNonCorner>& curve);
+
+// Explicit Bezier geometry between corners (chunk 0x0111).
+class CBezierPath final : public CPathBaseT<StatesCornerNonCorner> {
+public:
+    void AddSplitUpCurve(const std::vector<PointF>& points, const std::vector<StatesCornerNonCorner>& states);
+    void AddSplitUpCurve(const std::vector<PointI>& points, const std::vector<StatesCornerNonCorner>& states);
+    CurveSections BreakupCurve(const Curve& curve) const override { return SplitUpCornerNonCornerCurve(curve); }
+    // Version 1: node basics, fill, line, curve count, curves.
+    void WriteChunk(IArchiverStream& out) const override;
+    // Versions 0 (six floats of transform, no id or name) and 1; the stream is left
+    // where the last curve ended.
+    std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
+    const char* GetTypeName() const override { return "BezierPath"; }
+
+protected:
+    std::unique_ptr<CNode> CloneSelf() const override;
+};
+
+// A cardinal spline through each run of points between corners (chunk 0x0110).
+class CCardinalPath final : public CPathBaseT<StatesCornerNonCorner> {
+public:
+    // A non-zero flag marks a corner.
+    void AddCurve(const PointF* points, const int* cornerFlags, std::size_t count);
+    void AddCurve(const PointI* points, const int* cornerFlags, std::size_t count);
+    // Cubics of the spline with both ends open, tension 0.6.
+    CurveSections BreakupCurve(const Curve& curve) const override;
+    // Version 1 through Chunks::WriteCornerCurvePathWithoutFlags, or version 2 with the
+    // flags word (flags & 0x10) when the node's flag 0x10 is set.
+    void WriteChunk(IArchiverStream& out) const override;
+    // Versions 0 to 2; the stream moves to the chunk's end.
+    std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
+    const char* GetTypeName() const override { return "CardinalPath"; }
+
+protected:
+    std::unique_ptr<CNode> CloneSelf() const override;
+};
+
+// The draw flag the cardinal chunk keeps.
+inline constexpr DrawNodeFlags kCardinalStoredFlag = 0x10;
+
 class CQorBezierPath final : public CPathBaseT<StatesBezierPoint> {
 public:
     // Whole triples (in-control, anchor, out-control) with their states.
@@ -128,6 +184,7 @@ public:
     // Versions 0 and 1.
     std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
     const char* GetTypeName() const override { return "QorBezierPath"; }
+    bool PathOverlapsRect(const RectF& rect) override;
 
 protected:
     std::unique_ptr<CNode> CloneSelf() const override;
@@ -145,6 +202,7 @@ public:
     void WriteChunk(IArchiverStream& out) const override;
     std::uint32_t ReadChunk(IArchiverStream& in, INodeReadInspector* inspector) override;
     const char* GetTypeName() const override { return "QorCurvePath"; }
+    bool PathOverlapsRect(const RectF& rect) override;
 
 protected:
     std::unique_ptr<CNode> CloneSelf() const override;
@@ -156,6 +214,8 @@ void WriteCornerCurvePathWithoutFlags(const CPathBaseT<StatesCornerNonCorner>& p
                                       IArchiverStream& out);
 } // namespace Chunks
 
+std::unique_ptr<CBezierPath> MakeBezierPath();
+std::unique_ptr<CCardinalPath> MakeCardinalPath();
 std::unique_ptr<CQorBezierPath> MakeQorBezierPath();
 std::unique_ptr<CQorCurvePath> MakeQorCurvePath();
 

@@ -40,7 +40,36 @@ bool MapCurvePoints(CNode& node, const Maths::CMatrix3x3& local)
     return true;
 }
 
+bool AllFinite(const Maths::CMatrix3x3& m)
+{
+    for (const auto& row : m.m)
+        for (float v : row)
+            if (!std::isfinite(v))
+                return false;
+    return true;
+}
+
 } // namespace
+
+optional<CMatrix3x3> FiniteAffineInverse(const CMatrix3x3& m)
+{
+    if (!AllFinite(m))
+        return {};
+    optional<CMatrix3x3> inverse = AffineInverseOfNode(m);
+    if (!inverse || !AllFinite(*inverse))
+        return {};
+    return inverse;
+}
+
+void ApplyMatrix(CNode& node, const CMatrix3x3& m)
+{
+    const CMatrix3x3 p = node.GetPTM();
+    const optional<CMatrix3x3> inverse = FiniteAffineInverse(p);
+    if (!inverse)
+        return;
+    node.SetTransform(*inverse * m * p * node.GetTransform());
+    CNode::IncrementChangeIDDeep(node, true);
+}
 
 bool Scale(CNode& root, bool selectedOnly, float sx, float sy)
 {

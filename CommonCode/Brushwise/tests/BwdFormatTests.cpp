@@ -34,6 +34,13 @@ LoadPFFFResult Loaded(const Bytes& bytes)
     return LoadPFFF(in, LoadPFFFParams{true, true, static_cast<EFixUnexpectedStyles>(2)});
 }
 
+// Without options: nodes keep their identities, so they are written back byte for byte.
+LoadPFFFResult LoadedAsStored(const Bytes& bytes)
+{
+    Archivers::BufferStreamRO in(bytes.data(), bytes.size());
+    return LoadPFFF(in, LoadPFFFParams{});
+}
+
 // A BWD file around a store the test builds.
 Bytes BwdOf(const KeyValueStore& store, Bytes version = {0, 0})
 {
@@ -85,18 +92,22 @@ TEST(BwdFormat, AnEmptyRootIsThe52ByteFile)
     EXPECT_FALSE(back.background);
 }
 
-TEST(BwdFormat, PictureSizeGridAndCarriedChildrenReadBackEqual)
+TEST(BwdFormat, PictureSizeGridAndBezierChildrenReadBackEqual)
 {
     CRoot root;
-    const Bytes path = {0x11, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}; // a Bezier path chunk, carried
-    root.ChildAppend(std::make_unique<CCarriedNode>(path));
+    auto bezier = MakeBezierPath();
+    bezier->AddSplitUpCurve(std::vector<PointF>{{0, 0}, {4, 9}, {8, 9}, {12, 0}}, {Corner, NonCorner, NonCorner, Corner});
+    Archivers::MemoryStreamRW pathBytes;
+    bezier->WriteChunk(pathBytes);
+    const Bytes path = pathBytes.Bytes();
+    root.ChildAppend(std::move(bezier));
     SavePFFFSource source;
     source.root = &root;
     source.documentSize = CommonTypes::SizeI{1200, -800};
     source.grid = GridSettings{true, IProperties::GridOrigin::Centre, 12.5f, IProperties::GridDivisions{4}};
     source.backgroundFileBytes = std::make_shared<const Bytes>(TinyPng(3, 2));
     source.backgroundSize = {3, 2};
-    const LoadPFFFResult back = Loaded(Saved(source));
+    const LoadPFFFResult back = LoadedAsStored(Saved(source));
     ASSERT_FALSE(back.error);
     EXPECT_FALSE(back.warnings);
     EXPECT_EQ(back.documentSize, source.documentSize);
@@ -110,7 +121,9 @@ TEST(BwdFormat, PictureSizeGridAndCarriedChildrenReadBackEqual)
     EXPECT_EQ(back.background->GetData()[0], Graphics::SwapRedBlue(0xFF336699u));
     EXPECT_EQ(*back.backgroundFileBytes, *source.backgroundFileBytes);
     ASSERT_EQ(back.root->ChildCount(), 1u);
-    EXPECT_EQ(dynamic_cast<const CCarriedNode&>(*back.root->Children()[0]).ChunkBytes(), path);
+    Archivers::MemoryStreamRW backBytes;
+    back.root->Children()[0]->WriteChunk(backBytes);
+    EXPECT_EQ(backBytes.Bytes(), path);
 
     // Read, written again and read: the same bytes.
     SavePFFFSource again = source;

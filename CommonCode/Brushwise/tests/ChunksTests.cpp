@@ -1,10 +1,12 @@
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Brushwise;
@@ -21,6 +23,22 @@ Bytes NodeChunk(std::uint16_t type, std::uint8_t fill, std::size_t body)
                std::uint8_t(size >> 8), 0, 0};
     b.insert(b.end(), body, fill);
     return b;
+}
+
+// A path chunk as the model writes it, one curve of two points.
+template <class Path>
+Bytes SmallPathChunk(float x)
+{
+    Path path;
+    const PointF points[2] = {{x, 0}, {x, 10}};
+    const int corners[2] = {1, 1};
+    if constexpr (std::is_same_v<Path, CBezierPath>)
+        path.AddSplitUpCurve(std::vector<PointF>(points, points + 2), {Corner, Corner});
+    else
+        path.AddCurve(points, corners, 2);
+    Archivers::MemoryStreamRW out;
+    path.WriteChunk(out);
+    return out.Bytes();
 }
 
 Bytes RootChunk(std::uint8_t count, const std::vector<Bytes>& children, std::uint16_t version = 0)
@@ -73,24 +91,25 @@ TEST(BrushwiseChunks, PackedCountsAreLeb128)
     EXPECT_EQ(Chunks::ReadPackedUInteger(six), 0u);
 }
 
-TEST(BrushwiseChunks, CarriedChildrenAreWrittenBackByteForByteAndUnknownTypesSkipped)
+TEST(BrushwiseChunks, CardinalAndBezierChildrenAreWrittenBackByteForByteAndUnknownTypesSkipped)
 {
-    const Bytes path = NodeChunk(Chunks::kTypeCardinalPath, 0xAB, 12);
+    const Bytes path = SmallPathChunk<CCardinalPath>(1);
     const Bytes unknown = NodeChunk(0x0103, 0xCD, 5);
-    const Bytes group = NodeChunk(Chunks::kTypeBezierPath, 0xEF, 3);
+    const Bytes group = SmallPathChunk<CBezierPath>(2);
     CRoot root;
     const auto result = ReadRoot(RootChunk(3, {path, unknown, group}), root);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(result.warnings, optional<unsigned>(Chunks::kReadWarningSkipped));
     ASSERT_EQ(root.ChildCount(), 2u);
-    EXPECT_FALSE(root.Children()[0]->IsPathNode());
+    EXPECT_STREQ(root.Children()[0]->GetTypeName(), "CardinalPath");
+    EXPECT_STREQ(root.Children()[1]->GetTypeName(), "BezierPath");
     EXPECT_EQ(WrittenRoot(root), RootChunk(2, {path, group}));
     EXPECT_EQ(WrittenRoot(*root.CloneRoot()), RootChunk(2, {path, group}));
 }
 
 TEST(BrushwiseChunks, DamagedTreesReadAsTheKidsListReaderSays)
 {
-    const Bytes a = NodeChunk(Chunks::kTypeCardinalPath, 1, 4), b = NodeChunk(Chunks::kTypeBezierPath, 2, 4);
+    const Bytes a = SmallPathChunk<CCardinalPath>(1), b = SmallPathChunk<CBezierPath>(2);
     struct Case {
         const char* name;
         Bytes bytes;

@@ -503,10 +503,11 @@ TEST_F(DrawingToObjects, WithoutAThreadOfTheRangeTheOldChartIsUsed)
     }
 }
 
-TEST_F(DrawingToObjects, ADrawingReadFromBwdBytesWithCarriedChildrenOnlyGivesNull)
+TEST_F(DrawingToObjects, ADrawingReadFromBwdBytesWithoutPathNodesGivesNull)
 {
     CRoot saved;
-    saved.ChildAppend(std::make_unique<CCarriedNode>(std::vector<std::uint8_t>{0x11, 0x01, 1, 0, 0x0B, 0, 0, 0, 7, 8, 9}));
+    // A chunk of a kind no reader knows: skipped.
+    saved.ChildAppend(std::make_unique<CCarriedNode>(std::vector<std::uint8_t>{0x03, 0x01, 0, 0, 8, 0, 0, 0}));
     SavePFFFSource source;
     source.root = &saved;
     Archivers::MemoryStreamRW out;
@@ -514,7 +515,7 @@ TEST_F(DrawingToObjects, ADrawingReadFromBwdBytesWithCarriedChildrenOnlyGivesNul
     Archivers::BufferStreamRO in(out.Bytes().data(), out.Bytes().size());
     const LoadPFFFResult read = LoadPFFF(in, LoadPFFFParams{true, true, static_cast<EFixUnexpectedStyles>(2)});
     ASSERT_TRUE(read.root);
-    ASSERT_EQ(read.root->ChildCount(), 1u);
+    ASSERT_EQ(read.root->ChildCount(), 0u);
     EXPECT_FALSE(MakeDesignObjectsFromDrawing(*read.root, {}));
     EXPECT_FALSE(MakeExpressEmbroideryObjectsFromDrawing(*read.root, {}));
 }

@@ -1,5 +1,6 @@
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,17 @@ Bytes Root(std::initializer_list<Bytes> kids)
     return TreeChunk(Chunks::kTypeRoot, 0, KidsList(kids));
 }
 
-// A carried Bezier-path chunk: its body is not looked at.
-Bytes Leaf(std::uint8_t fill)
+// A Bezier-path chunk without a name or curves, told apart by its object id.
+Bytes Leaf(std::uint8_t tag)
 {
-    return TreeChunk(Chunks::kTypeBezierPath, 1, Bytes(4, fill));
+    CBezierPath path;
+    path.SetName(L"");
+    UUID id;
+    id.fill(tag);
+    path.SetObjectID(id);
+    Archivers::MemoryStreamRW out;
+    path.WriteChunk(out);
+    return out.Bytes();
 }
 
 Chunks::ReadRootResult ReadTree(const Bytes& bytes, CRoot& root)
@@ -132,12 +140,20 @@ TEST(BrushwiseGroupChunks, AVersionOneGroupWithANameAndOneChildIsWrittenByteForB
     UUID id;
     id.fill(0x5A);
     group->SetObjectID(id);
-    group->ChildAdd(std::make_shared<CCarriedNode>(Leaf(0xC3)));
+    auto leaf = std::make_shared<CBezierPath>();
+    leaf->AddSplitUpCurve(std::vector<PointF>{{1, 2}, {3, 4}}, {Corner, Corner});
+    Archivers::MemoryStreamRW leafOut;
+    leaf->WriteChunk(leafOut);
+    const Bytes leafChunk = leafOut.Bytes();
+    group->ChildAdd(leaf);
     root.ChildAdd(group);
-    const Bytes expected = {
-        0x01, 0x01, 0x00, 0x00, 0x4C, 0x00, 0x00, 0x00, // root: type 0x0101, version 0, size 76
+    const auto rootSize = static_cast<std::uint8_t>(64 + leafChunk.size());
+    const auto groupSize = static_cast<std::uint8_t>(55 + leafChunk.size());
+    ASSERT_LT(64 + leafChunk.size(), 256u);
+    Bytes expected = {
+        0x01, 0x01, 0x00, 0x00, rootSize, 0x00, 0x00, 0x00, // root: type 0x0101, version 0, size 64 + leaf
         0x01,                                           // one child
-        0x02, 0x01, 0x01, 0x00, 0x43, 0x00, 0x00, 0x00, // group: type 0x0102, version 1, size 67
+        0x02, 0x01, 0x01, 0x00, groupSize, 0x00, 0x00, 0x00, // group: type 0x0102, version 1, size 55 + leaf
         0x00, 0x00, 0x80, 0x3F,                         // m0 1.0
         0x00, 0x00, 0x00, 0x00,                         // m1 0
         0x00, 0x00, 0x00, 0x40,                         // m2 2.0 (x offset)
@@ -148,10 +164,9 @@ TEST(BrushwiseGroupChunks, AVersionOneGroupWithANameAndOneChildIsWrittenByteForB
         0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A,
         0x02, 0x00,                                     // name length 2
         0x41, 0x00, 0x62, 0x00,                         // "Ab" in 16-bit units
-        0x01,                                           // one child
-        0x11, 0x01, 0x01, 0x00, 0x0C, 0x00, 0x00, 0x00, // Bezier path: type 0x0111, version 1, size 12
-        0xC3, 0xC3, 0xC3, 0xC3,                         // its body, carried
+        0x01,                                           // one child, then its Bezier path chunk
     };
+    expected.insert(expected.end(), leafChunk.begin(), leafChunk.end());
     EXPECT_EQ(WriteTree(root), expected);
 
     CRoot back;

@@ -46,13 +46,32 @@ std::unique_ptr<CRoot> EveryKindDrawing()
     auto group = std::make_shared<CGroup>();
     group->SetName(L"outer \x263A");
     group->SetTransform(Maths::CMatrix3x3::MakeScale(2, 3, 1, 1));
-    for (int i = 0; i < 6; ++i) {
-        auto path = CurvePath({{0, 0}, {10.5f, 0}, {10, 10}, {0, 10}, {0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}},
-                              {1, 0, 0, 1, 1, 0, 1, 0, 1});
+    const std::vector<PointF> points = {{0, 0}, {10.5f, 0}, {10, 10}, {0, 10}, {0, 0}, {1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    const std::vector<int> corners = {1, 0, 0, 1, 1, 0, 1, 0, 1};
+    for (int i = 0; i < 18; ++i) {
+        // Each fill and line on each corner/non-corner kind; the cardinal paths with the
+        // stored flag write version 2.
+        std::shared_ptr<CPathBaseT<StatesCornerNonCorner>> path;
+        if (i % 3 == 0) {
+            path = CurvePath(points, corners);
+        } else if (i % 3 == 1) {
+            auto cardinal = std::make_shared<CCardinalPath>();
+            cardinal->AddCurve(points.data(), corners.data(), points.size());
+            cardinal->SetFlags(i % 2 ? kCardinalStoredFlag : 0);
+            path = cardinal;
+        } else {
+            auto bezier = std::make_shared<CBezierPath>();
+            std::vector<StatesCornerNonCorner> states;
+            for (int c : corners)
+                states.push_back(c ? Corner : NonCorner);
+            bezier->AddSplitUpCurve(points, states);
+            bezier->AddSplitUpCurve(std::vector<PointF>{}, {});
+            path = bezier;
+        }
         path->SetName(L"path " + std::to_wstring(i));
-        path->fill.kind = i % 4;
+        path->fill.kind = (i / 3) % 4;
         path->fill.color = 0x80102030u + i;
-        path->fill.fillRule = i % 2;
+        path->fill.fillRule = (i / 3) % 2;
         if (path->fill.kind == 2) {
             // Fractions of the form k / 255 come back exactly.
             path->fill.gradientColors = {{0xFF000000, 25, 0, 128 / 255.0f}, {0xFFFFFFFF, 200, 1, 7 / 255.0f}};
@@ -63,13 +82,13 @@ std::unique_ptr<CRoot> EveryKindDrawing()
             path->fill.extensionParams = {4, 200, 0, 1};
             path->fill.extension = std::make_shared<GenericDUveFill>(2, Bytes{1, 2, 3, 4});
         }
-        path->line.style = i;
+        path->line.style = i / 3;
         path->line.width = 3;
-        path->line.cap = i % 3;
-        path->line.join = 3 - i % 4;
+        path->line.cap = (i / 3) % 3;
+        path->line.join = 3 - (i / 3) % 4;
         path->line.miterLimit = 4.5f;
         path->line.color = 0xFF00FF00u - i;
-        if (i == 5) {
+        if (i / 3 == 5) {
             // What the reader sets beside an extension line.
             path->line.extension = std::make_shared<GenericDUveLine>(11, Bytes{7, 7});
             path->line.width = 5;
@@ -88,9 +107,6 @@ std::unique_ptr<CRoot> EveryKindDrawing()
     bezier->line.enabled = false;
     group->ChildAdd(bezier);
     root->ChildAdd(group);
-    // Kinds still carried as their bytes.
-    root->ChildAdd(std::make_shared<CCarriedNode>(Bytes{0x10, 0x01, 0x01, 0x00, 0x0A, 0, 0, 0, 0xAB, 0xCD}));
-    root->ChildAdd(std::make_shared<CCarriedNode>(Bytes{0x11, 0x01, 0x01, 0x00, 0x09, 0, 0, 0, 0xEF}));
     return root;
 }
 
@@ -121,6 +137,12 @@ void ExpectSameTree(const CNode& a, const CNode& b)
         ExpectSamePath(*pa, dynamic_cast<const CQorCurvePath&>(b));
     if (auto* pa = dynamic_cast<const CQorBezierPath*>(&a))
         ExpectSamePath(*pa, dynamic_cast<const CQorBezierPath&>(b));
+    if (auto* pa = dynamic_cast<const CCardinalPath*>(&a)) {
+        ExpectSamePath(*pa, dynamic_cast<const CCardinalPath&>(b));
+        EXPECT_EQ(pa->GetFlags() & kCardinalStoredFlag, b.GetFlags());
+    }
+    if (auto* pa = dynamic_cast<const CBezierPath*>(&a))
+        ExpectSamePath(*pa, dynamic_cast<const CBezierPath&>(b));
     if (auto* ca = dynamic_cast<const CCarriedNode*>(&a)) {
         EXPECT_EQ(ca->ChunkBytes(), dynamic_cast<const CCarriedNode&>(b).ChunkBytes());
     }
@@ -295,7 +317,10 @@ TEST(BrushwisePathChunks, WideGroupsAndLongPathsReadBackInProportion)
     CRoot root;
     auto wide = std::make_shared<CGroup>();
     for (int i = 0; i < 100000; ++i)
-        wide->ChildAdd(std::make_shared<CCarriedNode>(Bytes{0x11, 0x01, 0x01, 0x00, 0x08, 0, 0, 0}));
+        wide->ChildAdd(std::shared_ptr<CBezierPath>(MakeBezierPath()));
+    Archivers::MemoryStreamRW one;
+    MakeBezierPath()->WriteChunk(one);
+    const std::size_t nodeBytes = one.Bytes().size();
     root.ChildAdd(wide);
     std::vector<PointF> points(1000000);
     std::vector<int> corners(points.size());
@@ -308,7 +333,7 @@ TEST(BrushwisePathChunks, WideGroupsAndLongPathsReadBackInProportion)
     root.ChildAdd(path);
     const Bytes bytes = TreeBytes(root);
     // Points take 8 bytes and states a bit each; nodes their chunks.
-    EXPECT_LT(bytes.size(), 100000 * 8 + points.size() * 8 + points.size() / 8 + 1000);
+    EXPECT_LT(bytes.size(), 100000 * nodeBytes + points.size() * 8 + points.size() / 8 + 1000);
     CRoot back;
     ASSERT_FALSE(TreeFrom(bytes, back).error);
     ASSERT_EQ(back.ChildCount(), 2u);

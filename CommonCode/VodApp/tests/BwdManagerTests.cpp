@@ -2,6 +2,7 @@
 
 #include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/IO/KeyValueStore.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
 #include "Graphics/OSX/ImageIO.h"
@@ -260,7 +261,7 @@ TEST(BwdManager, JvqBytesGoThroughTheInstalledReaderOrGiveTheBlankManager)
         JvqGraphicsResult r;
         if (in.GetSize() == 2) {
             r.root = std::make_unique<Brushwise::CRoot>();
-            r.root->ChildAppend(std::make_unique<Brushwise::CCarriedNode>(Bytes{0x11, 0x01, 1, 0, 8, 0, 0, 0}));
+            r.root->ChildAppend(Brushwise::MakeBezierPath());
         }
         return r;
     });

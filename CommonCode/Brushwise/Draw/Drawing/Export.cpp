@@ -10,39 +10,6 @@
 
 namespace QorSoftware::Brushwise {
 
-CommonTypes::RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const Maths::CMatrix3x3& transform)
-{
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    for (const CNode& n : NodeRangeC(node)) {
-        const auto* path = n.IsPathNode() ? dynamic_cast<const CPathBase*>(&n) : nullptr;
-        if (!path)
-            continue;
-        const Maths::CMatrix3x3 m = path->GetCTM() * transform;
-        const float w = path->line.width;
-        const float grow = includeLineWidths && path->line.enabled && std::isfinite(w) && w > 0 ? w / 2 : 0.0f;
-        for (std::size_t c = 0; c < path->GetCurveCount(); ++c)
-            for (const CurveSection& section : path->BreakupCurveAtIndex(c))
-                for (const CommonTypes::PointF& point : section.first) {
-                    const CommonTypes::PointF p = m.Transform(point);
-                    if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                        continue;
-                    if (!any) {
-                        minX = maxX = p.x;
-                        minY = maxY = p.y;
-                        any = true;
-                    }
-                    minX = std::min(minX, p.x - grow);
-                    minY = std::min(minY, p.y - grow);
-                    maxX = std::max(maxX, p.x + grow);
-                    maxY = std::max(maxY, p.y + grow);
-                }
-    }
-    if (!any)
-        return {};
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
 optional<ExportAsPNGResult> ExportAsPNG(const CNode& node, const Graphics::CColourMap32bit* background,
                                         const Maths::CMatrix3x3* backgroundTransform,
                                         const ExportAsPNGOptions& options)

@@ -1,6 +1,7 @@
 #pragma once
-// Boxes and picture export of a drawing. Carried children have no box, and path nodes
-// are not drawn before the node renderer lands, so the export is the background picture.
+// Picture export of a drawing. Path nodes are not drawn before the node renderer
+// lands, so the export is the background picture.
+#include "Brushwise/Draw/BoundingBoxes.h"
 #include "Brushwise/Draw/Node.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -16,11 +17,6 @@ class CColourMap32bit;
 }
 
 namespace QorSoftware::Brushwise {
-
-// The box of the path nodes' section points under the transform (applied in each
-// path's own coordinates, before its own), grown by half the width of drawn lines when
-// asked; empty (0 x 0) when the subtree has no path points.
-CommonTypes::RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const Maths::CMatrix3x3& transform);
 
 struct ExportAsPNGOptions {
     optional<float> dpi; // 72 when absent

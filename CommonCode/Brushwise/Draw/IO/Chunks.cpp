@@ -26,14 +26,12 @@ public:
     bool TooDeep() const { return tKidsListDepth > kMaxNodeNesting + 1; }
 };
 
-// The cardinal and Bezier path kinds keep their bytes until their readers exist.
-bool IsCarriedKind(std::uint16_t type)
-{
-    return type == kTypeCardinalPath || type == kTypeBezierPath;
-}
-
 std::shared_ptr<CNode> MakePathOfKind(std::uint16_t type)
 {
+    if (type == kTypeCardinalPath)
+        return MakeCardinalPath();
+    if (type == kTypeBezierPath)
+        return MakeBezierPath();
     if (type == kTypeQorBezierPath)
         return MakeQorBezierPath();
     if (type == kTypeQorCurvePath)
@@ -276,13 +274,6 @@ std::uint32_t ReadKidsChunk(CGroupBase& parent, IArchiverStream& in, INodeReadIn
             // A path whose body the data cut short is dropped like a skipped one.
             if (!(r & (kReadWarningSkipped | kReadWarningTruncated)))
                 parent.ChildAdd(std::move(path));
-        } else if (IsCarriedKind(header.type)) {
-            if (BytesLeft(in) < header.size)
-                return kReadWarningTruncated;
-            std::vector<std::uint8_t> chunk(header.size);
-            if (in.Read(chunk.data(), chunk.size()) != chunk.size())
-                return kReadWarningTruncated;
-            parent.ChildAdd(std::make_shared<CCarriedNode>(std::move(chunk)));
         } else {
             in.SetPos(start + header.size);
             flags |= kReadWarningSkipped;

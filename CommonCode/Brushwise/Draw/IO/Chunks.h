@@ -121,8 +121,8 @@ std::uint64_t ReadPackedCount(IArchiverStream& in, std::uint64_t chunkEnd, std::
 // The children list of a group or root: count, then each child's chunk.
 void WriteKidsChunk(const CNode& parent, IArchiverStream& out);
 // Appends the children read, whose count must fit before limit (the enclosing chunk's end);
-// kinds without a reader yet are carried as their chunk bytes, other types are
-// skipped by their size with the warning 0x10000.
+// groups and the four path kinds are read, other types are skipped by their size with
+// the warning 0x10000.
 std::uint32_t ReadKidsChunk(CGroupBase& parent, IArchiverStream& in, INodeReadInspector* inspector,
                             std::uint64_t limit);
 // The end of the chunk begun at start, as its size says.

@@ -1,0 +1,193 @@
+#include "Brushwise/Draw/BoundingBoxes.h"
+
+#include "Maths/BezierSubdivision.h"
+
+#include <cmath>
+#include <vector>
+
+namespace QorSoftware::Brushwise {
+
+void RectLTRB::Add(PointF p)
+{
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+    right = std::max(right, p.x);
+    bottom = std::max(bottom, p.y);
+}
+
+void RectLTRB::Add(const RectLTRB& box)
+{
+    Add(PointF{box.left, box.top});
+    Add(PointF{box.right, box.bottom});
+}
+
+void RectLTRB::Grow(float by)
+{
+    left -= by;
+    top -= by;
+    right += by;
+    bottom += by;
+}
+
+void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out)
+{
+    float candidates[6] = {0.0f, 1.0f};
+    int count = 2;
+    for (const float* p : {x, y}) {
+        const float a = 3 * (-p[0] + 3 * p[1] - 3 * p[2] + p[3]);
+        const float b = 6 * (p[0] - 2 * p[1] + p[2]);
+        const float c = 3 * (p[1] - p[0]);
+        const float disc = b * b - 4 * a * c;
+        if (!(disc >= 0))
+            continue;
+        float roots[2];
+        int n = 0;
+        if (a != 0) {
+            const float r = std::sqrt(disc);
+            roots[n++] = (-b + r) / (2 * a);
+            roots[n++] = (-b - r) / (2 * a);
+        } else if (b != 0) {
+            roots[n++] = -c / b;
+        }
+        for (int k = 0; k < n; ++k)
+            if (roots[k] > 0 && roots[k] < 1)
+                candidates[count++] = roots[k];
+    }
+    out = RectLTRB{};
+    for (int k = 0; k < count; ++k) {
+        const float t = candidates[k], u = 1 - t;
+        const float b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        out.Add(PointF{b0 * x[0] + b1 * x[1] + b2 * x[2] + b3 * x[3], b0 * y[0] + b1 * y[1] + b2 * y[2] + b3 * y[3]});
+    }
+}
+
+namespace {
+
+RectF FinishBox(RectLTRB box, bool withLine, const LineProperties& line, float lineWidth)
+{
+    if (withLine && line.enabled && box.IsValid())
+        box.Grow(lineWidth / 2);
+    return box.ToRectF();
+}
+
+// The pieces of every curve mapped by T: exact boxes of the cubics, the straight
+// pieces' points.
+template <class Path, class Split>
+optional<RectF> BoxOfPieces(const Path& path, bool withLine, const CMatrix3x3& m, Split&& split)
+{
+    if (path.curves.empty())
+        return {};
+    const CMatrix3x3 t = path.GetCTM() * m;
+    RectLTRB box;
+    for (const auto& curve : path.curves)
+        for (const CurveSection& piece : split(curve)) {
+            const std::vector<PointF>& q = piece.first;
+            if (piece.second == PathCurveCubic) {
+                for (std::size_t j = 0; j + 3 < q.size(); j += 3) {
+                    float xs[4], ys[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const PointF p = t.Transform(q[j + k]);
+                        xs[k] = p.x;
+                        ys[k] = p.y;
+                    }
+                    RectLTRB segment;
+                    GetCubicBezierBound(xs, ys, segment);
+                    box.Add(segment);
+                }
+            } else if (piece.second == PathCurveLine) {
+                for (const PointF& p : q)
+                    box.Add(t.Transform(p));
+            }
+        }
+    return FinishBox(box, withLine, path.line, path.line.width);
+}
+
+} // namespace
+
+optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m)
+{
+    if (path.curves.empty())
+        return {};
+    const CMatrix3x3 t = path.GetCTM() * m;
+    const auto behaviour =
+        dynamic_cast<const CCardinalPath*>(&path) ? Maths::OpenEnds : Maths::WrapAroundIfEndsMeet;
+    RectLTRB box;
+    for (const auto& curve : path.curves) {
+        std::vector<PointF> chain = CornerCurveToPolyCubicBezier(curve, behaviour);
+        // An empty chain has no box (the bounds of no points would be a point at 0, 0).
+        if (chain.empty())
+            continue;
+        for (PointF& p : chain)
+            p = t.Transform(p);
+        const RectF r = Maths::BoundsOfPolyCubicBezier(chain.data(), static_cast<std::uint32_t>(chain.size()));
+        if (r.width >= -0.0001f && r.height >= -0.0001f) {
+            box.Add(PointF{r.left, r.top});
+            box.Add(PointF{r.left + r.width, r.top + r.height});
+        }
+    }
+    const LineProperties& line = path.line;
+    const float lineWidth = line.style == 5 && line.extension ? line.extension->GetEffectiveLineWidth() : line.width;
+    RectF result = FinishBox(box, withLine, line, lineWidth);
+    const FillProperties& fill = path.fill;
+    if (fill.kind == 3 && fill.extension && fill.extension->GetType() == 4) {
+        const float margin = fill.extension->GetAdditionalFillMargin();
+        if (margin != 0)
+            result = {result.left - margin, result.top - margin, result.width + 2 * margin, result.height + 2 * margin};
+    }
+    return result;
+}
+
+optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
+    return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpCornerNonCornerCurve(curve); });
+}
+
+optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
+    return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpBezierPointCurve(curve); });
+}
+
+optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m)
+{
+    if (const auto* cardinal = dynamic_cast<const CCardinalPath*>(&node))
+        return GetBoundBoxT(static_cast<const CPathBaseT<StatesCornerNonCorner>&>(*cardinal), withLine, m);
+    if (const auto* curve = dynamic_cast<const CQorCurvePath*>(&node))
+        return GetBoundBoxT(static_cast<const CPathBaseT<StatesCornerNonCorner>&>(*curve), withLine, m);
+    if (const auto* bezier = dynamic_cast<const CBezierPath*>(&node))
+        return GetBoundBoxT(*bezier, withLine, m);
+    if (const auto* qorBezier = dynamic_cast<const CQorBezierPath*>(&node))
+        return GetBoundBoxT(*qorBezier, withLine, m);
+    return {};
+}
+
+RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3& transform)
+{
+    RectLTRB box;
+    for (const CNode& n : NodeRangeC(node)) {
+        if (!n.IsPathNode())
+            continue;
+        const optional<RectF> r = GetBoundBox(n, includeLineWidths, transform);
+        // A path whose curves gave nothing answers the empty box: its corners would
+        // span the whole float range.
+        if (!r || !(r->width >= 0 && r->height >= 0))
+            continue;
+        const PointF corners[4] = {{r->left, r->top},
+                                   {r->left + r->width, r->top},
+                                   {r->left + r->width, r->top + r->height},
+                                   {r->left, r->top + r->height}};
+        // A corner replaces a bound it equals; NaN corners replace nothing.
+        for (const PointF& c : corners) {
+            if (c.x <= box.left)
+                box.left = c.x;
+            if (c.y <= box.top)
+                box.top = c.y;
+            if (c.x >= box.right)
+                box.right = c.x;
+            if (c.y >= box.bottom)
+                box.bottom = c.y;
+        }
+    }
+    return box.ToRectF();
+}
+
+} // namespace QorSoftware::Brushwise

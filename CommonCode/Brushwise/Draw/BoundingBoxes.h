@@ -1,0 +1,43 @@
+#pragma once
+// Exact boxes of path nodes and of subtrees, with or without their drawn lines, under
+// a matrix applied in each path's own coordinates (before its GetCTM).
+#include "Brushwise/Draw/PathBase.h"
+#include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
+#include "Maths/Matrix3x3.h"
+
+namespace QorSoftware::Brushwise {
+
+// Left, top, right, bottom while a box is gathered; empty is a quarter of the largest
+// float either way, so an empty box has a negative width and height.
+struct RectLTRB {
+    static constexpr float kEmpty = 8.5070587e37f; // 0x7E7FFFFF
+    float left = kEmpty;
+    float top = kEmpty;
+    float right = -kEmpty;
+    float bottom = -kEmpty;
+
+    void Add(PointF p);
+    void Add(const RectLTRB& box);
+    bool IsValid() const { return left <= right && top <= bottom; }
+    void Grow(float by);
+    RectF ToRectF() const { return {left, top, right - left, bottom - top}; }
+};
+
+// The exact box of one cubic from its four x and four y values (replaces out).
+void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out);
+
+// None without curves; a curve that adds nothing leaves the empty box.
+optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m);
+optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m);
+optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
+// Cardinal and curve paths by the corner/non-corner overload, the two Bezier kinds by
+// theirs; none for other nodes.
+optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m);
+
+// The union of the subtree's path boxes (paths whose box is empty add nothing); without
+// any box the width and height are negative (x = y = 8.5e37, width = height = -1.7e38),
+// which callers test.
+RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3& transform);
+
+} // namespace QorSoftware::Brushwise
