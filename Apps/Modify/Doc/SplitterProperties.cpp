@@ -73,9 +73,15 @@ void RestoreSplitterProperties(std::shared_ptr<CSplitterProperties>& properties,
     p.overlap = multi.Overlap;
     if (!multi.hoop.ID.empty()) {
         using QorPlatform::Foundation::Value;
-        p.hoopIdentifier = QORHoopIdentifier::hoopWithIdentifier(
-            multi.hoop.ID.c_str(), multi.hoop.Orientation == 0, Value(int64_t(multi.hoop.Height)),
-            Value(int64_t(multi.hoop.Width)), Value(multi.hoop.UIHint), hoopDatabase);
+        // The record holds the size as used; the identifier wants it turned, which for
+        // a hoop already turned is the size as used (swapping it too would flip the
+        // hoop's size at every reading).
+        const bool natural = multi.hoop.Orientation == 0;
+        const int64_t turnedWidth = natural ? multi.hoop.Height : multi.hoop.Width;
+        const int64_t turnedHeight = natural ? multi.hoop.Width : multi.hoop.Height;
+        p.hoopIdentifier = QORHoopIdentifier::hoopWithIdentifier(multi.hoop.ID.c_str(), natural, Value(turnedWidth),
+                                                                 Value(turnedHeight), Value(multi.hoop.UIHint),
+                                                                 hoopDatabase);
         p.hoopRef = p.hoopIdentifier ? p.hoopIdentifier->getHoopRef() : Hoops::HoopRef{};
         p.hasHoopRef = true;
     } else {
