@@ -48,6 +48,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     design->AddItem("Rotate 45", Sel("mdfyActnRotate45:"));
     design->AddItem("Center in Hoop", Sel("mdfyActnCenterInHoop:"));
     design->AddItem("ColorSort", Sel("mdfyActnColorSort:"));
+    design->AddItem("Color Tone…", Sel("mdfyActnColorTone:"));
     design->AddItem("Stitch Optimizer", Sel("mdfyActnStitchOptimizer:"));
     design->AddItem("Add Trims Automatically", Sel("mdfyActnAddTrimsAutomatically:"));
     design->AddItem("Remove All Trims", Sel("mdfyActnRemoveAllTrims:"));

@@ -109,6 +109,7 @@ inline constexpr const char* kUndoSetHoopSize = "Set Hoop Size";
 inline constexpr const char* kUndoRotate45 = "Rotate 45";
 inline constexpr const char* kUndoModifyBlock = "Modify Block";
 inline constexpr const char* kUndoChangeColour = "Change Color";
+inline constexpr const char* kUndoColorTone = "Color Tone";
 inline constexpr const char* kUndoRemoveShortStitches = "Remove Short Stitches";
 inline constexpr const char* kUndoAddTrimsAutomatically = "Add Trims Automatically";
 inline constexpr const char* kUndoAlignmentOn = "Turn on Alignment Stitches";
@@ -341,6 +342,8 @@ public:
     bool modifyBlockWithRotateDegrees(float degrees, float scaleX, float scaleY, float skewX, float skewY,
                                       bool use00AsOrigin, const std::string& undoName);
     void editNthColour(int32_t index);
+    // The colour tone sheet over a copy of the active design; OK with one design puts it in.
+    void mdfyActnColorTone();
     int32_t mdfyActnStitchOptimizer();
     int32_t mdfyActnAddTrimsAutomatically();
     void mdfyActnAlignmentStitches();

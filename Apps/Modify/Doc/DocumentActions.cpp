@@ -14,6 +14,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
 #include "SkeinhubUI1/Core/HoopOrientation.h"
+#include "SkeinhubUI1/Pickers/ColorTone/ColorTone.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
@@ -205,6 +206,34 @@ void Document::editNthColour(int32_t n)
     });
 }
 
+// ---- colour tone
+
+void Document::mdfyActnColorTone()
+{
+    auto entry = EligibleActiveEntry();
+    auto parent = WindowForSheet();
+    if (!entry || !parent)
+        return;
+    auto designs = std::make_shared<ColorTone::Designs>();
+    designs->push_back(std::shared_ptr<Qh4::IEmbSubDesign>(entry->zudizoRuzodeDesign->subDesign->Clone()));
+    auto tone = Foundation::Make<ColorTone>(designs.get());
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    // The completion holds the controller and its designs until the sheet ends.
+    parent->BeginSheet(tone->GetWindow(), [weak, tone, designs](long code) {
+        auto doc = weak.lock();
+        if (!doc || code != 1)
+            return;
+        const auto toned = tone->colorToneDesigns();
+        if (toned.size() != 1 || !toned[0])
+            return;
+        doc->checkpointWithActionName(kUndoColorTone);
+        doc->designList().setDesign(toned[0]->Clone());
+        ObjC::BumpForDocumentChange(kChangedDesignList, doc, doc.get());
+        if (auto view = doc->mainView())
+            view->SetNeedsDisplay(true);
+    });
+}
+
 // ---- commands with a report
 
 int32_t Document::mdfyActnStitchOptimizer()
@@ -298,6 +327,7 @@ void Document::DescribeDesignMenu(QorPlatform::Foundation::ClassBuilder<Document
         d.colorSort();
     });
     c.Action("mdfyActnDisplayAll:", [](Document& d, const Sender&) { d.mdfyActnDisplayAll(); });
+    c.Action("mdfyActnColorTone:", [](Document& d, const Sender&) { d.mdfyActnColorTone(); });
     c.Action("mdfyActnStitchOptimizer:", [](Document& d, const Sender&) { d.mdfyActnStitchOptimizer(); });
     c.Action("mdfyActnAddTrimsAutomatically:", [](Document& d, const Sender&) { d.mdfyActnAddTrimsAutomatically(); });
     c.Action("mdfyActnRemoveAllTrims:", [](Document& d, const Sender&) { d.removeAllTrimsInVisible(); });

@@ -12,12 +12,16 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/tests/PythonCheck.h"
+#include "Platform/Foundation/tests/TempFolder.h"
 #include "Qh4/Emb/MergeDesigns.h"
 #include "Qh4/IO/chunks/SplittingRecords.h"
 #include "Qh4ThreadCharts/GetNearestOldColour.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
+#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Application/OpenDesign.h"
 #include "StEdCommon/ModifyDesign/BastingAndCutwork.h"
@@ -30,6 +34,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <limits>
 
 using namespace Modify;
@@ -482,6 +489,80 @@ TEST_F(DesignMenuTest, TransformsThatAreNotFiniteOrFoldTheDesignChangeNothing)
     EXPECT_EQ(UndoName(doc), "Modify Block");
 }
 
+// The block transform's composition (move to the centre, scale, turn, shear across,
+// shear down, move back) against numpy's matrices, applied in single precision.
+TEST_F(DesignMenuTest, BlockTransformsMatchNumpy)
+{
+    if (!QorTest::Python::HaveModules({"numpy"}))
+        GTEST_SKIP() << "python3-numpy is not installed";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-3000, 3000);
+    std::vector<PointI> points(120);
+    for (auto& p : points)
+        p = {coordinate(random), coordinate(random)};
+    struct Case {
+        float degrees, sx, sy, kx, ky;
+    };
+    const Case cases[] = {{45, 1, 1, 0, 0}, {-30, 1.5f, 0.75f, 0, 0}, {0, 1, 1, -0.1f, 0}, {12.5f, 2, 2, 0.2f, -0.3f},
+                          {200, -1, 1, 0, 0.05f}};
+    std::ostringstream input;
+    for (const Case& k : cases) {
+        std::vector<std::unique_ptr<Qh4::IEmbSubDesign>> list;
+        list.push_back(Through(points));
+        auto doc = With(std::move(list));
+        RectI r;
+        StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r);
+        ASSERT_TRUE(doc->modifyBlockWithRotateDegrees(k.degrees, k.sx, k.sy, k.kx, k.ky, false, "Modify Block"));
+        char header[256];
+        std::snprintf(header, sizeof header, "case %.9g %.9g %.9g %.9g %.9g %.17g %.17g\n", k.degrees, k.sx, k.sy, k.kx,
+                      k.ky, (double(r.left) + r.right) * 0.5, (double(r.top) + r.bottom) * 0.5);
+        input << header;
+        for (size_t i = 0; i < points.size(); ++i)
+            input << points[i].x << ' ' << points[i].y << ' ' << Active(doc).GetStitchAt(unsigned(i)).pt.x << ' '
+                  << Active(doc).GetStitchAt(unsigned(i)).pt.y << '\n';
+    }
+    const QorTest::TempFolder folder("qor-modify-numpy");
+    const std::string data = folder.file("points.txt").string();
+    std::ofstream(data) << input.str();
+    const std::string script = R"(
+import sys
+import numpy as np
+f32 = np.float32
+def rnd(v):
+    v = float(v)
+    return int(np.trunc(v + 0.5)) if v > 0 else -int(np.trunc(0.5 - v))
+bad = 0
+m = None
+for line in open(sys.argv[1]).read().split('\n'):
+    if not line:
+        continue
+    w = line.split()
+    if w[0] == 'case':
+        deg, sx, sy, kx, ky, ox, oy = (float(v) for v in w[1:])
+        a = np.radians(deg)
+        move = lambda x, y: np.array([[1, 0, x], [0, 1, y], [0, 0, 1]], dtype=np.float64)
+        steps = [move(-ox, -oy), np.diag([sx, sy, 1.0]),
+                 np.array([[np.cos(a), -np.sin(a), 0], [np.sin(a), np.cos(a), 0], [0, 0, 1]]),
+                 np.array([[1, kx, 0], [0, 1, 0], [0, 0, 1]]), np.array([[1, 0, 0], [ky, 1, 0], [0, 0, 1]]),
+                 move(ox, oy)]
+        t = np.identity(3)
+        for s in steps:
+            t = s @ t
+        m = [f32(t[0, 0]), f32(t[1, 0]), f32(t[0, 1]), f32(t[1, 1]), f32(t[0, 2]), f32(t[1, 2])]
+        continue
+    x, y, gx, gy = (int(v) for v in w)
+    X, Y = f32(x), f32(y)
+    want = (rnd((m[0] * X + m[2] * Y) + m[4]), rnd((m[1] * X + m[3] * Y) + m[5]))
+    if want != (gx, gy):
+        bad += 1
+        print(x, y, want, (gx, gy))
+print('mismatches', bad)
+sys.exit(1 if bad else 0)
+)";
+    const auto result = QorTest::Python::RunText(script, "'" + data + "'");
+    EXPECT_TRUE(result.ok()) << result.output;
+}
+
 TEST_F(DesignMenuTest, Rotate45TurnsTheSelectionOrTheVisibleStitchesAboutTheirCentre)
 {
     for (bool withSelection : {false, true}) {
@@ -606,6 +687,66 @@ TEST_F(DesignMenuTest, PastingInsertsAtTheLastVisibleStitchOrAddsADesign)
     // Without an ordinary active design the paste becomes a design of its own.
     Active(doc).SetType(Qh4::EmbSubDesignType::Ribbon);
     doc->pasteDesigns({pasted}, {0, 0}, "Paste");
+    EXPECT_EQ(doc->designList().designs.size(), 2u);
+}
+
+TEST_F(DesignMenuTest, OneBlocksThreadOrAllVisibleStitchesTakeThePickedThread)
+{
+    QorTest::ScratchFolder threads;
+    ASSERT_EQ(PickersTest::WriteThreadDatabases(
+                  threads, {{"Chart", false, {PickersTest::Thread("Chart", "77", PickersTest::Bgr(10, 200, 30), "Leaf")}}}),
+              "");
+    auto doc = WithBlocks(1);
+    auto window = doc->WindowForSheet();
+    const auto pick = [&] {
+        auto picker = doc->colourPicker();
+        ASSERT_TRUE(picker && window->AttachedSheet());
+        picker->setSelectedManufacturerByName(std::string("Chart"));
+        picker->setThreadIndexBySerialNumber("77");
+        ASSERT_TRUE(picker->selectedThread());
+    };
+    // At the count or below 0 no sheet opens; Cancel changes nothing.
+    doc->editNthColour(3);
+    doc->editNthColour(-1);
+    EXPECT_FALSE(window->AttachedSheet());
+    doc->editNthColour(1);
+    pick();
+    window->EndSheet(window->AttachedSheet(), 0);
+    EXPECT_EQ(UndoName(doc), "");
+    doc->editNthColour(1);
+    pick();
+    window->EndSheet(window->AttachedSheet(), 1);
+    EXPECT_EQ(UndoName(doc), "Change Color");
+    EXPECT_EQ(doc->designList().ActiveEntry()->GetThread(1).serialNumber, "77");
+    EXPECT_NE(doc->designList().ActiveEntry()->GetThread(0).serialNumber, "77");
+
+    // Monochrome: every visible stitch in the picked thread.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Monochrome"));
+    pick();
+    window->EndSheet(window->AttachedSheet(), 1);
+    EXPECT_EQ(UndoName(doc), "Monochrome Stitches");
+    for (size_t i = 0; i < Active(doc).GetColourCount(); ++i)
+        EXPECT_EQ(doc->designList().ActiveEntry()->GetThread(i).serialNumber, "77") << i;
+}
+
+TEST_F(DesignMenuTest, ColorToneReplacesTheActiveDesignOnlyOnOK)
+{
+    auto doc = WithBlocks(2);
+    auto window = doc->WindowForSheet();
+    const auto before = doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Color Tone…"));
+    ASSERT_TRUE(window->AttachedSheet());
+    harness.Click(harness.ControlWithTitle(*window->AttachedSheet(), "Cancel"));
+    EXPECT_EQ(UndoName(doc), "");
+    EXPECT_EQ(doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign, before);
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Color Tone…"));
+    harness.Click(harness.ControlWithTitle(*window->AttachedSheet(), "OK"));
+    EXPECT_FALSE(window->AttachedSheet());
+    EXPECT_EQ(UndoName(doc), "Color Tone");
+    const auto after = doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->GetStitchCount(), before->GetStitchCount());
     EXPECT_EQ(doc->designList().designs.size(), 2u);
 }
 
@@ -777,7 +918,7 @@ TEST_F(DesignMenuTest, DesignCommandsNeedAnOrdinaryDesignOrAList)
     const auto enabled = [](const std::shared_ptr<Document>& doc, const char* action) {
         return doc->validateMenuItem(Foundation::Make<AppKit::MenuItem>("Item", Foundation::Sel(action), ""));
     };
-    const char* ordinary[] = {"mdfyActnRotate45:", "mdfyActnCenterInHoop:", "mdfyActnStitchOptimizer:",
+    const char* ordinary[] = {"mdfyActnRotate45:", "mdfyActnColorTone:", "mdfyActnCenterInHoop:", "mdfyActnStitchOptimizer:",
                               "mdfyActnMonochromeDesign:", "mdfyActnAddTrimsAutomatically:", "mdfyActnRemoveAllTrims:",
                               "mdfyActnAlignmentStitches:", "mdfyActnAutomaticBastingLine:",
                               "mdfyActnAutomaticBasteAllDesigns:"};
