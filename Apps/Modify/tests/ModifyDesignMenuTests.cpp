@@ -22,6 +22,7 @@
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
+#include "StEdCommon/Algorithms/GlobalMorphing.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Application/OpenDesign.h"
 #include "StEdCommon/ModifyDesign/BastingAndCutwork.h"
@@ -869,6 +870,88 @@ TEST_F(DesignMenuTest, AlignmentStitchesTurnOnAsFirstOrLastAndOffAgain)
         doc->mdfyActnAlignmentStitches();
         EXPECT_EQ(UndoName(doc), "Turn off Alignment Stitches");
         EXPECT_EQ(Sub(doc, k.active).GetType(), Qh4::EmbSubDesignType::Embroidery);
+    }
+}
+
+TEST_F(DesignMenuTest, CuttingADesignClosesOnlyAnOpenLineOfThreeOrMorePoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<PointI> points;
+        std::vector<int32_t> corners;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"two points stay open", {{-1000, 0}, {1000, 0}}, {0, 0}, false},
+        {"three open points close", {{-1000, -1000}, {1000, -1000}, {0, 1000}}, {0, 0, 0}, true},
+        {"three points already closed", {{-1000, -1000}, {1000, 1000}, {-1000, -1000}}, {1, 0, 1}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto doc = WithBlocks(1);
+        auto entry = doc->designList().ActiveEntry();
+        auto points = k.points;
+        auto corners = k.corners;
+        if (k.closes) {
+            points.push_back(points.front());
+            corners.push_back(1);
+        }
+        Qh4::CEmbSubDesign inside, outside;
+        const bool cuts = StitchEditing::SeparateDesign(*entry->zudizoRuzodeDesign, points, corners, inside, outside);
+        doc->separateDesignWithPoints(k.points, k.corners);
+        if (!cuts) {
+            EXPECT_EQ(UndoName(doc), "");
+            EXPECT_EQ(doc->designList().designs.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(UndoName(doc), "Design Separator");
+        ASSERT_EQ(doc->designList().designs.size(), 2u);
+        EXPECT_EQ(doc->designList().activeDesign, 0u);
+        EXPECT_TRUE(SamePoints(AllStitches(Sub(doc, 0)), AllStitches(inside)));
+        EXPECT_TRUE(SamePoints(AllStitches(Sub(doc, 1)), AllStitches(outside)));
+    }
+    // Points without one corner flag each cut nothing.
+    auto doc = WithBlocks(1);
+    doc->separateDesignWithPoints({{-1000, 0}, {1000, 0}}, {0});
+    EXPECT_EQ(UndoName(doc), "");
+}
+
+TEST_F(DesignMenuTest, MorphingAndExtremeModificationValuesAreOneStepEachAndNeverOverflow)
+{
+    auto doc = WithBlocks(1);
+    auto oracle = CopyOf(*doc->designList().ActiveEntry());
+    StEdAlgorithms::MorphingTwirl(*oracle, 40);
+    doc->morphingTwirlWithPercentage(40);
+    EXPECT_EQ(UndoName(doc), "Twirl Morphing");
+    EXPECT_TRUE(SamePoints(AllStitches(Active(doc)), AllStitches(*oracle->subDesign)));
+
+    // Extreme amounts, lengths and levels, each on a fresh design of a document without
+    // a window (drawing stitches 2^31 long is slow): a step, the design still whole.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"Compensate Stitches", [&] { doc->compensateStitches(INT32_MAX); }},
+        {"Compensate Stitches", [&] { doc->compensateStitches(INT32_MIN); }},
+        {"Break Up Stitches", [&] { doc->breakUpStitches(0); }},
+        {"Break Up Stitches", [&] { doc->breakUpStitches(-5); }},
+        {"Reduce Density", [&] { doc->reduceDensityTo(-1, true, false, true, false); }},
+        {"Pinch Morphing", [&] { doc->morphingPinchWithPercentage(INT32_MIN); }},
+        {"Wave Vertical Morphing", [&] { doc->morphingWaveVertWithPercentage(INT32_MAX, INT32_MIN); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        doc = MakeModifyDocument();
+        doc->designList().addDesign(Unselected(3, {-300, -200}), true);
+        doc->setActiveDesign(0, true);
+        step();
+        EXPECT_EQ(UndoName(doc), name);
+        EXPECT_GT(Active(doc).GetStitchCount(), 0u);
+    }
+    // Basting settings that are no lengths fall back to the defaults.
+    doc = WithBlocks(1);
+    auto& settings = SharedData::configureSettings();
+    for (const double bad : {std::nan(""), 1e30, -1e30}) {
+        settings.SetNumberForKey("bastingStitchLength", Foundation::Value(bad));
+        settings.SetNumberForKey("bastingMargin", Foundation::Value(bad));
+        EXPECT_TRUE(doc->mdfyActnAutomaticBastingLine()) << bad;
     }
 }
 
