@@ -118,38 +118,31 @@ bool Document::moveColourDown(int32_t index)
 }
 
 namespace {
-bool CanTakeColourUp(const std::shared_ptr<CModifyDesign>& e, int32_t index)
+// Moving block i up and merging it into the block above need the same blocks.
+bool ColourBlockUpward(Document& doc, int32_t index, void (*operation)(StitchEditing::CZudizoRuzodeDesign&, uint32_t),
+                       const char* undoName)
 {
-    return index > 0 && e->HasSubDesign() && uint32_t(index) < ColourBlockCount(e);
+    return doc.performWholeColourOperationWithBlock(
+        [index, operation](const std::shared_ptr<CModifyDesign>& e, bool test) {
+            if (test)
+                return index > 0 && e->HasSubDesign() && uint32_t(index) < ColourBlockCount(e);
+            if (!OrdinaryEntry(e))
+                return false;
+            operation(*e->zudizoRuzodeDesign, uint32_t(index));
+            return true;
+        },
+        undoName);
 }
 } // namespace
 
 bool Document::moveColourUp(int32_t index)
 {
-    return performWholeColourOperationWithBlock(
-        [index](const std::shared_ptr<CModifyDesign>& e, bool test) {
-            if (test)
-                return CanTakeColourUp(e, index);
-            if (!OrdinaryEntry(e))
-                return false;
-            StitchEditing::MoveColourUp(*e->zudizoRuzodeDesign, uint32_t(index));
-            return true;
-        },
-        kUndoMoveColourUp);
+    return ColourBlockUpward(*this, index, StitchEditing::MoveColourUp, kUndoMoveColourUp);
 }
 
 bool Document::mergeColourToAbove(int32_t index)
 {
-    return performWholeColourOperationWithBlock(
-        [index](const std::shared_ptr<CModifyDesign>& e, bool test) {
-            if (test)
-                return CanTakeColourUp(e, index);
-            if (!OrdinaryEntry(e))
-                return false;
-            StitchEditing::MergeColourIntoPreviousColour(*e->zudizoRuzodeDesign, uint32_t(index));
-            return true;
-        },
-        kUndoMergeColourToAbove);
+    return ColourBlockUpward(*this, index, StitchEditing::MergeColourIntoPreviousColour, kUndoMergeColourToAbove);
 }
 
 void Document::colorSort()
