@@ -955,6 +955,37 @@ TEST_F(DesignMenuTest, MorphingAndExtremeModificationValuesAreOneStepEachAndNeve
     }
 }
 
+TEST_F(DesignMenuTest, LoadingAddsTrimsToEveryDesignWhenTheSettingAsksWithoutAnUndoStep)
+{
+    const auto jumpy = [] {
+        auto d = Through({{0, 0}, {10, 0}, {20, 0}});
+        d->AddStitch(Qh4::CEmbStitch({400, 0}, Qh4::EmbStitchType::Stitch, false, false));
+        d->AddStitch(Qh4::CEmbStitch({410, 0}, Qh4::EmbStitchType::Stitch, false, true));
+        return d;
+    };
+    auto& settings = SharedData::configureSettings();
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        std::vector<std::unique_ptr<Qh4::IEmbSubDesign>> list;
+        list.push_back(jumpy());
+        list.push_back(jumpy());
+        auto doc = With(std::move(list));
+        std::vector<std::unique_ptr<StitchEditing::CZudizoRuzodeDesign>> expected;
+        for (const auto& e : doc->designList().designs) {
+            expected.push_back(CopyOf(*e));
+            if (on) {
+                ASSERT_GT(StitchEditing::AutoAddTrimInDesign(*expected.back()), 0);
+            }
+        }
+        settings.SetNumberForKey("addTrimsOnOpen", Foundation::Value(on));
+        doc->doStuffAfterDocumentLoads();
+        EXPECT_EQ(UndoName(doc), "");
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(SamePoints(AllStitches(Sub(doc, i)), AllStitches(*expected[i]->subDesign))) << i;
+    }
+    settings.SetNumberForKey("addTrimsOnOpen", Foundation::Value(false));
+}
+
 // ---- the splitter's preconditions
 
 TEST_F(DesignMenuTest, TheSplitterTakesTheOneDesignOrTheMergeAndRefusesEmbellishments)
