@@ -43,6 +43,26 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
     design->AddItem("Display Next Design", Sel("mdfyActnDisplayNextDesign:"), "]");
+    // The design-changing commands; those whose sheets are not built yet stay out.
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Hoop…", Sel("mdfyActnHoop:"));
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Move Forwards", Sel("mdfyActnMoveDesignForwards:"));
+    design->AddItem("Move Backwards", Sel("mdfyActnMoveDesignBackwards:"));
+    design->AddItem("Combine With Previous", Sel("mdfyActnCombineDesignWithPrevious:"));
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Rotate 45", Sel("mdfyActnRotate45:"));
+    design->AddItem("Center in Hoop", Sel("mdfyActnCenterInHoop:"));
+    design->AddItem("ColorSort", Sel("mdfyActnColorSort:"));
+    design->AddItem("Color Tone…", Sel("mdfyActnColorTone:"));
+    design->AddItem("Stitch Optimizer", Sel("mdfyActnStitchOptimizer:"));
+    design->AddItem("Add Trims Automatically", Sel("mdfyActnAddTrimsAutomatically:"));
+    design->AddItem("Remove All Trims", Sel("mdfyActnRemoveAllTrims:"));
+    design->AddItem("Alignment Stitches", Sel("mdfyActnAlignmentStitches:"));
+    design->AddItem("Reverse Selected Stitches", Sel("mdfyActnReverseSelectedStitches:"));
+    design->AddItem("Monochrome", Sel("mdfyActnMonochromeDesign:"));
+    design->AddItem("Add Basting Line for Visible Stitches", Sel("mdfyActnAutomaticBastingLine:"));
+    design->AddItem("Add Basting Line for All Designs", Sel("mdfyActnAutomaticBasteAllDesigns:"));
 
     // The click tools: the commands first, then the view's; the current one is checked.
     auto tools = add("Tools");

@@ -7,4 +7,9 @@ namespace QorSoftware::Hoops {
 // is used rotated.
 inline constexpr const char* kTurnSpecialHoopType = "QorTurnSpecial";
 
+// The multi-position hoop types over which a design is laid in several hoopings: the
+// five of the suite's own range and another maker's turnable hoop. One list for the suite.
+inline constexpr const wchar_t* kMultiPositionHoopTypes[] = {L"Multipart",      L"MultipartLarge", L"MultipartMaxi",
+                                                            L"MultipartMega",  L"MultipartGiga",  L"TurnableMultipart"};
+
 } // namespace QorSoftware::Hoops

@@ -79,6 +79,7 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
     c.Property("sliderLo", &Document::sliderLo, &Document::setSliderLo)
         .Property("sliderHi", &Document::sliderHi, &Document::setSliderHi)
         .Property("sliderRange", &Document::sliderRange);
+    DescribeDesignMenu(c);
     // The rule table is asked before hooks named "validate_<action>" (tool-bar looks).
     AppKit::DeclareOrdersOwnValidation(c);
     c.Method("validateMenuItem:", [](Document& d, const Value& item) { return d.validateMenuItem(item.AsObject()); })
@@ -271,8 +272,7 @@ void Document::UpdateDerivedState()
     };
     set("hasStops", m_hasStops, editable && StitchEditing::HasStop(*entry->zudizoRuzodeDesign));
     set("designIsEditable", m_designIsEditable, editable);
-    // The splitter command comes later.
-    set("designIsSplitable", m_designIsSplitable, false);
+    set("designIsSplitable", m_designIsSplitable, enable_mdfyActnSplitter());
 }
 
 // ---- notes and settings
@@ -482,7 +482,9 @@ void Document::windowControllerDidLoadNib()
 
 void Document::doStuffAfterDocumentLoads()
 {
-    // Automatic trims join with the trim commands.
+    if (SharedData::configureSettings().value_addTrimsOnOpen())
+        for (const auto& entry : m_designList.designs)
+            autoAddTrimInDesign(entry, std::nullopt);
     if (auto window = WindowForSheet())
         window->MakeKeyAndOrderFront();
     setActiveDesign(m_designList.activeDesign, true);

@@ -4,9 +4,11 @@
 // table, reading every design format and writing Qh4 containers, and its tools, whose
 // connection point it is.
 #include "Apps/Modify/Doc/DesignList.h"
+#include "Apps/Modify/Doc/SplitterProperties.h"
 #include "Apps/Modify/Doc/UndoRedoHelper.h"
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/BaseToolWithCP.h"
+#include "Maths/AffineTransform.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
@@ -21,6 +23,7 @@
 #include <vector>
 
 namespace QorPlatform::AppKit {
+class Alert;
 class Menu;
 class PopUpButton;
 class ScrollView;
@@ -34,6 +37,8 @@ struct Splitting;
 } // namespace QorSoftware::libQh4
 
 class ThreadSelectorViewController;
+enum QORConfigureSettingsBaseImportManufacturer : int64_t;
+class HoopPicker;
 
 namespace Modify {
 
@@ -85,6 +90,31 @@ inline constexpr const char* kUndoInsertTieOn = "Insert Tie-On Stitch";
 inline constexpr const char* kUndoInsertTieOff = "Insert Tie-Off Stitch";
 inline constexpr const char* kUndoDeleteCommand = "Delete Command";
 inline constexpr const char* kUndoDelete = "Delete";
+inline constexpr const char* kUndoMoveColourDown = "Move Color Down";
+inline constexpr const char* kUndoMoveColourUp = "Move Color Up";
+inline constexpr const char* kUndoMergeColourToAbove = "Merge Color To Above";
+inline constexpr const char* kUndoColorSort = "ColorSort";
+inline constexpr const char* kUndoMoveDesignDown = "Move Design Down";
+inline constexpr const char* kUndoMoveDesignUp = "Move Design Up";
+inline constexpr const char* kUndoCombineWithPrevious = "Combine with Previous";
+inline constexpr const char* kUndoCenterInHoop = "Center In Hoop";
+inline constexpr const char* kUndoRemoveAllTrims = "Remove All Trims";
+inline constexpr const char* kUndoCompensateStitches = "Compensate Stitches";
+inline constexpr const char* kUndoBreakUpStitches = "Break Up Stitches";
+inline constexpr const char* kUndoReduceDensity = "Reduce Density";
+inline constexpr const char* kUndoMonochrome = "Monochrome Stitches";
+inline constexpr const char* kUndoBastingLine = "Automatic Basting Line";
+inline constexpr const char* kUndoDesignSeparator = "Design Separator";
+inline constexpr const char* kUndoSetHoopSize = "Set Hoop Size";
+inline constexpr const char* kUndoRotate45 = "Rotate 45";
+inline constexpr const char* kUndoModifyBlock = "Modify Block";
+inline constexpr const char* kUndoChangeColour = "Change Color";
+inline constexpr const char* kUndoColorTone = "Color Tone";
+inline constexpr const char* kUndoRemoveShortStitches = "Remove Short Stitches";
+inline constexpr const char* kUndoAddTrimsAutomatically = "Add Trims Automatically";
+inline constexpr const char* kUndoAlignmentOn = "Turn on Alignment Stitches";
+inline constexpr const char* kUndoAlignmentOff = "Turn off Alignment Stitches";
+inline constexpr const char* kUndoReverseSelected = "Reverse Selected Stitches";
 // Selection types of the selection tools.
 enum SelectionType : int32_t {
     kSelectReplace = 0,
@@ -246,6 +276,89 @@ public:
     // After a stitch change: long stitches, sliders, and the change posted (flags 51).
     void PostOp(const std::shared_ptr<CModifyDesign>& entry);
 
+    // ---- splitting over several hoopings (shared with the splitter assistant)
+    std::shared_ptr<CSplitterProperties> getSplitterData() const { return m_splittingData; }
+    void setSplitterData(std::shared_ptr<CSplitterProperties> data) { m_splittingData = std::move(data); }
+    void restoreSplitterData(const std::shared_ptr<const QorSoftware::libQh4::Splitting>& record);
+    std::shared_ptr<QorSoftware::libQh4::Splitting> saveSplitterData() const;
+    bool enable_mdfyActnSplitter() const;
+    bool isHoopMultipart() const;
+    bool documentHasEmbellishment() const;
+    // What the splitter assistant is handed: the one sub-design itself, or the merge of
+    // several; empty when no entry holds a design.
+    std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>> designsToSplit() const;
+
+    // ---- colour blocks and the design list
+    void adjustColourAtColourIndex(int32_t index, const QorSoftware::Qh4::CEmbThread& thread, const std::string& undoName);
+    // Called with test true it answers whether it can act and changes nothing.
+    using WholeColourBlock = std::function<bool(const std::shared_ptr<CModifyDesign>& entry, bool test)>;
+    bool performWholeColourOperationWithBlock(const WholeColourBlock& block, const std::string& undoName);
+    bool moveColourDown(int32_t index);
+    bool moveColourUp(int32_t index);
+    bool mergeColourToAbove(int32_t index);
+    void colorSort();
+    bool swapDesignsWithIndex(int32_t a, int32_t b, const std::string& undoName);
+    bool moveDesignDown(int32_t index);
+    bool moveDesignUp(int32_t index);
+    bool mergeDesignToAbove(int32_t index);
+    // Every colour block shown and the whole design drawn.
+    void mdfyActnDisplayAll();
+
+    // ---- transforms, trims, morphing and pasting; no undo name takes no checkpoint
+    // A transform that is not finite or folds the plane onto a line changes nothing.
+    void applyTransformToVisibleOrSelected(const QorSoftware::Maths::AffineTransform* transform,
+                                           const std::optional<std::string>& undoName);
+    void centerVisibleInHoop();
+    void reverseSelectedStitchesWithUndoString(const std::optional<std::string>& undoName);
+    void removeAllTrimsInVisible();
+    int32_t autoAddTrimInDesign(const std::shared_ptr<CModifyDesign>& entry, const std::optional<std::string>& undoName);
+    int32_t autoAddTrimWithUndoString(const std::optional<std::string>& undoName);
+    void performMorphingOperationWithUndoText(const std::string& undoName,
+                                              const std::function<void(QorSoftware::StitchEditing::CZudizoRuzodeDesign&)>& block);
+    void morphingPinchWithPercentage(int32_t percentage);
+    void morphingRippleWithPercentage(int32_t percentage, int32_t frequency);
+    void morphingSkewHorizWithPercentage(int32_t percentage);
+    void morphingSkewVertWithPercentage(int32_t percentage);
+    void morphingSpherizeWithPercentage(int32_t percentage);
+    void morphingTwirlWithPercentage(int32_t percentage);
+    void morphingWaveHorizWithPercentage(int32_t percentage, int32_t frequency);
+    void morphingWaveVertWithPercentage(int32_t percentage, int32_t frequency);
+    void pasteDesigns(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs,
+                      const QorSoftware::CommonTypes::PointI& offset, const std::string& undoName);
+    // Marks the design rectangle, grown by the largest marker, for redrawing.
+    void finishBoundsRect(const QorSoftware::CommonTypes::RectI& rect);
+
+    // ---- whole-design stitch modifications (lengths in 0.1 mm)
+    void compensateStitches(int32_t amount);
+    void breakUpStitches(int32_t length);
+    void reduceDensityTo(int32_t level, bool light, bool dense, bool veryDense, bool superDense);
+    int32_t stitchOptimizerWithSensitivity(int32_t sensitivity, int32_t minSignificantLength,
+                                           const std::optional<std::string>& undoName, int32_t scope);
+    int32_t stitchOptimizerDefaultWithUndoString(const std::optional<std::string>& undoName, int32_t scope);
+    bool changeVisibleStitchesToOneColour(QORConfigureSettingsBaseImportManufacturer chart);
+    bool addBastingLineWithStitchLength(int32_t length, int32_t margin);
+    bool addBastingLineForAllDesignsWithStitchLength(int32_t length, int32_t margin);
+    void separateDesignWithPoints(const std::vector<QorSoftware::CommonTypes::PointI>& points,
+                                  const std::vector<int32_t>& corners);
+
+    // ---- the Design menu's commands
+    void mdfyActnHoop();
+    void hoopPickerDidEnd(long returnCode);
+    std::shared_ptr<HoopPicker> hoopPicker() const { return m_hoopPicker; }
+    bool modifyBlockWithRotateDegrees(float degrees, float scaleX, float scaleY, float skewX, float skewY,
+                                      bool use00AsOrigin, const std::string& undoName);
+    void editNthColour(int32_t index);
+    // The colour tone sheet over a copy of the active design; OK with one design puts it in.
+    void mdfyActnColorTone();
+    int32_t mdfyActnStitchOptimizer();
+    int32_t mdfyActnAddTrimsAutomatically();
+    void mdfyActnAlignmentStitches();
+    bool mdfyActnAutomaticBastingLine();
+    bool mdfyActnAutomaticBasteAllDesigns();
+    void mdfyActnSplitter();
+    // The alert a command showed last (tests read it); shown as a sheet when it is one.
+    std::shared_ptr<QorPlatform::AppKit::Alert> lastAlert() const { return m_lastAlert; }
+
     // ---- validation: the rule table, then the validators the categories registered
     static void registerValidateMenuItemSelector(QorPlatform::Foundation::Selector validator);
     static void registerValidateUserInterfaceItemSelector(QorPlatform::Foundation::Selector validator);
@@ -313,7 +426,6 @@ public:
     static bool doNeedsFixingAlert();
     static bool fixDesignsIfNecessary(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs);
     const std::shared_ptr<QorSoftware::libQh4::Background>& background() const { return m_background; }
-    const std::shared_ptr<QorSoftware::libQh4::Splitting>& splitting() const { return m_splitting; }
 
     // ---- tools
     void initTools();
@@ -349,6 +461,7 @@ private:
     std::weak_ptr<ThreadSelectorViewController> m_colourPicker;
     friend class DocumentWindowController;
     static void InitializeClassValidators();
+    static void DescribeDesignMenu(QorPlatform::Foundation::ClassBuilder<Document>& c);
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
@@ -359,8 +472,10 @@ private:
     void ResizeViewForHoop();
 
     std::shared_ptr<QorSoftware::libQh4::Background> m_background;
-    // Kept as read and written back unchanged until the splitter properties come.
-    std::shared_ptr<QorSoftware::libQh4::Splitting> m_splitting;
+    std::shared_ptr<CSplitterProperties> m_splittingData;
+    std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<QorPlatform::AppKit::Alert> m_lastAlert;
+    void ShowAlert(const std::string& message, const std::string& informative, int style, bool asSheet);
     CModifyDesignList m_designList;
     std::shared_ptr<AllTools> m_allTools;
     std::weak_ptr<View> m_mainView;

@@ -139,7 +139,7 @@ bool Document::readFromData(const std::vector<uint8_t>& data, const std::string&
             if (opened.design)
                 m_designList.addDesign(opened.design->Clone(), true);
         changeHoop(result.hoop);
-        m_splitting = result.splitting;
+        restoreSplitterData(result.splitting);
         m_background = result.background;
         return true;
     }, error);
@@ -210,7 +210,7 @@ std::optional<std::vector<uint8_t>> Document::qh4DataWithError(DocumentError* er
         data.hoop = hoop;
     }
     data.background = m_background;
-    data.splitting = m_splitting;
+    data.splitting = saveSplitterData();
     auto saved = StitchEditing::SaveToQh4FileBytes(designs, std::move(data));
     if (saved.failed) {
         if (error)

@@ -84,7 +84,9 @@ int32_t Document::validateMenuItem_ObjectEditing(const std::shared_ptr<Foundatio
         return -1;
     const Selector action = item->Action();
     if (action == Sel("mdfyActnSplitter:"))
-        return 0; // the splitter property comes with the splitter
+        return enable_mdfyActnSplitter() ? -1 : 0;
+    if (action == Sel("mdfyActnHoop:"))
+        return m_editMode == 2 ? 0 : -1;
     if (ActionIn(action, {"mdfyActnRotate45:", "mdfyActnCenterInHoop:", "mdfyActnModifyBlock:", "mdfyActnColorTone:",
                           "mdfyActnCompensateStitches:", "mdfyActnBreakUpStitches:", "mdfyActnDensityAdvisor:",
                           "mdfyActnAutomaticBastingLine:", "mdfyActnAutomaticBasteAllDesigns:", "mdfyActnStitchOptimizer:",

@@ -319,7 +319,7 @@ TEST_F(ModifyEditingTest, TheRuleTableDecidesBeforeTheValidatorsAndHidesConvertI
     for (const auto& c : std::vector<Case>{{"mdfyActnStitchOptimizer:", false, true, false},
                                            {"mdfyActnColorSort:", false, true, true},
                                            {"mdfyActnDisplayNextDesign:", false, true, true},
-                                           {"mdfyActnSplitter:", false, false, false},
+                                           {"mdfyActnSplitter:", false, true, true},
                                            {"mdfyActnIncreaseDensity:", false, false, false}}) {
         SCOPED_TRACE(c.action);
         EXPECT_EQ(empty->validateMenuItem(item(c.action)), c.empty);

@@ -48,6 +48,16 @@ public:
     bool IsModified() const { return m_modified; }
     const std::vector<PointI>& Points() const { return m_points; }
     const std::vector<PointI>& TrackingPoints() const { return m_tracking; }
+    // As a stored layout gives them back.
+    void SetVectors(double tangentX, double tangentY, double normalX, double normalY)
+    {
+        m_tangentX = tangentX;
+        m_tangentY = tangentY;
+        m_normalX = normalX;
+        m_normalY = normalY;
+    }
+    void SetMoveKind(Size kind) { m_moveKind = kind; }
+    void SetLimitRect(const RectI& limit) { m_limit = limit; }
 
 private:
     void SetDirection(PointI from, PointI to);
