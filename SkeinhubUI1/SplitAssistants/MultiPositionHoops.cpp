@@ -1,30 +1,30 @@
 #include "SkeinhubUI1/SplitAssistants/MultiPositionHoops.h"
 
+#include "Databases/HoopTypes.h"
 #include "SkeinhubUI1/Core/HoopOrientation.h"
+
+#include <iterator>
 
 namespace QorSoftware::SplitAssistants {
 
 const std::vector<std::wstring>& SideBySideMultiPositionHoopTypes()
 {
-    static const std::vector<std::wstring> types{L"DuoSideBySide", L"DuoSideBySideLarge"};
+    static const std::vector<std::wstring> types(std::begin(Hoops::kSideBySideMultiPositionHoopTypes),
+                                                 std::end(Hoops::kSideBySideMultiPositionHoopTypes));
     return types;
 }
 
 const std::vector<std::wstring>& StackedMultiPositionHoopTypes()
 {
-    static const std::vector<std::wstring> types{L"DuoStacked", L"DuoStackedLarge", L"DuoStackedMaxi",
-                                                 L"DuoStackedJumbo"};
+    static const std::vector<std::wstring> types(std::begin(Hoops::kStackedMultiPositionHoopTypes),
+                                                 std::end(Hoops::kStackedMultiPositionHoopTypes));
     return types;
 }
 
 const std::vector<std::wstring>& MultiPositionHoopTypes()
 {
-    static const std::vector<std::wstring> types = [] {
-        auto all = SideBySideMultiPositionHoopTypes();
-        const auto& stacked = StackedMultiPositionHoopTypes();
-        all.insert(all.end(), stacked.begin(), stacked.end());
-        return all;
-    }();
+    static const std::vector<std::wstring> types(std::begin(Hoops::kMultiPositionHoopTypes),
+                                                 std::end(Hoops::kMultiPositionHoopTypes));
     return types;
 }
 

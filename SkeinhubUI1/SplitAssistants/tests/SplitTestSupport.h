@@ -21,11 +21,11 @@ inline constexpr const char* kHoops = R"({
  "H100": {"nameMm": "100 x 100 mm", "nameInch": "4 x 4 in", "naturalWidth": "1000", "naturalHeight": "1000"},
  "H130": {"nameMm": "130 x 180 mm", "nameInch": "5 x 7 in", "naturalWidth": "1300", "naturalHeight": "1800"},
  "UniLarge3": {"nameMm": "200 x 260 mm", "nameInch": "8 x 10 in", "naturalWidth": "2000", "naturalHeight": "2600"},
- "Side1": {"nameMm": "Side by side", "nameInch": "Side by side", "type": "DuoSideBySide",
+ "Side1": {"nameMm": "Side by side", "nameInch": "Side by side", "type": "Multipart",
            "naturalWidth": "1400", "naturalHeight": "2000"},
- "Stack1": {"nameMm": "Stacked", "nameInch": "Stacked", "type": "DuoStacked",
+ "Stack1": {"nameMm": "Stacked", "nameInch": "Stacked", "type": "MultipartMaxi",
             "naturalWidth": "1400", "naturalHeight": "2000"},
- "Stack4": {"nameMm": "Stacked jumbo", "nameInch": "Stacked jumbo", "type": "DuoStackedJumbo",
+ "Stack4": {"nameMm": "Stacked jumbo", "nameInch": "Stacked jumbo", "type": "TurnableMultipart",
             "naturalWidth": "2000", "naturalHeight": "3000"}
 })";
 inline constexpr const char* kMachines = R"({
