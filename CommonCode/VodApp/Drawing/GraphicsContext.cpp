@@ -149,8 +149,12 @@ public:
             const double divisor = a * (s > 0 && std::isfinite(s) ? s : 1.0);
             dash = {on / divisor, off / divisor};
         }
+        const bool lines = style.stitchLines && dash.empty();
         platformPath->SetLineDash(std::move(dash), 0);
-        m_gc->Stroke(*platformPath, c);
+        if (lines)
+            m_gc->StrokeLineSegments(*platformPath, c);
+        else
+            m_gc->Stroke(*platformPath, c);
     }
     void FillPath(const BezierPathPtr& path, const ColorPtr& colour) override
     {
