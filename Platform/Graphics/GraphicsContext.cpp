@@ -616,7 +616,9 @@ struct LineRaster {
                        uint64_t(fix(to - from)), limit0, limit1);
         };
         const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
-        if (!(highWhole > lowWhole)) {
+        // Within one column; a segment shorter than a pixel that crosses a column edge
+        // (lowWhole == highWhole) has a part in each column beside that edge.
+        if (highWhole < lowWhole) {
             partial(std::floor(u0));
             return;
         }

@@ -96,7 +96,7 @@ TEST(Filmstrip, AWideObjectIsFittedAtATenthWithAThirtyUnitDotMarginAndCentred)
     picture.Draw({&run}, false);
     ASSERT_FALSE(picture.rec.Ops().empty());
     for (const auto& op : picture.rec.Ops())
-        if (op.kind == Kind::StrokePath) {
+        if (op.kind == Kind::StrokePath && op.colour.alpha == 1) { // the stitch lines, not the half-transparent dots
             EXPECT_NEAR(op.deviceBounds.x + op.deviceBounds.width / 2, 20, 1);
             EXPECT_NEAR(op.deviceBounds.y + op.deviceBounds.height / 2, 20, 1);
             EXPECT_LE(op.deviceBounds.width, 40);

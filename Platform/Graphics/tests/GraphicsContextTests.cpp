@@ -507,6 +507,36 @@ TEST(PixelGraphicsContext, ThinLineSegmentsBlendTheirCoverageAsTheGeneralStrokeD
     }
 }
 
+// Segments shorter than a pixel (stitches far zoomed out) that cross a column or row
+// edge cover both pixels beside it, as the general stroke does.
+TEST(PixelGraphicsContext, ThinSegmentsShorterThanAPixelCoverBothSidesOfAnEdge)
+{
+    const std::pair<PointD, PointD> cases[] = {
+        {{10.8, 20.5}, {11.4, 20.5}}, {{11.4, 20.5}, {10.8, 20.5}}, {{30.5, 40.7}, {30.5, 41.2}},
+        {{50.9, 60.3}, {51.5, 60.45}}, {{69.7, 30.5}, {70.3, 30.5}},
+    };
+    for (const auto& [from, to] : cases) {
+        Canvas general, thin;
+        BezierPath path;
+        path.SetLineWidth(1);
+        path.MoveToPoint(from);
+        path.LineToPoint(to);
+        general.context->Stroke(path, Color{1, 1, 1, 1});
+        thin.context->StrokeLineSegments(path, Color{1, 1, 1, 1});
+        general.context->Flush();
+        thin.context->Flush();
+        int worst = 0, changed = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i) {
+            changed += general.pixels[i] != 0xFF202020u;
+            worst = std::max(worst, std::abs(int(general.pixels[i] & 0xFF) - int(thin.pixels[i] & 0xFF)));
+        }
+        EXPECT_GE(changed, 2) << from.x << "," << from.y;
+        // A few levels: the ends are cut across the major axis, not square to a slanted line
+        // (the part lost past an edge was a third of the ink and more).
+        EXPECT_LE(worst, 6) << from.x << "," << from.y;
+    }
+}
+
 TEST(PixelGraphicsContext, LineSegmentsTheThinRasterDoesNotDrawAreStrokedAsEver)
 {
     auto dashed = Segments(1);
