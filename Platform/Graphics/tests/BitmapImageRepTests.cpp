@@ -37,6 +37,16 @@ std::shared_ptr<BitmapImageRep> Gradient(int w, int h)
     return rep;
 }
 
+// The representation drawn scaled, filtered and at part opacity over a grey target.
+std::vector<uint32_t> DrawnOverGrey(const BitmapImageRep& rep, int32_t width, int32_t height, RectF rect, double opacity)
+{
+    std::vector<uint32_t> target(size_t(width) * size_t(height), 0xFF808080u);
+    auto c = GraphicsContext::WithPixels(target.data(), width, height, 1.0);
+    c->DrawRep(rep, rect, CompositingOperation::SourceOver, opacity);
+    c->Flush();
+    return target;
+}
+
 } // namespace
 
 TEST(BitmapImageRep, PngAndTiffRoundTripStraightPixelsAndResolution)
@@ -394,13 +404,7 @@ TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
         c.DrawRep(*picture, {10, 6, 14, 9}, CompositingOperation::SourceOver, 0.75);
     };
     // Each drawn scaled, filtered and at part opacity over a grey target.
-    auto drawnFrom = [](const BitmapImageRep& rep) {
-        std::vector<uint32_t> target(53 * 31, 0xFF808080u);
-        auto c = GraphicsContext::WithPixels(target.data(), 53, 31, 1.0);
-        c->DrawRep(rep, {1.5, 2, 50, 27}, CompositingOperation::SourceOver, 0.6);
-        c->Flush();
-        return target;
-    };
+    auto drawnFrom = [](const BitmapImageRep& rep) { return DrawnOverGrey(rep, 53, 31, {1.5, 2, 50, 27}, 0.6); };
     std::mt19937 rng(23);
     const int w = 37, h = 23;
     for (const Start start : {Start::Zeroed, Start::Premultiplied, Start::ColourAboveAlpha})
@@ -447,7 +451,7 @@ TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
 TEST(BitmapImageRep, DrawingTargetFromRgbaWordsEqualsTheRgbaBitmapDrawn)
 {
     std::mt19937 rng(41);
-    for (const auto [w, h] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{17, 5}, std::pair{33, 2}})
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{17, 5}, std::pair{33, 2}})
         for (const bool bottomUp : {false, true})
             for (const bool aboveAlpha : {false, true}) {
                 SCOPED_TRACE(testing::Message() << w << 'x' << h << ' ' << bottomUp << ' ' << aboveAlpha);
@@ -469,15 +473,8 @@ TEST(BitmapImageRep, DrawingTargetFromRgbaWordsEqualsTheRgbaBitmapDrawn)
                 EXPECT_TRUE(direct->HasDrawingTargetLayout());
                 EXPECT_EQ(direct->GetColorSpaceName(), ColorSpaceName::SRGB);
                 EXPECT_EQ(direct->ToPremultipliedARGB32(), plain->ToPremultipliedARGB32Plain());
-                // Drawn scaled, filtered and at part opacity over grey.
-                auto drawn = [](const BitmapImageRep& rep) {
-                    std::vector<uint32_t> target(41 * 29, 0xFF808080u);
-                    auto c = GraphicsContext::WithPixels(target.data(), 41, 29, 1.0);
-                    c->DrawRep(rep, {1.5, 2, 37, 25}, CompositingOperation::SourceOver, 0.8);
-                    c->Flush();
-                    return target;
-                };
-                EXPECT_EQ(drawn(*direct), drawn(*plain));
+                EXPECT_EQ(DrawnOverGrey(*direct, 41, 29, {1.5, 2, 37, 25}, 0.8),
+                          DrawnOverGrey(*plain, 41, 29, {1.5, 2, 37, 25}, 0.8));
             }
     const uint32_t one = 0x80FF2010u;
     EXPECT_FALSE(BitmapImageRep::DrawingTargetFromPremultipliedRGBA(nullptr, 1, 1, false, ColorSpaceName::SRGB));
