@@ -75,6 +75,11 @@ Rect ClipView::DocumentVisibleRect() const
 
 void ClipView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
 {
+    // An opaque document that covers the dirty part paints all of it over this fill.
+    if (m_document && m_document->IsOpaque() && !m_document->IsHidden() && m_document->AlphaValue() >= 1 &&
+        m_document->Frame().MinX() <= dirty.MinX() && m_document->Frame().MaxX() >= dirty.MaxX() &&
+        m_document->Frame().MinY() <= dirty.MinY() && m_document->Frame().MaxY() >= dirty.MaxY())
+        return;
     ctx.FillRect(RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height}, Theme::FieldBackground(),
                  Graphics::CompositingOperation::SourceOver);
 }

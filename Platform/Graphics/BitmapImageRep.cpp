@@ -187,6 +187,29 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::Create(int32_t w, int32_t h, int
     return rep;
 }
 
+std::shared_ptr<BitmapImageRep> BitmapImageRep::DrawingTargetFromPremultipliedRGBA(const uint32_t* rgba, int32_t width,
+                                                                                   int32_t height, bool bottomUp,
+                                                                                   ColorSpaceName colorSpace)
+{
+    if (!rgba)
+        return nullptr;
+    auto rep = Create(width, height, 8, 4, true, false, colorSpace, kBitmapFormatDrawingTarget, 0, 32);
+    if (!rep)
+        return nullptr;
+    const size_t rowWords = size_t(width);
+    for (size_t row = 0; row < size_t(height); ++row) {
+        const uint32_t* from = rgba + (bottomUp ? size_t(height) - 1 - row : row) * rowWords;
+        uint32_t* to = reinterpret_cast<uint32_t*>(rep->m_data.data() + row * size_t(rep->m_bytesPerRow));
+        for (size_t x = 0; x < rowWords; ++x) {
+            // Red and blue swapped, each colour at most alpha: branch-free so that it vectorizes.
+            const uint32_t w = from[x], a = w >> 24;
+            to[x] = a << 24 | std::min(w & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 |
+                    std::min((w >> 16) & 0xFFu, a);
+        }
+    }
+    return rep;
+}
+
 std::shared_ptr<BitmapImageRep> BitmapImageRep::ImageRepWithData(const uint8_t* bytes, size_t count)
 {
     return ImageRepWithData(bytes, count, 0);

@@ -107,6 +107,14 @@ public:
     // the lowest), the same pixels and size in points that ImageRepWithData gives, without
     // its copy. NeedsConversion: ink or profiled colour; decode through ImageRepWithData.
     enum class WordsResult { Decoded, NeedsConversion, Failed };
+    // A bitmap in the drawing target's layout from premultiplied 8-bit words with red in
+    // the lowest byte and alpha in the highest (RGBA bytes in memory), rows `width` words
+    // apart; bottomUp puts the last given row at the top. Colour above alpha is clamped,
+    // as drawing an RGBA bitmap of those bytes clamps it, so drawing converts nothing.
+    // Null for a size that is not positive or over the limit, or no words.
+    static std::shared_ptr<BitmapImageRep> DrawingTargetFromPremultipliedRGBA(const uint32_t* rgba, int32_t width,
+                                                                              int32_t height, bool bottomUp,
+                                                                              ColorSpaceName colorSpace);
     static WordsResult DecodeJpegToWords(const uint8_t* bytes, size_t count, bool argb, std::vector<uint32_t>& words,
                                          int32_t& width, int32_t& height, SizeF& points);
 

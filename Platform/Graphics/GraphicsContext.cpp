@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 
@@ -326,35 +327,45 @@ void GraphicsContext::SetShadow(double offsetX, double offsetY, double blurRadiu
     m_shadow = Shadow{offsetX, offsetY, std::clamp(blurRadius, 0.0, kMaxShadowBlur), colour};
 }
 
-void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
+namespace {
+
+// The part of the device a shadow's mask needs: the shape's device box grown by what
+// the three blur rounds spread (the radius each) and a pixel of antialiasing. Beyond it
+// a mask over the whole device stays zero through every pass, so the blurred values
+// inside are the same.
+struct ShadowMaskBox {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+std::atomic<bool> g_wholeSurfaceShadowMasks{false};
+
+ShadowMaskBox ShadowMaskBoxFor(double x0, double y0, double x1, double y1, int radius, int32_t deviceWidth,
+                               int32_t deviceHeight)
 {
-    const Shadow sh = *m_shadow;
-    // The shape's coverage in an alpha mask of the device size, blurred, then painted
-    // in the shadow's colour at the offset (points, y up, unaffected by the transform).
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, m_deviceWidth, m_deviceHeight);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return;
-    }
-    cairo_t* mc = cairo_create(mask);
-    std::swap(mc, m_cr);
-    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    SetPath(path);
-    if (stroke) {
-        cairo_set_line_width(m_cr, DeviceLineWidth(m_ctm, path.LineWidth()));
-        cairo_stroke(m_cr);
-    } else {
-        cairo_fill(m_cr);
-    }
-    std::swap(mc, m_cr);
-    cairo_destroy(mc);
+    if (g_wholeSurfaceShadowMasks)
+        return {0, 0, deviceWidth, deviceHeight};
+    if (!(x1 >= x0) || !(y1 >= y0))
+        return {};
+    const double grow = 3.0 * radius + 1;
+    const double bx0 = std::clamp(std::floor(x0 - grow), 0.0, double(deviceWidth));
+    const double by0 = std::clamp(std::floor(y0 - grow), 0.0, double(deviceHeight));
+    const double bx1 = std::clamp(std::ceil(x1 + grow), 0.0, double(deviceWidth));
+    const double by1 = std::clamp(std::ceil(y1 + grow), 0.0, double(deviceHeight));
+    return {int32_t(bx0), int32_t(by0), int32_t(bx1 - bx0), int32_t(by1 - by0)};
+}
+
+// Blurs the shape's A8 coverage (three box passes, each along rows then columns,
+// approximate a Gaussian) and paints it in the colour where the box lies, moved by the
+// offset in device pixels.
+void BlurAndPaintShadowMask(cairo_t* cr, cairo_surface_t* mask, const ShadowMaskBox& box, int radius, double dx,
+                            double dy, const Color& colour)
+{
     cairo_surface_flush(mask);
-    const int radius = int(std::lround(sh.blur * m_scaleX));
     if (radius > 0) {
         unsigned char* data = cairo_image_surface_get_data(mask);
         const int stride = cairo_image_surface_get_stride(mask);
-        std::vector<unsigned char> line(size_t(std::max(m_deviceWidth, m_deviceHeight)));
-        // Three box passes approximate a Gaussian; each pass runs along rows, then columns.
+        std::vector<unsigned char> line(size_t(std::max(box.width, box.height)));
         auto pass = [&](int count, int length, auto at) {
             for (int i = 0; i < count; ++i) {
                 for (int k = 0; k < length; ++k)
@@ -370,15 +381,64 @@ void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
             }
         };
         for (int round = 0; round < 3; ++round) {
-            pass(m_deviceHeight, m_deviceWidth, [&](int y, int x) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
-            pass(m_deviceWidth, m_deviceHeight, [&](int x, int y) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+            pass(box.height, box.width, [&](int y, int x) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
+            pass(box.width, box.height, [&](int x, int y) -> unsigned char& { return data[size_t(y) * size_t(stride) + size_t(x)]; });
         }
         cairo_surface_mark_dirty(mask);
     }
-    cairo_save(m_cr);
-    cairo_set_source_rgba(m_cr, sh.colour.red, sh.colour.green, sh.colour.blue, sh.colour.alpha);
-    cairo_mask_surface(m_cr, mask, sh.dx * m_scaleX, -sh.dy * m_scaleY);
-    cairo_restore(m_cr);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
+    cairo_mask_surface(cr, mask, box.x + dx, box.y + dy);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void GraphicsContext::SetWholeSurfaceShadowMasksForTesting(bool on) { g_wholeSurfaceShadowMasks = on; }
+
+void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
+{
+    const Shadow sh = *m_shadow;
+    const int radius = int(std::lround(sh.blur * m_scaleX));
+    // The shape's coverage in an alpha mask of the device part it can reach, blurred, then
+    // painted in the shadow's colour at the offset (points, y up, unaffected by the transform).
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* measure = cairo_create(probe);
+    std::swap(measure, m_cr);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stroke) {
+        cairo_set_line_width(m_cr, DeviceLineWidth(m_ctm, path.LineWidth()));
+        cairo_stroke_extents(m_cr, &x0, &y0, &x1, &y1);
+    } else {
+        cairo_fill_extents(m_cr, &x0, &y0, &x1, &y1);
+    }
+    std::swap(measure, m_cr);
+    cairo_destroy(measure);
+    cairo_surface_destroy(probe);
+    const ShadowMaskBox box = ShadowMaskBoxFor(x0, y0, x1, y1, radius, m_deviceWidth, m_deviceHeight);
+    if (box.Empty())
+        return;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_t* mc = cairo_create(mask);
+    cairo_translate(mc, -box.x, -box.y);
+    std::swap(mc, m_cr);
+    cairo_set_fill_rule(m_cr, path.GetWindingRule() == WindingRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    SetPath(path);
+    if (stroke) {
+        cairo_set_line_width(m_cr, DeviceLineWidth(m_ctm, path.LineWidth()));
+        cairo_stroke(m_cr);
+    } else {
+        cairo_fill(m_cr);
+    }
+    std::swap(mc, m_cr);
+    cairo_destroy(mc);
+    BlurAndPaintShadowMask(m_cr, mask, box, radius, sh.dx * m_scaleX, -sh.dy * m_scaleY, sh.colour);
     cairo_surface_destroy(mask);
 }
 
@@ -556,7 +616,9 @@ struct LineRaster {
                        uint64_t(fix(to - from)), limit0, limit1);
         };
         const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
-        if (!(highWhole > lowWhole)) {
+        // Within one column; a segment shorter than a pixel that crosses a column edge
+        // (lowWhole == highWhole) has a part in each column beside that edge.
+        if (highWhole < lowWhole) {
             partial(std::floor(u0));
             return;
         }
@@ -590,12 +652,56 @@ struct LineRaster {
     }
 };
 
+// As CastShadow for thin lines, with the lines' coverage from the thin-line raster
+// (opaque, so the coverage is its alpha) instead of cairo's stroke.
+void CastThinLineShadowOf(cairo_t* cr, const BezierPath& path, const AffineMatrix& ctm, double width, int radius,
+                          double dx, double dy, const Color& colour, int32_t deviceWidth, int32_t deviceHeight)
+{
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const PathElement& e : path.Elements()) {
+        const PointD p = ctm.Apply(e.points[0]);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const ShadowMaskBox box =
+        ShadowMaskBoxFor(x0 - width, y0 - width, x1 + width, y1 + width, radius, deviceWidth, deviceHeight);
+    if (box.Empty())
+        return;
+    std::vector<uint32_t> cover(size_t(box.width) * size_t(box.height), 0u);
+    LineRaster shade;
+    shade.pixels = cover.data();
+    shade.stride = box.width;
+    shade.x1 = box.width;
+    shade.y1 = box.height;
+    shade.SetColour(Color{0, 0, 0, 1});
+    PointD current;
+    for (const PathElement& e : path.Elements()) {
+        const PointD p = ctm.Apply(e.points[0]);
+        if (e.kind == PathElementKind::LineTo)
+            shade.Segment(current.x - box.x, current.y - box.y, p.x - box.x, p.y - box.y, width);
+        current = p;
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width, box.height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return;
+    }
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const size_t stride = size_t(cairo_image_surface_get_stride(mask));
+    for (int32_t y = 0; y < box.height; ++y)
+        for (int32_t x = 0; x < box.width; ++x)
+            data[size_t(y) * stride + size_t(x)] = uint8_t(cover[size_t(y) * size_t(box.width) + size_t(x)] >> 24);
+    cairo_surface_mark_dirty(mask);
+    BlurAndPaintShadowMask(cr, mask, box, radius, dx, dy, colour);
+    cairo_surface_destroy(mask);
+}
+
 } // namespace
 
 void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
-    bool thin = !m_shadow && m_layers.empty() && path.LineDash().empty() && width > 0 && width <= kThinLineWidth &&
+    bool thin = m_layers.empty() && path.LineDash().empty() && width > 0 && width <= kThinLineWidth &&
                 cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
                 cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
                 cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
@@ -613,6 +719,10 @@ void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
         RecordStroke(path, colour, width, {}, 0);
     if (m_recordOnly)
         return;
+    if (m_shadow)
+        CastThinLineShadowOf(m_cr, path, m_ctm, width, int(std::lround(m_shadow->blur * m_scaleX)),
+                             m_shadow->dx * m_scaleX, -m_shadow->dy * m_scaleY, m_shadow->colour, m_deviceWidth,
+                             m_deviceHeight);
     cairo_surface_flush(m_surface);
     raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
     raster.stride = cairo_image_surface_get_stride(m_surface) / 4;

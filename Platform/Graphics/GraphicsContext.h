@@ -65,10 +65,11 @@ public:
     void Fill(const BezierPath& path, Color colour);
     void Stroke(const BezierPath& path, Color colour);
     // Stroke for paths of many short straight segments (the stitches of a design): solid
-    // lines at most kThinLineWidth device pixels wide on a pixel surface, without shadow,
-    // layer or clip other than one whole-pixel rectangle, are drawn by a rasterizer of
-    // its own (each segment's area coverage, butt ends across the major axis, segments
-    // blended one after the other); anything else is Stroke. Recorded as Stroke is.
+    // lines at most kThinLineWidth device pixels wide on a pixel surface, without layer
+    // or clip other than one whole-pixel rectangle, are drawn by a rasterizer of its own
+    // (each segment's area coverage, butt ends across the major axis, segments blended
+    // one after the other; a shadow's mask from the same coverage); anything else is
+    // Stroke. Recorded as Stroke is.
     void StrokeLineSegments(const BezierPath& path, Color colour);
     static constexpr double kThinLineWidth = 1.5;
     // Fills with a tile of premultiplied ARGB32 pixels repeated in device pixels from the
@@ -104,6 +105,9 @@ public:
     // blur radius in points, a colour. Part of the saved state.
     void SetShadow(double offsetX, double offsetY, double blurRadius, Color colour);
     void ClearShadow() { m_shadow.reset(); }
+    // Shadows are blurred in a mask of the device part the shape can reach; on, in a mask
+    // of the whole surface as before, for the check that both give the same pixels.
+    static void SetWholeSurfaceShadowMasksForTesting(bool on);
     // Text wrapped at the rectangle's width from its top edge, clipped to it, upright
     // under the current transform; sizes in user units.
     void DrawText(const std::vector<TextRun>& runs, RectF rect);

@@ -2,6 +2,7 @@
 
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Qh4/Drawing/Cocoa/PlatformColour.h"
 #include "Qh4/Drawing/DesignBitmap.h"
 #include "Qh4/Drawing/DesignBounds.h"
@@ -245,12 +246,14 @@ void EmbroideryDrawing::DrawRealisticPicture(GraphicsContext& context, const Qh4
     QorSoftware::Make3dBitmapFromDesigns(designs, params, zoom, pixels, size, 0, &transform);
     if (!ValidResult(pixels, size))
         return;
-    // Rows from the top of the design; the flipped image shows them upright.
-    Image image;
-    if (!QorSoftware::Graphics::NSImageFromABGR(image, uint32_t(size.width), uint32_t(size.height), pixels.data(), true,
-                                                QorSoftware::Graphics::eNSImageColorspace_CalibratedRGB,
-                                                QorSoftware::Graphics::eNSImageFlipped))
+    // Rows from the top of the design, bottom up so that they show upright; in the drawing
+    // target's layout, so that drawing it converts nothing.
+    auto rep = QorPlatform::Graphics::BitmapImageRep::DrawingTargetFromPremultipliedRGBA(
+        pixels.data(), size.width, size.height, true, QorPlatform::Graphics::ColorSpaceName::CalibratedRGB);
+    if (!rep)
         return;
+    Image image(QorPlatform::Graphics::SizeF{double(size.width), double(size.height)});
+    image.AddRepresentation(std::move(rep));
     const auto& t = transform.bitmapToDesign;
     context.DrawImage(image, RectF{t.offsetX, t.offsetY, size.width * double(t.scaleX), size.height * double(t.scaleY)},
                       CompositingOperation::SourceOver, opacity);

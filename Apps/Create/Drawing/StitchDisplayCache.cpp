@@ -95,26 +95,10 @@ VodApp::CVodList ListForStitchPicture(const VodApp::CVodList& list)
 std::shared_ptr<QorPlatform::Graphics::Image> StitchPictureImage(const uint32_t* abgr, int32_t width, int32_t height)
 {
     namespace G = QorPlatform::Graphics;
-    if (!abgr || width <= 0 || height <= 0)
+    // Drawn into a flipped view without respecting the flip: the last row goes first.
+    auto rep = G::BitmapImageRep::DrawingTargetFromPremultipliedRGBA(abgr, width, height, true, G::ColorSpaceName::SRGB);
+    if (!rep)
         return nullptr;
-    auto rep = G::BitmapImageRep::Create(width, height, 8, 4, true, false, G::ColorSpaceName::SRGB,
-                                         G::kBitmapFormatDrawingTarget, 0, 32);
-    uint32_t* words = rep ? rep->DrawingTargetWords() : nullptr;
-    if (!words)
-        return nullptr;
-    const size_t stride = size_t(rep->BytesPerRow()) / 4, rowWords = size_t(width);
-    for (size_t row = 0; row < size_t(height); ++row) {
-        // Drawn into a flipped view without respecting the flip: the last row goes first.
-        const uint32_t* from = abgr + (size_t(height) - 1 - row) * rowWords;
-        uint32_t* to = words + row * stride;
-        for (size_t x = 0; x < rowWords; ++x) {
-            // Red and blue swapped; colour above alpha clamped, as drawing the plain
-            // premultiplied bytes clamps it, so the words stay premultiplied.
-            const uint32_t w = from[x], a = w >> 24;
-            to[x] = a << 24 | std::min(w & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 |
-                    std::min((w >> 16) & 0xFFu, a);
-        }
-    }
     auto image = std::make_shared<G::Image>(G::SizeF{double(width), double(height)});
     image->AddRepresentation(std::move(rep));
     return image;

@@ -74,7 +74,7 @@ void drawStitches2d(IGraphicsContext& gc, const MyObject& object, RGBA& colour, 
             if (afterTrim) {
                 // No line across a trim.
                 if (HasSegments(*path))
-                    gc.StrokePath(path, lineWidth, lineColour, SStrokeStyle{});
+                    gc.StrokePath(path, lineWidth, lineColour, SStrokeStyle{.stitchLines = true});
                 path->removeAllPoints();
                 path->moveToPoint(toF(s.pt), false);
             } else {
@@ -83,7 +83,7 @@ void drawStitches2d(IGraphicsContext& gc, const MyObject& object, RGBA& colour, 
             afterTrim = s.stitchType == EmbStitchType::Trim;
         }
         if (HasSegments(*path))
-            gc.StrokePath(path, lineWidth, lineColour, SStrokeStyle{});
+            gc.StrokePath(path, lineWidth, lineColour, SStrokeStyle{.stitchLines = true});
         if (endedAtChange) {
             // A change with no thread left keeps the colour.
             if (nextThread < threads.size())

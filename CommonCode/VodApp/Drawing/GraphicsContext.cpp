@@ -123,6 +123,8 @@ public:
         if (c == nullptr || rects == nullptr)
             return;
         const PG::Color pc = c->ToPlatform();
+        if (FillSquaresAsLines(rects, count, pc))
+            return;
         m_gc->SaveState();
         for (size_t i = 0; i < count; ++i)
             m_gc->FillRect(PG::RectF{rects[i].left, rects[i].top, rects[i].width, rects[i].height}, pc,
@@ -134,6 +136,25 @@ public:
         PG::Color c;
         if (!std::isfinite(width))
             return;
+        if (style.stitchLines && style.dashKind == 0) {
+            const CPlatformColor* own = Own(colour);
+            if (!path || own == nullptr)
+                return;
+            // Its curves are lines (made by lineToPoint): their end points as straight
+            // segments, which the thin-line raster takes.
+            m_lines.RemoveAllPoints();
+            for (const auto& curve : path->Curves()) {
+                const std::vector<PointF>& p = curve->Points();
+                if (p.empty())
+                    continue;
+                m_lines.MoveToPoint(PG::PointD{p[0].x, p[0].y});
+                for (size_t i = 3; i < p.size(); i += 3)
+                    m_lines.LineToPoint(PG::PointD{p[i].x, p[i].y});
+            }
+            m_lines.SetLineWidth(width);
+            m_gc->StrokeLineSegments(m_lines, own->ToPlatform());
+            return;
+        }
         PG::BezierPath* platformPath = Prepare(path, colour, c);
         if (platformPath == nullptr)
             return;
@@ -184,6 +205,33 @@ public:
     void Flush() override { m_gc->Flush(); }
 
 private:
+    // Squares of one side under an unturned, evenly scaled transform (the needle dots) as
+    // lines across their middles as wide as they are long: the thin-line raster covers
+    // each square's area and blends them one after the other, as the fills do, without a
+    // general fill each. False for anything else.
+    bool FillSquaresAsLines(const RectF* rects, size_t count, const PG::Color& colour)
+    {
+        const PG::AffineMatrix m = m_gc->CurrentTransform();
+        if (count == 0 || m.b != 0 || m.c != 0 || std::fabs(m.a) != std::fabs(m.d))
+            return false;
+        const float side = rects[0].width;
+        // Wider dots would be stroked as one shape, which blends overlaps once.
+        if (!(side > 0) || !std::isfinite(side) || side * std::fabs(m.a) > PG::GraphicsContext::kThinLineWidth)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (rects[i].width != side || rects[i].height != side || !std::isfinite(rects[i].left) ||
+                !std::isfinite(rects[i].top))
+                return false;
+        m_lines.RemoveAllPoints();
+        m_lines.SetLineWidth(side);
+        for (size_t i = 0; i < count; ++i) {
+            const double y = double(rects[i].top) + side / 2.0;
+            m_lines.MoveToPoint(PG::PointD{rects[i].left, y});
+            m_lines.LineToPoint(PG::PointD{double(rects[i].left) + side, y});
+        }
+        m_gc->StrokeLineSegments(m_lines, colour);
+        return true;
+    }
     const CPlatformColor* Own(const ColorPtr& colour) const { return dynamic_cast<const CPlatformColor*>(colour.get()); }
     // The platform form of the path, converted once while the path is unchanged (a
     // handle or an edged line is stroked and filled several times); null for a null path
@@ -203,6 +251,7 @@ private:
     }
     std::shared_ptr<PG::GraphicsContext> m_gc;
     PG::BezierPath m_converted;
+    PG::BezierPath m_lines; // a stitch run's straight segments
     uint64_t m_convertedStamp = 0; // no path has stamp 0
 };
 

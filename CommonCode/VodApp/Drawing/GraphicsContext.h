@@ -72,6 +72,9 @@ struct SStrokeStyle {
     int32_t dashKind = 0;
     // Divides the dash lengths further.
     float scale = 1.0f;
+    // The path is a stitch run of short straight lines (lineToPoint only): the platform's
+    // thin-line raster draws it where it applies (solid, thin, a pixel surface).
+    bool stitchLines = false;
 };
 
 class IGraphicsContext {

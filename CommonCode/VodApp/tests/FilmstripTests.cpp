@@ -96,7 +96,7 @@ TEST(Filmstrip, AWideObjectIsFittedAtATenthWithAThirtyUnitDotMarginAndCentred)
     picture.Draw({&run}, false);
     ASSERT_FALSE(picture.rec.Ops().empty());
     for (const auto& op : picture.rec.Ops())
-        if (op.kind == Kind::StrokePath) {
+        if (op.kind == Kind::StrokePath && op.colour.alpha == 1) { // the stitch lines, not the half-transparent dots
             EXPECT_NEAR(op.deviceBounds.x + op.deviceBounds.width / 2, 20, 1);
             EXPECT_NEAR(op.deviceBounds.y + op.deviceBounds.height / 2, 20, 1);
             EXPECT_LE(op.deviceBounds.width, 40);
@@ -137,4 +137,39 @@ TEST(Filmstrip, StartAndEndDotsAndTheHalfDiscOfAnObjectEndingWhereItStarts)
     EXPECT_TRUE(FilmstripColourIs(DrawColours::LastHandleInCurveFill(), 255, 255, 0));
     EXPECT_TRUE(FilmstripColourIs(DrawColours::ResizeBlue(), 107, 143, 237));
     EXPECT_EQ(&DrawColours::StartGreen(), &DrawColours::StartGreen());
+}
+
+// The strip's stitches go through the platform's thin-line raster, also under the
+// strip's white halo; the general stroke (forced by a clip off the pixel grid) is the
+// oracle: the same pixels within the raster's stated tolerance (a fifth of the ink).
+TEST(Filmstrip, StitchLinesUnderTheStripsHaloMatchTheGeneralStroke)
+{
+    auto run = std::make_shared<ShapeListObjects::SNormalStitch>(PointI{0, 0}, PointI{300, 200}, 60);
+    for (int i = 0; i < 200; ++i)
+        run->GetStitchBuffer()->Add(CEmbStitch(PointI{(i * 31) % 300, (i * 17) % 200}, EmbStitchType::Stitch, false, true));
+    const VodListObj entry{0, run, {}};
+    std::vector<uint32_t> pixels[2];
+    for (const bool general : {false, true}) {
+        auto& px = pixels[general];
+        px.assign(40 * 40, 0xFF606060u);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(px.data(), 40, 40, 1.0);
+        ASSERT_TRUE(context);
+        if (general)
+            context->ClipToRect(QorPlatform::Graphics::RectF{0.5, 0.5, 39, 39});
+        context->SetShadow(0, 0, 1.5, QorPlatform::Graphics::Color{1, 1, 1, 1});
+        const QorPlatform::Graphics::CurrentContextScope current(context);
+        DrawToFilmstrip(entry, QorPlatform::Graphics::RectF{0, 0, 40, 40}, std::nullopt, 0.25f, true);
+        context->Flush();
+    }
+    double ink = 0, difference = 0;
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 39; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = int((pixels[1][size_t(y * 40 + x)] >> shift) & 0xFF);
+                const int b = int((pixels[0][size_t(y * 40 + x)] >> shift) & 0xFF);
+                ink += std::abs(a - 0x60);
+                difference += std::abs(a - b);
+            }
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(difference, 0.2 * ink);
 }

@@ -244,3 +244,46 @@ TEST(VodGraphicsContext, APathChangedBetweenOperationsIsDrawnAsItIsNow)
     }
     EXPECT_NE(path->GeometryStamp(), other->GeometryStamp());
 }
+
+// Needle dots (squares of one side) are drawn as lines as wide as they are long; the
+// platform's rectangle fills are the oracle: every pixel within three levels, overlaps
+// blended twice as two fills blend them, thin and past the thin-line width.
+TEST(VodGraphicsContext, SquareDotsCoverWhatTheirRectangleFillsCover)
+{
+    struct Case {
+        double zoom;
+        float side;
+    };
+    for (const Case c : {Case{0.12, 5.0f}, Case{1.0, 0.6f}, Case{1.0, 1.25f}, Case{3.0, 2.5f}}) {
+        std::vector<RectF> dots;
+        for (int i = 0; i < 60; ++i) {
+            const float x = float(i % 10) * 5.3f / float(c.zoom) + 0.37f * float(i / 10), y = float(i / 10) * 4.1f / float(c.zoom);
+            dots.push_back(RectF{x, y, c.side, c.side});
+            if (i % 7 == 0)
+                dots.push_back(RectF{x + c.side / 3, y + c.side / 4, c.side, c.side}); // overlapping
+        }
+        RecordingContext lines(64, 64, c.zoom), fills(64, 64, c.zoom);
+        const auto colour = lines.gc->Factory().MakeShColor(200, 40, 90, 128);
+        lines.gc->FillRects(dots.data(), dots.size(), colour);
+        for (const RectF& r : dots)
+            fills.platform->FillRect(PG::RectF{r.left, r.top, r.width, r.height},
+                                     PG::Color{200 / 255.0, 40 / 255.0, 90 / 255.0, 128 / 255.0},
+                                     PG::CompositingOperation::SourceOver);
+        lines.platform->Flush();
+        fills.platform->Flush();
+        int worst = 0, inked = 0;
+        for (size_t i = 0; i < lines.pixels.size(); ++i) {
+            inked += fills.pixels[i] != 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((lines.pixels[i] >> shift) & 0xFF) - int((fills.pixels[i] >> shift) & 0xFF)));
+        }
+        EXPECT_GT(inked, 40) << c.zoom;
+        EXPECT_LE(worst, 3) << c.zoom << " " << c.side;
+    }
+    // Rectangles that are not squares of one side are filled as ever.
+    RecordingContext mixed;
+    const RectF two[] = {{1, 1, 2, 2}, {5, 5, 2, 3}};
+    mixed.gc->FillRects(two, 2, mixed.gc->Factory().MakeShColor(0, 0, 0, 255));
+    ASSERT_EQ(mixed.Ops().size(), 2u);
+    EXPECT_EQ(mixed.Ops()[0].kind, Kind::FillRect);
+}

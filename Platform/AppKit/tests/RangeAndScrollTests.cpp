@@ -317,3 +317,54 @@ TEST_F(RangeTest, ScrollersHideWhenTheDocumentFitsAndFlippedDocumentsStartAtTheT
 }
 
 } // namespace
+
+namespace {
+class PaintedSheet : public View {
+    QOR_OBJECT(PaintedSheet, View)
+public:
+    using View::View;
+    bool IsOpaque() const override { return opaque; }
+    bool opaque = true;
+};
+} // namespace
+
+// The clip view leaves its background fill to an opaque document that covers the dirty
+// part, and fills wherever anything of it could show.
+TEST(ClipViewBackground, IsFilledUnlessAnOpaqueDocumentCoversTheDirtyPart)
+{
+    struct Case {
+        const char* name;
+        bool document, opaque, hidden;
+        double alpha;
+        Rect frame, dirty;
+        bool filled;
+    };
+    const Rect whole = Foundation::MakeRect(0, 0, 200, 100);
+    const Case cases[] = {
+        {"opaque and covering", true, true, false, 1, Foundation::MakeRect(0, 0, 1000, 500), whole, false},
+        {"opaque, the dirty part at its edge", true, true, false, 1, Foundation::MakeRect(-5, -5, 205, 105), whole, false},
+        {"opaque but smaller", true, true, false, 1, Foundation::MakeRect(0, 0, 150, 100), whole, true},
+        {"opaque, dirty beyond its top", true, true, false, 1, Foundation::MakeRect(0, 0, 200, 60), Foundation::MakeRect(10, 50, 20, 20), true},
+        {"opaque, dirty inside a small one", true, true, false, 1, Foundation::MakeRect(0, 0, 150, 60), Foundation::MakeRect(10, 10, 20, 20), false},
+        {"not opaque", true, false, false, 1, Foundation::MakeRect(0, 0, 1000, 500), whole, true},
+        {"opaque but hidden", true, true, true, 1, Foundation::MakeRect(0, 0, 1000, 500), whole, true},
+        {"opaque but faded", true, true, false, 0.5, Foundation::MakeRect(0, 0, 1000, 500), whole, true},
+        {"no document", false, true, false, 1, {}, whole, true},
+    };
+    for (const Case& c : cases) {
+        auto clip = Make<ClipView>(whole);
+        if (c.document) {
+            auto doc = Make<PaintedSheet>(c.frame);
+            doc->opaque = c.opaque;
+            doc->SetHidden(c.hidden);
+            doc->SetAlphaValue(c.alpha);
+            clip->SetDocumentView(doc);
+            doc->SetFrame(c.frame);
+        }
+        std::vector<uint32_t> pixels(200 * 100, 0);
+        auto ctx = Graphics::GraphicsContext::WithPixels(pixels.data(), 200, 100, 1.0);
+        ctx->SetRecording(true);
+        clip->DrawRect(c.dirty, *ctx);
+        EXPECT_EQ(!ctx->Recording().empty(), c.filled) << c.name;
+    }
+}

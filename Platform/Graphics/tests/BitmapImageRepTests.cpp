@@ -37,6 +37,16 @@ std::shared_ptr<BitmapImageRep> Gradient(int w, int h)
     return rep;
 }
 
+// The representation drawn scaled, filtered and at part opacity over a grey target.
+std::vector<uint32_t> DrawnOverGrey(const BitmapImageRep& rep, int32_t width, int32_t height, RectF rect, double opacity)
+{
+    std::vector<uint32_t> target(size_t(width) * size_t(height), 0xFF808080u);
+    auto c = GraphicsContext::WithPixels(target.data(), width, height, 1.0);
+    c->DrawRep(rep, rect, CompositingOperation::SourceOver, opacity);
+    c->Flush();
+    return target;
+}
+
 } // namespace
 
 TEST(BitmapImageRep, PngAndTiffRoundTripStraightPixelsAndResolution)
@@ -394,13 +404,7 @@ TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
         c.DrawRep(*picture, {10, 6, 14, 9}, CompositingOperation::SourceOver, 0.75);
     };
     // Each drawn scaled, filtered and at part opacity over a grey target.
-    auto drawnFrom = [](const BitmapImageRep& rep) {
-        std::vector<uint32_t> target(53 * 31, 0xFF808080u);
-        auto c = GraphicsContext::WithPixels(target.data(), 53, 31, 1.0);
-        c->DrawRep(rep, {1.5, 2, 50, 27}, CompositingOperation::SourceOver, 0.6);
-        c->Flush();
-        return target;
-    };
+    auto drawnFrom = [](const BitmapImageRep& rep) { return DrawnOverGrey(rep, 53, 31, {1.5, 2, 50, 27}, 0.6); };
     std::mt19937 rng(23);
     const int w = 37, h = 23;
     for (const Start start : {Start::Zeroed, Start::Premultiplied, Start::ColourAboveAlpha})
@@ -439,6 +443,43 @@ TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
             plain->GetSamples8(12, 11, t);
             EXPECT_EQ((std::vector<int>{s[0], s[1], s[2], s[3]}), (std::vector<int>{t[3], t[0], t[1], t[2]}));
         }
+}
+
+// The oracle is the RGBA bitmap that holds the same words in memory order (rows
+// reversed for bottom-up), converted when drawn; the direct form must give its words
+// and its drawn pixels on odd sizes, with colour above alpha, both ways up.
+TEST(BitmapImageRep, DrawingTargetFromRgbaWordsEqualsTheRgbaBitmapDrawn)
+{
+    std::mt19937 rng(41);
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{17, 5}, std::pair{33, 2}})
+        for (const bool bottomUp : {false, true})
+            for (const bool aboveAlpha : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w << 'x' << h << ' ' << bottomUp << ' ' << aboveAlpha);
+                std::vector<uint32_t> rgba(size_t(w) * h);
+                for (uint32_t& word : rgba) {
+                    const uint32_t a = rng() % 4 == 0 ? 255 * (rng() % 2) : rng() % 256;
+                    word = a << 24;
+                    for (int s = 0; s < 24; s += 8)
+                        word |= (aboveAlpha ? rng() % 256 : rng() % (a + 1)) << s;
+                }
+                auto plain = BitmapImageRep::Create(w, h, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+                ASSERT_TRUE(plain);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(plain->BitmapData() + size_t(y) * plain->BytesPerRow(),
+                                rgba.data() + size_t(bottomUp ? h - 1 - y : y) * w, size_t(w) * 4);
+                const auto direct =
+                    BitmapImageRep::DrawingTargetFromPremultipliedRGBA(rgba.data(), w, h, bottomUp, ColorSpaceName::SRGB);
+                ASSERT_TRUE(direct);
+                EXPECT_TRUE(direct->HasDrawingTargetLayout());
+                EXPECT_EQ(direct->GetColorSpaceName(), ColorSpaceName::SRGB);
+                EXPECT_EQ(direct->ToPremultipliedARGB32(), plain->ToPremultipliedARGB32Plain());
+                EXPECT_EQ(DrawnOverGrey(*direct, 41, 29, {1.5, 2, 37, 25}, 0.8),
+                          DrawnOverGrey(*plain, 41, 29, {1.5, 2, 37, 25}, 0.8));
+            }
+    const uint32_t one = 0x80FF2010u;
+    EXPECT_FALSE(BitmapImageRep::DrawingTargetFromPremultipliedRGBA(nullptr, 1, 1, false, ColorSpaceName::SRGB));
+    EXPECT_FALSE(BitmapImageRep::DrawingTargetFromPremultipliedRGBA(&one, 0, 1, false, ColorSpaceName::SRGB));
+    EXPECT_FALSE(BitmapImageRep::DrawingTargetFromPremultipliedRGBA(&one, 1, -1, true, ColorSpaceName::SRGB));
 }
 
 // Small pictures and those mapped in large pages start zeroed to their last byte, and

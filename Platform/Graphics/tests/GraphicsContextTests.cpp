@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -506,6 +507,36 @@ TEST(PixelGraphicsContext, ThinLineSegmentsBlendTheirCoverageAsTheGeneralStrokeD
     }
 }
 
+// Segments shorter than a pixel (stitches far zoomed out) that cross a column or row
+// edge cover both pixels beside it, as the general stroke does.
+TEST(PixelGraphicsContext, ThinSegmentsShorterThanAPixelCoverBothSidesOfAnEdge)
+{
+    const std::pair<PointD, PointD> cases[] = {
+        {{10.8, 20.5}, {11.4, 20.5}}, {{11.4, 20.5}, {10.8, 20.5}}, {{30.5, 40.7}, {30.5, 41.2}},
+        {{50.9, 60.3}, {51.5, 60.45}}, {{69.7, 30.5}, {70.3, 30.5}},
+    };
+    for (const auto& [from, to] : cases) {
+        Canvas general, thin;
+        BezierPath path;
+        path.SetLineWidth(1);
+        path.MoveToPoint(from);
+        path.LineToPoint(to);
+        general.context->Stroke(path, Color{1, 1, 1, 1});
+        thin.context->StrokeLineSegments(path, Color{1, 1, 1, 1});
+        general.context->Flush();
+        thin.context->Flush();
+        int worst = 0, changed = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i) {
+            changed += general.pixels[i] != 0xFF202020u;
+            worst = std::max(worst, std::abs(int(general.pixels[i] & 0xFF) - int(thin.pixels[i] & 0xFF)));
+        }
+        EXPECT_GE(changed, 2) << from.x << "," << from.y;
+        // A few levels: the ends are cut across the major axis, not square to a slanted line
+        // (the part lost past an edge was a third of the ink and more).
+        EXPECT_LE(worst, 6) << from.x << "," << from.y;
+    }
+}
+
 TEST(PixelGraphicsContext, LineSegmentsTheThinRasterDoesNotDrawAreStrokedAsEver)
 {
     auto dashed = Segments(1);
@@ -544,6 +575,105 @@ TEST(PixelGraphicsContext, LineSegmentsTheThinRasterDoesNotDrawAreStrokedAsEver)
         ASSERT_EQ(thin.context->Recording().size(), general.context->Recording().size()) << c.name;
         EXPECT_EQ(thin.context->Recording().back().lineDash, general.context->Recording().back().lineDash) << c.name;
     }
+}
+
+// A shadow's mask covers only the device part the blurred shape can reach; the oracle
+// is the mask of the whole surface. Shapes in the middle, across edges and corners,
+// with blurs that spread several pixels, on a surface of two pixels a point.
+TEST(PixelGraphicsContext, ShadowMasksCutToTheShapesReachGiveTheWholeSurfacesPixels)
+{
+    BezierPath zigzag;
+    zigzag.SetLineWidth(0.7);
+    zigzag.MoveToPoint({-3, 20});
+    for (int i = 0; i < 30; ++i)
+        zigzag.LineToPoint({-3 + i * 2.1, (i % 2) ? 34.5 : 21.25});
+    BezierPath curve;
+    curve.SetLineWidth(2.5);
+    curve.MoveToPoint({40, -4});
+    curve.CurveToPoint({70, 20}, {50, 10}, {55, 44});
+    struct Case {
+        const char* name;
+        double blur, dx, dy, scale;
+        std::function<void(GraphicsContext&)> draw;
+    };
+    const Case cases[] = {
+        {"square inside", 4, 0, 0, 1,
+         [](GraphicsContext& c) { c.FillRect(RectF{22, 14, 12, 9}, Color{1, 0, 0, 1}, CompositingOperation::SourceOver); }},
+        {"oval across the corner", 3, 5, -4, 1,
+         [](GraphicsContext& c) { c.Fill(BezierPath::WithOval(48, -6, 20, 14), Color{0, 1, 0, 0.6}); }},
+        {"curve across two edges", 1.5, -2, 3, 2, [&](GraphicsContext& c) { c.Stroke(curve, Color{0, 0, 1, 1}); }},
+        {"stitch lines off the left", 1.5, 0, 0, 1,
+         [&](GraphicsContext& c) { c.StrokeLineSegments(zigzag, Color{0.1, 0.1, 0.1, 1}); }},
+        {"stitch lines scaled", 2, 1, -1, 2,
+         [&](GraphicsContext& c) { c.StrokeLineSegments(zigzag, Color{0.6, 0.2, 0.1, 0.8}); }},
+        {"hairline not blurred", 0, 3, 3, 1, [&](GraphicsContext& c) { c.Stroke(zigzag, Color{0, 0, 0, 1}); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels[2];
+        for (const bool whole : {false, true}) {
+            GraphicsContext::SetWholeSurfaceShadowMasksForTesting(whole);
+            const int32_t w = int32_t(64 * c.scale), h = int32_t(40 * c.scale);
+            auto& px = pixels[whole];
+            px.assign(size_t(w) * size_t(h), 0xFF808080u);
+            auto context = GraphicsContext::WithPixels(px.data(), w, h, c.scale);
+            ASSERT_TRUE(context);
+            context->SetShadow(c.dx, c.dy, c.blur, Color{1, 1, 1, 0.9});
+            c.draw(*context);
+            context->Flush();
+        }
+        GraphicsContext::SetWholeSurfaceShadowMasksForTesting(false);
+        EXPECT_EQ(pixels[0], pixels[1]) << c.name;
+        EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), 0xFF808080u), std::ptrdiff_t(pixels[0].size())) << c.name;
+    }
+}
+
+// The thin-line raster casts the shadow of its own coverage; the general stroke's shadow
+// is the oracle: the same area within the blur, shaped otherwise only at joins and ends.
+TEST(PixelGraphicsContext, ThinLineSegmentsCastTheShadowTheGeneralStrokeCasts)
+{
+    struct Case {
+        double width, blur, dx, dy;
+        Color shadow;
+    };
+    const Case cases[] = {
+        {0.2, 1.5, 0, 0, {1, 1, 1, 1}},    // the object strip's white halo under hairlines
+        {1.0, 1.5, 0, 0, {1, 1, 1, 1}},
+        {0.5, 3, 6, -6, {0, 0, 0, 0.7}},   // a dark shadow apart from its lines
+        {1.5, 0, 4, 4, {0, 0, 0.5, 1}},
+    };
+    for (const Case& c : cases) {
+        Canvas general, thin;
+        for (Canvas* canvas : {&general, &thin})
+            canvas->context->SetShadow(c.dx, c.dy, c.blur, c.shadow);
+        general.context->Stroke(Segments(c.width), Color{0.9, 0.3, 0.1, 1});
+        thin.context->StrokeLineSegments(Segments(c.width), Color{0.9, 0.3, 0.1, 1});
+        general.context->Flush();
+        thin.context->Flush();
+        double sumGeneral = 0, sumDifference = 0;
+        int worst = 0;
+        for (size_t i = 0; i < general.pixels.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = int((general.pixels[i] >> shift) & 0xFF), b = int((thin.pixels[i] >> shift) & 0xFF);
+                sumGeneral += std::abs(a - 0x20);
+                sumDifference += std::abs(a - b);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.blur << " " << c.dx);
+        EXPECT_GT(sumGeneral, 0);
+        EXPECT_LT(sumDifference, 0.2 * sumGeneral);
+        EXPECT_LT(worst, 160);
+    }
+    // The shadow is there: apart from its lines, where a plain stroke leaves the ground.
+    Canvas shadowed;
+    shadowed.context->SetShadow(6, -6, 3, Color{1, 1, 1, 1});
+    BezierPath line;
+    line.SetLineWidth(1);
+    line.MoveToPoint({20, 50});
+    line.LineToPoint({90, 50});
+    shadowed.context->StrokeLineSegments(line, Color{0, 0, 0, 1});
+    shadowed.context->Flush();
+    EXPECT_GT(At(shadowed.pixels, 120, 50, 56) & 0xFF, 0x20u);  // 6 below, 6 right on screen
+    EXPECT_EQ(At(shadowed.pixels, 120, 50, 40), 0xFF202020u);   // above the line: nothing
 }
 
 TEST(PixelGraphicsContext, ThinLineSegmentsDrawTheSameInAPictureLargerThanTheCaches)

@@ -4,6 +4,7 @@
 #include "Maths/RootFinding.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Drawing/DesignBitmap.h"
@@ -86,11 +87,15 @@ QorToolView::DesignDrawing QorToolView::makeImageOfDesign(Designs designs, QorTo
     std::vector<uint32_t> pixels;
     Qh4::BitmapFromDesignTransform transform;
     Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(designs), params, width, height, pixels, 0, &transform);
-    auto image = std::make_shared<Image>();
-    if (pixels.size() != size_t(width) * size_t(height) ||
-        !QorSoftware::Graphics::NSImageFromABGR(*image, uint32_t(width), uint32_t(height), pixels.data(), true,
-                                   QorSoftware::Graphics::eNSImageColorspace_sRGB, QorSoftware::Graphics::eNSImageNotFlipped))
+    // In the drawing target's layout, so that each redraw paints it without a conversion.
+    auto rep = pixels.size() == size_t(width) * size_t(height)
+                   ? QorPlatform::Graphics::BitmapImageRep::DrawingTargetFromPremultipliedRGBA(
+                         pixels.data(), width, height, false, QorPlatform::Graphics::ColorSpaceName::SRGB)
+                   : nullptr;
+    if (!rep)
         return {nullptr, Rect{}};
+    auto image = std::make_shared<Image>(QorPlatform::Graphics::SizeF{double(width), double(height)});
+    image->AddRepresentation(std::move(rep));
     const auto& t = transform.bitmapToDesign;
     return {image, Foundation::MakeRect(t.offsetX, t.offsetY, width * double(t.scaleX), height * double(t.scaleY))};
 }

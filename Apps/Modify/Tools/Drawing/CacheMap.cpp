@@ -46,8 +46,9 @@ std::shared_ptr<BitmapImageRep> MakeCacheBitmap(double wide, double high)
     if (!(wide >= 1 && high >= 1) || wide > double(INT32_MAX) || high > double(INT32_MAX) ||
         wide * high > double(BitmapImageRep::MaxPixels()))
         return nullptr;
-    return BitmapImageRep::Create(int32_t(wide), int32_t(high), 8, 4, true, false, Graphics::ColorSpaceName::SRGB, 0,
-                                  0, 0);
+    // In the drawing target's layout: drawn into in place and drawn from without a converted copy.
+    return BitmapImageRep::Create(int32_t(wide), int32_t(high), 8, 4, true, false, Graphics::ColorSpaceName::SRGB,
+                                  Graphics::kBitmapFormatDrawingTarget, 0, 32);
 }
 
 // Draws into the bitmap under the transform, with the copy's context pointed at it and
