@@ -4,6 +4,8 @@
 #include "Platform/AppKit/Application.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 
+#include <cmath>
+
 namespace QorSoftware::Studio {
 
 namespace {
@@ -56,6 +58,12 @@ void ConfigureSettings::setViewMode(int32_t mode)
 }
 
 uint32_t ConfigureSettings::realSize() const { return uint32_t(QORConfigureSettingsBase::CurrentRealSize()); }
+
+float ConfigureSettings::realSizeAsScale() const
+{
+    const float scale = QorPlatform::Foundation::Make<QORConfigureSettingsBase>()->RealSizeAsScale();
+    return std::isfinite(scale) && scale > 0 ? scale : float(QORConfigureSettingsBase::kDefaultRealSize) / 100.0f;
+}
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)
 {

@@ -33,6 +33,9 @@ public:
     void setViewMode(int32_t mode);
     // The real-size calibration in percent, passed to the object property sheets.
     uint32_t realSize() const;
+    // The zoom shown to the user per view zoom of 1: the calibration / 100, 2.6 when it
+    // is unset or unusable; always positive and finite.
+    float realSizeAsScale() const;
 
 private:
     optional<int32_t> m_viewMode;

@@ -1,0 +1,283 @@
+// The document window: the bar of controls over the work area and its two columns, the
+// panels' widths, the actions pop-up, the background and view-mode segments across the
+// stitch-edit switch, the real-size divider, and design files dropped on the window.
+#include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
+#include "Apps/Embroidery/tests/EditorFixture.h"
+
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/Image.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "Apps/Embroidery/Panels/SharedData.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace QorSoftware::Studio;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorWindowTest : public Studio::Testing::EditorTest {
+protected:
+    std::shared_ptr<EmbroideryWindowsController> OpenFlower()
+    {
+        const std::string flower = Temp("Flower.qh4");
+        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
+        harness.RunUntilIdle();
+        auto doc = Document();
+        return doc ? doc->mainWindowController() : nullptr;
+    }
+    static std::vector<std::string> Titles(const Menu& menu)
+    {
+        std::vector<std::string> titles;
+        for (const auto& item : menu.Items())
+            titles.push_back(item->Title());
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBarOfControls)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto window = wc->GetWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->FrameAutosaveName(), "EmbroideryWindowSize");
+    ASSERT_TRUE(wc->scrollView());
+    EXPECT_EQ(wc->scrollView()->DocumentView(), wc->EditingView());
+    EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+
+    // The columns at their widths to the right of the work area, which takes the rest.
+    const double content = window->ContentView()->Bounds().size.width;
+    EXPECT_EQ(wc->constraintPanelWidth()->Constant(), double(kControlPanelMaxWidth));
+    EXPECT_EQ(wc->controlPanelView()->Frame().size.width, double(kControlPanelMaxWidth));
+    EXPECT_EQ(wc->filmstripPanelView()->Frame().size.width, kFilmstripWidth);
+    EXPECT_EQ(wc->scrollView()->Frame().size.width, content - kControlPanelMaxWidth - kFilmstripWidth);
+    EXPECT_EQ(wc->controlPanelController()->currentDocument(), Document());
+    EXPECT_TRUE(wc->filmstripViewController()->IsShown());
+    EXPECT_TRUE(wc->filmstripViewController()->IsObserving());
+
+    // The segments and their tags.
+    struct Segments {
+        std::shared_ptr<SegmentedControl> control;
+        std::vector<int64_t> tags;
+        const char* action;
+    };
+    const Segments segments[] = {
+        {wc->zoomSegControl(), {0, 1, 2, 3}, "zoomSegmentClicked:"},
+        {wc->backgroundImageCtrl(), {0, 1, 2}, "backgroundImageCtrlClicked:"},
+        {wc->previewSegControl(), {1, 2}, "previewSegmentClicked:"},
+        {wc->viewSegControl(), {0, 1, 2}, "viewModeChanged:"},
+        {wc->panelsToolbarGroup(), {0, 1}, "panelsSegmentClicked:"},
+        {wc->toolControl(), {1, 2, 3, 4, 5, 6}, "selectionToolChanged:"},
+        {wc->selectionModeControl(), {1, 2, 3}, "selectionModeChanged:"},
+        {wc->groupControl(), {1, 2, 3}, "groupSegmentClicked:"},
+    };
+    for (const Segments& s : segments) {
+        ASSERT_TRUE(s.control) << s.action;
+        SCOPED_TRACE(s.action);
+        ASSERT_EQ(s.control->SegmentCount(), s.tags.size());
+        for (std::size_t i = 0; i < s.tags.size(); ++i)
+            EXPECT_EQ(s.control->TagForSegment(i), s.tags[i]);
+        EXPECT_EQ(s.control->Action(), Foundation::Sel(s.action));
+        EXPECT_FALSE(s.control->HasExplicitTarget());
+        // Nobody along the responder chain answers the bar's actions yet.
+        EXPECT_FALSE(s.control->IsEnabled());
+    }
+    EXPECT_TRUE(wc->panelsToolbarGroup()->IsEnabledForSegment(0));
+    ASSERT_TRUE(wc->zoomSlider());
+    EXPECT_EQ(wc->zoomSlider()->MinValue(), kZoomSliderMin);
+    EXPECT_EQ(wc->zoomSlider()->MaxValue(), kZoomSliderMax);
+    EXPECT_FALSE(wc->zoomSlider()->IsEnabled());
+    ASSERT_TRUE(wc->zoomLabel());
+    ASSERT_TRUE(wc->actions());
+    EXPECT_EQ(Titles(*wc->actions()->GetMenu()), std::vector<std::string>{"Actions"});
+    EXPECT_EQ(Titles(*wc->embContextMenu()), (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
+    ASSERT_TRUE(wc->actionMenu());
+    ASSERT_TRUE(wc->editContextMenu());
+}
+
+TEST_F(EditorWindowTest, TheControlPanelWidthGoesToZeroAndBackAndTheWorkAreaFollows)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    const double full = wc->scrollView()->Frame().size.width;
+    for (int round = 0; round < 2; ++round) {
+        wc->showHideControlPanel();
+        EXPECT_FALSE(wc->IsControlPanelShown());
+        EXPECT_EQ(wc->constraintPanelWidth()->Constant(), 0);
+        EXPECT_EQ(wc->scrollView()->Frame().size.width, full + kControlPanelMaxWidth);
+        EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+        wc->showHideControlPanel();
+        EXPECT_TRUE(wc->IsControlPanelShown());
+        EXPECT_EQ(wc->constraintPanelWidth()->Constant(), double(kControlPanelMaxWidth));
+        EXPECT_EQ(wc->scrollView()->Frame().size.width, full);
+    }
+}
+
+TEST_F(EditorWindowTest, TheActionsPopUpKeepsOneTitleItemHoweverOftenAnyPopUpOpens)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    wc->actionMenu()->AddItem("Centre", Foundation::Sel("centreDesigns:"));
+    wc->actionMenu()->AddItem("Rotate", Foundation::Sel("rotateDesigns:"));
+    auto other = Foundation::Make<PopUpButton>(Foundation::MakeRect(0, 0, 80, 24));
+    for (int i = 0; i < 4; ++i) {
+        Foundation::NotificationCenter::Default().Post(kPopUpButtonWillPopUpNotification,
+                                                       i % 2 ? std::shared_ptr<Foundation::Object>(other)
+                                                             : std::shared_ptr<Foundation::Object>(wc->actions()));
+        EXPECT_EQ(Titles(*wc->actions()->GetMenu()), (std::vector<std::string>{"Actions", "Centre", "Rotate"}));
+    }
+    // Fresh copies: the pop-up's items are not actionMenu's own.
+    EXPECT_NE(wc->actions()->GetMenu()->Items()[1], wc->actionMenu()->Items()[0]);
+    EXPECT_EQ(wc->actions()->GetMenu()->Items()[1]->Action(), Foundation::Sel("centreDesigns:"));
+    // AddItemsToMenu answers whether the target holds anything.
+    auto empty = Foundation::Make<Menu>(), target = Foundation::Make<Menu>();
+    EXPECT_FALSE(AddItemsToMenu(*target, *empty));
+    EXPECT_TRUE(AddItemsToMenu(*target, *wc->actionMenu()));
+    EXPECT_EQ(target->Items().size(), 2u);
+}
+
+TEST_F(EditorWindowTest, BackgroundSegmentsComeBackAsTheyWereAfterStitchEditAndThePictureShowsOnlyWhenOn)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto picture = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{40, 30});
+    wc->setBackgroundImage(picture);
+    EXPECT_FALSE(wc->getBackgroundImage());
+    wc->setBackgroundOn(true);
+    EXPECT_EQ(wc->getBackgroundImage(), picture);
+    wc->setBackgroundOn(false);
+    EXPECT_FALSE(wc->getBackgroundImage());
+
+    auto background = wc->backgroundImageCtrl();
+    auto viewMode = wc->viewSegControl();
+    auto preview = wc->previewSegControl();
+    struct Case {
+        bool fade, move;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+        wc->enableFadeBackgroundImageControl(c.fade);
+        wc->setBackgroundOn(c.move);
+        wc->enableForEditMode();
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FALSE(background->IsEnabledForSegment(i));
+            EXPECT_FALSE(viewMode->IsEnabledForSegment(i));
+        }
+        EXPECT_FALSE(preview->IsEnabledForSegment(0));
+        EXPECT_FALSE(preview->IsEnabledForSegment(1));
+        wc->enableForEmbroideryMode();
+        EXPECT_TRUE(background->IsEnabledForSegment(0));
+        EXPECT_EQ(background->IsEnabledForSegment(1), c.fade);
+        EXPECT_EQ(background->IsEnabledForSegment(2), c.move);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(viewMode->IsEnabledForSegment(i));
+        EXPECT_TRUE(preview->IsEnabledForSegment(0));
+        EXPECT_TRUE(preview->IsEnabledForSegment(1));
+    }
+}
+
+TEST_F(EditorWindowTest, AFilmstripHiddenByTheUserStaysHiddenWhenTheDesignViewComesBack)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto strip = wc->filmstripViewController();
+    wc->toggleFilmstripVisibility();
+    EXPECT_FALSE(wc->filmstripIsVisible());
+    EXPECT_FALSE(strip->IsShown());
+    EXPECT_EQ(wc->filmstripWidthConstraint()->Constant(), 0);
+    wc->enableForEditMode();
+    wc->enableForEmbroideryMode();
+    wc->bumpFilmstripVisibility();
+    EXPECT_FALSE(strip->IsShown());
+    wc->toggleFilmstripVisibility();
+    EXPECT_TRUE(strip->IsShown());
+    EXPECT_EQ(wc->filmstripWidthConstraint()->Constant(), kFilmstripWidth);
+
+    const auto reloads = strip->ReloadCount();
+    wc->setFilmstripDisplayGroupContents(true);
+    EXPECT_TRUE(wc->filmstripDisplayGroupContents());
+    EXPECT_EQ(strip->ReloadCount(), reloads + 1);
+    wc->GetWindow()->Close();
+    harness.RunUntilIdle();
+    EXPECT_FALSE(strip->IsObserving());
+}
+
+// A stored calibration of 0, below 0 or text is unusable: the divider stays the default
+// 2.6 and never becomes 0 (zoom limits and the zoom label would stop being numbers).
+TEST_F(EditorWindowTest, TheRealSizeDividerComesFromTheCalibrationAndIsNeverZero)
+{
+    struct Case {
+        Foundation::Value stored;
+        float divider;
+    };
+    const Case cases[] = {
+        {Foundation::Value(200), 2.0f}, {Foundation::Value(130.0), 1.3f}, {Foundation::Value(0), 2.6f},
+        {Foundation::Value(-50), 2.6f}, {Foundation::Value("abc"), 2.6f}, {Foundation::Value(), 2.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.AsString());
+        Foundation::UserDefaults suite(QORConfigureSettingsBase::kSuiteName);
+        if (c.stored.IsNil())
+            suite.RemoveValue(QORConfigureSettingsBase::kRealSizeKey);
+        else
+            ASSERT_TRUE(suite.SetObject(QORConfigureSettingsBase::kRealSizeKey, c.stored));
+        ASSERT_TRUE(suite.Synchronize());
+        EXPECT_FLOAT_EQ(SharedData::Shared().configureSettings().realSizeAsScale(), c.divider);
+    }
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    EXPECT_FLOAT_EQ(wc->realSizeDivider(), 2.6f);
+    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        wc->setRealSizeDivider(bad);
+        EXPECT_FLOAT_EQ(wc->realSizeDivider(), 2.6f);
+    }
+}
+
+TEST_F(EditorWindowTest, DesignFilesDroppedOnTheWindowOpenAndOtherFilesDoNot)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    ASSERT_EQ(Documents().size(), 1u);
+    auto view = wc->EditingView();
+
+    const std::string text = Temp("notes.txt");
+    std::ofstream(text) << "not a design\n";
+    const std::string pipe = Temp("waiting.dst");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& refused : {text, pipe}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(harness.DragFiles({refused}, view), unsigned(kDragOperationNone));
+        EXPECT_EQ(Documents().size(), 1u);
+    }
+
+    const std::string dst = Temp("Rose.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(dst, Services::Testing::Blocks(2)));
+    EXPECT_NE(harness.DragFiles({text, dst}, view), unsigned(kDragOperationNone));
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Application::Shared()->Windows().size() >= 2, true);
+    bool roseShown = false;
+    for (const auto& doc : Documents())
+        roseShown = roseShown || (doc->mainWindowController() && doc->mainWindowController()->GetWindow() &&
+                                  doc->mainWindowController()->GetWindow()->Title().find("Rose") != std::string::npos);
+    EXPECT_TRUE(roseShown);
+}
