@@ -48,6 +48,14 @@ int32_t ConfigureSettings::viewMode()
     return *m_viewMode;
 }
 
+int32_t ConfigureSettings::gridSize() const
+{
+    auto* defaults = EditorDefaults();
+    const QorPlatform::Foundation::Value stored = defaults ? defaults->ObjectForKey(kGridSizeKey) : QorPlatform::Foundation::Value();
+    const double v = stored.IsNumber() ? stored.AsDouble() : double(kDefaultGridSize);
+    return std::isfinite(v) && v == std::floor(v) && v >= kMinGridSize && v <= kMaxGridSize ? int32_t(v) : kDefaultGridSize;
+}
+
 void ConfigureSettings::setViewMode(int32_t mode)
 {
     if (mode < 0 || mode > 2)

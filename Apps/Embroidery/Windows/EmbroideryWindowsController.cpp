@@ -5,6 +5,7 @@
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
@@ -273,6 +274,8 @@ void EmbroideryWindowsController::WindowDidLoad()
                                                   wc->handlePopupMenu();
                                           }));
     m_embViewShown = true;
+    if (m_editing.view)
+        m_editing.view->SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
     FollowWorkAreaSize();
     onSelectionChanged();
     enableForEmbroideryMode();

@@ -38,8 +38,9 @@ class FilmstripViewController;
 
 inline constexpr const char* kEmbroideryWindowLayout = "EmbroideryWindow";
 inline constexpr const char* kEmbroideryWindowFrameName = "EmbroideryWindowSize";
-// The window of a first start, before the user sized one.
-inline constexpr QorPlatform::Foundation::Rect kEmbroideryWindowFrame{{80, 60}, {1000, 720}};
+// The window of a first start, before the user sized one: room for the work area
+// beside the control panel and the filmstrip.
+inline constexpr QorPlatform::Foundation::Rect kEmbroideryWindowFrame{{60, 40}, {1400, 800}};
 // The height of the bar of controls over the work area (points).
 inline constexpr double kEmbroideryControlBarHeight = 36;
 // The zoom slider's integer positions.

@@ -1,8 +1,10 @@
 // The document window: the bar of controls over the work area and its two columns, the
 // panels' widths, the actions pop-up, the background and view-mode segments across the
-// stitch-edit switch, the real-size divider, and design files dropped on the window.
+// stitch-edit switch, the real-size divider, design files dropped on the window, and
+// what the work area draws around the designs in each view mode.
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
+#include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Platform/AppKit/Menu.h"
@@ -12,10 +14,12 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/Canvas2D.h"
 #include "Platform/Graphics/Image.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -280,4 +286,88 @@ TEST_F(EditorWindowTest, DesignFilesDroppedOnTheWindowOpenAndOtherFilesDoNot)
         roseShown = roseShown || (doc->mainWindowController() && doc->mainWindowController()->GetWindow() &&
                                   doc->mainWindowController()->GetWindow()->Title().find("Rose") != std::string::npos);
     EXPECT_TRUE(roseShown);
+}
+
+// ---- the work area's drawing
+
+TEST(WorkAreaDrawing, LayersFollowTheViewModeAndTheGrid)
+{
+    using L = WorkAreaLayer;
+    struct Case {
+        int32_t mode;
+        bool grid;
+        std::vector<L> layers;
+    };
+    const Case cases[] = {
+        // Realistic: the fabric and the designs only, even with the grid switched on.
+        {0, true, {L::Background, L::Texture, L::BackgroundPicture, L::Designs}},
+        {0, false, {L::Background, L::Texture, L::BackgroundPicture, L::Designs}},
+        {1, true, {L::Background, L::Texture, L::BackgroundPicture, L::HoopOutline, L::HoopAreas, L::Designs, L::Grid,
+                   L::HoopMarkers, L::RibbonLimit}},
+        {1, false, {L::Background, L::Texture, L::BackgroundPicture, L::HoopOutline, L::HoopAreas, L::Designs,
+                    L::HoopMarkers, L::RibbonLimit}},
+        // Flat: no texture and no hoop outline.
+        {2, true, {L::Background, L::BackgroundPicture, L::Designs, L::Grid, L::HoopMarkers, L::RibbonLimit}},
+        {2, false, {L::Background, L::BackgroundPicture, L::Designs, L::HoopMarkers, L::RibbonLimit}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkAreaLayers(c.mode, c.grid), c.layers) << c.mode << " " << c.grid;
+}
+
+TEST(WorkAreaDrawing, TheFabricIsTheHoopAndTwentyMillimetresAllRound)
+{
+    struct Case {
+        QorPlatform::Graphics::SizeF hoop;
+        double x, y, w, h;
+    };
+    const Case cases[] = {
+        {{1300, 1800}, -850, -1100, 1700, 2200},
+        {{100.7, 50.2}, -250, -225, 500, 450}, // each side truncated
+        {{0, 0}, -200, -200, 400, 400},
+        {{-30, 1e12}, -200, -(kMaxHoopSize + 400) / 2, 400, kMaxHoopSize + 400},
+        {{std::nan(""), 100}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto r = FabricArea(c.hoop);
+        EXPECT_EQ(r.x, c.x) << c.hoop.width;
+        EXPECT_EQ(r.y, c.y) << c.hoop.width;
+        EXPECT_EQ(r.width, c.w) << c.hoop.width;
+        EXPECT_EQ(r.height, c.h) << c.hoop.width;
+    }
+}
+
+// The fabric just outside the hoop: textured in the realistic mode, the plain
+// background colour in the flat one.
+TEST_F(EditorWindowTest, TheRealisticModeShowsTheFabricTextureAroundTheHoop)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto window = wc->GetWindow();
+    auto view = wc->EditingView();
+    const auto hoop = wc->getHoop()->hoopSize();
+    // Inside the 20 mm margin on the left, at the hoop's middle height.
+    const Point inWindow = view->ConvertPointToView({-hoop.width / 2 - 100, 0}, nullptr);
+    const double height = window->ContentView()->Bounds().size.height;
+    std::map<int32_t, std::size_t> distinct;
+    for (int32_t mode : {0, 2}) {
+        SharedData::Shared().configureSettings().setViewMode(mode);
+        view->SetNeedsDisplay(true);
+        harness.RunUntilIdle();
+        const std::string png = Temp("mode" + std::to_string(mode) + ".png");
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
+        const auto image = QorPlatform::Graphics::LoadPng(png);
+        ASSERT_TRUE(image);
+        const double scale = double(image->width) / window->ContentView()->Bounds().size.width;
+        const int cx = int(inWindow.x * scale), cy = int((height - inWindow.y) * scale);
+        std::set<uint32_t> seen;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < image->width && y < image->height);
+                seen.insert(image->pixels[size_t(y) * size_t(image->width) + size_t(x)]);
+            }
+        distinct[mode] = seen.size();
+    }
+    SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode);
+    EXPECT_GT(distinct[0], 4u);
+    EXPECT_EQ(distinct[2], 1u);
 }

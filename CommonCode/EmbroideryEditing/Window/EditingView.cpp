@@ -608,6 +608,10 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
 {
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
+    // Held for the pass: a painter replaced while drawing stays alive until it ends.
+    const auto painter = m_stitchEdit ? nullptr : m_painter;
+    if (painter)
+        painter->DrawUnder(context, Bounds(), m_design->GetCurrentZoom());
     const auto made = m_design->MakeDrawContext(context.shared_from_this());
     CDrawContext& draw = *made;
     if (m_stitchEdit) {
@@ -624,7 +628,10 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
     const float zoom = m_design->GetCurrentZoom();
     if (auto list = m_design->GetDesignList())
         DrawPearlsCollisions(draw, *list, zoom);
-    DrawRibbonLimit(draw, zoom);
+    if (painter)
+        painter->DrawOver(context, draw, zoom);
+    else
+        DrawRibbonLimit(draw, zoom);
 }
 
 namespace {

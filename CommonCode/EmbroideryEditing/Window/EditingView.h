@@ -159,6 +159,17 @@ private:
     std::shared_ptr<CEmbroideryDocument> m_document;
 };
 
+// What a program draws under the designs (fabric, pictures, hoop) and over them (grid,
+// marks, the ribbon limit), in design units with the origin at the hoop centre. Without
+// one the view shows the designs on white with the ribbon limit over them.
+class IWorkAreaPainter {
+public:
+    virtual ~IWorkAreaPainter() = default;
+    virtual void DrawUnder(QorPlatform::Graphics::GraphicsContext& context, const QorPlatform::AppKit::Rect& shown,
+                           float zoom) = 0;
+    virtual void DrawOver(QorPlatform::Graphics::GraphicsContext& context, IDrawContext& draw, float zoom) = 0;
+};
+
 class EmbroideryEditingView : public QorPlatform::AppKit::View {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
 public:
@@ -187,6 +198,11 @@ public:
     void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
     // The ribbon limit area over the designs, while it matters.
     void DrawRibbonLimit(IDrawContext& draw, float zoom);
+    void SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter)
+    {
+        m_painter = std::move(painter);
+        SetNeedsDisplay(true);
+    }
 
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
@@ -230,6 +246,7 @@ private:
     std::shared_ptr<CEmbroideryStEditViewOSX> m_stitchEdit;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
+    std::shared_ptr<IWorkAreaPainter> m_painter;
     bool m_buttonDown = false;
     QorPlatform::AppKit::Point m_lastDragInWindow;
     ModifiersFlag m_lastDragFlags;
