@@ -329,6 +329,8 @@ void EmbroideryWindowsController::setRealSizeDivider(float divider)
 {
     if (std::isfinite(divider) && divider > 0)
         m_realSizeDivider = divider;
+    if (m_editing.view)
+        m_editing.view->SetZoomLimits(kWorkAreaZoomMin / m_realSizeDivider, kWorkAreaZoomMax / m_realSizeDivider);
 }
 
 void EmbroideryWindowsController::setViewModeIndex(int32_t mode)

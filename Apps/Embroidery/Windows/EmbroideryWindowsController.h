@@ -43,6 +43,8 @@ inline constexpr const char* kEmbroideryWindowFrameName = "EmbroideryWindowSize"
 inline constexpr QorPlatform::Foundation::Rect kEmbroideryWindowFrame{{60, 40}, {1400, 800}};
 // The height of the bar of controls over the work area (points).
 inline constexpr double kEmbroideryControlBarHeight = 36;
+// The work area's zoom limits at a real-size divider of 1.
+inline constexpr float kWorkAreaZoomMin = 0.08f, kWorkAreaZoomMax = 32.0f;
 // The zoom slider's integer positions.
 inline constexpr double kZoomSliderMin = 1000, kZoomSliderMax = 3000;
 
@@ -105,7 +107,8 @@ public:
     bool filmstripIsVisible() const { return m_filmstripIsVisible; }
     // The factor between a view zoom of 1 and the percentage shown; always positive.
     float realSizeDivider() const { return m_realSizeDivider; }
-    // A value that is not positive and finite keeps the one held.
+    // A value that is not positive and finite keeps the one held. The work area's zoom
+    // limits follow: kWorkAreaZoomMin and kWorkAreaZoomMax divided by it.
     void setRealSizeDivider(float divider);
     int32_t viewModeIndex() const { return m_viewModeIndex; }
     void setViewModeIndex(int32_t mode);

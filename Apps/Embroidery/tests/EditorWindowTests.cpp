@@ -371,3 +371,118 @@ TEST_F(EditorWindowTest, TheRealisticModeShowsTheFabricTextureAroundTheHoop)
     EXPECT_GT(distinct[0], 4u);
     EXPECT_EQ(distinct[2], 1u);
 }
+
+// ---- gestures and keys over the flower
+
+namespace {
+
+CommonTypes::RectI FlowerRect(EmbroideryDocument& doc)
+{
+    return doc.getCommonDocument()->GetDesignList()->CShDesignAt(0)->GetDisplayRectangle();
+}
+
+std::string UndoMenuTitle()
+{
+    auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+    edit->Update();
+    return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
+}
+
+Event GestureEvent(EventType type, const std::shared_ptr<View>& view, double amount)
+{
+    Event e;
+    e.type = type;
+    e.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    if (type == EventType::Magnify)
+        e.magnification = amount;
+    else
+        e.rotation = amount;
+    return e;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArrowKeysNudgeIt)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    wc->GetWindow()->MakeKeyAndOrderFront();
+    const auto before = FlowerRect(*doc);
+    // Chosen with a click on its middle, which is what the pinch lands on.
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    const float zoom = view->DesignView()->GetCurrentZoom();
+
+    harness.Magnify(view, 0.1);
+    harness.Magnify(view, 0.1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+    // A pinch that began by scaling never zooms, even where nothing is under it.
+    Event away = GestureEvent(EventType::Magnify, view, 0.5);
+    away.locationInWindow = view->ConvertPointToView({before.left - 150.0, before.top - 150.0}, nullptr);
+    view->MagnifyWithEvent(away);
+    EXPECT_FLOAT_EQ(view->DesignView()->GetCurrentZoom(), zoom);
+    // Nor does it turn the design.
+    view->RotateWithEvent(GestureEvent(EventType::Rotate, view, 30));
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    const auto scaled = FlowerRect(*doc);
+    EXPECT_GT(scaled.right - scaled.left, (before.right - before.left) * 1.15);
+    EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
+
+    // A rotation is one step too.
+    harness.Rotate(view, 10);
+    harness.Rotate(view, 10);
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoMenuTitle(), "Undo Rotate");
+    // One step for the whole rotation: undoing it comes back to the scale.
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Rotate"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
+    EXPECT_EQ(FlowerRect(*doc), scaled);
+
+    // An arrow key nudges the selection.
+    const auto atRest = FlowerRect(*doc);
+    harness.PressKey(KeyCode::kRightArrow);
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc).left, atRest.left + 1);
+
+    // Pinches the engine cannot use leave the design, and the zoom stays within the limits;
+    // a zoom-only gesture adds no undo step.
+    harness.ClickAt(view, {before.left - 150.0, before.top - 150.0});
+    harness.RunUntilIdle();
+    const std::string undoTitle = UndoMenuTitle();
+    const auto kept = FlowerRect(*doc);
+    for (double m : {std::nan(""), -1.0, 1e6, -1e6}) {
+        view->MagnifyWithEvent(GestureEvent(EventType::Magnify, view, m));
+        const float z = view->DesignView()->GetCurrentZoom();
+        EXPECT_GE(z, view->ZoomMin() * 0.999f) << m;
+        EXPECT_LE(z, view->ZoomMax() * 1.001f) << m;
+    }
+    view->RotateWithEvent(GestureEvent(EventType::Rotate, view, 1e9));
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc), kept);
+    EXPECT_EQ(UndoMenuTitle(), undoTitle);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::None);
+}
+
+TEST_F(EditorWindowTest, TheZoomLimitsFollowTheRealSizeCalibration)
+{
+    QorPlatform::Foundation::UserDefaults suite(QORConfigureSettingsBase::kSuiteName);
+    ASSERT_TRUE(suite.SetObject(QORConfigureSettingsBase::kRealSizeKey, QorPlatform::Foundation::Value(200)));
+    ASSERT_TRUE(suite.Synchronize());
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+    // Unusable limits are refused.
+    wc->EditingView()->SetZoomLimits(0, 5);
+    wc->EditingView()->SetZoomLimits(2, 1);
+    wc->EditingView()->SetZoomLimits(std::nanf(""), 1);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+}

@@ -33,6 +33,14 @@ inline constexpr double kAutoScrollDelay = 0.2;
 // The design view's area of a new window: 100 mm square around the origin.
 inline constexpr int32_t kDefaultEditingHalfSide = 500;
 
+// The undo steps of a trackpad gesture on the selected design.
+inline constexpr const wchar_t* kGestureScaleUndoName = L"Scale";
+inline constexpr const wchar_t* kGestureRotateUndoName = L"Rotate";
+// One rotate event's degrees become radians with this factor (-3.141592654 / 180).
+inline constexpr double kGestureDegreesToRadians = -0.017453292522222223;
+// The zoom limits of a window that sets none.
+inline constexpr float kDefaultEditingZoomMin = 0.08f / 2.6f, kDefaultEditingZoomMax = 32.0f / 2.6f;
+
 // The editor windows' appliqué fabric picker, shown as a sheet without the piece-margin
 // controls. The answer is read only after the sheet ended with OK; any other end is a
 // cancel and changes nothing.
@@ -190,6 +198,19 @@ public:
     void MouseMoved(const QorPlatform::AppKit::Event& e) override;
     void RightMouseDown(const QorPlatform::AppKit::Event& e) override;
     void RightMouseUp(const QorPlatform::AppKit::Event& e) override;
+    // A pinch over the inside of the selected design scales it, any other pinch zooms;
+    // a rotate turns the selected design. One gesture never mixes the three, and its end
+    // makes one undo step for a scale or a rotation.
+    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
+    enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
+    Gesture CurrentGesture() const { return m_gesture; }
+    // View points per design unit; a pinch zoom stays within them. Limits that are not
+    // positive, finite and ordered are refused.
+    void SetZoomLimits(float minimum, float maximum);
+    float ZoomMin() const { return m_zoomMin; }
+    float ZoomMax() const { return m_zoomMax; }
     void KeyDown(const QorPlatform::AppKit::Event& e) override;
     void KeyUp(const QorPlatform::AppKit::Event& e) override;
     std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
@@ -247,6 +268,11 @@ private:
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
     std::shared_ptr<IWorkAreaPainter> m_painter;
+    // The selected design under the pointer's inside (tracker code 1), or null.
+    std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
+    Gesture m_gesture = Gesture::None;
+    std::shared_ptr<IResizableDesignElement> m_gestureElement;
+    float m_zoomMin = kDefaultEditingZoomMin, m_zoomMax = kDefaultEditingZoomMax;
     bool m_buttonDown = false;
     QorPlatform::AppKit::Point m_lastDragInWindow;
     ModifiersFlag m_lastDragFlags;
