@@ -5,6 +5,7 @@
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
@@ -273,13 +274,10 @@ void EmbroideryWindowsController::WindowDidLoad()
                                               if (auto wc = weak.lock())
                                                   wc->handlePopupMenu();
                                           }));
-    m_embViewShown = true;
     if (m_editing.view)
         m_editing.view->SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
     FollowWorkAreaSize();
-    onSelectionChanged();
-    enableForEmbroideryMode();
-    bumpFilmstripVisibility();
+    setEmbViewController();
     if (m_panelsSeg)
         m_panelsSeg->SetEnabled(0, true);
     updateDocumentSize();
@@ -329,8 +327,43 @@ void EmbroideryWindowsController::setRealSizeDivider(float divider)
 {
     if (std::isfinite(divider) && divider > 0)
         m_realSizeDivider = divider;
-    if (m_editing.view)
-        m_editing.view->SetZoomLimits(kWorkAreaZoomMin / m_realSizeDivider, kWorkAreaZoomMax / m_realSizeDivider);
+    if (m_currentViewController)
+        m_currentViewController->setZoomRange();
+}
+
+void EmbroideryWindowsController::setEmbViewController()
+{
+    if (m_embViewShown || !m_editing.view)
+        return;
+    auto scroll = m_scrollView.lock();
+    const Foundation::Size size = scroll ? scroll->ContentView()->Bounds().size : m_editing.view->Frame().size;
+    std::optional<Foundation::ValueDictionary> state;
+    if (m_currentViewController) {
+        state = m_currentViewController->getViewSyncObj();
+        if (m_currentViewController->answersFinalizeMethod())
+            m_currentViewController->finalizeMethod();
+        m_currentViewController.reset();
+    }
+    auto made = std::make_shared<EmbroideryViewController>(
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_editing.view);
+    made->setupViewWithSize(size);
+    m_currentViewController = made;
+    made->setZoomRange();
+    if (state)
+        made->applyViewSyncObj(*state);
+    else if (auto document = m_document.lock())
+        made->setDocumentSize(document->documentSize());
+    made->setSelectionTool(0);
+    onSelectionChanged();
+    enableForEmbroideryMode();
+    m_editViewShown = false;
+    m_embViewShown = true;
+    bumpFilmstripVisibility();
+}
+
+bool EmbroideryWindowsController::isBackgroundImageVisible() const
+{
+    return m_currentViewController && m_currentViewController->imageOpacity() > 0;
 }
 
 void EmbroideryWindowsController::setViewModeIndex(int32_t mode)
@@ -542,10 +575,14 @@ void EmbroideryWindowsController::updateDocumentSize()
     auto document = m_document.lock();
     if (!document || !m_editing.view)
         return;
-    const auto size = document->documentSize();
-    const int32_t halfWidth = std::max<int32_t>(1, int32_t(std::lround(size.width / 2)));
-    const int32_t halfHeight = std::max<int32_t>(1, int32_t(std::lround(size.height / 2)));
-    m_editing.view->ShowDesignRectangle({-halfWidth, -halfHeight, halfWidth, halfHeight});
+    if (m_currentViewController) {
+        m_currentViewController->setDocumentSize(document->documentSize());
+    } else {
+        const auto size = document->documentSize();
+        const int32_t halfWidth = std::max<int32_t>(1, int32_t(std::lround(size.width / 2)));
+        const int32_t halfHeight = std::max<int32_t>(1, int32_t(std::lround(size.height / 2)));
+        m_editing.view->ShowDesignRectangle({-halfWidth, -halfHeight, halfWidth, halfHeight});
+    }
     updateView();
 }
 

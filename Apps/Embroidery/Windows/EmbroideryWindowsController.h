@@ -34,6 +34,7 @@ namespace QorSoftware::Studio {
 
 class ControlPanelController;
 class EmbroideryDocument;
+class ViewProtocol;
 class FilmstripViewController;
 
 inline constexpr const char* kEmbroideryWindowLayout = "EmbroideryWindow";
@@ -88,6 +89,11 @@ public:
     // answers its action (the commands arrive later, so until then they are greyed).
     void validateControls();
 
+    // ---- the work area's controller: the design view's (the stitch-edit view's comes
+    // with stitch editing). Asking for the view shown already changes nothing.
+    void setEmbViewController();
+    const std::shared_ptr<ViewProtocol>& currentViewController() const { return m_currentViewController; }
+
     // ---- state
     bool embViewControllerSet() const { return m_embViewShown; }
     bool isInZudizoRuzodeMode() const { return m_editViewShown; }
@@ -108,7 +114,7 @@ public:
     // The factor between a view zoom of 1 and the percentage shown; always positive.
     float realSizeDivider() const { return m_realSizeDivider; }
     // A value that is not positive and finite keeps the one held. The work area's zoom
-    // limits follow: kWorkAreaZoomMin and kWorkAreaZoomMax divided by it.
+    // range follows.
     void setRealSizeDivider(float divider);
     int32_t viewModeIndex() const { return m_viewModeIndex; }
     void setViewModeIndex(int32_t mode);
@@ -164,6 +170,8 @@ public:
     // Null while the background is switched off, even with a picture loaded.
     std::shared_ptr<QorPlatform::Graphics::Image> getBackgroundImage() const;
     bool isStitchesSelected() const { return false; }
+    // The current controller's picture opacity is above 0.
+    bool isBackgroundImageVisible() const;
 
     // ---- forwards; the Direve requests answer false unless the design view is shown.
     void setSelectionTool(int32_t tool);
@@ -203,6 +211,7 @@ private:
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actions;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu, m_embContextMenu, m_editContextMenu;
 
+    std::shared_ptr<ViewProtocol> m_currentViewController;
     std::shared_ptr<ControlPanelController> m_controlPanel;
     std::shared_ptr<FilmstripViewController> m_filmstrip;
 

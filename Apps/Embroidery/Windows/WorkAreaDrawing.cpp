@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "Apps/Embroidery/Windows/ViewProtocol.h"
 #include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -116,19 +117,21 @@ void EmbroideryWorkAreaPainter::DrawUnder(Graphics::GraphicsContext& context, co
             QorHelpers::DrawTiledInRect(*texture, fabric, 0, {texture->Size().width / zoom, texture->Size().height / zoom}, {0, 0}, 1);
 
     if (auto picture = wc->getBackgroundImage()) {
+        const auto& controller = wc->currentViewController();
+        const double opacity = controller ? double(controller->imageOpacity()) : kDefaultBackgroundPictureOpacity;
         const auto size = wc->backgroundSize();
         const auto at = wc->backgroundImagePoint();
         if (size.width > 0 && size.height > 0) {
             context.SaveState();
             if (wc->backgroundIsTiled()) {
                 QorHelpers::DrawTiledInRect(*picture, fabric, wc->backgroundRotation(), {size.width, size.height}, {at.x, at.y},
-                                float(kDefaultBackgroundPictureOpacity));
+                                float(opacity));
             } else {
                 context.ConcatTransform(Graphics::AffineMatrix::Translation(at.x, at.y));
                 context.ConcatTransform(
                     Graphics::AffineMatrix::Rotation(double(wc->backgroundRotation()) * std::numbers::pi / 180.0));
                 context.DrawImage(*picture, {-size.width / 2, -size.height / 2, size.width, size.height},
-                                  Graphics::CompositingOperation::SourceOver, kDefaultBackgroundPictureOpacity);
+                                  Graphics::CompositingOperation::SourceOver, opacity);
             }
             context.RestoreState();
         }

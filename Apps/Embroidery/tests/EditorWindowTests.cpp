@@ -4,6 +4,7 @@
 // what the work area draws around the designs in each view mode.
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
+#include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
@@ -485,4 +486,57 @@ TEST_F(EditorWindowTest, TheZoomLimitsFollowTheRealSizeCalibration)
     wc->EditingView()->SetZoomLimits(std::nanf(""), 1);
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+}
+
+// ---- the design view's controller
+
+TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateToTheNext)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto first = wc->currentViewController();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(wc->embViewControllerSet());
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+    EXPECT_FLOAT_EQ(first->imageOpacity(), kDefaultImageOpacity);
+    EXPECT_TRUE(wc->isBackgroundImageVisible());
+    EXPECT_EQ(first->currentSelectionTool(), 0);
+
+    // Asking for the view shown already: no new controller, no change to the bar.
+    wc->viewSegControl()->SetEnabled(1, false);
+    wc->setEmbViewController();
+    EXPECT_EQ(wc->currentViewController(), first);
+    EXPECT_FALSE(wc->viewSegControl()->IsEnabledForSegment(1));
+
+    // Zoom and the middle of what shows carry over to another controller of the view.
+    auto view = wc->EditingView();
+    first->zoomInWithDocumentCentering();
+    first->zoomInWithDocumentCentering();
+    auto b = view->Bounds();
+    b.origin.x += 120;
+    b.origin.y -= 80;
+    view->SetBounds(b);
+    const float zoom = first->currentZoom();
+    const auto state = first->getViewSyncObj();
+    EmbroideryViewController next(wc, view);
+    next.setDocumentSize(Document()->documentSize());
+    EXPECT_NE(next.currentZoom(), zoom);
+    next.applyViewSyncObj(state);
+    EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
+    const auto after = view->Bounds();
+    EXPECT_NEAR(after.origin.x + after.size.width / 2, b.origin.x + b.size.width / 2, 1e-3);
+    EXPECT_NEAR(after.origin.y + after.size.height / 2, b.origin.y + b.size.height / 2, 1e-3);
+    // A state without numbers changes nothing.
+    next.applyViewSyncObj({{"zoom", Foundation::Value("big")}, {"centreX", Foundation::Value()}});
+    EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
+
+    // The picture's opacity stays within 0 ... 1; at 0 the picture is not visible.
+    struct Case {
+        float set, expect;
+    };
+    for (const Case c : {Case{0.25f, 0.25f}, Case{std::nanf(""), 0.25f}, Case{2, 1}, Case{-1, 0}}) {
+        first->setImageOpacity(c.set);
+        EXPECT_FLOAT_EQ(first->imageOpacity(), c.expect) << c.set;
+    }
+    EXPECT_FALSE(wc->isBackgroundImageVisible());
 }

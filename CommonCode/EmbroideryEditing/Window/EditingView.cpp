@@ -520,12 +520,15 @@ void EmbroideryEditingView::MagnifyWithEvent(const AppKit::Event& e)
     if (m_gesture != Gesture::None && m_gesture != Gesture::Zooming)
         return;
     m_gesture = Gesture::Zooming;
+    ZoomAboutCentre(double(m_design->GetCurrentZoom()) * (1.0 + e.magnification));
+}
+
+void EmbroideryEditingView::ZoomAboutCentre(double wanted)
+{
     const float zoom = m_design->GetCurrentZoom();
-    const double wanted = double(zoom) * (1.0 + e.magnification);
     if (!(zoom > 0) || !std::isfinite(wanted))
         return;
     const double next = std::clamp(wanted, double(m_zoomMin), double(m_zoomMax));
-    // About the centre of what shows.
     const AppKit::Rect b = Bounds();
     const double scale = double(zoom) / next;
     const double cx = b.origin.x + b.size.width / 2, cy = b.origin.y + b.size.height / 2;

@@ -211,6 +211,9 @@ public:
     void SetZoomLimits(float minimum, float maximum);
     float ZoomMin() const { return m_zoomMin; }
     float ZoomMax() const { return m_zoomMax; }
+    // The zoom set within the limits, keeping the middle of what shows; a zoom that is
+    // not a number changes nothing.
+    void ZoomAboutCentre(double zoom);
     void KeyDown(const QorPlatform::AppKit::Event& e) override;
     void KeyUp(const QorPlatform::AppKit::Event& e) override;
     std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
