@@ -274,8 +274,14 @@ void EmbroideryWindowsController::WindowDidLoad()
                                               if (auto wc = weak.lock())
                                                   wc->handlePopupMenu();
                                           }));
-    if (m_editing.view)
+    if (m_editing.view) {
         m_editing.view->SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
+        // The window's own items come first in the design view's context menu.
+        m_editing.view->SetContextMenuLeadingItems([weak](AppKit::Menu& menu) {
+            if (auto wc = weak.lock(); wc && wc->m_embContextMenu)
+                AddItemsToMenu(menu, *wc->m_embContextMenu);
+        });
+    }
     FollowWorkAreaSize();
     setEmbViewController();
     if (m_panelsSeg)

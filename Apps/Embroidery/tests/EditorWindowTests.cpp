@@ -540,3 +540,32 @@ TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateTo
     }
     EXPECT_FALSE(wc->isBackgroundImageVisible());
 }
+
+TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    ASSERT_GT(menu->Items().size(), 4u);
+    const auto titles = Titles(*menu);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 3),
+              (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
+    EXPECT_TRUE(menu->Items()[3]->IsSeparatorItem());
+    // Copies each time: the window's own menu keeps its items.
+    EXPECT_NE(menu->Items()[0], wc->embContextMenu()->Items()[0]);
+    EXPECT_EQ(view->MenuForEvent(right)->Items().size(), menu->Items().size());
+    // Over empty fabric the window's items still come.
+    harness.ClickAt(view, {FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0});
+    right.locationInWindow = view->ConvertPointToView({FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0}, nullptr);
+    auto empty = view->MenuForEvent(right);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(Titles(*empty)[0], "Properties\u2026");
+}

@@ -580,13 +580,18 @@ void EmbroideryEditingView::DeleteAction()
 
 std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
 {
+    auto menu = Foundation::Make<AppKit::Menu>("Context");
+    if (m_leadingMenuItems && !m_stitchEdit)
+        m_leadingMenuItems(*menu);
     const auto built = m_design->MakeContextMenuBuilder();
     CContextMenuBuilderWindow& builder = *built;
     if (!CurrentView().BuildContextMenu(builder))
-        return nullptr;
+        return menu->Items().empty() ? nullptr : menu;
     builder.AddSeparator(false);
-    auto menu = Foundation::Make<AppKit::Menu>("Context");
-    builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), DesignViewContextMenuSelectors(), 0);
+    if (!menu->Items().empty())
+        menu->AddItem(AppKit::MenuItem::SeparatorItem());
+    builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), DesignViewContextMenuSelectors(),
+                         int(menu->Items().size()));
     // The closing separators of the two groups end nothing.
     while (!menu->Items().empty() && menu->Items().back()->IsSeparatorItem())
         menu->RemoveItem(menu->Items().back());

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/RunLoop.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -228,6 +229,12 @@ public:
         SetNeedsDisplay(true);
     }
 
+    // Puts a program's own items at the top of every context menu, above a separator
+    // and the design view's entries.
+    void SetContextMenuLeadingItems(std::function<void(QorPlatform::AppKit::Menu&)> add)
+    {
+        m_leadingMenuItems = std::move(add);
+    }
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
     void ContextMenuAction(int64_t itemId);
@@ -271,6 +278,7 @@ private:
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
     std::shared_ptr<IWorkAreaPainter> m_painter;
+    std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
     // The selected design under the pointer's inside (tracker code 1), or null.
     std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
     Gesture m_gesture = Gesture::None;
