@@ -4,6 +4,8 @@
 #include "Platform/AppKit/Application.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 
+#include <cmath>
+
 namespace QorSoftware::Studio {
 
 namespace {
@@ -46,6 +48,14 @@ int32_t ConfigureSettings::viewMode()
     return *m_viewMode;
 }
 
+int32_t ConfigureSettings::gridSize() const
+{
+    auto* defaults = EditorDefaults();
+    const QorPlatform::Foundation::Value stored = defaults ? defaults->ObjectForKey(kGridSizeKey) : QorPlatform::Foundation::Value();
+    const double v = stored.IsNumber() ? stored.AsDouble() : double(kDefaultGridSize);
+    return std::isfinite(v) && v == std::floor(v) && v >= kMinGridSize && v <= kMaxGridSize ? int32_t(v) : kDefaultGridSize;
+}
+
 void ConfigureSettings::setViewMode(int32_t mode)
 {
     if (mode < 0 || mode > 2)
@@ -56,6 +66,12 @@ void ConfigureSettings::setViewMode(int32_t mode)
 }
 
 uint32_t ConfigureSettings::realSize() const { return uint32_t(QORConfigureSettingsBase::CurrentRealSize()); }
+
+float ConfigureSettings::realSizeAsScale() const
+{
+    const float scale = QorPlatform::Foundation::Make<QORConfigureSettingsBase>()->RealSizeAsScale();
+    return std::isfinite(scale) && scale > 0 ? scale : float(QORConfigureSettingsBase::kDefaultRealSize) / 100.0f;
+}
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)
 {

@@ -17,7 +17,11 @@ namespace QorSoftware::Studio {
 inline constexpr const char* kHoopDataKey = "HoopData";
 // The defaults key of the view mode: 0 realistic, 1 standard realistic, 2 flat.
 inline constexpr const char* kViewModeKey = "ViewMode";
-inline constexpr int32_t kDefaultViewMode = 1;
+// Nothing stored: the fabric as it looks.
+inline constexpr int32_t kDefaultViewMode = 0;
+// The defaults key of the grid's spacing (design units, 0.1 mm), its default and range.
+inline constexpr const char* kGridSizeKey = "gridSize";
+inline constexpr int32_t kDefaultGridSize = 100, kMinGridSize = 10, kMaxGridSize = 10000;
 
 class ConfigureSettings {
 public:
@@ -31,8 +35,13 @@ public:
     // value that is not 0, 1 or 2 counts as the default. Main thread only.
     int32_t viewMode();
     void setViewMode(int32_t mode);
+    // The stored spacing when it is a whole number within range, else the default.
+    int32_t gridSize() const;
     // The real-size calibration in percent, passed to the object property sheets.
     uint32_t realSize() const;
+    // The zoom shown to the user per view zoom of 1: the calibration / 100, 2.6 when it
+    // is unset or unusable; always positive and finite.
+    float realSizeAsScale() const;
 
 private:
     optional<int32_t> m_viewMode;

@@ -483,6 +483,95 @@ void EmbroideryEditingView::KeyUp(const AppKit::Event& e)
         Refresh(true);
 }
 
+void EmbroideryEditingView::SetZoomLimits(float minimum, float maximum)
+{
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum > 0) || !(maximum >= minimum))
+        return;
+    m_zoomMin = minimum;
+    m_zoomMax = maximum;
+}
+
+std::shared_ptr<IBaseElement> EmbroideryEditingView::SelectionInsideAt(AppKit::Point inWindow) const
+{
+    if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
+        return nullptr;
+    const auto p = DesignPoint(inWindow);
+    auto selection = p ? m_design->GetCurrentSelection() : nullptr;
+    if (!selection)
+        return nullptr;
+    const ExtendedEnum code = selection->GetTrackerPoints(*p, m_design->GetCurrentZoom(), true);
+    return code.Value() == 1 ? selection : nullptr;
+}
+
+void EmbroideryEditingView::MagnifyWithEvent(const AppKit::Event& e)
+{
+    if (m_gesture == Gesture::None || m_gesture == Gesture::Scaling) {
+        m_gestureElement.reset();
+        const double factor = 1.0 + e.magnification;
+        auto resizable = std::dynamic_pointer_cast<IResizableDesignElement>(SelectionInsideAt(e.locationInWindow));
+        // A factor the engine cannot use keeps the design as it is.
+        if (resizable && std::isfinite(factor) && factor > 0 && resizable->ScaleOperation(float(factor))) {
+            m_gestureElement = resizable;
+            m_gesture = Gesture::Scaling;
+            SetNeedsDisplay(true);
+            return;
+        }
+    }
+    if (m_gesture != Gesture::None && m_gesture != Gesture::Zooming)
+        return;
+    m_gesture = Gesture::Zooming;
+    ZoomAboutCentre(double(m_design->GetCurrentZoom()) * (1.0 + e.magnification));
+}
+
+void EmbroideryEditingView::ZoomAboutCentre(double wanted)
+{
+    const float zoom = m_design->GetCurrentZoom();
+    if (!(zoom > 0) || !std::isfinite(wanted))
+        return;
+    const double next = std::clamp(wanted, double(m_zoomMin), double(m_zoomMax));
+    const AppKit::Rect b = Bounds();
+    const double scale = double(zoom) / next;
+    const double cx = b.origin.x + b.size.width / 2, cy = b.origin.y + b.size.height / 2;
+    const double w = b.size.width * scale, h = b.size.height * scale;
+    SetBounds(Foundation::MakeRect(cx - w / 2, cy - h / 2, w, h));
+    SetNeedsDisplay(true);
+}
+
+void EmbroideryEditingView::RotateWithEvent(const AppKit::Event& e)
+{
+    if (m_gesture != Gesture::None && m_gesture != Gesture::Rotating)
+        return;
+    auto selection = SelectionInsideAt(e.locationInWindow);
+    auto rotatable = std::dynamic_pointer_cast<IRotatableDesignElement>(selection);
+    if (!rotatable || !std::isfinite(e.rotation))
+        return;
+    const float angle = rotatable->GetRotationRadians() + float(e.rotation * kGestureDegreesToRadians);
+    if (!std::isfinite(angle))
+        return;
+    rotatable->SetRotateAngle(angle, nullptr);
+    selection->UpdateElement();
+    m_gesture = Gesture::Rotating;
+    SetNeedsDisplay(true);
+}
+
+void EmbroideryEditingView::EndGestureWithEvent(const AppKit::Event&)
+{
+    const Gesture ended = m_gesture;
+    m_gesture = Gesture::None;
+    if (ended == Gesture::Scaling && m_gestureElement) {
+        m_gestureElement->EndScaleOp();
+        m_gestureElement.reset();
+    }
+    m_gestureElement.reset();
+    if (ended != Gesture::Scaling && ended != Gesture::Rotating)
+        return;
+    if (auto document = m_design->GetDocument()) {
+        document->AddUndo(ended == Gesture::Scaling ? kGestureScaleUndoName : kGestureRotateUndoName, false);
+        document->UpdateInHoop();
+    }
+    Refresh(true);
+}
+
 void EmbroideryEditingView::DeleteAction()
 {
     if (CurrentView().OnDeletePressed())
@@ -491,13 +580,18 @@ void EmbroideryEditingView::DeleteAction()
 
 std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
 {
+    auto menu = Foundation::Make<AppKit::Menu>("Context");
+    if (m_leadingMenuItems && !m_stitchEdit)
+        m_leadingMenuItems(*menu);
     const auto built = m_design->MakeContextMenuBuilder();
     CContextMenuBuilderWindow& builder = *built;
     if (!CurrentView().BuildContextMenu(builder))
-        return nullptr;
+        return menu->Items().empty() ? nullptr : menu;
     builder.AddSeparator(false);
-    auto menu = Foundation::Make<AppKit::Menu>("Context");
-    builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), DesignViewContextMenuSelectors(), 0);
+    if (!menu->Items().empty())
+        menu->AddItem(AppKit::MenuItem::SeparatorItem());
+    builder.PopulateMenu(*menu, Foundation::Sel("contextMenuAction:"), DesignViewContextMenuSelectors(),
+                         int(menu->Items().size()));
     // The closing separators of the two groups end nothing.
     while (!menu->Items().empty() && menu->Items().back()->IsSeparatorItem())
         menu->RemoveItem(menu->Items().back());
@@ -608,6 +702,10 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
 {
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
+    // Held for the pass: a painter replaced while drawing stays alive until it ends.
+    const auto painter = m_stitchEdit ? nullptr : m_painter;
+    if (painter)
+        painter->DrawUnder(context, Bounds(), m_design->GetCurrentZoom());
     const auto made = m_design->MakeDrawContext(context.shared_from_this());
     CDrawContext& draw = *made;
     if (m_stitchEdit) {
@@ -624,7 +722,10 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
     const float zoom = m_design->GetCurrentZoom();
     if (auto list = m_design->GetDesignList())
         DrawPearlsCollisions(draw, *list, zoom);
-    DrawRibbonLimit(draw, zoom);
+    if (painter)
+        painter->DrawOver(context, draw, zoom);
+    else
+        DrawRibbonLimit(draw, zoom);
 }
 
 namespace {

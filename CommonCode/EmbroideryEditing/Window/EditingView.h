@@ -11,6 +11,7 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/RunLoop.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,6 +33,14 @@ inline constexpr int32_t kMaxEditingCoordinate = 32767;
 inline constexpr double kAutoScrollDelay = 0.2;
 // The design view's area of a new window: 100 mm square around the origin.
 inline constexpr int32_t kDefaultEditingHalfSide = 500;
+
+// The undo steps of a trackpad gesture on the selected design.
+inline constexpr const wchar_t* kGestureScaleUndoName = L"Scale";
+inline constexpr const wchar_t* kGestureRotateUndoName = L"Rotate";
+// One rotate event's degrees become radians with this factor (-3.141592654 / 180).
+inline constexpr double kGestureDegreesToRadians = -0.017453292522222223;
+// The zoom limits of a window that sets none.
+inline constexpr float kDefaultEditingZoomMin = 0.08f / 2.6f, kDefaultEditingZoomMax = 32.0f / 2.6f;
 
 // The editor windows' appliqué fabric picker, shown as a sheet without the piece-margin
 // controls. The answer is read only after the sheet ended with OK; any other end is a
@@ -159,6 +168,17 @@ private:
     std::shared_ptr<CEmbroideryDocument> m_document;
 };
 
+// What a program draws under the designs (fabric, pictures, hoop) and over them (grid,
+// marks, the ribbon limit), in design units with the origin at the hoop centre. Without
+// one the view shows the designs on white with the ribbon limit over them.
+class IWorkAreaPainter {
+public:
+    virtual ~IWorkAreaPainter() = default;
+    virtual void DrawUnder(QorPlatform::Graphics::GraphicsContext& context, const QorPlatform::AppKit::Rect& shown,
+                           float zoom) = 0;
+    virtual void DrawOver(QorPlatform::Graphics::GraphicsContext& context, IDrawContext& draw, float zoom) = 0;
+};
+
 class EmbroideryEditingView : public QorPlatform::AppKit::View {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
 public:
@@ -179,6 +199,22 @@ public:
     void MouseMoved(const QorPlatform::AppKit::Event& e) override;
     void RightMouseDown(const QorPlatform::AppKit::Event& e) override;
     void RightMouseUp(const QorPlatform::AppKit::Event& e) override;
+    // A pinch over the inside of the selected design scales it, any other pinch zooms;
+    // a rotate turns the selected design. One gesture never mixes the three, and its end
+    // makes one undo step for a scale or a rotation.
+    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
+    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
+    enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
+    Gesture CurrentGesture() const { return m_gesture; }
+    // View points per design unit; a pinch zoom stays within them. Limits that are not
+    // positive, finite and ordered are refused.
+    void SetZoomLimits(float minimum, float maximum);
+    float ZoomMin() const { return m_zoomMin; }
+    float ZoomMax() const { return m_zoomMax; }
+    // The zoom set within the limits, keeping the middle of what shows; a zoom that is
+    // not a number changes nothing.
+    void ZoomAboutCentre(double zoom);
     void KeyDown(const QorPlatform::AppKit::Event& e) override;
     void KeyUp(const QorPlatform::AppKit::Event& e) override;
     std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
@@ -187,7 +223,18 @@ public:
     void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
     // The ribbon limit area over the designs, while it matters.
     void DrawRibbonLimit(IDrawContext& draw, float zoom);
+    void SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter)
+    {
+        m_painter = std::move(painter);
+        SetNeedsDisplay(true);
+    }
 
+    // Puts a program's own items at the top of every context menu, above a separator
+    // and the design view's entries.
+    void SetContextMenuLeadingItems(std::function<void(QorPlatform::AppKit::Menu&)> add)
+    {
+        m_leadingMenuItems = std::move(add);
+    }
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
     void ContextMenuAction(int64_t itemId);
@@ -230,6 +277,13 @@ private:
     std::shared_ptr<CEmbroideryStEditViewOSX> m_stitchEdit;
     std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
+    std::shared_ptr<IWorkAreaPainter> m_painter;
+    std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
+    // The selected design under the pointer's inside (tracker code 1), or null.
+    std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
+    Gesture m_gesture = Gesture::None;
+    std::shared_ptr<IResizableDesignElement> m_gestureElement;
+    float m_zoomMin = kDefaultEditingZoomMin, m_zoomMax = kDefaultEditingZoomMax;
     bool m_buttonDown = false;
     QorPlatform::AppKit::Point m_lastDragInWindow;
     ModifiersFlag m_lastDragFlags;

@@ -1,4 +1,5 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/ColumnWidth.h"
 #include "Platform/AppKit/StackView.h"
 #include "Platform/Foundation/Log.h"
 
@@ -213,3 +214,46 @@ TEST_F(StackViewTest, ViewsStayInExactlyOnePlaceWhileTheWindowResizes)
 }
 
 } // namespace
+
+// A work area with two side columns whose widths come from their holders.
+TEST_F(StackViewTest, ColumnWidthHoldersSizeTheirColumnsAndTheWorkAreaTakesTheRest)
+{
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 600, 300));
+    auto row = Make<ColumnRowView>(Foundation::MakeRect(0, 0, 600, 300));
+    auto work = Item("work"), panel = Item("panel"), strip = Item("strip");
+    for (const auto& v : {work, panel, strip})
+        row->AddSubview(v);
+    window->ContentView()->AddSubview(row);
+    auto panelWidth = Make<WidthHolder>(panel);
+    auto stripWidth = Make<WidthHolder>(strip);
+    struct Case {
+        double panel, strip;
+        double expectPanel, expectStrip;
+    };
+    const Case cases[] = {
+        {250, 120, 250, 120},
+        {0, 120, 0, 120},           // hidden panel: the work area grows
+        {250, 120, 250, 120},       // and back
+        {NAN, 120, 0, 120},         // not a number counts as 0
+        {-5, 700, 0, 600},          // no column is wider than the row
+        {1e9, 0, 600, 0},
+    };
+    for (const Case& c : cases) {
+        panelWidth->SetConstant(c.panel);
+        stripWidth->SetConstant(c.strip);
+        const double p = panel->Frame().size.width, s = strip->Frame().size.width;
+        EXPECT_EQ(s, c.expectStrip) << c.panel << " " << c.strip;
+        EXPECT_EQ(p, std::min(c.expectPanel, 600 - s)) << c.panel << " " << c.strip;
+        EXPECT_EQ(work->Frame().size.width, 600 - p - s);
+        EXPECT_EQ(strip->Frame().origin.x, 600 - s);
+        EXPECT_EQ(panel->Frame().origin.x, 600 - s - p);
+        EXPECT_EQ(work->Frame().size.height, 300);
+    }
+    // A row made smaller keeps the columns and shrinks the work area.
+    panelWidth->SetConstant(200);
+    stripWidth->SetConstant(100);
+    row->SetFrameSize({500, 200});
+    row->LayoutSubtreeIfNeeded();
+    EXPECT_EQ(work->Frame().size.width, 200);
+    EXPECT_EQ(panel->Frame().origin.x, 200);
+}

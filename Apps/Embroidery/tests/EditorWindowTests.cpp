@@ -1,0 +1,571 @@
+// The document window: the bar of controls over the work area and its two columns, the
+// panels' widths, the actions pop-up, the background and view-mode segments across the
+// stitch-edit switch, the real-size divider, design files dropped on the window, and
+// what the work area draws around the designs in each view mode.
+#include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
+#include "Apps/Embroidery/Windows/EmbroideryViewController.h"
+#include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
+#include "Apps/Embroidery/tests/EditorFixture.h"
+
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/Image.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "Apps/Embroidery/Panels/SharedData.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace QorSoftware::Studio;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorWindowTest : public Studio::Testing::EditorTest {
+protected:
+    std::shared_ptr<EmbroideryWindowsController> OpenFlower()
+    {
+        const std::string flower = Temp("Flower.qh4");
+        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
+        harness.RunUntilIdle();
+        auto doc = Document();
+        return doc ? doc->mainWindowController() : nullptr;
+    }
+    static std::vector<std::string> Titles(const Menu& menu)
+    {
+        std::vector<std::string> titles;
+        for (const auto& item : menu.Items())
+            titles.push_back(item->Title());
+        return titles;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBarOfControls)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto window = wc->GetWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->FrameAutosaveName(), "EmbroideryWindowSize");
+    ASSERT_TRUE(wc->scrollView());
+    EXPECT_EQ(wc->scrollView()->DocumentView(), wc->EditingView());
+    EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+
+    // The columns at their widths to the right of the work area, which takes the rest.
+    const double content = window->ContentView()->Bounds().size.width;
+    EXPECT_EQ(wc->constraintPanelWidth()->Constant(), double(kControlPanelMaxWidth));
+    EXPECT_EQ(wc->controlPanelView()->Frame().size.width, double(kControlPanelMaxWidth));
+    EXPECT_EQ(wc->filmstripPanelView()->Frame().size.width, kFilmstripWidth);
+    EXPECT_EQ(wc->scrollView()->Frame().size.width, content - kControlPanelMaxWidth - kFilmstripWidth);
+    EXPECT_EQ(wc->controlPanelController()->currentDocument(), Document());
+    EXPECT_TRUE(wc->filmstripViewController()->IsShown());
+    EXPECT_TRUE(wc->filmstripViewController()->IsObserving());
+
+    // The segments and their tags.
+    struct Segments {
+        std::shared_ptr<SegmentedControl> control;
+        std::vector<int64_t> tags;
+        const char* action;
+    };
+    const Segments segments[] = {
+        {wc->zoomSegControl(), {0, 1, 2, 3}, "zoomSegmentClicked:"},
+        {wc->backgroundImageCtrl(), {0, 1, 2}, "backgroundImageCtrlClicked:"},
+        {wc->previewSegControl(), {1, 2}, "previewSegmentClicked:"},
+        {wc->viewSegControl(), {0, 1, 2}, "viewModeChanged:"},
+        {wc->panelsToolbarGroup(), {0, 1}, "panelsSegmentClicked:"},
+        {wc->toolControl(), {1, 2, 3, 4, 5, 6}, "selectionToolChanged:"},
+        {wc->selectionModeControl(), {1, 2, 3}, "selectionModeChanged:"},
+        {wc->groupControl(), {1, 2, 3}, "groupSegmentClicked:"},
+    };
+    for (const Segments& s : segments) {
+        ASSERT_TRUE(s.control) << s.action;
+        SCOPED_TRACE(s.action);
+        ASSERT_EQ(s.control->SegmentCount(), s.tags.size());
+        for (std::size_t i = 0; i < s.tags.size(); ++i)
+            EXPECT_EQ(s.control->TagForSegment(i), s.tags[i]);
+        EXPECT_EQ(s.control->Action(), Foundation::Sel(s.action));
+        EXPECT_FALSE(s.control->HasExplicitTarget());
+        // Nobody along the responder chain answers the bar's actions yet.
+        EXPECT_FALSE(s.control->IsEnabled());
+    }
+    EXPECT_TRUE(wc->panelsToolbarGroup()->IsEnabledForSegment(0));
+    ASSERT_TRUE(wc->zoomSlider());
+    EXPECT_EQ(wc->zoomSlider()->MinValue(), kZoomSliderMin);
+    EXPECT_EQ(wc->zoomSlider()->MaxValue(), kZoomSliderMax);
+    EXPECT_FALSE(wc->zoomSlider()->IsEnabled());
+    ASSERT_TRUE(wc->zoomLabel());
+    ASSERT_TRUE(wc->actions());
+    EXPECT_EQ(Titles(*wc->actions()->GetMenu()), std::vector<std::string>{"Actions"});
+    EXPECT_EQ(Titles(*wc->embContextMenu()), (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
+    ASSERT_TRUE(wc->actionMenu());
+    ASSERT_TRUE(wc->editContextMenu());
+}
+
+TEST_F(EditorWindowTest, TheControlPanelWidthGoesToZeroAndBackAndTheWorkAreaFollows)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    const double full = wc->scrollView()->Frame().size.width;
+    for (int round = 0; round < 2; ++round) {
+        wc->showHideControlPanel();
+        EXPECT_FALSE(wc->IsControlPanelShown());
+        EXPECT_EQ(wc->constraintPanelWidth()->Constant(), 0);
+        EXPECT_EQ(wc->scrollView()->Frame().size.width, full + kControlPanelMaxWidth);
+        EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+        wc->showHideControlPanel();
+        EXPECT_TRUE(wc->IsControlPanelShown());
+        EXPECT_EQ(wc->constraintPanelWidth()->Constant(), double(kControlPanelMaxWidth));
+        EXPECT_EQ(wc->scrollView()->Frame().size.width, full);
+    }
+}
+
+TEST_F(EditorWindowTest, TheActionsPopUpKeepsOneTitleItemHoweverOftenAnyPopUpOpens)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    wc->actionMenu()->AddItem("Centre", Foundation::Sel("centreDesigns:"));
+    wc->actionMenu()->AddItem("Rotate", Foundation::Sel("rotateDesigns:"));
+    auto other = Foundation::Make<PopUpButton>(Foundation::MakeRect(0, 0, 80, 24));
+    for (int i = 0; i < 4; ++i) {
+        Foundation::NotificationCenter::Default().Post(kPopUpButtonWillPopUpNotification,
+                                                       i % 2 ? std::shared_ptr<Foundation::Object>(other)
+                                                             : std::shared_ptr<Foundation::Object>(wc->actions()));
+        EXPECT_EQ(Titles(*wc->actions()->GetMenu()), (std::vector<std::string>{"Actions", "Centre", "Rotate"}));
+    }
+    // Fresh copies: the pop-up's items are not actionMenu's own.
+    EXPECT_NE(wc->actions()->GetMenu()->Items()[1], wc->actionMenu()->Items()[0]);
+    EXPECT_EQ(wc->actions()->GetMenu()->Items()[1]->Action(), Foundation::Sel("centreDesigns:"));
+    // AddItemsToMenu answers whether the target holds anything.
+    auto empty = Foundation::Make<Menu>(), target = Foundation::Make<Menu>();
+    EXPECT_FALSE(AddItemsToMenu(*target, *empty));
+    EXPECT_TRUE(AddItemsToMenu(*target, *wc->actionMenu()));
+    EXPECT_EQ(target->Items().size(), 2u);
+}
+
+TEST_F(EditorWindowTest, BackgroundSegmentsComeBackAsTheyWereAfterStitchEditAndThePictureShowsOnlyWhenOn)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto picture = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{40, 30});
+    wc->setBackgroundImage(picture);
+    EXPECT_FALSE(wc->getBackgroundImage());
+    wc->setBackgroundOn(true);
+    EXPECT_EQ(wc->getBackgroundImage(), picture);
+    wc->setBackgroundOn(false);
+    EXPECT_FALSE(wc->getBackgroundImage());
+
+    auto background = wc->backgroundImageCtrl();
+    auto viewMode = wc->viewSegControl();
+    auto preview = wc->previewSegControl();
+    struct Case {
+        bool fade, move;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+        wc->enableFadeBackgroundImageControl(c.fade);
+        wc->setBackgroundOn(c.move);
+        wc->enableForEditMode();
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FALSE(background->IsEnabledForSegment(i));
+            EXPECT_FALSE(viewMode->IsEnabledForSegment(i));
+        }
+        EXPECT_FALSE(preview->IsEnabledForSegment(0));
+        EXPECT_FALSE(preview->IsEnabledForSegment(1));
+        wc->enableForEmbroideryMode();
+        EXPECT_TRUE(background->IsEnabledForSegment(0));
+        EXPECT_EQ(background->IsEnabledForSegment(1), c.fade);
+        EXPECT_EQ(background->IsEnabledForSegment(2), c.move);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(viewMode->IsEnabledForSegment(i));
+        EXPECT_TRUE(preview->IsEnabledForSegment(0));
+        EXPECT_TRUE(preview->IsEnabledForSegment(1));
+    }
+}
+
+TEST_F(EditorWindowTest, AFilmstripHiddenByTheUserStaysHiddenWhenTheDesignViewComesBack)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto strip = wc->filmstripViewController();
+    wc->toggleFilmstripVisibility();
+    EXPECT_FALSE(wc->filmstripIsVisible());
+    EXPECT_FALSE(strip->IsShown());
+    EXPECT_EQ(wc->filmstripWidthConstraint()->Constant(), 0);
+    wc->enableForEditMode();
+    wc->enableForEmbroideryMode();
+    wc->bumpFilmstripVisibility();
+    EXPECT_FALSE(strip->IsShown());
+    wc->toggleFilmstripVisibility();
+    EXPECT_TRUE(strip->IsShown());
+    EXPECT_EQ(wc->filmstripWidthConstraint()->Constant(), kFilmstripWidth);
+
+    const auto reloads = strip->ReloadCount();
+    wc->setFilmstripDisplayGroupContents(true);
+    EXPECT_TRUE(wc->filmstripDisplayGroupContents());
+    EXPECT_EQ(strip->ReloadCount(), reloads + 1);
+    wc->GetWindow()->Close();
+    harness.RunUntilIdle();
+    EXPECT_FALSE(strip->IsObserving());
+}
+
+// A stored calibration of 0, below 0 or text is unusable: the divider stays the default
+// 2.6 and never becomes 0 (zoom limits and the zoom label would stop being numbers).
+TEST_F(EditorWindowTest, TheRealSizeDividerComesFromTheCalibrationAndIsNeverZero)
+{
+    struct Case {
+        Foundation::Value stored;
+        float divider;
+    };
+    const Case cases[] = {
+        {Foundation::Value(200), 2.0f}, {Foundation::Value(130.0), 1.3f}, {Foundation::Value(0), 2.6f},
+        {Foundation::Value(-50), 2.6f}, {Foundation::Value("abc"), 2.6f}, {Foundation::Value(), 2.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.AsString());
+        Foundation::UserDefaults suite(QORConfigureSettingsBase::kSuiteName);
+        if (c.stored.IsNil())
+            suite.RemoveValue(QORConfigureSettingsBase::kRealSizeKey);
+        else
+            ASSERT_TRUE(suite.SetObject(QORConfigureSettingsBase::kRealSizeKey, c.stored));
+        ASSERT_TRUE(suite.Synchronize());
+        EXPECT_FLOAT_EQ(SharedData::Shared().configureSettings().realSizeAsScale(), c.divider);
+    }
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    EXPECT_FLOAT_EQ(wc->realSizeDivider(), 2.6f);
+    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        wc->setRealSizeDivider(bad);
+        EXPECT_FLOAT_EQ(wc->realSizeDivider(), 2.6f);
+    }
+}
+
+TEST_F(EditorWindowTest, DesignFilesDroppedOnTheWindowOpenAndOtherFilesDoNot)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    ASSERT_EQ(Documents().size(), 1u);
+    auto view = wc->EditingView();
+
+    const std::string text = Temp("notes.txt");
+    std::ofstream(text) << "not a design\n";
+    const std::string pipe = Temp("waiting.dst");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& refused : {text, pipe}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(harness.DragFiles({refused}, view), unsigned(kDragOperationNone));
+        EXPECT_EQ(Documents().size(), 1u);
+    }
+
+    const std::string dst = Temp("Rose.dst");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(dst, Services::Testing::Blocks(2)));
+    EXPECT_NE(harness.DragFiles({text, dst}, view), unsigned(kDragOperationNone));
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Application::Shared()->Windows().size() >= 2, true);
+    bool roseShown = false;
+    for (const auto& doc : Documents())
+        roseShown = roseShown || (doc->mainWindowController() && doc->mainWindowController()->GetWindow() &&
+                                  doc->mainWindowController()->GetWindow()->Title().find("Rose") != std::string::npos);
+    EXPECT_TRUE(roseShown);
+}
+
+// ---- the work area's drawing
+
+TEST(WorkAreaDrawing, LayersFollowTheViewModeAndTheGrid)
+{
+    using L = WorkAreaLayer;
+    struct Case {
+        int32_t mode;
+        bool grid;
+        std::vector<L> layers;
+    };
+    const Case cases[] = {
+        // Realistic: the fabric and the designs only, even with the grid switched on.
+        {0, true, {L::Background, L::Texture, L::BackgroundPicture, L::Designs}},
+        {0, false, {L::Background, L::Texture, L::BackgroundPicture, L::Designs}},
+        {1, true, {L::Background, L::Texture, L::BackgroundPicture, L::HoopOutline, L::HoopAreas, L::Designs, L::Grid,
+                   L::HoopMarkers, L::RibbonLimit}},
+        {1, false, {L::Background, L::Texture, L::BackgroundPicture, L::HoopOutline, L::HoopAreas, L::Designs,
+                    L::HoopMarkers, L::RibbonLimit}},
+        // Flat: no texture and no hoop outline.
+        {2, true, {L::Background, L::BackgroundPicture, L::Designs, L::Grid, L::HoopMarkers, L::RibbonLimit}},
+        {2, false, {L::Background, L::BackgroundPicture, L::Designs, L::HoopMarkers, L::RibbonLimit}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkAreaLayers(c.mode, c.grid), c.layers) << c.mode << " " << c.grid;
+}
+
+TEST(WorkAreaDrawing, TheFabricIsTheHoopAndTwentyMillimetresAllRound)
+{
+    struct Case {
+        QorPlatform::Graphics::SizeF hoop;
+        double x, y, w, h;
+    };
+    const Case cases[] = {
+        {{1300, 1800}, -850, -1100, 1700, 2200},
+        {{100.7, 50.2}, -250, -225, 500, 450}, // each side truncated
+        {{0, 0}, -200, -200, 400, 400},
+        {{-30, 1e12}, -200, -(kMaxHoopSize + 400) / 2, 400, kMaxHoopSize + 400},
+        {{std::nan(""), 100}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto r = FabricArea(c.hoop);
+        EXPECT_EQ(r.x, c.x) << c.hoop.width;
+        EXPECT_EQ(r.y, c.y) << c.hoop.width;
+        EXPECT_EQ(r.width, c.w) << c.hoop.width;
+        EXPECT_EQ(r.height, c.h) << c.hoop.width;
+    }
+}
+
+// The fabric just outside the hoop: textured in the realistic mode, the plain
+// background colour in the flat one.
+TEST_F(EditorWindowTest, TheRealisticModeShowsTheFabricTextureAroundTheHoop)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto window = wc->GetWindow();
+    auto view = wc->EditingView();
+    const auto hoop = wc->getHoop()->hoopSize();
+    // Inside the 20 mm margin on the left, at the hoop's middle height.
+    const Point inWindow = view->ConvertPointToView({-hoop.width / 2 - 100, 0}, nullptr);
+    const double height = window->ContentView()->Bounds().size.height;
+    std::map<int32_t, std::size_t> distinct;
+    for (int32_t mode : {0, 2}) {
+        SharedData::Shared().configureSettings().setViewMode(mode);
+        view->SetNeedsDisplay(true);
+        harness.RunUntilIdle();
+        const std::string png = Temp("mode" + std::to_string(mode) + ".png");
+        ASSERT_TRUE(harness.WriteSnapshotPng(*window, png));
+        const auto image = QorPlatform::Graphics::LoadPng(png);
+        ASSERT_TRUE(image);
+        const double scale = double(image->width) / window->ContentView()->Bounds().size.width;
+        const int cx = int(inWindow.x * scale), cy = int((height - inWindow.y) * scale);
+        std::set<uint32_t> seen;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x) {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < image->width && y < image->height);
+                seen.insert(image->pixels[size_t(y) * size_t(image->width) + size_t(x)]);
+            }
+        distinct[mode] = seen.size();
+    }
+    SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode);
+    EXPECT_GT(distinct[0], 4u);
+    EXPECT_EQ(distinct[2], 1u);
+}
+
+// ---- gestures and keys over the flower
+
+namespace {
+
+CommonTypes::RectI FlowerRect(EmbroideryDocument& doc)
+{
+    return doc.getCommonDocument()->GetDesignList()->CShDesignAt(0)->GetDisplayRectangle();
+}
+
+std::string UndoMenuTitle()
+{
+    auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+    edit->Update();
+    return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
+}
+
+Event GestureEvent(EventType type, const std::shared_ptr<View>& view, double amount)
+{
+    Event e;
+    e.type = type;
+    e.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    if (type == EventType::Magnify)
+        e.magnification = amount;
+    else
+        e.rotation = amount;
+    return e;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArrowKeysNudgeIt)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    wc->GetWindow()->MakeKeyAndOrderFront();
+    const auto before = FlowerRect(*doc);
+    // Chosen with a click on its middle, which is what the pinch lands on.
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    const float zoom = view->DesignView()->GetCurrentZoom();
+
+    harness.Magnify(view, 0.1);
+    harness.Magnify(view, 0.1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+    // A pinch that began by scaling never zooms, even where nothing is under it.
+    Event away = GestureEvent(EventType::Magnify, view, 0.5);
+    away.locationInWindow = view->ConvertPointToView({before.left - 150.0, before.top - 150.0}, nullptr);
+    view->MagnifyWithEvent(away);
+    EXPECT_FLOAT_EQ(view->DesignView()->GetCurrentZoom(), zoom);
+    // Nor does it turn the design.
+    view->RotateWithEvent(GestureEvent(EventType::Rotate, view, 30));
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    const auto scaled = FlowerRect(*doc);
+    EXPECT_GT(scaled.right - scaled.left, (before.right - before.left) * 1.15);
+    EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
+
+    // A rotation is one step too.
+    harness.Rotate(view, 10);
+    harness.Rotate(view, 10);
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoMenuTitle(), "Undo Rotate");
+    // One step for the whole rotation: undoing it comes back to the scale.
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Rotate"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
+    EXPECT_EQ(FlowerRect(*doc), scaled);
+
+    // An arrow key nudges the selection.
+    const auto atRest = FlowerRect(*doc);
+    harness.PressKey(KeyCode::kRightArrow);
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc).left, atRest.left + 1);
+
+    // Pinches the engine cannot use leave the design, and the zoom stays within the limits;
+    // a zoom-only gesture adds no undo step.
+    harness.ClickAt(view, {before.left - 150.0, before.top - 150.0});
+    harness.RunUntilIdle();
+    const std::string undoTitle = UndoMenuTitle();
+    const auto kept = FlowerRect(*doc);
+    for (double m : {std::nan(""), -1.0, 1e6, -1e6}) {
+        view->MagnifyWithEvent(GestureEvent(EventType::Magnify, view, m));
+        const float z = view->DesignView()->GetCurrentZoom();
+        EXPECT_GE(z, view->ZoomMin() * 0.999f) << m;
+        EXPECT_LE(z, view->ZoomMax() * 1.001f) << m;
+    }
+    view->RotateWithEvent(GestureEvent(EventType::Rotate, view, 1e9));
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc), kept);
+    EXPECT_EQ(UndoMenuTitle(), undoTitle);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::None);
+}
+
+TEST_F(EditorWindowTest, TheZoomLimitsFollowTheRealSizeCalibration)
+{
+    QorPlatform::Foundation::UserDefaults suite(QORConfigureSettingsBase::kSuiteName);
+    ASSERT_TRUE(suite.SetObject(QORConfigureSettingsBase::kRealSizeKey, QorPlatform::Foundation::Value(200)));
+    ASSERT_TRUE(suite.Synchronize());
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+    // Unusable limits are refused.
+    wc->EditingView()->SetZoomLimits(0, 5);
+    wc->EditingView()->SetZoomLimits(2, 1);
+    wc->EditingView()->SetZoomLimits(std::nanf(""), 1);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
+    EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+}
+
+// ---- the design view's controller
+
+TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateToTheNext)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto first = wc->currentViewController();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(wc->embViewControllerSet());
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+    EXPECT_FLOAT_EQ(first->imageOpacity(), kDefaultImageOpacity);
+    EXPECT_TRUE(wc->isBackgroundImageVisible());
+    EXPECT_EQ(first->currentSelectionTool(), 0);
+
+    // Asking for the view shown already: no new controller, no change to the bar.
+    wc->viewSegControl()->SetEnabled(1, false);
+    wc->setEmbViewController();
+    EXPECT_EQ(wc->currentViewController(), first);
+    EXPECT_FALSE(wc->viewSegControl()->IsEnabledForSegment(1));
+
+    // Zoom and the middle of what shows carry over to another controller of the view.
+    auto view = wc->EditingView();
+    first->zoomInWithDocumentCentering();
+    first->zoomInWithDocumentCentering();
+    auto b = view->Bounds();
+    b.origin.x += 120;
+    b.origin.y -= 80;
+    view->SetBounds(b);
+    const float zoom = first->currentZoom();
+    const auto state = first->getViewSyncObj();
+    EmbroideryViewController next(wc, view);
+    next.setDocumentSize(Document()->documentSize());
+    EXPECT_NE(next.currentZoom(), zoom);
+    next.applyViewSyncObj(state);
+    EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
+    const auto after = view->Bounds();
+    EXPECT_NEAR(after.origin.x + after.size.width / 2, b.origin.x + b.size.width / 2, 1e-3);
+    EXPECT_NEAR(after.origin.y + after.size.height / 2, b.origin.y + b.size.height / 2, 1e-3);
+    // A state without numbers changes nothing.
+    next.applyViewSyncObj({{"zoom", Foundation::Value("big")}, {"centreX", Foundation::Value()}});
+    EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
+
+    // The picture's opacity stays within 0 ... 1; at 0 the picture is not visible.
+    struct Case {
+        float set, expect;
+    };
+    for (const Case c : {Case{0.25f, 0.25f}, Case{std::nanf(""), 0.25f}, Case{2, 1}, Case{-1, 0}}) {
+        first->setImageOpacity(c.set);
+        EXPECT_FLOAT_EQ(first->imageOpacity(), c.expect) << c.set;
+    }
+    EXPECT_FALSE(wc->isBackgroundImageVisible());
+}
+
+TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    auto menu = view->MenuForEvent(right);
+    ASSERT_TRUE(menu);
+    ASSERT_GT(menu->Items().size(), 4u);
+    const auto titles = Titles(*menu);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 3),
+              (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
+    EXPECT_TRUE(menu->Items()[3]->IsSeparatorItem());
+    // Copies each time: the window's own menu keeps its items.
+    EXPECT_NE(menu->Items()[0], wc->embContextMenu()->Items()[0]);
+    EXPECT_EQ(view->MenuForEvent(right)->Items().size(), menu->Items().size());
+    // Over empty fabric the window's items still come.
+    harness.ClickAt(view, {FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0});
+    right.locationInWindow = view->ConvertPointToView({FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0}, nullptr);
+    auto empty = view->MenuForEvent(right);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(Titles(*empty)[0], "Properties\u2026");
+}
