@@ -93,20 +93,20 @@ void BM_CurveToolDragStep(benchmark::State& state)
     tool.setDivivirionPoint(&view);
     for (int i = 0; i < 200; ++i) {
         QorSoftware::VodApp::Event e;
-        e.position = {float(50 * i), 0};
+        e.location = {float(50 * i), 0};
         tool.mouseDown(e);
-        e.position.y = 20;
+        e.location.y = 20;
         tool.mouseDragged(e);
         tool.mouseUp(e);
     }
     QorSoftware::VodApp::Event grab;
-    grab.position = {50 * 100, 0};
+    grab.location = {50 * 100, 0};
     tool.mouseDown(grab);
     float y = 0;
     for (auto _ : state) {
         y = y > 10 ? 0 : y + 1;
         QorSoftware::VodApp::Event e;
-        e.position = {50 * 100, y};
+        e.location = {50 * 100, y};
         tool.mouseDragged(e);
     }
     benchmark::DoNotOptimize(view.marks);
