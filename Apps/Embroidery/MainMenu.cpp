@@ -44,6 +44,8 @@ void AddEmbroideryDesignItems(Menu& design)
     design.AddItem("Move into Hoop", Sel("moveDesignInHoop:"));
     design.AddItem(MenuItem::SeparatorItem());
     design.AddItem("Resize, Not Rescale", Sel("toggleResizeRescale:"));
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Name Changer…", Sel("nameChanger:"));
 }
 
 void AddEmbroideryAssistantItems(Menu& assistants)
