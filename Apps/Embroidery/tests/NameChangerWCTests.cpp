@@ -249,8 +249,9 @@ TEST_F(NameChangerWCTest, ADesignWiderThanTheHoopShowsTheWarningAndTheOutline)
         EXPECT_EQ(wc->hoopWarningIsVisible(), !fits);
         const auto& outline = wc->nameChangerPreviewView()->hoopRectIfPreviewDesignIsOutOfHoop();
         EXPECT_EQ(bool(outline), !fits);
-        if (outline)
+        if (outline) {
             EXPECT_EQ(*outline, NameChangerHoopRect(50, 2000));
+        }
     }
 }
 
