@@ -49,6 +49,8 @@ void AddEmbroideryDesignItems(Menu& design)
     design.AddItem("Split Project…", Sel("splitProjectAssistant:"));
     design.AddItem("Design Player…", Sel("designPlayerAssistant:"));
     design.AddItem("3-D View…", Sel("lifeViewAssistant:"));
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Name Changer…", Sel("nameChanger:"));
 }
 
 void AddEmbroideryAssistantItems(Menu& assistants)

@@ -27,6 +27,7 @@ namespace QorSoftware::Studio {
 
 class EmbroideryDocument;
 class EmbroideryWindowsController;
+class NameChangerWC;
 
 // The editor's own type: read, written and autosaved.
 inline constexpr const char* kQh4DocumentType = "net.qorsoftware.files.qh4";
@@ -210,6 +211,12 @@ public:
     const std::shared_ptr<SendToSkeinhubCloudHelper>& sendToSkeinhubCloudHelper() const { return m_sendHelper; }
     void setSendToSkeinhubCloudHelper(std::shared_ptr<SendToSkeinhubCloudHelper> helper);
 
+    // The name changer sheet over the one selected ordinary lettering, held while it is up.
+    void nameChanger();
+    bool canChangeNames() const;
+    const std::shared_ptr<NameChangerWC>& nameChangerWC() const { return m_nameChangerWC; }
+    void setNameChangerWC(std::shared_ptr<NameChangerWC> wc) { m_nameChangerWC = std::move(wc); }
+
     // Inserting designs from files.
     void insertDesign();
     void insertDesignsImpl(const std::vector<std::string>& paths);
@@ -279,6 +286,7 @@ private:
     std::shared_ptr<void> _exportFinishStuff;
     std::optional<PrintRequest> m_lastPrintRequest;
     std::shared_ptr<SendToSkeinhubCloudHelper> m_sendHelper;
+    std::shared_ptr<NameChangerWC> m_nameChangerWC;
 
     static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryDocument>& c);
     void RunEngineCommand(bool (EmbroideryEditing::CEmbroideryDocument::*command)(), bool recheckHoop);

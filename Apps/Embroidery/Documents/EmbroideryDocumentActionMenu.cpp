@@ -57,6 +57,11 @@ void EmbroideryDocument::DescribeActions(Foundation::ClassBuilder<EmbroideryDocu
     coreRule("validate_centerDesignInHoop:", &Core::CanCenterInHoop);
     coreRule("validate_moveDesignInHoop:", &Core::CanMoveIntoHoop);
 
+    // The name changer: the menu item's rule and the lettering panel's are one.
+    action("nameChanger:", &EmbroideryDocument::nameChanger);
+    rule("validate_nameChanger:", [](const EmbroideryDocument& d) { return d.canChangeNames(); });
+    rule("validate_nameChange:", [](const EmbroideryDocument& d) { return d.canChangeNames(); });
+
     action("cut:", &EmbroideryDocument::cutAction);
     action("copy:", &EmbroideryDocument::copyAction);
     action("delete:", &EmbroideryDocument::deleteAction);

@@ -6,6 +6,7 @@
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryProgram.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 
@@ -37,6 +38,27 @@ public:
 private:
     const char* m_name;
     std::optional<std::string> m_old;
+};
+
+// The editor's settings provider, put back after a test that installs its own.
+class KeptSettingsProviderForEditor {
+public:
+    KeptSettingsProviderForEditor()
+    {
+        QorSoftware::SettingsProvider::Singleton::Lock lock;
+        m_kept = lock.get()->Clone();
+    }
+    ~KeptSettingsProviderForEditor()
+    {
+        QorSoftware::SettingsProvider::Singleton::Lock lock;
+        lock.set(*m_kept);
+        m_kept->Release();
+    }
+    KeptSettingsProviderForEditor(const KeptSettingsProviderForEditor&) = delete;
+    KeptSettingsProviderForEditor& operator=(const KeptSettingsProviderForEditor&) = delete;
+
+private:
+    QorSoftware::SettingsProvider::ISettingsProvider* m_kept = nullptr;
 };
 
 class EditorTest : public QorPlatform::AppKit::Headless::HeadlessTest {

@@ -444,32 +444,11 @@ TEST_F(EmbroideryDocumentTest, AFontNoticeFromAWorkerWaitsForTheMainLoop)
     EXPECT_EQ(wc->UpdateCount(), before);
 }
 
-// The editor's settings provider, put back after a test that installs its own.
-class KeptSettingsProviderForEditor {
-public:
-    KeptSettingsProviderForEditor()
-    {
-        SettingsProvider::Singleton::Lock lock;
-        m_kept = lock.get()->Clone();
-    }
-    ~KeptSettingsProviderForEditor()
-    {
-        SettingsProvider::Singleton::Lock lock;
-        lock.set(*m_kept);
-        m_kept->Release();
-    }
-    KeptSettingsProviderForEditor(const KeptSettingsProviderForEditor&) = delete;
-    KeptSettingsProviderForEditor& operator=(const KeptSettingsProviderForEditor&) = delete;
-
-private:
-    SettingsProvider::ISettingsProvider* m_kept = nullptr;
-};
-
 TEST_F(EmbroideryDocumentTest, AnEditedFontRegeneratesItsLetteringOnceWhenTheMainLoopRuns)
 {
     auto doc = Open(Flower());
     ASSERT_TRUE(doc);
-    const KeptSettingsProviderForEditor kept;
+    const Studio::Testing::KeptSettingsProviderForEditor kept;
     LetteringFonts::LetteringRoots fonts;
     std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
     ASSERT_TRUE(lettering->SetUUID(Utf8ToUtf16(LetteringFonts::kFontUUID), EmbroideryEditing::CLettering::FontLettering));

@@ -347,8 +347,9 @@ private:
             if (m_current < m_items.size())
                 remembered = NamePair{m_items[m_current].name, m_items[m_current].text};
             std::map<NamePair, std::shared_ptr<CDesignElementList>> made;
+            // A name asked for before there was a template has no design: make it again.
             for (const Item& item : m_items)
-                if (item.state == 2)
+                if (item.state == 2 && item.design)
                     made[{item.name, item.text}] = item.design;
             const size_t oldCount = m_items.size();
             m_items.resize(m_names.size());
@@ -457,6 +458,25 @@ CLetteringAligner<CLettering, LetteringProperties> MakeLetteringAligner(std::sha
             return p;
         },
         [](CLettering& l) { return l.GetTrackerRectangleForAlignment(); });
+}
+
+NameChangerSource GetNameChangerSource(const std::shared_ptr<CDesignElementList>& designs)
+{
+    if (!designs)
+        return {};
+    std::shared_ptr<CLettering> found;
+    for (size_t i = 0; i < designs->DesignCount(); ++i) {
+        auto lettering = std::dynamic_pointer_cast<CLettering>(designs->CShDesignAt(i));
+        if (!lettering || !lettering->IsSelected(AnySelected) || lettering->GetShapeType() != CLettering::FontLettering)
+            continue;
+        // A second one: the names would not know which to replace.
+        if (found)
+            return {};
+        found = std::move(lettering);
+    }
+    if (!found)
+        return {};
+    return {designs, std::move(found)};
 }
 
 std::unique_ptr<INameChanger> MakeNameChanger() { return std::make_unique<CNameChanger>(); }

@@ -97,6 +97,14 @@ public:
 
 std::unique_ptr<INameChanger> MakeNameChanger();
 
+// What the names replace: the design list and its one selected ordinary lettering
+// (not a super design). Both empty unless the list holds exactly one such element.
+struct NameChangerSource {
+    std::shared_ptr<CDesignElementList> designs;
+    std::shared_ptr<CLettering> lettering;
+};
+NameChangerSource GetNameChangerSource(const std::shared_ptr<CDesignElementList>& designs);
+
 // An aligner that reads the lettering's properties and its block rectangle.
 CLetteringAligner<CLettering, LetteringProperties> MakeLetteringAligner(std::shared_ptr<CLettering> lettering);
 

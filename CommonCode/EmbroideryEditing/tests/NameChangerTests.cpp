@@ -272,3 +272,18 @@ TEST(NameChangerTemplate, WithoutTemplateOrLetteringNamesStillGetTheirItems)
     EXPECT_EQ(copy->design->DesignCount(), 1u);
     EXPECT_NE(copy->design, list);
 }
+
+TEST_F(NameChanger, NamesAskedForBeforeTheTemplateAreMadeOnceItComes)
+{
+    // The editor's sheet hands over the run's last names before its template.
+    auto early = MakeNameChanger();
+    early->SetTextLineEndingCharacters(kEditorEndings);
+    early->SetNamesText(L"Ab\ncbc");
+    EXPECT_FALSE(early->GetEmbroideryAtIndex(0) && early->GetEmbroideryAtIndex(0)->design);
+    early->SetTemplateDesign(m_template.list);
+    early->SetLetteringInTemplate(m_template.lettering);
+    const auto item = early->GetEmbroideryAtIndex(0);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->design);
+    EXPECT_EQ(Letters(*item->design), L"Ab");
+}
