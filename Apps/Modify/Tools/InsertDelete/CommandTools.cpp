@@ -11,7 +11,7 @@ namespace Modify {
 
 using namespace QorPlatform;
 using Foundation::Value;
-using CommandCall = CommandToolSpec::Call;
+using CommandCall = CommandToolBehaviour::Call;
 
 void CommandTool::Describe(Foundation::ClassBuilder<CommandTool>& c)
 {
@@ -36,25 +36,25 @@ void CommandTool::Describe(Foundation::ClassBuilder<CommandTool>& c)
 
 void CommandTool::assignTool()
 {
-    if (spec().drawsMarkers)
+    if (behaviour().drawsMarkers)
         setBigCommandsNeedDisplay();
 }
 
 void CommandTool::resignTool()
 {
-    if (spec().drawsMarkers)
+    if (behaviour().drawsMarkers)
         setBigCommandsNeedDisplay();
 }
 
 void CommandTool::onSetCursor(const AppKit::Event&)
 {
-    if (spec().cursor)
-        safeSetCursor(spec().cursor);
+    if (behaviour().cursor)
+        safeSetCursor(behaviour().cursor);
 }
 
 void CommandTool::drawRect(Foundation::Rect rect, int32_t layer, QorPlatform::Graphics::GraphicsContext& context)
 {
-    const auto& s = spec();
+    const auto& s = behaviour();
     if (s.drawsMarkers)
         drawBigCommandsInRect(rect, layer, context, s.colours, s.trims, s.appliques);
 }
@@ -67,11 +67,11 @@ void CommandTool::mouseDown(const AppKit::Event& e)
     if (!doc || !scale)
         return;
     const Foundation::Point p = cp->eventPointToCoordinate(e);
-    const double tolerance = spec().tolerance / *scale;
+    const double tolerance = behaviour().tolerance / *scale;
     // A point that is no position reaches the document as a miss.
     bool hit = true;
     if (std::isfinite(p.x) && std::isfinite(p.y)) {
-        switch (spec().call) {
+        switch (behaviour().call) {
         case CommandCall::Colour: hit = doc->insertColourAtPoint(p, tolerance); break;
         case CommandCall::Stop: doc->insertStopAtPoint(p, tolerance); break;
         case CommandCall::EditStop: doc->editStopAtPoint(p, tolerance); break;
@@ -83,55 +83,55 @@ void CommandTool::mouseDown(const AppKit::Event& e)
     } else {
         hit = false;
     }
-    if (!hit && spec().beepsOnMiss)
+    if (!hit && behaviour().beepsOnMiss)
         AppKit::Application::Shared()->Beep();
 }
 
-const CommandToolSpec& InsertColourTool::spec() const
+const CommandToolBehaviour& InsertColourTool::behaviour() const
 {
-    static const CommandToolSpec s{"Insert Color Change", "insertColor", true, true, true, true, CommandCall::Colour,
+    static const CommandToolBehaviour s{"Insert Color Change", "insertColor", true, true, true, true, CommandCall::Colour,
                                    kInsertCommandTolerance, true};
     return s;
 }
 
-const CommandToolSpec& InsertStopTool::spec() const
+const CommandToolBehaviour& InsertStopTool::behaviour() const
 {
-    static const CommandToolSpec s{"Insert Stop Command", "insertStop", true, true, true, true, CommandCall::Stop,
+    static const CommandToolBehaviour s{"Insert Stop Command", "insertStop", true, true, true, true, CommandCall::Stop,
                                    kInsertCommandTolerance, false};
     return s;
 }
 
-const CommandToolSpec& EditStopTool::spec() const
+const CommandToolBehaviour& EditStopTool::behaviour() const
 {
-    static const CommandToolSpec s{"Edit Stop Command", nullptr, true, false, false, false, CommandCall::EditStop,
+    static const CommandToolBehaviour s{"Edit Stop Command", nullptr, true, false, false, false, CommandCall::EditStop,
                                    kEditCommandTolerance, false};
     return s;
 }
 
-const CommandToolSpec& InsertTrimTool::spec() const
+const CommandToolBehaviour& InsertTrimTool::behaviour() const
 {
-    static const CommandToolSpec s{"Insert Trim Command", "insertTrim", true, true, true, true, CommandCall::Trim,
+    static const CommandToolBehaviour s{"Insert Trim Command", "insertTrim", true, true, true, true, CommandCall::Trim,
                                    kInsertCommandTolerance, false};
     return s;
 }
 
-const CommandToolSpec& DeleteCommandTool::spec() const
+const CommandToolBehaviour& DeleteCommandTool::behaviour() const
 {
-    static const CommandToolSpec s{"Delete Command", nullptr, true, true, true, false, CommandCall::DeleteCommand,
+    static const CommandToolBehaviour s{"Delete Command", nullptr, true, true, true, false, CommandCall::DeleteCommand,
                                    kEditCommandTolerance, false};
     return s;
 }
 
-const CommandToolSpec& InsertTieOnTool::spec() const
+const CommandToolBehaviour& InsertTieOnTool::behaviour() const
 {
-    static const CommandToolSpec s{"Insert Tie-On Stitch", "insertTie", false, false, false, false, CommandCall::TieOn,
+    static const CommandToolBehaviour s{"Insert Tie-On Stitch", "insertTie", false, false, false, false, CommandCall::TieOn,
                                    kInsertCommandTolerance, true};
     return s;
 }
 
-const CommandToolSpec& InsertTieOffTool::spec() const
+const CommandToolBehaviour& InsertTieOffTool::behaviour() const
 {
-    static const CommandToolSpec s{"Insert Tie-Off Stitch", "insertTie", false, false, false, false, CommandCall::TieOff,
+    static const CommandToolBehaviour s{"Insert Tie-Off Stitch", "insertTie", false, false, false, false, CommandCall::TieOff,
                                    kInsertCommandTolerance, true};
     return s;
 }

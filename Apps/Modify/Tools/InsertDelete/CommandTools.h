@@ -22,7 +22,7 @@ inline constexpr double kInsertCommandTolerance = 8;
 inline constexpr double kEditCommandTolerance = 12;
 
 // What tells one command tool from another.
-struct CommandToolSpec {
+struct CommandToolBehaviour {
     enum class Call { Colour, Stop, EditStop, Trim, DeleteCommand, TieOn, TieOff };
     const char* name;
     const char* cursor; // null: the tool leaves the cursor alone
@@ -36,8 +36,8 @@ class CommandTool : public BaseToolWithCP {
     QOR_OBJECT(Modify::CommandTool, BaseToolWithCP)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<CommandTool>& c);
-    virtual const CommandToolSpec& spec() const = 0;
-    std::string toolName() const { return spec().name; }
+    virtual const CommandToolBehaviour& behaviour() const = 0;
+    std::string toolName() const { return behaviour().name; }
     void assignTool() override;
     void resignTool() override;
     void mouseDown(const QorPlatform::AppKit::Event& e);
@@ -48,32 +48,32 @@ public:
 class InsertColourTool : public CommandTool {
     QOR_OBJECT(Modify::InsertColourTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 class InsertStopTool : public CommandTool {
     QOR_OBJECT(Modify::InsertStopTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 class InsertTrimTool : public CommandTool {
     QOR_OBJECT(Modify::InsertTrimTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 class DeleteCommandTool : public CommandTool {
     QOR_OBJECT(Modify::DeleteCommandTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 class InsertTieOnTool : public CommandTool {
     QOR_OBJECT(Modify::InsertTieOnTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 class InsertTieOffTool : public CommandTool {
     QOR_OBJECT(Modify::InsertTieOffTool, CommandTool)
 public:
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
 };
 
 // Also shows the numbered messages of the stops under the resting pointer as the
@@ -82,7 +82,7 @@ class EditStopTool : public CommandTool {
     QOR_OBJECT(Modify::EditStopTool, CommandTool)
 public:
     static void Describe(QorPlatform::Foundation::ClassBuilder<EditStopTool>& c);
-    const CommandToolSpec& spec() const override;
+    const CommandToolBehaviour& behaviour() const override;
     void assignTool() override;
     void mouseMoved(const QorPlatform::AppKit::Event& e);
     const std::vector<uint32_t>& stops() const { return _stops; }
