@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace Modify {
@@ -22,6 +23,18 @@ using Foundation::Value;
 namespace {
 
 bool OtherToolsFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The event's place in design units; none without a connection point or off the finite plane.
+std::optional<Point> OtherToolsEventPoint(const BaseToolWithCP& tool, const AppKit::Event& e)
+{
+    auto cp = tool.connectionPoint();
+    if (!cp)
+        return std::nullopt;
+    const Point p = cp->eventPointToCoordinate(e);
+    if (!OtherToolsFinite(p))
+        return std::nullopt;
+    return p;
+}
 
 Rect OtherToolsSpan(Point a, Point b)
 {
@@ -90,24 +103,20 @@ void ZoomDragTool::setNeedsDisplayForDragRect() const
 
 void ZoomDragTool::mouseDown(const AppKit::Event& e)
 {
-    auto cp = connectionPoint();
-    if (!cp)
+    const auto at = OtherToolsEventPoint(*this, e);
+    if (!at)
         return;
-    const Point p = cp->eventPointToCoordinate(e);
-    if (!OtherToolsFinite(p))
-        return;
+    const Point p = *at;
     ptDown = ptDrag = p;
     setNeedsDisplayForDragRect();
 }
 
 void ZoomDragTool::mouseDragged(const AppKit::Event& e)
 {
-    auto cp = connectionPoint();
-    if (!cp)
+    const auto at = OtherToolsEventPoint(*this, e);
+    if (!at)
         return;
-    const Point p = cp->eventPointToCoordinate(e);
-    if (!OtherToolsFinite(p))
-        return;
+    const Point p = *at;
     setNeedsDisplayForDragRect();
     ptDrag = p;
     setNeedsDisplayForDragRect();
@@ -165,24 +174,20 @@ void LengthOfAreaTool::resignTool() { setNeedsDisplayLast(); }
 
 void LengthOfAreaTool::mouseDown(const AppKit::Event& e)
 {
-    auto cp = connectionPoint();
-    if (!cp)
+    const auto at = OtherToolsEventPoint(*this, e);
+    if (!at)
         return;
-    const Point p = cp->eventPointToCoordinate(e);
-    if (!OtherToolsFinite(p))
-        return;
+    const Point p = *at;
     pt[0] = pt[1] = p;
     setNeedsDisplayLast();
 }
 
 void LengthOfAreaTool::mouseDragged(const AppKit::Event& e)
 {
-    auto cp = connectionPoint();
-    if (!cp)
+    const auto at = OtherToolsEventPoint(*this, e);
+    if (!at)
         return;
-    const Point p = cp->eventPointToCoordinate(e);
-    if (!OtherToolsFinite(p))
-        return;
+    const Point p = *at;
     setNeedsDisplayLast();
     pt[1] = (e.modifierFlags & AppKit::kShiftKeyMask) ? SnappedEnd(pt[0], p) : p;
     setNeedsDisplayNext();
