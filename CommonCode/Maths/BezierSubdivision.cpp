@@ -60,9 +60,9 @@ void SubdividePolyCubicBezier(std::vector<PointF>& chain)
     chain.erase(chain.begin(), chain.begin() + std::min<size_t>(chain.size(), size_t(n > 0 ? n : 0)));
 }
 
-bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t)
+bool InsertPointInCubicBezierSection(const PointF* segment, float t, PointF* out)
 {
-    if (!(t > 0.0f && t < 1.0f) || segment.size() != 4)
+    if (!(t > 0.0f && t < 1.0f))
         return false;
     auto mix = [t](PointF first, PointF second) {
         return PointF{t * second.x + (1.0f - t) * first.x, t * second.y + (1.0f - t) * first.y};
@@ -70,7 +70,19 @@ bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t)
     const PointF a = mix(segment[0], segment[1]), b = mix(segment[1], segment[2]), c = mix(segment[2], segment[3]);
     const PointF d = mix(a, b), e = mix(b, c);
     const PointF m = mix(d, e);
-    segment = {segment[0], a, d, m, e, c, segment[3]};
+    const PointF first = segment[0], last = segment[3]; // out may be segment
+    out[0] = first, out[1] = a, out[2] = d, out[3] = m, out[4] = e, out[5] = c, out[6] = last;
+    return true;
+}
+
+bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t)
+{
+    if (segment.size() != 4)
+        return false;
+    PointF split[7];
+    if (!InsertPointInCubicBezierSection(segment.data(), t, split))
+        return false;
+    segment.assign(split, split + 7);
     return true;
 }
 

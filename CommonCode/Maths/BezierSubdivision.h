@@ -170,5 +170,7 @@ void SubdividePolyCubicBezier(std::vector<PointF>& chain);
 // (each mix t * second + (1 - t) * first) into P0, a, d, m, e, c, P3; false and the
 // segment unchanged for any other t or a segment that is not four points.
 bool InsertPointInCubicBezierSection(std::vector<PointF>& segment, float t);
+// The same from four points into seven.
+bool InsertPointInCubicBezierSection(const PointF* segment4, float t, PointF* out7);
 
 } // namespace QorSoftware::Maths

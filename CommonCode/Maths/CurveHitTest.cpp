@@ -38,19 +38,87 @@ bool BoxDistanceAbove(const PointF* seg, PointF q, float distance)
     return std::sqrt(dx * dx + dy * dy) > double(distance) + 1e-4 * scale;
 }
 
-template <class Get>
-optional<CurveHitTestResult> HitTestChain(Get&& get, uint64_t n, PointF q)
+// Coordinates up to this size keep every product of the distance quintic finite in float,
+// so no segment's distance is NaN and the first one may be skipped like any other.
+constexpr double kSeedCoordinateLimit = 1e15;
+// Chains up to this many segments keep their boxes on the stack between the two passes.
+constexpr uint64_t kStackBoxes = 64;
+
+// Every segment in order, the earliest winning ties: the plain form of the search below.
+optional<CurveHitTestResult> HitTestInOrder(const PointF* points, uint64_t n, PointF q)
 {
     optional<CurveHitTestResult> best;
     for (uint64_t k = 0; 3 * k + 3 < n; ++k) {
-        const PointF seg[4] = {get(uint32_t(3 * k)), get(uint32_t(3 * k + 1)), get(uint32_t(3 * k + 2)),
-                               get(uint32_t(3 * k + 3))};
+        const PointF* seg = points + 3 * k;
         // The segment lies in its control points' box: one whose box is farther than the
         // best distance (with room for rounding) cannot win, as only a smaller one does.
         if (best && BoxDistanceAbove(seg, q, best->distance))
             continue;
         const ClosestApproachResult r = ClosestApproachToCubicBezier(seg, q, 0.0f, 1.0f);
         if (!best || r.distance < best->distance)
+            best = CurveHitTestResult{uint32_t(k), r.distance, r.t};
+    }
+    return best;
+}
+
+// The distance from q to a segment's control-point box, and the room for rounding that
+// BoxDistanceAbove allows on it.
+struct SegmentBox {
+    double distance, room;
+};
+
+SegmentBox BoxOfSegment(const PointF* seg, PointF q, float& largest)
+{
+    float x0 = seg[0].x, x1 = seg[0].x, y0 = seg[0].y, y1 = seg[0].y;
+    float sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        x0 = std::min(x0, seg[i].x), x1 = std::max(x1, seg[i].x);
+        y0 = std::min(y0, seg[i].y), y1 = std::max(y1, seg[i].y);
+        sum += std::fabs(seg[i].x) + std::fabs(seg[i].y);
+    }
+    // std::max may drop a NaN coordinate; the sum keeps it.
+    largest = std::max(largest, std::max(std::max(-x0, x1), std::max(-y0, y1)));
+    if (!(sum <= 8 * kSeedCoordinateLimit))
+        largest = HUGE_VALF;
+    const float dx = std::max(std::max(x0 - q.x, 0.0f), q.x - x1);
+    const float dy = std::max(std::max(y0 - q.y, 0.0f), q.y - y1);
+    // Float rounding of the box distance is far below the room allowed.
+    return {std::sqrt(double(dx) * dx + double(dy) * dy),
+            1e-4 * (1.0 + std::fabs(double(q.x)) + std::fabs(double(q.y)) + double(sum))};
+}
+
+// The answer of trying each segment in order is the least (distance, segment) pair. The
+// segment with the nearest box is tried first, so the best distance is small at once and
+// the box test skips most of the others (on an ellipse's four quarters 2 searches are
+// left of 5.3).
+optional<CurveHitTestResult> HitTestChain(const PointF* points, uint64_t n, PointF q)
+{
+    if (n < 4)
+        return {};
+    const uint64_t segments = (n - 1) / 3;
+    SegmentBox stackBoxes[kStackBoxes];
+    std::vector<SegmentBox> heapBoxes;
+    SegmentBox* boxes = stackBoxes;
+    if (segments > kStackBoxes) {
+        heapBoxes.resize(segments);
+        boxes = heapBoxes.data();
+    }
+    uint64_t seed = 0;
+    float largest = std::fabs(q.x) + std::fabs(q.y); // NaN stays NaN
+    for (uint64_t k = 0; k < segments; ++k) {
+        boxes[k] = BoxOfSegment(points + 3 * k, q, largest);
+        if (boxes[k].distance < boxes[seed].distance)
+            seed = k;
+    }
+    if (!(largest <= float(kSeedCoordinateLimit))) // also NaN
+        return HitTestInOrder(points, n, q);
+    const ClosestApproachResult first = ClosestApproachToCubicBezier(points + 3 * seed, q, 0.0f, 1.0f);
+    CurveHitTestResult best{uint32_t(seed), first.distance, first.t};
+    for (uint64_t k = 0; k < segments; ++k) {
+        if (k == seed || boxes[k].distance > double(best.distance) + boxes[k].room)
+            continue;
+        const ClosestApproachResult r = ClosestApproachToCubicBezier(points + 3 * k, q, 0.0f, 1.0f);
+        if (r.distance < best.distance || (r.distance == best.distance && k < best.segment))
             best = CurveHitTestResult{uint32_t(k), r.distance, r.t};
     }
     return best;
@@ -214,7 +282,15 @@ optional<CurveHitTestResult> QorPolyCubicBezierHitTest(const QorCurvePointFn& po
 {
     if (count < 4)
         return {};
-    return HitTestChain(point, count, q);
+    std::vector<PointF> chain(count);
+    for (uint32_t i = 0; i < count; ++i)
+        chain[i] = point(i);
+    return HitTestChain(chain.data(), count, q);
+}
+
+optional<CurveHitTestResult> QorPolyCubicBezierHitTest(const PointF* points, uint32_t count, PointF q)
+{
+    return HitTestChain(points, count, q);
 }
 
 optional<CurveHitTestResult> QorCurveHitTest(const QorCurvePointFn& point, const QorCurveCornerFn& corner,
@@ -223,7 +299,7 @@ optional<CurveHitTestResult> QorCurveHitTest(const QorCurvePointFn& point, const
     const std::vector<PointF> chain = QorCurveToPolyCubicBezier(point, corner, count, 0.6f);
     if (chain.size() < 4)
         return {};
-    return HitTestChain([&](uint32_t i) { return chain[i]; }, chain.size(), q);
+    return HitTestChain(chain.data(), chain.size(), q);
 }
 
 } // namespace QorSoftware::Maths

@@ -34,6 +34,7 @@ ClosestApproachResult ClosestApproachToCubicBezierPlain(const PointF* points4, c
 
 // Absent when the chain has no complete segment; the earliest segment wins ties.
 optional<CurveHitTestResult> QorPolyCubicBezierHitTest(const QorCurvePointFn& point, uint32_t count, PointF q);
+optional<CurveHitTestResult> QorPolyCubicBezierHitTest(const PointF* points, uint32_t count, PointF q);
 optional<CurveHitTestResult> QorCurveHitTest(const QorCurvePointFn& point, const QorCurveCornerFn& corner,
                                              uint32_t count, PointF q);
 

@@ -30,21 +30,18 @@ double ArcAcos(double v) { return std::acos(std::isfinite(v) ? std::clamp(v, -1.
 // The anchor nearest to q, splitting its segment there when it lies inside.
 std::size_t ArcAnchorNear(std::vector<PointF>& chain, PointF q)
 {
-    const auto hit = Maths::QorPolyCubicBezierHitTest([&](std::uint32_t i) { return chain[i]; },
-                                                      std::uint32_t(chain.size()), q);
+    const auto hit = Maths::QorPolyCubicBezierHitTest(chain.data(), std::uint32_t(chain.size()), q);
     const std::size_t i = hit ? hit->segment : 0;
     // The hit test's t is ClosestApproachToCubicBezier on that segment over 0 ... 1.
     const float t = hit ? hit->t : Maths::ClosestApproachToCubicBezier(&chain[3 * i], q, 0.0f, 1.0f).t;
     if (t < 0.0001f)
         return 3 * i;
     if (t < 0.9999f) {
-        std::vector<PointF> split;
-        split.reserve(7); // the split segment's seven points, without growing
-        split.assign(chain.begin() + std::ptrdiff_t(3 * i), chain.begin() + std::ptrdiff_t(3 * i + 4));
-        if (Maths::InsertPointInCubicBezierSection(split, t)) {
+        PointF split[7];
+        if (Maths::InsertPointInCubicBezierSection(&chain[3 * i], t, split)) {
             chain[3 * i + 1] = split[1];
             chain[3 * i + 2] = split[2];
-            chain.insert(chain.begin() + std::ptrdiff_t(3 * i + 3), split.begin() + 3, split.begin() + 6);
+            chain.insert(chain.begin() + std::ptrdiff_t(3 * i + 3), split + 3, split + 6);
         }
     }
     return 3 * i + 3;
@@ -151,21 +148,22 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
         chain.push_back(chain.front());
     }
     const std::size_t e = ArcAnchorNear(chain, end);
+    // The arc's anchors and control points with the first and last point doubled as the
+    // outer control points.
     std::vector<PointF> arc;
     arc.reserve(chain.size() + 2);
-    if (info.sweepAngle >= 0)
-        arc.assign(chain.begin(), chain.begin() + std::ptrdiff_t(e) + 1);
-    else
-        arc.assign(chain.rbegin(), chain.rend() - std::ptrdiff_t(e));
-    arc.insert(arc.begin(), arc.front());
-    arc.push_back(arc.back());
-    std::vector<StatesBezierPoint> states;
-    const std::size_t triples = arc.size() / 3;
-    states.reserve(3 * triples);
-    for (std::size_t i = 0; i < triples; ++i) {
-        const bool edge = i == 0 || i + 1 == triples;
-        states.insert(states.end(), {ControlPoint, edge ? CornerAnchor : SmoothAnchor, ControlPoint});
+    if (info.sweepAngle >= 0) {
+        arc.push_back(chain.front());
+        arc.insert(arc.end(), chain.begin(), chain.begin() + std::ptrdiff_t(e) + 1);
+    } else {
+        arc.push_back(chain.back());
+        arc.insert(arc.end(), chain.rbegin(), chain.rend() - std::ptrdiff_t(e));
     }
+    arc.push_back(arc.back());
+    const std::size_t triples = arc.size() / 3;
+    std::vector<StatesBezierPoint> states(3 * triples, ControlPoint);
+    for (std::size_t i = 0; i < triples; ++i)
+        states[3 * i + 1] = i == 0 || i + 1 == triples ? CornerAnchor : SmoothAnchor;
     return {std::move(arc), std::move(states)};
 }
 
