@@ -15,6 +15,8 @@ void AddEmbroideryDocumentFileItems(Menu& file)
     file.AddItem(MenuItem::SeparatorItem());
     file.AddItem("Insert…", Sel("insertDesign:"));
     file.AddItem("Export…", Sel("exportDesign:"));
+    file.AddItem("Export Decoration Template…", Sel("exportDecorationTemplate:"));
+    file.AddItem("Export Appliqué Pieces…", Sel("exportAppliquePieces:"));
     file.AddItem(MenuItem::SeparatorItem());
     file.AddItem("Page Setup…", Sel("runPageLayout:"), "P");
     file.AddItem("Print…", Sel("printDocument:"), "p");
@@ -38,6 +40,7 @@ void AddEmbroideryDesignItems(Menu& design)
     design.AddItem("Combine All", Sel("combineAll:"));
     design.AddItem("Fix as Stitches", Sel("fixAsStitches:"));
     design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Select Hoop…", Sel("selectHoop:"));
     design.AddItem("Rotate 45°", Sel("rotateDesignFortyFiveDegrees:"));
     design.AddItem("Color Sort", Sel("colorSortDesign:"));
     design.AddItem("Center in Hoop", Sel("centerDesignInHoop:"));

@@ -23,11 +23,26 @@ namespace QorPlatform::AppKit {
 class PrintOperation;
 }
 
+namespace QorSoftware::Export {
+struct Settings;
+}
+namespace QorSoftware::EmbroideryEditing {
+class INameChangerExport;
+class NameChangerExportDelegate;
+} // namespace QorSoftware::EmbroideryEditing
+
 namespace QorSoftware::Studio {
 
 class EmbroideryDocument;
 class EmbroideryWindowsController;
 class NameChangerWC;
+namespace NameChangerExporting {
+using Exporter = std::shared_ptr<EmbroideryEditing::INameChangerExport>;
+using Delegate = std::shared_ptr<EmbroideryEditing::NameChangerExportDelegate>;
+using DesignList = std::shared_ptr<EmbroideryEditing::CDesignElementList>;
+// The options chosen in the export dialog, read by the Save panel for its one file type.
+using OptionsHolder = std::shared_ptr<Export::Settings>;
+} // namespace NameChangerExporting
 
 // The editor's own type: read, written and autosaved.
 inline constexpr const char* kQh4DocumentType = "net.qorsoftware.files.qh4";
@@ -216,6 +231,34 @@ public:
     bool canChangeNames() const;
     const std::shared_ptr<NameChangerWC>& nameChangerWC() const { return m_nameChangerWC; }
     void setNameChangerWC(std::shared_ptr<NameChangerWC> wc) { m_nameChangerWC = std::move(wc); }
+    // The export of every name: each call runs the exporter's next phase (the delegate is
+    // made on the first); every phase after the first is scheduled on the main queue by
+    // the delegate's FireNextPhase once the dialog before it has closed.
+    void nameChangerExport(NameChangerExporting::Exporter exporter, NameChangerExporting::Delegate delegate,
+                           NameChangerExporting::DesignList designListForFirstDesign);
+    NameChangerExporting::Delegate delegateFirstTimeSetupWithExport(const NameChangerExporting::Exporter& exporter,
+                                                                     NameChangerExporting::DesignList designListForFirstDesign);
+    void setupShowSaveAsWithDelegate(EmbroideryEditing::NameChangerExportDelegate& delegate,
+                                     NameChangerExporting::OptionsHolder exportOptions);
+    void setupExportOptionsWithDelegate(EmbroideryEditing::NameChangerExportDelegate& delegate,
+                                        NameChangerExporting::DesignList designListForFirstDesign,
+                                        NameChangerExporting::OptionsHolder exportOptions);
+    void setupOverwriteWarningWithDelegate(EmbroideryEditing::NameChangerExportDelegate& delegate);
+    void setupFileSaveErrorWithDelegate(EmbroideryEditing::NameChangerExportDelegate& delegate);
+    void setupOutOfHoopWarningOkCancelWithDelegate(EmbroideryEditing::NameChangerExportDelegate& delegate);
+    std::function<void()> makeFireNextPhaseForExporter(NameChangerExporting::Exporter exporter,
+                                                       const NameChangerExporting::Delegate& delegate);
+
+    // Another hoop from the catalogue: every design regenerated and checked against it.
+    void selectHoop();
+    // The bead decorations' placement template, which adds one alignment design, and the
+    // appliqué pieces' cutting files or printout.
+    bool canExportDecorationTemplate() const;
+    bool hasApplique() const;
+    void exportDecorationTemplate();
+    // The template's alignment design in place of the last one added, as one undo step.
+    void insertDecorationAlignmentDesign(std::shared_ptr<Qh4::IEmbSubDesign> alignment);
+    void exportAppliquePieces();
 
     // Inserting designs from files.
     void insertDesign();

@@ -38,6 +38,12 @@ void EmbroideryDocument::DescribeActions(Foundation::ClassBuilder<EmbroideryDocu
     action("insertDesign:", &EmbroideryDocument::insertDesign);
     rule("validate_exportDesign:", [](const EmbroideryDocument& d) { return d.HasDesigns() && d.CanEditAsDesigns(); });
     rule("validate_insertDesign:", editable);
+    action("exportDecorationTemplate:", &EmbroideryDocument::exportDecorationTemplate);
+    action("exportAppliquePieces:", &EmbroideryDocument::exportAppliquePieces);
+    rule("validate_exportDecorationTemplate:", [](const EmbroideryDocument& d) { return d.canExportDecorationTemplate(); });
+    rule("validate_exportAppliquePieces:", [](const EmbroideryDocument& d) { return d.hasApplique(); });
+    action("selectHoop:", &EmbroideryDocument::selectHoop);
+    rule("validate_selectHoop:", [](const EmbroideryDocument& d) { return !d.m_direveMode; });
 
     // Edit and Design
     using Core = EmbroideryEditing::CEmbroideryDocument;

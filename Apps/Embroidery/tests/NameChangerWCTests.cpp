@@ -1,6 +1,7 @@
 // The name changer sheet: the caret's line, the delimiter kept for the run, the sizes in
-// both units, the burst of reports handled once, the hoop warning, Open; and the sheet
-// reached from Design > Name Changer… on a document holding one lettering.
+// both units, the burst of reports handled once, the hoop warning, Open; the sheet
+// reached from Design > Name Changer… on a document holding one lettering, and its
+// export of one file per name.
 #include "Apps/Embroidery/NameChanger/NameChangerPreviewView.h"
 #include "Apps/Embroidery/NameChanger/NameChangerWC.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
@@ -8,13 +9,21 @@
 #include "EmbroideryEditing/DesignElements/Lettering.h"
 #include "EmbroideryEditing/tests/support/LetteringFonts.h"
 #include "Fundamentals/TextEncodings.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Backend.h"
+#include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2Settings.h"
+#include "StitchFormats/LoadSave.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Window.h"
 #include "Qh4/IO/chunks/InfoRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace NameChangerWindow {
@@ -146,6 +155,86 @@ protected:
         hoop->Width = w;
         hoop->Height = h;
         return hoop;
+    }
+
+    // A saved project holding one selected lettering, opened.
+    std::shared_ptr<EmbroideryDocument> OpenNamesProject()
+    {
+        auto source = std::make_shared<CDesignElementList>();
+        source->Add(NameLettering(L"Ann"));
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(source->Save(bytes, nullptr, nullptr));
+        const std::string path = Temp("Names.qh4");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        auto doc = OpenFile(path);
+        if (doc)
+            if (auto lettering = doc->getDesignsList()->CShDesignAt(0))
+                lettering->SetSelected(true);
+        return doc;
+    }
+    // Design > Name Changer… with these names, then Export… and the format in the
+    // export options; the options sheet is left up for its OK.
+    std::shared_ptr<AppKit::Window> StartExport(EmbroideryDocument& doc, const std::string& names, int format)
+    {
+        if (!harness.ChooseMenuItem("Design/Name Changer…"))
+            return nullptr;
+        harness.RunUntilIdle();
+        auto wc = doc.nameChangerWC();
+        if (!wc)
+            return nullptr;
+        auto text = wc->nameTextView();
+        wc->GetWindow()->MakeFirstResponder(text);
+        text->SelectAll();
+        harness.Type(names);
+        Settle();
+        harness.Click(std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*wc->GetWindow(), "exportButton")));
+        harness.RunUntilIdle();
+        EXPECT_FALSE(doc.nameChangerWC());
+        auto options = doc.WindowForSheet()->AttachedSheet();
+        if (!options)
+            return nullptr;
+        EXPECT_EQ(options->FrameAutosaveName(), "NameChangerEE2Frame");
+        auto popup = std::dynamic_pointer_cast<AppKit::PopUpButton>(harness.ViewWithIdentifier(*options, "formatPopup"));
+        if (!popup)
+            return nullptr;
+        // SHV is not offered.
+        bool shv = false;
+        for (size_t i = 0; i < popup->NumberOfItems(); ++i)
+            if (popup->ItemAtIndex(i)->Tag() == ExportEmbroideryOSX::eShv) {
+                shv = true;
+                EXPECT_FALSE(popup->ItemAtIndex(i)->IsEnabled());
+            }
+        EXPECT_TRUE(shv);
+        EXPECT_TRUE(popup->SelectItemWithTag(format));
+        // The format's title may hold a "/": the choice as the popup sends it.
+        AppKit::PushBindingValue(*popup, "selectedTag", Foundation::Value(int64_t(format)));
+        popup->SendAction();
+        harness.RunUntilIdle();
+        return options;
+    }
+    // The Save panel's answer, with its one allowed type checked.
+    void AnswerSavePanel(const EmbroideryDocument& doc, const std::string& path, const std::string& type,
+                         long code = AppKit::kModalResponseOK)
+    {
+        const std::string name = doc.DisplayName();
+        harness.AnswerModal([=](AppKit::ModalRequest& r) {
+            EXPECT_EQ(r.kind, AppKit::ModalRequest::Kind::SavePanel);
+            if (!r.panel)
+                return AppKit::kModalResponseCancel;
+            EXPECT_EQ(r.panel->AllowedFileTypes(), std::vector<std::string>{type});
+            EXPECT_EQ(r.panel->NameFieldStringValue(), name);
+            r.panel->SetURLs({path});
+            return code;
+        });
+    }
+    static size_t StitchesIn(const std::string& path)
+    {
+        StitchFormats::DesignList back;
+        StitchFormats::DesignInfo info;
+        if (!StitchFormats::Load(std::filesystem::path(path).wstring(), back, 0, info).Succeeded() || back.empty())
+            return 0;
+        return back[0]->GetStitchCount();
     }
 
     std::optional<Studio::Testing::KeptSettingsProviderForEditor> m_kept;
@@ -348,6 +437,70 @@ TEST_F(NameChangerWCTest, DesignNameChangerTypesNamesPreviewsThemAndOpensTheCurr
     harness.Click(std::dynamic_pointer_cast<AppKit::Button>(harness.ViewWithIdentifier(*sheet, "closeButton")));
     harness.RunUntilIdle();
     EXPECT_FALSE(doc->nameChangerWC());
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
+// Export writes one file per name beside the chosen one; a second export into the same
+// files asks first, and No goes back to the Save panel, whose Cancel ends it.
+TEST_F(NameChangerWCTest, ExportWritesOneFilePerNameAndAsksBeforeReplacingThem)
+{
+    auto doc = OpenNamesProject();
+    ASSERT_TRUE(doc);
+    auto options = StartExport(*doc, "Ann\nBob", ExportEmbroideryOSX::ePes);
+    ASSERT_TRUE(options);
+    const std::string chosen = Temp("Towel.pes");
+    AnswerSavePanel(*doc, chosen, "pes");
+    harness.Click(harness.ViewWithIdentifier(*options, "okButton"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    const size_t ann = StitchesIn(Temp("Towel Ann.pes")), bob = StitchesIn(Temp("Towel Bob.pes"));
+    EXPECT_GT(ann, 0u);
+    EXPECT_GT(bob, 0u);
+    EXPECT_NE(ann, bob);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+
+    const auto written = std::filesystem::last_write_time(Temp("Towel Ann.pes"));
+    options = StartExport(*doc, "Ann\nBob", ExportEmbroideryOSX::ePes);
+    ASSERT_TRUE(options);
+    AnswerSavePanel(*doc, chosen, "pes");
+    std::vector<std::string> asked;
+    harness.AnswerModal([&](AppKit::ModalRequest& r) {
+        EXPECT_EQ(r.kind, AppKit::ModalRequest::Kind::Alert);
+        if (!r.alert)
+            return AppKit::kModalResponseCancel;
+        asked = {r.alert->MessageText(), r.alert->InformativeText()};
+        asked.insert(asked.end(), r.alert->Buttons().begin(), r.alert->Buttons().end());
+        return AppKit::kAlertSecondButtonReturn; // No
+    });
+    AnswerSavePanel(*doc, chosen, "pes", AppKit::kModalResponseCancel);
+    harness.Click(harness.ViewWithIdentifier(*options, "okButton"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"One or more filenames already exist.", "Do you want to replace them?", "Yes", "No"}));
+    EXPECT_EQ(std::filesystem::last_write_time(Temp("Towel Ann.pes")), written);
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
+// The first file that cannot be written stops the export with its name in the alert;
+// the names after it are not tried.
+TEST_F(NameChangerWCTest, AFileThatCannotBeWrittenEndsTheExportWithItsName)
+{
+    auto doc = OpenNamesProject();
+    ASSERT_TRUE(doc);
+    auto options = StartExport(*doc, "Ann\nBob", ExportEmbroideryOSX::eDst);
+    ASSERT_TRUE(options);
+    AnswerSavePanel(*doc, Temp("Missing folder/Towel.dst"), "dst");
+    std::vector<std::string> shown;
+    harness.AnswerModal([&](AppKit::ModalRequest& r) {
+        if (r.alert)
+            shown = {r.alert->MessageText(), r.alert->InformativeText()};
+        return AppKit::kAlertFirstButtonReturn;
+    });
+    harness.Click(harness.ViewWithIdentifier(*options, "okButton"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Exporting to “Towel Ann.dst” failed.", "Cannot export design."}));
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
 }
 
