@@ -10,6 +10,7 @@
 #include <vector>
 
 class QORConfigureSettingsBase;
+class QORHoopIdentifier;
 
 namespace QorSoftware::Studio {
 
@@ -35,6 +36,10 @@ std::vector<WorkAreaLayer> WorkAreaLayers(int32_t viewMode, bool drawGrid);
 // centred on the hoop centre; empty for a hoop size that is not a number.
 QorPlatform::Graphics::RectF FabricArea(QorPlatform::Graphics::SizeF hoopSize);
 
+// The six large multi-position and turnable hoop types, whose positions the ribbon
+// limit does not describe: no limit is drawn for them.
+bool HoopWithoutRibbonLimit(const QORHoopIdentifier* hoop);
+
 // The opacity of the background picture until the design view's controller sets it.
 inline constexpr double kDefaultBackgroundPictureOpacity = 0.5;
 
@@ -50,11 +55,7 @@ public:
                   float zoom) override;
 
 private:
-    // One settings object for the window: its texture picture is made once, not per pass.
-    QORConfigureSettingsBase& Settings();
-
     std::weak_ptr<EmbroideryWindowsController> m_windowController;
-    std::shared_ptr<QORConfigureSettingsBase> m_settings;
 };
 
 } // namespace QorSoftware::Studio
