@@ -15,7 +15,6 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
-#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include "../EmbroideryEditing/BenchDesigns.h"
 
@@ -102,9 +101,9 @@ void BM_FabricTextureFill1920x1080(benchmark::State& state)
     auto context = Graphics::GraphicsContext::WithPixels(pixels.data(), 1920, 1080, 1);
     context->ConcatTransform({zoom, 0, 0, zoom, 960, 540});
     const Graphics::CurrentContextScope current(context);
+    FabricTextureTile tile;
     for (auto _ : state)
-        QorHelpers::DrawTiledInRect(*texture, fabric, 0,
-                                    {texture->Size().width / zoom, texture->Size().height / zoom}, {0, 0}, 1);
+        DrawFabricTexture(*context, texture, fabric, tile);
     state.counters["fabric px"] = fabric.width * fabric.height * double(zoom) * double(zoom);
 }
 BENCHMARK(BM_FabricTextureFill1920x1080)->Unit(benchmark::kMillisecond);

@@ -238,8 +238,17 @@ void EmbroideryViewController::applyViewSyncObj(const Foundation::ValueDictionar
 
 void EmbroideryViewController::setupViewWithSize(Foundation::Size size)
 {
-    if (m_view && size.width > 0 && size.height > 0)
+    if (!m_view)
+        return;
+    if (size.width > 0 && size.height > 0)
         m_view->SetFrameSize(size);
+    // The view's pinches and turns ask this controller where the selection is hit.
+    std::weak_ptr<EmbroideryViewController> weak = weak_from_this();
+    m_view->SetSelectionTrackerHit(
+        [weak](CommonTypes::PointI p, std::shared_ptr<EmbroideryEditing::IBaseElement>& design) -> int32_t {
+            auto controller = weak.lock();
+            return controller ? controller->getSelectedDesignTracker({double(p.x), double(p.y)}, design) : 0;
+        });
 }
 
 std::shared_ptr<EmbroideryEditing::IBaseElement> EmbroideryViewController::getCurrentSelection()

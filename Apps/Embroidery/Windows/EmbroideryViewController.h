@@ -18,7 +18,8 @@ inline constexpr float kDefaultImageOpacity = 0.5f;
 // The zoom keys' factors.
 inline constexpr double kEmbroideryZoomClickIn = 1.2, kEmbroideryZoomClickOut = 1 / 1.2;
 
-class EmbroideryViewController final : public ViewProtocol {
+class EmbroideryViewController final : public ViewProtocol,
+                                       public std::enable_shared_from_this<EmbroideryViewController> {
 public:
     EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
                              std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view);

@@ -69,6 +69,25 @@ bool HoopWithoutRibbonLimit(const QORHoopIdentifier* hoop)
                                  std::end(Hoops::kMultiPositionHoopTypes)) != 0;
 }
 
+void DrawFabricTexture(Graphics::GraphicsContext& context, const std::shared_ptr<Graphics::Image>& texture,
+                       Graphics::RectF fabric, FabricTextureTile& tile)
+{
+    if (!texture || !(fabric.width > 0) || !(fabric.height > 0))
+        return;
+    if (tile.picture != texture) {
+        tile.pixels = QorHelpers::TilePixelsOfImage(*texture, tile.width, tile.height);
+        tile.picture = texture;
+    }
+    if (tile.pixels.empty())
+        return;
+    // The phase DrawTiledInRect gives an unturned tile, held to a whole point.
+    const auto phase = Graphics::AffineMatrix::Translation(std::floor(fabric.width / 2), std::floor(fabric.height / 2));
+    context.SaveState();
+    context.FillWithDeviceTile(Graphics::BezierPath::WithRect(fabric.x, fabric.y, fabric.width, fabric.height), tile.pixels,
+                               tile.width, tile.height, phase, 1.0);
+    context.RestoreState();
+}
+
 std::vector<WorkAreaLayer> WorkAreaLayers(int32_t viewMode, bool drawGrid)
 {
     using L = WorkAreaLayer;
@@ -115,8 +134,7 @@ void EmbroideryWorkAreaPainter::DrawUnder(Graphics::GraphicsContext& context, co
 
     if (WorkAreaHasLayer(layers, WorkAreaLayer::Texture) && zoom > 0 && std::isfinite(zoom) && fabric.width > 0)
         if (auto texture = base.TextureImage(); texture && texture->Size().width > 0 && texture->Size().height > 0)
-            // The texture keeps its size on screen at every zoom.
-            QorHelpers::DrawTiledInRect(*texture, fabric, 0, {texture->Size().width / zoom, texture->Size().height / zoom}, {0, 0}, 1);
+            DrawFabricTexture(context, texture, fabric, m_textureTile);
 
     if (auto picture = wc->getBackgroundImage()) {
         const auto& controller = wc->currentViewController();

@@ -40,6 +40,20 @@ QorPlatform::Graphics::RectF FabricArea(QorPlatform::Graphics::SizeF hoopSize);
 // limit does not describe: no limit is drawn for them.
 bool HoopWithoutRibbonLimit(const QORHoopIdentifier* hoop);
 
+// The fabric texture's tile: the picture's pixels, made again only for another picture.
+struct FabricTextureTile {
+    std::shared_ptr<QorPlatform::Graphics::Image> picture;
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+};
+
+// The texture repeated over the fabric (user space of the context), one tile pixel to a
+// point of the window whatever the zoom, so it keeps its size on screen; the tile's phase
+// is a whole point, so that without a device scale the pixels are copied, not filtered.
+void DrawFabricTexture(QorPlatform::Graphics::GraphicsContext& context,
+                       const std::shared_ptr<QorPlatform::Graphics::Image>& texture, QorPlatform::Graphics::RectF fabric,
+                       FabricTextureTile& tile);
+
 // The opacity of the background picture until the design view's controller sets it.
 inline constexpr double kDefaultBackgroundPictureOpacity = 0.5;
 
@@ -56,6 +70,7 @@ public:
 
 private:
     std::weak_ptr<EmbroideryWindowsController> m_windowController;
+    FabricTextureTile m_textureTile;
 };
 
 } // namespace QorSoftware::Studio

@@ -18,12 +18,15 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -812,4 +815,69 @@ TEST_F(EditorWindowTest, TheFilmstripGetsTheDesignViewsContextMenuOfItsOwnWindow
     ASSERT_TRUE(replies[0].first);
     EXPECT_EQ(Titles(*replies[0].first)[0], "Properties\u2026");
     EXPECT_EQ(replies[0].second, wc->EditingView());
+}
+
+namespace {
+
+// A 16 x 12 picture whose every pixel differs from its neighbours.
+std::shared_ptr<QorPlatform::Graphics::Image> StripedTexture()
+{
+    std::vector<uint32_t> argb(16 * 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            argb[size_t(y * 16 + x)] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | uint32_t((x + y) % 2) * 0xFF;
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(16, 12, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    rep->FromPremultipliedARGB32(argb.data(), 16);
+    rep->SetSize({16, 12});
+    auto image = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{16, 12});
+    image->AddRepresentation(rep);
+    return image;
+}
+
+// The pixels of a 200 x 150 surface with the fabric filled at the zoom about the middle.
+std::vector<uint32_t> TexturedFabric(double zoom, const std::function<void(QorPlatform::Graphics::RectF)>& fill)
+{
+    std::vector<uint32_t> pixels(200 * 150, 0);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 200, 150, 1);
+    context->ConcatTransform({zoom, 0, 0, zoom, 100, 75});
+    const QorPlatform::Graphics::CurrentContextScope current(context);
+    fill(FabricArea({1000, 600}));
+    context->Flush();
+    return pixels;
+}
+
+} // namespace
+
+TEST(WorkAreaDrawing, TheFabricTextureKeepsItsSizeOnScreenAndMatchesThePlainTiling)
+{
+    const auto texture = StripedTexture();
+    FabricTextureTile tile;
+    const auto fast = [&](QorPlatform::Graphics::RectF fabric) {
+        DrawFabricTexture(*QorPlatform::Graphics::GraphicsContext::CurrentContext(), texture, fabric, tile);
+    };
+    // The plain tiling at the picture's own size, unturned.
+    const auto plain = [&](QorPlatform::Graphics::RectF fabric) { QorHelpers::DrawTiledInRect(*texture, fabric, 0, {}, {0, 0}, 1); };
+    for (double zoom : {0.1, 0.2, 1.0}) {
+        const auto a = TexturedFabric(zoom, fast), b = TexturedFabric(zoom, plain);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto channel = [](uint32_t p, int shift) { return int(p >> shift & 0xFF); };
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs(channel(a[i], shift) - channel(b[i], shift)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_EQ(differing, 0u) << zoom;
+    }
+    // Where both zooms cover the surface, the same pixels: the texture does not scale.
+    EXPECT_EQ(TexturedFabric(0.2, fast), TexturedFabric(1.0, fast));
+    EXPECT_EQ(tile.picture, texture);
+    // Nothing for no picture or an empty fabric.
+    const auto none = TexturedFabric(1.0, [&](QorPlatform::Graphics::RectF fabric) {
+        auto& context = *QorPlatform::Graphics::GraphicsContext::CurrentContext();
+        DrawFabricTexture(context, nullptr, fabric, tile);
+        DrawFabricTexture(context, texture, {0, 0, 0, 10}, tile);
+    });
+    EXPECT_EQ(std::count(none.begin(), none.end(), 0u), std::ptrdiff_t(none.size()));
 }

@@ -540,6 +540,10 @@ std::shared_ptr<IBaseElement> EmbroideryEditingView::SelectionInsideAt(AppKit::P
     if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
         return nullptr;
     const auto p = DesignPoint(inWindow);
+    if (p && m_trackerHit) {
+        std::shared_ptr<IBaseElement> hit;
+        return m_trackerHit(*p, hit) == 1 ? hit : nullptr;
+    }
     auto selection = p ? m_design->GetCurrentSelection() : nullptr;
     if (!selection)
         return nullptr;

@@ -206,6 +206,11 @@ public:
     void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
     void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
     enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
+    // Who answers the selection's tracker code at a design point (handing the selection
+    // back when the code names a part of it) for the gestures; without one the view asks
+    // the selection itself. Code 1 is the inside.
+    using SelectionTrackerHit = std::function<int32_t(CommonTypes::PointI, std::shared_ptr<IBaseElement>&)>;
+    void SetSelectionTrackerHit(SelectionTrackerHit hit) { m_trackerHit = std::move(hit); }
     Gesture CurrentGesture() const { return m_gesture; }
     // View points per design unit; a pinch zoom stays within them. Limits that are not
     // positive, finite and ordered are refused.
@@ -292,6 +297,7 @@ private:
     // What the key monitor does with a key event; true when the tools used it.
     bool MonitoredKey(const QorPlatform::AppKit::Event& e);
     uint64_t m_keyMonitor = 0;
+    SelectionTrackerHit m_trackerHit;
     std::function<void()> m_keyChanged;
     // The selected design under the pointer's inside (tracker code 1), or null.
     std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
