@@ -11,6 +11,7 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -880,4 +881,44 @@ TEST(WorkAreaDrawing, TheFabricTextureKeepsItsSizeOnScreenAndMatchesThePlainTili
         DrawFabricTexture(context, texture, {0, 0, 0, 10}, tile);
     });
     EXPECT_EQ(std::count(none.begin(), none.end(), 0u), std::ptrdiff_t(none.size()));
+}
+
+TEST_F(EditorWindowTest, AWindowClosedDuringAPinchAndADragLeavesNoTimerMonitorOrObserverBehind)
+{
+    const std::size_t monitors = LocalMonitorCount();
+    auto& centre = FilmstripView::getFilmstripMenuGetterNotification();
+    const auto filmstripObservers = [&] { return centre([](FilmstripMenuGetterCentre& c) { return c.ObserverCount(); }); };
+    const std::size_t observers = filmstripObservers();
+    {
+        auto wc = OpenFlower();
+        ASSERT_TRUE(wc);
+        std::weak_ptr<EmbroideryEditing::EmbroideryEditingView> weakView = wc->EditingView();
+        auto view = weakView.lock();
+        wc->GetWindow()->MakeKeyAndOrderFront();
+        EXPECT_EQ(LocalMonitorCount(), monitors + 1);
+        harness.ClickAt(view, {0, 0});
+        harness.Magnify(view, 0.1);
+        EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+        // A drag past the edge: the scroll check waits.
+        const auto right = view->Bounds().origin.x + view->Bounds().size.width + 40;
+        harness.MouseDownAt(view, {0, 0});
+        harness.MouseDragTo(view, {right, 0});
+        EXPECT_TRUE(view->AutoScrollPending());
+
+        Document()->Close();
+        wc.reset();
+        harness.Advance(0.5);
+        // The gesture's end and more events reach a view whose window has gone.
+        view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+        view->MagnifyWithEvent(GestureEvent(EventType::Magnify, view, 0.2));
+        Event up = GestureEvent(EventType::LeftMouseUp, view, 0);
+        up.clickCount = 1;
+        view->MouseUp(up);
+        view.reset();
+        harness.RunUntilIdle();
+        EXPECT_TRUE(weakView.expired());
+    }
+    EXPECT_EQ(LocalMonitorCount(), monitors);
+    EXPECT_EQ(filmstripObservers(), observers);
+    EXPECT_TRUE(Documents().empty());
 }
