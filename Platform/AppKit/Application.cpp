@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Dragging.h"
+#include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -252,8 +253,16 @@ Point Application::PointerLocationInWindow(Window& window) const
     return m_pointerWindow.lock().get() == &window ? m_pointerLocation : Point{};
 }
 
-void Application::SendEvent(const Event& e)
+void Application::SendEvent(const Event& sent)
 {
+    // Local monitors see the event before anyone else and may change or consume it.
+    std::optional<Event> monitored;
+    if (LocalMonitorsWant(sent)) {
+        monitored = RunLocalMonitors(sent);
+        if (!monitored)
+            return;
+    }
+    const Event& e = monitored ? *monitored : sent;
     const Event* previous = m_currentEvent;
     m_currentEvent = &e;
     struct Restore {

@@ -1,10 +1,15 @@
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 
+#include "Apps/Embroidery/ControlPanels/HoverThreadTable.h"
+#include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "Platform/AppKit/Window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace QorSoftware::Studio {
 
@@ -14,6 +19,108 @@ EmbroideryViewController::EmbroideryViewController(std::weak_ptr<EmbroideryWindo
                                                    std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view)
     : m_mainController(std::move(mainController)), m_view(std::move(view))
 {
+    auto& centre = Foundation::NotificationCenter::Default();
+    // The tokens end the observation with the controller; `this` never outlives them.
+    m_colourTokens.push_back(centre.AddObserver(kHighLightDesignColourNotification, nullptr,
+                                                [this](const Foundation::Notification& n) { handleColourHighLight(n); }));
+    m_colourTokens.push_back(centre.AddObserver(kNormalDesignColourNotification, nullptr,
+                                                [this](const Foundation::Notification& n) { handleColourNormal(n); }));
+}
+
+void EmbroideryViewController::setDocument(const std::shared_ptr<EmbroideryDocument>& document)
+{
+    m_document = document;
+    if (document && m_view)
+        if (auto common = document->getCommonDocument())
+            m_view->DesignView()->SetEmbroiderySettings(common->GetEmbroiderySettings());
+}
+
+Foundation::Point EmbroideryViewController::getBackgroundImageCenter() const
+{
+    auto wc = m_mainController.lock();
+    return wc ? wc->backgroundImagePoint() : Foundation::Point{0, 0};
+}
+
+namespace {
+
+// Truncated toward zero and held within the engine's coordinates; not a number is 0.
+int32_t EmbViewDesignCoordinate(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int32_t(std::trunc(std::clamp(v, -double(EmbroideryEditing::kMaxEditingCoordinate),
+                                         double(EmbroideryEditing::kMaxEditingCoordinate))));
+}
+
+} // namespace
+
+void EmbroideryViewController::selectDesignsWithRectangle(Foundation::Rect rectangle, uint64_t)
+{
+    auto wc = m_mainController.lock();
+    auto list = wc ? wc->getDesignsList() : nullptr;
+    if (!list)
+        return;
+    const int32_t left = EmbViewDesignCoordinate(rectangle.origin.x), top = EmbViewDesignCoordinate(rectangle.origin.y);
+    const int32_t right = EmbViewDesignCoordinate(double(left) + rectangle.size.width);
+    const int32_t bottom = EmbViewDesignCoordinate(double(top) + rectangle.size.height);
+    list->SelectDesignsWithRectangle({left, top, right, bottom});
+    setNeedsDisplay(true);
+}
+
+int32_t EmbroideryViewController::getSelectedDesignTracker(Foundation::Point point,
+                                                           std::shared_ptr<EmbroideryEditing::IBaseElement>& design)
+{
+    auto selection = getCurrentSelection();
+    if (!selection || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return 0;
+    const ExtendedEnum code = selection->GetTrackerPoints(
+        {EmbViewDesignCoordinate(point.x), EmbViewDesignCoordinate(point.y)}, currentZoom(), true);
+    if (code.Value() != 0)
+        design = selection;
+    return int32_t(code.Value());
+}
+
+bool EmbroideryViewController::notificationTargetsThisView(const Foundation::Notification& note) const
+{
+    const auto identifier = std::dynamic_pointer_cast<HoverTableIdentifier>(note.object);
+    auto wc = m_mainController.lock();
+    const auto document = identifier ? identifier->embroideryDocument() : nullptr;
+    return document && wc && document == wc->document();
+}
+
+std::shared_ptr<EmbroideryEditing::IDesignColourHighlight>
+EmbroideryViewController::HighlightTarget(const Foundation::Notification& note) const
+{
+    if (!m_view || m_view->Direve() || m_view->StitchEdit())
+        return nullptr;
+    auto wc = m_mainController.lock();
+    auto document = wc ? wc->document() : nullptr;
+    auto highlight =
+        std::dynamic_pointer_cast<EmbroideryEditing::IDesignColourHighlight>(document ? document->getCurrentSelection() : nullptr);
+    return highlight && notificationTargetsThisView(note) ? highlight : nullptr;
+}
+
+void EmbroideryViewController::handleColourHighLight(const Foundation::Notification& note)
+{
+    auto highlight = HighlightTarget(note);
+    const auto* info = note.userInfo.Dictionary();
+    const auto index = info ? info->find(kColourIndexKey) : Foundation::ValueDictionary::const_iterator{};
+    if (!highlight || !info || index == info->end() || !index->second.IsNumber())
+        return;
+    const int64_t colour = index->second.AsInteger();
+    if (colour < 0 || colour > std::numeric_limits<int>::max())
+        return;
+    try {
+        m_view->DesignView()->DesignColourHighLightOn(highlight, int(colour));
+    } catch (const std::out_of_range&) {
+        // A colour the selection does not have: nothing to light.
+    }
+}
+
+void EmbroideryViewController::handleColourNormal(const Foundation::Notification& note)
+{
+    if (auto highlight = HighlightTarget(note))
+        m_view->DesignView()->DesignColourHighLightOff(highlight);
 }
 
 void EmbroideryViewController::deleteAction()
@@ -131,8 +238,17 @@ void EmbroideryViewController::applyViewSyncObj(const Foundation::ValueDictionar
 
 void EmbroideryViewController::setupViewWithSize(Foundation::Size size)
 {
-    if (m_view && size.width > 0 && size.height > 0)
+    if (!m_view)
+        return;
+    if (size.width > 0 && size.height > 0)
         m_view->SetFrameSize(size);
+    // The view's pinches and turns ask this controller where the selection is hit.
+    std::weak_ptr<EmbroideryViewController> weak = weak_from_this();
+    m_view->SetSelectionTrackerHit(
+        [weak](CommonTypes::PointI p, std::shared_ptr<EmbroideryEditing::IBaseElement>& design) -> int32_t {
+            auto controller = weak.lock();
+            return controller ? controller->getSelectedDesignTracker({double(p.x), double(p.y)}, design) : 0;
+        });
 }
 
 std::shared_ptr<EmbroideryEditing::IBaseElement> EmbroideryViewController::getCurrentSelection()

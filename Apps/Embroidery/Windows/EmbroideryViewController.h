@@ -3,11 +3,14 @@
 // of the window go through it to the editing view.
 #include "Apps/Embroidery/Windows/ViewProtocol.h"
 #include "EmbroideryEditing/Window/EditingView.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::Studio {
 
+class EmbroideryDocument;
 class EmbroideryWindowsController;
 
 // The background picture's opacity in a new design view.
@@ -15,7 +18,8 @@ inline constexpr float kDefaultImageOpacity = 0.5f;
 // The zoom keys' factors.
 inline constexpr double kEmbroideryZoomClickIn = 1.2, kEmbroideryZoomClickOut = 1 / 1.2;
 
-class EmbroideryViewController final : public ViewProtocol {
+class EmbroideryViewController final : public ViewProtocol,
+                                       public std::enable_shared_from_this<EmbroideryViewController> {
 public:
     EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
                              std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view);
@@ -47,7 +51,35 @@ public:
     // Kept within 0 ... 1; not a number changes nothing.
     void setImageOpacity(float opacity) override;
 
+    // The window's document, held weakly. Its engine document's embroidery settings go
+    // to the design view; a document without them keeps the view's own.
+    void setDocument(const std::shared_ptr<EmbroideryDocument>& document);
+    std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
+
+    // The window's background picture centre.
+    QorPlatform::Foundation::Point getBackgroundImageCenter() const;
+    // The designs inside the rectangle (design units, each side truncated) become the
+    // selection; the flags are not read.
+    void selectDesignsWithRectangle(QorPlatform::Foundation::Rect rectangle, uint64_t flags);
+    // The selection's tracker code at the design point (truncated) at the current zoom,
+    // handles included; 0 without a selection. The selection goes to `design` when the
+    // code names a part of it. Code 1 is the inside, away from the handles.
+    int32_t getSelectedDesignTracker(QorPlatform::Foundation::Point point,
+                                     std::shared_ptr<EmbroideryEditing::IBaseElement>& design);
+
+    // The thread tables' colour notices concern this view only for its own document.
+    bool notificationTargetsThisView(const QorPlatform::Foundation::Notification& note) const;
+    void handleColourHighLight(const QorPlatform::Foundation::Notification& note);
+    void handleColourNormal(const QorPlatform::Foundation::Notification& note);
+
 private:
+    // The document's selection as a colour highlight, while the design view (not the
+    // Direve view) draws and the notice is this window's; else null.
+    std::shared_ptr<EmbroideryEditing::IDesignColourHighlight>
+    HighlightTarget(const QorPlatform::Foundation::Notification& note) const;
+
+    std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_colourTokens;
+    std::weak_ptr<EmbroideryDocument> m_document;
     std::weak_ptr<EmbroideryWindowsController> m_mainController;
     std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> m_view;
     QorPlatform::Foundation::Size m_documentSize{};

@@ -3,6 +3,7 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
@@ -17,6 +18,7 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "SharedCode/FileTypes.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/MenuHelpers.h"
 
 #include <cmath>
@@ -106,6 +108,9 @@ EmbroideryWindowsController::~EmbroideryWindowsController()
     m_tokens.clear();
     if (m_filmstrip)
         m_filmstrip->cleanupFilmstripObservers();
+    if (m_filmstripMenuNotificationToken)
+        FilmstripView::getFilmstripMenuGetterNotification()(
+            [&](FilmstripMenuGetterCentre& centre) { centre.RemoveObserver(*m_filmstripMenuNotificationToken); });
 }
 
 void EmbroideryWindowsController::BuildControlBar(AppKit::View& bar)
@@ -281,7 +286,18 @@ void EmbroideryWindowsController::WindowDidLoad()
             if (auto wc = weak.lock(); wc && wc->m_embContextMenu)
                 AddItemsToMenu(menu, *wc->m_embContextMenu);
         });
+        // Arrow keys nudge while the window is key and no sheet is up; the menus still
+        // see them.
+        m_editing.view->InstallKeyMonitor([weak] {
+            if (auto wc = weak.lock()) {
+                wc->updateDesignPanel();
+                wc->updateInHoop();
+                wc->updateView();
+            }
+        });
     }
+    ObserveConfigureSettings();
+    RegisterFilmstripMenuGetter();
     FollowWorkAreaSize();
     setEmbViewController();
     if (m_panelsSeg)
@@ -353,6 +369,7 @@ void EmbroideryWindowsController::setEmbViewController()
     auto made = std::make_shared<EmbroideryViewController>(
         std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_editing.view);
     made->setupViewWithSize(size);
+    made->setDocument(m_document.lock());
     m_currentViewController = made;
     made->setZoomRange();
     if (state)
@@ -459,6 +476,64 @@ void EmbroideryWindowsController::setFilmstripDisplayGroupContents(bool on)
     m_filmstripGroupContents = on;
     if (m_filmstrip)
         m_filmstrip->bumpFilmstripAfterDisplayGroupContentsChange();
+}
+
+const std::vector<std::string>& EmbroideryWindowsController::importantConfigKeys()
+{
+    static const std::vector<std::string> keys{"textureName", "backgroundColour", "gridColour", "textureImage",
+                                               "realSize"};
+    return keys;
+}
+
+const std::shared_ptr<QORConfigureSettingsBase>& EmbroideryWindowsController::configureSettingsBase()
+{
+    if (!m_configure)
+        m_configure = Foundation::Make<QORConfigureSettingsBase>();
+    return m_configure;
+}
+
+void EmbroideryWindowsController::RegisterFilmstripMenuGetter()
+{
+    if (m_filmstripMenuNotificationToken)
+        return;
+    std::weak_ptr<EmbroideryWindowsController> weak =
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
+    auto observer = [weak](std::shared_ptr<AppKit::Window> window, const AppKit::Event& e, FilmstripMenuReply reply) {
+        auto wc = weak.lock();
+        if (!wc || !window || window != wc->GetWindow() || !wc->m_editing.view || !reply)
+            return;
+        reply(wc->m_editing.view->MenuForEvent(e), wc->m_editing.view);
+    };
+    m_filmstripMenuNotificationToken = FilmstripView::getFilmstripMenuGetterNotification()(
+        [&](FilmstripMenuGetterCentre& centre) { return centre.AddObserver(observer); });
+}
+
+void EmbroideryWindowsController::ObserveConfigureSettings()
+{
+    if (!m_configureObservations.empty())
+        return;
+    std::weak_ptr<EmbroideryWindowsController> weak =
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
+    for (const auto& key : importantConfigKeys())
+        m_configureObservations.push_back(Foundation::Observe(configureSettingsBase(), key, Foundation::kObserveNew,
+                                                              [weak, key](const Foundation::ObservedChange&) {
+                                                                  if (auto wc = weak.lock())
+                                                                      wc->ConfigureSettingChanged(key);
+                                                              }));
+}
+
+void EmbroideryWindowsController::ConfigureSettingChanged(const std::string& key)
+{
+    if (key == "realSize") {
+        // A calibration that is no number or out of range (0, negative, text) reads as
+        // the default, as the stored one does: the zoom limits stay numbers.
+        const Foundation::Value realSize = m_configure->RealSize();
+        const bool usable = realSize.IsNumber() && realSize.AsDouble() >= QORConfigureSettingsBase::kMinRealSize &&
+                            realSize.AsDouble() <= QORConfigureSettingsBase::kMaxRealSize;
+        setRealSizeDivider(usable ? m_configure->RealSizeAsScale()
+                                  : float(QORConfigureSettingsBase::kDefaultRealSize) / 100.0f);
+    }
+    updateView();
 }
 
 void EmbroideryWindowsController::windowWillClose()

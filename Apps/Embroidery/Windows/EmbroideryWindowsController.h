@@ -13,8 +13,10 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+class QORConfigureSettingsBase;
 class QORHoopIdentifier;
 
 namespace QorPlatform::AppKit {
@@ -62,6 +64,7 @@ public:
     ~EmbroideryWindowsController() override;
 
     void WindowDidLoad() override;
+    std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
     const std::shared_ptr<EmbroideryEditing::EmbroideryEditingView>& EditingView() const { return m_editing.view; }
 
     // ---- the outlets of the layout
@@ -122,6 +125,11 @@ public:
     void setResizeNotRescale(std::optional<bool> value) { m_resizeNotRescale = value; }
     const std::shared_ptr<ControlPanelController>& controlPanelController() const { return m_controlPanel; }
     const std::shared_ptr<FilmstripViewController>& filmstripViewController() const { return m_filmstrip; }
+
+    // ---- the appearance settings the work area draws with, one object per window. A
+    // change of any of importantConfigKeys redraws; "realSize" sets the divider first.
+    static const std::vector<std::string>& importantConfigKeys();
+    const std::shared_ptr<QORConfigureSettingsBase>& configureSettingsBase();
 
     // ---- panels and filmstrip
     void initControlPanel();
@@ -194,6 +202,10 @@ public:
 private:
     void BuildControlBar(QorPlatform::AppKit::View& bar);
     void windowWillClose();
+    void ObserveConfigureSettings();
+    // The filmstrip asks for the design view's context menu: once per window.
+    void RegisterFilmstripMenuGetter();
+    void ConfigureSettingChanged(const std::string& key);
     void FollowWorkAreaSize();
     std::vector<std::shared_ptr<QorPlatform::AppKit::Control>> BarControls() const;
 
@@ -232,6 +244,9 @@ private:
     std::optional<bool> m_resizeNotRescale;
 
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
+    std::shared_ptr<QORConfigureSettingsBase> m_configure;
+    std::optional<int32_t> m_filmstripMenuNotificationToken;
+    std::vector<QorPlatform::Foundation::ObservationToken> m_configureObservations;
     std::size_t m_updates = 0;
     std::size_t m_controlPanelUpdates = 0;
 };

@@ -9,6 +9,8 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/HoopOrientation.h"
+#include "Databases/HoopTypes.h"
 #include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include <cmath>
@@ -61,6 +63,31 @@ void DrawGridLines(Graphics::GraphicsContext& context, Graphics::SizeF hoop, dou
 
 } // namespace
 
+bool HoopWithoutRibbonLimit(const QORHoopIdentifier* hoop)
+{
+    return ObjC::IsHoopTypeOneOf(hoop, std::begin(Hoops::kMultiPositionHoopTypes),
+                                 std::end(Hoops::kMultiPositionHoopTypes)) != 0;
+}
+
+void DrawFabricTexture(Graphics::GraphicsContext& context, const std::shared_ptr<Graphics::Image>& texture,
+                       Graphics::RectF fabric, FabricTextureTile& tile)
+{
+    if (!texture || !(fabric.width > 0) || !(fabric.height > 0))
+        return;
+    if (tile.picture != texture) {
+        tile.pixels = QorHelpers::TilePixelsOfImage(*texture, tile.width, tile.height);
+        tile.picture = texture;
+    }
+    if (tile.pixels.empty())
+        return;
+    // The phase DrawTiledInRect gives an unturned tile, held to a whole point.
+    const auto phase = Graphics::AffineMatrix::Translation(std::floor(fabric.width / 2), std::floor(fabric.height / 2));
+    context.SaveState();
+    context.FillWithDeviceTile(Graphics::BezierPath::WithRect(fabric.x, fabric.y, fabric.width, fabric.height), tile.pixels,
+                               tile.width, tile.height, phase, 1.0);
+    context.RestoreState();
+}
+
 std::vector<WorkAreaLayer> WorkAreaLayers(int32_t viewMode, bool drawGrid)
 {
     using L = WorkAreaLayer;
@@ -88,13 +115,6 @@ Graphics::RectF FabricArea(Graphics::SizeF hoopSize)
     return {-w / 2, -h / 2, w, h};
 }
 
-QORConfigureSettingsBase& EmbroideryWorkAreaPainter::Settings()
-{
-    if (!m_settings)
-        m_settings = QorPlatform::Foundation::Make<QORConfigureSettingsBase>();
-    return *m_settings;
-}
-
 void EmbroideryWorkAreaPainter::DrawUnder(Graphics::GraphicsContext& context, const QorPlatform::AppKit::Rect& shown,
                                           float zoom)
 {
@@ -103,7 +123,8 @@ void EmbroideryWorkAreaPainter::DrawUnder(Graphics::GraphicsContext& context, co
         return;
     auto& settings = SharedData::Shared().configureSettings();
     const auto layers = WorkAreaLayers(settings.viewMode(), wc->drawGrid());
-    auto& base = Settings();
+    // The window's settings object: its texture picture is made once, not per pass.
+    auto& base = *wc->configureSettingsBase();
     const auto background = base.BackgroundColour().value_or(QORConfigureSettingsBase::kDefaultBackground);
     context.FillRect({shown.origin.x, shown.origin.y, shown.size.width, shown.size.height}, background,
                      Graphics::CompositingOperation::Copy);
@@ -113,8 +134,7 @@ void EmbroideryWorkAreaPainter::DrawUnder(Graphics::GraphicsContext& context, co
 
     if (WorkAreaHasLayer(layers, WorkAreaLayer::Texture) && zoom > 0 && std::isfinite(zoom) && fabric.width > 0)
         if (auto texture = base.TextureImage(); texture && texture->Size().width > 0 && texture->Size().height > 0)
-            // The texture keeps its size on screen at every zoom.
-            QorHelpers::DrawTiledInRect(*texture, fabric, 0, {texture->Size().width / zoom, texture->Size().height / zoom}, {0, 0}, 1);
+            DrawFabricTexture(context, texture, fabric, m_textureTile);
 
     if (auto picture = wc->getBackgroundImage()) {
         const auto& controller = wc->currentViewController();
@@ -155,11 +175,11 @@ void EmbroideryWorkAreaPainter::DrawOver(Graphics::GraphicsContext& context, Emb
     const Graphics::CurrentContextScope current(context.shared_from_this());
     if (WorkAreaHasLayer(layers, WorkAreaLayer::Grid)) {
         DrawGridLines(context, HoopSizeOf(hoop), double(settings.gridSize()), zoom,
-                      Settings().GridColour().value_or(QORConfigureSettingsBase::kDefaultGrid));
+                      wc->configureSettingsBase()->GridColour().value_or(QORConfigureSettingsBase::kDefaultGrid));
     }
     if (hoop && WorkAreaHasLayer(layers, WorkAreaLayer::HoopMarkers))
         hoop->drawHoopForDrawType(int(Hoops::QORHoopDrawType::Markers), zoom);
-    if (WorkAreaHasLayer(layers, WorkAreaLayer::RibbonLimit))
+    if (WorkAreaHasLayer(layers, WorkAreaLayer::RibbonLimit) && !HoopWithoutRibbonLimit(hoop.get()))
         if (auto view = wc->EditingView())
             view->DrawRibbonLimit(draw, zoom);
 }

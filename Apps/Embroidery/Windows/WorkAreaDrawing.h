@@ -10,6 +10,7 @@
 #include <vector>
 
 class QORConfigureSettingsBase;
+class QORHoopIdentifier;
 
 namespace QorSoftware::Studio {
 
@@ -35,6 +36,24 @@ std::vector<WorkAreaLayer> WorkAreaLayers(int32_t viewMode, bool drawGrid);
 // centred on the hoop centre; empty for a hoop size that is not a number.
 QorPlatform::Graphics::RectF FabricArea(QorPlatform::Graphics::SizeF hoopSize);
 
+// The six large multi-position and turnable hoop types, whose positions the ribbon
+// limit does not describe: no limit is drawn for them.
+bool HoopWithoutRibbonLimit(const QORHoopIdentifier* hoop);
+
+// The fabric texture's tile: the picture's pixels, made again only for another picture.
+struct FabricTextureTile {
+    std::shared_ptr<QorPlatform::Graphics::Image> picture;
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+};
+
+// The texture repeated over the fabric (user space of the context), one tile pixel to a
+// point of the window whatever the zoom, so it keeps its size on screen; the tile's phase
+// is a whole point, so that without a device scale the pixels are copied, not filtered.
+void DrawFabricTexture(QorPlatform::Graphics::GraphicsContext& context,
+                       const std::shared_ptr<QorPlatform::Graphics::Image>& texture, QorPlatform::Graphics::RectF fabric,
+                       FabricTextureTile& tile);
+
 // The opacity of the background picture until the design view's controller sets it.
 inline constexpr double kDefaultBackgroundPictureOpacity = 0.5;
 
@@ -50,11 +69,8 @@ public:
                   float zoom) override;
 
 private:
-    // One settings object for the window: its texture picture is made once, not per pass.
-    QORConfigureSettingsBase& Settings();
-
     std::weak_ptr<EmbroideryWindowsController> m_windowController;
-    std::shared_ptr<QORConfigureSettingsBase> m_settings;
+    FabricTextureTile m_textureTile;
 };
 
 } // namespace QorSoftware::Studio

@@ -3,11 +3,15 @@
 // stitch-edit switch, the real-size divider, design files dropped on the window, and
 // what the work area draws around the designs in each view mode.
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
+#include "Apps/Embroidery/ControlPanels/HoverThreadTable.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
+#include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -15,12 +19,15 @@
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/ImageHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -568,4 +575,350 @@ TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEn
     auto empty = view->MenuForEvent(right);
     ASSERT_TRUE(empty);
     EXPECT_EQ(Titles(*empty)[0], "Properties\u2026");
+}
+
+// ---- keys through the application's monitor
+
+namespace {
+
+// Answers "probeKey:" from a menu item and counts it.
+class KeyProbe : public Foundation::Object {
+    QOR_OBJECT(KeyProbe, Foundation::Object)
+public:
+    static void Describe(Foundation::ClassBuilder<KeyProbe>& c)
+    {
+        c.Action("probeKey:", [](KeyProbe& p, const std::shared_ptr<Foundation::Object>&) { ++p.taken; });
+    }
+    int taken = 0;
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, ArrowKeysNudgeOnlyWithoutASheetAndAlwaysReachTheMenus)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    auto window = wc->GetWindow();
+    window->MakeKeyAndOrderFront();
+    ASSERT_TRUE(view->HasKeyMonitor());
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    // A menu item on the right arrow: it takes the key after the tools had it.
+    auto probe = Foundation::Make<KeyProbe>();
+    auto probeMenu = Foundation::Make<Menu>("Probe");
+    const std::string rightArrow = "\xEF\x9C\x83"; // U+F703
+    auto item = probeMenu->AddItem("Right", Foundation::Sel("probeKey:"), rightArrow);
+    item->SetTarget(probe);
+    item->SetKeyEquivalentModifierMask(0);
+    Application::Shared()->MainMenu()->AddItem("Probe", Foundation::Selector())->SetSubmenu(probeMenu);
+    // Whoever is first responder: the monitor, not the responder chain, brings the key.
+    window->MakeFirstResponder(nullptr);
+
+    const auto start = FlowerRect(*doc);
+    const std::size_t updates = wc->ControlPanelUpdateCount();
+    harness.PressKey(KeyCode::kRightArrow, 0, rightArrow);
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc).left, start.left + 1);
+    EXPECT_EQ(probe->taken, 1);
+    EXPECT_GT(wc->ControlPanelUpdateCount(), updates);
+
+    // Key repeats in the thousands while a sheet comes and goes: none reaches the design
+    // while the sheet is up, every one reaches the menus.
+    auto sheet = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 200, 100));
+    int nudges = 0;
+    int pressed = 0;
+    for (int round = 0; round < 4; ++round) {
+        const bool withSheet = round % 2 == 0;
+        const int presses = withSheet ? 1000 : 20;
+        if (withSheet)
+            window->BeginSheet(sheet, [](long) {});
+        // Key even under the sheet: the sheet alone keeps the keys from the design.
+        window->MakeKeyWindow();
+        const auto before = FlowerRect(*doc);
+        for (int i = 0; i < presses; ++i)
+            harness.PressKey(KeyCode::kRightArrow, 0, rightArrow);
+        pressed += presses;
+        harness.RunUntilIdle();
+        EXPECT_EQ(FlowerRect(*doc).left, before.left + (withSheet ? 0 : presses)) << round;
+        nudges += withSheet ? 0 : presses;
+        if (withSheet)
+            window->EndSheet(sheet, 0);
+    }
+    EXPECT_EQ(FlowerRect(*doc).left, start.left + 1 + nudges);
+    EXPECT_EQ(probe->taken, 1 + pressed);
+
+    // A window that is not key leaves the design alone.
+    auto other = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 200, 100));
+    other->MakeKeyAndOrderFront();
+    const auto atRest = FlowerRect(*doc);
+    harness.PressKey(KeyCode::kLeftArrow);
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc), atRest);
+}
+
+TEST_F(EditorWindowTest, ThePointerLeavingTheWorkAreaShowsTheArrow)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    Cursor::Crosshair()->Set();
+    Event exit;
+    exit.type = EventType::MouseExited;
+    wc->EditingView()->MouseExited(exit);
+    EXPECT_EQ(Cursor::Current(), Cursor::Arrow());
+}
+
+TEST(WorkAreaDrawing, TheSixMultiPositionHoopsShowNoRibbonLimit)
+{
+    struct Case {
+        const char* type;
+        bool without;
+    };
+    const Case cases[] = {{"Multipart", true},     {"MultipartLarge", true}, {"MultipartMaxi", true},
+                          {"MultipartMega", true}, {"MultipartGiga", true},  {"TurnableMultipart", true},
+                          {"Standard", false},     {"multipart", false},     {"", false}};
+    for (const Case& c : cases) {
+        auto hoop = Foundation::Make<QORHoopIdentifier>();
+        hoop->setDictionaryValue(Foundation::Value(c.type), kHoopTypeKey);
+        EXPECT_EQ(HoopWithoutRibbonLimit(hoop.get()), c.without) << c.type;
+    }
+    EXPECT_FALSE(HoopWithoutRibbonLimit(nullptr));
+}
+
+// ---- the design view's controller: selection, tracker, colour notices
+
+TEST_F(EditorWindowTest, TheControllerSelectsByRectangleAndFindsTheSelectionsInside)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto controller = std::dynamic_pointer_cast<EmbroideryViewController>(wc->currentViewController());
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->document(), doc);
+    const auto flower = FlowerRect(*doc);
+    auto list = wc->getDesignsList();
+    list->SetAllDesignsSelected(false);
+    std::shared_ptr<EmbroideryEditing::IBaseElement> hit;
+    EXPECT_EQ(controller->getSelectedDesignTracker({0, 0}, hit), 0);
+    EXPECT_FALSE(hit);
+
+    // A rectangle short of the flower selects nothing; one around it selects it.
+    controller->selectDesignsWithRectangle(Foundation::MakeRect(flower.left + 10.0, flower.top + 10.0, 20, 20), 0);
+    EXPECT_FALSE(controller->getCurrentSelection());
+    controller->selectDesignsWithRectangle(
+        Foundation::MakeRect(flower.left - 10.5, flower.top - 10.5, flower.right - flower.left + 21.9,
+                             flower.bottom - flower.top + 21.9),
+        0);
+    ASSERT_TRUE(controller->getCurrentSelection());
+
+    // Where the pinch scenario lands: the flower's inside.
+    EXPECT_EQ(controller->getSelectedDesignTracker({0, 0}, hit), 1);
+    EXPECT_EQ(hit, controller->getCurrentSelection());
+    hit.reset();
+    EXPECT_EQ(controller->getSelectedDesignTracker({flower.left - 400.0, flower.top - 400.0}, hit), 0);
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(controller->getSelectedDesignTracker({std::nan(""), 0}, hit), 0);
+    // Rectangles that are not numbers select within the engine's coordinates.
+    controller->selectDesignsWithRectangle(Foundation::MakeRect(std::nan(""), 1e300, -1e300, 5), 0);
+}
+
+TEST_F(EditorWindowTest, ColourNoticesLightTheSelectionOnlyForTheirOwnDocument)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    auto highlight = std::dynamic_pointer_cast<EmbroideryEditing::IDesignColourHighlight>(doc->getCurrentSelection());
+    ASSERT_TRUE(highlight);
+    ASSERT_FALSE(highlight->IsHighLightOn());
+
+    // Another document's table, no document, an object of another kind: nothing lights.
+    auto stranger = MakeEmbroideryDocument();
+    NotifyShouldHighlightDesignColour(0, HoverTableIdentifier::makeWithDocument(stranger));
+    NotifyShouldHighlightDesignColour(0, HoverTableIdentifier::makeWithDocument(nullptr));
+    Foundation::NotificationCenter::Default().Post(
+        kHighLightDesignColourNotification, Foundation::Make<KeyProbe>(),
+        Foundation::Value(Foundation::ValueDictionary{{kColourIndexKey, Foundation::Value(0)}}));
+    EXPECT_FALSE(highlight->IsHighLightOn());
+    // A colour the design does not have changes nothing.
+    NotifyShouldHighlightDesignColour(100000, HoverTableIdentifier::makeWithDocument(doc));
+    EXPECT_FALSE(highlight->IsHighLightOn());
+
+    NotifyShouldHighlightDesignColour(0, HoverTableIdentifier::makeWithDocument(doc));
+    EXPECT_TRUE(highlight->IsHighLightOn());
+    NotifyShouldUnhighlightDesignColour(0, HoverTableIdentifier::makeWithDocument(stranger));
+    EXPECT_TRUE(highlight->IsHighLightOn());
+    NotifyShouldUnhighlightDesignColour(0, HoverTableIdentifier::makeWithDocument(doc));
+    EXPECT_FALSE(highlight->IsHighLightOn());
+}
+
+TEST_F(EditorWindowTest, AppearanceChangesRedrawAndAnUnusableCalibrationKeepsTheZoomLimitsNumbers)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto settings = wc->configureSettingsBase();
+    auto view = wc->EditingView();
+    struct Case {
+        Foundation::Value realSize;
+        float min, max;
+    };
+    const float d = 2.6f;
+    const Case cases[] = {{Foundation::Value(200), 0.04f, 16.0f}, {Foundation::Value(0), 0.08f / d, 32.0f / d},
+                          {Foundation::Value(200), 0.04f, 16.0f}, {Foundation::Value(-5), 0.08f / d, 32.0f / d},
+                          {Foundation::Value(200), 0.04f, 16.0f}, {Foundation::Value("big"), 0.08f / d, 32.0f / d}};
+    for (const Case& c : cases) {
+        const std::size_t redraws = wc->UpdateCount();
+        settings->SetRealSize(c.realSize);
+        EXPECT_FLOAT_EQ(view->ZoomMin(), c.min) << c.realSize.AsString();
+        EXPECT_FLOAT_EQ(view->ZoomMax(), c.max) << c.realSize.AsString();
+        EXPECT_GT(wc->UpdateCount(), redraws);
+    }
+    // Each of the other observed settings redraws too.
+    std::size_t redraws = wc->UpdateCount();
+    settings->SetTextureName("None");
+    EXPECT_GT(wc->UpdateCount(), redraws);
+    redraws = wc->UpdateCount();
+    settings->SetGridColour(QORConfigureSettingsBase::Color{1, 0, 0, 1});
+    EXPECT_GT(wc->UpdateCount(), redraws);
+    EXPECT_EQ(EmbroideryWindowsController::importantConfigKeys().size(), 5u);
+}
+
+TEST_F(EditorWindowTest, TheFilmstripGetsTheDesignViewsContextMenuOfItsOwnWindowOnly)
+{
+    auto& centre = FilmstripView::getFilmstripMenuGetterNotification();
+    const auto count = [&] { return centre([](FilmstripMenuGetterCentre& c) { return c.ObserverCount(); }); };
+    const std::size_t before = count();
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    EXPECT_EQ(count(), before + 1);
+    // The design view again: no second registration.
+    wc->setEmbViewController();
+    EXPECT_EQ(count(), before + 1);
+
+    Event right;
+    right.type = EventType::RightMouseDown;
+    right.locationInWindow = wc->EditingView()->ConvertPointToView({0, 0}, nullptr);
+    std::vector<std::pair<std::shared_ptr<Menu>, std::shared_ptr<View>>> replies;
+    const FilmstripMenuReply reply = [&](std::shared_ptr<Menu> menu, std::shared_ptr<View> view) {
+        replies.emplace_back(std::move(menu), std::move(view));
+    };
+    auto other = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 100, 100));
+    centre([&](FilmstripMenuGetterCentre& c) {
+        c.Notify(other, right, reply);
+        c.Notify(nullptr, right, reply);
+    });
+    EXPECT_TRUE(replies.empty());
+    centre([&](FilmstripMenuGetterCentre& c) { c.Notify(wc->GetWindow(), right, reply); });
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_TRUE(replies[0].first);
+    EXPECT_EQ(Titles(*replies[0].first)[0], "Properties\u2026");
+    EXPECT_EQ(replies[0].second, wc->EditingView());
+}
+
+namespace {
+
+// A 16 x 12 picture whose every pixel differs from its neighbours.
+std::shared_ptr<QorPlatform::Graphics::Image> StripedTexture()
+{
+    std::vector<uint32_t> argb(16 * 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            argb[size_t(y * 16 + x)] = 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | uint32_t((x + y) % 2) * 0xFF;
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(16, 12, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    rep->FromPremultipliedARGB32(argb.data(), 16);
+    rep->SetSize({16, 12});
+    auto image = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{16, 12});
+    image->AddRepresentation(rep);
+    return image;
+}
+
+// The pixels of a 200 x 150 surface with the fabric filled at the zoom about the middle.
+std::vector<uint32_t> TexturedFabric(double zoom, const std::function<void(QorPlatform::Graphics::RectF)>& fill)
+{
+    std::vector<uint32_t> pixels(200 * 150, 0);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 200, 150, 1);
+    context->ConcatTransform({zoom, 0, 0, zoom, 100, 75});
+    const QorPlatform::Graphics::CurrentContextScope current(context);
+    fill(FabricArea({1000, 600}));
+    context->Flush();
+    return pixels;
+}
+
+} // namespace
+
+TEST(WorkAreaDrawing, TheFabricTextureKeepsItsSizeOnScreenAndMatchesThePlainTiling)
+{
+    const auto texture = StripedTexture();
+    FabricTextureTile tile;
+    const auto fast = [&](QorPlatform::Graphics::RectF fabric) {
+        DrawFabricTexture(*QorPlatform::Graphics::GraphicsContext::CurrentContext(), texture, fabric, tile);
+    };
+    // The plain tiling at the picture's own size, unturned.
+    const auto plain = [&](QorPlatform::Graphics::RectF fabric) { QorHelpers::DrawTiledInRect(*texture, fabric, 0, {}, {0, 0}, 1); };
+    for (double zoom : {0.1, 0.2, 1.0}) {
+        const auto a = TexturedFabric(zoom, fast), b = TexturedFabric(zoom, plain);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto channel = [](uint32_t p, int shift) { return int(p >> shift & 0xFF); };
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs(channel(a[i], shift) - channel(b[i], shift)) > 2) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_EQ(differing, 0u) << zoom;
+    }
+    // Where both zooms cover the surface, the same pixels: the texture does not scale.
+    EXPECT_EQ(TexturedFabric(0.2, fast), TexturedFabric(1.0, fast));
+    EXPECT_EQ(tile.picture, texture);
+    // Nothing for no picture or an empty fabric.
+    const auto none = TexturedFabric(1.0, [&](QorPlatform::Graphics::RectF fabric) {
+        auto& context = *QorPlatform::Graphics::GraphicsContext::CurrentContext();
+        DrawFabricTexture(context, nullptr, fabric, tile);
+        DrawFabricTexture(context, texture, {0, 0, 0, 10}, tile);
+    });
+    EXPECT_EQ(std::count(none.begin(), none.end(), 0u), std::ptrdiff_t(none.size()));
+}
+
+TEST_F(EditorWindowTest, AWindowClosedDuringAPinchAndADragLeavesNoTimerMonitorOrObserverBehind)
+{
+    const std::size_t monitors = LocalMonitorCount();
+    auto& centre = FilmstripView::getFilmstripMenuGetterNotification();
+    const auto filmstripObservers = [&] { return centre([](FilmstripMenuGetterCentre& c) { return c.ObserverCount(); }); };
+    const std::size_t observers = filmstripObservers();
+    {
+        auto wc = OpenFlower();
+        ASSERT_TRUE(wc);
+        std::weak_ptr<EmbroideryEditing::EmbroideryEditingView> weakView = wc->EditingView();
+        auto view = weakView.lock();
+        wc->GetWindow()->MakeKeyAndOrderFront();
+        EXPECT_EQ(LocalMonitorCount(), monitors + 1);
+        harness.ClickAt(view, {0, 0});
+        harness.Magnify(view, 0.1);
+        EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+        // A drag past the edge: the scroll check waits.
+        const auto right = view->Bounds().origin.x + view->Bounds().size.width + 40;
+        harness.MouseDownAt(view, {0, 0});
+        harness.MouseDragTo(view, {right, 0});
+        EXPECT_TRUE(view->AutoScrollPending());
+
+        Document()->Close();
+        wc.reset();
+        harness.Advance(0.5);
+        // The gesture's end and more events reach a view whose window has gone.
+        view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+        view->MagnifyWithEvent(GestureEvent(EventType::Magnify, view, 0.2));
+        Event up = GestureEvent(EventType::LeftMouseUp, view, 0);
+        up.clickCount = 1;
+        view->MouseUp(up);
+        view.reset();
+        harness.RunUntilIdle();
+        EXPECT_TRUE(weakView.expired());
+    }
+    EXPECT_EQ(LocalMonitorCount(), monitors);
+    EXPECT_EQ(filmstripObservers(), observers);
+    EXPECT_TRUE(Documents().empty());
 }

@@ -7,7 +7,9 @@
 #include "EmbroideryEditing/Window/StitchEditWindow.h"
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -349,6 +351,47 @@ EmbroideryEditingView::~EmbroideryEditingView()
 {
     if (m_autoScroll)
         m_autoScroll->Invalidate();
+    AppKit::RemoveMonitor(m_keyMonitor);
+}
+
+void EmbroideryEditingView::InstallKeyMonitor(std::function<void()> changed)
+{
+    m_keyChanged = std::move(changed);
+    if (m_keyMonitor)
+        return;
+    std::weak_ptr<EmbroideryEditingView> weak = std::static_pointer_cast<EmbroideryEditingView>(shared_from_this());
+    m_keyMonitor = AppKit::AddLocalMonitorForEvents(
+        AppKit::EventMask(AppKit::EventType::KeyDown) | AppKit::EventMask(AppKit::EventType::KeyUp),
+        [weak](const AppKit::Event& e) {
+            if (auto view = weak.lock(); view && view->MonitoredKey(e)) {
+                if (view->m_keyChanged)
+                    view->m_keyChanged();
+                else
+                    view->Refresh(true);
+                view->SetNeedsDisplay(true);
+            }
+            return std::optional<AppKit::Event>(e);
+        });
+}
+
+bool EmbroideryEditingView::MonitoredKey(const AppKit::Event& e)
+{
+    auto window = GetWindow();
+    auto app = AppKit::Application::Shared();
+    if (!window || !window->IsKeyWindow() || window->AttachedSheet() || (app && app->ModalWindow()))
+        return false;
+    const auto key = KeyOf(e.keyCode);
+    if (!key)
+        return false;
+    return e.type == AppKit::EventType::KeyDown ? CurrentView().OnKeyDown(*key, 1, ModifiersOf(e))
+                                                : CurrentView().OnKeyUp(*key, 1, ModifiersOf(e));
+}
+
+void EmbroideryEditingView::MouseExited(const AppKit::Event&)
+{
+    auto arrow = AppKit::Cursor::Arrow();
+    if (AppKit::Cursor::Current() != arrow)
+        arrow->Set();
 }
 
 void EmbroideryEditingView::ShowDesignRectangle(RectI rectangle)
@@ -466,7 +509,8 @@ void EmbroideryEditingView::KeyDown(const AppKit::Event& e)
     if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
         return DeleteAction();
     const auto key = KeyOf(e.keyCode);
-    if (!key)
+    // With the monitor the tools had the key already.
+    if (!key || m_keyMonitor)
         return View::KeyDown(e);
     if (CurrentView().OnKeyDown(*key, 1, ModifiersOf(e)))
         Refresh(true);
@@ -477,7 +521,7 @@ void EmbroideryEditingView::KeyUp(const AppKit::Event& e)
     if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
         return;
     const auto key = KeyOf(e.keyCode);
-    if (!key)
+    if (!key || m_keyMonitor)
         return View::KeyUp(e);
     if (CurrentView().OnKeyUp(*key, 1, ModifiersOf(e)))
         Refresh(true);
@@ -496,6 +540,10 @@ std::shared_ptr<IBaseElement> EmbroideryEditingView::SelectionInsideAt(AppKit::P
     if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
         return nullptr;
     const auto p = DesignPoint(inWindow);
+    if (p && m_trackerHit) {
+        std::shared_ptr<IBaseElement> hit;
+        return m_trackerHit(*p, hit) == 1 ? hit : nullptr;
+    }
     auto selection = p ? m_design->GetCurrentSelection() : nullptr;
     if (!selection)
         return nullptr;
@@ -649,7 +697,9 @@ void EmbroideryEditingView::UpdateTrackingAreas()
     if (m_tracking)
         RemoveTrackingArea(m_tracking);
     m_tracking = Foundation::Make<AppKit::TrackingArea>(
-        Bounds(), AppKit::kTrackingMouseMoved | AppKit::kTrackingActiveInKeyWindow | AppKit::kTrackingInVisibleRect,
+        Bounds(),
+        AppKit::kTrackingMouseEnteredAndExited | AppKit::kTrackingMouseMoved | AppKit::kTrackingActiveInActiveApp |
+            AppKit::kTrackingInVisibleRect,
         std::static_pointer_cast<AppKit::Responder>(shared_from_this()));
     AddTrackingArea(m_tracking);
 }

@@ -206,6 +206,11 @@ public:
     void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
     void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
     enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
+    // Who answers the selection's tracker code at a design point (handing the selection
+    // back when the code names a part of it) for the gestures; without one the view asks
+    // the selection itself. Code 1 is the inside.
+    using SelectionTrackerHit = std::function<int32_t(CommonTypes::PointI, std::shared_ptr<IBaseElement>&)>;
+    void SetSelectionTrackerHit(SelectionTrackerHit hit) { m_trackerHit = std::move(hit); }
     Gesture CurrentGesture() const { return m_gesture; }
     // View points per design unit; a pinch zoom stays within them. Limits that are not
     // positive, finite and ordered are refused.
@@ -217,6 +222,16 @@ public:
     void ZoomAboutCentre(double zoom);
     void KeyDown(const QorPlatform::AppKit::Event& e) override;
     void KeyUp(const QorPlatform::AppKit::Event& e) override;
+    // Arrow keys and Return reach the tools through an application-local monitor rather
+    // than the responder chain: whoever is first responder, while the view's window is
+    // key and no sheet or modal window is up. The monitor never consumes the key, so the
+    // menus and responders see it too. `changed` runs after a key the tools used (the
+    // program's panels refresh); the view then redraws. Installed once; removed with
+    // the view.
+    void InstallKeyMonitor(std::function<void()> changed);
+    bool HasKeyMonitor() const { return m_keyMonitor != 0; }
+    // The pointer left the view: the arrow cursor.
+    void MouseExited(const QorPlatform::AppKit::Event& e) override;
     std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
     void UpdateTrackingAreas() override;
     void ViewDidMoveToWindow() override;
@@ -279,6 +294,11 @@ private:
     std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
     std::shared_ptr<IWorkAreaPainter> m_painter;
     std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
+    // What the key monitor does with a key event; true when the tools used it.
+    bool MonitoredKey(const QorPlatform::AppKit::Event& e);
+    uint64_t m_keyMonitor = 0;
+    SelectionTrackerHit m_trackerHit;
+    std::function<void()> m_keyChanged;
     // The selected design under the pointer's inside (tracker code 1), or null.
     std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
     Gesture m_gesture = Gesture::None;

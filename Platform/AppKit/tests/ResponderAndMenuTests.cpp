@@ -2,6 +2,7 @@
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
@@ -348,6 +349,83 @@ TEST_F(MenuValidation, KeyEquivalentsGoToTheKeyWindowsViewsThenTheMainMenu)
     EXPECT_EQ(target->sent, 1);
     EXPECT_TRUE(harness.ChooseMenuItem("Tools/Ruled"));
     EXPECT_EQ(target->sent, 2);
+}
+
+TEST_F(MenuValidation, LocalMonitorsSeeKeysBeforeTheMenusAndMayChangeOrConsumeThem)
+{
+    class KeyView : public View {
+    public:
+        using View::View;
+        bool AcceptsFirstResponder() const override { return true; }
+        void KeyDown(const Event& e) override { keys.push_back(e.keyCode); }
+        std::vector<uint16_t> keys;
+    };
+    auto target = Make<Validator>();
+    auto main = Make<Menu>("Main");
+    auto tools = Make<Menu>("Tools");
+    main->AddItem("Tools", Selector())->SetSubmenu(tools);
+    tools->AddItem("Ruled", Sel("ruled:"), "k")->SetTarget(target);
+    Application::Shared()->SetMainMenu(main);
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));
+    auto view = Make<KeyView>(Foundation::MakeRect(0, 0, 10, 10));
+    window->ContentView()->AddSubview(view);
+    window->MakeKeyAndOrderFront();
+    window->MakeFirstResponder(view);
+
+    std::vector<std::string> seen;
+    const auto watcher = AddLocalMonitorForEvents(EventMask(EventType::KeyDown), [&](const Event& e) {
+        seen.push_back("watch " + std::to_string(e.keyCode));
+        return std::optional<Event>(e);
+    });
+    // Later monitors get what earlier ones answered.
+    const auto changer = AddLocalMonitorForEvents(EventMask(EventType::KeyDown), [&](const Event& e) {
+        seen.push_back("change " + std::to_string(e.keyCode));
+        if (e.keyCode != 1)
+            return std::optional<Event>(e);
+        Event other = e;
+        other.keyCode = 2;
+        return std::optional<Event>(other);
+    });
+    const auto eater = AddLocalMonitorForEvents(EventMask(EventType::KeyDown), [&](const Event& e) {
+        return e.keyCode == 3 ? std::optional<Event>() : std::optional<Event>(e);
+    });
+    EXPECT_NE(watcher, 0u);
+    EXPECT_NE(watcher, changer);
+
+    harness.PressKey(40, kCommandKeyMask, "k"); // passed on: the menu still gets it
+    EXPECT_EQ(target->sent, 1);
+    harness.PressKey(1);
+    harness.PressKey(3); // consumed
+    EXPECT_EQ(view->keys, (std::vector<uint16_t>{2}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"watch 40", "change 40", "watch 1", "change 1", "watch 3", "change 3"}));
+
+    // Only the events of the mask: a mouse click is not seen.
+    seen.clear();
+    harness.ClickAt(view, {2, 2});
+    EXPECT_TRUE(seen.empty());
+
+    // Removed monitors see nothing; a monitor removing another in its run skips it.
+    RemoveMonitor(eater);
+    RemoveMonitor(eater);
+    RemoveMonitor(0);
+    EventMonitorToken later = 0;
+    const auto remover = AddLocalMonitorForEvents(EventMask(EventType::KeyDown), [&](const Event& e) {
+        RemoveMonitor(later);
+        return std::optional<Event>(e);
+    });
+    later = AddLocalMonitorForEvents(EventMask(EventType::KeyDown), [&](const Event& e) {
+        seen.push_back("later");
+        return std::optional<Event>(e);
+    });
+    RemoveMonitor(watcher);
+    RemoveMonitor(changer);
+    seen.clear();
+    harness.PressKey(3);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(view->keys, (std::vector<uint16_t>{2, 3}));
+    RemoveMonitor(remover);
+    EXPECT_EQ(LocalMonitorCount(), 0u);
+    EXPECT_EQ(AddLocalMonitorForEvents(kAnyEventMask, nullptr), 0u);
 }
 
 TEST_F(MenuValidation, ContextMenusAreAnsweredByTheBackend)
