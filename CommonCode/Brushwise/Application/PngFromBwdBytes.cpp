@@ -22,7 +22,7 @@ namespace {
 
 using PngRegistry = Synchronized<std::list<std::vector<std::uint8_t>>>;
 
-PngRegistry& Registry()
+PngRegistry& PngBytesRegistry()
 {
     static PngRegistry registry;
     return registry;
@@ -32,7 +32,7 @@ const std::uint8_t* RegisterPng(std::vector<std::uint8_t> png, std::uint32_t* le
 {
     if (png.empty() || png.size() > UINT32_MAX)
         return nullptr;
-    return Registry()([&](std::list<std::vector<std::uint8_t>>& entries) {
+    return PngBytesRegistry()([&](std::list<std::vector<std::uint8_t>>& entries) {
         entries.push_back(std::move(png));
         *length = std::uint32_t(entries.back().size());
         return static_cast<const std::uint8_t*>(entries.back().data());
@@ -44,10 +44,10 @@ bool WithinPictureLimit(double width, double height)
     return width >= 1 && height >= 1 && width * height <= double(QorPlatform::Graphics::BitmapImageRep::MaxPixels());
 }
 
-bool FinitePositive(double v) { return std::isfinite(v) && v > 0; }
+bool PreviewFinitePositive(double v) { return std::isfinite(v) && v > 0; }
 
 // Three pixels of room in total in the tighter direction.
-double MarginScale(double w, double h, double bw, double bh)
+double PreviewMarginScale(double w, double h, double bw, double bh)
 {
     const double s0 = std::min(w / bw, h / bh);
     const double m1 = 3 / s0;
@@ -56,7 +56,7 @@ double MarginScale(double w, double h, double bw, double bh)
     return std::min(w / (bw + m2), h / (bh + m2));
 }
 
-std::vector<std::uint8_t> EncodeArgb(const Graphics::CColourMap32bit& picture)
+std::vector<std::uint8_t> PreviewPngOfPicture(const Graphics::CColourMap32bit& picture)
 {
     const CommonTypes::SizeI size = picture.GetSize();
     std::vector<std::uint32_t> argb(picture.GetData(), picture.GetData() + std::size_t(size.width) * size.height);
@@ -74,10 +74,10 @@ const std::uint8_t* DrawRootToPng(const CRoot& root, std::uint32_t width, std::u
     if (!(bw >= 1) || !(bh >= 1))
         return nullptr;
     const double w = width, h = height;
-    const double s = MarginScale(w, h, bw, bh);
+    const double s = PreviewMarginScale(w, h, bw, bh);
     const double offsetX = w / 2 - (double(box.left) + bw / 2) * s;
     const double offsetY = h / 2 - (double(box.top) + bh / 2) * s;
-    if (!FinitePositive(s) || !std::isfinite(float(s)) || !std::isfinite(float(offsetX)) ||
+    if (!PreviewFinitePositive(s) || !std::isfinite(float(s)) || !std::isfinite(float(offsetX)) ||
         !std::isfinite(float(offsetY)))
         return nullptr;
     PlatformBitmapRenderer renderer = MakePlatformBitmapRenderer();
@@ -95,7 +95,7 @@ const std::uint8_t* DrawRootToPng(const CRoot& root, std::uint32_t width, std::u
             picture = renderer.ExtractBitmap(*context);
         }
         if (picture)
-            result = RegisterPng(EncodeArgb(*picture), length);
+            result = RegisterPng(PreviewPngOfPicture(*picture), length);
     } catch (...) {
         result = nullptr;
     }
@@ -133,7 +133,7 @@ const std::uint8_t* QorBwPngBytesFromBwdFileBytesByExport(const LoadPFFFResult& 
     // A document size of 0 (or none) would map the whole picture onto one point.
     const CommonTypes::SizeI doc = document.documentSize.value_or(CommonTypes::SizeI{0, 0});
     const double c = std::min(double(doc.height) / ps.height, double(doc.width) / ps.width);
-    if (!FinitePositive(c) || !std::isfinite(float(c * ps.width)) || !std::isfinite(float(c * ps.height)))
+    if (!PreviewFinitePositive(c) || !std::isfinite(float(c * ps.width)) || !std::isfinite(float(c * ps.height)))
         return nullptr;
     CMatrix3x3 m;
     m.m[0][0] = float(c);
@@ -179,7 +179,7 @@ extern "C" void QorBwFreePngBytes(const std::uint8_t* bytes)
 {
     if (!bytes)
         return;
-    Registry()([bytes](std::list<std::vector<std::uint8_t>>& entries) {
+    PngBytesRegistry()([bytes](std::list<std::vector<std::uint8_t>>& entries) {
         const auto it =
             std::find_if(entries.begin(), entries.end(), [bytes](const auto& e) { return e.data() == bytes; });
         if (it != entries.end())

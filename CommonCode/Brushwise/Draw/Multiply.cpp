@@ -33,7 +33,7 @@ CMatrix3x3 MultiplyMirrorX()
     return x;
 }
 
-void Kaleidoscope(int n, std::vector<CMatrix3x3>& out)
+void MultiplyKaleidoscope(int n, std::vector<CMatrix3x3>& out)
 {
     for (int i = 1; i < n; ++i) {
         const float theta = float(i) * kTwoPi / float(n);
@@ -41,13 +41,13 @@ void Kaleidoscope(int n, std::vector<CMatrix3x3>& out)
     }
 }
 
-void Rotations(int n, float stepFactor, std::vector<CMatrix3x3>& out)
+void MultiplyRotations(int n, float stepFactor, std::vector<CMatrix3x3>& out)
 {
     for (int i = 1; i < n; ++i)
         out.push_back(MultiplyRotation(float(i) * kTwoPi * stepFactor));
 }
 
-void Circle(const Multiply& m, std::vector<CMatrix3x3>& out)
+void MultiplyCircle(const Multiply& m, std::vector<CMatrix3x3>& out)
 {
     if (!m.circleMethod || *m.circleMethod > 2)
         return;
@@ -68,14 +68,14 @@ void Circle(const Multiply& m, std::vector<CMatrix3x3>& out)
     }
 }
 
-struct TileCell {
+struct MultiplyTileCell {
     float offset; // centring offset included
     float flip;
 };
 
-std::vector<TileCell> TileCells(const MultiplyTileOptions& o)
+std::vector<MultiplyTileCell> MultiplyTileCells(const MultiplyTileOptions& o)
 {
-    std::vector<TileCell> cells;
+    std::vector<MultiplyTileCell> cells;
     const std::int32_t n = o.repeats;
     const float s = float(o.size);
     const bool even = n % 2 == 0;
@@ -90,14 +90,14 @@ std::vector<TileCell> TileCells(const MultiplyTileOptions& o)
     return cells;
 }
 
-void Tiles(const MultiplyTileOptions& h, const MultiplyTileOptions& v, std::vector<CMatrix3x3>& out)
+void MultiplyTiles(const MultiplyTileOptions& h, const MultiplyTileOptions& v, std::vector<CMatrix3x3>& out)
 {
     if (h.repeats <= 0 || v.repeats <= 0)
         return;
     if (std::uint64_t(h.repeats) * std::uint64_t(v.repeats) - 1 > kMaxMultiplyCopies)
         return;
-    const std::vector<TileCell> hc = TileCells(h);
-    const std::vector<TileCell> vc = TileCells(v);
+    const std::vector<MultiplyTileCell> hc = MultiplyTileCells(h);
+    const std::vector<MultiplyTileCell> vc = MultiplyTileCells(v);
     for (std::size_t jv = 0; jv < vc.size(); ++jv)
         for (std::size_t jh = 0; jh < hc.size(); ++jh) {
             if (jv == 0 && jh == 0)
@@ -111,13 +111,13 @@ void Tiles(const MultiplyTileOptions& h, const MultiplyTileOptions& v, std::vect
         }
 }
 
-void WalkAll(CNode& root, const std::function<void(CNode&)>& visit)
+void MultiplyWalkAll(CNode& root, const std::function<void(CNode&)>& visit)
 {
     for (CNode& n : NodeRange(root))
         visit(n);
 }
 
-void Finalise(CNode& root, const std::function<bool(const CNode&)>& meets)
+void MultiplyFinalise(CNode& root, const std::function<bool(const CNode&)>& meets)
 {
     const std::vector<CNode*> top = TopMostByNodesMeetingCriteria(root, [&](CNode* n) { return meets(*n); });
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
@@ -143,7 +143,7 @@ void Finalise(CNode& root, const std::function<bool(const CNode&)>& meets)
             ++d;
         }
     }
-    WalkAll(root, [&](CNode& n) {
+    MultiplyWalkAll(root, [&](CNode& n) {
         if (meets(n))
             n.SetMultiply(nullptr);
     });
@@ -164,27 +164,27 @@ std::vector<CMatrix3x3> Multiply::GetMatrices() const
         out.push_back(y);
         break;
     }
-    case 2: Kaleidoscope(4, out); break;
-    case 3: Rotations(4, 0.25f, out); break;
-    case 4: Kaleidoscope(6, out); break;
+    case 2: MultiplyKaleidoscope(4, out); break;
+    case 3: MultiplyRotations(4, 0.25f, out); break;
+    case 4: MultiplyKaleidoscope(6, out); break;
     case 5:
         for (int i = 1; i < 6; ++i)
             out.push_back(MultiplyRotation(float(i) * kTwoPi / 6.0f));
         break;
-    case 6: Kaleidoscope(8, out); break;
-    case 7: Rotations(8, 0.125f, out); break;
-    case 8: Circle(*this, out); break;
+    case 6: MultiplyKaleidoscope(8, out); break;
+    case 7: MultiplyRotations(8, 0.125f, out); break;
+    case 8: MultiplyCircle(*this, out); break;
     case 9:
         if (horizontal)
-            Tiles(*horizontal, MultiplyTileOptions{}, out);
+            MultiplyTiles(*horizontal, MultiplyTileOptions{}, out);
         break;
     case 10:
         if (vertical)
-            Tiles(MultiplyTileOptions{}, *vertical, out);
+            MultiplyTiles(MultiplyTileOptions{}, *vertical, out);
         break;
     case 11:
         if (horizontal && vertical)
-            Tiles(*horizontal, *vertical, out);
+            MultiplyTiles(*horizontal, *vertical, out);
         break;
     default: break;
     }
@@ -194,7 +194,7 @@ std::vector<CMatrix3x3> Multiply::GetMatrices() const
 bool ApplyMultiplyToMultiplyNodes(CNode& root, const std::shared_ptr<const Multiply>& multiply)
 {
     bool changed = false;
-    WalkAll(root, [&](CNode& n) {
+    MultiplyWalkAll(root, [&](CNode& n) {
         if (n.GetMultiply()) {
             n.SetMultiply(multiply);
             changed = true;
@@ -214,7 +214,7 @@ bool ApplyMultiplyToSelectedNodes(CNode& root, const std::shared_ptr<const Multi
 
 void ClearMultiplyNotMatchingCounter(CNode& root, optional<std::uint32_t> counter)
 {
-    WalkAll(root, [&](CNode& n) {
+    MultiplyWalkAll(root, [&](CNode& n) {
         if (n.GetMultiply() && (!counter || n.GetMultiply()->counter != *counter))
             n.SetMultiply(nullptr);
     });
@@ -222,12 +222,12 @@ void ClearMultiplyNotMatchingCounter(CNode& root, optional<std::uint32_t> counte
 
 void FinaliseMultiplyMatchingCounter(CNode& root, std::uint32_t counter)
 {
-    Finalise(root, [counter](const CNode& n) { return n.GetMultiply() && n.GetMultiply()->counter == counter; });
+    MultiplyFinalise(root, [counter](const CNode& n) { return n.GetMultiply() && n.GetMultiply()->counter == counter; });
 }
 
 void FinaliseMultiplyNotMatchingCounter(CNode& root, optional<std::uint32_t> counter)
 {
-    Finalise(root, [counter](const CNode& n) {
+    MultiplyFinalise(root, [counter](const CNode& n) {
         return n.GetMultiply() && (!counter || n.GetMultiply()->counter != *counter);
     });
 }

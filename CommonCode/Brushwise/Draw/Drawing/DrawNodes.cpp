@@ -8,7 +8,7 @@ namespace QorSoftware::Brushwise {
 namespace {
 
 template <class States>
-std::unique_ptr<GraphicsPath> PrepareNodePath(const CPathBaseT<States>& node, bool& closed, const CMatrix3x3& m)
+std::unique_ptr<GraphicsPath> PrepareDrawNodePath(const CPathBaseT<States>& node, bool& closed, const CMatrix3x3& m)
 {
     closed = false;
     if (node.curves.empty())
@@ -32,7 +32,7 @@ std::unique_ptr<GraphicsPath> PrepareNodePath(const CPathBaseT<States>& node, bo
     return path;
 }
 
-Color WithAlpha(Color c, std::uint32_t alpha) { return (c & 0x00FFFFFFu) | (alpha << 24); }
+Color DrawColourWithAlpha(Color c, std::uint32_t alpha) { return (c & 0x00FFFFFFu) | (alpha << 24); }
 
 bool IsCopyUnit(const CNode& n, const std::set<const CNode*>& multiplied)
 {
@@ -46,19 +46,19 @@ Color MakeGhostOutColor(float factor, Color colour)
     const float a = float(colour >> 24) * factor;
     // Factors outside 0..1 keep the alpha within a byte.
     const std::uint32_t alpha = std::isfinite(a) && a > 0 ? std::uint32_t(std::fmin(a, 255.0f)) : 0;
-    return WithAlpha(colour, alpha);
+    return DrawColourWithAlpha(colour, alpha);
 }
 
 std::unique_ptr<GraphicsPath> CPathBase_PreparePath(const CPathBaseT<StatesCornerNonCorner>& path, bool& closed,
                                                     const CMatrix3x3& m)
 {
-    return PrepareNodePath(path, closed, m);
+    return PrepareDrawNodePath(path, closed, m);
 }
 
 std::unique_ptr<GraphicsPath> CPathBase_PreparePath(const CPathBaseT<StatesBezierPoint>& path, bool& closed,
                                                     const CMatrix3x3& m)
 {
-    return PrepareNodePath(path, closed, m);
+    return PrepareDrawNodePath(path, closed, m);
 }
 
 void CPathBase_Draw(const CPathBase& node, const GraphicsPath& path, bool closed, IGraphicsContext& context,
@@ -72,7 +72,7 @@ void CPathBase_Draw(const CPathBase& node, const GraphicsPath& path, bool closed
             brush = std::make_unique<SolidBrush>(MakeGhostOutColor(*ghost, fill.color));
         } else if (style == FaintFill) {
             FillProperties faint = fill;
-            faint.color = WithAlpha(fill.color, std::min<std::uint32_t>(fill.color >> 24, kFaintFillMaxAlpha));
+            faint.color = DrawColourWithAlpha(fill.color, std::min<std::uint32_t>(fill.color >> 24, kFaintFillMaxAlpha));
             brush = CreateBrush(faint, ctm);
         } else {
             brush = CreateBrush(fill, ctm);

@@ -17,13 +17,13 @@ QPG::Color ColourFromArgbWord(Color c)
                       double(c >> 24) / 255.0};
 }
 
-GraphicsContextOSX::ColorMaker MakerOfKind(GraphicsContextOSX::ColorMakerKind kind)
+GraphicsContextOSX::ColorMaker ColourMakerOfKind(GraphicsContextOSX::ColorMakerKind kind)
 {
     return kind == GraphicsContextOSX::ColorMakerKind::SRGB ? GraphicsContextOSX::Make_sRGBColorMaker()
                                                             : GraphicsContextOSX::Make_DeviceColorMaker();
 }
 
-QPG::PointD ToPlatformPoint(PointF p) { return {double(p.x), double(p.y)}; }
+QPG::PointD DrawingToPlatformPoint(PointF p) { return {double(p.x), double(p.y)}; }
 
 } // namespace
 
@@ -31,7 +31,7 @@ GraphicsContextOSX::GraphicsContextOSX() : m_colorMaker(Make_sRGBColorMaker()) {
 
 GraphicsContextOSX::GraphicsContextOSX(std::shared_ptr<QPG::BitmapImageRep> bitmap,
                                        std::shared_ptr<QPG::GraphicsContext> target, ColorMakerKind maker)
-    : m_bitmap(std::move(bitmap)), m_target(std::move(target)), m_makerKind(maker), m_colorMaker(MakerOfKind(maker))
+    : m_bitmap(std::move(bitmap)), m_target(std::move(target)), m_makerKind(maker), m_colorMaker(ColourMakerOfKind(maker))
 {
 }
 
@@ -54,14 +54,14 @@ std::optional<QPG::BezierPath> CreateCardinalPath(const GraphicsPath& path, floa
                 first = false;
                 if (pts.empty())
                     continue;
-                out.MoveToPoint(ToPlatformPoint(pts.front()));
+                out.MoveToPoint(DrawingToPlatformPoint(pts.front()));
             } else if (out.IsEmpty()) {
                 continue; // nothing to draw from yet
             }
             if (piece.second == PathCurveCubic && pts.size() == 4)
-                out.CurveToPoint(ToPlatformPoint(pts[3]), ToPlatformPoint(pts[1]), ToPlatformPoint(pts[2]));
+                out.CurveToPoint(DrawingToPlatformPoint(pts[3]), DrawingToPlatformPoint(pts[1]), DrawingToPlatformPoint(pts[2]));
             else if (piece.second == PathCurveLine && !pts.empty())
-                out.LineToPoint(ToPlatformPoint(pts.back()));
+                out.LineToPoint(DrawingToPlatformPoint(pts.back()));
         }
         if (curve.closed && !out.IsEmpty())
             out.ClosePath();
