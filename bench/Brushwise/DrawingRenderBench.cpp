@@ -106,25 +106,20 @@ BENCHMARK(BM_ExportAsPNGA4At300Dpi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 void BM_PreviewOfA5MBDocument(benchmark::State& state)
 {
-    // Enough paths for 5 MB of document: a curve path of 100 points is about 900 bytes.
+    // The drawing's paths, and copies of them, until the document reaches 5 MB.
     auto root = std::make_unique<CRoot>();
     const auto one = RenderDrawing();
-    for (int copy = 0; copy < 1; ++copy)
-        for (const auto& child : one->Children())
-            root->ChildAdd(std::shared_ptr<CNode>(child->Clone()));
     SavePFFFSource source;
     source.root = root.get();
     source.documentSize = CommonTypes::SizeI{2100, 2970};
-    Archivers::MemoryStreamRW out;
-    SavePFFFV1(out, source);
-    std::vector<std::uint8_t> bytes = out.Bytes();
+    std::vector<std::uint8_t> bytes;
+    std::size_t next = 0;
     while (bytes.size() < 5u << 20) {
-        // Grow with more paths until the document reaches 5 MB.
-        for (const auto& child : one->Children())
-            root->ChildAdd(std::shared_ptr<CNode>(child->Clone()));
-        Archivers::MemoryStreamRW again;
-        SavePFFFV1(again, source);
-        bytes = again.Bytes();
+        for (int i = 0; i < 500; ++i, ++next)
+            root->ChildAdd(std::shared_ptr<CNode>(one->Children()[next % one->ChildCount()]->Clone()));
+        Archivers::MemoryStreamRW out;
+        SavePFFFV1(out, source);
+        bytes = out.Bytes();
     }
     for (auto _ : state) {
         std::uint32_t length = 0;
