@@ -6,6 +6,7 @@
 #include "Brushwise/Application/PngFromBwdBytes.h"
 #include "Brushwise/Draw/Drawing/DrawNodes.h"
 #include "Brushwise/Draw/Drawing/Export.h"
+#include "Brushwise/Draw/Drawing/Filmstrip.h"
 #include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
@@ -132,5 +133,33 @@ void BM_PreviewOfA5MBDocument(benchmark::State& state)
     state.counters["bytes/s"] = benchmark::Counter(double(bytes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PreviewOfA5MBDocument)->Unit(benchmark::kMillisecond);
+
+FilmstripOsRenderer FilmstripRendererForBench()
+{
+    PlatformBitmapRenderer p = MakePlatformBitmapRenderer();
+    return {p.SaveState, p.RestoreState, p.MakeContext, p.ExtractBitmap};
+}
+
+// 500 thumbnails of the drawing's first paths made, then found again in the cache.
+void BM_FilmstripThumbnails(benchmark::State& state)
+{
+    const auto root = RenderDrawing();
+    const bool cached = state.range(0) != 0;
+    const std::set<IFilmstripItemGenerator::Style> styles{IFilmstripItemGenerator::CheckeredBackground,
+                                                          IFilmstripItemGenerator::GroupFrame};
+    auto cache = MakeFilmstripItemCache();
+    auto generator = MakeFilmstripItemGenerator(FilmstripRendererForBench());
+    if (cached)
+        for (int i = 0; i < 500; ++i)
+            generator->MakeItem(*root->Children()[i], *cache, styles);
+    for (auto _ : state) {
+        if (!cached)
+            cache = MakeFilmstripItemCache();
+        for (int i = 0; i < 500; ++i)
+            benchmark::DoNotOptimize(generator->MakeItem(*root->Children()[i], *cache, styles));
+    }
+    state.counters["thumbnails/s"] = benchmark::Counter(500, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FilmstripThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
