@@ -928,6 +928,18 @@ std::unique_ptr<TextMeasure> GraphicsContext::MeasureTextOnce(const std::vector<
 
 void GraphicsContext::SetAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
 
+void GraphicsContext::SetCompositingOperation(CompositingOperation op)
+{
+    // cairo keeps the operator in the state cairo_save pushes, so RestoreState undoes it.
+    cairo_set_operator(m_cr, op == CompositingOperation::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+}
+
+CompositingOperation GraphicsContext::GetCompositingOperation() const
+{
+    return cairo_get_operator(m_cr) == CAIRO_OPERATOR_SOURCE ? CompositingOperation::Copy
+                                                             : CompositingOperation::SourceOver;
+}
+
 std::string DrawOperationName(DrawOperation::Kind kind)
 {
     switch (kind) {

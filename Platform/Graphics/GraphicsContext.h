@@ -98,6 +98,10 @@ public:
     // The box around the clip in user space (the whole surface when nothing clips).
     RectF ClipBoundingBox() const;
     void SetAntialias(bool on);
+    // How fills and strokes meet what is there (drawn over it or replacing it within the
+    // shape); part of the saved state. Pictures and rectangles take their own operation.
+    void SetCompositingOperation(CompositingOperation op);
+    CompositingOperation GetCompositingOperation() const;
     // How pictures drawn at another size are sampled; part of the saved state.
     void SetImageInterpolation(ImageInterpolation interpolation);
     ImageInterpolation GetImageInterpolation() const { return m_interpolation; }

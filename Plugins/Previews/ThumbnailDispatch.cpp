@@ -1,5 +1,6 @@
 #include "Plugins/Previews/ThumbnailDispatch.h"
 
+#include "Plugins/Previews/BwdThumbnail.h"
 #include "Plugins/Previews/DrawDocument.h"
 #include "Plugins/Previews/MinimalSettingsProvider.h"
 #include "Plugins/Previews/VodThumbnail.h"
@@ -96,7 +97,7 @@ void HandleThumbnailRequest(const std::string& path, SizeD maximumSize, SizeD mi
         switch (kind->route) {
         case Services::PreviewRoute::Bwd:
             routeCode = BwdNoPicture;
-            NotYetDrawn(path, log, "BWD drawing", BwdNoPicture, onError);
+            bwd::handle_bwd(log, path, minimumSize, maximumSize, onOk, onError);
             return;
         case Services::PreviewRoute::Vod:
             routeCode = VodNoPicture;

@@ -36,7 +36,7 @@ std::string ThumbnailFailureText(int code)
 {
     switch (code) {
     case skeinhubui1::UnknownType: return "unknown kind of file";
-    case skeinhubui1::BwdNoPicture: return "pictures of BWD drawings are not made yet";
+    case skeinhubui1::BwdNoPicture: return "the BWD drawing gives no picture";
     case skeinhubui1::VodNoPicture: return "the VOD object file gives no picture";
     case skeinhubui1::KrzNoPicture: return "pictures of KRZ designs are not made yet";
     default: return Services::UnreadableDesignText("");

@@ -208,6 +208,7 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
     const std::vector<int> documented = DocumentedThumbnailerStatuses();
     WriteBytes(t / "kind.txt", {1});
     WriteBytes(t / "object.vod", {1});
+    WriteBytes(t / "drawing.bwd", {1});
     std::filesystem::create_directory(t / "folder.png");
     const struct {
         std::vector<std::string> args;
@@ -220,6 +221,7 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         {{"-s", "64", t / "empty.pes", t / "out.png"}, 21},
         {{"-s", "64", t / "kind.txt", t / "out.png"}, 30},
         {{"-s", "64", t / "object.vod", t / "out.png"}, 50},
+        {{"-s", "64", t / "drawing.bwd", t / "out.png"}, 40},
     };
     for (const auto& c : cases) {
         std::vector<std::string> command{kThumbnailer};
@@ -229,8 +231,8 @@ TEST_F(PreviewPrograms, EveryExitStatusOfTheThumbnailerIsDocumented)
         EXPECT_NE(std::find(documented.begin(), documented.end(), r.status), documented.end())
             << r.status << " is not in the README";
     }
-    // Those no small fixture reaches: the other pictures not drawn yet, and the time limit.
-    for (const int status : {40, 60, 124})
+    // Those no small fixture reaches: the pictures not drawn yet, and the time limit.
+    for (const int status : {60, 124})
         EXPECT_NE(std::find(documented.begin(), documented.end(), status), documented.end()) << status;
 }
 

@@ -221,7 +221,7 @@ TEST(PathNodes, ADrawingWithPathNodesIsSavedAndReadBack)
     EXPECT_EQ(path.curves[0].points, points);
 }
 
-TEST(PathNodes, PictureExportOfADrawingWithPathsIsStillItsBackground)
+TEST(PathNodes, PictureExportOfADrawingWithPathsLiesInItsBackground)
 {
     CRoot root;
     root.ChildAppend(BezierPathOf(kClosedTriangle));
@@ -230,5 +230,6 @@ TEST(PathNodes, PictureExportOfADrawingWithPathsIsStillItsBackground)
     const optional<ExportAsPNGResult> picture = ExportAsPNG(root, background.get(), &identity, {});
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size, (CommonTypes::SizeI{4, 3}));
-    EXPECT_FALSE(ExportAsPNG(root, nullptr, nullptr, {}));
+    // Without a background the drawing alone.
+    EXPECT_TRUE(ExportAsPNG(root, nullptr, nullptr, {}));
 }

@@ -747,3 +747,32 @@ TEST(PixelGraphicsContext, ThinLineSegmentsKeepToAWholePixelClipAndAreRecordedAs
     EXPECT_EQ(canvas.pixels[size_t(84) * 120 + 20], 0xFFFF0000u);
     EXPECT_EQ(canvas.pixels[size_t(84) * 120 + 5], 0xFF202020u); // outside the clip
 }
+
+TEST(PixelGraphicsContext, CompositingOperationIsStateForFillsAndStrokes)
+{
+    std::vector<uint32_t> px(4 * 4, 0xFF0000FFu); // opaque blue
+    auto ctx = GraphicsContext::WithPixels(px.data(), 4, 4, 1.0);
+    ASSERT_TRUE(ctx);
+    ctx->SetAntialias(false);
+    EXPECT_EQ(ctx->GetCompositingOperation(), CompositingOperation::SourceOver);
+    const Color halfRed{1, 0, 0, 128.0 / 255};
+    ctx->Fill(BezierPath::WithRect(0, 0, 1, 4), halfRed); // column 0, blended over blue
+    ctx->SaveState();
+    ctx->SetCompositingOperation(CompositingOperation::Copy);
+    EXPECT_EQ(ctx->GetCompositingOperation(), CompositingOperation::Copy);
+    ctx->Fill(BezierPath::WithRect(1, 0, 1, 4), halfRed); // column 1, replaced
+    BezierPath line;
+    line.MoveToPoint({2.5, 0});
+    line.LineToPoint({2.5, 4});
+    ctx->Stroke(line, halfRed); // column 2, replaced
+    ctx->RestoreState();
+    EXPECT_EQ(ctx->GetCompositingOperation(), CompositingOperation::SourceOver);
+    ctx->Fill(BezierPath::WithRect(3, 0, 1, 4), halfRed); // column 3, blended again
+    ctx->Flush();
+    const uint32_t blended = At(px, 4, 0, 1);
+    EXPECT_EQ(blended >> 24, 0xFFu);
+    EXPECT_GT(blended & 0xFFu, 0u); // blue shows through
+    EXPECT_EQ(At(px, 4, 1, 1), 0x80800000u); // premultiplied half red, nothing of the blue
+    EXPECT_EQ(At(px, 4, 2, 1), 0x80800000u);
+    EXPECT_EQ(At(px, 4, 3, 1), blended);
+}
