@@ -175,9 +175,14 @@ inline constexpr DrawNodeFlags kCardinalStoredFlag = 0x10;
 
 class CQorBezierPath final : public CPathBaseT<StatesBezierPoint> {
 public:
-    // Whole triples (in-control, anchor, out-control) with their states.
+    // Whole triples (in-control, anchor, out-control) with their states; a count that
+    // is not a multiple of 3 appends nothing.
     void AddCurveWithPointTriples(const PointF* points, const StatesBezierPoint* states, std::size_t count);
     void AddCurveWithPointTriples(const PointI* points, const StatesBezierPoint* states, std::size_t count);
+    // The split-up form (flag 1 a corner anchor, 0 a control point or smooth anchor) as
+    // one curve of triples; a list not in that form appends nothing and answers false.
+    bool AddBezierSplitUpCurve(const std::vector<PointF>& points, const std::vector<int>& flags);
+    bool AddBezierSplitUpCurve(const std::vector<PointI>& points, const std::vector<int>& flags);
     CurveSections BreakupCurve(const Curve& curve) const override;
     // Type 0x0112, version 1: node basics, fill, line, curve count, curves.
     void WriteChunk(IArchiverStream& out) const override;
@@ -221,5 +226,19 @@ std::unique_ptr<CQorCurvePath> MakeQorCurvePath();
 
 // The cubic from each anchor to the next: points 3k + 1 to 3k + 4.
 CurveSections SplitUpBezierPointCurve(const CCurve<StatesBezierPoint>& curve);
+
+// Corner (3) unless the handles point opposite ways within 5 degrees; then symmetric
+// (5) when they mirror each other per axis within 1 %, else smooth (4). NaN gives 3.
+StatesBezierPoint DetermineBezierCurveEndType(PointF incoming, PointF anchor, PointF outgoing);
+
+struct PointTripleLists {
+    std::vector<PointF> points;
+    std::vector<StatesBezierPoint> states;
+};
+// The triples of a split-up list. None for a list that starts with a control point, a
+// smooth anchor without both neighbours, or a curved piece without its end anchor:
+// lists read from files need not keep the form, and the walk reads the neighbours.
+optional<PointTripleLists> GetPointTriplesFromBezierSplitUpCurve(const PointF* points, const int* flags,
+                                                                 std::size_t count);
 
 } // namespace QorSoftware::Brushwise
