@@ -662,3 +662,39 @@ std::unique_ptr<CQorCurvePath> MakeQorCurvePath()
 }
 
 } // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+namespace {
+
+template <class NodeT, class V>
+void VisitLeafOf(NodeT& node, const V& visitor)
+{
+    using Cardinal = std::conditional_t<std::is_const_v<NodeT>, const CCardinalPath, CCardinalPath>;
+    using Curve = std::conditional_t<std::is_const_v<NodeT>, const CQorCurvePath, CQorCurvePath>;
+    using Bezier = std::conditional_t<std::is_const_v<NodeT>, const CQorBezierPath, CQorBezierPath>;
+    if (auto* cardinal = dynamic_cast<Cardinal*>(&node)) {
+        if (visitor.cardinal)
+            visitor.cardinal(*cardinal);
+    } else if (auto* curve = dynamic_cast<Curve*>(&node)) {
+        if (visitor.curve)
+            visitor.curve(*curve);
+    } else if (auto* bezier = dynamic_cast<Bezier*>(&node)) {
+        if (visitor.bezier)
+            visitor.bezier(*bezier);
+    }
+}
+
+} // namespace
+
+void VisitLeafNode(CNode& node, const Visitor<false>& visitor)
+{
+    VisitLeafOf(node, visitor);
+}
+
+void VisitLeafNode(const CNode& node, const Visitor<true>& visitor)
+{
+    VisitLeafOf(node, visitor);
+}
+
+} // namespace QorSoftware::Brushwise

@@ -242,3 +242,22 @@ optional<PointTripleLists> GetPointTriplesFromBezierSplitUpCurve(const PointF* p
                                                                  std::size_t count);
 
 } // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+// Handlers of the leaf kinds, each optional; C makes them take const paths.
+template <bool C>
+struct Visitor {
+    template <class T>
+    using Handler = std::function<void(std::conditional_t<C, const T&, T&>)>;
+    Handler<CCardinalPath> cardinal;
+    Handler<CQorCurvePath> curve;
+    Handler<CQorBezierPath> bezier;
+};
+
+// Calls the handler of the node's kind, tested cardinal, curve, then triple path, when
+// it is set; other nodes (the root, groups, older Bezier paths) are not handled.
+void VisitLeafNode(CNode& node, const Visitor<false>& visitor);
+void VisitLeafNode(const CNode& node, const Visitor<true>& visitor);
+
+} // namespace QorSoftware::Brushwise
