@@ -373,6 +373,34 @@ bool CQorBezierPath::AddBezierSplitUpCurve(const std::vector<PointI>& points, co
     return AddBezierSplitUpCurve(PointsAsFloats(points.data(), points.size()), flags);
 }
 
+void CQorBezierPath::ReplaceCurveWithBezierManager(std::size_t index, const Tools::CBezierCurveManager& manager)
+{
+    if (index >= curves.size())
+        return;
+    const CMatrix3x3 c = GetCTM();
+    const float a = c.m[0][0], b = c.m[0][1], cx = c.m[0][2];
+    const float d = c.m[1][0], e = c.m[1][1], f = c.m[1][2];
+    const float det = a * e - b * d;
+    if (det == 0.0f || !std::isfinite(det) || !std::isfinite(cx) || !std::isfinite(f))
+        return;
+    const auto toNode = [&](PointF p) {
+        return PointF{(e * p.x - b * p.y + b * f - e * cx) / det, (a * p.y - d * p.x + d * cx - a * f) / det};
+    };
+    std::vector<PointF> points;
+    std::vector<StatesBezierPoint> states;
+    points.reserve(3 * manager.Triples().size());
+    states.reserve(3 * manager.Triples().size());
+    for (const Tools::BezierTriple& t : manager.Triples()) {
+        points.insert(points.end(), {toNode(t.in), toNode(t.anchor), toNode(t.out)});
+        const StatesBezierPoint kind = t.kind == 0   ? CornerAnchor
+                                       : t.kind == 3 ? SymmetricAnchor
+                                                     : SmoothAnchor;
+        states.insert(states.end(), {ControlPoint, kind, ControlPoint});
+    }
+    curves[index].points = std::move(points);
+    curves[index].states = std::move(states);
+}
+
 StatesBezierPoint DetermineBezierCurveEndType(PointF incoming, PointF anchor, PointF outgoing)
 {
     constexpr float kTiny = 0.001f;

@@ -6,6 +6,7 @@
 #include "Brushwise/Draw/FillLineProperties.h"
 #include "Brushwise/Draw/MutationCheckedVector.h"
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/tools/BezierCurveManager.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Maths/CurveToPolyCubicBezier.h"
@@ -183,6 +184,10 @@ public:
     // one curve of triples; a list not in that form appends nothing and answers false.
     bool AddBezierSplitUpCurve(const std::vector<PointF>& points, const std::vector<int>& flags);
     bool AddBezierSplitUpCurve(const std::vector<PointI>& points, const std::vector<int>& flags);
+    // Curve index becomes the manager's triples, given in document coordinates, mapped
+    // back through this node's GetCTM. Nothing changes for an index past the curves
+    // or a GetCTM that cannot be inverted (its points would not be finite).
+    void ReplaceCurveWithBezierManager(std::size_t index, const Tools::CBezierCurveManager& manager);
     CurveSections BreakupCurve(const Curve& curve) const override;
     // Type 0x0112, version 1: node basics, fill, line, curve count, curves.
     void WriteChunk(IArchiverStream& out) const override;

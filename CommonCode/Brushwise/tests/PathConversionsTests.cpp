@@ -253,3 +253,47 @@ TEST(PathConversions, AMiddleAnchorsKindDecidesItsCornerFlag)
     EXPECT_TRUE(has(corner, {50, 0}));
     EXPECT_FALSE(has(fitted(SmoothAnchor), {50, 0}));
 }
+
+TEST(BezierManager, TriplesInDocumentCoordinatesReplaceACurve)
+{
+    CGroup group;
+    CMatrix3x3 twice;
+    twice.m[0][0] = 2;
+    twice.m[1][1] = 2;
+    twice.m[0][2] = 10;
+    group.SetTransform(twice);
+    auto held = std::shared_ptr<CQorBezierPath>(BentPath(SmoothAnchor, SmoothAnchor));
+    group.ChildAdd(held);
+    CQorBezierPath& path = *held;
+    const Tools::CBezierCurveManager manager({{{10, 0}, {12, 2}, {14, 4}, 0}, {{20, 0}, {22, 2}, {24, 4}, 1},
+                                              {{30, 0}, {32, 2}, {34, 4}, 2}, {{40, 0}, {42, 2}, {44, 4}, 3}});
+    const Points before = path.curves[0].points.Items();
+    path.ReplaceCurveWithBezierManager(1, manager); // no such curve
+    EXPECT_EQ(path.curves[0].points, before);
+
+    path.curves[0].bounds = RectF{0, 0, 1, 1};
+    path.ReplaceCurveWithBezierManager(0, manager);
+    EXPECT_FALSE(path.curves[0].bounds);
+    EXPECT_EQ(path.curves[0].points.size(), 12u);
+    EXPECT_EQ(path.curves[0].points[0], (PointF{0, 0}));
+    EXPECT_EQ(path.curves[0].points[1], (PointF{1, 1}));
+    EXPECT_EQ(path.curves[0].points[11], (PointF{17, 2}));
+    EXPECT_EQ(path.curves[0].states, (BezierStates{ControlPoint, CornerAnchor, ControlPoint, ControlPoint,
+                                                   SmoothAnchor, ControlPoint, ControlPoint, SmoothAnchor,
+                                                   ControlPoint, ControlPoint, SymmetricAnchor, ControlPoint}));
+
+    // Under a group scaled by 0 the points would be NaN: nothing changes.
+    const Points placed = path.curves[0].points.Items();
+    CMatrix3x3 flat;
+    flat.m[0][0] = 0;
+    flat.m[1][1] = 0;
+    group.SetTransform(flat);
+    path.ReplaceCurveWithBezierManager(0, Tools::CBezierCurveManager({{{1, 1}, {2, 2}, {3, 3}, 0}}));
+    EXPECT_EQ(path.curves[0].points, placed);
+    flat.m[0][0] = 1;
+    flat.m[1][1] = 1;
+    flat.m[0][2] = std::numeric_limits<float>::infinity();
+    group.SetTransform(flat);
+    path.ReplaceCurveWithBezierManager(0, Tools::CBezierCurveManager({{{1, 1}, {2, 2}, {3, 3}, 0}}));
+    EXPECT_EQ(path.curves[0].points, placed);
+}
