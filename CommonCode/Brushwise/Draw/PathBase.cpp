@@ -373,6 +373,23 @@ bool CQorBezierPath::AddBezierSplitUpCurve(const std::vector<PointI>& points, co
     return AddBezierSplitUpCurve(PointsAsFloats(points.data(), points.size()), flags);
 }
 
+bool CPathBase::IsAreaAllOpenLines() const
+{
+    constexpr float kClosedWithin = 0.05f;
+    const auto usable = [](const CurveSection& s) {
+        return (s.second == PathCurveLine || s.second == PathCurveCubic) && !s.first.empty();
+    };
+    for (std::size_t i = 0; i < GetCurveCount(); ++i) {
+        const CurveSections pieces = BreakupCurveAtIndex(i);
+        if (pieces.size() < 2 || !usable(pieces.front()) || !usable(pieces.back()))
+            continue;
+        const PointF a = pieces.front().first.front(), b = pieces.back().first.back();
+        if (std::hypot(b.x - a.x, b.y - a.y) < kClosedWithin)
+            return false;
+    }
+    return true;
+}
+
 void CQorBezierPath::ReplaceCurveWithBezierManager(std::size_t index, const Tools::CBezierCurveManager& manager)
 {
     if (index >= curves.size())

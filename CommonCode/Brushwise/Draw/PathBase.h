@@ -92,6 +92,9 @@ public:
     // Whether the path's pieces (with the drawn line) reach the rectangle, in document
     // coordinates; kinds without their own test answer true. Fills the curves' boxes.
     virtual bool PathOverlapsRect(const RectF& rect);
+    // True when no curve encloses an area: a curve of two or more pieces is closed when
+    // its outer ends lie closer than 0.05.
+    virtual bool IsAreaAllOpenLines() const;
 };
 
 // Curve records: the packed point count, the states (a bitmap, least significant bit

@@ -297,3 +297,25 @@ TEST(BezierManager, TriplesInDocumentCoordinatesReplaceACurve)
     path.ReplaceCurveWithBezierManager(0, Tools::CBezierCurveManager({{{1, 1}, {2, 2}, {3, 3}, 0}}));
     EXPECT_EQ(path.curves[0].points, placed);
 }
+
+TEST(PathAreas, TwoPiecesWhoseEndsAlmostMeetEncloseAnArea)
+{
+    struct Case {
+        const char* what;
+        float gap;
+        bool open;
+    };
+    const Case cases[] = {{"0.04 apart", 0.04f, false}, {"0.05 apart", 0.05f, true}, {"meeting", 0, false}};
+    for (const Case& c : cases) {
+        // Two straight pieces: (0, 0) to (10, 0) to (gap, 0).
+        auto path = TriplePathOf({{0, 0}, {0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 0}, {c.gap, 0}, {c.gap, 0}, {c.gap, 0}},
+                                 {ControlPoint, CornerAnchor, ControlPoint, ControlPoint, CornerAnchor, ControlPoint,
+                                  ControlPoint, CornerAnchor, ControlPoint});
+        EXPECT_EQ(path->IsAreaAllOpenLines(), c.open) << c.what;
+    }
+    EXPECT_TRUE(MakeQorCurvePath()->IsAreaAllOpenLines());
+    // One piece that ends where it starts is still open.
+    EXPECT_TRUE(TriplePathOf({{0, 0}, {0, 0}, {5, 5}, {-5, 5}, {0, 0}, {0, 0}},
+                             {ControlPoint, CornerAnchor, ControlPoint, ControlPoint, CornerAnchor, ControlPoint})
+                    ->IsAreaAllOpenLines());
+}
