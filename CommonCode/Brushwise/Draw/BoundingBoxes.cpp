@@ -144,6 +144,34 @@ optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatr
 
 optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
 {
+    // The sections straight from the points, each point mapped once: the same
+    // arithmetic as the plain form below, without a list per section.
+    if (path.curves.empty())
+        return {};
+    const CMatrix3x3 t = path.GetCTM() * m;
+    RectLTRB box;
+    std::vector<PointF> mapped;
+    for (const auto& curve : path.curves) {
+        const std::vector<PointF>& p = curve.points;
+        if (p.size() < 5)
+            continue;
+        mapped.resize(p.size());
+        for (std::size_t i = 1; i < p.size(); ++i)
+            mapped[i] = t.Transform(p[i]);
+        for (std::size_t k = 0; 3 * k + 4 < p.size(); ++k) {
+            const PointF* q = &mapped[3 * k + 1];
+            const float xs[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
+            const float ys[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+            RectLTRB segment;
+            GetCubicBezierBound(xs, ys, segment);
+            box.Add(segment);
+        }
+    }
+    return FinishBox(box, withLine, path.line, path.line.width);
+}
+
+optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
     return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpBezierPointCurve(curve); });
 }
 

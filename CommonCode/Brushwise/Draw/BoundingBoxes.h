@@ -31,6 +31,8 @@ void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out);
 optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
+// The same through the general section walk: the oracle of the form above.
+optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
 // Cardinal and curve paths by the corner/non-corner overload, the two Bezier kinds by
 // theirs; none for other nodes.
 optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m);

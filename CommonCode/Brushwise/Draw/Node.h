@@ -259,7 +259,8 @@ public:
 
 private:
     NodeT* m_start = nullptr;
-    std::deque<NodeT*> m_pending;
+    // The stack as a vector: each step is cheaper than on a deque.
+    std::vector<NodeT*> m_pending;
 };
 
 template <class NodeT>

@@ -3,12 +3,16 @@
 // back, with the structure text and the document points checked at every step.
 #include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/DumpStructure.h"
+#include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/PathConversions.h"
 #include "Brushwise/Draw/TreeTransforms.h"
 #include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace QorSoftware;
@@ -215,4 +219,84 @@ TEST(DrawingScenario, AFileOfEveryPathKindIsConvertedCleansedMirroredScaledAndSa
     ASSERT_TRUE(root);
     EXPECT_EQ(DumpStructure(*root, true, true),
               "{ G1|Group| { B2|older| c3|triples| } c4|curve| C5|cardinal| }");
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A root chunk around one child chunk; the sizes count the headers.
+Bytes RootAround(const Bytes& child)
+{
+    Bytes b = {0x01, 0x01, 0x00, 0x00};
+    const std::uint32_t size = std::uint32_t(8 + 1 + child.size());
+    for (int i = 0; i < 4; ++i)
+        b.push_back(std::uint8_t(size >> (8 * i)));
+    b.push_back(0x01); // one child
+    b.insert(b.end(), child.begin(), child.end());
+    return b;
+}
+
+Bytes ChunkOf(const CNode& node)
+{
+    Archivers::MemoryStreamRW out;
+    node.WriteChunk(out);
+    return out.Bytes();
+}
+
+Bytes WithVersion(Bytes chunk, std::uint16_t version)
+{
+    chunk[2] = std::uint8_t(version);
+    chunk[3] = std::uint8_t(version >> 8);
+    return chunk;
+}
+
+} // namespace
+
+// The version rules of the two Qor kinds, and damaged trees, read to their answers;
+// with QOR_BWD_SEED_DIR set they are also written as fuzz seeds.
+TEST(DrawingScenario, OlderAndNewerQorChunksAndDamagedTreesReadAsTheirRulesSay)
+{
+    auto triples = std::unique_ptr<CQorBezierPath>(MakeQorBezierPath());
+    const Points t = {{0, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 3}};
+    const std::vector<StatesBezierPoint> s(6, ControlPoint);
+    triples->AddCurveWithPointTriples(t.data(), s.data(), t.size());
+    auto curve = std::unique_ptr<CQorCurvePath>(MakeQorCurvePath());
+    const std::vector<int> corners = {1, 0, 1};
+    curve->AddCurve(t.data(), corners.data(), 3);
+    struct Case {
+        const char* name;
+        Bytes tree;
+        std::size_t nodes; // children of the root read
+    };
+    const std::vector<Case> cases = {
+        {"qor_bezier_v0.bin", RootAround(WithVersion(ChunkOf(*triples), 0)), 1},
+        {"qor_bezier_v2.bin", RootAround(WithVersion(ChunkOf(*triples), 2)), 0},
+        {"qor_curve_v0.bin", RootAround(WithVersion(ChunkOf(*curve), 0)), 0},
+        {"qor_curve_v1.bin", RootAround(ChunkOf(*curve)), 1},
+        {"all_ff.bin", Bytes(64, 0xFF), 0},
+        {"root_of_ff.bin", RootAround(Bytes(40, 0xFF)), 0},
+        {"every_kind_scenario.bin", {}, 4},
+    };
+    const char* dir = std::getenv("QOR_BWD_SEED_DIR");
+    for (Case c : cases) {
+        if (c.tree.empty()) {
+            const auto scenario = Loaded(FixtureBytes());
+            ASSERT_TRUE(scenario);
+            Archivers::MemoryStreamRW out;
+            Chunks::WriteRootChunkV0(*scenario, out);
+            c.tree = out.Bytes();
+            c.nodes = scenario->ChildCount();
+        }
+        Archivers::MemoryStreamRW in(c.tree);
+        CRoot root;
+        Chunks::ReadRootChunkV0(root, in);
+        EXPECT_EQ(root.ChildCount(), c.nodes) << c.name;
+        if (dir && dir[0]) {
+            const std::filesystem::path folder = std::filesystem::path(dir) / "brushwise_root_chunk";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / c.name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.tree.data()), std::streamsize(c.tree.size()));
+        }
+    }
 }

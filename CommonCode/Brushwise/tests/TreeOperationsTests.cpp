@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 using namespace QorSoftware;
@@ -177,4 +179,36 @@ TEST(TreeTransforms, CleansingDissolvesSingleChildGroupsPassByPass)
     detached.ChildAdd(CornerCurve({{0, 0}}));
     EXPECT_EQ(CleanseGroups(detached, ECleanseGroups::KeepEmptyGroups), 0u);
     EXPECT_EQ(detached.ChildCount(), 1u);
+}
+
+TEST(TreeBoxes, TheTriplePathBoxEqualsItsPlainFormBitForBit)
+{
+    std::mt19937 random(264);
+    std::uniform_real_distribution<float> coordinate(-1000, 1000);
+    const float specials[] = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1e-30f};
+    const auto same = [](const optional<RectF>& a, const optional<RectF>& b) {
+        if (a.has_value() != b.has_value())
+            return false;
+        return !a || std::memcmp(&*a, &*b, sizeof(RectF)) == 0;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        auto path = MakeQorBezierPath();
+        const int curves = int(random() % 4);
+        for (int c = 0; c < curves; ++c) {
+            const std::size_t n = 3 * (random() % 8);
+            std::vector<PointF> points(n);
+            for (PointF& p : points) {
+                p = {coordinate(random), coordinate(random)};
+                if (random() % 50 == 0)
+                    p.x = specials[random() % 6];
+            }
+            const std::vector<StatesBezierPoint> states(n, ControlPoint);
+            path->AddCurveWithPointTriples(points.data(), states.data(), n);
+        }
+        path->line.width = float(random() % 9);
+        CMatrix3x3 m = ScaleMove(coordinate(random) / 100, coordinate(random) / 100, coordinate(random), 0);
+        m.m[0][1] = coordinate(random) / 500;
+        for (bool withLine : {false, true})
+            ASSERT_TRUE(same(GetBoundBoxT(*path, withLine, m), GetBoundBoxTPlain(*path, withLine, m))) << round;
+    }
 }
