@@ -1,6 +1,7 @@
 // The walks over a drawing's nodes (reverse, filtered, by criteria, by leaf kind), the
 // n-th path selected, and the flag operations.
 #include "Brushwise/Draw/PathBase.h"
+#include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,57 @@ TEST(NodeFlags, SetAddToggleAndRemove)
     EXPECT_EQ(g.GetFlags(), 0x6u);
     g.RemoveFlags(0x4);
     EXPECT_EQ(g.GetFlags(), 0x2u);
+}
+
+TEST(NodeBasics, AccumulatedTransformsTakeInTheRootsOwn)
+{
+    CRoot root;
+    root.SetTransform(CMatrix3x3::MakeScale(2, 2, 0, 0));
+    auto parent = std::make_shared<CGroup>();
+    parent->SetTransform(CMatrix3x3::Translation(10, 0));
+    root.ChildAdd(parent);
+    auto node = std::make_shared<CGroup>();
+    parent->ChildAdd(node);
+    EXPECT_EQ(node->GetCTM().Transform(PointF{1, 1}), (PointF{22, 2}));
+    EXPECT_EQ(node->GetPTM().Transform(PointF{1, 1}), (PointF{22, 2}));
+    EXPECT_EQ(root.GetPTM().Transform(PointF{1, 1}), (PointF{1, 1}));
+    EXPECT_EQ(root.GetCTM().Transform(PointF{1, 1}), (PointF{2, 2}));
+}
+
+TEST(NodeBasics, TheRecordIs42BytesAndTwoAName)
+{
+    struct Case {
+        std::wstring name;
+        std::size_t bytes;
+        std::vector<std::uint8_t> tail; // the count and the characters
+    };
+    const std::vector<Case> cases = {
+        {L"", 42, {0x00, 0x00}},
+        {L"abc", 48, {0x03, 0x00, 0x61, 0x00, 0x62, 0x00, 0x63, 0x00}},
+        // A character above U+FFFF keeps its low 16 bits.
+        {std::wstring(1, wchar_t(0x1F600)), 44, {0x01, 0x00, 0x00, 0xF6}},
+        {std::wstring(70000, L'x'), 42 + 2 * 65535, {0xFF, 0xFF, 'x', 0x00}},
+    };
+    for (const Case& c : cases) {
+        CGroup g;
+        g.SetName(c.name);
+        Archivers::MemoryStreamRW out;
+        g.WriteChunkBasic(out);
+        const std::vector<std::uint8_t>& b = out.Bytes();
+        ASSERT_EQ(b.size(), c.bytes) << c.bytes;
+        EXPECT_TRUE(std::equal(c.tail.begin(), c.tail.end(), b.begin() + 40)) << c.bytes;
+        // m0 of the identity, 1.0f: 00 00 80 3F.
+        EXPECT_EQ((std::vector<std::uint8_t>(b.begin(), b.begin() + 4)), (std::vector<std::uint8_t>{0, 0, 0x80, 0x3F}));
+
+        CGroup back;
+        back.SetFlags(5);
+        back.SetChangeID(7);
+        Archivers::MemoryStreamRW in(b);
+        back.ReadChunkBasic(in);
+        EXPECT_EQ(back.GetName().size(), std::min<std::size_t>(c.name.size(), 65535));
+        EXPECT_EQ(back.GetObjectID(), g.GetObjectID());
+        EXPECT_EQ(back.GetFlags(), 5u);
+        EXPECT_EQ(back.GetChangeID(), 7u);
+        EXPECT_EQ(back.GetTransform().m[2][2], 1.0f);
+    }
 }
