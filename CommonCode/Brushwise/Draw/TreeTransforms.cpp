@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace QorSoftware::Brushwise {
@@ -126,7 +127,7 @@ bool FlipAboutLine(CNode& root, bool selectedOnly, PointF p0, PointF p1)
     return BakeIntoPaths(root, selectedOnly, w);
 }
 
-unsigned CleanseGroups(CNode& root, ECleanseGroups mode)
+unsigned CleanseGroupsPlain(CNode& root, ECleanseGroups mode)
 {
     unsigned passes = 0;
     while (passes < kMaxCleansePasses) {
@@ -157,6 +158,55 @@ unsigned CleanseGroups(CNode& root, ECleanseGroups mode)
                 changed = true;
                 break;
             }
+        }
+        if (!changed)
+            break;
+        ++passes;
+    }
+    return passes;
+}
+
+unsigned CleanseGroups(CNode& root, ECleanseGroups mode)
+{
+    // The plain form's passes, each resumed where the last one changed the tree instead
+    // of walking again from the root: an Ungroup leaves everything before the group in
+    // the walk as it was (its parent keeps its child count), so the new walk would pass
+    // the same nodes by and reach the child in the group's place with the same pending
+    // nodes. Removing an empty group changes its parent's count: the walk starts again.
+    unsigned passes = 0;
+    std::vector<CNode*> pending{&root};
+    while (passes < kMaxCleansePasses) {
+        bool changed = false;
+        while (!pending.empty()) {
+            CNode* node = pending.back();
+            pending.pop_back();
+            if (typeid(*node) == typeid(CGroup)) {
+                auto* group = static_cast<CGroup*>(node);
+                const std::size_t n = group->ChildCount();
+                auto* parent = dynamic_cast<CGroupBase*>(group->GetParent());
+                if (n == 1 && parent) {
+                    CNode* child = group->Children()[0].get();
+                    group->Ungroup();
+                    CNode::IncrementChangeIDDeep(*parent, true);
+                    changed = true;
+                    // The top itself dissolved, or nothing moved: walk again as the plain form.
+                    if (node != &root && child->GetParent() == parent)
+                        pending.push_back(child);
+                    else
+                        pending.assign(1, &root);
+                    break;
+                }
+                if (n == 0 && mode == ECleanseGroups::RemoveEmptyGroups && parent) {
+                    parent->ChildRemove(group);
+                    CNode::IncrementChangeIDDeep(*parent, true);
+                    changed = true;
+                    pending.assign(1, &root);
+                    break;
+                }
+            }
+            const auto& kids = node->Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                pending.push_back(it->get());
         }
         if (!changed)
             break;

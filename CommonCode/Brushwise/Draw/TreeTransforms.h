@@ -25,6 +25,8 @@ inline constexpr unsigned kMaxCleansePasses = 10000;
 // out empty ones), pass after pass until one changes nothing; the root is never
 // touched. Answers the passes that changed something.
 unsigned CleanseGroups(CNode& root, ECleanseGroups mode);
+// The same, each pass walking again from the root: the oracle of the form above.
+unsigned CleanseGroupsPlain(CNode& root, ECleanseGroups mode);
 
 // The affine inverse; none for a determinant of 0 or a matrix or inverse that is not finite.
 optional<CMatrix3x3> FiniteAffineInverse(const CMatrix3x3& m);

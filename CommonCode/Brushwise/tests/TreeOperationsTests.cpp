@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace QorSoftware;
@@ -210,5 +211,69 @@ TEST(TreeBoxes, TheTriplePathBoxEqualsItsPlainFormBitForBit)
         m.m[0][1] = coordinate(random) / 500;
         for (bool withLine : {false, true})
             ASSERT_TRUE(same(GetBoundBoxT(*path, withLine, m), GetBoundBoxTPlain(*path, withLine, m))) << round;
+    }
+}
+
+namespace {
+
+// Every node's type, name, change id and transform in walk order.
+std::vector<std::string> TreeState(const CNode& top)
+{
+    std::vector<std::string> state;
+    for (const CNode& n : NodeRangeC(top)) {
+        std::string line = std::string(n.GetTypeName()) + " " + std::to_string(n.GetChangeID()) + " " +
+                           std::to_string(n.ChildCount()) + " " + std::string(n.GetName().begin(), n.GetName().end());
+        for (const auto& row : n.GetTransform().m)
+            for (float v : row)
+                line += " " + std::to_string(v);
+        state.push_back(line);
+    }
+    return state;
+}
+
+} // namespace
+
+TEST(TreeTransforms, ResumedCleansingEqualsThePlainPassesOnRandomTrees)
+{
+    std::mt19937 random(2640);
+    for (int round = 0; round < 300; ++round) {
+        const auto fill = [&](auto& self, CGroupBase& into, int depth) -> void {
+            const int kids = depth > 5 ? 0 : int(random() % 4);
+            for (int k = 0; k < kids; ++k) {
+                if (random() % 3 == 0) {
+                    auto path = CornerCurve({{float(k), float(depth)}});
+                    path->SetName(std::to_wstring(round * 100 + k));
+                    into.ChildAdd(path);
+                } else {
+                    auto g = std::make_shared<CGroup>();
+                    g->SetTransform(ScaleMove(1 + float(random() % 3), 1, float(random() % 7), 0));
+                    into.ChildAdd(g);
+                    self(self, *g, depth + 1);
+                }
+            }
+        };
+        for (ECleanseGroups mode : {ECleanseGroups::KeepEmptyGroups, ECleanseGroups::RemoveEmptyGroups}) {
+            const std::uint32_t seed = random();
+            CRoot a, b;
+            random.seed(seed);
+            fill(fill, a, 0);
+            random.seed(seed);
+            fill(fill, b, 0);
+            ASSERT_EQ(TreeState(a), TreeState(b));
+            EXPECT_EQ(CleanseGroups(a, mode), CleanseGroupsPlain(b, mode)) << round;
+            EXPECT_EQ(TreeState(a), TreeState(b)) << round;
+            // A group as the top, inside a parent: it may dissolve itself.
+            CRoot holderA, holderB;
+            auto topA = std::make_shared<CGroup>(), topB = std::make_shared<CGroup>();
+            holderA.ChildAdd(topA);
+            holderB.ChildAdd(topB);
+            random.seed(seed);
+            fill(fill, *topA, 4);
+            random.seed(seed);
+            fill(fill, *topB, 4);
+            EXPECT_EQ(CleanseGroups(*topA, mode), CleanseGroupsPlain(*topB, mode)) << round;
+            EXPECT_EQ(TreeState(holderA), TreeState(holderB)) << round;
+            EXPECT_EQ(TreeState(*topA), TreeState(*topB)) << round;
+        }
     }
 }
