@@ -144,6 +144,34 @@ optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatr
 
 optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
 {
+    // The sections straight from the points, each point mapped once: the same
+    // arithmetic as the plain form below, without a list per section.
+    if (path.curves.empty())
+        return {};
+    const CMatrix3x3 t = path.GetCTM() * m;
+    RectLTRB box;
+    std::vector<PointF> mapped;
+    for (const auto& curve : path.curves) {
+        const std::vector<PointF>& p = curve.points;
+        if (p.size() < 5)
+            continue;
+        mapped.resize(p.size());
+        for (std::size_t i = 1; i < p.size(); ++i)
+            mapped[i] = t.Transform(p[i]);
+        for (std::size_t k = 0; 3 * k + 4 < p.size(); ++k) {
+            const PointF* q = &mapped[3 * k + 1];
+            const float xs[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
+            const float ys[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+            RectLTRB segment;
+            GetCubicBezierBound(xs, ys, segment);
+            box.Add(segment);
+        }
+    }
+    return FinishBox(box, withLine, path.line, path.line.width);
+}
+
+optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
     return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpBezierPointCurve(curve); });
 }
 
@@ -160,33 +188,64 @@ optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& 
     return {};
 }
 
+void UpdateBBox::update(const CNode& node)
+{
+    const optional<RectF> r = GetBoundBox(node, includeLineWidth, *matrix);
+    // A path whose curves gave nothing answers the empty box: its corners would span
+    // the whole float range.
+    if (!r || !(r->width >= 0 && r->height >= 0))
+        return;
+    const PointF corners[4] = {{r->left, r->top},
+                               {r->left + r->width, r->top},
+                               {r->left + r->width, r->top + r->height},
+                               {r->left, r->top + r->height}};
+    // A corner replaces a bound it equals; NaN corners replace nothing.
+    for (const PointF& c : corners) {
+        if (c.x <= box->left)
+            box->left = c.x;
+        if (c.y <= box->top)
+            box->top = c.y;
+        if (c.x >= box->right)
+            box->right = c.x;
+        if (c.y >= box->bottom)
+            box->bottom = c.y;
+    }
+}
+
 RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3& transform)
 {
     RectLTRB box;
-    for (const CNode& n : NodeRangeC(node)) {
-        if (!n.IsPathNode())
-            continue;
-        const optional<RectF> r = GetBoundBox(n, includeLineWidths, transform);
-        // A path whose curves gave nothing answers the empty box: its corners would
-        // span the whole float range.
-        if (!r || !(r->width >= 0 && r->height >= 0))
-            continue;
-        const PointF corners[4] = {{r->left, r->top},
-                                   {r->left + r->width, r->top},
-                                   {r->left + r->width, r->top + r->height},
-                                   {r->left, r->top + r->height}};
-        // A corner replaces a bound it equals; NaN corners replace nothing.
-        for (const PointF& c : corners) {
-            if (c.x <= box.left)
-                box.left = c.x;
-            if (c.y <= box.top)
-                box.top = c.y;
-            if (c.x >= box.right)
-                box.right = c.x;
-            if (c.y >= box.bottom)
-                box.bottom = c.y;
+    UpdateBBox updater(box, includeLineWidths, &transform);
+    for (const CNode& n : NodeRangeC(node))
+        if (n.IsPathNode())
+            updater.update(n);
+    return box.ToRectF();
+}
+
+optional<RectF> GetBBoxRecurseOfSelecteds(const CNode& node, bool includeLineWidths)
+{
+    RectLTRB box;
+    UpdateBBox updater(box, includeLineWidths);
+    bool any = false;
+    for (const CNode& n : NodeRangeC(node))
+        if (n.IsPathNode() && (n.GetFlags() & kDrawNodeSelected) != 0) {
+            updater.update(n);
+            any = true;
         }
-    }
+    if (!any)
+        return {};
+    return box.ToRectF();
+}
+
+optional<RectF> GetBoundBoxOfGroupDirectPathNodesOnly(const CNode& node, bool includeLineWidths)
+{
+    RectLTRB box;
+    UpdateBBox updater(box, includeLineWidths);
+    for (const auto& child : node.Children())
+        if (child->IsPathNode())
+            updater.update(*child);
+    if (!box.IsValid())
+        return {};
     return box.ToRectF();
 }
 

@@ -31,13 +31,38 @@ void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out);
 optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
+// The same through the general section walk: the oracle of the form above.
+optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
 // Cardinal and curve paths by the corner/non-corner overload, the two Bezier kinds by
 // theirs; none for other nodes.
 optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m);
+
+// Widens a box by the path boxes it is given, each under the one matrix (the caller's
+// or the identity); shared by the tree boxes.
+struct UpdateBBox {
+    CMatrix3x3 identity;
+    const CMatrix3x3* matrix;
+    RectLTRB* box;
+    bool includeLineWidth;
+
+    UpdateBBox(RectLTRB& into, bool withLine, const CMatrix3x3* m = nullptr)
+        : matrix(m ? m : &identity), box(&into), includeLineWidth(withLine)
+    {
+    }
+    UpdateBBox(const UpdateBBox&) = delete;
+    UpdateBBox& operator=(const UpdateBBox&) = delete;
+    // Takes in the four corners of the node's box, when it has one.
+    void update(const CNode& node);
+};
 
 // The union of the subtree's path boxes (paths whose box is empty add nothing); without
 // any box the width and height are negative (x = y = 8.5e37, width = height = -1.7e38),
 // which callers test.
 RectF GetBBoxRecurse(const CNode& node, bool includeLineWidths, const CMatrix3x3& transform);
+// The same over the selected paths, in document coordinates; engaged as soon as a
+// selected path was visited (a selected path without curves gives the empty box).
+optional<RectF> GetBBoxRecurseOfSelecteds(const CNode& node, bool includeLineWidths);
+// The paths among the node's own children only; none when they give no box.
+optional<RectF> GetBoundBoxOfGroupDirectPathNodesOnly(const CNode& node, bool includeLineWidths);
 
 } // namespace QorSoftware::Brushwise

@@ -369,4 +369,34 @@ std::vector<CNode*> TopMostByNodesMeetingCriteria(CNode& top, const std::functio
     return found;
 }
 
+std::vector<const CNode*> TopMostByNodesMeetingCriteria(const CNode& top,
+                                                        const std::function<bool(const CNode*)>& meets)
+{
+    // The walk never changes a node; the criterion sees it as const.
+    const std::vector<CNode*> found = TopMostByNodesMeetingCriteria(
+        const_cast<CNode&>(top), [&](CNode* n) { return meets(n); });
+    return {found.begin(), found.end()};
+}
+
+CNode* SelectNthPath(CNode& root, unsigned n)
+{
+    CNode* target = nullptr;
+    unsigned count = 0;
+    for (CNode& node : NodeRange(root))
+        if (node.IsPathNode() && count++ == n) {
+            target = &node;
+            break;
+        }
+    if (!target)
+        return nullptr;
+    for (CNode& node : NodeRange(root)) {
+        const bool selected = (node.GetFlags() & kDrawNodeSelected) != 0;
+        if (&node == target && !selected)
+            node.AddFlags(kDrawNodeSelected);
+        else if (&node != target && selected)
+            node.RemoveFlags(kDrawNodeSelected);
+    }
+    return target;
+}
+
 } // namespace QorSoftware::Brushwise

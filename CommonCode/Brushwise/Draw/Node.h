@@ -69,6 +69,9 @@ public:
     void SetTransform(const CMatrix3x3& transform) { m_transform = transform; }
     DrawNodeFlags GetFlags() const { return m_flags; }
     void SetFlags(DrawNodeFlags flags) { m_flags = flags; }
+    void AddFlags(DrawNodeFlags flags) { m_flags |= flags; }
+    void ToggleFlags(DrawNodeFlags flags) { m_flags ^= flags; }
+    void RemoveFlags(DrawNodeFlags flags) { m_flags &= ~flags; }
     const UUID& GetObjectID() const { return m_objectId; }
     void SetObjectID(const UUID& id) { m_objectId = id; }
     std::uint32_t GetChangeID() const { return m_changeId; }
@@ -215,10 +218,19 @@ public:
     NodeT* operator->() const { return &**this; }
     CNodeIteratorPR& operator++()
     {
+        Advance(true);
+        return *this;
+    }
+    // Takes the current node off the stack, and pushes its children only when asked:
+    // the filtered walk prunes a subtree this way.
+    void Advance(bool descend)
+    {
         if (m_pending.empty())
             ThrowIncorrectIteratorAccess();
         NodeT* n = m_pending.back();
         m_pending.pop_back();
+        if (!descend)
+            return;
         const auto& kids = n->Children();
         if constexpr (Reverse) {
             for (const auto& k : kids)
@@ -227,7 +239,6 @@ public:
             for (auto it = kids.rbegin(); it != kids.rend(); ++it)
                 m_pending.push_back(it->get());
         }
-        return *this;
     }
     CNodeIteratorPR operator++(int)
     {
@@ -248,7 +259,8 @@ public:
 
 private:
     NodeT* m_start = nullptr;
-    std::deque<NodeT*> m_pending;
+    // The stack as a vector: each step is cheaper than on a deque.
+    std::vector<NodeT*> m_pending;
 };
 
 template <class NodeT>
@@ -263,6 +275,78 @@ private:
 };
 using NodeRange = NodeRangeT<CNode>;
 using NodeRangeC = NodeRangeT<const CNode>;
+
+// The walk with each node's children last first: a node's last child comes next.
+class NodeRangeR {
+public:
+    explicit NodeRangeR(CNode& top) : m_top(&top) {}
+    CNodeIteratorPR<true, CNode> begin() const { return CNodeIteratorPR<true, CNode>(m_top); }
+    CNodeIteratorPR<true, CNode> end() const { return begin().end(); }
+
+private:
+    CNode* m_top;
+};
+
+// A node as the range of its subtree: `for (CNode& n : node)`.
+inline CNodeIteratorPR<false, CNode> begin(CNode& node) { return CNodeIteratorPR<false, CNode>(&node); }
+inline CNodeIteratorPR<false, CNode> end(CNode& node) { return begin(node).end(); }
+inline CNodeIteratorPR<false, const CNode> begin(const CNode& node)
+{
+    return CNodeIteratorPR<false, const CNode>(&node);
+}
+inline CNodeIteratorPR<false, const CNode> end(const CNode& node) { return begin(node).end(); }
+
+// The pre-order walk that enters a node's subtree only where the predicate answers
+// true for the node; every node reached is visited, the start always.
+class CNodeIteratorFiltered {
+public:
+    using Predicate = std::function<bool(CNode&)>;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = CNode*;
+    using reference = CNode&;
+
+    CNodeIteratorFiltered() = default;
+    CNodeIteratorFiltered(CNode* start, Predicate descend) : m_walk(start), m_descend(std::move(descend)) {}
+    CNode& operator*() const { return *m_walk; }
+    CNode* operator->() const { return &*m_walk; }
+    // An empty predicate throws std::bad_function_call here.
+    CNodeIteratorFiltered& operator++()
+    {
+        m_walk.Advance(m_descend(*m_walk));
+        return *this;
+    }
+    CNodeIteratorFiltered end() const
+    {
+        CNodeIteratorFiltered e;
+        e.m_walk = m_walk.end();
+        e.m_descend = m_descend;
+        return e;
+    }
+    friend bool operator==(const CNodeIteratorFiltered& a, const CNodeIteratorFiltered& b)
+    {
+        return a.m_walk == b.m_walk;
+    }
+
+private:
+    CNodeIteratorPR<false, CNode> m_walk;
+    Predicate m_descend;
+};
+
+class NodeRangeFiltered {
+public:
+    NodeRangeFiltered(CNode& top, CNodeIteratorFiltered::Predicate descend)
+        : m_top(&top), m_descend(std::move(descend))
+    {
+    }
+    CNodeIteratorFiltered begin() const { return CNodeIteratorFiltered(m_top, m_descend); }
+    CNodeIteratorFiltered end() const { return begin().end(); }
+
+private:
+    CNode* m_top;
+    CNodeIteratorFiltered::Predicate m_descend;
+};
 
 // The same walk over shared pointers; a pending node is kept alive by the iterator.
 class CNodeIterator {
@@ -292,5 +376,11 @@ private:
 // The nodes of the subtree (top included) that meet the test, in walk order, without
 // visiting below a node that met it; the test is called once per visited node.
 std::vector<CNode*> TopMostByNodesMeetingCriteria(CNode& top, const std::function<bool(CNode*)>& meets);
+std::vector<const CNode*> TopMostByNodesMeetingCriteria(const CNode& top,
+                                                        const std::function<bool(const CNode*)>& meets);
+
+// Makes the n-th path node of the walk (the first is 0) the only selected node, groups
+// and the root included; none, and no flag changed, when there are n or fewer paths.
+CNode* SelectNthPath(CNode& root, unsigned n);
 
 } // namespace QorSoftware::Brushwise

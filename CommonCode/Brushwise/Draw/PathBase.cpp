@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace QorSoftware::Brushwise {
 
@@ -331,6 +332,8 @@ std::uint32_t CQorCurvePath::ReadChunk(IArchiverStream& in, INodeReadInspector* 
 
 void CQorBezierPath::AddCurveWithPointTriples(const PointF* points, const StatesBezierPoint* states, std::size_t count)
 {
+    if (count % 3 != 0)
+        return;
     Curve& curve = curves.emplace_back();
     if (count == 0 || !points || !states)
         return;
@@ -340,13 +343,140 @@ void CQorBezierPath::AddCurveWithPointTriples(const PointF* points, const States
 
 void CQorBezierPath::AddCurveWithPointTriples(const PointI* points, const StatesBezierPoint* states, std::size_t count)
 {
+    if (count % 3 != 0)
+        return;
     Curve& curve = curves.emplace_back();
     if (count == 0 || !points || !states)
         return;
     curve.points.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    curve.states.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         curve.points.push_back({static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
-    curve.states.assign(states, states + count);
+        curve.states.push_back(states[i]);
+    }
+}
+
+bool CQorBezierPath::AddBezierSplitUpCurve(const std::vector<PointF>& points, const std::vector<int>& flags)
+{
+    if (points.size() != flags.size())
+        return false;
+    const optional<PointTripleLists> lists =
+        GetPointTriplesFromBezierSplitUpCurve(points.data(), flags.data(), points.size());
+    if (!lists)
+        return false;
+    AddCurveWithPointTriples(lists->points.data(), lists->states.data(), lists->points.size());
+    return true;
+}
+
+bool CQorBezierPath::AddBezierSplitUpCurve(const std::vector<PointI>& points, const std::vector<int>& flags)
+{
+    return AddBezierSplitUpCurve(PointsAsFloats(points.data(), points.size()), flags);
+}
+
+bool CPathBase::IsAreaAllOpenLines() const
+{
+    constexpr float kClosedWithin = 0.05f;
+    const auto usable = [](const CurveSection& s) {
+        return (s.second == PathCurveLine || s.second == PathCurveCubic) && !s.first.empty();
+    };
+    for (std::size_t i = 0; i < GetCurveCount(); ++i) {
+        const CurveSections pieces = BreakupCurveAtIndex(i);
+        if (pieces.size() < 2 || !usable(pieces.front()) || !usable(pieces.back()))
+            continue;
+        const PointF a = pieces.front().first.front(), b = pieces.back().first.back();
+        if (std::hypot(b.x - a.x, b.y - a.y) < kClosedWithin)
+            return false;
+    }
+    return true;
+}
+
+void CQorBezierPath::ReplaceCurveWithBezierManager(std::size_t index, const Tools::CBezierCurveManager& manager)
+{
+    if (index >= curves.size())
+        return;
+    const CMatrix3x3 c = GetCTM();
+    const float a = c.m[0][0], b = c.m[0][1], cx = c.m[0][2];
+    const float d = c.m[1][0], e = c.m[1][1], f = c.m[1][2];
+    const float det = a * e - b * d;
+    if (det == 0.0f || !std::isfinite(det) || !std::isfinite(cx) || !std::isfinite(f))
+        return;
+    const auto toNode = [&](PointF p) {
+        return PointF{(e * p.x - b * p.y + b * f - e * cx) / det, (a * p.y - d * p.x + d * cx - a * f) / det};
+    };
+    std::vector<PointF> points;
+    std::vector<StatesBezierPoint> states;
+    points.reserve(3 * manager.Triples().size());
+    states.reserve(3 * manager.Triples().size());
+    for (const Tools::BezierTriple& t : manager.Triples()) {
+        points.insert(points.end(), {toNode(t.in), toNode(t.anchor), toNode(t.out)});
+        const StatesBezierPoint kind = t.kind == 0   ? CornerAnchor
+                                       : t.kind == 3 ? SymmetricAnchor
+                                                     : SmoothAnchor;
+        states.insert(states.end(), {ControlPoint, kind, ControlPoint});
+    }
+    curves[index].points = std::move(points);
+    curves[index].states = std::move(states);
+}
+
+StatesBezierPoint DetermineBezierCurveEndType(PointF incoming, PointF anchor, PointF outgoing)
+{
+    constexpr float kTiny = 0.001f;
+    constexpr float kCos175 = -0.996194698f;
+    const float ux = incoming.x - anchor.x, uy = incoming.y - anchor.y;
+    const float vx = outgoing.x - anchor.x, vy = outgoing.y - anchor.y;
+    const float d = ux * vx + uy * vy;
+    if (std::fabs(d) < kTiny)
+        return CornerAnchor;
+    const float lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu < kTiny || lv < kTiny)
+        return CornerAnchor;
+    const float c = d / (lu * lv);
+    // Written as "not below" so that NaN handles stay corners.
+    if (!(c < kCos175))
+        return CornerAnchor;
+    const float tx = std::max(kTiny, std::max(std::fabs(vx), std::fabs(ux)) / 100.0f);
+    if (std::fabs(ux + vx) > tx)
+        return SmoothAnchor;
+    const float ty = std::max(kTiny, std::max(std::fabs(vy), std::fabs(uy)) / 100.0f);
+    return std::fabs(uy + vy) <= ty ? SymmetricAnchor : SmoothAnchor;
+}
+
+optional<PointTripleLists> GetPointTriplesFromBezierSplitUpCurve(const PointF* p, const int* f, std::size_t n)
+{
+    PointTripleLists lists;
+    if (n == 0)
+        return lists;
+    if (!p || !f || f[0] == 0)
+        return {};
+    lists.points.reserve(n + 2);
+    lists.states.reserve(n + 2);
+    std::size_t e = 0;
+    while (e < n) {
+        PointF in, out;
+        StatesBezierPoint kind;
+        std::size_t step;
+        if (f[e] != 0) {
+            in = e >= 1 && f[e - 1] == 0 ? p[e - 1] : p[e];
+            kind = CornerAnchor;
+            const bool curved = e + 1 < n && f[e + 1] == 0;
+            out = curved ? p[e + 1] : p[e];
+            step = curved ? 3 : 1;
+        } else {
+            if (e + 1 >= n)
+                return {};
+            in = p[e - 1];
+            out = p[e + 1];
+            kind = DetermineBezierCurveEndType(in, p[e], out);
+            step = 3;
+        }
+        // A curved piece ends at an anchor inside the list.
+        if (step == 3 && e + step >= n)
+            return {};
+        lists.points.insert(lists.points.end(), {in, p[e], out});
+        lists.states.insert(lists.states.end(), {ControlPoint, kind, ControlPoint});
+        e += step;
+    }
+    return lists;
 }
 
 CurveSections SplitUpBezierPointCurve(const CCurve<StatesBezierPoint>& curve)
@@ -574,6 +704,42 @@ std::unique_ptr<CQorBezierPath> MakeQorBezierPath()
 std::unique_ptr<CQorCurvePath> MakeQorCurvePath()
 {
     return std::make_unique<CQorCurvePath>();
+}
+
+} // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+namespace {
+
+template <class NodeT, class V>
+void VisitLeafOf(NodeT& node, const V& visitor)
+{
+    using Cardinal = std::conditional_t<std::is_const_v<NodeT>, const CCardinalPath, CCardinalPath>;
+    using Curve = std::conditional_t<std::is_const_v<NodeT>, const CQorCurvePath, CQorCurvePath>;
+    using Bezier = std::conditional_t<std::is_const_v<NodeT>, const CQorBezierPath, CQorBezierPath>;
+    if (auto* cardinal = dynamic_cast<Cardinal*>(&node)) {
+        if (visitor.cardinal)
+            visitor.cardinal(*cardinal);
+    } else if (auto* curve = dynamic_cast<Curve*>(&node)) {
+        if (visitor.curve)
+            visitor.curve(*curve);
+    } else if (auto* bezier = dynamic_cast<Bezier*>(&node)) {
+        if (visitor.bezier)
+            visitor.bezier(*bezier);
+    }
+}
+
+} // namespace
+
+void VisitLeafNode(CNode& node, const Visitor<false>& visitor)
+{
+    VisitLeafOf(node, visitor);
+}
+
+void VisitLeafNode(const CNode& node, const Visitor<true>& visitor)
+{
+    VisitLeafOf(node, visitor);
 }
 
 } // namespace QorSoftware::Brushwise

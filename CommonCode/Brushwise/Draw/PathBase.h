@@ -6,6 +6,7 @@
 #include "Brushwise/Draw/FillLineProperties.h"
 #include "Brushwise/Draw/MutationCheckedVector.h"
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/tools/BezierCurveManager.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Maths/CurveToPolyCubicBezier.h"
@@ -91,6 +92,9 @@ public:
     // Whether the path's pieces (with the drawn line) reach the rectangle, in document
     // coordinates; kinds without their own test answer true. Fills the curves' boxes.
     virtual bool PathOverlapsRect(const RectF& rect);
+    // True when no curve encloses an area: a curve of two or more pieces is closed when
+    // its outer ends lie closer than 0.05.
+    virtual bool IsAreaAllOpenLines() const;
 };
 
 // Curve records: the packed point count, the states (a bitmap, least significant bit
@@ -175,9 +179,18 @@ inline constexpr DrawNodeFlags kCardinalStoredFlag = 0x10;
 
 class CQorBezierPath final : public CPathBaseT<StatesBezierPoint> {
 public:
-    // Whole triples (in-control, anchor, out-control) with their states.
+    // Whole triples (in-control, anchor, out-control) with their states; a count that
+    // is not a multiple of 3 appends nothing.
     void AddCurveWithPointTriples(const PointF* points, const StatesBezierPoint* states, std::size_t count);
     void AddCurveWithPointTriples(const PointI* points, const StatesBezierPoint* states, std::size_t count);
+    // The split-up form (flag 1 a corner anchor, 0 a control point or smooth anchor) as
+    // one curve of triples; a list not in that form appends nothing and answers false.
+    bool AddBezierSplitUpCurve(const std::vector<PointF>& points, const std::vector<int>& flags);
+    bool AddBezierSplitUpCurve(const std::vector<PointI>& points, const std::vector<int>& flags);
+    // Curve index becomes the manager's triples, given in document coordinates, mapped
+    // back through this node's GetCTM. Nothing changes for an index past the curves
+    // or a GetCTM that cannot be inverted (its points would not be finite).
+    void ReplaceCurveWithBezierManager(std::size_t index, const Tools::CBezierCurveManager& manager);
     CurveSections BreakupCurve(const Curve& curve) const override;
     // Type 0x0112, version 1: node basics, fill, line, curve count, curves.
     void WriteChunk(IArchiverStream& out) const override;
@@ -221,5 +234,38 @@ std::unique_ptr<CQorCurvePath> MakeQorCurvePath();
 
 // The cubic from each anchor to the next: points 3k + 1 to 3k + 4.
 CurveSections SplitUpBezierPointCurve(const CCurve<StatesBezierPoint>& curve);
+
+// Corner (3) unless the handles point opposite ways within 5 degrees; then symmetric
+// (5) when they mirror each other per axis within 1 %, else smooth (4). NaN gives 3.
+StatesBezierPoint DetermineBezierCurveEndType(PointF incoming, PointF anchor, PointF outgoing);
+
+struct PointTripleLists {
+    std::vector<PointF> points;
+    std::vector<StatesBezierPoint> states;
+};
+// The triples of a split-up list. None for a list that starts with a control point, a
+// smooth anchor without both neighbours, or a curved piece without its end anchor:
+// lists read from files need not keep the form, and the walk reads the neighbours.
+optional<PointTripleLists> GetPointTriplesFromBezierSplitUpCurve(const PointF* points, const int* flags,
+                                                                 std::size_t count);
+
+} // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+// Handlers of the leaf kinds, each optional; C makes them take const paths.
+template <bool C>
+struct Visitor {
+    template <class T>
+    using Handler = std::function<void(std::conditional_t<C, const T&, T&>)>;
+    Handler<CCardinalPath> cardinal;
+    Handler<CQorCurvePath> curve;
+    Handler<CQorBezierPath> bezier;
+};
+
+// Calls the handler of the node's kind, tested cardinal, curve, then triple path, when
+// it is set; other nodes (the root, groups, older Bezier paths) are not handled.
+void VisitLeafNode(CNode& node, const Visitor<false>& visitor);
+void VisitLeafNode(const CNode& node, const Visitor<true>& visitor);
 
 } // namespace QorSoftware::Brushwise

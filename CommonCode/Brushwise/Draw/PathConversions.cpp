@@ -29,14 +29,9 @@ std::vector<std::int32_t> CornerFlagsOf(const CCurve<StatesCornerNonCorner>& cur
     return flags;
 }
 
-struct TripleLists {
-    std::vector<PointF> points;
-    std::vector<StatesBezierPoint> states;
-};
-
-TripleLists TriplesOfCornerCurve(const CCurve<StatesCornerNonCorner>& curve, const std::vector<std::int32_t>& flags)
+PointTripleLists TriplesOfCornerCurve(const CCurve<StatesCornerNonCorner>& curve, const std::vector<std::int32_t>& flags)
 {
-    TripleLists lists;
+    PointTripleLists lists;
     const Maths::CQorBezierCurve bezier =
         Maths::CQorBezierCurve::MakeFromQorCurve(curve.points.data(), flags.data(), flags.size());
     lists.points.reserve(3 * bezier.size());
@@ -52,13 +47,75 @@ TripleLists TriplesOfCornerCurve(const CCurve<StatesCornerNonCorner>& curve, con
     return lists;
 }
 
-void AddWholeTriples(CQorBezierPath& target, const TripleLists& lists)
+void AddWholeTriples(CQorBezierPath& target, const PointTripleLists& lists)
 {
     if (lists.points.size() == lists.states.size() && lists.points.size() % 3 == 0)
         target.AddCurveWithPointTriples(lists.points.data(), lists.states.data(), lists.points.size());
 }
 
+// The fitted corner-flag points of a curve of whole triples; none for other curves.
+// A state that is no anchor kind keeps the kind before it (smooth at the start).
+optional<std::pair<std::vector<PointI>, std::vector<std::int32_t>>>
+FittedPointsOfTriples(const CCurve<StatesBezierPoint>& curve)
+{
+    const std::size_t n = curve.points.size();
+    if (n == 0 || curve.states.size() != n || n % 3 != 0)
+        return {};
+    std::vector<Maths::PointTriple> triples;
+    triples.reserve(n / 3);
+    auto kind = Maths::EPointTripleType::Smooth;
+    for (std::size_t k = 0; k < n / 3; ++k) {
+        switch (curve.states[3 * k + 1]) {
+        case ControlPoint:
+        case CornerAnchor: kind = Maths::EPointTripleType::Corner; break;
+        case SmoothAnchor: kind = Maths::EPointTripleType::Smooth; break;
+        case SymmetricAnchor: kind = Maths::EPointTripleType::Symmetric; break;
+        default: break;
+        }
+        triples.push_back({kind, curve.points[3 * k], curve.points[3 * k + 1], curve.points[3 * k + 2]});
+    }
+    auto fitted = Maths::CQorBezierCurve(std::move(triples)).ConvertToQorCurve(false);
+    if (fitted.first.empty() || fitted.first.size() != fitted.second.size())
+        return {};
+    return fitted;
+}
+
+template <class Target>
+std::unique_ptr<Target> FitTriplesInto(std::unique_ptr<Target> target, const CQorBezierPath& source)
+{
+    TakeOverNodeData(*target, source);
+    target->SetParentLink(source.GetParent());
+    for (const auto& curve : source.curves)
+        if (const auto fitted = FittedPointsOfTriples(curve))
+            target->AddCurve(fitted->first.data(), fitted->second.data(), fitted->first.size());
+    return target;
+}
+
 } // namespace
+
+std::unique_ptr<CQorBezierPath> ConvertBezierPathToQorBezierPath(const CBezierPath& source)
+{
+    auto target = MakeQorBezierPath();
+    TakeOverNodeData(*target, source);
+    target->SetParentLink(source.GetParent());
+    for (const auto& curve : source.curves) {
+        const std::size_t n = std::min(curve.points.size(), curve.states.size());
+        const std::vector<std::int32_t> flags = CornerFlagsOf(curve, n);
+        if (const auto lists = GetPointTriplesFromBezierSplitUpCurve(curve.points.data(), flags.data(), n))
+            AddWholeTriples(*target, *lists);
+    }
+    return target;
+}
+
+std::unique_ptr<CCardinalPath> ConvertQorBezierPathToCardinal(const CQorBezierPath& source)
+{
+    return FitTriplesInto(MakeCardinalPath(), source);
+}
+
+std::unique_ptr<CQorCurvePath> ConvertQorBezierPathToQorCurvePath(const CQorBezierPath& source)
+{
+    return FitTriplesInto(MakeQorCurvePath(), source);
+}
 
 std::unique_ptr<CBezierPath> ConvertCardinalToBezierPath(const CCardinalPath& source)
 {
@@ -117,7 +174,7 @@ std::unique_ptr<CQorBezierPath> ConvertQorCurvePathToQorBezierPath(const CQorCur
     for (const auto& curve : source.curves) {
         const std::size_t n = std::min(curve.points.size(), curve.states.size());
         const std::vector<std::int32_t> flags = CornerFlagsOf(curve, n);
-        TripleLists lists = TriplesOfCornerCurve(curve, flags);
+        PointTripleLists lists = TriplesOfCornerCurve(curve, flags);
         const std::vector<PointF>& p = curve.points;
         // Closed with smooth ends: the end triples' control points come from the spline
         // through the points either side of the seam.

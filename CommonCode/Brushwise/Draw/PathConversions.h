@@ -22,4 +22,13 @@ std::unique_ptr<CQorBezierPath> ConvertQorCurvePathToQorBezierPath(const CQorCur
 // The curves copied with their first and last points made corners; flags 0, no parent.
 std::unique_ptr<CQorCurvePath> MakeQorCurveFromCardinalPath(const CCardinalPath& source);
 
+// The three below take over fill, line, flags, transform, name and the parent link (the
+// new node reports the source's parent until it takes the source's place).
+// Each curve read as the split-up form; a curve not in that form is dropped.
+std::unique_ptr<CQorBezierPath> ConvertBezierPathToQorBezierPath(const CBezierPath& source);
+// Each curve of whole triples through the Bezier chain's flattened fit; other curves,
+// and curves the fit gives no point for, are dropped.
+std::unique_ptr<CCardinalPath> ConvertQorBezierPathToCardinal(const CQorBezierPath& source);
+std::unique_ptr<CQorCurvePath> ConvertQorBezierPathToQorCurvePath(const CQorBezierPath& source);
+
 } // namespace QorSoftware::Brushwise

@@ -176,7 +176,17 @@ TEST(TreeTransforms, ScaleActsInDocumentCoordinatesWhateverTheTransformsAbove)
     CNode& squashed = flat.ChildAppend(CurvePathOf({{1, 1}}));
     EXPECT_FALSE(Scale(flat, false, 2, 2));
     EXPECT_EQ(dynamic_cast<const CQorCurvePath&>(squashed).curves[0].points[0], (PointF{1, 1}));
-    EXPECT_FALSE(Scale(root, true, 2, 2)); // nodes carry no selection yet
+    EXPECT_FALSE(Scale(root, true, 2, 2)); // nothing selected
+
+    // Only the selected path moves, and its change id rises with its ancestors'.
+    auto& other = root.ChildAppend(CurvePathOf({{1, 1}}));
+    path.SetFlags(kDrawNodeSelected);
+    const std::uint32_t rootId = root.GetChangeID(), pathId = path.GetChangeID();
+    EXPECT_TRUE(Scale(root, true, 1, 3));
+    EXPECT_EQ(ctm.Transform(p.curves[0].points[0]), (PointF{38, 3}));
+    EXPECT_EQ(dynamic_cast<const CQorCurvePath&>(other).curves[0].points[0], (PointF{1, 1}));
+    EXPECT_EQ(path.GetChangeID(), pathId + 1);
+    EXPECT_EQ(root.GetChangeID(), rootId + 1);
 }
 
 TEST(TreeTransforms, BoxesTakeInPathPointsAndHalfTheDrawnLineWidths)

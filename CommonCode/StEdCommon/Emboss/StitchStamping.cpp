@@ -1,5 +1,6 @@
 #include "StEdCommon/Emboss/StitchStamping.h"
 
+#include "Brushwise/Draw/PathConversions.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Fundamentals/FileSystem.h"
 #include "Maths/LinePrimitives.h"
@@ -442,6 +443,46 @@ Brushwise::LoadPFFFResult LoadPfffFromBytesArray(const std::vector<uint8_t>& byt
     params.cardinalToCurve = false;
     params.styleFix = Brushwise::EFixUnexpectedStyles(2); // fix unexpected styles, mode 2
     return Brushwise::LoadPFFF(stream, params);
+}
+
+StampPath extractPathDataFromCQorCurvePath(const Brushwise::CQorCurvePath& path, const Brushwise::CMatrix3x3& m)
+{
+    StampPath points;
+    const auto fits = [](float v) { return std::isfinite(v) && std::fabs(double(v)) < 2147483647.0; };
+    for (const auto& curve : path.curves) {
+        const std::size_t n = std::min(curve.points.size(), curve.states.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const CommonTypes::PointF p = curve.points[i];
+            const float x = m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2];
+            const float y = m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2];
+            if (!fits(x) || !fits(y))
+                continue;
+            points.push_back({Maths::RoundHalfAwayFromZero(double(x)), Maths::RoundHalfAwayFromZero(double(y)),
+                              curve.states[i] == Brushwise::Corner ? 1 : 0});
+        }
+    }
+    return points;
+}
+
+std::vector<StampPath> GetStampPathsFromBwdFile(const std::wstring& path)
+{
+    std::vector<StampPath> paths;
+    const Brushwise::LoadPFFFResult loaded = LoadPfffFromBytesArray(ReadFileContentAsDataArray(path));
+    if (!loaded.root)
+        return paths;
+    for (const Brushwise::CNode& node : Brushwise::NodeRangeC(*loaded.root)) {
+        StampPath points;
+        if (const auto* bezier = dynamic_cast<const Brushwise::CQorBezierPath*>(&node)) {
+            // Converted for this visit only; it reports the source's parent.
+            const auto curve = Brushwise::ConvertQorBezierPathToQorCurvePath(*bezier);
+            points = extractPathDataFromCQorCurvePath(*curve, curve->GetCTM());
+        } else if (const auto* curve = dynamic_cast<const Brushwise::CQorCurvePath*>(&node)) {
+            points = extractPathDataFromCQorCurvePath(*curve, curve->GetCTM());
+        }
+        if (!points.empty())
+            paths.push_back(std::move(points));
+    }
+    return paths;
 }
 
 } // namespace QorSoftware::StitchEditing

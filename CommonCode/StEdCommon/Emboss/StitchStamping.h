@@ -4,6 +4,7 @@
 // repeated over the design on a rotated grid, and zigzag columns deneedled into long
 // stitches. Stamp lines are point pairs; an odd last point is ignored.
 #include "Brushwise/Application/BwdFormat.h"
+#include "Brushwise/Draw/PathBase.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Qh4Values/EmbStitch.h"
 #include "StEdCommon/ZudizoRuzodeDesign.h"
@@ -48,5 +49,22 @@ int32_t DeneedleLengthLimit(std::mt19937& generator);
 // Empty for anything but a readable regular file of at most kStampFileByteLimit bytes.
 std::vector<uint8_t> ReadFileContentAsDataArray(const std::wstring& path);
 Brushwise::LoadPFFFResult LoadPfffFromBytesArray(const std::vector<uint8_t>& bytes);
+
+// A curve point in design units; flag 1 at a corner.
+struct StampPathPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t flag = 0;
+    friend bool operator==(const StampPathPoint&, const StampPathPoint&) = default;
+};
+using StampPath = std::vector<StampPathPoint>;
+
+// Every curve point of the path mapped by the matrix and rounded half away from zero,
+// the curves one after another. A point that maps outside the integer range (or to no
+// number) is left out.
+StampPath extractPathDataFromCQorCurvePath(const Brushwise::CQorCurvePath& path, const Brushwise::CMatrix3x3& m);
+// The curve and triple paths of a drawing file in walk order, each in document units
+// (triple paths converted to curve paths first); paths without points give none.
+std::vector<StampPath> GetStampPathsFromBwdFile(const std::wstring& path);
 
 } // namespace QorSoftware::StitchEditing

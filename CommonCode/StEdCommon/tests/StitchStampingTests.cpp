@@ -365,3 +365,83 @@ TEST(StampDrawingBytes, BadBytesComeBackAsAnError)
 
 } // namespace
 } // namespace QorSoftware::StEdTests
+
+namespace QorSoftware::StEdTests {
+namespace {
+
+TEST(StampPaths, CurvePointsAreMappedRoundedAndFlaggedAtCorners)
+{
+    struct Case {
+        const char* what;
+        std::vector<CommonTypes::PointF> points;
+        std::vector<int> corners;
+        float scale, moveX;
+        StampPath want;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"halves away from zero", {{2.5f, -2.5f}, {1.49f, -0.5f}}, {1, 0}, 1, 0, {{3, -3, 1}, {1, -1, 0}}},
+        {"scaled and moved", {{1, 2}, {3, 4}}, {0, 1}, 2, 10, {{12, 4, 0}, {16, 8, 1}}},
+        {"a corner flag of 5", {{0, 0}}, {5}, 1, 0, {{0, 0, 1}}},
+        {"no number or beyond the integers left out", {{nan, 0}, {1e30f, 0}, {7, 7}}, {1, 1, 0}, 1, 0, {{7, 7, 0}}},
+        {"no points", {}, {}, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        auto path = Brushwise::MakeQorCurvePath();
+        path->AddCurve(c.points.data(), c.corners.data(), c.points.size());
+        path->AddCurve(c.points.data(), c.corners.data(), c.points.size()); // curves concatenated
+        Brushwise::CMatrix3x3 m;
+        m.m[0][0] = m.m[1][1] = c.scale;
+        m.m[0][2] = c.moveX;
+        StampPath twice = c.want;
+        twice.insert(twice.end(), c.want.begin(), c.want.end());
+        EXPECT_EQ(extractPathDataFromCQorCurvePath(*path, m), twice) << c.what;
+    }
+}
+
+TEST_F(StampFiles, ADrawingsCurveAndTriplePathsBecomeStampPathsInDocumentUnits)
+{
+    using namespace Brushwise;
+    CRoot root;
+    auto group = std::make_shared<CGroup>();
+    CMatrix3x3 moved;
+    moved.m[0][2] = 100;
+    group->SetTransform(moved);
+    root.ChildAdd(group);
+    auto curve = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+    const std::vector<CommonTypes::PointF> line = {{0, 0}, {50, 0}};
+    const std::vector<int> corners = {1, 1};
+    curve->AddCurve(line.data(), corners.data(), line.size());
+    group->ChildAdd(curve);
+    auto triples = std::shared_ptr<CQorBezierPath>(MakeQorBezierPath());
+    const std::vector<CommonTypes::PointF> t = {{0, 10}, {0, 10}, {0, 10}, {80, 10}, {80, 10}, {80, 10}};
+    const std::vector<StatesBezierPoint> s = {ControlPoint, CornerAnchor, ControlPoint,
+                                              ControlPoint, CornerAnchor, ControlPoint};
+    triples->AddCurveWithPointTriples(t.data(), s.data(), t.size());
+    group->ChildAdd(triples);
+    auto cardinal = std::shared_ptr<CCardinalPath>(MakeCardinalPath());
+    cardinal->AddCurve(line.data(), corners.data(), line.size());
+    root.ChildAdd(cardinal);                                          // not a stamp kind
+    root.ChildAdd(std::shared_ptr<CQorCurvePath>(MakeQorCurvePath())); // no points
+
+    SavePFFFSource source;
+    source.root = &root;
+    Archivers::MemoryStreamRW out;
+    ASSERT_FALSE(SavePFFFV1(out, source));
+    const auto file = dir / "stamp.bwd";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fwrite(out.Bytes().data(), 1, out.Bytes().size(), f);
+        std::fclose(f);
+    }
+    const std::vector<StampPath> paths = GetStampPathsFromBwdFile(Wide(file));
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], (StampPath{{100, 0, 1}, {150, 0, 1}}));
+    ASSERT_FALSE(paths[1].empty());
+    EXPECT_EQ(paths[1].front(), (StampPathPoint{100, 10, 1}));
+    EXPECT_EQ(paths[1].back(), (StampPathPoint{180, 10, 1}));
+    EXPECT_TRUE(GetStampPathsFromBwdFile(Wide(dir / "missing.bwd")).empty());
+}
+
+} // namespace
+} // namespace QorSoftware::StEdTests
