@@ -268,6 +268,39 @@ TEST(ModifyStitchDrawing, AMissingMarkerPictureDrawsNoMarkerAndKeepsTheStitches)
     EXPECT_EQ(CommandMarkerImage(5, false), nullptr);
 }
 
+// The markers are made in the drawing target's layout; the plain RGBA picture of the same
+// shapes is its check, word for word and drawn under a scale and an offset.
+TEST(ModifyStitchDrawing, MarkerPicturesInTheDrawingTargetLayoutMatchThePlainPictures)
+{
+    for (int32_t type = 1; type <= 4; ++type) {
+        const auto fast = DrawCommandMarkerPicture(type, true);
+        const auto plain = DrawCommandMarkerPicture(type, false);
+        ASSERT_TRUE(fast && plain) << type;
+        const auto* fastRep = dynamic_cast<const BitmapImageRep*>(fast->BestRepresentation());
+        const auto* plainRep = dynamic_cast<const BitmapImageRep*>(plain->BestRepresentation());
+        ASSERT_TRUE(fastRep && plainRep);
+        EXPECT_TRUE(fastRep->HasDrawingTargetLayout());
+        EXPECT_FALSE(plainRep->HasDrawingTargetLayout());
+        EXPECT_EQ(fastRep->ToPremultipliedARGB32(), plainRep->ToPremultipliedARGB32()) << type;
+        std::vector<uint32_t> drawn[2];
+        for (int k = 0; k < 2; ++k) {
+            Canvas canvas(64, 64);
+            canvas.context->FillRect({0, 0, 64, 64}, QorPlatform::Graphics::Color{0.3, 0.5, 0.7, 1},
+                                     QorPlatform::Graphics::CompositingOperation::Copy);
+            canvas.context->ConcatTransform(QorPlatform::Graphics::AffineMatrix::Scaling(1.7, 1.7));
+            canvas.context->DrawImage(k ? *fast : *plain, {3.3, 4.6, 20, 20},
+                                      QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
+            drawn[k] = canvas.Pixels();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << type;
+    }
+    EXPECT_EQ(DrawCommandMarkerPicture(5, true), nullptr);
+    // The program's pictures are the fast ones.
+    const auto* looked = dynamic_cast<const BitmapImageRep*>(CommandMarkerImage(2, true)->BestRepresentation());
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(looked->HasDrawingTargetLayout());
+}
+
 TEST(ModifyStitchDrawing, BadScalesAndEmptyEntriesDrawNothingAndCacheNothing)
 {
     CacheScope caches;
