@@ -117,10 +117,14 @@ namespace {
 
 using SliderStitchRanges = QorSoftware::Maths::RangeContainer<int32_t>;
 
-SliderStitchRanges VisibleRangesForSlider(const StitchEditing::CZudizoRuzodeDesign& design, int32_t lo, int32_t hi)
+// GetVisibleStitchesRanges of the slider values, over the design's switched-on blocks
+// found once for both states.
+SliderStitchRanges VisibleRangesForSlider(const std::vector<StitchRange>& colourOn, int32_t lo, int32_t hi)
 {
     SliderStitchRanges out;
-    for (const auto& r : GetVisibleStitchesRanges(design, lo - 1, hi - 1))
+    if (lo - 1 < 0 || lo > hi)
+        return out;
+    for (const auto& r : IntersectStitchRanges(colourOn, lo - 1, hi - 1))
         out.push_back({r.first, r.last});
     return out;
 }
@@ -155,8 +159,9 @@ void Document::redrawWithSliderOptimization()
         return;
     }
     const auto& design = *entry->zudizoRuzodeDesign;
-    const auto before = VisibleRangesForSlider(design, last.lo, last.hi);
-    const auto after = VisibleRangesForSlider(design, now.lo, now.hi);
+    const auto colourOn = GetColourOnRanges(design);
+    const auto before = VisibleRangesForSlider(colourOn, last.lo, last.hi);
+    const auto after = VisibleRangesForSlider(colourOn, now.lo, now.hi);
     auto changed = QorSoftware::Maths::RangeInFirstNotSecond(before, after);
     const auto come = QorSoftware::Maths::RangeInFirstNotSecond(after, before);
     changed.insert(changed.end(), come.begin(), come.end());

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <random>
 #include <stdexcept>
 
 using namespace Modify;
@@ -142,6 +143,23 @@ TEST(ModifyVisibleRanges, ColourBlocksAndTheDrawRange)
     StitchEditing::CZudizoRuzodeDesign short_(Blocks({3, 3}));
     short_.colourVisibility.resize(1);
     EXPECT_EQ(GetColourOnRanges(short_), (std::vector<StitchRange>{{0, 2}}));
+
+    // The block-start search of a stitch list against the walk: random block sizes (a
+    // leading stitch before the first colour change too), visibility lists short or long.
+    std::mt19937 random(11);
+    for (int k = 0; k < 200; ++k) {
+        std::vector<int> sizes(1 + random() % 6);
+        for (int& n : sizes)
+            n = 1 + int(random() % 5);
+        auto sub = Blocks(sizes);
+        if (k % 3 == 0)
+            sub->stitches.insert(sub->stitches.begin(), CEmbStitch(PointI{1, 1}, EmbStitchType::Stitch, false, true));
+        StitchEditing::CZudizoRuzodeDesign d(std::move(sub));
+        d.colourVisibility.resize(random() % 8);
+        for (size_t b = 0; b < d.colourVisibility.size(); ++b)
+            d.colourVisibility[b] = random() % 3 != 0;
+        ASSERT_EQ(GetColourOnRanges(d), GetColourOnRangesPlain(d)) << k;
+    }
 
     EXPECT_EQ(IntersectStitchRanges({{0, 9}, {15, 20}}, 5, 12), (std::vector<StitchRange>{{5, 9}}));
     EXPECT_TRUE(IntersectStitchRanges({{15, 20}, {0, 9}}, 0, 30).empty());
