@@ -256,6 +256,8 @@ public:
     bool findStopsNearPoint(QorPlatform::Foundation::Point p, double tolerance, std::vector<uint32_t>& stops) const;
     // "<number> <text>" of the stop at the index.
     bool getStopAtStitchIndex(uint32_t index, std::string& text) const;
+    // The same for several stops from one walk of the design; "" where there is no stop.
+    std::vector<std::string> getStopsAtStitchIndices(const std::vector<uint32_t>& indices) const;
     void insertTrimAtPoint(QorPlatform::Foundation::Point p, double tolerance);
     // Kind 0 tie-on, 1 tie-off; a stitch that cannot take a tie says so.
     bool insertTieAtPoint(QorPlatform::Foundation::Point p, int32_t kind, double tolerance);

@@ -4,12 +4,19 @@
 
 #include "Apps/Modify/Notifications.h"
 #include "Apps/Modify/View/View.h"
+#include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Maths/RangeContainer.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
+#include "StEdCommon/Applique/AppliqueStitches.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
 #include "StEdCommon/Display/ColourVisibility.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Modify {
 
@@ -106,11 +113,107 @@ void Document::setSliderHi(int32_t hi)
     redrawWithSliderOptimization();
 }
 
+namespace {
+
+using SliderStitchRanges = QorSoftware::Maths::RangeContainer<int32_t>;
+
+// GetVisibleStitchesRanges of the slider values, over the design's switched-on blocks
+// found once for both states.
+SliderStitchRanges VisibleRangesForSlider(const std::vector<StitchRange>& colourOn, int32_t lo, int32_t hi)
+{
+    SliderStitchRanges out;
+    if (lo - 1 < 0 || lo > hi)
+        return out;
+    for (const auto& r : IntersectStitchRanges(colourOn, lo - 1, hi - 1))
+        out.push_back({r.first, r.last});
+    return out;
+}
+
+// Gone and come ranges sorted and merged where they overlap or touch.
+SliderStitchRanges MergedSliderChanges(SliderStitchRanges changed)
+{
+    std::sort(changed.begin(), changed.end(),
+              [](const auto& a, const auto& b) { return a.low != b.low ? a.low < b.low : a.high < b.high; });
+    SliderStitchRanges merged;
+    for (const auto& r : changed) {
+        if (!merged.empty() && r.low >= merged.back().low && int64_t(r.low) <= int64_t(merged.back().high) + 1)
+            merged.back().high = std::max(merged.back().high, r.high);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+} // namespace
+
 void Document::redrawWithSliderOptimization()
 {
-    // The partial redraw of the changed stitches comes with the drawing caches; the
-    // whole view is redrawn until then.
-    RedrawMainView();
+    const DocumentSliderState now = currentSliderState(), last = m_lastSliderState;
+    auto entry = EligibleActiveEntry();
+    auto view = mainView();
+    const bool same = now.active == last.active && now.range == last.range && now.active >= 0;
+    if (!same || !entry || !entry->zudizoRuzodeDesign || !entry->zudizoRuzodeDesign->subDesign ||
+        !entry->zudizoRuzodeDesign->subDesign->GetStitchReader()) {
+        RedrawMainView();
+        setLastSliderState();
+        return;
+    }
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const auto colourOn = GetColourOnRanges(design);
+    const auto before = VisibleRangesForSlider(colourOn, last.lo, last.hi);
+    const auto after = VisibleRangesForSlider(colourOn, now.lo, now.hi);
+    auto changed = QorSoftware::Maths::RangeInFirstNotSecond(before, after);
+    const auto come = QorSoftware::Maths::RangeInFirstNotSecond(after, before);
+    changed.insert(changed.end(), come.begin(), come.end());
+    if (changed.empty()) {
+        setLastSliderState();
+        return;
+    }
+    const auto merged = MergedSliderChanges(std::move(changed));
+    // The box of the changed stitches widened by two stitches each side (the lines to and
+    // from them), with the shapes of appliqué stitches.
+    int64_t minX = 1073741823, minY = 1073741823, maxX = -1073741824, maxY = -1073741824;
+    const auto extend = [&](int64_t x, int64_t y) {
+        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    };
+    size_t cursor = 0;
+    QorSoftware::StEdAlgorithms::WalkPositions(*design.subDesign, [&](const Qh4::CEmbStitch& st, uint32_t index, uint32_t) {
+        const int64_t i = index;
+        if (i - 2 > merged[cursor].high) {
+            if (++cursor == merged.size())
+                return false;
+        }
+        if (i + 2 >= merged[cursor].low && i - 2 <= merged[cursor].high) {
+            extend(st.pt.x, st.pt.y);
+            QorSoftware::CommonTypes::RectI shape;
+            if (st.stitchType == Qh4::EmbStitchType::Applique && StitchEditing::GetAppliqueBounds(st, shape)) {
+                extend(shape.left, shape.top);
+                extend(shape.right, shape.bottom);
+            }
+        }
+        return true;
+    });
+    if (minX <= maxX && minY <= maxY && view) {
+        const double m = SizeOfBiggestDrawThing(cpViewScale());
+        const Foundation::Rect box{{double(minX) - m, double(minY) - m},
+                                   {double(maxX - minX) + 2 * m, double(maxY - minY) + 2 * m}};
+        if (m_drawStitchesTool)
+            m_drawStitchesTool->setIsRangeScrolling(true);
+        // Whole pixels and one more each side: a clip edge inside a pixel would blend the old
+        // and new drawing there, and markers' anti-aliased edges reach past the margin.
+        const Foundation::Rect r = view->adjustRectFromZoomAnd00(box);
+        const double x0 = std::floor(r.origin.x) - 1, y0 = std::floor(r.origin.y) - 1;
+        const double x1 = std::ceil(r.origin.x + r.size.width) + 1, y1 = std::ceil(r.origin.y + r.size.height) + 1;
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
+            view->SetNeedsDisplayInRect({{x0, y0}, {x1 - x0, y1 - y0}});
+        else
+            view->SetNeedsDisplay(true);
+        // Drawn at once, as the slider moves.
+        if (auto window = view->GetWindow())
+            window->DisplayIfNeeded();
+        if (m_drawStitchesTool)
+            m_drawStitchesTool->setIsRangeScrolling(false);
+    }
     setLastSliderState();
 }
 

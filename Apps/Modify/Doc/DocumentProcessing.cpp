@@ -545,6 +545,24 @@ bool Document::getStopAtStitchIndex(uint32_t index, std::string& text) const
     return true;
 }
 
+std::vector<std::string> Document::getStopsAtStitchIndices(const std::vector<uint32_t>& indices) const
+{
+    std::vector<std::string> texts(indices.size());
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return texts;
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const auto numbers = StitchEditing::GetStopIndices(design, indices);
+    for (size_t k = 0; k < indices.size(); ++k) {
+        if (numbers[k] < 0)
+            continue;
+        std::string message;
+        StitchEditing::GetStopMessage(design, indices[k], message);
+        texts[k] = std::to_string(int64_t(numbers[k]) + 1) + " " + message;
+    }
+    return texts;
+}
+
 void Document::insertTrimAtPoint(Foundation::Point p, double tolerance)
 {
     auto entry = EligibleActiveEntry();

@@ -9,6 +9,7 @@
 #include "SkeinhubUI1/Core/SafeSetCursor.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -86,6 +87,28 @@ Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
     return r;
 }
 
+// The marker's rectangle moved and sized to whole device pixels when the transform only
+// scales and moves: the picture is then copied rather than resampled, several times
+// faster with thousands of markers a frame, and crisp.
+Graphics::RectF MarkerOnDevicePixels(Foundation::Rect r, const Graphics::AffineMatrix& m)
+{
+    Graphics::RectF f{r.origin.x, r.origin.y, r.size.width, r.size.height};
+    if (m.b != 0 || m.c != 0 || m.a == 0 || m.d == 0)
+        return f;
+    const double x0 = std::round(std::min(m.a * f.x, m.a * (f.x + f.width)) + m.tx);
+    const double y0 = std::round(std::min(m.d * f.y, m.d * (f.y + f.height)) + m.ty);
+    const double w = std::round(std::abs(m.a) * f.width), h = std::round(std::abs(m.d) * f.height);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !(w > 0) || !(h > 0))
+        return f;
+    // Back to user space: the corner nearest the device origin is x0, y0.
+    const double ux = (x0 - m.tx) / m.a, uy = (y0 - m.ty) / m.d;
+    f.width = w / std::abs(m.a);
+    f.height = h / std::abs(m.d);
+    f.x = m.a > 0 ? ux : ux - f.width;
+    f.y = m.d > 0 ? uy : uy - f.height;
+    return f;
+}
+
 } // namespace
 
 void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer, Graphics::GraphicsContext& context,
@@ -98,20 +121,23 @@ void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer,
         return;
     const bool wanted[] = {false, includeColours, true, includeTrims, includeAppliques};
     const bool cull = rect.size.width > 0 && rect.size.height > 0;
+    // Looked up once a draw; a missing picture draws no marker.
+    std::shared_ptr<Graphics::Image> pictures[5];
+    for (int32_t type = 1; type <= 4; ++type)
+        if (wanted[type])
+            pictures[type] = CommandMarkerImage(type, true);
     context.SaveState();
+    const auto transform = context.CurrentTransform();
     ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
         const int32_t type = int32_t(s.stitchType);
-        if (!wanted[type])
+        if (!pictures[type])
             return;
         const auto r = MovedTo(marker, s.pt);
         // Only what the redrawn area shows (an empty area: everything).
         if (cull && !Foundation::Intersects(r, rect))
             return;
-        // A missing picture draws no marker.
-        if (const auto picture = CommandMarkerImage(type, true)) {
-            context.DrawImage(*picture, {r.origin.x, r.origin.y, r.size.width, r.size.height},
-                              Graphics::CompositingOperation::SourceOver, 1.0);
-        }
+        context.DrawImage(*pictures[type], MarkerOnDevicePixels(r, transform), Graphics::CompositingOperation::SourceOver,
+                          1.0);
     });
     context.RestoreState();
 }

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <random>
 #include <stdexcept>
 
 using namespace Modify;
@@ -142,6 +143,23 @@ TEST(ModifyVisibleRanges, ColourBlocksAndTheDrawRange)
     StitchEditing::CZudizoRuzodeDesign short_(Blocks({3, 3}));
     short_.colourVisibility.resize(1);
     EXPECT_EQ(GetColourOnRanges(short_), (std::vector<StitchRange>{{0, 2}}));
+
+    // The block-start search of a stitch list against the walk: random block sizes (a
+    // leading stitch before the first colour change too), visibility lists short or long.
+    std::mt19937 random(11);
+    for (int k = 0; k < 200; ++k) {
+        std::vector<int> sizes(1 + random() % 6);
+        for (int& n : sizes)
+            n = 1 + int(random() % 5);
+        auto sub = Blocks(sizes);
+        if (k % 3 == 0)
+            sub->stitches.insert(sub->stitches.begin(), CEmbStitch(PointI{1, 1}, EmbStitchType::Stitch, false, true));
+        StitchEditing::CZudizoRuzodeDesign d(std::move(sub));
+        d.colourVisibility.resize(random() % 8);
+        for (size_t b = 0; b < d.colourVisibility.size(); ++b)
+            d.colourVisibility[b] = random() % 3 != 0;
+        ASSERT_EQ(GetColourOnRanges(d), GetColourOnRangesPlain(d)) << k;
+    }
 
     EXPECT_EQ(IntersectStitchRanges({{0, 9}, {15, 20}}, 5, 12), (std::vector<StitchRange>{{5, 9}}));
     EXPECT_TRUE(IntersectStitchRanges({{15, 20}, {0, 9}}, 0, 30).empty());
@@ -266,6 +284,39 @@ TEST(ModifyStitchDrawing, AMissingMarkerPictureDrawsNoMarkerAndKeepsTheStitches)
     EXPECT_NE(CommandMarkerImage(1, false), nullptr);
     EXPECT_NE(NamedImage("CommandMarkerColorSmall_flipped"), nullptr);
     EXPECT_EQ(CommandMarkerImage(5, false), nullptr);
+}
+
+// The markers are made in the drawing target's layout; the plain RGBA picture of the same
+// shapes is its check, word for word and drawn under a scale and an offset.
+TEST(ModifyStitchDrawing, MarkerPicturesInTheDrawingTargetLayoutMatchThePlainPictures)
+{
+    for (int32_t type = 1; type <= 4; ++type) {
+        const auto fast = DrawCommandMarkerPicture(type, true);
+        const auto plain = DrawCommandMarkerPicture(type, false);
+        ASSERT_TRUE(fast && plain) << type;
+        const auto* fastRep = dynamic_cast<const BitmapImageRep*>(fast->BestRepresentation());
+        const auto* plainRep = dynamic_cast<const BitmapImageRep*>(plain->BestRepresentation());
+        ASSERT_TRUE(fastRep && plainRep);
+        EXPECT_TRUE(fastRep->HasDrawingTargetLayout());
+        EXPECT_FALSE(plainRep->HasDrawingTargetLayout());
+        EXPECT_EQ(fastRep->ToPremultipliedARGB32(), plainRep->ToPremultipliedARGB32()) << type;
+        std::vector<uint32_t> drawn[2];
+        for (int k = 0; k < 2; ++k) {
+            Canvas canvas(64, 64);
+            canvas.context->FillRect({0, 0, 64, 64}, QorPlatform::Graphics::Color{0.3, 0.5, 0.7, 1},
+                                     QorPlatform::Graphics::CompositingOperation::Copy);
+            canvas.context->ConcatTransform(QorPlatform::Graphics::AffineMatrix::Scaling(1.7, 1.7));
+            canvas.context->DrawImage(k ? *fast : *plain, {3.3, 4.6, 20, 20},
+                                      QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
+            drawn[k] = canvas.Pixels();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << type;
+    }
+    EXPECT_EQ(DrawCommandMarkerPicture(5, true), nullptr);
+    // The program's pictures are the fast ones.
+    const auto* looked = dynamic_cast<const BitmapImageRep*>(CommandMarkerImage(2, true)->BestRepresentation());
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(looked->HasDrawingTargetLayout());
 }
 
 TEST(ModifyStitchDrawing, BadScalesAndEmptyEntriesDrawNothingAndCacheNothing)

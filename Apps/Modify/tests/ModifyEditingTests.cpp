@@ -6,6 +6,8 @@
 
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Apps/Modify/Tools/Drawing/StitchDrawing.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/TableView.h"
@@ -249,6 +251,60 @@ TEST_F(ModifyEditingTest, TheLowSliderPastTheHighOneNeverInvertsTheRangeNorDrops
     doc->setSliderHi(-1);
     harness.RunUntilIdle();
     EXPECT_LE(design.drawRange.first, design.drawRange.second);
+}
+
+// A slider move redraws only the area of the stitches it shows or hides (and their lines):
+// every pixel that a full redraw after the move changes has been drawn again by the move
+// itself (drawn as the move draws, the active design direct).
+TEST_F(ModifyEditingTest, SliderMovesRedrawEveryPixelTheyChange)
+{
+    const auto level = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+        return d;
+    };
+    for (int32_t mode : {kDrawModeFlat, kDrawModeFlatWithPoints}) {
+        auto doc = WithDesigns(1);
+        doc->MakeWindowControllers();
+        auto window = doc->WindowForSheet();
+        ASSERT_TRUE(window);
+        window->SetFrame({{0, 0}, {400, 300}});
+        doc->setDrawMode(mode);
+        auto stitches = doc->drawStitchesTool();
+        const auto fullRedraw = [&] {
+            stitches->setIsRangeScrolling(true);
+            window->Display();
+            stitches->setIsRangeScrolling(false);
+        };
+        fullRedraw();
+        const int32_t top = doc->sliderRange() - 1;
+        struct Move {
+            bool low;
+            int32_t value;
+        };
+        const Move moves[] = {{false, top - 10}, {false, top - 50}, {true, 20}, {false, top}, {true, 1},
+                              {false, 60},       {false, 60},       {true, 61}, {true, 30}};
+        for (const Move& m : moves) {
+            const auto before = window->BackingStore();
+            m.low ? doc->setSliderLo(m.value) : doc->setSliderHi(m.value);
+            EXPECT_EQ(doc->lastSliderState(), doc->currentSliderState());
+            window->DisplayIfNeeded();
+            const auto partial = window->BackingStore();
+            fullRedraw();
+            const auto& full = window->BackingStore();
+            ASSERT_EQ(full.size(), before.size());
+            int missed = 0, changed = 0;
+            for (size_t k = 0; k < full.size(); ++k)
+                if (level(full[k], before[k]) > 2) {
+                    ++changed;
+                    missed += partial[k] == before[k];
+                }
+            EXPECT_EQ(missed, 0) << mode << " " << m.low << " " << m.value << " of " << changed;
+        }
+        doc->Close();
+        harness.RunUntilIdle();
+    }
 }
 
 TEST_F(ModifyEditingTest, NextAndPreviousDesignWrapWithTwoDesignsAndDoNothingWithOne)

@@ -306,6 +306,30 @@ int32_t GetStopIndex(const CZudizoRuzodeDesign& design, uint32_t stitchIndex)
     return stops - 1;
 }
 
+std::vector<int32_t> GetStopIndices(const CZudizoRuzodeDesign& design, const std::vector<uint32_t>& stitchIndices)
+{
+    std::vector<int32_t> numbers(stitchIndices.size(), -1);
+    // The asked indices in stitch order, numbered as the walk passes them.
+    std::vector<size_t> order;
+    order.reserve(stitchIndices.size());
+    for (size_t k = 0; k < stitchIndices.size(); ++k)
+        if (HasStitch(design, stitchIndices[k]))
+            order.push_back(k);
+    if (order.empty())
+        return numbers;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return stitchIndices[a] < stitchIndices[b]; });
+    size_t next = 0;
+    int32_t stops = 0;
+    WalkPositions(*design.subDesign, [&](const CEmbStitch& s, uint32_t i, uint32_t) {
+        if (s.stitchType == EmbStitchType::Stop)
+            ++stops;
+        for (; next < order.size() && stitchIndices[order[next]] == i; ++next)
+            numbers[order[next]] = stops - 1;
+        return next < order.size();
+    });
+    return numbers;
+}
+
 void SetStopMessage(CZudizoRuzodeDesign& design, uint32_t stitchIndex, const std::string& message)
 {
     if (stitchIndex == 0 || !HasStitch(design, stitchIndex))

@@ -38,6 +38,8 @@ void InsertColour(CZudizoRuzodeDesign& design, Qh4::CEmbThread thread, uint32_t 
 void InsertStop(CZudizoRuzodeDesign& design, uint32_t stitchIndex, std::string message);
 // The number of the stop at or before the index, -1 when none.
 int32_t GetStopIndex(const CZudizoRuzodeDesign& design, uint32_t stitchIndex);
+// GetStopIndex of each index (any order), from one walk of the design.
+std::vector<int32_t> GetStopIndices(const CZudizoRuzodeDesign& design, const std::vector<uint32_t>& stitchIndices);
 void SetStopMessage(CZudizoRuzodeDesign& design, uint32_t stitchIndex, const std::string& message);
 bool GetStopMessage(const CZudizoRuzodeDesign& design, uint32_t stitchIndex, std::string& message);
 void InsertTrim(CZudizoRuzodeDesign& design, uint32_t stitchIndex, bool force);

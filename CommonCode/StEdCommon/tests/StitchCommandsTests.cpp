@@ -174,6 +174,33 @@ TEST(StitchCommands, StopsAndMessages)
     EXPECT_EQ(Sub(d).stitches.size(), 10u);
 }
 
+// The one-walk numbering of several stops against the walk for each.
+TEST(StitchCommands, StopNumbersOfManyIndicesMatchTheNumberOfEach)
+{
+    std::mt19937 random(17);
+    DesignBuilder b;
+    b.Colour(1);
+    for (int i = 1; i < 400; ++i) {
+        const auto r = random() % 10;
+        if (r == 0)
+            b.Command(EmbStitchType::Stop, i, 0);
+        else if (r == 1)
+            b.Colour(2 + i % 3, {i, 0});
+        else
+            b.Stitch(i, int(random() % 50));
+    }
+    const auto d = b.Design();
+    std::vector<uint32_t> asked;
+    for (int k = 0; k < 300; ++k)
+        asked.push_back(random() % 420); // some past the last stitch, repeats, any order
+    asked.push_back(0xFFFFFFFFu);
+    const auto numbers = GetStopIndices(d, asked);
+    ASSERT_EQ(numbers.size(), asked.size());
+    for (size_t k = 0; k < asked.size(); ++k)
+        EXPECT_EQ(numbers[k], GetStopIndex(d, asked[k])) << asked[k];
+    EXPECT_TRUE(GetStopIndices(d, {}).empty());
+}
+
 TEST(StitchCommands, TrimsAndDeletes)
 {
     auto d = DesignBuilder().Colour(1).Run(3, 0, 0).Colour(2).Run(2, 0, 5).Colour(3).Run(2, 0, 9).Colour(4).Run(1, 0, 0).Design();

@@ -55,6 +55,20 @@ PointI CCutRouteFinderCore::Rotate90CW(PointI p, PointI centre)
 
 void CCutRouteFinderCore::AddPointToMap(const PointI& p, CIntensityImage& image)
 {
+    // The brush wholly inside (nearly every point): rows added without bounds tests.
+    if (p.x >= 3 && p.y >= 3 && int64_t(p.x) + 3 < image.width && int64_t(p.y) + 3 < image.height &&
+        image.pixels.size() >= size_t(image.width) * size_t(image.height)) {
+        uint32_t* row = image.pixels.data() + size_t(p.y - 3) * size_t(image.width) + size_t(p.x - 3);
+        for (int dy = 0; dy < 7; ++dy, row += image.width)
+            for (int dx = 0; dx < 7; ++dx)
+                row[dx] += uint32_t(AddBuf[dy][dx]);
+        return;
+    }
+    AddPointToMapPlain(p, image);
+}
+
+void CCutRouteFinderCore::AddPointToMapPlain(const PointI& p, CIntensityImage& image)
+{
     for (int dy = -3; dy <= 3; ++dy) {
         const int64_t y = int64_t(p.y) + dy;
         if (y < 0 || y >= image.height)

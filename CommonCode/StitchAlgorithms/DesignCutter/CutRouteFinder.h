@@ -54,6 +54,8 @@ public:
     static PointI Rotate90CW(PointI p, PointI centre);
 
     static void AddPointToMap(const PointI& p, CIntensityImage& image);
+    // The same a pixel at a time with every bound tested (the check of the form above).
+    static void AddPointToMapPlain(const PointI& p, CIntensityImage& image);
     // Every Bresenham point of the line from a to b, both ends included, that reaches
     // the image with the brush; points far outside are skipped without being visited.
     static void AddLineToMap(PointI a, PointI b, CIntensityImage& image);

@@ -229,6 +229,19 @@ TEST(CutRouteFinder, LinesDrawTheSameBresenhamPointsWhereverTheyReach)
             CCutRouteFinderCore::AddPointToMap(p, slow);
         ASSERT_EQ(fast.pixels, slow.pixels) << a.x << "," << a.y << " " << b.x << "," << b.y;
     }
+    // The brush added row by row inside the image, as pixel by pixel, edges included.
+    std::uniform_int_distribution<int> around(-5, 105);
+    CCutRouteFinderCore::CIntensityImage rows, pixels;
+    rows.width = pixels.width = 100;
+    rows.height = pixels.height = 80;
+    rows.pixels.assign(8000, 0);
+    pixels.pixels.assign(8000, 0);
+    for (int k = 0; k < 3000; ++k) {
+        const PointI p{around(rng), around(rng) * 4 / 5};
+        CCutRouteFinderCore::AddPointToMap(p, rows);
+        CCutRouteFinderCore::AddPointToMapPlain(p, pixels);
+    }
+    EXPECT_EQ(rows.pixels, pixels.pixels);
     // A line across the whole coordinate range is drawn without visiting every point.
     CCutRouteFinderCore::CIntensityImage image;
     image.width = image.height = 10;

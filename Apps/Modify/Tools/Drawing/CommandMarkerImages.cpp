@@ -13,7 +13,7 @@ using namespace QorPlatform::Graphics;
 
 namespace {
 
-constexpr int32_t kMarkerPixels = 24;
+constexpr int32_t kMarkerPixels = 20;
 
 std::mutex& NamedImagesMutex()
 {
@@ -27,11 +27,17 @@ std::map<std::string, std::shared_ptr<Image>>& RegisteredImages()
     return images;
 }
 
+} // namespace
+
 // A marker drawn from shapes: a ring (colour change), a square (stop), a cross (trim),
-// a triangle (appliqué), each with a dark outline so it reads on any thread.
-std::shared_ptr<Image> DrawMarkerPicture(int32_t type)
+// a triangle (appliqué), each with a dark outline so it reads on any thread. Made in the
+// drawing target's layout: the large markers are drawn thousands of times a frame, and
+// a picture in another layout is converted at every draw.
+std::shared_ptr<Image> DrawCommandMarkerPicture(int32_t type, bool drawingTargetLayout)
 {
-    auto rep = BitmapImageRep::Create(kMarkerPixels, kMarkerPixels, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+    auto rep = BitmapImageRep::Create(kMarkerPixels, kMarkerPixels, 8, 4, true, false, ColorSpaceName::SRGB,
+                                      drawingTargetLayout ? kBitmapFormatDrawingTarget : 0, 0,
+                                      drawingTargetLayout ? 32 : 0);
     auto context = rep ? GraphicsContext::WithBitmapImageRep(rep) : nullptr;
     if (!context)
         return nullptr;
@@ -74,8 +80,6 @@ std::shared_ptr<Image> DrawMarkerPicture(int32_t type)
     return image;
 }
 
-} // namespace
-
 const char* CommandMarkerImageName(int32_t stitchType, bool large)
 {
     static const char* const small[] = {"CommandMarkerColorSmall", "CommandMarkerStopSmall", "CommandMarkerTrimSmall",
@@ -96,7 +100,7 @@ std::shared_ptr<Image> NamedImage(const std::string& name)
     for (int32_t type = 1; type <= 4; ++type)
         for (bool large : {false, true})
             if (name == CommandMarkerImageName(type, large)) {
-                auto picture = DrawMarkerPicture(type);
+                auto picture = DrawCommandMarkerPicture(type, true);
                 images[name] = picture;
                 return picture;
             }

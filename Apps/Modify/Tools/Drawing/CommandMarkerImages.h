@@ -18,5 +18,8 @@ void RegisterNamedImage(const std::string& name, std::shared_ptr<QorPlatform::Gr
 // another type or a missing picture.
 std::shared_ptr<QorPlatform::Graphics::Image> CommandMarkerImage(int32_t stitchType, bool large);
 const char* CommandMarkerImageName(int32_t stitchType, bool large);
+// The marker picture of a stitch type 1-4 drawn from its shapes, in the drawing target's
+// layout (as looked up) or in plain RGBA (the check that both give the same pixels).
+std::shared_ptr<QorPlatform::Graphics::Image> DrawCommandMarkerPicture(int32_t stitchType, bool drawingTargetLayout);
 
 } // namespace Modify

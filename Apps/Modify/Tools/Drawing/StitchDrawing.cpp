@@ -44,6 +44,35 @@ int32_t SizeOfBiggestDrawThing(float scale)
 
 std::vector<StitchRange> GetColourOnRanges(const StitchEditing::CZudizoRuzodeDesign& design)
 {
+    const auto* plain = design.subDesign ? dynamic_cast<const Qh4::CEmbSubDesign*>(design.subDesign.get()) : nullptr;
+    if (!plain)
+        return GetColourOnRangesPlain(design);
+    // A stitch list in memory: only the colour changes are looked for, and each switched-on
+    // block is one range from its first stitch to the one before the next block.
+    std::vector<StitchRange> ranges;
+    const auto& stitches = plain->stitches;
+    const auto& on = design.colourVisibility;
+    const size_t count = std::min(stitches.size(), size_t(INT32_MAX) + 1);
+    if (count == 0)
+        return ranges;
+    uint32_t block = 0;
+    size_t start = 0;
+    const auto close = [&](size_t last) {
+        if (block < on.size() && on[block])
+            ranges.push_back({int32_t(start), int32_t(last)});
+    };
+    for (size_t i = 1; i < count; ++i)
+        if (stitches[i].stitchType == Qh4::EmbStitchType::ColourChange) {
+            close(i - 1);
+            ++block;
+            start = i;
+        }
+    close(count - 1);
+    return ranges;
+}
+
+std::vector<StitchRange> GetColourOnRangesPlain(const StitchEditing::CZudizoRuzodeDesign& design)
+{
     std::vector<StitchRange> ranges;
     if (!design.subDesign)
         return ranges;

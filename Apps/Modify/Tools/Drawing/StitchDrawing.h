@@ -68,6 +68,9 @@ struct StitchRange {
 };
 // One range per switched-on colour block, in stitch order.
 std::vector<StitchRange> GetColourOnRanges(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design);
+// The same a stitch at a time through the walk every sub-design gives (the check of the
+// form above, which looks for the block starts of a stitch list in memory).
+std::vector<StitchRange> GetColourOnRangesPlain(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design);
 // The stitches in [first, last] whose colour is on, as maximal runs (adjacent switched-on
 // blocks merge); empty for first after last or a negative index.
 std::vector<StitchRange> GetVisibleStitchesRanges(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design,

@@ -168,9 +168,8 @@ void EditStopTool::mouseMoved(const AppKit::Event& e)
     AppKit::RemoveAllToolTips(*view);
     view->SetToolTip({});
     std::string tip;
-    for (uint32_t index : _stops) {
-        std::string line;
-        if (!doc->getStopAtStitchIndex(index, line))
+    for (const std::string& line : doc->getStopsAtStitchIndices(_stops)) {
+        if (line.empty())
             continue;
         if (!tip.empty())
             tip += '\n';
