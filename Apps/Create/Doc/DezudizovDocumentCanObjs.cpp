@@ -187,10 +187,15 @@ ShapeListObjects::PointI DezudizovDocument::lastPointForInsertOrAdd()
 
 void DezudizovDocument::deleteSelected()
 {
+    // The index range of filters that showed everything still names the old last index;
+    // resetting it is no visibility change to announce.
+    const auto& before = m_vodList.GetFilters();
+    const bool filtered = before.firstIndex > 0 || int64_t(before.lastIndex) < int64_t(m_vodList.items.size()) - 1 ||
+                          !before.hiddenColours.empty() || before.hiddenCategories != 0;
     armCheckpointer(ActionNames::kDeleteSelectedObjects, true);
     if (!VodApp::Selection::DeleteSelectedObjects(m_vodList, nullptr))
         return;
-    if (m_vodList.SetAllVisible(true) && m_vodList.notifiers && m_vodList.notifiers->changed)
+    if (m_vodList.SetAllVisible(true) && filtered && m_vodList.notifiers && m_vodList.notifiers->changed)
         m_vodList.notifiers->changed({this}, VodApp::VisibilityChanged);
 }
 
