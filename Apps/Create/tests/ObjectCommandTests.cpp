@@ -13,12 +13,15 @@
 #include "CanFileManager/DesignObjectsSpecialty.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "SharedCode/tests/TestDesigns.h"
 #include "VodApp/tests/VodTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -614,6 +617,115 @@ TEST_F(CanSettingsTest, BadSavedDataKeepsTheBuiltInTemplates)
     auto read = MakeDefaultShCanSettings();
     ReadSettings(*stored, read);
     EXPECT_EQ(Keys(*read), kBuiltInKeys);
+}
+
+} // namespace
+
+namespace {
+
+using ObjectCommandScenarioTest = Testing::CreateTest;
+
+// The sample flower: two objects selected, grouped, ungrouped and deleted through the
+// menus, each step undone from the Edit menu by its title; two tools chosen from the
+// Tools menu; the deletion saved, read back, and the program quit through the review.
+TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndToolsChosenFromTheToolsMenu)
+{
+    const std::string flower = OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    auto& list = doc->getVodList();
+    const size_t objects = list.items.size();
+    // Two ungrouped objects that are no colour changes.
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < list.items.size() && chosen.size() < 2; ++i)
+        if (list.items[i].groupName.empty() && !VodApp::IsColourChange(list.items[i]))
+            chosen.push_back(i);
+    ASSERT_EQ(chosen.size(), 2u);
+    doc->selectOneObjectByIndex(int64_t(chosen[0]), 0);
+    doc->selectOneObjectByIndex(int64_t(chosen[1]), 1);
+    ASSERT_EQ(doc->getSelectionCount(), 2u);
+    harness.RunUntilIdle();
+
+    auto menuTitle = [&](const std::string& menu, const std::string& prefix) -> std::string {
+        auto item = Application::Shared()->MainMenu()->ItemAtPath(menu);
+        if (!item || !item->Submenu())
+            return {};
+        item->Submenu()->Update();
+        for (const auto& entry : item->Submenu()->Items())
+            if (entry->Title().rfind(prefix, 0) == 0)
+                return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
+        return {};
+    };
+    EXPECT_EQ(menuTitle("Object", "Group"), "Group");
+    EXPECT_EQ(menuTitle("Object", "Ungroup"), "(disabled) Ungroup");
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Group"));
+    harness.RunUntilIdle();
+    const std::string group = list.items[chosen[0]].groupName;
+    EXPECT_FALSE(group.empty());
+    EXPECT_EQ(menuTitle("Object", "Group"), "(disabled) Group");
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Ungroup"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Delete"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(list.items.size(), objects - 2);
+
+    EXPECT_EQ(menuTitle("Edit", "Undo"), "Undo Delete Selected Object(s)");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete Selected Object(s)"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->getVodList().items.size(), objects);
+    EXPECT_EQ(menuTitle("Edit", "Undo"), "Undo Ungroup");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Ungroup"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->getVodList().items[chosen[1]].groupName, group);
+    EXPECT_EQ(menuTitle("Edit", "Undo"), "Undo Group");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Group"));
+    harness.RunUntilIdle();
+    EXPECT_TRUE(doc->getVodList().items[chosen[1]].groupName.empty());
+    EXPECT_EQ(menuTitle("Edit", "Undo"), "(disabled) Undo");
+
+    // Two tools from the Tools menu: the check mark moves with the choice.
+    std::vector<std::string> log;
+    for (uint32_t tag : {uint32_t(ToolSelectBlock), uint32_t(ToolSelectFreehand)})
+        doc->allTools()->registerActionToolWithObj(Foundation::Make<CommandTestTool>(std::to_string(tag), &log), tag, AnyMode);
+    auto state = [&](const std::string& path) {
+        auto item = Application::Shared()->MainMenu()->ItemAtPath(path);
+        item->GetMenu()->Update();
+        return item->State();
+    };
+    ASSERT_TRUE(harness.ChooseMenuItem("Tools/Box Select"));
+    EXPECT_EQ(state("Tools/Box Select"), kOnState);
+    EXPECT_EQ(state("Tools/Freehand Select"), kOffState);
+    ASSERT_TRUE(harness.ChooseMenuItem("Tools/Freehand Select"));
+    EXPECT_EQ(state("Tools/Box Select"), kOffState);
+    EXPECT_EQ(state("Tools/Freehand Select"), kOnState);
+    EXPECT_EQ(log, (std::vector<std::string>{"8090 assign", "8090 resign", "8091 assign"}));
+
+    // The deletion saved and read back through the engine.
+    doc->selectOneObjectByIndex(int64_t(chosen[0]), 0);
+    ASSERT_EQ(doc->getSelectionCount(), 1u);
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Delete"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto read = ShapeListObjects::Load(Services::Testing::ReadBytes(flower));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entries().size(), objects - 1);
+
+    // A change after the save: quitting asks first.
+    EXPECT_EQ(menuTitle("Edit", "Undo"), "Undo Delete Selected Object(s)");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete Selected Object(s)"));
+    harness.RunUntilIdle();
+    std::string asked;
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (r.alert)
+            asked = r.alert->MessageText();
+        return kCloseReviewDontSave;
+    });
+    Application::Shared()->Terminate();
+    harness.RunUntilIdle();
+    EXPECT_NE(asked.find(doc->DisplayName()), std::string::npos) << asked;
+    EXPECT_TRUE(Application::Shared()->IsTerminated());
+    EXPECT_EQ(ShapeListObjects::Load(Services::Testing::ReadBytes(flower))->entries().size(), objects - 1);
 }
 
 } // namespace
