@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace QorPlatform;
@@ -386,6 +387,61 @@ TEST_F(ObjectCommandTest, InvalidateShapeMarksTheObjectsViewRectangleAndNothingF
     const auto dirty = view->ConvertRectFromView(window->DirtyRects().front(), nullptr);
     EXPECT_NEAR(dirty.size.width, std::abs(expected.size.width), 2);
     EXPECT_NEAR(dirty.size.height, std::abs(expected.size.height), 2);
+}
+
+TEST_F(ObjectCommandTest, ObjectMenuRulesNeedASelectionOfTheirKind)
+{
+    Fill({VodTest::RunAt(0, 0, 10, 0).release(),
+          new SArea(FillPart(0), false, std::make_unique<SRunningStitch>(), true)}); // a line-only area
+    auto rule = [&](const char* action) {
+        const auto item = Foundation::Make<MenuItem>("x", Foundation::Sel(action));
+        return DezudizovDocument::validateMenuItem_CanObjs(*doc, *item);
+    };
+    const char* actions[] = {"clickBreakApart:", "clickReverseColumnEndToEnd:", "clickReverseColumnSideToSide:",
+                             "clickReverseLine:"};
+    for (const char* action : actions)
+        EXPECT_EQ(rule(action), ODVSNo) << action;
+    EXPECT_EQ(rule("delete:"), ODVSNotHandled);
+    Select({2});
+    EXPECT_EQ(rule("clickBreakApart:"), ODVSYes);
+    EXPECT_EQ(rule("clickReverseLine:"), ODVSYes);
+    EXPECT_EQ(rule("clickReverseColumnEndToEnd:"), ODVSNo);
+    Select({1});
+    EXPECT_EQ(rule("clickReverseLine:"), ODVSNo);
+}
+
+TEST_F(ObjectCommandTest, TenThousandSelectedEntriesGoInOneStep)
+{
+    std::vector<MyObject*> lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back(VodTest::RunAt(i, 0, i + 10, 0).release());
+    Fill(lines);
+    for (size_t i = 1; i < List().items.size(); ++i)
+        List().items[i].flags |= VodApp::SelectedBit;
+    EXPECT_EQ(doc->getSelectionCount(), 10000u);
+    EXPECT_TRUE(Enabled("Object/Group"));
+    doc->deleteSelected();
+    harness.RunUntilIdle();
+    EXPECT_EQ(List().items.size(), 1u);
+    EXPECT_EQ(Undo()->UndoActionName(), "Delete Selected Object(s)");
+    Undo()->Undo();
+    harness.RunUntilIdle();
+    EXPECT_EQ(List().items.size(), 10001u);
+    EXPECT_FALSE(Undo()->CanUndo());
+}
+
+TEST_F(ObjectCommandTest, ZoomToADocumentRectangleMakesTheStitchPictureAgain)
+{
+    auto view = doc->dezudizovView();
+    ASSERT_TRUE(view);
+    harness.RunUntilIdle();
+    const float before = doc->cpViewScale();
+    doc->cpZoomToDocumentRect({{-50, -50}, {100, 100}}, 5);
+    EXPECT_GT(doc->cpViewScale(), before);
+    // Not a rectangle: nothing.
+    const float now = doc->cpViewScale();
+    doc->cpZoomToDocumentRect({{std::nan(""), 0}, {100, 100}}, 5);
+    EXPECT_EQ(doc->cpViewScale(), now);
 }
 
 // ---- property edits
