@@ -444,6 +444,36 @@ TEST_F(ObjectCommandTest, ZoomToADocumentRectangleMakesTheStitchPictureAgain)
     EXPECT_EQ(doc->cpViewScale(), now);
 }
 
+TEST_F(ObjectCommandTest, FilmstripSelectionNamesItsSenderAndEngagesTheBoxSelectionForTwo)
+{
+    Register(ToolSelectBlock);
+    Fill({VodTest::RunAt(0, 0, 10, 0).release(), VodTest::RunAt(20, 0, 30, 0).release()});
+    std::vector<const void*> senders;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(
+        kDezudizovDocBumped, doc, [&](const Foundation::Notification& n) { senders.push_back(ObjC::SenderFromDocBumped(n)); });
+    int strip = 0; // stands for the filmstrip
+    using Row = VodApp::Selection::FilmstripItem;
+    auto row = [](uint32_t index, bool selected) {
+        Row r;
+        r.objectIndex = index;
+        r.selected = selected;
+        return r;
+    };
+    doc->setSelectionForFilmstripChangeWithPreItems({row(1, false), row(2, false)}, {row(1, true), row(2, false)}, &strip);
+    EXPECT_EQ(doc->getSelectionCount(), 1u);
+    EXPECT_EQ(doc->currentToolTag(), 0);
+    doc->setSelectionForFilmstripChangeWithPreItems({row(1, true), row(2, false)}, {row(1, true), row(2, true)}, &strip);
+    EXPECT_EQ(doc->getSelectionCount(), 2u);
+    EXPECT_EQ(doc->currentToolTag(), int32_t(ToolSelectBlock));
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.front(), static_cast<const void*>(&strip));
+    // The sender is the strip's only for the call.
+    senders.clear();
+    doc->selectOneObjectByIndex(1, 0);
+    ASSERT_FALSE(senders.empty());
+    EXPECT_NE(senders.front(), static_cast<const void*>(&strip));
+}
+
 // ---- property edits
 
 TEST_F(ObjectCommandTest, PropertyEditsChangeTheChosenObjectsInOneStep)
@@ -613,8 +643,9 @@ TEST_F(CanSettingsTest, WrittenTemplatesReadBackEqualAndCopiesAreTheirOwn)
         SCOPED_TRACE(int(written[i].type));
         EXPECT_EQ(JsonOf(*backAgain[i].object), JsonOf(*back[i].object));
         // A new curved crosshatch has no curve points; read, it has its four zero ones.
-        if (written[i].type != ObjectTypes::CurvedCrosshatchFill)
+        if (written[i].type != ObjectTypes::CurvedCrosshatchFill) {
             EXPECT_EQ(JsonOf(*back[i].object), JsonOf(*written[i].object));
+        }
     }
     const auto copy = settings->Copy();
     EXPECT_NE(copy->GetObject(ObjectTypes::Area), settings->GetObject(ObjectTypes::Area));
@@ -657,10 +688,11 @@ TEST_F(CanSettingsTest, BadSavedDataKeepsTheBuiltInTemplates)
         EXPECT_EQ(Keys(*settings), kBuiltInKeys);
         const auto run = std::dynamic_pointer_cast<SRunningStitch>(settings->GetObject(ObjectTypes::RunningStitch));
         ASSERT_TRUE(run);
-        if (c.runLength)
+        if (c.runLength) {
             EXPECT_EQ(int(run->stitchLength), *c.runLength);
-        else
+        } else {
             EXPECT_EQ(JsonOf(*run), builtInJson);
+        }
     }
     // A text under the key: the built-in set.
     Launch({});
