@@ -474,6 +474,39 @@ TEST_F(ObjectCommandTest, FilmstripSelectionNamesItsSenderAndEngagesTheBoxSelect
     EXPECT_NE(senders.front(), static_cast<const void*>(&strip));
 }
 
+TEST_F(ObjectCommandTest, CoordinateConversionsFollowTheCanvasZoomAndOrigin)
+{
+    auto view = doc->dezudizovView();
+    ASSERT_TRUE(view);
+    harness.RunUntilIdle();
+    for (int zoomed = 0; zoomed < 2; ++zoomed) {
+        SCOPED_TRACE(zoomed);
+        if (zoomed)
+            doc->cpZoomToDocumentRect({{-30, -20}, {60, 40}}, 5);
+        const ToolRect design{{-40, 25}, {120, 60}};
+        const auto o = view->adjustPointFromZoomAnd00(design.origin);
+        const auto far = view->adjustPointFromZoomAnd00({design.origin.x + 120, design.origin.y + 60});
+        const auto inView = doc->rectFromDocToViewCoordinates(design);
+        EXPECT_EQ(inView.origin, o);
+        EXPECT_DOUBLE_EQ(inView.size.width, far.x - o.x);
+        EXPECT_DOUBLE_EQ(inView.size.height, far.y - o.y);
+        // The device rectangle starts at the corner (x, y + height).
+        const auto device = doc->rectFromDocToDeviceCoordinates(design);
+        const auto corner = view->ConvertPointToView(view->adjustPointFromZoomAnd00({-40, 85}), nullptr);
+        EXPECT_NEAR(device.origin.x, corner.x, 1e-9);
+        EXPECT_NEAR(device.origin.y, corner.y, 1e-9);
+        // Window points back to design units, and the device rectangle back to the view.
+        const auto back = doc->locationInWindowToCoordinate(corner);
+        EXPECT_NEAR(back.x, -40, 1e-6);
+        EXPECT_NEAR(back.y, 85, 1e-6);
+        const auto viewAgain = doc->rectFromDeviceToViewCoordinates(device);
+        EXPECT_NEAR(std::abs(viewAgain.size.width), std::abs(inView.size.width), 1e-6);
+        EXPECT_NEAR(std::abs(viewAgain.size.height), std::abs(inView.size.height), 1e-6);
+        // The zoom is the view's scale to the window.
+        EXPECT_NEAR(std::abs(device.size.width), 120 * doc->cpViewScale(), 1e-3 * 120 * doc->cpViewScale());
+    }
+}
+
 // ---- property edits
 
 TEST_F(ObjectCommandTest, PropertyEditsChangeTheChosenObjectsInOneStep)
