@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
+#include "Apps/Create/Doc/CanSettings.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Foundation/ValueTransformer.h"
@@ -68,8 +69,10 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
 void AppDelegate::initialize()
 {
     CreateDocumentController::load();
-    if (auto* defaults = CreateProgramDefaults())
+    if (auto* defaults = CreateProgramDefaults()) {
         defaults->RegisterDefaults({{kFirstTimeRunKey, Value(true)}});
+        RegisterCanSettingsDefault(*defaults);
+    }
     g_isHiZoom = true;
     Foundation::ValueTransformer::SetValueTransformerForName(std::make_shared<QORZoomPercentageTransformer>(8, 3200),
                                                              kCreateZoomTransformerName);

@@ -1,6 +1,9 @@
 #include "Apps/Create/MainMenu.h"
 
 #include "Apps/Create/AppDelegate.h"
+#include "Apps/Create/Tools/ActionToolTable.h"
+
+#include <set>
 
 namespace QorSoftware::Create {
 
@@ -22,6 +25,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     auto edit = main->AddSubmenuWithTitle("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+    // Object commands: Delete, the Tools menu and the Object menu.
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Delete", Sel("delete:"));
 
     auto design = main->AddSubmenuWithTitle("Design");
     design->AddItem("Hoop…", Sel("clickHoop:"));
@@ -34,6 +40,20 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     view->AddItem("Outline", Sel("clickViewMode_outline:"));
     view->AddItem("3D", Sel("clickViewMode_3d:"));
     view->AddItem("2D", Sel("clickViewMode_2d:"));
+
+    auto tools = main->AddSubmenuWithTitle("Tools");
+    std::set<uint32_t> toolTags;
+    for (const auto& row : ActionToolRows())
+        if (toolTags.insert(row.tag).second)
+            tools->AddItem(row.name, Sel("clickToolGeneric:"))->SetTag(row.tag);
+    tools->AddItem(MenuItem::SeparatorItem());
+    tools->AddItem("Replace", Sel("clickSetSelectModeToReplace:"));
+    tools->AddItem("Add To", Sel("clickSetSelectModeToAddTo:"));
+    tools->AddItem("Remove From", Sel("clickSetSelectModeToRemoveFrom:"));
+
+    auto object = main->AddSubmenuWithTitle("Object");
+    object->AddItem("Group", Sel("group:"), "g");
+    object->AddItem("Ungroup", Sel("ungroup:"), "G");
 
     auto help = main->AddSubmenuWithTitle("Help");
     help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"));

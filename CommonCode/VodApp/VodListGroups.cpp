@@ -56,6 +56,30 @@ namespace Groups {
 bool GroupSelecteds(CVodList& list, EDryRun dryRun, const QorSoftware::optional<std::string>& name)
 {
     CheckDryRun(dryRun);
+    if (dryRun == EDryRun::Perform)
+        return Testing::GroupSelectedsByTrial(list, dryRun, name);
+    // Menus ask this at every validation: the answer without copying the list. The
+    // trial below stays its oracle.
+    const VodListObj* first = nullptr;
+    bool allInFirstGroup = true;
+    size_t selected = 0;
+    for (const VodListObj& entry : list.items) {
+        if (!(entry.flags & SelectedBit))
+            continue;
+        ++selected;
+        if (!first)
+            first = &entry;
+        else if (entry.groupName != first->groupName)
+            allInFirstGroup = false;
+    }
+    if (first && !first->groupName.empty() && allInFirstGroup)
+        return false;
+    return selected >= 2;
+}
+
+bool Testing::GroupSelectedsByTrial(CVodList& list, EDryRun dryRun, const QorSoftware::optional<std::string>& name)
+{
+    CheckDryRun(dryRun);
     VodItems work = list.items;
     const std::string groupName = name ? *name : QorSoftware::UuidAsHexString(QorSoftware::EUUIDMethodPlatform);
 

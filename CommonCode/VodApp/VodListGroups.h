@@ -48,6 +48,11 @@ namespace Groups {
 // Without a name a new UUID name is used. False for fewer than two selected entries or
 // a selection already inside one group.
 bool GroupSelecteds(CVodList& list, EDryRun dryRun, const QorSoftware::optional<std::string>& name = {});
+namespace Testing {
+// The plain form: the grouping made on a copy, also for a dry run (the oracle of the
+// dry run's quick answer).
+bool GroupSelectedsByTrial(CVodList& list, EDryRun dryRun, const QorSoftware::optional<std::string>& name = {});
+} // namespace Testing
 // Clears the names of every group a selected entry belongs to.
 bool UngroupSelecteds(CVodList& list, EDryRun dryRun);
 // Indexes beyond the list are ignored.

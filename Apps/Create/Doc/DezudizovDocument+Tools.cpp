@@ -5,6 +5,7 @@
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
 #include "Apps/Create/SharedData.h"
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
+#include "Apps/Create/Tools/ActionToolTable.h"
 #include "Apps/Create/Tools/AllTools.h"
 #include "Apps/Create/Tools/DezudizovCursors.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
@@ -16,14 +17,19 @@ namespace QorSoftware::Create {
 
 using namespace QorPlatform;
 
-inline constexpr uint32_t kToolChangedFlag = 2;
-
 void DezudizovDocument::initTools()
 {
     // The properties come first: they observe the dispatcher from its start.
     m_toolProperties = Foundation::Make<ToolProperties>();
     m_allTools = Foundation::Make<AllTools>();
-    // The action tools register here with their issues, then the default tool is selected.
+    auto& doc = *this;
+    for (const auto& row : ActionToolRows())
+        if (row.make)
+            m_allTools->registerActionToolWithObj(row.make(doc), row.tag, row.type);
+    // Until the edit tool registers, no tool is current: selecting a tag without one
+    // would raise the not-implemented alert at every new document.
+    if (m_allTools->hasToolForTag(kDefaultActionToolTag))
+        setCurrentToolByTag(int32_t(kDefaultActionToolTag));
     initDrawTools();
     m_toolProperties->setAllTools(m_allTools);
     m_toolProperties->setDoc(std::static_pointer_cast<DezudizovDocument>(shared_from_this()));
@@ -67,7 +73,7 @@ void DezudizovDocument::cpPopCurrentActionTool()
 {
     if (m_allTools)
         m_allTools->setDefaultActionTool();
-    BumpForDocumentChange(kToolChangedFlag, shared_from_this(), this);
+    BumpForDocumentChange(DCF_Tool, shared_from_this(), this);
 }
 
 std::shared_ptr<AppKit::Window> DezudizovDocument::cpWindow() const { return WindowForSheet(); }

@@ -41,6 +41,27 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
         .Action("clickViewMode_3d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode3D); })
         .Action("clickViewMode_2d:", [](DezudizovDocument& d, const ObjectPtr&) { d.setDrawMode(kDrawMode2D); })
         .Action("toggleToolbarEx:", [](DezudizovDocument& d, const ObjectPtr& sender) { d.toggleToolbarEx(sender); });
+    c.Action("clickToolGeneric:", [](DezudizovDocument& d, const ObjectPtr& s) { d.clickToolGeneric(s); })
+        .Action("clickToolZoomDrag:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickToolZoomDrag(); })
+        .Action("clickPopCurrentActionTool:", [](DezudizovDocument& d, const ObjectPtr&) { d.cpPopCurrentActionTool(); })
+        .Action("clickSelectToolbarItem_Tools:",
+                [](DezudizovDocument& d, const ObjectPtr& s) { d.clickSelectToolbarItem_Tools(s); })
+        .Action("clickSelectToolbarItem:", [](DezudizovDocument& d, const ObjectPtr& s) { d.clickSelectToolbarItem(s); })
+        .Action("clickSelectModeToolbarItem:",
+                [](DezudizovDocument& d, const ObjectPtr& s) { d.clickSelectModeToolbarItem(s); })
+        .Action("clickSetSelectModeToReplace:",
+                [](DezudizovDocument& d, const ObjectPtr&) { d.clickSetSelectModeToReplace(); })
+        .Action("clickSetSelectModeToAddTo:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickSetSelectModeToAddTo(); })
+        .Action("clickSetSelectModeToRemoveFrom:",
+                [](DezudizovDocument& d, const ObjectPtr&) { d.clickSetSelectModeToRemoveFrom(); })
+        .Action("actnAppliqueOn:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnAppliqueOn(); })
+        .Action("actnAppliqueOff:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnAppliqueOff(); })
+        .Action("actnAreaLineTypeByTag:", [](DezudizovDocument& d, const ObjectPtr& s) { d.actnAreaLineTypeByTag(s); })
+        .Action("actnAreaFillTypeByTag:", [](DezudizovDocument& d, const ObjectPtr& s) { d.actnAreaFillTypeByTag(s); })
+        .Action("delete:", [](DezudizovDocument& d, const ObjectPtr&) { d.deleteSelected(); })
+        .Action("group:", [](DezudizovDocument& d, const ObjectPtr&) { d.group(); })
+        .Action("ungroup:", [](DezudizovDocument& d, const ObjectPtr&) { d.ungroup(); })
+        .Action("clickToolbarGroupItem:", [](DezudizovDocument& d, const ObjectPtr& s) { d.clickToolbarGroupItem(s); });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
@@ -52,9 +73,11 @@ void DezudizovDocument::initialize()
         return;
     registerValidateMenuItemSelector(&DezudizovDocument::validateMenuItem_Doc);
     registerValidateUserInterfaceItemSelector(&DezudizovDocument::validateUserInterfaceItem_DrawMode);
-    // The validators and category initializers of the later issues register here, in
-    // their order: background picture, objects, copy and paste, filters, groups, tools,
-    // edit sheets.
+    // The concerns in their order: background picture, objects, copy and paste, filters,
+    // groups, tools, edit sheets (the missing ones join with their issues).
+    initialize_CanObjs();
+    initialize_Groups();
+    initialize_Tools();
 }
 
 DezudizovDocument::DezudizovDocument() { m_vodList.items.clear(); }

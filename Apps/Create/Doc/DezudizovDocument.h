@@ -4,6 +4,7 @@
 // announcement, and its reading and writing as a VOD object file.
 #include "Apps/Create/Doc/DocumentValidation.h"
 #include "Apps/Create/Tools/BaseTool.h"
+#include "Apps/Create/Tools/ToolAnchors.h"
 #include "CanFileManager/ShapeList.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Maths/AffineTransform.h"
@@ -12,6 +13,8 @@
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/UndoSnapshots.h"
+#include "Qh4Values/EmbThread.h"
+#include "VodApp/FilmstripSelection.h"
 #include "VodApp/VodList.h"
 #include "VodApp/bwd/BwdManager.h"
 
@@ -104,7 +107,7 @@ struct VodInputHandler {
     std::optional<PngBytesImageBytes_NSImage> GetBwdAndImage(CommonTypes::SizeI canvasSize) const;
 };
 
-class DezudizovDocument : public QorPlatform::AppKit::Document, public BaseToolDivivirionPoint {
+class DezudizovDocument : public QorPlatform::AppKit::Document, public BaseToolDivivirionPoint, public IToolAnchors {
     QOR_OBJECT(DezudizovDocument, QorPlatform::AppKit::Document)
 public:
     using DoAtDealloc = std::function<void(DezudizovDocument&)>;
@@ -165,6 +168,69 @@ public:
     ToolRect rectFromDocToViewCoordinates(ToolRect rect) const override;
     ToolRect rectFromDocToDeviceCoordinates(ToolRect rect) const override;
     ToolRect rectFromDeviceToViewCoordinates(ToolRect rect) const override;
+    // The stitch picture is made again for the new zoom.
+    void cpZoomToDocumentRect(ToolRect rect, float dragAreaThreshold);
+    void getToolAnchors(std::vector<std::shared_ptr<ToolAnchor>>& anchors) override;
+
+    // ---- tool choice from menus and tool bars (DezudizovDocumentToolMenus.cpp)
+    using ObjectPtr = std::shared_ptr<QorPlatform::Foundation::Object>;
+    static void initialize_Tools();
+    // Always announces DCF_Tool, also for the current tag.
+    void setCurrentToolFromMenuWithTag(int32_t tag);
+    void clickToolGeneric(const ObjectPtr& sender);
+    void clickToolZoomDrag();
+    // The box selection unless a selection tool is current.
+    void engageMultiSelectTool();
+    void clickSelectToolbarItem_Tools(const ObjectPtr& sender);
+    void clickSelectToolbarItem(const ObjectPtr& sender);
+    void clickSelectModeToolbarItem(const ObjectPtr& sender);
+    void clickSetSelectModeToReplace();
+    void clickSetSelectModeToAddTo();
+    void clickSetSelectModeToRemoveFrom();
+    void actnAppliqueOn();
+    void actnAppliqueOff();
+    void actnAreaLineTypeByTag(const ObjectPtr& sender);
+    void actnAreaFillTypeByTag(const ObjectPtr& sender);
+    static ODValidateState validateUserInterfaceItem_Tool(DezudizovDocument& doc, const QorPlatform::Foundation::Object& item);
+    static ODValidateState validateMenuItem_Tools(DezudizovDocument& doc, const QorPlatform::AppKit::MenuItem& item);
+
+    // ---- object commands (DezudizovDocumentCanObjs.cpp): each arms the list's
+    // checkpointer with its step name, so only a change leaves an undo step.
+    // lookUpLate: the name is looked up when the checkpoint is taken.
+    void armCheckpointer(const char* actionName, bool lookUpLate);
+    static void initialize_CanObjs();
+    static ODValidateState validateMenuItem_CanObjs(DezudizovDocument& doc, const QorPlatform::AppKit::MenuItem& item);
+    void invalidateAll();
+    void invalidateShape2(const std::shared_ptr<const ShapeListObjects::MyObject>& object);
+    uint32_t getSelectionCount() const;
+    void selectOneObjectByIndex(int64_t index, int32_t selectMode);
+    void advanceSelection(int32_t direction);
+    void setSelectionForFilmstripChangeWithPreItems(const std::vector<VodApp::Selection::FilmstripItem>& preItems,
+                                                   const std::vector<VodApp::Selection::FilmstripItem>& postItems,
+                                                   void* sender);
+    // The last selected entry when its object takes the kind: 0 emboss line, 1 multi-wave
+    // line, 2 hole.
+    std::optional<VodApp::VodItems::iterator> objectFor(int32_t kind);
+    ShapeListObjects::PointI lastPointForInsertOrAdd();
+    void deleteSelected();
+
+    // ---- property edits of chosen objects (DezudizovDocumentCanObjs.cpp)
+    void convertContinuousSatinToSatinAreaWithOpMode(int32_t opMode,
+                                                     const std::shared_ptr<const ShapeListObjects::MyObject>& area);
+    void adjustSatinLikeObjectsToProperty(const std::shared_ptr<const ShapeListObjects::MyObject>& settings,
+                                          uint32_t originalSubType, int32_t opMode);
+    void adjustAreasToProperty(const std::shared_ptr<const ShapeListObjects::MyObject>& settings, uint32_t originalSubType,
+                               int32_t opMode);
+    void adjustVodObjectsToProperties(const std::shared_ptr<const ShapeListObjects::MyObject>& settings,
+                                      uint32_t expectedType, int32_t opMode);
+    void adjustSelectedColours(const Qh4::CEmbThread& thread, int32_t opMode);
+
+    // ---- groups (DezudizovDocumentCanObjs.cpp)
+    static void initialize_Groups();
+    static ODValidateState validateMenuItem_Groups(DezudizovDocument& doc, const QorPlatform::AppKit::MenuItem& item);
+    void group();
+    void ungroup();
+    void clickToolbarGroupItem(const ObjectPtr& sender);
 
     // ---- undo: whole-document snapshots
     static std::shared_ptr<const OtherStuffFromDoc> otherStuffFromDoc(const DezudizovDocument& doc);

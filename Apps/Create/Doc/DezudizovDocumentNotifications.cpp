@@ -40,10 +40,11 @@ void DezudizovDocument::_initSetupNotifications2()
 {
     std::weak_ptr<DezudizovDocument> weak = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
     auto notifiers = std::make_shared<VodApp::Notifiers>();
-    // Until the per-object drawing cache arrives, a changed object redraws the canvas.
-    notifiers->invalidateShape = [weak](VodApp::VodItems::iterator) {
+    // The changed object's area only (before its change and after).
+    notifiers->invalidateShape = [weak](VodApp::VodItems::iterator entry) {
         if (auto d = weak.lock())
-            RedrawCanvasOf(*d);
+            if (VodApp::IsEntryOfList(d->getVodList(), entry))
+                d->invalidateShape2(entry->object);
     };
     notifiers->changed = [weak](VodApp::NotifierContext context, VodApp::NotifyFlags flags) {
         if (auto d = weak.lock())

@@ -58,6 +58,8 @@ public:
     void setActionToolTag(int32_t tag);
     int32_t setDefaultActionTool();
     BaseTool* currentActionTool() const;
+    // A tool answers the tag in the current Bezier mode.
+    bool hasToolForTag(uint32_t tag) const { return toolFor(tag, m_isBezierMode) != nullptr; }
     std::string currentActionToolName() const;
 
     bool isBezierMode() const { return m_isBezierMode; }

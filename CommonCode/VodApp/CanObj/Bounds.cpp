@@ -10,6 +10,7 @@
 #include "Qh4/Drawing/DesignBounds.h"
 #include "Qh4/Emb/AppliqueData.h"
 
+#include <span>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -254,21 +255,18 @@ void Bounds::BoundStitchesFrom(const QorSoftware::optional<Qh4::CEmbThread>& sta
                                int angle, QorSoftware::optional<float> scale)
 {
     constexpr uint32_t kMaxCopied = 1073741824;
-    std::vector<Qh4::CEmbStitch> stitches;
     std::vector<Qh4::CEmbThread> colours;
-    {
-        ShapeListObjects::StitchBufferHandle buffer = object.GetStitchBuffer();
-        if (!buffer.get())
-            return;
-        const uint32_t stitchCount = buffer->GetStitches(nullptr, kMaxCopied);
-        if (stitchCount == 0)
-            return;
-        stitches.resize(stitchCount);
-        stitches.resize(buffer->GetStitches(stitches.data(), stitchCount));
-        const uint32_t colourCount = buffer->GetColours(nullptr, kMaxCopied);
-        colours.resize(colourCount);
-        colours.resize(buffer->GetColours(colours.data(), colourCount));
-    }
+    // The stitches are read in place, under the buffer's lock.
+    ShapeListObjects::StitchBufferHandle buffer = object.GetStitchBuffer();
+    if (!buffer.get())
+        return;
+    const Qh4::CEmbStitch* const first = buffer->BeginStitch();
+    const Qh4::CEmbStitch* const last = buffer->EndStitch();
+    if (!first || first == last)
+        return;
+    const uint32_t colourCount = buffer->GetColours(nullptr, kMaxCopied);
+    colours.resize(colourCount);
+    colours.resize(buffer->GetColours(colours.data(), colourCount));
     // A scale of no size or no number would divide by zero: bound unscaled.
     if (scale && !(std::isfinite(*scale) && *scale > 0))
         scale = QorSoftware::nullopt;
@@ -276,7 +274,7 @@ void Bounds::BoundStitchesFrom(const QorSoftware::optional<Qh4::CEmbThread>& sta
     if (startThread)
         effect.UpdateMarginForColour(*startThread, angle);
     size_t nextColour = 0;
-    for (const Qh4::CEmbStitch& s : stitches) {
+    for (const Qh4::CEmbStitch& s : std::span(first, last)) {
         if (s.stitchType == Qh4::EmbStitchType::ColourChange && nextColour < colours.size())
             effect.UpdateMarginForColour(colours[nextColour++], angle);
         const int64_t mx = effect.hasMargin ? effect.margin.x : 0;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace QorSoftware::VodApp;
 using namespace VodTest;
 
@@ -475,3 +477,35 @@ TEST(VodListOrdering, ReversingRealColumnsReplacesOnlyTheColumnsThatChange)
         EXPECT_EQ(log.changes.size(), c.unequalReversed ? 1u : 0u);
     }
 }
+
+namespace {
+
+// The dry run's quick answer against the grouping tried on a copy: random lists of
+// colours and lines, selections and group names from a small pool.
+TEST(VodListGroups, GroupDryRunAnswersAsTheTrialOnACopy)
+{
+    std::mt19937 random(226);
+    const char* names[] = {"", "", "a", "b"};
+    for (int round = 0; round < 400; ++round) {
+        const int size = int(random() % 9);
+        std::string kinds;
+        for (int i = 0; i < size; ++i)
+            kinds += random() % 4 == 0 ? 'C' : 'R';
+        CVodList list = MakeList(kinds);
+        for (auto& entry : list.items) {
+            if (random() % 2)
+                entry.flags |= SelectedBit;
+            entry.groupName = names[random() % 4];
+        }
+        const VodItems before = list.items;
+        const bool trial = Groups::Testing::GroupSelectedsByTrial(list, EDryRun::TestOnly);
+        EXPECT_EQ(Groups::GroupSelecteds(list, EDryRun::TestOnly), trial) << kinds << " round " << round;
+        ASSERT_EQ(list.items.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(list.items[i].flags, before[i].flags);
+            EXPECT_EQ(list.items[i].groupName, before[i].groupName);
+        }
+    }
+}
+
+} // namespace

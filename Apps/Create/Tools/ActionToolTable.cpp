@@ -1,0 +1,69 @@
+#include "Apps/Create/Tools/ActionToolTable.h"
+
+namespace QorSoftware::Create {
+
+namespace {
+// The tool classes join their rows as their issues land.
+constexpr ActionToolRow kActionToolRows[] = {
+    {ToolPointArea, PointMode, "Point Area or Line", nullptr},
+    {ToolPointArea, BezierMode, "Freehand Bezier Area or Line", nullptr},
+    {ToolPointHole, PointMode, "Point Hole", nullptr},
+    {ToolPointHole, BezierMode, "Freehand Bezier Hole", nullptr},
+    {ToolPointSatinArea, AnyMode, "Point Satin Area", nullptr},
+    {ToolPointVadadader, AnyMode, "Point VadadAder Line", nullptr},
+    {ToolPointEmboss, AnyMode, "Point Emboss Line", nullptr},
+    {ToolRurorIdarud, AnyMode, "RurorIdarud", nullptr},
+    {ToolRurorIdarudHole, AnyMode, "RurorIdarud Hole", nullptr},
+    {ToolRurorIdarudAutoHole, AnyMode, "RurorIdarud + AutoHole", nullptr},
+    {ToolQuickSatin, AnyMode, "RurorIdarud Satin Area", nullptr},
+    {ToolQuickSatinMulti, AnyMode, "RurorIdarud Multiple Satin Areas", nullptr},
+    {ToolMoveBackground, AnyMode, "Move Background", nullptr},
+    {ToolZoomDrag, AnyMode, "Zoom To Rectangle", nullptr},
+    {ToolPointSatinColumn, PointMode, "Satin Column", nullptr},
+    {ToolPointSatinColumn, BezierMode, "Satin Column", nullptr},
+    {ToolPointFeather, PointMode, "Feathered Satin", nullptr},
+    {ToolPointFeather, BezierMode, "Feathered Satin", nullptr},
+    {ToolPointRichelieu, PointMode, "Richelieu Bars", nullptr},
+    {ToolPointRichelieu, BezierMode, "Richelieu Bars", nullptr},
+    {ToolPointTaperedMotifs, PointMode, "Tapered Motifs", nullptr},
+    {ToolPointTaperedMotifs, BezierMode, "Tapered Motifs", nullptr},
+    {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", nullptr},
+    {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", nullptr},
+    {ToolConvertVBCSymmetric, AnyMode, "Convert Points to Symmetric", nullptr},
+    {ToolSelectionSinglePoint, AnyMode, "Edit Points", nullptr},
+    {ToolInsertPoints, AnyMode, "Insert Points", nullptr},
+    {ToolDeletePoints, AnyMode, "Delete Points", nullptr},
+    {ToolSelectBlock, AnyMode, "Box Select", nullptr},
+    {ToolSelectFreehand, AnyMode, "Freehand Select", nullptr},
+    {ToolSelectPoint, AnyMode, "Point Select", nullptr},
+    {ToolFreehandEmboss, AnyMode, "Freehand Emboss Line", nullptr},
+    {ToolFreehandHole, AnyMode, "Freehand Hole", nullptr},
+    {ToolFreehandVadadader, AnyMode, "Freehand VadadAder Line", nullptr},
+    {ToolFreehandArea, AnyMode, "Freehand Area or Line", nullptr},
+    {ToolFreehandSatinArea, AnyMode, "Freehand Satin Area", nullptr},
+    {ToolAlignment, AnyMode, "Alignment Stitches", nullptr},
+    {ToolSingleStitch, AnyMode, "Single Stitch", nullptr},
+    {ToolPickColor, AnyMode, "Pick Color", nullptr},
+    {ToolDoubleTrace, AnyMode, "Double Trace", nullptr},
+    {ToolQuadTrace, AnyMode, "Quadruple Trace", nullptr},
+    {ToolSatinTrace, AnyMode, "Satin Line Trace", nullptr},
+    {ToolMotifTrace, AnyMode, "Motif Line Trace", nullptr},
+    {ToolDeleteHole, AnyMode, "Delete Hole", nullptr},
+    {ToolDeleteEmbossLine, AnyMode, "Delete Emboss Line", nullptr},
+    {ToolDeleteVadadaderLine, AnyMode, "Delete VadadAder Line", nullptr},
+    {ToolLengthOfArea, AnyMode, "Get Length", nullptr},
+    {ToolZadurUvoduzRect, AnyMode, "RurevirErozuv into Rectangle", nullptr},
+};
+} // namespace
+
+std::span<const ActionToolRow> ActionToolRows() { return kActionToolRows; }
+
+const ActionToolRow* ActionToolRowOfTag(uint32_t tag)
+{
+    for (const auto& row : kActionToolRows)
+        if (row.tag == tag)
+            return &row;
+    return nullptr;
+}
+
+} // namespace QorSoftware::Create
