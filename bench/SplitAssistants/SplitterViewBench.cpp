@@ -11,6 +11,8 @@
 #include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterAssistant.h"
 #include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterView.h"
 
+#include "SplitBenchDesigns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,28 +23,13 @@ namespace {
 namespace Qh4 = QorSoftware::Qh4;
 constexpr int kBenchWidth = 1920, kBenchHeight = 1080;
 
-std::shared_ptr<Qh4::IEmbSubDesign> SplitterBenchDesign(int width, int height, int count)
-{
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    const int perRow = width / 5 + 1, rows = std::max(1, count / perRow);
-    d->AddColourStitch(Qh4::MakeSoldierBlue(), {-width / 2, -height / 2});
-    for (int r = 0; r < rows; ++r) {
-        const int y = -height / 2 + int(int64_t(r) * height / rows);
-        for (int i = 0; i < perRow; ++i) {
-            const int x = (r % 2 == 0) ? -width / 2 + 5 * i : width / 2 - 5 * i;
-            d->AddStitch(Qh4::CEmbStitch({x, y}, Qh4::EmbStitchType::Stitch, false, true));
-        }
-    }
-    return d;
-}
-
 // Six by six 100 mm hoopings (10 cuts) over the design, the view fitted at full HD.
 struct SplitterBench {
     SplitterBench()
     {
         record->setHoop(QORHoopIdentifier::enterSizeHoopWithWidth(1000, 1000));
         assistant->setSplitterProperties(record);
-        const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs{SplitterBenchDesign(4900, 4900, 500000)};
+        const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs{SplitBenchDesign(4900, 4900, 500000)};
         assistant->setDesign(&designs);
         assistant->setupCutsAcross(6, 6, 200, 1);
         const auto size = record->multiHoops.GetMultiHoopSize();

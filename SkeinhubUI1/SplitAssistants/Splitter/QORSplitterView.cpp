@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Drawing/EmbStitchDrawingParams.h"
@@ -207,6 +208,7 @@ void QORSplitterView::ViewDidMoveToWindow()
 void QORSplitterView::getImage()
 {
     m_image.reset();
+    m_screenImage.reset();
     m_imageScale = 0;
     m_imageMade = true;
     auto a = m_splitterAssistant.lock();
@@ -235,6 +237,32 @@ void QORSplitterView::getImage()
 }
 
 // ---- drawing
+
+const Graphics::Image* QORSplitterView::pictureForZoom(double zoom)
+{
+    if (!m_image || !m_scaledCopies)
+        return m_image.get();
+    const Graphics::SizeF full = m_image->Size();
+    const double w = std::ceil(m_drawBounds.size.width * zoom), h = std::ceil(m_drawBounds.size.height * zoom);
+    // Only a smaller copy pays: at or above the picture's own size it is drawn as it is.
+    if (!(w >= 1 && h >= 1 && w < full.width && h < full.height))
+        return m_image.get();
+    if (m_screenImage && m_screenZoom == zoom)
+        return m_screenImage.get();
+    m_screenImage.reset();
+    // In the drawing target's own layout: drawn without a conversion each time.
+    auto rep = Graphics::BitmapImageRep::Create(int32_t(w), int32_t(h), 8, 4, true, false, Graphics::ColorSpaceName::SRGB,
+                                                Graphics::kBitmapFormatDrawingTarget, 0, 0);
+    auto target = rep ? Graphics::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!target)
+        return m_image.get();
+    target->DrawImage(*m_image, {0, 0, w, h}, Graphics::CompositingOperation::Copy, 1);
+    target->Flush();
+    m_screenImage = std::make_shared<Graphics::Image>(Graphics::SizeF{w, h});
+    m_screenImage->AddRepresentation(rep);
+    m_screenZoom = zoom;
+    return m_screenImage.get();
+}
 
 void QORSplitterView::drawPaintCutAreas(const PropertiesPtr& properties, Graphics::GraphicsContext& context)
 {
@@ -317,8 +345,8 @@ void QORSplitterView::DrawRect(const Rect&, Graphics::GraphicsContext& context)
     drawPaintCutAreas(m_properties, context);
     if (!m_imageMade)
         getImage();
-    if (m_image)
-        context.DrawImage(*m_image, {m_drawBounds.origin.x, m_drawBounds.origin.y, m_drawBounds.size.width, m_drawBounds.size.height},
+    if (const auto* picture = pictureForZoom(z))
+        context.DrawImage(*picture, {m_drawBounds.origin.x, m_drawBounds.origin.y, m_drawBounds.size.width, m_drawBounds.size.height},
                           Graphics::CompositingOperation::SourceOver, 1);
     if (p) {
         auto a = m_splitterAssistant.lock();

@@ -59,6 +59,9 @@ public:
     double imageScale() const { return m_imageScale; }
     const std::shared_ptr<QorPlatform::Graphics::Image>& image() const { return m_image; }
     Rect drawBounds() const { return m_drawBounds; }
+    // Off: the full picture is scaled at every drawing (the plain path, kept as the
+    // oracle of the scaled copy).
+    void setScaledPictureCopies(bool on) { m_scaledCopies = on; }
 
     Point getMouse(const Event& e);
     Point currentLayoutPoint() const { return m_current00MousePt; }
@@ -109,11 +112,17 @@ private:
     void setCursor(const std::shared_ptr<QorPlatform::AppKit::Cursor>& cursor);
     bool endPointIsVerticalMove(int cut) const;
     void redrawCut(int cut);
+    const QorPlatform::Graphics::Image* pictureForZoom(double zoom);
 
     std::weak_ptr<QORSplitterAssistant> m_splitterAssistant;
     PropertiesPtr m_properties;
     int m_currentTool = kMovePoints;
     std::shared_ptr<QorPlatform::Graphics::Image> m_image;
+    // The picture scaled once for the zoom it was last drawn at, so a redraw copies it
+    // instead of scaling the full picture again.
+    std::shared_ptr<QorPlatform::Graphics::Image> m_screenImage;
+    double m_screenZoom = 0;
+    bool m_scaledCopies = true;
     bool m_imageMade = false;
     double m_imageScale = 0;
     Rect m_drawBounds{};

@@ -12,6 +12,7 @@
 #include "Platform/AppKit/TabView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "SkeinhubUI1/SplitAssistants/SplitProjectAssistant/SplitProjectAssistant.h"
 #include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterAssistant.h"
@@ -452,6 +453,40 @@ TEST_F(SplitterTest, TheDesignPictureIsNeverLargerThanTwoThousandPixels)
         EXPECT_DOUBLE_EQ(a->splitterView()->imageScale(), row.scale);
         a->cancelAction(nullptr);
         harness.RunUntilIdle();
+    }
+}
+
+TEST_F(SplitterTest, TheScaledPictureCopyDrawsAsTheFullPictureScaled)
+{
+    auto a = Open(3000, 2000, nullptr, "UniLarge3");
+    auto view = a->splitterView();
+    const auto draw = [&](bool copies, float zoom) {
+        view->setScaledPictureCopies(copies);
+        view->SetZoomViewMode(QORZoomView::kZoomFree);
+        view->ZoomSet(zoom, true);
+        const int w = 480, h = 360;
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), w, h, 1);
+        context->ConcatTransform(QorPlatform::Graphics::AffineMatrix::Scaling(zoom, zoom));
+        view->DrawRect(view->Bounds(), *context);
+        context->Flush();
+        return pixels;
+    };
+    for (const float zoom : {0.1f, 0.25f, 0.6f}) {
+        SCOPED_TRACE(zoom);
+        const auto plain = draw(false, zoom), copied = draw(true, zoom);
+        ASSERT_EQ(plain.size(), copied.size());
+        // Two filters, one scaling each: a level or two apart on the picture's edges.
+        double total = 0;
+        int far = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            for (int shift : {0, 8, 16, 24}) {
+                const int d = std::abs(int((plain[i] >> shift) & 0xFF) - int((copied[i] >> shift) & 0xFF));
+                total += d;
+                far += d > 48;
+            }
+        EXPECT_LT(total / double(plain.size() * 4), 1.5);
+        EXPECT_LT(far, int(plain.size() / 100));
     }
 }
 
