@@ -3,6 +3,10 @@
 // project assistant saves the sections, which the engine reads back.
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Tools/AllTools/AllTools.h"
+#include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
@@ -185,4 +189,36 @@ TEST_F(ModifySplitterTest, SplitterFromTheDesignMenuSavesSectionsAlongTheEditedC
     EXPECT_TRUE(doc->IsDocumentEdited());
     EXPECT_TRUE(record->splitActive);
     EXPECT_EQ(doc->getSplitterData(), record);
+}
+
+TEST_F(ModifySplitterTest, TheActiveSplitIsDrawnOverTheGrid)
+{
+    Launch({});
+    auto doc = Docs().back();
+    ASSERT_TRUE(doc && doc->allTools());
+    doc->setGridState(5);
+    auto grid = std::dynamic_pointer_cast<Modify::DrawGridTool>(doc->allTools()->drawTools()[0]);
+    ASSERT_TRUE(grid);
+    std::vector<uint32_t> pixels(64 * 64);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 64, 64, 1);
+    context->SetRecordOnly(true);
+    const auto drawn = [&] {
+        context->ClearRecording();
+        grid->drawRect({{-500, -500}, {1000, 1000}}, Modify::kLayerGrid, *context);
+        return context->Recording().size();
+    };
+    const size_t gridOnly = drawn();
+
+    // Two hoopings with one straight cut, as the assistant sets them up.
+    auto record = std::make_shared<SplitAssistants::CSplitterProperties>();
+    record->setHoop(QORHoopIdentifier::enterSizeHoopWithWidth(1000, 1000));
+    auto assistant = Foundation::Make<QORSplitterAssistant>();
+    assistant->setSplitterProperties(record);
+    assistant->setupCutsAcross(2, 1, 200, 1);
+    doc->setSplitterData(record);
+    const size_t points = record->cuts.Cut(0).Points().size();
+    // The band, the cut, a fill and a stroke per handle, and the border.
+    EXPECT_EQ(drawn(), gridOnly + 1 + 1 + 2 * points + 1);
+    record->splitActive = false;
+    EXPECT_EQ(drawn(), gridOnly);
 }
