@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/LibraryLayouts.h"
+#include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/SplitAssistants/SplitProjectAssistant/SPASplitEmbroideryVC.h"
@@ -156,6 +157,9 @@ void QORSplitterOptions::Describe(Foundation::ClassBuilder<QORSplitterOptions>& 
     c.Outlet("m_downClicker", &Self::m_downClicker);
     c.Outlet("m_overlapClicker", &Self::m_overlapClicker);
     c.Outlet("m_tabView", &Self::m_tabView);
+    c.Property(
+        "overlap", [](const Self& s) { return double(s.overlap()); },
+        [](Self& s, double v) { s.setOverlap(float(v)); });
     c.Action("OKAction:", &Self::OKAction)
         .Action("cancelAction:", &Self::cancelAction)
         .Action("dismissAction:", &Self::dismissAction)
@@ -171,7 +175,10 @@ void QORSplitterOptions::Describe(Foundation::ClassBuilder<QORSplitterOptions>& 
         .Action("controlTextDidChange:", &Self::controlTextDidChange);
 }
 
-QORSplitterOptions::QORSplitterOptions() : WindowController(kLayoutName) { RegisterSplitterOptionsLayout(); }
+QORSplitterOptions::QORSplitterOptions() : WindowController(kLayoutName), m_unbinder(Foundation::Make<QorMeasurementEditUnbinder>())
+{
+    RegisterSplitterOptionsLayout();
+}
 
 QORSplitterOptions::~QORSplitterOptions() = default;
 
@@ -184,8 +191,28 @@ void QORSplitterOptions::setHoop(std::shared_ptr<QORHoopIdentifier> hoop)
 
 void QORSplitterOptions::setOverlap(float overlap)
 {
-    m_overlap = std::isfinite(overlap) ? std::max(overlap, 0.0f) : 0.0f;
+    {
+        Foundation::KeyValueChange change(*this, "overlap");
+        m_overlap = std::isfinite(overlap) ? std::max(overlap, 0.0f) : 0.0f;
+    }
     calculateTotalArea();
+}
+
+void QORSplitterOptions::initMeasurementEditHelper()
+{
+    if (!m_overlapTextBox || !m_overlapClicker || m_overlapBound)
+        return;
+    QorMeasurementEditHelper::SetFormatterByType(m_metric ? 0 : 2, shared_from_this(), m_overlapTextBox, m_overlapClicker,
+                                                 "overlap", float(m_overlapClicker->MinValue()),
+                                                 float(m_overlapClicker->MaxValue()), m_unbinder);
+    m_overlapBound = true;
+}
+
+void QORSplitterOptions::removeBindings()
+{
+    if (m_unbinder)
+        m_unbinder->UnbindAll();
+    m_overlapBound = false;
 }
 
 // ---- loading
@@ -193,6 +220,7 @@ void QORSplitterOptions::setOverlap(float overlap)
 void QORSplitterOptions::WindowDidLoad()
 {
     calcMaxOverlap();
+    initMeasurementEditHelper();
     setupControls();
     m_origNumAcross = m_across;
     m_origNumDown = m_down;
@@ -218,7 +246,8 @@ void QORSplitterOptions::showOverlap()
         std::snprintf(text, sizeof text, "%.0f", double(m_overlap));
     else
         std::snprintf(text, sizeof text, "%.2f", double(m_overlap) / 25.4);
-    if (m_overlapTextBox)
+    // A bound field shows the value itself.
+    if (m_overlapTextBox && !m_overlapBound)
         m_overlapTextBox->SetStringValue(text);
     if (m_overlapClicker)
         m_overlapClicker->SetDoubleValue(m_overlap);
@@ -238,8 +267,14 @@ void QORSplitterOptions::calcMaxOverlap()
         return;
     const SizeF s = m_hoop->hoopSize();
     const double max = std::min(s.width, s.height) * 0.05;
-    if (m_overlapClicker && m_overlapClicker->MaxValue() != max)
+    if (m_overlapClicker && m_overlapClicker->MaxValue() != max) {
+        // The binding holds the limits: bound again with the new one.
+        const bool bound = m_overlapBound;
+        removeBindings();
         m_overlapClicker->SetMaxValue(max);
+        if (bound)
+            initMeasurementEditHelper();
+    }
     if (double(m_overlap) > max)
         setOverlap(float(max));
     showOverlap();
@@ -446,7 +481,11 @@ void QORSplitterOptions::hoopPickerDidEnd(long code)
     m_portrait = !hoop->isRotated90();
     setupHoops();
     calcMaxOverlap();
-    if (!autoSelect(false, true))
+    const bool ask = autoSelect(false, true);
+    // The new hoop changes the limit: bound again at once, the question or not.
+    removeBindings();
+    initMeasurementEditHelper();
+    if (!ask)
         return;
     auto alert = Foundation::Make<AppKit::Alert>();
     alert->SetMessageText(ProgramLocalizedString(kSwitchQuestion));
@@ -559,6 +598,7 @@ void QORSplitterOptions::cancelAction(const std::shared_ptr<Object>&) { endWith(
 
 void QORSplitterOptions::endWith(long code)
 {
+    removeBindings();
     if (IsWindowLoaded())
         AppKit::EndSheetOf(GetWindow(), code);
 }

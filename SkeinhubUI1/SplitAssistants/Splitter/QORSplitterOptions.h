@@ -12,6 +12,7 @@
 
 class QORHoopIdentifier;
 class HoopPicker;
+class QorMeasurementEditUnbinder;
 
 namespace QorPlatform::AppKit {
 class Alert;
@@ -84,6 +85,10 @@ public:
     void setHoopOrientation();
     void setHoopDescription();
     void calcMaxOverlap();
+    // The overlap field and stepper bound to "overlap" in the sheet's unit.
+    void initMeasurementEditHelper();
+    void removeBindings();
+    bool overlapIsBound() const { return m_overlapBound; }
     void calculateTotalArea();
     void setHoopPortrait(bool portrait);
     bool autoSelect(bool apply, bool doOrientation);
@@ -121,6 +126,8 @@ private:
     int m_stitchAlignment = 1, m_compensation = 1, m_connection = 0;
     const QorSoftware::Hoops::IDatabase* m_hoopDb = nullptr;
     std::shared_ptr<QorPlatform::AppKit::Alert> m_alert;
+    std::shared_ptr<QorMeasurementEditUnbinder> m_unbinder;
+    bool m_overlapBound = false;
 };
 
 void RegisterSplitterOptionsLayout();

@@ -178,6 +178,12 @@ TEST_F(SplitterTest, ReopeningShowsTheMovedPointsAndTheOptionsThenWarn)
     harness.RunUntilIdle();
     EXPECT_EQ(alerts, (std::vector<std::string>{QORSplitterOptions::kResetQuestion}));
     EXPECT_EQ(record->cuts.Cut(0).Points(), moved);
+    // The sheet stays up; its Cancel changes nothing.
+    ASSERT_TRUE(again->m_options);
+    options->cancelAction(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(again->m_options);
+    EXPECT_EQ(record->cuts.Cut(0).Points(), moved);
 }
 
 TEST_F(SplitterTest, TurnableHoopsGetTheirFixedPositionsAndOverlap)
@@ -553,6 +559,12 @@ TEST_F(SplitterTest, RecordsWithOddCutsDrawAndEditWithoutFault)
 
 class SplitterOptionsTest : public SplitterTest {
 protected:
+    // A sheet left showing ends as the assistant's Cancel would end it.
+    ~SplitterOptionsTest() override
+    {
+        for (const auto& sheet : sheets)
+            sheet->cancelAction(nullptr);
+    }
     std::shared_ptr<QORSplitterOptions> Sheet(bool metric, std::shared_ptr<QORHoopIdentifier> turnable = nullptr)
     {
         auto o = Make<QORSplitterOptions>();
@@ -568,8 +580,10 @@ protected:
         parent = Make<Window>(QorPlatform::Foundation::MakeRect(0, 0, 900, 700));
         parent->BeginSheet(o->GetWindow(), [this](long code) { endCodes.push_back(code); });
         harness.RunUntilIdle();
+        sheets.push_back(o);
         return o;
     }
+    std::vector<std::shared_ptr<QORSplitterOptions>> sheets;
 };
 
 TEST_F(SplitterOptionsTest, TheHoopAndTotalAreaReadInMillimetresOrInches)
@@ -581,6 +595,24 @@ TEST_F(SplitterOptionsTest, TheHoopAndTotalAreaReadInMillimetresOrInches)
     auto inches = Sheet(false);
     EXPECT_EQ(inches->m_totalAreaTextBox->StringValue(), "17.32\" x 19.69\"");
     EXPECT_EQ(inches->m_hoopSizeTextBox->StringValue(), "6.30\" x 10.24\" - Natural");
+}
+
+TEST_F(SplitterOptionsTest, TheOverlapIsBoundAndHeldToHalfTheShorterSide)
+{
+    auto o = Sheet(true);
+    EXPECT_TRUE(o->overlapIsBound());
+    // 160 x 260 mm: at most 80 mm.
+    EXPECT_DOUBLE_EQ(o->m_overlapClicker->MaxValue(), 80);
+    o->setOverlap(35);
+    harness.RunUntilIdle();
+    EXPECT_DOUBLE_EQ(o->m_overlapClicker->DoubleValue(), 35);
+    EXPECT_EQ(o->m_overlapTextBox->StringValue().substr(0, 2), "35");
+    o->setOverlap(500);
+    o->calcMaxOverlap();
+    EXPECT_FLOAT_EQ(o->overlap(), 80);
+    EXPECT_TRUE(o->overlapIsBound());
+    o->cancelAction(nullptr);
+    EXPECT_FALSE(o->overlapIsBound());
 }
 
 TEST_F(SplitterOptionsTest, TypedCountsAreHeldToTheSteppersRange)
