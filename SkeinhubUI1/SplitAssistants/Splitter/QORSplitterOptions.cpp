@@ -29,7 +29,7 @@ namespace ObjC = QorSoftware::ObjC;
 
 namespace {
 
-constexpr double kOptionsWidth = 460, kOptionsHeight = 380;
+constexpr double kSplitterOptionsWidth = 460, kSplitterOptionsHeight = 380;
 
 // Typed and stepped counts to whole numbers without undefined casts.
 long long SplitterOptionsCount(double v)
@@ -40,13 +40,13 @@ long long SplitterOptionsCount(double v)
 void BuildSplitterOptions(AppKit::LayoutContext& ctx)
 {
     auto owner = ctx.Owner();
-    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, kOptionsWidth, kOptionsHeight));
+    auto window = ctx.Make<AppKit::Window>(Foundation::MakeRect(0, 0, kSplitterOptionsWidth, kSplitterOptionsHeight));
     auto content = window->ContentView();
-    auto tabs = ctx.Make<AppKit::TabView>(Foundation::MakeRect(12, 52, kOptionsWidth - 24, kOptionsHeight - 64));
+    auto tabs = ctx.Make<AppKit::TabView>(Foundation::MakeRect(12, 52, kSplitterOptionsWidth - 24, kSplitterOptionsHeight - 64));
     content->AddSubview(tabs);
     ctx.Connect("m_tabView", tabs);
-    auto layoutPage = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kOptionsWidth - 24, kOptionsHeight - 64));
-    auto stitchPage = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kOptionsWidth - 24, kOptionsHeight - 64));
+    auto layoutPage = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kSplitterOptionsWidth - 24, kSplitterOptionsHeight - 64));
+    auto stitchPage = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, kSplitterOptionsWidth - 24, kSplitterOptionsHeight - 64));
     for (auto [id, label, page] : {std::tuple{"layout", "Layout", layoutPage}, std::tuple{"stitches", "Stitches", stitchPage}}) {
         auto item = ctx.Make<AppKit::TabViewItem>(id);
         item->SetLabel(ProgramLocalizedString(label));
@@ -82,7 +82,7 @@ void BuildSplitterOptions(AppKit::LayoutContext& ctx)
         return s;
     };
     const auto radio = AppKit::ButtonType::Radio;
-    double y = kOptionsHeight - 110;
+    double y = kSplitterOptionsHeight - 110;
     field(layoutPage, "m_hoopNameTextBox", 12, y, 300, false);
     button(layoutPage, "m_changeHoopButton", "Change Hoop…", "changeHoopAction:", AppKit::ButtonType::MomentaryPushIn, 320, y, 100);
     field(layoutPage, "m_hoopSizeTextBox", 12, y -= 28, 300, false);
@@ -99,25 +99,25 @@ void BuildSplitterOptions(AppKit::LayoutContext& ctx)
     overlap->SetMinValue(0);
     button(layoutPage, "m_bestFitButton", "Best Fit", "autoSelectAction:", AppKit::ButtonType::MomentaryPushIn, 240, y, 100);
     field(layoutPage, "m_totalAreaTextBox", 12, y -= 30, 300, false);
-    double sy = kOptionsHeight - 110;
+    double sy = kSplitterOptionsHeight - 110;
     button(stitchPage, "m_AlignmentNoneRadioButton", "No Alignment", "alignRadioAction:", radio, 12, sy, 140);
     button(stitchPage, "m_AlignmentCornerRadioButton", "Corners", "alignRadioAction:", radio, 12, sy -= 26, 140);
     button(stitchPage, "m_AlignmentBasteRadioButton", "Baste", "alignRadioAction:", radio, 12, sy -= 26, 140);
-    sy = kOptionsHeight - 110;
-    auto compensationBox = ctx.Make<AppKit::View>(Foundation::MakeRect(160, 0, 130, kOptionsHeight - 64));
+    sy = kSplitterOptionsHeight - 110;
+    auto compensationBox = ctx.Make<AppKit::View>(Foundation::MakeRect(160, 0, 130, kSplitterOptionsHeight - 64));
     stitchPage->AddSubview(compensationBox);
     button(compensationBox, "m_CompensationNoneRadioButton", "No Compensation", "compensationRadioAction:", radio, 0, sy, 130);
     button(compensationBox, "m_CompensationLowRadioButton", "Low", "compensationRadioAction:", radio, 0, sy -= 26, 130);
     button(compensationBox, "m_CompensationHighRadioButton", "High", "compensationRadioAction:", radio, 0, sy -= 26, 130);
-    sy = kOptionsHeight - 110;
-    auto connectionBox = ctx.Make<AppKit::View>(Foundation::MakeRect(300, 0, 130, kOptionsHeight - 64));
+    sy = kSplitterOptionsHeight - 110;
+    auto connectionBox = ctx.Make<AppKit::View>(Foundation::MakeRect(300, 0, 130, kSplitterOptionsHeight - 64));
     stitchPage->AddSubview(connectionBox);
     button(connectionBox, "m_DivivirionTrimRadioButton", "Trim", "connectionRadioAction:", radio, 0, sy, 130);
     button(connectionBox, "m_DivivirionRunningStitchRadioButton", "Running Stitch", "connectionRadioAction:", radio, 0, sy -= 26,
            130);
     button(content, "m_helpButton", "Help", "helpAction:", AppKit::ButtonType::MomentaryPushIn, 12, 12, 80);
-    button(content, "m_cancelButton", "Cancel", "cancelAction:", AppKit::ButtonType::MomentaryPushIn, kOptionsWidth - 220, 12, 100);
-    button(content, "m_OKButton", "OK", "OKAction:", AppKit::ButtonType::MomentaryPushIn, kOptionsWidth - 112, 12, 100);
+    button(content, "m_cancelButton", "Cancel", "cancelAction:", AppKit::ButtonType::MomentaryPushIn, kSplitterOptionsWidth - 220, 12, 100);
+    button(content, "m_OKButton", "OK", "OKAction:", AppKit::ButtonType::MomentaryPushIn, kSplitterOptionsWidth - 112, 12, 100);
     ctx.Connect("window", window);
 }
 

@@ -28,9 +28,9 @@ namespace Splitting = QorSoftware::StitchAlgorithms::Splitting;
 
 namespace {
 
-constexpr Color kCutColour{1, 1, 1, 0.35 * 0.7};
-constexpr Color kBandColour{1, 1, 1, 0.3};
-constexpr Color kBlack{0, 0, 0, 1}, kWhite{1, 1, 1, 1};
+constexpr Color kSplitterCutColour{1, 1, 1, 0.35 * 0.7};
+constexpr Color kSplitterBandColour{1, 1, 1, 0.3};
+constexpr Color kSplitterBlack{0, 0, 0, 1}, kSplitterWhite{1, 1, 1, 1};
 // Layout points are held inside this, so int casts and differences stay defined.
 constexpr double kMaxLayoutCoordinate = 1e8;
 
@@ -270,7 +270,7 @@ void QORSplitterView::drawPaintCutAreas(const PropertiesPtr& properties, Graphic
         return;
     for (int i = 0; i < properties->cuts.Count(); ++i) {
         const RectI& r = properties->cuts.Cut(i).GetLimitRect();
-        context.FillRect({double(r.left), double(r.top), double(r.right) - r.left, double(r.bottom) - r.top}, kBandColour,
+        context.FillRect({double(r.left), double(r.top), double(r.right) - r.left, double(r.bottom) - r.top}, kSplitterBandColour,
                          Graphics::CompositingOperation::SourceOver);
     }
 }
@@ -288,7 +288,7 @@ void QORSplitterView::drawCuts(const PropertiesPtr& properties, double zoom, Gra
         path.MoveToPoint({double(points.front().x), double(points.front().y)});
         for (size_t k = 1; k < points.size(); ++k)
             path.LineToPoint({double(points[k].x), double(points[k].y)});
-        context.Stroke(path, kCutColour);
+        context.Stroke(path, kSplitterCutColour);
     }
 }
 
@@ -314,8 +314,8 @@ void QORSplitterView::drawWidgets(const PropertiesPtr& properties, double zoom, 
             else
                 shape = BezierPath::WithRect(x - s / 2, y - s / 2, s, s);
             shape.SetLineWidth(1 / zoom);
-            context.Fill(shape, kBlack);
-            context.Stroke(shape, kWhite);
+            context.Fill(shape, kSplitterBlack);
+            context.Stroke(shape, kSplitterWhite);
         }
     }
 }
@@ -340,7 +340,7 @@ void QORSplitterView::DrawRect(const Rect&, Graphics::GraphicsContext& context)
     const Rect visible = VisibleRect();
     const Size offset{Bounds().size.width / 2, Bounds().size.height / 2};
     context.FillRect({visible.origin.x - offset.width, visible.origin.y - offset.height, visible.size.width, visible.size.height},
-                     kWhite, Graphics::CompositingOperation::Copy);
+                     kSplitterWhite, Graphics::CompositingOperation::Copy);
     Properties* p = record();
     drawPaintCutAreas(m_properties, context);
     if (!m_imageMade)
@@ -393,7 +393,7 @@ void QORSplitterView::DrawRect(const Rect&, Graphics::GraphicsContext& context)
         const Rect r = getZoomRect();
         BezierPath band = BezierPath::WithRect(r.origin.x, -r.origin.y - r.size.height, r.size.width, r.size.height);
         band.SetLineWidth(kGridLineWidth / z);
-        context.Stroke(band, kBlack);
+        context.Stroke(band, kSplitterBlack);
     }
     context.RestoreState();
 }
