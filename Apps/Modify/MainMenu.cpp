@@ -46,6 +46,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     // The design-changing commands; those whose sheets are not built yet stay out.
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Hoop…", Sel("mdfyActnHoop:"));
+    design->AddItem("Splitter…", Sel("mdfyActnSplitter:"));
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Move Forwards", Sel("mdfyActnMoveDesignForwards:"));
     design->AddItem("Move Backwards", Sel("mdfyActnMoveDesignBackwards:"));

@@ -21,6 +21,15 @@ const std::vector<std::wstring>& StackedMultiPositionHoopTypes()
     return types;
 }
 
+const std::vector<std::wstring>& Fixed30mmMultiPositionHoopTypes()
+{
+    static const std::vector<std::wstring> types{Hoops::kSideBySideMultiPositionHoopTypes[0],
+                                                 Hoops::kSideBySideMultiPositionHoopTypes[1],
+                                                 Hoops::kStackedMultiPositionHoopTypes[0],
+                                                 Hoops::kStackedMultiPositionHoopTypes[3]};
+    return types;
+}
+
 const std::vector<std::wstring>& MultiPositionHoopTypes()
 {
     static const std::vector<std::wstring> types(std::begin(Hoops::kMultiPositionHoopTypes),

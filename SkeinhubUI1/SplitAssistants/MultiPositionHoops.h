@@ -12,6 +12,8 @@ namespace QorSoftware::SplitAssistants {
 
 const std::vector<std::wstring>& SideBySideMultiPositionHoopTypes();
 const std::vector<std::wstring>& StackedMultiPositionHoopTypes();
+// The side-by-side set and two stacked types whose positions overlap by a fixed 30 mm.
+const std::vector<std::wstring>& Fixed30mmMultiPositionHoopTypes();
 // Both sets, side by side first.
 const std::vector<std::wstring>& MultiPositionHoopTypes();
 

@@ -11,6 +11,8 @@
 #include "SkeinhubUI1/SplitAssistants/SplitProjectAssistant/SPAModel.h"
 #include "StitchFormatsExport/ExportDesigns.h"
 
+#include "SplitBenchDesigns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,22 +21,6 @@ namespace {
 
 using QorSoftware::SplitAssistants::SPAModel;
 namespace Qh4 = QorSoftware::Qh4;
-
-// Rows of stitches 5 units apart filling width x height round the origin, about `count` stitches.
-std::shared_ptr<Qh4::IEmbSubDesign> BenchDesign(int width, int height, int count)
-{
-    auto d = std::make_shared<Qh4::CEmbSubDesign>();
-    const int perRow = width / 5 + 1, rows = std::max(1, count / perRow);
-    d->AddColourStitch(Qh4::MakeSoldierBlue(), {-width / 2, -height / 2});
-    for (int r = 0; r < rows; ++r) {
-        const int y = -height / 2 + int(int64_t(r) * height / rows);
-        for (int i = 0; i < perRow; ++i) {
-            const int x = (r % 2 == 0) ? -width / 2 + 5 * i : width / 2 - 5 * i;
-            d->AddStitch(Qh4::CEmbStitch({x, y}, Qh4::EmbStitchType::Stitch, false, true));
-        }
-    }
-    return d;
-}
 
 // The 100 mm hoop with a 50 mm overlap.
 std::unique_ptr<SPAModel> BenchModel(const std::shared_ptr<Qh4::IEmbSubDesign>& design)
@@ -47,7 +33,7 @@ std::unique_ptr<SPAModel> BenchModel(const std::shared_ptr<Qh4::IEmbSubDesign>& 
 static void BM_SplitFiveHundredThousandStitchesIntoThreeByTwo(benchmark::State& state)
 {
     QorPlatform::AppKit::Headless::Harness harness;
-    const auto design = BenchDesign(1980, 1480, 500000);
+    const auto design = SplitBenchDesign(1980, 1480, 500000);
     for (auto _ : state) {
         auto model = BenchModel(design);
         if (model->hoopCountX() != 3 || model->hoopCountY() != 2 || model->splitDesign() != SPAModel::SplitDone)
@@ -62,7 +48,7 @@ BENCHMARK(BM_SplitFiveHundredThousandStitchesIntoThreeByTwo)->Unit(benchmark::kM
 static void BM_LayoutPreviewOfSixHundredByFourHundredMillimetres(benchmark::State& state)
 {
     QorPlatform::AppKit::Headless::Harness harness;
-    auto model = BenchModel(BenchDesign(5980, 3980, 100000));
+    auto model = BenchModel(SplitBenchDesign(5980, 3980, 100000));
     const auto layout = model->multiHoopSize();
     double bytes = 0;
     for (auto _ : state) {
@@ -87,7 +73,7 @@ BENCHMARK(BM_LayoutPreviewOfSixHundredByFourHundredMillimetres)->Unit(benchmark:
 static void BM_ExportTwelveSectionsToVp3(benchmark::State& state)
 {
     QorPlatform::AppKit::Headless::Harness harness;
-    auto model = BenchModel(BenchDesign(2480, 1980, 120000));
+    auto model = BenchModel(SplitBenchDesign(2480, 1980, 120000));
     if (model->splitDesign() != SPAModel::SplitDone || model->splittedDesignCount() != 12) {
         state.SkipWithError("the layout is not 4 x 3");
         return;

@@ -39,6 +39,7 @@ struct Splitting;
 class ThreadSelectorViewController;
 enum QORConfigureSettingsBaseImportManufacturer : int64_t;
 class HoopPicker;
+class QORSplitterAssistant;
 
 namespace Modify {
 
@@ -357,7 +358,10 @@ public:
     void mdfyActnAlignmentStitches();
     bool mdfyActnAutomaticBastingLine();
     bool mdfyActnAutomaticBasteAllDesigns();
+    // The splitter assistant as a sheet over the document's splitting record.
     void mdfyActnSplitter();
+    void splitterDidEnd(long returnCode);
+    std::shared_ptr<QORSplitterAssistant> splitterAssistant() const { return m_splitterAssistant; }
     // The alert a command showed last (tests read it); shown as a sheet when it is one.
     std::shared_ptr<QorPlatform::AppKit::Alert> lastAlert() const { return m_lastAlert; }
 
@@ -475,6 +479,7 @@ private:
 
     std::shared_ptr<QorSoftware::libQh4::Background> m_background;
     std::shared_ptr<CSplitterProperties> m_splittingData;
+    std::shared_ptr<QORSplitterAssistant> m_splitterAssistant;
     std::shared_ptr<HoopPicker> m_hoopPicker;
     std::shared_ptr<QorPlatform::AppKit::Alert> m_lastAlert;
     void ShowAlert(const std::string& message, const std::string& informative, int style, bool asSheet);

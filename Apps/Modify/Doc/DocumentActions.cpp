@@ -17,6 +17,9 @@
 #include "SkeinhubUI1/Pickers/ColorTone/ColorTone.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
+#include "SkeinhubUI1/Core/SharedExportSettings.h"
+#include "SkeinhubUI1/SplitAssistants/MultiPositionHoops.h"
+#include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterAssistant.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Selection/StitchSelection.h"
 
@@ -89,6 +92,47 @@ void Document::mdfyActnSplitter()
     // The assistant shares this record; what it lays out is saved with the document.
     if (!m_splittingData)
         m_splittingData = std::make_shared<CSplitterProperties>();
+    auto window = WindowForSheet();
+    if (!window || m_splitterAssistant)
+        return;
+    auto assistant = Foundation::Make<QORSplitterAssistant>();
+    assistant->setSplitterProperties(m_splittingData);
+    const auto exportSettings = ObjC::ReadSharedExportPreferences();
+    assistant->setSensitivity(exportSettings.optimizeParams.stitchLengthSensitivity,
+                              exportSettings.optimizeParams.minStitchLength, int(exportSettings.splitParams.method),
+                              exportSettings.splitParams.intelligentTolerance);
+    auto& settings = SharedData::configureSettings();
+    assistant->setMetric(settings.IsMetricAsBool());
+    const auto db = SharedData::hoopDatabase();
+    assistant->setHoopDb(db.get());
+    const bool turnable = isHoopMultipart();
+    const auto& held = m_splittingData->hoop;
+    const bool heldTurnable =
+        held && SplitAssistants::MultiPositionSetOf(held.get()) != SplitAssistants::MultiPositionSet::None;
+    if (turnable || !held || heldTurnable)
+        assistant->setTurnableHoop(turnable ? m_hoopId : nullptr);
+    std::optional<QorPlatform::Graphics::Color> gridColour;
+    if (const auto colour = settings.GridColour())
+        gridColour = *colour;
+    assistant->setGridSize(settings.value_gridSize(), gridColour);
+    assistant->setDocumentObject(shared_from_this());
+    const auto designs = designsToSplit();
+    assistant->setDesign(&designs);
+    m_splitterAssistant = assistant;
+    std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
+    // The catalogue stays alive while the sheet shows.
+    window->BeginSheet(assistant->GetWindow(), [weak, db](long code) {
+        if (auto d = weak.lock())
+            d->splitterDidEnd(code);
+    });
+}
+
+void Document::splitterDidEnd(long)
+{
+    // Whatever the code, the record may have changed.
+    m_splitterAssistant.reset();
+    UpdateChangeCount(AppKit::DocumentChange::Done);
+    RedrawMainView();
 }
 
 // ---- alerts
@@ -309,6 +353,7 @@ void Document::DescribeDesignMenu(QorPlatform::Foundation::ClassBuilder<Document
 {
     using Sender = std::shared_ptr<QorPlatform::Foundation::Object>;
     c.Action("mdfyActnHoop:", [](Document& d, const Sender&) { d.mdfyActnHoop(); });
+    c.Action("mdfyActnSplitter:", [](Document& d, const Sender&) { d.mdfyActnSplitter(); });
     c.Action("mdfyActnMoveDesignForwards:", [](Document& d, const Sender&) {
         d.moveDesignDown(int32_t(std::min<uint32_t>(d.designList().activeDesign, INT32_MAX)));
     });

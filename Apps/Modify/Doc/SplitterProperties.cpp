@@ -11,24 +11,24 @@ using StitchAlgorithms::Splitting::CCut;
 
 std::shared_ptr<libQh4::Splitting> SplitterRecordFromProperties(const CSplitterProperties* properties)
 {
-    if (!properties || !properties->active)
+    if (!properties || !properties->splitActive)
         return nullptr;
     const CSplitterProperties& p = *properties;
     auto record = std::make_shared<libQh4::Splitting>();
-    record->Alignment = uint16_t(p.alignment);
-    record->Compensation = uint16_t(p.compensation);
-    record->Divivirion = uint16_t(p.connection);
+    record->Alignment = uint16_t(p.otherParams.m_alignment);
+    record->Compensation = uint16_t(p.otherParams.m_compensation);
+    record->Divivirion = uint16_t(p.otherParams.m_connection);
     auto& multi = record->multiHoop;
-    multi.HoopSize = {p.hoopAreaWidth, p.hoopAreaHeight};
-    multi.NumHoopsX = uint16_t(p.hoopsAcross);
-    multi.NumHoopsY = uint16_t(p.hoopsDown);
-    multi.Overlap = uint16_t(p.overlap);
-    if (p.hasHoopRef) {
-        multi.hoop.ID = p.hoopRef.id;
-        multi.hoop.UIHint = p.hoopRef.uiHint;
-        multi.hoop.Orientation = uint8_t(uint32_t(p.hoopRef.orientation) & 0xFF);
-        multi.hoop.Width = uint16_t(p.hoopRef.width);
-        multi.hoop.Height = uint16_t(p.hoopRef.height);
+    multi.HoopSize = {uint32_t(p.multiHoops.Hoop().width), uint32_t(p.multiHoops.Hoop().height)};
+    multi.NumHoopsX = uint16_t(p.multiHoops.Across());
+    multi.NumHoopsY = uint16_t(p.multiHoops.Down());
+    multi.Overlap = uint16_t(p.multiHoops.Overlap());
+    if (const auto& ref = p.multiHoops.m_hoopRef) {
+        multi.hoop.ID = ref->id;
+        multi.hoop.UIHint = ref->uiHint;
+        multi.hoop.Orientation = uint8_t(uint32_t(ref->orientation) & 0xFF);
+        multi.hoop.Width = uint16_t(ref->width);
+        multi.hoop.Height = uint16_t(ref->height);
     }
     record->cuts.reserve(size_t(p.cuts.Count()));
     for (int i = 0; i < p.cuts.Count(); ++i) {
@@ -56,21 +56,20 @@ void RestoreSplitterProperties(std::shared_ptr<CSplitterProperties>& properties,
                                const Hoops::IDatabase* hoopDatabase)
 {
     if (properties)
-        properties->active = false;
+        properties->splitActive = false;
     if (!record || record->cuts.empty())
         return;
     if (!properties)
         properties = std::make_shared<CSplitterProperties>();
     CSplitterProperties& p = *properties;
-    p.alignment = record->Alignment;
-    p.compensation = record->Compensation;
-    p.connection = record->Divivirion;
+    p.otherParams.m_alignment = record->Alignment;
+    p.otherParams.m_compensation = record->Compensation;
+    p.otherParams.m_connection = record->Divivirion;
     const auto& multi = record->multiHoop;
-    p.hoopAreaWidth = multi.HoopSize.cx;
-    p.hoopAreaHeight = multi.HoopSize.cy;
-    p.hoopsAcross = multi.NumHoopsX;
-    p.hoopsDown = multi.NumHoopsY;
-    p.overlap = multi.Overlap;
+    // The size keeps the record's bits; the counts are held to what the splitter lays out.
+    p.multiHoops.Setup({int(multi.HoopSize.cx), int(multi.HoopSize.cy)},
+                       SplitAssistants::ClampedSplitterHoopCount(multi.NumHoopsX),
+                       SplitAssistants::ClampedSplitterHoopCount(multi.NumHoopsY), multi.Overlap);
     if (!multi.hoop.ID.empty()) {
         using QorPlatform::Foundation::Value;
         // The record holds the size as used; the identifier wants it turned, which for
@@ -79,15 +78,13 @@ void RestoreSplitterProperties(std::shared_ptr<CSplitterProperties>& properties,
         const bool natural = multi.hoop.Orientation == 0;
         const int64_t turnedWidth = natural ? multi.hoop.Height : multi.hoop.Width;
         const int64_t turnedHeight = natural ? multi.hoop.Width : multi.hoop.Height;
-        p.hoopIdentifier = QORHoopIdentifier::hoopWithIdentifier(multi.hoop.ID.c_str(), natural, Value(turnedWidth),
+        p.hoop = QORHoopIdentifier::hoopWithIdentifier(multi.hoop.ID.c_str(), natural, Value(turnedWidth),
                                                                  Value(turnedHeight), Value(multi.hoop.UIHint),
                                                                  hoopDatabase);
-        p.hoopRef = p.hoopIdentifier ? p.hoopIdentifier->getHoopRef() : Hoops::HoopRef{};
-        p.hasHoopRef = true;
+        p.multiHoops.m_hoopRef = p.hoop ? p.hoop->getHoopRef() : Hoops::HoopRef{};
     } else {
-        p.hoopIdentifier.reset();
-        p.hasHoopRef = false;
-        p.hoopRef = Hoops::HoopRef{};
+        p.hoop.reset();
+        p.multiHoops.m_hoopRef.reset();
     }
     std::vector<int> ends;
     std::vector<CommonTypes::PointI> points;
@@ -100,7 +97,7 @@ void RestoreSplitterProperties(std::shared_ptr<CSplitterProperties>& properties,
             points.push_back({pt.x, pt.y});
         ends.push_back(int(points.size()));
     }
-    p.cuts.Create(ends, points, strips.data(), p.compensation);
+    p.cuts.Create(ends, points, strips.data(), p.otherParams.m_compensation);
     for (int i = 0; i < p.cuts.Count() && size_t(i) < record->cuts.size(); ++i) {
         const auto& c = record->cuts[size_t(i)];
         CCut& cut = p.cuts.Cut(i);
@@ -110,7 +107,7 @@ void RestoreSplitterProperties(std::shared_ptr<CSplitterProperties>& properties,
         // again on every reading would widen it with each save.
         cut.SetLimitRect(strips[size_t(i)]);
     }
-    p.active = true;
+    p.splitActive = true;
 }
 
 } // namespace Modify

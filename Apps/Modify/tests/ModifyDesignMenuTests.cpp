@@ -150,21 +150,16 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 CSplitterProperties TwoCutLayout()
 {
     CSplitterProperties p;
-    p.active = true;
-    p.hoopAreaWidth = 1300;
-    p.hoopAreaHeight = 1800;
-    p.hoopsAcross = 2;
-    p.hoopsDown = 1;
-    p.overlap = 150;
-    p.alignment = 2;
-    p.compensation = 3;
-    p.connection = 1;
-    p.hasHoopRef = true;
-    p.hoopRef.id = "UniLarge2";
-    p.hoopRef.uiHint = "Machine7";
-    p.hoopRef.orientation = Hoops::HoopOrientation::Rotated;
-    p.hoopRef.width = 2600;
-    p.hoopRef.height = 2000;
+    p.splitActive = true;
+    p.multiHoops.Setup({1300, 1800}, 2, 1, 150);
+    p.otherParams = {2, 3, 1, 200};
+    Hoops::HoopRef ref;
+    ref.id = "UniLarge2";
+    ref.uiHint = "Machine7";
+    ref.orientation = Hoops::HoopOrientation::Rotated;
+    ref.width = 2600;
+    ref.height = 2000;
+    p.multiHoops.m_hoopRef = ref;
     std::vector<PointI> points{{0, -900}, {10, 0}, {0, 900}, {-50, -900}, {-50, 900}};
     const RectI strips[] = {{-75, -900, 75, 900}, {-200, -900, -10, 900}};
     p.cuts.Create({3, 5}, points, strips, 0);
@@ -214,16 +209,15 @@ TEST(SplitterRecord, ALayoutSurvivesTheContainerRecordAndWritesNoCapturedPoint)
     std::shared_ptr<CSplitterProperties> read;
     RestoreSplitterProperties(read, record, nullptr);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->active);
-    EXPECT_EQ(read->hoopAreaWidth, 1300u);
-    EXPECT_EQ(read->hoopAreaHeight, 1800u);
-    EXPECT_EQ(read->hoopsAcross, 2);
-    EXPECT_EQ(read->hoopsDown, 1);
-    EXPECT_EQ(read->overlap, 150);
-    EXPECT_EQ(read->alignment, 2);
-    EXPECT_EQ(read->compensation, 3);
-    EXPECT_EQ(read->connection, 1);
-    EXPECT_TRUE(read->hasHoopRef);
+    EXPECT_TRUE(read->splitActive);
+    EXPECT_EQ(read->multiHoops.Hoop(), (CommonTypes::SizeI{1300, 1800}));
+    EXPECT_EQ(read->multiHoops.Across(), 2);
+    EXPECT_EQ(read->multiHoops.Down(), 1);
+    EXPECT_EQ(read->multiHoops.Overlap(), 150);
+    EXPECT_EQ(read->otherParams.m_alignment, 2);
+    EXPECT_EQ(read->otherParams.m_compensation, 3);
+    EXPECT_EQ(read->otherParams.m_connection, 1);
+    EXPECT_TRUE(read->multiHoops.m_hoopRef);
     ExpectSameCuts(read->cuts, layout.cuts);
     // Twice through gives the same record.
     EXPECT_EQ(*SplitterRecordFromProperties(read.get()), *record);
@@ -233,7 +227,7 @@ TEST(SplitterRecord, ALayoutSurvivesTheContainerRecordAndWritesNoCapturedPoint)
     const auto* before = existing.get();
     RestoreSplitterProperties(existing, record, nullptr);
     EXPECT_EQ(existing.get(), before);
-    EXPECT_TRUE(existing->active);
+    EXPECT_TRUE(existing->splitActive);
     ExpectSameCuts(existing->cuts, layout.cuts);
 }
 
@@ -242,7 +236,7 @@ TEST(SplitterRecord, NoRecordNoCutsAndNoHoopId)
     // Nothing to save: no properties, or inactive ones.
     EXPECT_FALSE(SplitterRecordFromProperties(nullptr));
     CSplitterProperties inactive = TwoCutLayout();
-    inactive.active = false;
+    inactive.splitActive = false;
     EXPECT_FALSE(SplitterRecordFromProperties(&inactive));
 
     // No record, or one without cuts: an existing set-up goes inactive, none is made.
@@ -256,21 +250,18 @@ TEST(SplitterRecord, NoRecordNoCutsAndNoHoopId)
     auto existing = std::make_shared<CSplitterProperties>(TwoCutLayout());
     RestoreSplitterProperties(existing, noCuts, nullptr);
     ASSERT_TRUE(existing);
-    EXPECT_FALSE(existing->active);
-    EXPECT_EQ(existing->alignment, 2);
+    EXPECT_FALSE(existing->splitActive);
+    EXPECT_EQ(existing->otherParams.m_alignment, 2);
 
     // An empty hoop id: no hoop, the reference 1000 x 1000.
     CSplitterProperties noHoop = TwoCutLayout();
-    noHoop.hasHoopRef = false;
+    noHoop.multiHoops.m_hoopRef.reset();
     const auto record = SplitterRecordFromProperties(&noHoop);
     EXPECT_EQ(record->multiHoop.hoop, libQh4::Hoop{});
     std::shared_ptr<CSplitterProperties> read = std::make_shared<CSplitterProperties>(TwoCutLayout());
     RestoreSplitterProperties(read, record, nullptr);
-    EXPECT_FALSE(read->hoopIdentifier);
-    EXPECT_FALSE(read->hasHoopRef);
-    EXPECT_EQ(read->hoopRef.id, "");
-    EXPECT_EQ(read->hoopRef.width, 1000u);
-    EXPECT_EQ(read->hoopRef.height, 1000u);
+    EXPECT_FALSE(read->hoop);
+    EXPECT_FALSE(read->multiHoops.m_hoopRef);
 }
 
 TEST(SplitterRecord, ValuesOutsideTheRecordsFieldsKeepTheirLowBitsAndManyCutsRead)
@@ -278,8 +269,8 @@ TEST(SplitterRecord, ValuesOutsideTheRecordsFieldsKeepTheirLowBitsAndManyCutsRea
     CSplitterProperties p = TwoCutLayout();
     p.cuts.Cut(0).SetLimitRect({70000, -70000, 65537, -1});
     p.cuts.Cut(0).SetMoveKind(StitchAlgorithms::Splitting::CCut::Size(260));
-    p.hoopsAcross = 65538;
-    p.hoopRef.width = 70000;
+    p.multiHoops.Setup(p.multiHoops.Hoop(), 65538, 1, 150);
+    p.multiHoops.m_hoopRef->width = 70000;
     const auto record = SplitterRecordFromProperties(&p);
     EXPECT_EQ(record->cuts[0].RectOverlap, (libQh4::Qh4Rect{int16_t(4464), int16_t(-4464), 1, -1}));
     EXPECT_EQ(record->cuts[0].CutSize, 4);
@@ -302,7 +293,14 @@ TEST(SplitterRecord, ValuesOutsideTheRecordsFieldsKeepTheirLowBitsAndManyCutsRea
     ASSERT_TRUE(read);
     EXPECT_EQ(read->cuts.Count(), 5000);
     EXPECT_EQ(read->cuts.Cut(4999).Points().back(), (PointI{4999, -4999}));
-    EXPECT_EQ(read->hoopAreaWidth, 0xFFFFFFFFu);
+    EXPECT_EQ(uint32_t(read->multiHoops.Hoop().width), 0xFFFFFFFFu);
+    // Counts past the splitter's maximum are held to it.
+    auto far = std::make_shared<libQh4::Splitting>(*many);
+    far->multiHoop.NumHoopsX = 60000;
+    far->multiHoop.NumHoopsY = 0;
+    RestoreSplitterProperties(read, far, nullptr);
+    EXPECT_EQ(read->multiHoops.Across(), SplitAssistants::kMaxSplitterHoopsAlong);
+    EXPECT_EQ(read->multiHoops.Down(), 1);
 }
 
 // ---- colour blocks and the design list

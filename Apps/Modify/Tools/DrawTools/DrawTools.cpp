@@ -7,6 +7,7 @@
 #include "GeometryDrawing/CurveToPath.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/ImageHelpers.h"
+#include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterView.h"
 
 #include <cmath>
 
@@ -54,7 +55,16 @@ void DrawGridTool::drawRect(Rect, int32_t layer, QorPlatform::Graphics::Graphics
     QorSoftware::ObjC::DrawGrid(context, hoop, settings.value_gridSize() * kGridUnitsPerMillimetre, doc->cpViewScale(),
                                 colour);
     context.RestoreState();
-    // The split cuts join with the splitter properties.
+    // The split layout over hoop and grid, as the splitter assistant left it.
+    if (const auto split = doc->getSplitterData(); split && split->splitActive) {
+        const double zoom = std::isfinite(doc->cpViewScale()) && doc->cpViewScale() > 0 ? doc->cpViewScale() : 1.0;
+        context.SaveState();
+        QORSplitterView::drawPaintCutAreas(split, context);
+        QORSplitterView::drawCuts(split, zoom, context);
+        QORSplitterView::drawWidgets(split, zoom, context);
+        QORSplitterView::drawSplitsBounds(split, zoom, colour, context);
+        context.RestoreState();
+    }
 }
 
 // ---- hoop (layer 18)
