@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/DevicePictureCache.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/Image.h"
 
@@ -165,6 +166,93 @@ void GraphicsContext::DrawImage(const Image& image, RectF rect, CompositingOpera
 {
     if (const ImageRep* rep = image.BestRepresentation())
         DrawRep(*rep, rect, op, fraction);
+}
+
+void DevicePictureCache::Clear()
+{
+    m_valid = false;
+    m_pixels = {};
+    m_x = m_y = m_width = m_height = 0;
+}
+
+void GraphicsContext::DrawImage(const Image& image, RectF rect, DevicePictureCache& cache)
+{
+    const ImageRep* rep = image.BestRepresentation();
+    if (!rep)
+        return;
+    int32_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    if (m_recordOnly || rep->GetKind() == ImageRep::Kind::DrawingHandler ||
+        cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE || !WholePixelClip(cx0, cy0, cx1, cy1))
+        return DrawRep(*rep, rect, CompositingOperation::SourceOver, 1.0);
+    const DevicePictureCache::Key key{rep,
+                                      rep->PixelsWide(),
+                                      rep->PixelsHigh(),
+                                      {m_ctm.a, m_ctm.b, m_ctm.c, m_ctm.d, m_ctm.tx, m_ctm.ty, rect.x, rect.y, rect.width,
+                                       rect.height},
+                                      m_interpolation,
+                                      m_deviceWidth,
+                                      m_deviceHeight};
+    if (!cache.m_valid || !(cache.m_key == key)) {
+        cache.Clear();
+        // The rectangle's device box, on the surface.
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const PointD corner : {PointD{rect.x, rect.y}, PointD{rect.x + rect.width, rect.y},
+                                    PointD{rect.x, rect.y + rect.height}, PointD{rect.x + rect.width, rect.y + rect.height}}) {
+            const PointD p = m_ctm.Apply(corner);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        if (!(x1 >= x0) || !(y1 >= y0))
+            return DrawRep(*rep, rect, CompositingOperation::SourceOver, 1.0);
+        const double bx0 = std::clamp(std::floor(x0), 0.0, double(m_deviceWidth));
+        const double by0 = std::clamp(std::floor(y0), 0.0, double(m_deviceHeight));
+        const double bx1 = std::clamp(std::ceil(x1), 0.0, double(m_deviceWidth));
+        const double by1 = std::clamp(std::ceil(y1), 0.0, double(m_deviceHeight));
+        cache.m_key = key;
+        cache.m_valid = true;
+        cache.m_x = int32_t(bx0), cache.m_y = int32_t(by0);
+        cache.m_width = int32_t(bx1 - bx0), cache.m_height = int32_t(by1 - by0);
+        if (cache.m_width <= 0 || cache.m_height <= 0)
+            return; // nothing of it on the surface
+        if (uint64_t(cache.m_width) * uint64_t(cache.m_height) > DevicePictureCache::kMaxCachedPixels) {
+            cache.Clear();
+            return DrawRep(*rep, rect, CompositingOperation::SourceOver, 1.0);
+        }
+        // Resampled as DrawRep does, onto transparent pixels with the same device
+        // coordinates, so it is what that draw composites.
+        cache.m_pixels.assign(size_t(cache.m_width) * size_t(cache.m_height), 0u);
+        cairo_surface_t* box = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.m_pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, cache.m_width, cache.m_height,
+                                                                   cache.m_width * 4);
+        cairo_surface_set_device_offset(box, -bx0, -by0);
+        cairo_t* boxContext = cairo_create(box);
+        Graphics::SetImageInterpolation(boxContext, m_interpolation);
+        std::swap(boxContext, m_cr);
+        const bool recording = m_recording;
+        m_recording = false;
+        DrawRep(*rep, rect, CompositingOperation::SourceOver, 1.0);
+        m_recording = recording;
+        std::swap(boxContext, m_cr);
+        cairo_destroy(boxContext);
+        cairo_surface_finish(box);
+        cairo_surface_destroy(box);
+        ++cache.m_resamplings;
+    }
+    if (m_recording)
+        Record(DrawOperation::Kind::Image, BezierPath::WithRect(rect.x, rect.y, rect.width, rect.height), Color{}, 0);
+    if (cache.m_width <= 0 || cache.m_height <= 0)
+        return;
+    cairo_surface_t* box = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cache.m_pixels.data()),
+                                                               CAIRO_FORMAT_ARGB32, cache.m_width, cache.m_height,
+                                                               cache.m_width * 4);
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(m_cr, box, cache.m_x, cache.m_y);
+    cairo_rectangle(m_cr, cache.m_x, cache.m_y, cache.m_width, cache.m_height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    cairo_surface_finish(box);
+    cairo_surface_destroy(box);
 }
 
 void GraphicsContext::FillRect(RectF rect, Color colour, CompositingOperation op)

@@ -19,6 +19,7 @@
 namespace QorPlatform::Graphics {
 
 class BitmapImageRep;
+class DevicePictureCache;
 class DrawingHandlerImageRep;
 class Image;
 
@@ -61,6 +62,11 @@ public:
     // handler runs in this context, which is current for the call (at full opacity,
     // with the context's compositing).
     void DrawImage(const Image& image, RectF rect, CompositingOperation op, double fraction);
+    // DrawImage source over at full opacity, through the picture resampled into device
+    // pixels once for this transform, rectangle and sampling: later draws composite it at
+    // whole pixels. Under a clip that is not one whole-pixel rectangle, on a surface
+    // other than pixels, or for a drawing handler, it is DrawImage.
+    void DrawImage(const Image& image, RectF rect, DevicePictureCache& cache);
     void FillRect(RectF rect, Color colour, CompositingOperation op);
     void Fill(const BezierPath& path, Color colour);
     void Stroke(const BezierPath& path, Color colour);

@@ -183,7 +183,7 @@ void StitchDisplayCache::draw(const VodApp::CVodList& list, bool natural, QorPla
     }
     if (!*entry || !(*entry)->image)
         return;
-    context.DrawImage(*(*entry)->image, (*entry)->rect, QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
+    context.DrawImage(*(*entry)->image, (*entry)->rect, *(*entry)->onScreen);
 }
 
 std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& list, bool natural,

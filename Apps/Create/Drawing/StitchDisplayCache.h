@@ -3,6 +3,7 @@
 // moment and drawn again at every redraw until a change of the list invalidates it.
 #include "CanFileManager/ShapeListStitchPass.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Graphics/DevicePictureCache.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
@@ -33,6 +34,10 @@ inline constexpr uint32_t kStitchPictureInvalidatingFlags = 0x7D;
 struct StitchPictureEntry {
     std::shared_ptr<QorPlatform::Graphics::Image> image;
     QorPlatform::Graphics::RectF rect{}; // design units
+    // The picture in device pixels for the zoom and scroll of the last draw, so that a
+    // redraw composites it without resampling (used under the cache's lock).
+    std::shared_ptr<QorPlatform::Graphics::DevicePictureCache> onScreen =
+        std::make_shared<QorPlatform::Graphics::DevicePictureCache>();
 };
 
 // The picture's pixel size and render scale for a device size (two passes).

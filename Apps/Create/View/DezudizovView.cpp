@@ -90,6 +90,12 @@ std::shared_ptr<AllTools> DezudizovView::Tools() const
     return doc ? doc->allTools() : nullptr;
 }
 
+bool DezudizovView::IsOpaque() const
+{
+    const auto settings = SharedData::configureSettings();
+    return settings && settings->BackgroundColour().value_or(QORConfigureSettingsBase::kDefaultBackground).alpha >= 1;
+}
+
 void DezudizovView::DrawRect(const Rect& dirty, GraphicsContext& context)
 {
     auto doc = m_document.lock();

@@ -31,6 +31,9 @@ public:
     bool IsFlipped() const override { return true; }
     bool AcceptsFirstResponder() const override { return true; }
     void DrawRect(const Rect& dirty, GraphicsContext& context) override;
+    // Layer 0 copies an opaque background colour over all it is asked to draw, so the
+    // clip view below need not fill first.
+    bool IsOpaque() const override;
 
     // The document's calls.
     void setDocument(const std::shared_ptr<DezudizovDocument>& document);

@@ -2,6 +2,8 @@
 // shown, saved elsewhere and read back through the engine, a corrupt file refused, a new
 // design, autosave that leaves the user's file alone, revert, and quitting.
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
+#include "Apps/Create/ConfigureSettings.h"
+#include "Apps/Create/SharedData.h"
 #include "Apps/Create/Signals.h"
 #include "Apps/Create/Tools/AllTools.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
@@ -20,6 +22,7 @@
 #include "CanFileManager/ObjectViews.h"
 #include "VodApp/Drawing/FlatStitchRaster.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -390,6 +393,26 @@ TEST_F(CreateScenarioTest, CanvasPaintsInLayersAndTheCurrentToolGetsItsEvents)
     ASSERT_NE(firstStroke, std::string::npos);
     EXPECT_LT(firstStroke, firstImage); // the hoop under the stitches
     EXPECT_EQ(realistic.find("\nstroke-path ", firstImage), std::string::npos);
+
+    // An opaque background hides what is below the canvas: the clip view's fill is left
+    // out, and comes back under a translucent one.
+    const auto fillsBeforeFabric = [](const std::vector<std::string>& recorded, std::size_t end) {
+        return std::count_if(recorded.begin(), recorded.begin() + std::ptrdiff_t(end),
+                             [](const std::string& line) { return line.rfind("fill-rect ", 0) == 0; });
+    };
+    ASSERT_TRUE(view->IsOpaque());
+    const auto settings = SharedData::configureSettings();
+    const auto background = settings->BackgroundColour();
+    settings->SetBackgroundColour(QorPlatform::Graphics::Color{0.8, 0.9, 1.0, 0.5});
+    EXPECT_FALSE(view->IsOpaque());
+    const auto translucentLines = ScenarioLines(harness.RecordingText(*window));
+    std::size_t translucentFabric = 0;
+    for (std::size_t i = 0; i < translucentLines.size() && !translucentFabric; ++i)
+        if (translucentLines[i].rfind("fill-path ", 0) == 0 && i > 0 && translucentLines[i - 1].rfind("fill-rect 0 0 ", 0) == 0)
+            translucentFabric = i;
+    ASSERT_GT(translucentFabric, 0u);
+    EXPECT_EQ(fillsBeforeFabric(translucentLines, translucentFabric), fillsBeforeFabric(lines, fabric) + 1);
+    settings->SetBackgroundColour(background);
 
     // View > Grid off removes the grid's lines; View > Outline draws every outline; 2D the
     // flat stitches.

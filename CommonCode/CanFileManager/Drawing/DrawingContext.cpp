@@ -203,16 +203,45 @@ std::shared_ptr<PG::Image> VODToImage(ShapeListObjects::CShapeList& design, int 
     return DrawShapesToImage(shapes, width, height);
 }
 
+namespace {
+// Coordinates a float holds exactly: there the measure leaves bounds that already hold a
+// segment's control points, with its float rounding, as they are.
+constexpr int32_t kPreviewBoundsExactFloat = 1 << 24;
+} // namespace
+
+void UpdatePreviewBounds(const DrawShapesList& shapes, CommonTypes::RectI& bounds)
+{
+    for (const auto& shape : shapes)
+        for (const auto& polygon : shape->polygons) {
+            if (!IsPreviewPolyCubic(polygon))
+                continue;
+            for (size_t k = 0; k + 3 < polygon.size(); k += 3) {
+                // A cubic lies in the hull of its control points; its float evaluation
+                // strays past them by far less than a unit plus a millionth of the
+                // coordinates. Segments well inside skip the measure.
+                const PointI* p = &polygon[k];
+                int64_t x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+                for (int i = 1; i < 4; ++i) {
+                    x0 = std::min<int64_t>(x0, p[i].x), x1 = std::max<int64_t>(x1, p[i].x);
+                    y0 = std::min<int64_t>(y0, p[i].y), y1 = std::max<int64_t>(y1, p[i].y);
+                }
+                const int64_t far = std::max({-x0, x1, -y0, y1, -int64_t(bounds.left), int64_t(bounds.right),
+                                              -int64_t(bounds.top), int64_t(bounds.bottom)});
+                const int64_t margin = 1 + (far >> 20);
+                if (far < kPreviewBoundsExactFloat && x0 - margin >= bounds.left && x1 + margin <= bounds.right &&
+                    y0 - margin >= bounds.top && y1 + margin <= bounds.bottom)
+                    continue;
+                Maths::UpdateBoundsWithCubicBezier(p, bounds);
+            }
+        }
+}
+
 std::shared_ptr<PG::Image> DrawShapesToImage(const DrawShapesList& shapes, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
     CommonTypes::RectI bounds{536870911, 536870911, -536870912, -536870912};
-    for (const auto& shape : shapes)
-        for (const auto& polygon : shape->polygons)
-            if (IsPreviewPolyCubic(polygon))
-                for (size_t k = 0; k + 3 < polygon.size(); k += 3)
-                    Maths::UpdateBoundsWithCubicBezier(&polygon[k], bounds);
+    UpdatePreviewBounds(shapes, bounds);
     if (bounds.right < bounds.left || bounds.bottom < bounds.top)
         return nullptr;
     // Grown in 64 bits: coordinates reach the ends of the 32-bit range.

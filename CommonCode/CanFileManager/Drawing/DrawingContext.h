@@ -51,6 +51,9 @@ public:
 };
 
 using DrawShapesList = std::vector<std::shared_ptr<const DrawShapes>>;
+// The bounds of the shapes' polygons of 1 + 3k points as cubic segments, grown from
+// `bounds` as Maths::UpdateBoundsWithCubicBezier grows them segment after segment.
+void UpdatePreviewBounds(const DrawShapesList& shapes, CommonTypes::RectI& bounds);
 // The shapes fitted into width x height pixels (y up), cropped; null when no polygon of
 // 1 + 3k points gives bounds, for a size of 0 or less, or one beyond the largest bitmap.
 std::shared_ptr<QorPlatform::Graphics::Image> DrawShapesToImage(const DrawShapesList& shapes, int width, int height);

@@ -10,6 +10,7 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/PlatformImageBridge.h"
+#include "Maths/PolygonMeasures.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,4 +254,46 @@ TEST(ObjectPreview, ShortOutlinesAndManyObjectsDrawSafely)
     const std::vector<uint8_t> bytes = SaveBytes(many);
     EXPECT_TRUE(VODToImage(bytes.data(), bytes.size(), 16, 16));
     EXPECT_EQ(VODToImage(nullptr, 5, 16, 16), nullptr);
+}
+
+// Segments whose control points lie inside the bounds skip the measure: the bounds are
+// those of measuring every segment, for small, large, negative and float-rounded
+// coordinates (curves that bulge past their ends included).
+TEST(ObjectPreview, BoundsOfTheShapesAreThoseOfMeasuringEverySegment)
+{
+    using namespace QorSoftware::CanFileManager::Drawing;
+    std::mt19937 random(17);
+    const int32_t ranges[] = {50, 3000, 1 << 20, (1 << 24) - 7, 1 << 24, 1 << 28};
+    for (const int32_t range : ranges) {
+        for (int trial = 0; trial < 60; ++trial) {
+            std::uniform_int_distribution<int32_t> coordinate(-range, range);
+            const int32_t cx = coordinate(random) / 2, cy = coordinate(random) / 2;
+            std::uniform_int_distribution<int32_t> offset(-range / 2, range / 2);
+            DrawShapesList shapes;
+            for (int s = 0; s < 3; ++s) {
+                auto shape = std::make_shared<DrawShapes>();
+                for (int p = 0; p < 2; ++p) {
+                    std::vector<PointI> polygon;
+                    const int segments = 1 + int(random() % 40);
+                    for (int k = 0; k < 1 + 3 * segments; ++k)
+                        polygon.push_back(PointI{cx + offset(random), cy + offset(random)});
+                    shape->polygons.push_back(std::move(polygon));
+                }
+                shape->polygons.push_back({PointI{1, 2}, PointI{3, 4}}); // not 1 + 3k points: skipped
+                shapes.push_back(std::move(shape));
+            }
+            CommonTypes::RectI expected{536870911, 536870911, -536870912, -536870912};
+            for (const auto& shape : shapes)
+                for (const auto& polygon : shape->polygons)
+                    if (polygon.size() >= 4 && (polygon.size() - 1) % 3 == 0)
+                        for (size_t k = 0; k + 3 < polygon.size(); k += 3)
+                            QorSoftware::Maths::UpdateBoundsWithCubicBezier(&polygon[k], expected);
+            CommonTypes::RectI bounds{536870911, 536870911, -536870912, -536870912};
+            UpdatePreviewBounds(shapes, bounds);
+            ASSERT_EQ(bounds.left, expected.left) << range << " " << trial;
+            ASSERT_EQ(bounds.top, expected.top) << range << " " << trial;
+            ASSERT_EQ(bounds.right, expected.right) << range << " " << trial;
+            ASSERT_EQ(bounds.bottom, expected.bottom) << range << " " << trial;
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "CanFileManager/MyObjectWrapper.h"
 #include "Graphics/PlatformImageBridge.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
@@ -699,12 +700,16 @@ FlatStitchOutput MakeCocoaRenderer()
         const auto context = QorPlatform::Graphics::GraphicsContext::CurrentContext();
         if (!context || width == 0 || height == 0 || !pixels)
             return;
-        QorPlatform::Graphics::Image image;
-        // Pixels are opaque or empty, so they are their own premultiplied form.
-        if (!QorSoftware::Graphics::NSImageFromABGR(image, width, height, pixels, true,
-                                                    QorSoftware::Graphics::eNSImageColorspace_sRGB,
-                                                    QorSoftware::Graphics::eNSImageNotFlipped))
+        if (width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
             return;
+        // Pixels are opaque or empty, so they are their own premultiplied form; made in the
+        // drawing target's layout, the draw converts nothing.
+        auto rep = QorPlatform::Graphics::BitmapImageRep::DrawingTargetFromPremultipliedRGBA(
+            pixels, int32_t(width), int32_t(height), false, QorPlatform::Graphics::ColorSpaceName::SRGB);
+        if (!rep)
+            return;
+        QorPlatform::Graphics::Image image(QorPlatform::Graphics::SizeF{double(width), double(height)});
+        image.AddRepresentation(std::move(rep));
         // A flipped context (user y down) would show row y0 at the bottom: flip round the rect.
         const bool flipped = context->CurrentTransform().d > 0;
         context->SaveState();

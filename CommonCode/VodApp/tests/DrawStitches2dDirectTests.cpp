@@ -4,13 +4,16 @@
 #include "VodApp/VodList.h"
 
 #include "CanFileManager/DesignObjects1.h"
+#include "Graphics/PlatformImageBridge.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace QorSoftware::VodApp;
@@ -334,4 +337,47 @@ TEST(DrawStitches2dDirect, CocoaRendererDrawsThePictureUprightIntoAFlippedContex
     EXPECT_EQ(surface[0], 0xFFFF0000u);
     EXPECT_EQ(surface[4], 0u);
     EXPECT_EQ(surface[12], 0u);
+}
+
+// The renderer's picture is made in the drawing target's layout; the old RGBA bitmap
+// of the same words drawn the same way is the oracle, under the canvas's flipped 100 %
+// transform and under a scale that samples smoothly.
+TEST(DrawStitches2dDirect, CocoaRendererDrawsThePixelsTheRgbaBitmapDraws)
+{
+    constexpr uint32_t kW = 41, kH = 29;
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i * 2654435761u) % 5 == 0 ? 0u : 0xFF000000u | uint32_t(i * 2246822519u & 0xFFFFFFu);
+    const float scale = 0.384615391f;
+    const RectF covered{float(-3 / double(scale)), float(5 / double(scale)), float(kW / double(scale)),
+                        float(kH / double(scale))};
+    for (const double stretch : {1.0, 1.5}) {
+        SCOPED_TRACE(stretch);
+        const auto draw = [&](const std::function<void()>& paint) {
+            std::vector<uint32_t> surface(size_t(64) * 64, 0xFF336699u);
+            auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(surface.data(), 64, 64, 1.0);
+            context->ConcatTransform({1, 0, 0, -1, 0, 64}); // a flipped view
+            context->ConcatTransform({scale * stretch, 0, 0, scale, 0, 0});
+            context->SetImageInterpolation(QorPlatform::Graphics::ImageInterpolation::Low);
+            const QorPlatform::Graphics::CurrentContextScope current(context);
+            paint();
+            context->Flush();
+            return surface;
+        };
+        const auto expected = draw([&] {
+            auto context = QorPlatform::Graphics::GraphicsContext::CurrentContext();
+            QorPlatform::Graphics::Image image;
+            ASSERT_TRUE(QorSoftware::Graphics::NSImageFromABGR(image, kW, kH, pixels.data(), true,
+                                                               QorSoftware::Graphics::eNSImageColorspace_sRGB,
+                                                               QorSoftware::Graphics::eNSImageNotFlipped));
+            context->SaveState();
+            context->ConcatTransform({1, 0, 0, -1, 0, 2.0 * double(covered.top) + double(covered.height)});
+            context->DrawImage(image, QorPlatform::Graphics::RectF{covered.left, covered.top, covered.width, covered.height},
+                               QorPlatform::Graphics::CompositingOperation::SourceOver, 1.0);
+            context->RestoreState();
+        });
+        const auto drawn = draw([&] { MakeCocoaRenderer()(kW, kH, pixels.data(), covered); });
+        EXPECT_EQ(drawn, expected);
+        EXPECT_NE(drawn, std::vector<uint32_t>(size_t(64) * 64, 0xFF336699u));
+    }
 }
