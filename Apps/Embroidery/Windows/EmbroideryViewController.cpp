@@ -17,7 +17,10 @@ using namespace QorPlatform;
 
 EmbroideryViewController::EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
                                                    std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view)
-    : m_mainController(std::move(mainController)), m_view(std::move(view))
+    : m_gestures([this](CommonTypes::PointI p, std::shared_ptr<EmbroideryEditing::IBaseElement>& design) {
+          return getSelectedDesignTracker({double(p.x), double(p.y)}, design);
+      }),
+      m_mainController(std::move(mainController)), m_view(std::move(view))
 {
     auto& centre = Foundation::NotificationCenter::Default();
     // The tokens end the observation with the controller; `this` never outlives them.
@@ -79,6 +82,46 @@ int32_t EmbroideryViewController::getSelectedDesignTracker(Foundation::Point poi
         design = selection;
     return int32_t(code.Value());
 }
+
+bool EmbroideryViewController::ScaleSelectedDesign(double magnification, CommonTypes::PointI point)
+{
+    const bool scaled = m_gestures.ScaleSelectedDesign(magnification, point);
+    if (scaled && m_view)
+        m_view->SetNeedsDisplay(true);
+    return scaled;
+}
+
+bool EmbroideryViewController::RotateSelectedDesign(double degrees, CommonTypes::PointI point)
+{
+    const bool turned = m_gestures.RotateSelectedDesign(degrees, point);
+    if (turned && m_view)
+        m_view->SetNeedsDisplay(true);
+    return turned;
+}
+
+bool EmbroideryViewController::EndScaleSelectedDesign()
+{
+    const bool ended = m_gestures.EndScaleSelectedDesign();
+    if (ended && m_view)
+        m_view->SetNeedsDisplay(true);
+    return ended;
+}
+
+bool EmbroideryViewController::scaleSelectedDesign(float magnification, Foundation::Point point)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    return ScaleSelectedDesign(magnification, {EmbViewDesignCoordinate(point.x), EmbViewDesignCoordinate(point.y)});
+}
+
+bool EmbroideryViewController::rotateSelectedDesign(float degrees, Foundation::Point point)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    return RotateSelectedDesign(degrees, {EmbViewDesignCoordinate(point.x), EmbViewDesignCoordinate(point.y)});
+}
+
+void EmbroideryViewController::endScaleSelectedDesign() { EndScaleSelectedDesign(); }
 
 bool EmbroideryViewController::notificationTargetsThisView(const Foundation::Notification& note) const
 {
@@ -242,13 +285,8 @@ void EmbroideryViewController::setupViewWithSize(Foundation::Size size)
         return;
     if (size.width > 0 && size.height > 0)
         m_view->SetFrameSize(size);
-    // The view's pinches and turns ask this controller where the selection is hit.
-    std::weak_ptr<EmbroideryViewController> weak = weak_from_this();
-    m_view->SetSelectionTrackerHit(
-        [weak](CommonTypes::PointI p, std::shared_ptr<EmbroideryEditing::IBaseElement>& design) -> int32_t {
-            auto controller = weak.lock();
-            return controller ? controller->getSelectedDesignTracker({double(p.x), double(p.y)}, design) : 0;
-        });
+    // The view's pinches and turns scale and rotate through this controller.
+    m_view->SetSelectionGestureTarget(std::weak_ptr<EmbroideryEditing::ISelectionGestureTarget>(shared_from_this()));
 }
 
 std::shared_ptr<EmbroideryEditing::IBaseElement> EmbroideryViewController::getCurrentSelection()

@@ -19,6 +19,7 @@ inline constexpr float kDefaultImageOpacity = 0.5f;
 inline constexpr double kEmbroideryZoomClickIn = 1.2, kEmbroideryZoomClickOut = 1 / 1.2;
 
 class EmbroideryViewController final : public ViewProtocol,
+                                       public EmbroideryEditing::ISelectionGestureTarget,
                                        public std::enable_shared_from_this<EmbroideryViewController> {
 public:
     EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
@@ -67,6 +68,16 @@ public:
     int32_t getSelectedDesignTracker(QorPlatform::Foundation::Point point,
                                      std::shared_ptr<EmbroideryEditing::IBaseElement>& design);
 
+    // The design view's pinch and rotate over the selection's inside (code 1 of
+    // getSelectedDesignTracker); the scaled element is held until endScaleSelectedDesign
+    // or the next magnify event. Each redraws when it changed the design.
+    bool scaleSelectedDesign(float magnification, QorPlatform::Foundation::Point point);
+    bool rotateSelectedDesign(float degrees, QorPlatform::Foundation::Point point);
+    void endScaleSelectedDesign();
+    bool ScaleSelectedDesign(double magnification, CommonTypes::PointI point) override;
+    bool RotateSelectedDesign(double degrees, CommonTypes::PointI point) override;
+    bool EndScaleSelectedDesign() override;
+
     // The thread tables' colour notices concern this view only for its own document.
     bool notificationTargetsThisView(const QorPlatform::Foundation::Notification& note) const;
     void handleColourHighLight(const QorPlatform::Foundation::Notification& note);
@@ -78,6 +89,8 @@ private:
     std::shared_ptr<EmbroideryEditing::IDesignColourHighlight>
     HighlightTarget(const QorPlatform::Foundation::Notification& note) const;
 
+    // Holds m_gestureElement, the element the running pinch scales.
+    EmbroideryEditing::SelectionGestures m_gestures;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_colourTokens;
     std::weak_ptr<EmbroideryDocument> m_document;
     std::weak_ptr<EmbroideryWindowsController> m_mainController;

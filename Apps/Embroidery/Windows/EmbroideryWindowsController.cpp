@@ -20,6 +20,7 @@
 #include "SharedCode/FileTypes.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/MenuHelpers.h"
+#include "SkeinhubUI1/Core/ValueTransformers.h"
 
 #include <cmath>
 #include <filesystem>
@@ -280,6 +281,13 @@ void EmbroideryWindowsController::WindowDidLoad()
                                                   wc->handlePopupMenu();
                                           }));
     if (m_editing.view) {
+        // Its bounds are the shown part of the design: every zoom moves them.
+        m_editing.view->SetPostsBoundsChangedNotifications(true);
+        m_tokens.push_back(centre.AddObserver(AppKit::kViewBoundsDidChangeNotification, m_editing.view,
+                                              [weak](const Foundation::Notification&) {
+                                                  if (auto wc = weak.lock())
+                                                      wc->updateZoomSliderCtrl();
+                                              }));
         m_editing.view->SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
         // The window's own items come first in the design view's context menu.
         m_editing.view->SetContextMenuLeadingItems([weak](AppKit::Menu& menu) {
@@ -353,6 +361,21 @@ void EmbroideryWindowsController::setRealSizeDivider(float divider)
         m_currentViewController->setZoomRange();
 }
 
+void EmbroideryWindowsController::updateZoomSliderCtrl()
+{
+    if (!m_currentViewController)
+        return;
+    const double shown = double(m_currentViewController->currentZoom()) * 100.0 * double(m_realSizeDivider);
+    // The zoom limits keep it far inside; anything else leaves the controls as they are.
+    if (!std::isfinite(shown) || shown < 0 || shown > 1e9)
+        return;
+    if (auto label = m_zoomLabel.lock())
+        label->SetStringValue(std::to_string(std::lround(shown)) + "%");
+    if (auto slider = m_zoomSlider.lock())
+        slider->SetIntegerValue(
+            int64_t(QORZoomPercentageTransformer::PercentageToSliderOf<QORZoomPercentageTransformer>(float(shown))));
+}
+
 void EmbroideryWindowsController::setEmbViewController()
 {
     if (m_embViewShown || !m_editing.view)
@@ -379,6 +402,7 @@ void EmbroideryWindowsController::setEmbViewController()
     made->setSelectionTool(0);
     onSelectionChanged();
     enableForEmbroideryMode();
+    updateZoomSliderCtrl();
     m_editViewShown = false;
     m_embViewShown = true;
     bumpFilmstripVisibility();
@@ -532,6 +556,7 @@ void EmbroideryWindowsController::ConfigureSettingChanged(const std::string& key
                             realSize.AsDouble() <= QORConfigureSettingsBase::kMaxRealSize;
         setRealSizeDivider(usable ? m_configure->RealSizeAsScale()
                                   : float(QORConfigureSettingsBase::kDefaultRealSize) / 100.0f);
+        updateZoomSliderCtrl();
     }
     updateView();
 }

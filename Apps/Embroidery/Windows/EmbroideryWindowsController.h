@@ -119,6 +119,9 @@ public:
     // A value that is not positive and finite keeps the one held. The work area's zoom
     // range follows.
     void setRealSizeDivider(float divider);
+    // The zoom label ("%d%%") and slider from the work area's zoom times 100 times the
+    // divider; sent whenever the work area's zoom changes.
+    void updateZoomSliderCtrl();
     int32_t viewModeIndex() const { return m_viewModeIndex; }
     void setViewModeIndex(int32_t mode);
     std::optional<bool> resizeNotRescale() const { return m_resizeNotRescale; }

@@ -28,14 +28,17 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/ImageHelpers.h"
+#include "SkeinhubUI1/Core/ValueTransformers.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 
 using namespace QorPlatform;
@@ -723,6 +726,59 @@ TEST_F(EditorWindowTest, TheControllerSelectsByRectangleAndFindsTheSelectionsIns
     controller->selectDesignsWithRectangle(Foundation::MakeRect(std::nan(""), 1e300, -1e300, 5), 0);
 }
 
+TEST_F(EditorWindowTest, TheControllerScalesAndTurnsTheSelectionForTheViewsGestures)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto doc = Document();
+    auto view = wc->EditingView();
+    auto controller = std::dynamic_pointer_cast<EmbroideryViewController>(wc->currentViewController());
+    ASSERT_TRUE(controller);
+    const auto before = FlowerRect(*doc);
+    const Foundation::Point away{before.left - 400.0, before.top - 400.0};
+    wc->getDesignsList()->SetAllDesignsSelected(false);
+    // Nothing selected: nothing to scale or turn, and no pinch to end.
+    EXPECT_FALSE(controller->scaleSelectedDesign(0.5f, {0, 0}));
+    EXPECT_FALSE(controller->rotateSelectedDesign(10, {0, 0}));
+    EXPECT_FALSE(controller->EndScaleSelectedDesign());
+
+    harness.ClickAt(view, {0, 0});
+    harness.RunUntilIdle();
+    ASSERT_TRUE(controller->getCurrentSelection());
+    auto rotatable = std::dynamic_pointer_cast<EmbroideryEditing::IRotatableDesignElement>(controller->getCurrentSelection());
+    ASSERT_TRUE(rotatable);
+    // Only the selection's inside counts, and only usable factors and points.
+    for (const Foundation::Point p : {away, Foundation::Point{std::nan(""), 0}})
+        EXPECT_FALSE(controller->scaleSelectedDesign(0.5f, p));
+    for (float m : {std::nanf(""), -1.0f, -2.0f})
+        EXPECT_FALSE(controller->scaleSelectedDesign(m, {0, 0})) << m;
+    EXPECT_FALSE(controller->EndScaleSelectedDesign());
+    EXPECT_EQ(FlowerRect(*doc), before);
+
+    // Each turn adds its own degrees times the factor, in double, then float.
+    const auto sameAngle = [](double a, double b) { return std::abs(std::remainder(a - b, 2 * std::numbers::pi)) < 1e-5; };
+    const float angle = rotatable->GetRotationRadians();
+    EXPECT_FALSE(controller->rotateSelectedDesign(10, away));
+    ASSERT_TRUE(controller->rotateSelectedDesign(10, {0, 0}));
+    EXPECT_TRUE(sameAngle(rotatable->GetRotationRadians(),
+                          angle + float(10 * EmbroideryEditing::kGestureDegreesToRadians)));
+    ASSERT_TRUE(controller->rotateSelectedDesign(-10, {0, 0}));
+    EXPECT_TRUE(sameAngle(rotatable->GetRotationRadians(), angle));
+
+    // The view's pinch scales through the controller, which holds the element until
+    // the gesture ends: one EndScaleOp.
+    harness.Magnify(view, 0.1);
+    harness.RunUntilIdle();
+    EXPECT_GT(FlowerRect(*doc).right - FlowerRect(*doc).left, before.right - before.left);
+    EXPECT_TRUE(controller->EndScaleSelectedDesign());
+    EXPECT_FALSE(controller->EndScaleSelectedDesign());
+    harness.Magnify(view, 0.1);
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(controller->EndScaleSelectedDesign());
+    EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
+}
+
 TEST_F(EditorWindowTest, ColourNoticesLightTheSelectionOnlyForTheirOwnDocument)
 {
     auto wc = OpenFlower();
@@ -784,6 +840,35 @@ TEST_F(EditorWindowTest, AppearanceChangesRedrawAndAnUnusableCalibrationKeepsThe
     settings->SetGridColour(QORConfigureSettingsBase::Color{1, 0, 0, 1});
     EXPECT_GT(wc->UpdateCount(), redraws);
     EXPECT_EQ(EmbroideryWindowsController::importantConfigKeys().size(), 5u);
+}
+
+TEST_F(EditorWindowTest, TheZoomLabelAndSliderFollowTheWorkAreasZoomAndTheCalibration)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto view = wc->EditingView();
+    const auto expectShown = [&](double percent, const char* why) {
+        EXPECT_EQ(wc->zoomLabel()->StringValue(), std::to_string(std::lround(percent)) + "%") << why;
+        EXPECT_EQ(wc->zoomSlider()->IntegerValue(),
+                  int64_t(QORZoomPercentageTransformer().PercentageToSlider(float(percent))))
+            << why;
+    };
+    // The fitted window already shows its zoom.
+    expectShown(double(view->DesignView()->GetCurrentZoom()) * 100 * 2.6, "fitted");
+    // A zoom by any route (here the pinch's) moves both.
+    view->ZoomAboutCentre(1 / 2.6);
+    expectShown(100, "real size");
+    EXPECT_GT(wc->zoomSlider()->IntegerValue(), 1900);
+    EXPECT_LT(wc->zoomSlider()->IntegerValue(), 2100);
+    view->ZoomAboutCentre(4 / 2.6);
+    expectShown(400, "zoomed in");
+    // A new calibration shows the same zoom as another percentage; an unusable one the
+    // default's.
+    const double zoom = view->DesignView()->GetCurrentZoom();
+    wc->configureSettingsBase()->SetRealSize(Foundation::Value(200));
+    expectShown(zoom * 100 * 2, "calibrated 200");
+    wc->configureSettingsBase()->SetRealSize(Foundation::Value("big"));
+    expectShown(zoom * 100 * 2.6, "unusable calibration");
 }
 
 TEST_F(EditorWindowTest, TheFilmstripGetsTheDesignViewsContextMenuOfItsOwnWindowOnly)

@@ -343,7 +343,16 @@ void EmbroideryEditingView::Describe(Foundation::ClassBuilder<EmbroideryEditingV
 }
 
 EmbroideryEditingView::EmbroideryEditingView(AppKit::Rect frame, std::shared_ptr<CEmbroideryViewWindow> designView)
-    : View(frame), m_design(std::move(designView))
+    : View(frame), m_design(std::move(designView)),
+      m_ownGestures([this](CommonTypes::PointI p, std::shared_ptr<IBaseElement>& hit) -> int32_t {
+          auto selection = m_design->GetCurrentSelection();
+          if (!selection)
+              return 0;
+          const ExtendedEnum code = selection->GetTrackerPoints(p, m_design->GetCurrentZoom(), true);
+          if (code.Value() != 0)
+              hit = selection;
+          return int32_t(code.Value());
+      })
 {
 }
 
@@ -535,31 +544,62 @@ void EmbroideryEditingView::SetZoomLimits(float minimum, float maximum)
     m_zoomMax = maximum;
 }
 
-std::shared_ptr<IBaseElement> EmbroideryEditingView::SelectionInsideAt(AppKit::Point inWindow) const
+std::shared_ptr<IBaseElement> SelectionGestures::InsideAt(CommonTypes::PointI point) const
+{
+    std::shared_ptr<IBaseElement> hit;
+    return m_hit && m_hit(point, hit) == 1 ? hit : nullptr;
+}
+
+bool SelectionGestures::ScaleSelectedDesign(double magnification, CommonTypes::PointI point)
+{
+    m_gestureElement.reset();
+    const double factor = 1.0 + magnification;
+    auto resizable = std::dynamic_pointer_cast<IResizableDesignElement>(InsideAt(point));
+    // A factor the engine cannot use keeps the design as it is.
+    if (!resizable || !std::isfinite(factor) || !(factor > 0) || !resizable->ScaleOperation(float(factor)))
+        return false;
+    m_gestureElement = resizable;
+    return true;
+}
+
+bool SelectionGestures::RotateSelectedDesign(double degrees, CommonTypes::PointI point)
+{
+    auto selection = InsideAt(point);
+    auto rotatable = std::dynamic_pointer_cast<IRotatableDesignElement>(selection);
+    if (!rotatable || !std::isfinite(degrees))
+        return false;
+    // The product in double, then a float, as the factor was made for.
+    const float angle = rotatable->GetRotationRadians() + float(degrees * kGestureDegreesToRadians);
+    if (!std::isfinite(angle))
+        return false;
+    rotatable->SetRotateAngle(angle, nullptr);
+    selection->UpdateElement();
+    return true;
+}
+
+bool SelectionGestures::EndScaleSelectedDesign()
+{
+    if (!m_gestureElement)
+        return false;
+    m_gestureElement->EndScaleOp();
+    m_gestureElement.reset();
+    return true;
+}
+
+optional<CommonTypes::PointI> EmbroideryEditingView::GesturePoint(AppKit::Point inWindow) const
 {
     if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
-        return nullptr;
-    const auto p = DesignPoint(inWindow);
-    if (p && m_trackerHit) {
-        std::shared_ptr<IBaseElement> hit;
-        return m_trackerHit(*p, hit) == 1 ? hit : nullptr;
-    }
-    auto selection = p ? m_design->GetCurrentSelection() : nullptr;
-    if (!selection)
-        return nullptr;
-    const ExtendedEnum code = selection->GetTrackerPoints(*p, m_design->GetCurrentZoom(), true);
-    return code.Value() == 1 ? selection : nullptr;
+        return {};
+    return DesignPoint(inWindow);
 }
 
 void EmbroideryEditingView::MagnifyWithEvent(const AppKit::Event& e)
 {
     if (m_gesture == Gesture::None || m_gesture == Gesture::Scaling) {
-        m_gestureElement.reset();
-        const double factor = 1.0 + e.magnification;
-        auto resizable = std::dynamic_pointer_cast<IResizableDesignElement>(SelectionInsideAt(e.locationInWindow));
-        // A factor the engine cannot use keeps the design as it is.
-        if (resizable && std::isfinite(factor) && factor > 0 && resizable->ScaleOperation(float(factor))) {
-            m_gestureElement = resizable;
+        const auto target = m_gestureTarget.lock();
+        ISelectionGestureTarget& gestures = target ? *target : m_ownGestures;
+        const auto p = GesturePoint(e.locationInWindow);
+        if (p && gestures.ScaleSelectedDesign(e.magnification, *p)) {
             m_gesture = Gesture::Scaling;
             SetNeedsDisplay(true);
             return;
@@ -589,15 +629,11 @@ void EmbroideryEditingView::RotateWithEvent(const AppKit::Event& e)
 {
     if (m_gesture != Gesture::None && m_gesture != Gesture::Rotating)
         return;
-    auto selection = SelectionInsideAt(e.locationInWindow);
-    auto rotatable = std::dynamic_pointer_cast<IRotatableDesignElement>(selection);
-    if (!rotatable || !std::isfinite(e.rotation))
+    const auto target = m_gestureTarget.lock();
+    ISelectionGestureTarget& gestures = target ? *target : m_ownGestures;
+    const auto p = GesturePoint(e.locationInWindow);
+    if (!p || !gestures.RotateSelectedDesign(e.rotation, *p))
         return;
-    const float angle = rotatable->GetRotationRadians() + float(e.rotation * kGestureDegreesToRadians);
-    if (!std::isfinite(angle))
-        return;
-    rotatable->SetRotateAngle(angle, nullptr);
-    selection->UpdateElement();
     m_gesture = Gesture::Rotating;
     SetNeedsDisplay(true);
 }
@@ -606,11 +642,10 @@ void EmbroideryEditingView::EndGestureWithEvent(const AppKit::Event&)
 {
     const Gesture ended = m_gesture;
     m_gesture = Gesture::None;
-    if (ended == Gesture::Scaling && m_gestureElement) {
-        m_gestureElement->EndScaleOp();
-        m_gestureElement.reset();
+    if (ended == Gesture::Scaling) {
+        const auto target = m_gestureTarget.lock();
+        (target ? *target : static_cast<ISelectionGestureTarget&>(m_ownGestures)).EndScaleSelectedDesign();
     }
-    m_gestureElement.reset();
     if (ended != Gesture::Scaling && ended != Gesture::Rotating)
         return;
     if (auto document = m_design->GetDocument()) {

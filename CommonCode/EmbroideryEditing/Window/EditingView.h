@@ -179,6 +179,40 @@ public:
     virtual void DrawOver(QorPlatform::Graphics::GraphicsContext& context, IDrawContext& draw, float zoom) = 0;
 };
 
+// Scaling and turning the selected design for the trackpad's pinch and rotate, in
+// design units. Only a point inside the selection (tracker code 1, the selection handed
+// back) counts. A program's controller may answer them; the view asks its own
+// SelectionGestures otherwise.
+class ISelectionGestureTarget {
+public:
+    virtual ~ISelectionGestureTarget() = default;
+    // Scales by 1 + magnification; whether it did (else the pinch zooms).
+    virtual bool ScaleSelectedDesign(double magnification, CommonTypes::PointI point) = 0;
+    // Turns by the degrees (times kGestureDegreesToRadians); whether it did.
+    virtual bool RotateSelectedDesign(double degrees, CommonTypes::PointI point) = 0;
+    // The pinch's one EndScaleOp, when it scaled; whether there was one.
+    virtual bool EndScaleSelectedDesign() = 0;
+};
+
+// The gesture rules over whoever answers the tracker code at a point. Each magnify
+// event scales by its own factor; a factor or angle the engine cannot use changes
+// nothing.
+class SelectionGestures final : public ISelectionGestureTarget {
+public:
+    using TrackerHit = std::function<int32_t(CommonTypes::PointI, std::shared_ptr<IBaseElement>&)>;
+    explicit SelectionGestures(TrackerHit hit) : m_hit(std::move(hit)) {}
+    bool ScaleSelectedDesign(double magnification, CommonTypes::PointI point) override;
+    bool RotateSelectedDesign(double degrees, CommonTypes::PointI point) override;
+    bool EndScaleSelectedDesign() override;
+    bool Scaling() const { return m_gestureElement != nullptr; }
+
+private:
+    std::shared_ptr<IBaseElement> InsideAt(CommonTypes::PointI point) const;
+
+    TrackerHit m_hit;
+    std::shared_ptr<IResizableDesignElement> m_gestureElement;
+};
+
 class EmbroideryEditingView : public QorPlatform::AppKit::View {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
 public:
@@ -206,11 +240,9 @@ public:
     void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
     void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
     enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
-    // Who answers the selection's tracker code at a design point (handing the selection
-    // back when the code names a part of it) for the gestures; without one the view asks
-    // the selection itself. Code 1 is the inside.
-    using SelectionTrackerHit = std::function<int32_t(CommonTypes::PointI, std::shared_ptr<IBaseElement>&)>;
-    void SetSelectionTrackerHit(SelectionTrackerHit hit) { m_trackerHit = std::move(hit); }
+    // Who scales and turns the selection for the gestures (held weakly); without one, or
+    // once it is gone, the view's own rules over the selection's tracker code.
+    void SetSelectionGestureTarget(std::weak_ptr<ISelectionGestureTarget> target) { m_gestureTarget = std::move(target); }
     Gesture CurrentGesture() const { return m_gesture; }
     // View points per design unit; a pinch zoom stays within them. Limits that are not
     // positive, finite and ordered are refused.
@@ -297,12 +329,13 @@ private:
     // What the key monitor does with a key event; true when the tools used it.
     bool MonitoredKey(const QorPlatform::AppKit::Event& e);
     uint64_t m_keyMonitor = 0;
-    SelectionTrackerHit m_trackerHit;
     std::function<void()> m_keyChanged;
-    // The selected design under the pointer's inside (tracker code 1), or null.
-    std::shared_ptr<IBaseElement> SelectionInsideAt(QorPlatform::AppKit::Point inWindow) const;
+    // The design point of a gesture over the design view (not the Direve view).
+    optional<CommonTypes::PointI> GesturePoint(QorPlatform::AppKit::Point inWindow) const;
     Gesture m_gesture = Gesture::None;
-    std::shared_ptr<IResizableDesignElement> m_gestureElement;
+    std::weak_ptr<ISelectionGestureTarget> m_gestureTarget;
+    // Asks the selection itself.
+    SelectionGestures m_ownGestures;
     float m_zoomMin = kDefaultEditingZoomMin, m_zoomMax = kDefaultEditingZoomMax;
     bool m_buttonDown = false;
     QorPlatform::AppKit::Point m_lastDragInWindow;

@@ -517,3 +517,94 @@ TEST(EditingWindow, ShowsItsDesignsAndDrawsEachOnAFullRedraw)
         ++images;
     EXPECT_EQ(images, 3u) << drawn;
 }
+
+namespace {
+
+// Records the gestures handed to it and answers as told.
+class RecordingGestureTarget : public ISelectionGestureTarget {
+public:
+    bool ScaleSelectedDesign(double m, PointI) override { return log.push_back("scale " + std::to_string(m)), answer; }
+    bool RotateSelectedDesign(double d, PointI) override { return log.push_back("rotate " + std::to_string(d)), answer; }
+    bool EndScaleSelectedDesign() override { return log.push_back("end scale"), answer; }
+    Log log;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST(EditingWindowGestures, APinchOverTheSelectionScalesItOtherwiseZoomsAndATargetTakesThemOver)
+{
+    Headless::Harness harness;
+    auto document = std::make_shared<CEditingWindowDocument>();
+    document->SetEmbroiderySettings(std::make_shared<CEmbroiderySettings>(CEmbroiderySettings{0}));
+    document->GetDesignList()->Add(QorTest::TestEmbroidery({0, 0}));
+    auto w = MakeEditingWindow(document, Foundation::MakeRect(0, 0, 450, 300));
+    w.window->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+    auto design = document->GetDesignList()->CShDesignAt(0);
+    const auto width = [&] { return design->GetDisplayRectangle().right - design->GetDisplayRectangle().left; };
+    const auto before = width();
+    const float zoom = w.view->DesignView()->GetCurrentZoom();
+    const Event end = [] {
+        Event e;
+        e.type = EventType::EndGesture;
+        return e;
+    }();
+    // Inside the design, away from its handles and the turning point in its middle.
+    const AppKit::Point inside{-50, 20};
+    const auto gesture = [&](EventType type, double amount) {
+        Event e;
+        e.type = type;
+        e.locationInWindow = w.view->ConvertPointToView(inside, nullptr);
+        (type == EventType::Magnify ? e.magnification : e.rotation) = amount;
+        if (type == EventType::Magnify)
+            w.view->MagnifyWithEvent(e);
+        else
+            w.view->RotateWithEvent(e);
+    };
+
+    // Nothing selected: the pinch zooms.
+    document->GetDesignList()->SetAllDesignsSelected(false);
+    gesture(EventType::Magnify, 0.25);
+    harness.RunUntilIdle();
+    EXPECT_EQ(w.view->CurrentGesture(), EmbroideryEditingView::Gesture::Zooming);
+    EXPECT_FLOAT_EQ(w.view->DesignView()->GetCurrentZoom(), zoom * 1.25f);
+    w.view->EndGestureWithEvent(end);
+    EXPECT_EQ(width(), before);
+
+    // Over the selection's inside it scales, by the view's own rules.
+    harness.ClickAt(w.view, {0, 0});
+    harness.RunUntilIdle();
+    ASSERT_TRUE(document->GetCurrentSelection());
+    ASSERT_EQ(design->GetTrackerPoints({-50, 20}, w.view->DesignView()->GetCurrentZoom(), true).Value(), 1);
+    gesture(EventType::Magnify, 0.25);
+    harness.RunUntilIdle();
+    EXPECT_EQ(w.view->CurrentGesture(), EmbroideryEditingView::Gesture::Scaling);
+    w.view->EndGestureWithEvent(end);
+    EXPECT_NEAR(width(), before * 1.25, 2);
+
+    // A target answers instead; one that scales nothing leaves the pinch to the zoom.
+    auto target = std::make_shared<RecordingGestureTarget>();
+    w.view->SetSelectionGestureTarget(target);
+    gesture(EventType::Magnify, 0.5);
+    gesture(EventType::Rotate, 10);
+    harness.RunUntilIdle();
+    w.view->EndGestureWithEvent(end);
+    gesture(EventType::Rotate, 10);
+    harness.RunUntilIdle();
+    w.view->EndGestureWithEvent(end);
+    target->answer = false;
+    const float zoomBefore = w.view->DesignView()->GetCurrentZoom();
+    gesture(EventType::Magnify, 0.5);
+    harness.RunUntilIdle();
+    w.view->EndGestureWithEvent(end);
+    EXPECT_EQ(target->log, (Log{"scale 0.500000", "end scale", "rotate 10.000000", "scale 0.500000"}));
+    EXPECT_FLOAT_EQ(w.view->DesignView()->GetCurrentZoom(), std::min(zoomBefore * 1.5f, w.view->ZoomMax()));
+    EXPECT_NEAR(width(), before * 1.25, 2);
+    // A target that is gone hands the gestures back to the view.
+    target.reset();
+    gesture(EventType::Magnify, 0.2);
+    harness.RunUntilIdle();
+    EXPECT_EQ(w.view->CurrentGesture(), EmbroideryEditingView::Gesture::Scaling);
+    w.view->EndGestureWithEvent(end);
+}
