@@ -43,7 +43,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
     design->AddItem("Display Next Design", Sel("mdfyActnDisplayNextDesign:"), "]");
-    // The design-changing commands; those whose sheets are not built yet stay out.
+    // The design-changing commands.
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Hoop…", Sel("mdfyActnHoop:"));
     design->AddItem(MenuItem::SeparatorItem());
@@ -63,6 +63,11 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     design->AddItem("Monochrome", Sel("mdfyActnMonochromeDesign:"));
     design->AddItem("Add Basting Line for Visible Stitches", Sel("mdfyActnAutomaticBastingLine:"));
     design->AddItem("Add Basting Line for All Designs", Sel("mdfyActnAutomaticBasteAllDesigns:"));
+    // The commands that ask for their values in a sheet.
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Break Up Stitches…", Sel("mdfyActnBreakUpStitches:"));
+    design->AddItem("Compensate Stitches…", Sel("mdfyActnCompensateStitches:"));
+    design->AddItem("Modify Block…", Sel("mdfyActnModifyBlock:"));
 
     // The click tools: the commands first, then the view's; the current one is checked.
     auto tools = add("Tools");

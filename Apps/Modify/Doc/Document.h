@@ -42,6 +42,9 @@ class HoopPicker;
 
 namespace Modify {
 
+class ModifyWindowControllerBase;
+class ModifyBlock;
+
 class View;
 class DrawStitchesTool;
 
@@ -356,6 +359,14 @@ public:
     bool mdfyActnAutomaticBastingLine();
     bool mdfyActnAutomaticBasteAllDesigns();
     void mdfyActnSplitter();
+    // ---- the parameter sheets (DocumentSheets.cpp): each reads its values on OK only
+    void mdfyActnBreakUpStitches();
+    void mdfyActnCompensateStitches();
+    void mdfyActnModifyBlock();
+    void modifyBlockDidEnd(long returnCode);
+    std::shared_ptr<ModifyBlock> modifyBlockWC() const { return m_modifyBlockWC; }
+    // The parameter sheet showing now, if any.
+    std::shared_ptr<ModifyWindowControllerBase> sheetController() const { return m_sheetWC.lock(); }
     // The alert a command showed last (tests read it); shown as a sheet when it is one.
     std::shared_ptr<QorPlatform::AppKit::Alert> lastAlert() const { return m_lastAlert; }
 
@@ -462,6 +473,10 @@ private:
     friend class DocumentWindowController;
     static void InitializeClassValidators();
     static void DescribeDesignMenu(QorPlatform::Foundation::ClassBuilder<Document>& c);
+    static void DescribeSheetActions(QorPlatform::Foundation::ClassBuilder<Document>& c);
+    // Begins the sheet on the document window; done gets the code and the controller.
+    void BeginParameterSheet(const std::shared_ptr<ModifyWindowControllerBase>& sheet,
+                             std::function<void(Document&, long)> done);
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
@@ -474,6 +489,8 @@ private:
     std::shared_ptr<QorSoftware::libQh4::Background> m_background;
     std::shared_ptr<CSplitterProperties> m_splittingData;
     std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<ModifyBlock> m_modifyBlockWC;
+    std::weak_ptr<ModifyWindowControllerBase> m_sheetWC;
     std::shared_ptr<QorPlatform::AppKit::Alert> m_lastAlert;
     void ShowAlert(const std::string& message, const std::string& informative, int style, bool asSheet);
     CModifyDesignList m_designList;
