@@ -39,6 +39,8 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     edit->AddItem(MenuItem::SeparatorItem());
     edit->AddItem("Select All Visible Stitches", Sel("mdfyActnSelectAllVisible:"), "a");
     edit->AddItem("Deselect All", Sel("mdfyActnDeselectAll:"), "A");
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Preferences…", Sel("mdfyActnShowPreferencesPanel:"), ",");
 
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
