@@ -70,6 +70,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     design->AddItem("Break Up Stitches…", Sel("mdfyActnBreakUpStitches:"));
     design->AddItem("Compensate Stitches…", Sel("mdfyActnCompensateStitches:"));
     design->AddItem("Modify Block…", Sel("mdfyActnModifyBlock:"));
+    design->AddItem("Global Morphing…", Sel("mdfyActnGlobalMorphing:"));
 
     // The click tools: the commands first, then the view's; the current one is checked.
     auto tools = add("Tools");

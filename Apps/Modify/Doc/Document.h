@@ -44,6 +44,7 @@ namespace Modify {
 
 class ModifyWindowControllerBase;
 class ModifyBlock;
+class GlobalMorphing;
 
 class View;
 class DrawStitchesTool;
@@ -365,6 +366,9 @@ public:
     void mdfyActnModifyBlock();
     void modifyBlockDidEnd(long returnCode);
     std::shared_ptr<ModifyBlock> modifyBlockWC() const { return m_modifyBlockWC; }
+    void mdfyActnGlobalMorphing();
+    void globalMorphingDidEnd(long returnCode);
+    std::shared_ptr<GlobalMorphing> globalMorphingWC() const { return m_globalMorphingWC; }
     // The parameter sheet showing now, if any.
     std::shared_ptr<ModifyWindowControllerBase> sheetController() const { return m_sheetWC.lock(); }
     // The alert a command showed last (tests read it); shown as a sheet when it is one.
@@ -490,6 +494,7 @@ private:
     std::shared_ptr<CSplitterProperties> m_splittingData;
     std::shared_ptr<HoopPicker> m_hoopPicker;
     std::shared_ptr<ModifyBlock> m_modifyBlockWC;
+    std::shared_ptr<GlobalMorphing> m_globalMorphingWC;
     std::weak_ptr<ModifyWindowControllerBase> m_sheetWC;
     std::shared_ptr<QorPlatform::AppKit::Alert> m_lastAlert;
     void ShowAlert(const std::string& message, const std::string& informative, int style, bool asSheet);

@@ -1,8 +1,10 @@
 // The Design menu's commands that ask for their values in a sheet: break up and
-// compensate stitches and the block transform. Each sheet is made anew, so it starts
+// compensate stitches, the block transform and global morphing. Each sheet is made anew, so it starts
 // from its defaults, and is let go when it ends.
 #include "Apps/Modify/Doc/Document.h"
 
+#include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Apps/Modify/Sheets/ModifyBlock.h"
 #include "Apps/Modify/Sheets/StitchSheets.h"
 #include "Maths/Rounding.h"
@@ -84,12 +86,52 @@ void Document::modifyBlockDidEnd(long returnCode)
                                  -float(sheet->skewY()) * 0.01f, false, kUndoModifyBlock);
 }
 
+void Document::mdfyActnGlobalMorphing()
+{
+    if (m_globalMorphingWC)
+        return;
+    auto sheet = Foundation::Make<GlobalMorphing>();
+    sheet->setTextureImage(SharedData::configureSettings().TextureImage());
+    sheet->setIs3d(drawMode() == 0);
+    auto entry = ActiveEntry();
+    if (!entry)
+        return;
+    entry->IncrementDesignDrawState();
+    if (!EligibleActiveEntry())
+        return;
+    m_globalMorphingWC = sheet;
+    sheet->setPreviewDesign(entry->zudizoRuzodeDesign);
+    BeginParameterSheet(sheet, [](Document& doc, long code) { doc.globalMorphingDidEnd(code); });
+    if (!m_sheetWC.lock())
+        m_globalMorphingWC.reset();
+}
+
+void Document::globalMorphingDidEnd(long returnCode)
+{
+    auto sheet = std::move(m_globalMorphingWC);
+    if (returnCode != kSheetOK || !sheet)
+        return;
+    auto p = [&sheet](const char* key) { return sheet->parameter(key); };
+    switch (sheet->morphingType()) {
+    case 0: morphingPinchWithPercentage(p("pinchPercentage")); break;
+    case 1: morphingRippleWithPercentage(p("rippleHeight"), p("rippleFrequency")); break;
+    case 2: morphingSkewHorizWithPercentage(p("skewH")); break;
+    case 3: morphingSkewVertWithPercentage(p("skewV")); break;
+    case 4: morphingSpherizeWithPercentage(p("spherize")); break;
+    case 5: morphingTwirlWithPercentage(p("twirl")); break;
+    case 6: morphingWaveHorizWithPercentage(p("waveHHeight"), p("waveHFrequency")); break;
+    case 7: morphingWaveVertWithPercentage(p("waveVHeight"), p("waveVFrequency")); break;
+    default: break;
+    }
+}
+
 void Document::DescribeSheetActions(Foundation::ClassBuilder<Document>& c)
 {
     using Sender = std::shared_ptr<Foundation::Object>;
     c.Action("mdfyActnBreakUpStitches:", [](Document& d, const Sender&) { d.mdfyActnBreakUpStitches(); });
     c.Action("mdfyActnCompensateStitches:", [](Document& d, const Sender&) { d.mdfyActnCompensateStitches(); });
     c.Action("mdfyActnModifyBlock:", [](Document& d, const Sender&) { d.mdfyActnModifyBlock(); });
+    c.Action("mdfyActnGlobalMorphing:", [](Document& d, const Sender&) { d.mdfyActnGlobalMorphing(); });
 }
 
 } // namespace Modify

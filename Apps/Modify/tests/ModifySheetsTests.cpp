@@ -4,6 +4,7 @@
 #include "Apps/Modify/tests/ModifyFixture.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Apps/Modify/Sheets/ModifyBlock.h"
 #include "Apps/Modify/Sheets/StitchSheets.h"
 #include "Platform/AppKit/Application.h"
@@ -18,6 +19,8 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "StEdCommon/Algorithms/GlobalMorphing.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 #include "StEdCommon/Application/OpenDesign.h"
 #include "StEdCommon/ModifyStitch/CleanUpStitches.h"
@@ -26,6 +29,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <tuple>
 
 using namespace Modify;
 using namespace QorSoftware;
@@ -510,8 +515,20 @@ TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
     TypeInto(*Sheet(doc), "skewXTF", "20");
     Press(*Sheet(doc), "okButton");
     EXPECT_EQ(undoTitle(), "Undo Modify Block");
+    EXPECT_FALSE(SameSheetPoints(SheetStitches(Sub(doc)), beforeTurn));
+
+    // A twirl of 40 from Global Morphing, the values set as the sheet's controls set them.
+    const auto beforeTwirl = SheetStitches(Sub(doc));
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto morphing = doc->globalMorphingWC();
+    ASSERT_TRUE(morphing);
+    morphing->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    morphing->SetValueForKey(Foundation::Value(int64_t(40)), "twirl");
+    morphing->parameterDidChange(nullptr);
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Twirl Morphing");
     const auto turned = SheetStitches(Sub(doc));
-    EXPECT_FALSE(SameSheetPoints(turned, beforeTurn));
+    EXPECT_FALSE(SameSheetPoints(turned, beforeTwirl));
 
     ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
     harness.RunUntilIdle();
@@ -519,4 +536,124 @@ TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
     ASSERT_FALSE(saved.failed);
     ASSERT_EQ(saved.designs.size(), 1u);
     EXPECT_TRUE(SameSheetPoints(SheetStitches(*saved.designs[0].design), turned));
+}
+
+// ---- global morphing
+
+TEST_F(SheetsTest, TheMorphingDescriptionNamesTheTypeAndItsParameters)
+{
+    auto sheet = Foundation::Make<GlobalMorphing>();
+    EXPECT_EQ(sheet->morphingType(), 0);
+    EXPECT_EQ(sheet->stringForMorphing(), "0, 1, 0") << "pinch 1 by default";
+    const struct {
+        int32_t type;
+        const char* first;
+        int32_t a;
+        const char* second;
+        int32_t b;
+        const char* text;
+    } cases[] = {
+        {1, "rippleHeight", 20, "rippleFrequency", 5, "1, 20, 5"},
+        {0, "pinchPercentage", 50, nullptr, 0, "0, 50, 0"},
+        {5, "twirl", -100, nullptr, 0, "5, -100, 0"},
+        {7, "waveVHeight", 100, "waveVFrequency", 100, "7, 100, 100"},
+        {8, "twirl", 3, nullptr, 0, ""},
+        {-1, "twirl", 3, nullptr, 0, ""},
+    };
+    for (const auto& c : cases) {
+        sheet->setMorphingType(c.type);
+        sheet->setParameter(c.first, c.a);
+        if (c.second)
+            sheet->setParameter(c.second, c.b);
+        EXPECT_EQ(sheet->stringForMorphing(), c.text) << c.type;
+    }
+    EXPECT_EQ(GlobalMorphing::CentringTranslation(-301, -200, 500, 100), (std::pair<int32_t, int32_t>{-99, 50}));
+    EXPECT_EQ(GlobalMorphing::CentringTranslation(INT32_MIN, 0, INT32_MAX, 0).first, 0) << "no overflow";
+}
+
+TEST_F(SheetsTest, ThePreviewIsRecomputedOnlyWhenTheDescriptionChanges)
+{
+    auto doc = Open(SatinColumn());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet && Sheet(doc));
+    auto view = sheet->morphingView();
+    ASSERT_TRUE(view && view->design());
+    EXPECT_TRUE(sheet->is3d());
+    EXPECT_EQ(sheet->previewsMade(), 1);
+    EXPECT_EQ(sheet->lastMorphing(), "0, 1, 0");
+    // The preview is centred on the origin and the view sized to it.
+    const auto b = Qh4::GetBounds(*view->design(), Qh4::EGetBounds::Stitches);
+    EXPECT_LE(std::abs(b.left + b.right), 1);
+    EXPECT_LE(std::abs(b.top + b.bottom), 1);
+    EXPECT_NEAR(view->DocumentSize().width, (b.right - b.left) * 1.1, 1e-6);
+
+    sheet->SetValueForKey(Foundation::Value(int64_t(40)), "twirl"); // another effect's parameter
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 1);
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 2);
+    EXPECT_EQ(sheet->lastMorphing(), "5, 40, 0");
+    sheet->SetValueForKey(Foundation::Value(int64_t(0)), "morphingType");
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 2) << "back to the settings shown";
+    // The parameters at the ends of their ranges run (the core's outcome).
+    for (const auto& [type, key, v] : {std::tuple{0, "pinchPercentage", 100}, std::tuple{1, "rippleFrequency", 100},
+                                       std::tuple{4, "spherize", -100}, std::tuple{6, "waveHHeight", 100}}) {
+        sheet->SetValueForKey(Foundation::Value(int64_t(type)), "morphingType");
+        sheet->SetValueForKey(Foundation::Value(int64_t(v)), key);
+        sheet->parameterDidChange(nullptr);
+    }
+    harness.RunUntilIdle();
+    Press(*Sheet(doc), "cancelButton");
+    EXPECT_EQ(UndoName(doc), "");
+    EXPECT_FALSE(doc->globalMorphingWC());
+}
+
+TEST_F(SheetsTest, TheZoomFollowsTheViewWithoutALoopOrADivisionByZero)
+{
+    auto doc = Open(SatinColumn());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet);
+    int announced = 0;
+    auto token = Foundation::Observe(sheet, "zoomPercentage", 0, [&](const Foundation::ObservedChange&) { ++announced; });
+    const float r = SharedData::configureSettings().RealSizeAsScale();
+    const float scale = sheet->zoomPercentage() / 100.0f / r;
+    sheet->setZoomPercentageFromViewScale(scale * 1.00005f);
+    EXPECT_EQ(announced, 0) << "within a relative 0.0001";
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        sheet->setZoomPercentageFromViewScale(bad);
+    EXPECT_EQ(announced, 0);
+    sheet->setZoomPercentageFromViewScale(scale * 2);
+    EXPECT_EQ(announced, 1);
+    EXPECT_NEAR(sheet->zoomPercentage(), scale * 2 * 100 * r, 1e-3);
+    // Percentages that give no zoom leave the view alone.
+    const float zoom = sheet->morphingView()->CurrentZoom();
+    for (const float bad : {0.0f, std::numeric_limits<float>::quiet_NaN()})
+        sheet->setZoomPercentage(bad);
+    EXPECT_FLOAT_EQ(sheet->morphingView()->CurrentZoom(), zoom);
+    Press(*Sheet(doc), "cancelButton");
+}
+
+TEST_F(SheetsTest, GlobalMorphingOKAppliesTheChosenEffectToTheDesign)
+{
+    auto doc = Open(SatinColumn());
+    auto oracle = doc->designList().ActiveEntry()->zudizoRuzodeDesign->Clone();
+    StEdAlgorithms::MorphingTwirl(*oracle, 40);
+    doc->setDrawMode(2);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->is3d()) << "flat drawing mode";
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->SetValueForKey(Foundation::Value(int64_t(40)), "twirl");
+    sheet->parameterDidChange(nullptr);
+    // The flat preview draws.
+    ASSERT_TRUE(harness.WriteSnapshotPng(*Sheet(doc), Temp("morphing.png")));
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(UndoName(doc), "Twirl Morphing");
+    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), SheetStitches(*oracle->subDesign)));
 }
