@@ -69,6 +69,7 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Break Up Stitches…", Sel("mdfyActnBreakUpStitches:"));
     design->AddItem("Compensate Stitches…", Sel("mdfyActnCompensateStitches:"));
+    design->AddItem("Density Advisor…", Sel("mdfyActnDensityAdvisor:"));
     design->AddItem("Modify Block…", Sel("mdfyActnModifyBlock:"));
     design->AddItem("Global Morphing…", Sel("mdfyActnGlobalMorphing:"));
 

@@ -45,6 +45,7 @@ namespace Modify {
 class ModifyWindowControllerBase;
 class ModifyBlock;
 class GlobalMorphing;
+class DensityAdvisor;
 
 class View;
 class DrawStitchesTool;
@@ -367,6 +368,9 @@ public:
     void modifyBlockDidEnd(long returnCode);
     std::shared_ptr<ModifyBlock> modifyBlockWC() const { return m_modifyBlockWC; }
     void mdfyActnGlobalMorphing();
+    void mdfyActnDensityAdvisor();
+    // The advisor's Reduce: its target and classes, then its map shows the result.
+    void reduceDensityFromDensityAdvisorSettings(const std::shared_ptr<DensityAdvisor>& advisor);
     void globalMorphingDidEnd(long returnCode);
     std::shared_ptr<GlobalMorphing> globalMorphingWC() const { return m_globalMorphingWC; }
     // The parameter sheet showing now, if any.

@@ -1,9 +1,10 @@
 // The Design menu's commands that ask for their values in a sheet: break up and
-// compensate stitches, the block transform and global morphing. Each sheet is made anew, so it starts
+// compensate stitches, the density advisor, the block transform and global morphing. Each sheet is made anew, so it starts
 // from its defaults, and is let go when it ends.
 #include "Apps/Modify/Doc/Document.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/DensityAdvisor.h"
 #include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Apps/Modify/Sheets/ModifyBlock.h"
 #include "Apps/Modify/Sheets/StitchSheets.h"
@@ -125,12 +126,35 @@ void Document::globalMorphingDidEnd(long returnCode)
     }
 }
 
+void Document::mdfyActnDensityAdvisor()
+{
+    auto entry = EligibleActiveEntry();
+    if (!entry)
+        return;
+    auto sheet = Foundation::Make<DensityAdvisor>();
+    sheet->setMdfyDocument(std::static_pointer_cast<Document>(shared_from_this()));
+    if (const auto colour = SharedData::configureSettings().BackgroundColour())
+        sheet->setBackgroundColour(*colour);
+    sheet->setPreviewDesign(*entry->zudizoRuzodeDesign);
+    BeginParameterSheet(sheet, [](Document&, long) {});
+}
+
+void Document::reduceDensityFromDensityAdvisorSettings(const std::shared_ptr<DensityAdvisor>& advisor)
+{
+    if (!advisor)
+        return;
+    reduceDensityTo(advisor->reduceTo(), advisor->light(), advisor->dense(), advisor->veryDense(), advisor->superDense());
+    if (auto entry = EligibleActiveEntry())
+        advisor->setPreviewDesign(*entry->zudizoRuzodeDesign);
+}
+
 void Document::DescribeSheetActions(Foundation::ClassBuilder<Document>& c)
 {
     using Sender = std::shared_ptr<Foundation::Object>;
     c.Action("mdfyActnBreakUpStitches:", [](Document& d, const Sender&) { d.mdfyActnBreakUpStitches(); });
     c.Action("mdfyActnCompensateStitches:", [](Document& d, const Sender&) { d.mdfyActnCompensateStitches(); });
     c.Action("mdfyActnModifyBlock:", [](Document& d, const Sender&) { d.mdfyActnModifyBlock(); });
+    c.Action("mdfyActnDensityAdvisor:", [](Document& d, const Sender&) { d.mdfyActnDensityAdvisor(); });
     c.Action("mdfyActnGlobalMorphing:", [](Document& d, const Sender&) { d.mdfyActnGlobalMorphing(); });
 }
 

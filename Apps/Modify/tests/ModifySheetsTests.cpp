@@ -4,6 +4,7 @@
 #include "Apps/Modify/tests/ModifyFixture.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/DensityAdvisor.h"
 #include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Apps/Modify/Sheets/ModifyBlock.h"
 #include "Apps/Modify/Sheets/StitchSheets.h"
@@ -656,4 +657,101 @@ TEST_F(SheetsTest, GlobalMorphingOKAppliesTheChosenEffectToTheDesign)
     Press(*Sheet(doc), "okButton");
     EXPECT_EQ(UndoName(doc), "Twirl Morphing");
     EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), SheetStitches(*oracle->subDesign)));
+}
+
+// ---- the density advisor
+
+namespace {
+// A spot of 120 needle points in one 1 mm cell, then a run of 5 mm stitches.
+std::shared_ptr<Qh4::IEmbSubDesign> DenseSpot()
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Services::Testing::Thread(0x00C000, "Green"), {1, 1}, false, true);
+    for (int i = 1; i < 120; ++i)
+        d->AddStitch(Qh4::CEmbStitch({1 + (i % 2) * 7, 1 + (i % 3) * 3}, Qh4::EmbStitchType::Stitch, false, true));
+    for (int i = 1; i <= 20; ++i)
+        d->AddStitch(Qh4::CEmbStitch({8 + 50 * i, 5}, Qh4::EmbStitchType::Stitch, false, true));
+    d->MutateStitches([](Qh4::CEmbStitch& s, unsigned, unsigned) {
+        s.selected = false;
+        return Qh4::MutateDidChange::Changed;
+    });
+    return d;
+}
+} // namespace
+
+TEST_F(SheetsTest, DensityClassesSplitAt8_15And20WithTheirColours)
+{
+    const struct {
+        int32_t density, densityClass;
+    } cases[] = {{0, -1}, {-3, -1}, {1, 0}, {8, 0}, {9, 1}, {15, 1}, {16, 2}, {20, 2}, {21, 3}, {INT32_MAX, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DensityAdvisor::ClassOfDensity(c.density), c.densityClass) << c.density;
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(0).blue, 1.0) << "white";
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(1).blue, 0.0) << "yellow";
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(3).green, 0.0) << "red";
+    // A design with no stitch coordinates: statistics 0, no cells.
+    auto advisor = Foundation::Make<DensityAdvisor>();
+    StitchEditing::CZudizoRuzodeDesign empty(std::make_unique<Qh4::CEmbSubDesign>());
+    advisor->setPreviewDesign(empty);
+    EXPECT_EQ(advisor->minDensity(), 0);
+    EXPECT_EQ(advisor->averageDensity(), 0);
+    EXPECT_EQ(advisor->maxDensity(), 0);
+    EXPECT_TRUE(advisor->densityImage().empty());
+    // The opacity stays a fraction.
+    for (const auto& [given, kept] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{std::nanf(""), 0.0f}}) {
+        advisor->setEmbroideryOpacity(given);
+        EXPECT_EQ(advisor->embroideryOpacity(), kept);
+    }
+    advisor->setReduceTo(3);
+    advisor->applyReduceDensity(nullptr); // no document, no level: nothing
+}
+
+TEST_F(SheetsTest, TheDensityAdvisorReducesTheChosenClassesAndShowsTheResult)
+{
+    auto doc = Open(DenseSpot());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Density Advisor…"));
+    auto sheet = Sheet(doc);
+    auto advisor = std::dynamic_pointer_cast<DensityAdvisor>(doc->sheetController());
+    ASSERT_TRUE(sheet && advisor);
+    EXPECT_GE(advisor->maxDensity(), 21);
+    EXPECT_GE(advisor->minDensity(), 1);
+    EXPECT_LE(advisor->minDensity(), advisor->averageDensity());
+    EXPECT_FALSE(advisor->densityImage().empty());
+    auto view = advisor->view();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->documentSizeChanges(), 1);
+    const auto r = advisor->visibleRectangle();
+    EXPECT_NEAR(view->DocumentSize().width, (r.right - r.left) * 1.1, 1e-6);
+    // The map draws with the design over it and without.
+    for (const float opacity : {0.0f, 1.0f}) {
+        advisor->SetValueForKey(Foundation::Value(double(opacity)), "embroideryOpacity");
+        harness.RunUntilIdle();
+        ASSERT_TRUE(harness.WriteSnapshotPng(*sheet, Temp("density.png")));
+    }
+
+    // Only the super-dense class, down to "dense"; the other classes are hidden.
+    for (const char* key : {"light", "dense", "veryDense"})
+        harness.Click(harness.ViewWithIdentifier(*sheet, key));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(advisor->light());
+    EXPECT_FALSE(advisor->classShown(1));
+    EXPECT_TRUE(advisor->superDense());
+    advisor->SetValueForKey(Foundation::Value(int64_t(1)), "reduceTo");
+    const auto before = SheetStitches(Sub(doc));
+    Press(*sheet, "reduceButton");
+    EXPECT_EQ(UndoName(doc), "Reduce Density");
+    EXPECT_TRUE(Sheet(doc)) << "the advisor stays to show the result";
+    EXPECT_LT(Sub(doc).GetStitchCount(), before.size());
+    EXPECT_LE(advisor->maxDensity(), 15 + 5);
+    EXPECT_EQ(view->documentSizeChanges(), 1) << "set from the first preview only";
+    const auto reduced = SheetStitches(Sub(doc));
+    Press(*sheet, "okButton");
+    EXPECT_FALSE(Sheet(doc));
+
+    // The same reduction through the document's own call.
+    doc->GetUndoManager()->Undo();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), before));
+    doc->reduceDensityTo(1, false, false, false, true);
+    EXPECT_EQ(SheetStitches(Sub(doc)).size(), reduced.size());
 }
