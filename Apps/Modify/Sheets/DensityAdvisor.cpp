@@ -205,20 +205,18 @@ void DensityAdvisor::setEmbroideryOpacity(float opacity)
 void DensityAdvisor::setZoomPercentage(float percent)
 {
     Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    const float zoom = percent / 100.0f / SharedData::configureSettings().RealSizeAsScale();
-    if (auto v = view(); v && std::isfinite(zoom) && zoom > 0)
-        v->ZoomSet(zoom, true);
+    auto zoomed = view();
+    if (const auto zoom = SheetZoomForPercentage(percent); zoomed && zoom)
+        zoomed->ZoomSet(*zoom, true);
 }
 
 void DensityAdvisor::setZoomPercentageFromViewScale(float scale)
 {
-    const float r = SharedData::configureSettings().RealSizeAsScale();
-    if (!std::isfinite(scale) || !(scale > 0) || !std::isfinite(r) || !(r > 0))
-        return;
-    if (std::fabs(m_zoomPercentage / 100.0f / r - scale) / scale < 0.0001f)
+    const auto percent = SheetPercentageForViewScale(m_zoomPercentage, scale);
+    if (!percent)
         return;
     WillChangeValueForKey("zoomPercentage");
-    m_zoomPercentage = scale * 100.0f * r;
+    m_zoomPercentage = *percent;
     DidChangeValueForKey("zoomPercentage");
 }
 

@@ -221,23 +221,18 @@ void GlobalMorphing::setMorphingTypeWithNSNumber(int64_t type)
 void GlobalMorphing::setZoomPercentage(float percent)
 {
     Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    const float r = SharedData::configureSettings().RealSizeAsScale();
-    auto view = morphingView();
-    const float zoom = percent / 100.0f / r;
-    // No zoom from a percentage or real size that gives none.
-    if (view && std::isfinite(zoom) && zoom > 0)
-        view->ZoomSet(zoom, true);
+    auto zoomed = morphingView();
+    if (const auto zoom = SheetZoomForPercentage(percent); zoomed && zoom)
+        zoomed->ZoomSet(*zoom, true);
 }
 
 void GlobalMorphing::setZoomPercentageFromViewScale(float scale)
 {
-    const float r = SharedData::configureSettings().RealSizeAsScale();
-    if (!std::isfinite(scale) || !(scale > 0) || !std::isfinite(r) || !(r > 0))
-        return;
-    if (std::fabs(m_zoomPercentage / 100.0f / r - scale) / scale < 0.0001f)
+    const auto percent = SheetPercentageForViewScale(m_zoomPercentage, scale);
+    if (!percent)
         return;
     WillChangeValueForKey("zoomPercentage");
-    m_zoomPercentage = scale * 100.0f * r;
+    m_zoomPercentage = *percent;
     DidChangeValueForKey("zoomPercentage");
 }
 

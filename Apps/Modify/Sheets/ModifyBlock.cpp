@@ -30,23 +30,7 @@ void AddBlockNumberRow(AppKit::LayoutContext& ctx, AppKit::View& content, const 
                        int32_t min, int32_t max, const char* unit)
 {
     SheetLayouts::AddSheetLabel(content, label, 20, y + 2, 110);
-    auto field = ctx.Make<AppKit::TextField>(MakeRect(136, y, 64, 22));
-    field->SetIdentifier(std::string(key) + "TF");
-    auto whole = Foundation::Make<AppKit::NumberFormatter>();
-    whole->SetMaximumFractionDigits(0);
-    whole->SetAllowsFloats(false);
-    whole->SetMinimum(double(min));
-    whole->SetMaximum(double(max));
-    field->SetFormatter(whole);
-    content.AddSubview(field);
-    ctx.Bind(field, "value", ctx.Owner(), key);
-    auto stepper = ctx.Make<AppKit::Stepper>(MakeRect(204, y, 15, 22));
-    stepper->SetIdentifier(std::string(key) + "ST");
-    stepper->SetMinValue(double(min));
-    stepper->SetMaxValue(double(max));
-    stepper->SetIncrement(1);
-    content.AddSubview(stepper);
-    ctx.Bind(stepper, "value", ctx.Owner(), key);
+    SheetLayouts::AddWholeNumberControls(ctx, content, ctx.Owner(), key, 136, y, 64, min, max);
     SheetLayouts::AddSheetLabel(content, unit, 224, y + 2, 30);
 }
 

@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 
+#include <cmath>
+
 namespace Modify {
 
 using namespace QorPlatform;
@@ -27,6 +29,22 @@ void ModifyWindowControllerBase::Describe(Foundation::ClassBuilder<ModifyWindowC
     c.Property("isMetric", &W::isMetric, &W::setIsMetric)
         .Action("clickOK:", &W::clickOK)
         .Action("clickCancel:", &W::clickCancel);
+}
+
+std::optional<float> SheetZoomForPercentage(float percent)
+{
+    const float zoom = percent / 100.0f / SharedData::configureSettings().RealSizeAsScale();
+    return std::isfinite(zoom) && zoom > 0 ? std::optional<float>(zoom) : std::nullopt;
+}
+
+std::optional<float> SheetPercentageForViewScale(float storedPercent, float scale)
+{
+    const float r = SharedData::configureSettings().RealSizeAsScale();
+    if (!std::isfinite(scale) || !(scale > 0) || !std::isfinite(r) || !(r > 0))
+        return std::nullopt;
+    if (std::fabs(storedPercent / 100.0f / r - scale) / scale < 0.0001f)
+        return std::nullopt;
+    return scale * 100.0f * r;
 }
 
 ModifyWindowControllerBase::ModifyWindowControllerBase(const std::string& layoutName)

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace QorPlatform::AppKit {
@@ -20,6 +21,13 @@ class QorMeasurementEditUnbinder;
 namespace Modify {
 
 inline constexpr long kSheetOK = 1, kSheetCancel = 0;
+
+// The zoom sliders of the preview sheets, in percent of real size (r the settings' real-
+// size scale): the view zoom for a percentage, and the percentage for a view scale unless
+// the stored one already matches it within a relative 0.0001 (which ends the loop
+// between the two). Neither answers for a zero, negative or non-finite input.
+std::optional<float> SheetZoomForPercentage(float percent);
+std::optional<float> SheetPercentageForViewScale(float storedPercent, float scale);
 
 // How a modal window ends: a callable taking the controller, its window and the code.
 class QorUIFrameworkModalEnder {

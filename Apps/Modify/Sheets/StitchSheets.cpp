@@ -47,6 +47,28 @@ void AddSheetLabel(AppKit::View& content, const std::string& text, double x, dou
     content.AddSubview(AppKit::TextField::Label(text, Foundation::MakeRect(x, y, width, 20)));
 }
 
+void AddWholeNumberControls(AppKit::LayoutContext& ctx, AppKit::View& content, const std::shared_ptr<Foundation::Object>& bound,
+                            const std::string& key, double x, double y, double fieldWidth, int64_t min, int64_t max)
+{
+    auto field = ctx.Make<AppKit::TextField>(Foundation::MakeRect(x, y, fieldWidth, 22));
+    field->SetIdentifier(key + "TF");
+    auto whole = Foundation::Make<AppKit::NumberFormatter>();
+    whole->SetMaximumFractionDigits(0);
+    whole->SetAllowsFloats(false);
+    whole->SetMinimum(double(min));
+    whole->SetMaximum(double(max));
+    field->SetFormatter(whole);
+    content.AddSubview(field);
+    ctx.Bind(field, "value", bound, key);
+    auto stepper = ctx.Make<AppKit::Stepper>(Foundation::MakeRect(x + fieldWidth + 4, y, 15, 22));
+    stepper->SetIdentifier(key + "ST");
+    stepper->SetMinValue(double(min));
+    stepper->SetMaxValue(double(max));
+    stepper->SetIncrement(1);
+    content.AddSubview(stepper);
+    ctx.Bind(stepper, "value", bound, key);
+}
+
 } // namespace SheetLayouts
 
 namespace {
@@ -69,23 +91,8 @@ void BuildCompensateStitchesSheet(AppKit::LayoutContext& ctx)
 {
     auto content = SheetLayouts::MakeSheetWindow(ctx, "Compensate Stitches", 360, 150);
     SheetLayouts::AddSheetLabel(*content, "Compensation (0.1 mm):", 20, 76, 160);
-    auto field = ctx.Make<AppKit::TextField>(Foundation::MakeRect(186, 74, 60, 22));
-    field->SetIdentifier("compensationTF");
-    auto whole = Foundation::Make<AppKit::NumberFormatter>();
-    whole->SetMaximumFractionDigits(0);
-    whole->SetAllowsFloats(false);
-    whole->SetMinimum(double(CompensateStitchesWC::kMinCompensation));
-    whole->SetMaximum(double(CompensateStitchesWC::kMaxCompensation));
-    field->SetFormatter(whole);
-    content->AddSubview(field);
-    ctx.Bind(field, "value", ctx.Owner(), "compensation");
-    auto stepper = ctx.Make<AppKit::Stepper>(Foundation::MakeRect(250, 74, 15, 22));
-    stepper->SetIdentifier("compensationST");
-    stepper->SetMinValue(double(CompensateStitchesWC::kMinCompensation));
-    stepper->SetMaxValue(double(CompensateStitchesWC::kMaxCompensation));
-    stepper->SetIncrement(1);
-    content->AddSubview(stepper);
-    ctx.Bind(stepper, "value", ctx.Owner(), "compensation");
+    SheetLayouts::AddWholeNumberControls(ctx, *content, ctx.Owner(), "compensation", 186, 74, 60,
+                                         CompensateStitchesWC::kMinCompensation, CompensateStitchesWC::kMaxCompensation);
 }
 
 void RegisterStitchSheetLayouts()

@@ -60,6 +60,11 @@ std::shared_ptr<QorPlatform::AppKit::View> MakeSheetWindow(QorPlatform::AppKit::
                                                            double width, double height);
 // A label at (x, y) in the window's content.
 void AddSheetLabel(QorPlatform::AppKit::View& content, const std::string& text, double x, double y, double width);
+// A whole-number field ("<key>TF") and its stepper ("<key>ST") at (x, y), both bound to
+// the key of the object and kept within the range.
+void AddWholeNumberControls(QorPlatform::AppKit::LayoutContext& ctx, QorPlatform::AppKit::View& content,
+                            const std::shared_ptr<QorPlatform::Foundation::Object>& bound, const std::string& key,
+                            double x, double y, double fieldWidth, int64_t min, int64_t max);
 } // namespace SheetLayouts
 
 } // namespace Modify

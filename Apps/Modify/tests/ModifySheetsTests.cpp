@@ -42,23 +42,8 @@ namespace {
 
 using Stitches = std::vector<Qh4::CEmbStitch>;
 
-Stitches SheetStitches(const Qh4::IEmbSubDesign& d)
-{
-    Stitches out;
-    for (unsigned i = 0; i < d.GetStitchCount(); ++i)
-        out.push_back(d.GetStitchAt(i));
-    return out;
-}
-
-bool SameSheetPoints(const Stitches& a, const Stitches& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i].pt == b[i].pt) || a[i].stitchType != b[i].stitchType)
-            return false;
-    return true;
-}
+using Modify::Testing::AllStitches;
+using Modify::Testing::SamePoints;
 
 // A satin column of long stitches: 12 mm across, 0.4 mm apart.
 std::shared_ptr<Qh4::IEmbSubDesign> SatinColumn(PointI origin = {-80, -60})
@@ -187,14 +172,14 @@ TEST_F(SheetsTest, OKWithTheDefaultsBreaksUpAt80AndCompensatesBy5Units)
     EXPECT_EQ(Field<AppKit::TextField>(*sheet, "compensationTF")->StringValue(), "5");
     Press(*sheet, "okButton");
     EXPECT_EQ(UndoName(doc), "Compensate Stitches");
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), SheetStitches(*oracle.subDesign)));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), AllStitches(*oracle.subDesign)));
     EXPECT_FALSE(doc->sheetController()) << "let go when the sheet ends";
 }
 
 TEST_F(SheetsTest, CancelLeavesTheDesignAndTheHistoryAndAFreshSheetStartsAtItsDefaults)
 {
     auto doc = Open(SatinColumn());
-    const auto before = SheetStitches(Sub(doc));
+    const auto before = AllStitches(Sub(doc));
     std::vector<std::string> logged;
     Foundation::SetLogSinkForTesting([&logged](const std::string& line) { logged.push_back(line); });
     const struct {
@@ -220,7 +205,7 @@ TEST_F(SheetsTest, CancelLeavesTheDesignAndTheHistoryAndAFreshSheetStartsAtItsDe
         }
     }
     harness.RunUntilIdle();
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), before));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
     EXPECT_FALSE(doc->GetUndoManager()->CanUndo());
     EXPECT_FALSE(doc->IsDocumentEdited());
     EXPECT_FALSE(doc->modifyBlockWC());
@@ -275,7 +260,7 @@ TEST_F(SheetsTest, InchesShowThreeDecimalsStepATenthOfAMillimetreAndStoreMillime
 TEST_F(SheetsTest, ARefusedEntryKeepsTheSheetOpenUntilCorrectedOrCancelled)
 {
     auto doc = Open(SatinColumn());
-    const auto before = SheetStitches(Sub(doc));
+    const auto before = AllStitches(Sub(doc));
     const struct {
         const char* item;
         const char* field;
@@ -315,7 +300,7 @@ TEST_F(SheetsTest, ARefusedEntryKeepsTheSheetOpenUntilCorrectedOrCancelled)
             EXPECT_FALSE(Sheet(doc));
             EXPECT_TRUE(UndoName(doc) != "") << "the corrected entry went through";
             doc->GetUndoManager()->Undo();
-            EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), before));
+            EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
         }
     }
 }
@@ -399,7 +384,7 @@ TEST_F(SheetsTest, TheSizeTextsFollowTheScalesInTheSuitesUnit)
 TEST_F(SheetsTest, ModifyBlockAppliesScaleRotationAndTheSlantsSignAroundTheBlock)
 {
     auto doc = Open(SatinColumn());
-    const auto before = SheetStitches(Sub(doc));
+    const auto before = AllStitches(Sub(doc));
     CommonTypes::RectI r{};
     StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r);
 
@@ -418,15 +403,15 @@ TEST_F(SheetsTest, ModifyBlockAppliesScaleRotationAndTheSlantsSignAroundTheBlock
     EXPECT_FALSE(Sheet(doc));
     EXPECT_FALSE(doc->modifyBlockWC());
     EXPECT_EQ(UndoName(doc), "Modify Block");
-    const auto fromSheet = SheetStitches(Sub(doc));
+    const auto fromSheet = AllStitches(Sub(doc));
 
     // The transform the sheet asked for, through the document's own call.
     doc->GetUndoManager()->Undo();
     harness.RunUntilIdle();
-    ASSERT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), before));
+    ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
     ASSERT_TRUE(doc->modifyBlockWithRotateDegrees(30, 1.5f, 1.5f, -0.2f, 0, false, "Oracle"));
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), fromSheet));
-    EXPECT_FALSE(SameSheetPoints(fromSheet, before));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), fromSheet));
+    EXPECT_FALSE(SamePoints(fromSheet, before));
 
     // The identity changes nothing and takes no step.
     doc->GetUndoManager()->RemoveAllActions();
@@ -492,12 +477,12 @@ TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
     EXPECT_GT(r1.bottom - r1.top, r0.bottom - r0.top);
 
     // One run cancelled.
-    const auto beforeCancel = SheetStitches(Sub(doc));
+    const auto beforeCancel = AllStitches(Sub(doc));
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
     TypeInto(*Sheet(doc), "scaleXTF", "300");
     Press(*Sheet(doc), "cancelButton");
     EXPECT_EQ(undoTitle(), "Undo Compensate Stitches");
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), beforeCancel));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), beforeCancel));
 
     // Modify Block at 150 %, locked: the block grows 1.5 times about its centre.
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
@@ -510,16 +495,16 @@ TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
     EXPECT_NEAR(r2.bottom - r2.top, 1.5 * (r1.bottom - r1.top), 1.0);
 
     // Then 30 degrees with a slant of 20 %.
-    const auto beforeTurn = SheetStitches(Sub(doc));
+    const auto beforeTurn = AllStitches(Sub(doc));
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
     TypeInto(*Sheet(doc), "angleDegreesTF", "30");
     TypeInto(*Sheet(doc), "skewXTF", "20");
     Press(*Sheet(doc), "okButton");
     EXPECT_EQ(undoTitle(), "Undo Modify Block");
-    EXPECT_FALSE(SameSheetPoints(SheetStitches(Sub(doc)), beforeTurn));
+    EXPECT_FALSE(SamePoints(AllStitches(Sub(doc)), beforeTurn));
 
     // A twirl of 40 from Global Morphing, the values set as the sheet's controls set them.
-    const auto beforeTwirl = SheetStitches(Sub(doc));
+    const auto beforeTwirl = AllStitches(Sub(doc));
     ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
     auto morphing = doc->globalMorphingWC();
     ASSERT_TRUE(morphing);
@@ -528,15 +513,15 @@ TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
     morphing->parameterDidChange(nullptr);
     Press(*Sheet(doc), "okButton");
     EXPECT_EQ(undoTitle(), "Undo Twirl Morphing");
-    const auto turned = SheetStitches(Sub(doc));
-    EXPECT_FALSE(SameSheetPoints(turned, beforeTwirl));
+    const auto turned = AllStitches(Sub(doc));
+    EXPECT_FALSE(SamePoints(turned, beforeTwirl));
 
     ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
     harness.RunUntilIdle();
     const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(path).wstring(), {});
     ASSERT_FALSE(saved.failed);
     ASSERT_EQ(saved.designs.size(), 1u);
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(*saved.designs[0].design), turned));
+    EXPECT_TRUE(SamePoints(AllStitches(*saved.designs[0].design), turned));
 }
 
 // ---- global morphing
@@ -656,7 +641,7 @@ TEST_F(SheetsTest, GlobalMorphingOKAppliesTheChosenEffectToTheDesign)
     ASSERT_TRUE(harness.WriteSnapshotPng(*Sheet(doc), Temp("morphing.png")));
     Press(*Sheet(doc), "okButton");
     EXPECT_EQ(UndoName(doc), "Twirl Morphing");
-    EXPECT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), SheetStitches(*oracle->subDesign)));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), AllStitches(*oracle->subDesign)));
 }
 
 // ---- the density advisor
@@ -737,21 +722,21 @@ TEST_F(SheetsTest, TheDensityAdvisorReducesTheChosenClassesAndShowsTheResult)
     EXPECT_FALSE(advisor->classShown(1));
     EXPECT_TRUE(advisor->superDense());
     advisor->SetValueForKey(Foundation::Value(int64_t(1)), "reduceTo");
-    const auto before = SheetStitches(Sub(doc));
+    const auto before = AllStitches(Sub(doc));
     Press(*sheet, "reduceButton");
     EXPECT_EQ(UndoName(doc), "Reduce Density");
     EXPECT_TRUE(Sheet(doc)) << "the advisor stays to show the result";
     EXPECT_LT(Sub(doc).GetStitchCount(), before.size());
     EXPECT_LE(advisor->maxDensity(), 15 + 5);
     EXPECT_EQ(view->documentSizeChanges(), 1) << "set from the first preview only";
-    const auto reduced = SheetStitches(Sub(doc));
+    const auto reduced = AllStitches(Sub(doc));
     Press(*sheet, "okButton");
     EXPECT_FALSE(Sheet(doc));
 
     // The same reduction through the document's own call.
     doc->GetUndoManager()->Undo();
     harness.RunUntilIdle();
-    ASSERT_TRUE(SameSheetPoints(SheetStitches(Sub(doc)), before));
+    ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
     doc->reduceDensityTo(1, false, false, false, true);
-    EXPECT_EQ(SheetStitches(Sub(doc)).size(), reduced.size());
+    EXPECT_EQ(AllStitches(Sub(doc)).size(), reduced.size());
 }

@@ -1,6 +1,7 @@
 #include "Apps/Modify/Panels/Preferences/Preferences.h"
 
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/StitchSheets.h"
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
@@ -335,23 +336,7 @@ void PrefsLevelRow(AppKit::LayoutContext& ctx, AppKit::View& page, const char* l
                    const std::shared_ptr<Foundation::Object>& values, int64_t min, int64_t max, double x, double y)
 {
     PrefsLabel(page, label, x, y);
-    auto field = ctx.Make<AppKit::TextField>(MakeRect(x + 226, y, 60, 22));
-    field->SetIdentifier(std::string(key) + "TF");
-    auto whole = Foundation::Make<AppKit::NumberFormatter>();
-    whole->SetMaximumFractionDigits(0);
-    whole->SetAllowsFloats(false);
-    whole->SetMinimum(double(min));
-    whole->SetMaximum(double(max));
-    field->SetFormatter(whole);
-    page.AddSubview(field);
-    ctx.Bind(field, "value", values, key);
-    auto stepper = ctx.Make<AppKit::Stepper>(MakeRect(x + 290, y, 15, 22));
-    stepper->SetIdentifier(std::string(key) + "ST");
-    stepper->SetMinValue(double(min));
-    stepper->SetMaxValue(double(max));
-    stepper->SetIncrement(1);
-    page.AddSubview(stepper);
-    ctx.Bind(stepper, "value", values, key);
+    SheetLayouts::AddWholeNumberControls(ctx, page, values, key, x + 226, y, 60, min, max);
 }
 
 void BuildPreferencesWindow(AppKit::LayoutContext& ctx)
