@@ -35,4 +35,4 @@ qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop Photo
 qor_folders(qor_vodapp bwd Utility .+CanObj+Drawing Tools)
 qor_folders(qor_app_create Helpers .+Doc+Drawing+View+Tools+ToolbarEx)
 qor_folders(qor_app_embroidery Printing ControlPanels Filmstrip Panels .+Documents+EmbroideryEditingOSX+Windows+NameChanger)
-qor_folders(qor_app_modify Miscellaneous .+Doc+Panels+Tools+View)
+qor_folders(qor_app_modify Miscellaneous .+Doc+Panels+Sheets+Tools+View)

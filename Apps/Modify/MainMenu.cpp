@@ -39,11 +39,13 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     edit->AddItem(MenuItem::SeparatorItem());
     edit->AddItem("Select All Visible Stitches", Sel("mdfyActnSelectAllVisible:"), "a");
     edit->AddItem("Deselect All", Sel("mdfyActnDeselectAll:"), "A");
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Preferences…", Sel("mdfyActnShowPreferencesPanel:"), ",");
 
     auto design = add("Design");
     design->AddItem("Display Previous Design", Sel("mdfyActnDisplayPreviousDesign:"), "[");
     design->AddItem("Display Next Design", Sel("mdfyActnDisplayNextDesign:"), "]");
-    // The design-changing commands; those whose sheets are not built yet stay out.
+    // The design-changing commands.
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Hoop…", Sel("mdfyActnHoop:"));
     design->AddItem("Splitter…", Sel("mdfyActnSplitter:"));
@@ -64,6 +66,13 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     design->AddItem("Monochrome", Sel("mdfyActnMonochromeDesign:"));
     design->AddItem("Add Basting Line for Visible Stitches", Sel("mdfyActnAutomaticBastingLine:"));
     design->AddItem("Add Basting Line for All Designs", Sel("mdfyActnAutomaticBasteAllDesigns:"));
+    // The commands that ask for their values in a sheet.
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Break Up Stitches…", Sel("mdfyActnBreakUpStitches:"));
+    design->AddItem("Compensate Stitches…", Sel("mdfyActnCompensateStitches:"));
+    design->AddItem("Density Advisor…", Sel("mdfyActnDensityAdvisor:"));
+    design->AddItem("Modify Block…", Sel("mdfyActnModifyBlock:"));
+    design->AddItem("Global Morphing…", Sel("mdfyActnGlobalMorphing:"));
 
     // The click tools: the commands first, then the view's; the current one is checked.
     auto tools = add("Tools");

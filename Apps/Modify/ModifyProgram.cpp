@@ -6,6 +6,7 @@
 #include "Apps/Modify/MainMenu.h"
 #include "Apps/Modify/Miscellaneous/SmallInterfaceClasses.h"
 #include "Apps/Modify/Miscellaneous/SubMenus.h"
+#include "Apps/Modify/Panels/Preferences/Preferences.h"
 #include "Apps/Modify/Panels/StitchCoordinates.h"
 #include "Apps/Modify/SharedData.h"
 #include "Platform/Foundation/ProgramInformation.h"
@@ -114,6 +115,11 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
     });
     c.Action("mdfyActnMainPanel:", [](ProgramDelegate& d, const Sender&) { d.mdfyActnMainPanel(); });
     c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
+    c.Action("mdfyActnShowPreferencesPanel:", [](ProgramDelegate& d, const Sender&) { d.mdfyActnShowPreferencesPanel(); });
+    c.Method("actnShowHelpWithIdentifier:", [](ProgramDelegate& d, const Value& identifier) {
+        d.actnShowHelpWithIdentifier(identifier.AsString());
+        return Value();
+    });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
         if (auto window = AppKit::Application::Shared()->MainWindow())
             window->PerformZoom();
@@ -158,6 +164,26 @@ Foundation::Url ProgramDelegate::samplesURLforKey(const std::string& key)
 Foundation::Url ProgramDelegate::myDesignsURLforKey(const std::string& key)
 {
     return QorSoftware::MyDesignsFolderUrl(key);
+}
+
+void ProgramDelegate::mdfyActnShowPreferencesPanel()
+{
+    if (!m_preferences) {
+        m_preferences = Foundation::Make<Preferences>();
+        m_preferences->setIsMetric(SharedData::configureSettings().IsMetricAsBool());
+    }
+    m_preferences->ShowWindow();
+}
+
+void ProgramDelegate::selectPreferencesTab(const std::string& identifier)
+{
+    mdfyActnShowPreferencesPanel();
+    m_preferences->selectTabWithIdentifier(identifier);
+}
+
+void ProgramDelegate::actnShowHelpWithIdentifier(const std::string& identifier)
+{
+    help().ShowHelpWithIdentifier(identifier.c_str());
 }
 
 void ProgramDelegate::mdfyActnShowXYPanel()

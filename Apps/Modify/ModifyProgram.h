@@ -33,6 +33,7 @@ void RunStartupSteps(const StartupCalls* calls = nullptr);
 // Opens the launch files when launching finishes, an untitled document when none
 // opened; quits with its last window in an edit-session process.
 class StitchCoordinates;
+class Preferences;
 
 class ProgramDelegate : public QorPlatform::Foundation::Object {
     QOR_OBJECT(Modify::ProgramDelegate, QorPlatform::Foundation::Object)
@@ -61,11 +62,18 @@ public:
     // Window > Stitch Coordinates: the one coordinates window, made on first use.
     void mdfyActnShowXYPanel();
     const std::shared_ptr<StitchCoordinates>& stitchCoordinates() const { return m_stitchCoordinates; }
+    // Edit > Preferences…: the one preferences window, made on first use with the unit of
+    // that moment.
+    void mdfyActnShowPreferencesPanel();
+    void selectPreferencesTab(const std::string& identifier);
+    const std::shared_ptr<Preferences>& preferences() const { return m_preferences; }
+    void actnShowHelpWithIdentifier(const std::string& identifier);
 
 private:
     std::vector<std::string> m_launchFiles;
     std::unique_ptr<QorSoftware::Services::ProgramHelp> m_help;
     std::shared_ptr<StitchCoordinates> m_stitchCoordinates;
+    std::shared_ptr<Preferences> m_preferences;
     QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
     int m_mainPanelRequests = 0;
 };

@@ -80,6 +80,7 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
         .Property("sliderHi", &Document::sliderHi, &Document::setSliderHi)
         .Property("sliderRange", &Document::sliderRange);
     DescribeDesignMenu(c);
+    DescribeSheetActions(c);
     // The rule table is asked before hooks named "validate_<action>" (tool-bar looks).
     AppKit::DeclareOrdersOwnValidation(c);
     c.Method("validateMenuItem:", [](Document& d, const Value& item) { return d.validateMenuItem(item.AsObject()); })

@@ -43,6 +43,11 @@ class QORSplitterAssistant;
 
 namespace Modify {
 
+class ModifyWindowControllerBase;
+class ModifyBlock;
+class GlobalMorphing;
+class DensityAdvisor;
+
 class View;
 class DrawStitchesTool;
 
@@ -362,6 +367,20 @@ public:
     void mdfyActnSplitter();
     void splitterDidEnd(long returnCode);
     std::shared_ptr<QORSplitterAssistant> splitterAssistant() const { return m_splitterAssistant; }
+    // ---- the parameter sheets (DocumentSheets.cpp): each reads its values on OK only
+    void mdfyActnBreakUpStitches();
+    void mdfyActnCompensateStitches();
+    void mdfyActnModifyBlock();
+    void modifyBlockDidEnd(long returnCode);
+    std::shared_ptr<ModifyBlock> modifyBlockWC() const { return m_modifyBlockWC; }
+    void mdfyActnGlobalMorphing();
+    void mdfyActnDensityAdvisor();
+    // The advisor's Reduce: its target and classes, then its map shows the result.
+    void reduceDensityFromDensityAdvisorSettings(const std::shared_ptr<DensityAdvisor>& advisor);
+    void globalMorphingDidEnd(long returnCode);
+    std::shared_ptr<GlobalMorphing> globalMorphingWC() const { return m_globalMorphingWC; }
+    // The parameter sheet showing now, if any.
+    std::shared_ptr<ModifyWindowControllerBase> sheetController() const { return m_sheetWC.lock(); }
     // The alert a command showed last (tests read it); shown as a sheet when it is one.
     std::shared_ptr<QorPlatform::AppKit::Alert> lastAlert() const { return m_lastAlert; }
 
@@ -468,6 +487,10 @@ private:
     friend class DocumentWindowController;
     static void InitializeClassValidators();
     static void DescribeDesignMenu(QorPlatform::Foundation::ClassBuilder<Document>& c);
+    static void DescribeSheetActions(QorPlatform::Foundation::ClassBuilder<Document>& c);
+    // Begins the sheet on the document window; done gets the code and the controller.
+    void BeginParameterSheet(const std::shared_ptr<ModifyWindowControllerBase>& sheet,
+                             std::function<void(Document&, long)> done);
     void UpdateDerivedState();
     void SetTextOfKind(int kind, const std::optional<std::string>& text);
     void RedrawMainView();
@@ -481,6 +504,9 @@ private:
     std::shared_ptr<CSplitterProperties> m_splittingData;
     std::shared_ptr<QORSplitterAssistant> m_splitterAssistant;
     std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<ModifyBlock> m_modifyBlockWC;
+    std::shared_ptr<GlobalMorphing> m_globalMorphingWC;
+    std::weak_ptr<ModifyWindowControllerBase> m_sheetWC;
     std::shared_ptr<QorPlatform::AppKit::Alert> m_lastAlert;
     void ShowAlert(const std::string& message, const std::string& informative, int style, bool asSheet);
     CModifyDesignList m_designList;

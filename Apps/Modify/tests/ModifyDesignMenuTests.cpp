@@ -50,23 +50,8 @@ namespace {
 
 using Stitches = std::vector<Qh4::CEmbStitch>;
 
-Stitches AllStitches(const Qh4::IEmbSubDesign& d)
-{
-    Stitches out;
-    for (unsigned i = 0; i < d.GetStitchCount(); ++i)
-        out.push_back(d.GetStitchAt(i));
-    return out;
-}
-
-bool SamePoints(const Stitches& a, const Stitches& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i].pt == b[i].pt) || a[i].stitchType != b[i].stitchType)
-            return false;
-    return true;
-}
+using Modify::Testing::AllStitches;
+using Modify::Testing::SamePoints;
 
 // One colour block whose stitches run through the given points.
 std::unique_ptr<Qh4::IEmbSubDesign> Through(const std::vector<PointI>& points)

@@ -8,6 +8,25 @@
 
 namespace Modify::Testing {
 
+std::vector<QorSoftware::Qh4::CEmbStitch> AllStitches(const QorSoftware::Qh4::IEmbSubDesign& d)
+{
+    std::vector<QorSoftware::Qh4::CEmbStitch> out;
+    for (unsigned i = 0; i < d.GetStitchCount(); ++i)
+        out.push_back(d.GetStitchAt(i));
+    return out;
+}
+
+bool SamePoints(const std::vector<QorSoftware::Qh4::CEmbStitch>& a, const std::vector<QorSoftware::Qh4::CEmbStitch>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i].pt == b[i].pt) || a[i].stitchType != b[i].stitchType)
+            return false;
+    return true;
+}
+
+
 using namespace QorPlatform;
 
 ModifyTest::ModifyTest()

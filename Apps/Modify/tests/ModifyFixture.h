@@ -19,6 +19,10 @@ namespace Modify::Testing {
 // every channel.
 bool WindowShowsColour(const QorPlatform::AppKit::Window& window, uint32_t rgb, int tolerance);
 
+// Every stitch of a sub-design, and whether two lists have the same points and types.
+std::vector<QorSoftware::Qh4::CEmbStitch> AllStitches(const QorSoftware::Qh4::IEmbSubDesign& d);
+bool SamePoints(const std::vector<QorSoftware::Qh4::CEmbStitch>& a, const std::vector<QorSoftware::Qh4::CEmbStitch>& b);
+
 class ModifyTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:
     ModifyTest();

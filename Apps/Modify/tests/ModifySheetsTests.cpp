@@ -1,0 +1,742 @@
+// The parameter sheets of the Design menu: the sheet base (OK only once the field is
+// accepted, Cancel, the unit fixed at creation, the log line), break up and compensate
+// stitches, and the block transform; each reached through its menu item.
+#include "Apps/Modify/tests/ModifyFixture.h"
+
+#include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Sheets/DensityAdvisor.h"
+#include "Apps/Modify/Sheets/GlobalMorphing.h"
+#include "Apps/Modify/Sheets/ModifyBlock.h"
+#include "Apps/Modify/Sheets/StitchSheets.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Backend.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Formatter.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "Qh4/Emb/SubDesignQueries.h"
+#include "StEdCommon/Algorithms/GlobalMorphing.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
+#include "StEdCommon/Application/OpenDesign.h"
+#include "StEdCommon/ModifyStitch/CleanUpStitches.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <tuple>
+
+using namespace Modify;
+using namespace QorSoftware;
+using namespace QorPlatform;
+using CommonTypes::PointI;
+
+namespace {
+
+using Stitches = std::vector<Qh4::CEmbStitch>;
+
+using Modify::Testing::AllStitches;
+using Modify::Testing::SamePoints;
+
+// A satin column of long stitches: 12 mm across, 0.4 mm apart.
+std::shared_ptr<Qh4::IEmbSubDesign> SatinColumn(PointI origin = {-80, -60})
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Services::Testing::Thread(0x0000C0, "Red"), origin, false, true);
+    for (int i = 1; i <= 40; ++i)
+        d->AddStitch(Qh4::CEmbStitch({origin.x + 4 * i, origin.y + (i % 2 ? 120 : 0)}, Qh4::EmbStitchType::Stitch, false, true));
+    d->MutateStitches([](Qh4::CEmbStitch& s, unsigned, unsigned) {
+        s.selected = false;
+        return Qh4::MutateDidChange::Changed;
+    });
+    return d;
+}
+
+double LongestStitch(const Qh4::IEmbSubDesign& d)
+{
+    double longest = 0;
+    for (unsigned i = 1; i < d.GetStitchCount(); ++i) {
+        const auto a = d.GetStitchAt(i - 1).pt, b = d.GetStitchAt(i).pt;
+        if (d.GetStitchAt(i).stitchType == Qh4::EmbStitchType::Stitch)
+            longest = std::max(longest, std::hypot(double(b.x) - a.x, double(b.y) - a.y));
+    }
+    return longest;
+}
+
+class SheetsTest : public Modify::Testing::ModifyTest {
+protected:
+    void TearDown() override
+    {
+        SharedData::configureSettings().SetIsMetric(Foundation::Value(true));
+        Foundation::SetLogSinkForTesting({});
+    }
+    // Opens a Qh4 file the test writes.
+    std::shared_ptr<Document> Open(const std::shared_ptr<Qh4::IEmbSubDesign>& design)
+    {
+        path = Temp("Column.qh4");
+        EXPECT_TRUE(Services::Testing::WriteQh4(path, {design}));
+        Launch({path});
+        auto doc = Doc();
+        EXPECT_TRUE(doc && doc->EligibleActiveEntry());
+        return doc;
+    }
+    static Qh4::IEmbSubDesign& Sub(const std::shared_ptr<Document>& doc)
+    {
+        return *doc->designList().ActiveEntry()->zudizoRuzodeDesign->subDesign;
+    }
+    std::string UndoName(const std::shared_ptr<Document>& doc)
+    {
+        harness.RunUntilIdle();
+        auto undo = doc->GetUndoManager();
+        return undo->CanUndo() ? undo->UndoActionName() : std::string();
+    }
+    std::shared_ptr<AppKit::Window> Sheet(const std::shared_ptr<Document>& doc)
+    {
+        return doc->WindowForSheet()->AttachedSheet();
+    }
+    template <class T> std::shared_ptr<T> Field(AppKit::Window& sheet, const std::string& id)
+    {
+        return std::dynamic_pointer_cast<T>(harness.ViewWithIdentifier(sheet, id));
+    }
+    void TypeInto(AppKit::Window& sheet, const std::string& id, const std::string& text)
+    {
+        auto field = Field<AppKit::TextField>(sheet, id);
+        ASSERT_TRUE(field) << id;
+        ASSERT_TRUE(sheet.MakeFirstResponder(field));
+        // Escape puts back the text last accepted, selected; Delete clears it (Cmd-A is the
+        // menu's Select All Visible Stitches).
+        harness.PressKey(AppKit::KeyCode::kEscape, 0, "\x1b");
+        harness.PressKey(AppKit::KeyCode::kDelete, 0, "\x7f");
+        harness.Type(text);
+        harness.PressKey(AppKit::KeyCode::kReturn, 0, "\r");
+        harness.RunUntilIdle();
+    }
+    // Types without ending the edit, so that OK has to commit it; the text replaces
+    // what a refused entry left.
+    void TypeOnly(AppKit::Window& sheet, const std::string& id, const std::string& text)
+    {
+        auto field = Field<AppKit::TextField>(sheet, id);
+        ASSERT_TRUE(field) << id;
+        sheet.MakeKeyWindow();
+        ASSERT_TRUE(sheet.MakeFirstResponder(field));
+        // Escape puts back the text last accepted, selected; Delete clears it (Cmd-A is the
+        // menu's Select All Visible Stitches).
+        harness.PressKey(AppKit::KeyCode::kEscape, 0, "\x1b");
+        harness.PressKey(AppKit::KeyCode::kDelete, 0, "\x7f");
+        harness.Type(text);
+    }
+    void Press(AppKit::Window& sheet, const std::string& id)
+    {
+        auto button = harness.ViewWithIdentifier(sheet, id);
+        ASSERT_TRUE(button) << id;
+        harness.Click(button);
+        harness.RunUntilIdle();
+    }
+    std::string path;
+};
+
+} // namespace
+
+// ---- the sheet base and the two stitch sheets
+
+TEST_F(SheetsTest, OKWithTheDefaultsBreaksUpAt80AndCompensatesBy5Units)
+{
+    auto doc = Open(SatinColumn());
+    auto oracle = StitchEditing::CZudizoRuzodeDesign(Sub(doc).Clone());
+    oracle.drawRange = doc->designList().ActiveEntry()->zudizoRuzodeDesign->drawRange;
+    oracle.colourVisibility = doc->designList().ActiveEntry()->zudizoRuzodeDesign->colourVisibility;
+    StitchEditing::BreakUpStitches(oracle, 80, true);
+    StitchEditing::CompensateStitches(oracle, 5);
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Break Up Stitches…"));
+    auto sheet = Sheet(doc);
+    ASSERT_TRUE(sheet);
+    auto breakUp = std::dynamic_pointer_cast<BreakUpStitchesWC>(doc->sheetController());
+    ASSERT_TRUE(breakUp);
+    EXPECT_FLOAT_EQ(breakUp->length(), 8.0f);
+    EXPECT_EQ(Field<AppKit::TextField>(*sheet, "lengthTF")->StringValue(), "8 mm");
+    Press(*sheet, "okButton");
+    EXPECT_FALSE(Sheet(doc));
+    EXPECT_EQ(UndoName(doc), "Break Up Stitches");
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Compensate Stitches…"));
+    sheet = Sheet(doc);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(Field<AppKit::TextField>(*sheet, "compensationTF")->StringValue(), "5");
+    Press(*sheet, "okButton");
+    EXPECT_EQ(UndoName(doc), "Compensate Stitches");
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), AllStitches(*oracle.subDesign)));
+    EXPECT_FALSE(doc->sheetController()) << "let go when the sheet ends";
+}
+
+TEST_F(SheetsTest, CancelLeavesTheDesignAndTheHistoryAndAFreshSheetStartsAtItsDefaults)
+{
+    auto doc = Open(SatinColumn());
+    const auto before = AllStitches(Sub(doc));
+    std::vector<std::string> logged;
+    Foundation::SetLogSinkForTesting([&logged](const std::string& line) { logged.push_back(line); });
+    const struct {
+        const char* item;
+        const char* field;
+        const char* typed;
+        const char* shownAgain;
+    } sheets[] = {
+        {"Design/Break Up Stitches…", "lengthTF", "5", "8 mm"},
+        {"Design/Compensate Stitches…", "compensationTF", "30", "5"},
+        {"Design/Modify Block…", "scaleXTF", "150", "100"},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.item);
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(harness.ChooseMenuItem(s.item));
+            auto sheet = Sheet(doc);
+            ASSERT_TRUE(sheet);
+            EXPECT_EQ(Field<AppKit::TextField>(*sheet, s.field)->StringValue(), s.shownAgain);
+            TypeInto(*sheet, s.field, s.typed);
+            Press(*sheet, "cancelButton");
+            EXPECT_FALSE(Sheet(doc));
+        }
+    }
+    harness.RunUntilIdle();
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
+    EXPECT_FALSE(doc->GetUndoManager()->CanUndo());
+    EXPECT_FALSE(doc->IsDocumentEdited());
+    EXPECT_FALSE(doc->modifyBlockWC());
+    for (const char* name : {"~BreakUpStitchesWC\n", "~CompensateStitchesWC\n", "~ModifyBlock\n"})
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), name), 2) << name;
+}
+
+TEST_F(SheetsTest, InchesShowThreeDecimalsStepATenthOfAMillimetreAndStoreMillimetres)
+{
+    auto doc = Open(SatinColumn());
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric);
+        SharedData::configureSettings().SetIsMetric(Foundation::Value(metric));
+        ASSERT_TRUE(harness.ChooseMenuItem("Design/Break Up Stitches…"));
+        // A later change of the unit leaves the sheet as it was made.
+        SharedData::configureSettings().SetIsMetric(Foundation::Value(!metric));
+        auto sheet = Sheet(doc);
+        ASSERT_TRUE(sheet);
+        auto wc = std::dynamic_pointer_cast<BreakUpStitchesWC>(doc->sheetController());
+        EXPECT_EQ(wc->isMetric(), metric);
+        auto field = Field<AppKit::TextField>(*sheet, "lengthTF");
+        auto stepper = Field<AppKit::Stepper>(*sheet, "lengthST");
+        ASSERT_TRUE(field && stepper);
+        const double unit = metric ? 1.0 : 25.4;
+        EXPECT_EQ(field->StringValue(), metric ? "8 mm" : "0.315 \"");
+        EXPECT_NEAR(stepper->Increment(), 0.1 / unit, 1e-6);
+        EXPECT_NEAR(stepper->MinValue(), 2.0 / unit, 1e-6);
+        EXPECT_NEAR(stepper->MaxValue(), 12.0 / unit, 1e-6);
+        stepper->Step(true);
+        harness.RunUntilIdle();
+        EXPECT_NEAR(wc->length(), 8.1f, 1e-4) << "stored in millimetres";
+        // The stepper's ends.
+        for (int i = 0; i < 200; ++i)
+            stepper->Step(true);
+        harness.RunUntilIdle();
+        EXPECT_NEAR(wc->length(), 12.0f, 1e-3);
+        for (int i = 0; i < 200; ++i)
+            stepper->Step(false);
+        harness.RunUntilIdle();
+        EXPECT_NEAR(wc->length(), 2.0f, 1e-3);
+        TypeInto(*sheet, "lengthTF", metric ? "6.5" : "0.256");
+        EXPECT_NEAR(wc->length(), 6.5f, 0.01f);
+        Press(*sheet, "okButton");
+        EXPECT_EQ(UndoName(doc), "Break Up Stitches");
+        // The new points are whole units.
+        EXPECT_LE(LongestStitch(Sub(doc)), 65 + 1.0);
+        doc->GetUndoManager()->Undo();
+        harness.RunUntilIdle();
+    }
+}
+
+TEST_F(SheetsTest, ARefusedEntryKeepsTheSheetOpenUntilCorrectedOrCancelled)
+{
+    auto doc = Open(SatinColumn());
+    const auto before = AllStitches(Sub(doc));
+    const struct {
+        const char* item;
+        const char* field;
+        const char* key;
+        const char* outside;
+        const char* huge;
+        const char* good;
+        double kept;
+    } sheets[] = {
+        {"Design/Break Up Stitches…", "lengthTF", "length", "13", "1e30", "6", 8.0},
+        // The whole-number fields take no letter as it is typed ("1e30" would read 130).
+        {"Design/Compensate Stitches…", "compensationTF", "compensation", "51", "1000000000000000000000000000000", "8", 5},
+        {"Design/Modify Block…", "scaleXTF", "scaleX", "2000", "1000000000000000000000000000000", "120", 100},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.item);
+        for (const bool cancel : {false, true}) {
+            ASSERT_TRUE(harness.ChooseMenuItem(s.item));
+            auto sheet = Sheet(doc);
+            ASSERT_TRUE(sheet);
+            auto wc = doc->sheetController();
+            for (const char* text : {"abc", "-5", s.huge, "nan", "", s.outside}) {
+                SCOPED_TRACE(text);
+                harness.AnswerModal(AppKit::kAlertFirstButtonReturn); // the refusal's OK
+                TypeOnly(*sheet, s.field, text);
+                Press(*sheet, "okButton");
+                EXPECT_EQ(Sheet(doc), sheet) << "the focus stays and the sheet with it";
+                EXPECT_DOUBLE_EQ(wc->ValueForKey(s.key).AsDouble(), s.kept);
+            }
+            if (cancel) {
+                Press(*sheet, "cancelButton");
+                EXPECT_FALSE(Sheet(doc));
+                continue;
+            }
+            TypeOnly(*sheet, s.field, s.good);
+            Press(*sheet, "okButton");
+            EXPECT_FALSE(Sheet(doc));
+            EXPECT_TRUE(UndoName(doc) != "") << "the corrected entry went through";
+            doc->GetUndoManager()->Undo();
+            EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
+        }
+    }
+}
+
+// ---- modify block
+
+TEST_F(SheetsTest, LockedScalesFollowRoundedAndClampedAndNeverFeedBack)
+{
+    const struct {
+        int32_t lockX, lockY; // the scales at the lock click
+        bool setX;
+        int32_t value;
+        int32_t x, y; // afterwards
+    } cases[] = {
+        {100, 100, true, 150, 150, 150},
+        {100, 100, true, 2000, 2000, 1000},
+        {100, 100, true, 1000000000, 1000000000, 1000},
+        {100, 50, true, 33, 33, 17},
+        {100, 50, false, 17, 34, 17},
+        {100, 50, false, 1000, 1000, 1000},
+        {100, 100, false, 5, 10, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lockX << "/" << c.lockY << (c.setX ? " x=" : " y=") << c.value);
+        auto block = Foundation::Make<ModifyBlock>();
+        block->setProportionLocked(false);
+        block->setScaleX(c.lockX);
+        block->setScaleY(c.lockY);
+        block->setProportionLocked(true);
+        block->proportionClicked(nullptr);
+        c.setX ? block->setScaleX(c.value) : block->setScaleY(c.value);
+        EXPECT_EQ(block->scaleX(), c.x);
+        EXPECT_EQ(block->scaleY(), c.y);
+    }
+    // A scale of 0 at the lock click: proportion 1.
+    auto block = Foundation::Make<ModifyBlock>();
+    block->setProportionLocked(false);
+    block->setScaleX(0);
+    block->proportionClicked(nullptr);
+    EXPECT_FLOAT_EQ(block->proportion(), 1.0f);
+    // Unlocked, the other scale stays.
+    block->setScaleX(300);
+    EXPECT_EQ(block->scaleY(), 100);
+    // The defaults of a fresh sheet.
+    auto fresh = Foundation::Make<ModifyBlock>();
+    EXPECT_EQ(fresh->scaleX(), 100);
+    EXPECT_EQ(fresh->scaleY(), 100);
+    EXPECT_EQ(fresh->angleDegrees(), 0);
+    EXPECT_EQ(fresh->skewX(), 0);
+    EXPECT_EQ(fresh->skewY(), 0);
+    EXPECT_TRUE(fresh->proportionLocked());
+    EXPECT_EQ(fresh->originalSizeMm(), (std::pair<double, double>{100, 200}));
+}
+
+TEST_F(SheetsTest, TheSizeTextsFollowTheScalesInTheSuitesUnit)
+{
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric);
+        SharedData::configureSettings().SetIsMetric(Foundation::Value(metric));
+        auto block = Foundation::Make<ModifyBlock>();
+        std::vector<std::string> announced;
+        auto token = Foundation::Observe(block, "widthString", 0, [&](const Foundation::ObservedChange&) {
+            announced.push_back(block->widthString());
+        });
+        block->setScaleX(150);
+        const auto mm = MmFormatterType(metric ? 1 : 3);
+        EXPECT_EQ(block->widthString(), QorMeasurementGetValueString(150.0f, mm, false));
+        EXPECT_EQ(block->heightString(), QorMeasurementGetValueString(300.0f, mm, false));
+        EXPECT_EQ(block->widthTooltipString(),
+                  QorMeasurementGetTooltipString(150.0f, MmFormatterType(metric ? 0x30000001 : 0x30000003), 0, 0));
+        EXPECT_FALSE(announced.empty());
+        EXPECT_EQ(announced.back(), block->widthString());
+        if (!metric) {
+            EXPECT_NE(block->widthString().find("5.906"), std::string::npos) << block->widthString();
+        }
+        // The lock's picture follows the lock.
+        EXPECT_TRUE(block->imageForProportionLocked());
+    }
+}
+
+TEST_F(SheetsTest, ModifyBlockAppliesScaleRotationAndTheSlantsSignAroundTheBlock)
+{
+    auto doc = Open(SatinColumn());
+    const auto before = AllStitches(Sub(doc));
+    CommonTypes::RectI r{};
+    StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r);
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    auto sheet = Sheet(doc);
+    ASSERT_TRUE(sheet);
+    auto block = doc->modifyBlockWC();
+    ASSERT_TRUE(block);
+    EXPECT_DOUBLE_EQ(block->originalSizeMm().first, (double(r.right) - r.left) * 0.1);
+    EXPECT_DOUBLE_EQ(block->originalSizeMm().second, (double(r.bottom) - r.top) * 0.1);
+    TypeInto(*sheet, "scaleXTF", "150");
+    EXPECT_EQ(Field<AppKit::TextField>(*sheet, "scaleYTF")->StringValue(), "150");
+    TypeInto(*sheet, "angleDegreesTF", "30");
+    TypeInto(*sheet, "skewXTF", "20");
+    Press(*sheet, "okButton");
+    EXPECT_FALSE(Sheet(doc));
+    EXPECT_FALSE(doc->modifyBlockWC());
+    EXPECT_EQ(UndoName(doc), "Modify Block");
+    const auto fromSheet = AllStitches(Sub(doc));
+
+    // The transform the sheet asked for, through the document's own call.
+    doc->GetUndoManager()->Undo();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
+    ASSERT_TRUE(doc->modifyBlockWithRotateDegrees(30, 1.5f, 1.5f, -0.2f, 0, false, "Oracle"));
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), fromSheet));
+    EXPECT_FALSE(SamePoints(fromSheet, before));
+
+    // The identity changes nothing and takes no step.
+    doc->GetUndoManager()->RemoveAllActions();
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(UndoName(doc), "");
+}
+
+TEST_F(SheetsTest, TheLockButtonTakesTheProportionAnew)
+{
+    auto doc = Open(SatinColumn());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    auto sheet = Sheet(doc);
+    auto block = doc->modifyBlockWC();
+    ASSERT_TRUE(sheet && block);
+    auto lock = Field<AppKit::Button>(*sheet, "proportionLocked");
+    ASSERT_TRUE(lock);
+    const auto lockedImage = lock->Image();
+    EXPECT_TRUE(lockedImage);
+    harness.Click(lock); // unlocked
+    harness.RunUntilIdle();
+    EXPECT_FALSE(block->proportionLocked());
+    EXPECT_NE(lock->Image(), lockedImage);
+    TypeInto(*sheet, "scaleYTF", "50");
+    EXPECT_EQ(block->scaleX(), 100);
+    harness.Click(lock); // locked at 100 / 50
+    harness.RunUntilIdle();
+    EXPECT_TRUE(block->proportionLocked());
+    TypeInto(*sheet, "scaleXTF", "33");
+    EXPECT_EQ(block->scaleY(), 17);
+    Press(*sheet, "cancelButton");
+    EXPECT_EQ(UndoName(doc), "");
+}
+
+// ---- the scenario
+
+TEST_F(SheetsTest, ScenarioTheSheetsThroughTheDesignMenuSaveAndReadBack)
+{
+    auto doc = Open(SatinColumn());
+    auto undoTitle = [&] {
+        AppKit::Application::Shared()->MainMenu()->ItemAtPath("Edit")->Submenu()->Update();
+        return AppKit::Application::Shared()->MainMenu()->ItemAtPath("Edit")->Submenu()->Items().at(0)->Title();
+    };
+
+    // Break up at 6 mm: nothing longer than 60 units.
+    ASSERT_GT(LongestStitch(Sub(doc)), 100);
+    const auto stitches = Sub(doc).GetStitchCount();
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Break Up Stitches…"));
+    TypeInto(*Sheet(doc), "lengthTF", "6");
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Break Up Stitches");
+    EXPECT_LE(LongestStitch(Sub(doc)), 60.5) << "within the rounding of the new points to whole units";
+    EXPECT_GT(Sub(doc).GetStitchCount(), stitches);
+
+    // Compensate by 8: the column grows across its width.
+    CommonTypes::RectI r0{}, r1{};
+    StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r0);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Compensate Stitches…"));
+    TypeInto(*Sheet(doc), "compensationTF", "8");
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Compensate Stitches");
+    StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r1);
+    EXPECT_GT(r1.bottom - r1.top, r0.bottom - r0.top);
+
+    // One run cancelled.
+    const auto beforeCancel = AllStitches(Sub(doc));
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    TypeInto(*Sheet(doc), "scaleXTF", "300");
+    Press(*Sheet(doc), "cancelButton");
+    EXPECT_EQ(undoTitle(), "Undo Compensate Stitches");
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), beforeCancel));
+
+    // Modify Block at 150 %, locked: the block grows 1.5 times about its centre.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    TypeInto(*Sheet(doc), "scaleXTF", "150");
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Modify Block");
+    CommonTypes::RectI r2{};
+    StEdAlgorithms::GetVisibleStitchRectangle(*doc->designList().ActiveEntry()->zudizoRuzodeDesign, r2);
+    EXPECT_NEAR(r2.right - r2.left, 1.5 * (r1.right - r1.left), 1.0);
+    EXPECT_NEAR(r2.bottom - r2.top, 1.5 * (r1.bottom - r1.top), 1.0);
+
+    // Then 30 degrees with a slant of 20 %.
+    const auto beforeTurn = AllStitches(Sub(doc));
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Modify Block…"));
+    TypeInto(*Sheet(doc), "angleDegreesTF", "30");
+    TypeInto(*Sheet(doc), "skewXTF", "20");
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Modify Block");
+    EXPECT_FALSE(SamePoints(AllStitches(Sub(doc)), beforeTurn));
+
+    // A twirl of 40 from Global Morphing, the values set as the sheet's controls set them.
+    const auto beforeTwirl = AllStitches(Sub(doc));
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto morphing = doc->globalMorphingWC();
+    ASSERT_TRUE(morphing);
+    morphing->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    morphing->SetValueForKey(Foundation::Value(int64_t(40)), "twirl");
+    morphing->parameterDidChange(nullptr);
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(undoTitle(), "Undo Twirl Morphing");
+    const auto turned = AllStitches(Sub(doc));
+    EXPECT_FALSE(SamePoints(turned, beforeTwirl));
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(path).wstring(), {});
+    ASSERT_FALSE(saved.failed);
+    ASSERT_EQ(saved.designs.size(), 1u);
+    EXPECT_TRUE(SamePoints(AllStitches(*saved.designs[0].design), turned));
+}
+
+// ---- global morphing
+
+TEST_F(SheetsTest, TheMorphingDescriptionNamesTheTypeAndItsParameters)
+{
+    auto sheet = Foundation::Make<GlobalMorphing>();
+    EXPECT_EQ(sheet->morphingType(), 0);
+    EXPECT_EQ(sheet->stringForMorphing(), "0, 1, 0") << "pinch 1 by default";
+    const struct {
+        int32_t type;
+        const char* first;
+        int32_t a;
+        const char* second;
+        int32_t b;
+        const char* text;
+    } cases[] = {
+        {1, "rippleHeight", 20, "rippleFrequency", 5, "1, 20, 5"},
+        {0, "pinchPercentage", 50, nullptr, 0, "0, 50, 0"},
+        {5, "twirl", -100, nullptr, 0, "5, -100, 0"},
+        {7, "waveVHeight", 100, "waveVFrequency", 100, "7, 100, 100"},
+        {8, "twirl", 3, nullptr, 0, ""},
+        {-1, "twirl", 3, nullptr, 0, ""},
+    };
+    for (const auto& c : cases) {
+        sheet->setMorphingType(c.type);
+        sheet->setParameter(c.first, c.a);
+        if (c.second)
+            sheet->setParameter(c.second, c.b);
+        EXPECT_EQ(sheet->stringForMorphing(), c.text) << c.type;
+    }
+    EXPECT_EQ(GlobalMorphing::CentringTranslation(-301, -200, 500, 100), (std::pair<int32_t, int32_t>{-99, 50}));
+    EXPECT_EQ(GlobalMorphing::CentringTranslation(INT32_MIN, 0, INT32_MAX, 0).first, 0) << "no overflow";
+}
+
+TEST_F(SheetsTest, ThePreviewIsRecomputedOnlyWhenTheDescriptionChanges)
+{
+    auto doc = Open(SatinColumn());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet && Sheet(doc));
+    auto view = sheet->morphingView();
+    ASSERT_TRUE(view && view->design());
+    EXPECT_TRUE(sheet->is3d());
+    EXPECT_EQ(sheet->previewsMade(), 1);
+    EXPECT_EQ(sheet->lastMorphing(), "0, 1, 0");
+    // The preview is centred on the origin and the view sized to it.
+    const auto b = Qh4::GetBounds(*view->design(), Qh4::EGetBounds::Stitches);
+    EXPECT_LE(std::abs(b.left + b.right), 1);
+    EXPECT_LE(std::abs(b.top + b.bottom), 1);
+    EXPECT_NEAR(view->DocumentSize().width, (b.right - b.left) * 1.1, 1e-6);
+
+    sheet->SetValueForKey(Foundation::Value(int64_t(40)), "twirl"); // another effect's parameter
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 1);
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 2);
+    EXPECT_EQ(sheet->lastMorphing(), "5, 40, 0");
+    sheet->SetValueForKey(Foundation::Value(int64_t(0)), "morphingType");
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->parameterDidChange(nullptr);
+    EXPECT_EQ(sheet->previewsMade(), 2) << "back to the settings shown";
+    // The parameters at the ends of their ranges run (the core's outcome).
+    for (const auto& [type, key, v] : {std::tuple{0, "pinchPercentage", 100}, std::tuple{1, "rippleFrequency", 100},
+                                       std::tuple{4, "spherize", -100}, std::tuple{6, "waveHHeight", 100}}) {
+        sheet->SetValueForKey(Foundation::Value(int64_t(type)), "morphingType");
+        sheet->SetValueForKey(Foundation::Value(int64_t(v)), key);
+        sheet->parameterDidChange(nullptr);
+    }
+    harness.RunUntilIdle();
+    Press(*Sheet(doc), "cancelButton");
+    EXPECT_EQ(UndoName(doc), "");
+    EXPECT_FALSE(doc->globalMorphingWC());
+}
+
+TEST_F(SheetsTest, TheZoomFollowsTheViewWithoutALoopOrADivisionByZero)
+{
+    auto doc = Open(SatinColumn());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet);
+    int announced = 0;
+    auto token = Foundation::Observe(sheet, "zoomPercentage", 0, [&](const Foundation::ObservedChange&) { ++announced; });
+    const float r = SharedData::configureSettings().RealSizeAsScale();
+    const float scale = sheet->zoomPercentage() / 100.0f / r;
+    sheet->setZoomPercentageFromViewScale(scale * 1.00005f);
+    EXPECT_EQ(announced, 0) << "within a relative 0.0001";
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        sheet->setZoomPercentageFromViewScale(bad);
+    EXPECT_EQ(announced, 0);
+    sheet->setZoomPercentageFromViewScale(scale * 2);
+    EXPECT_EQ(announced, 1);
+    EXPECT_NEAR(sheet->zoomPercentage(), scale * 2 * 100 * r, 1e-3);
+    // Percentages that give no zoom leave the view alone.
+    const float zoom = sheet->morphingView()->CurrentZoom();
+    for (const float bad : {0.0f, std::numeric_limits<float>::quiet_NaN()})
+        sheet->setZoomPercentage(bad);
+    EXPECT_FLOAT_EQ(sheet->morphingView()->CurrentZoom(), zoom);
+    Press(*Sheet(doc), "cancelButton");
+}
+
+TEST_F(SheetsTest, GlobalMorphingOKAppliesTheChosenEffectToTheDesign)
+{
+    auto doc = Open(SatinColumn());
+    auto oracle = doc->designList().ActiveEntry()->zudizoRuzodeDesign->Clone();
+    StEdAlgorithms::MorphingTwirl(*oracle, 40);
+    doc->setDrawMode(2);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->is3d()) << "flat drawing mode";
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->SetValueForKey(Foundation::Value(int64_t(40)), "twirl");
+    sheet->parameterDidChange(nullptr);
+    // The flat preview draws.
+    ASSERT_TRUE(harness.WriteSnapshotPng(*Sheet(doc), Temp("morphing.png")));
+    Press(*Sheet(doc), "okButton");
+    EXPECT_EQ(UndoName(doc), "Twirl Morphing");
+    EXPECT_TRUE(SamePoints(AllStitches(Sub(doc)), AllStitches(*oracle->subDesign)));
+}
+
+// ---- the density advisor
+
+namespace {
+// A spot of 120 needle points in one 1 mm cell, then a run of 5 mm stitches.
+std::shared_ptr<Qh4::IEmbSubDesign> DenseSpot()
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Services::Testing::Thread(0x00C000, "Green"), {1, 1}, false, true);
+    for (int i = 1; i < 120; ++i)
+        d->AddStitch(Qh4::CEmbStitch({1 + (i % 2) * 7, 1 + (i % 3) * 3}, Qh4::EmbStitchType::Stitch, false, true));
+    for (int i = 1; i <= 20; ++i)
+        d->AddStitch(Qh4::CEmbStitch({8 + 50 * i, 5}, Qh4::EmbStitchType::Stitch, false, true));
+    d->MutateStitches([](Qh4::CEmbStitch& s, unsigned, unsigned) {
+        s.selected = false;
+        return Qh4::MutateDidChange::Changed;
+    });
+    return d;
+}
+} // namespace
+
+TEST_F(SheetsTest, DensityClassesSplitAt8_15And20WithTheirColours)
+{
+    const struct {
+        int32_t density, densityClass;
+    } cases[] = {{0, -1}, {-3, -1}, {1, 0}, {8, 0}, {9, 1}, {15, 1}, {16, 2}, {20, 2}, {21, 3}, {INT32_MAX, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DensityAdvisor::ClassOfDensity(c.density), c.densityClass) << c.density;
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(0).blue, 1.0) << "white";
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(1).blue, 0.0) << "yellow";
+    EXPECT_EQ(DensityAdvisor::ColourOfClass(3).green, 0.0) << "red";
+    // A design with no stitch coordinates: statistics 0, no cells.
+    auto advisor = Foundation::Make<DensityAdvisor>();
+    StitchEditing::CZudizoRuzodeDesign empty(std::make_unique<Qh4::CEmbSubDesign>());
+    advisor->setPreviewDesign(empty);
+    EXPECT_EQ(advisor->minDensity(), 0);
+    EXPECT_EQ(advisor->averageDensity(), 0);
+    EXPECT_EQ(advisor->maxDensity(), 0);
+    EXPECT_TRUE(advisor->densityImage().empty());
+    // The opacity stays a fraction.
+    for (const auto& [given, kept] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{std::nanf(""), 0.0f}}) {
+        advisor->setEmbroideryOpacity(given);
+        EXPECT_EQ(advisor->embroideryOpacity(), kept);
+    }
+    advisor->setReduceTo(3);
+    advisor->applyReduceDensity(nullptr); // no document, no level: nothing
+}
+
+TEST_F(SheetsTest, TheDensityAdvisorReducesTheChosenClassesAndShowsTheResult)
+{
+    auto doc = Open(DenseSpot());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Density Advisor…"));
+    auto sheet = Sheet(doc);
+    auto advisor = std::dynamic_pointer_cast<DensityAdvisor>(doc->sheetController());
+    ASSERT_TRUE(sheet && advisor);
+    EXPECT_GE(advisor->maxDensity(), 21);
+    EXPECT_GE(advisor->minDensity(), 1);
+    EXPECT_LE(advisor->minDensity(), advisor->averageDensity());
+    EXPECT_FALSE(advisor->densityImage().empty());
+    auto view = advisor->view();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->documentSizeChanges(), 1);
+    const auto r = advisor->visibleRectangle();
+    EXPECT_NEAR(view->DocumentSize().width, (r.right - r.left) * 1.1, 1e-6);
+    // The map draws with the design over it and without.
+    for (const float opacity : {0.0f, 1.0f}) {
+        advisor->SetValueForKey(Foundation::Value(double(opacity)), "embroideryOpacity");
+        harness.RunUntilIdle();
+        ASSERT_TRUE(harness.WriteSnapshotPng(*sheet, Temp("density.png")));
+    }
+
+    // Only the super-dense class, down to "dense"; the other classes are hidden.
+    for (const char* key : {"light", "dense", "veryDense"})
+        harness.Click(harness.ViewWithIdentifier(*sheet, key));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(advisor->light());
+    EXPECT_FALSE(advisor->classShown(1));
+    EXPECT_TRUE(advisor->superDense());
+    advisor->SetValueForKey(Foundation::Value(int64_t(1)), "reduceTo");
+    const auto before = AllStitches(Sub(doc));
+    Press(*sheet, "reduceButton");
+    EXPECT_EQ(UndoName(doc), "Reduce Density");
+    EXPECT_TRUE(Sheet(doc)) << "the advisor stays to show the result";
+    EXPECT_LT(Sub(doc).GetStitchCount(), before.size());
+    EXPECT_LE(advisor->maxDensity(), 15 + 5);
+    EXPECT_EQ(view->documentSizeChanges(), 1) << "set from the first preview only";
+    const auto reduced = AllStitches(Sub(doc));
+    Press(*sheet, "okButton");
+    EXPECT_FALSE(Sheet(doc));
+
+    // The same reduction through the document's own call.
+    doc->GetUndoManager()->Undo();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
+    doc->reduceDensityTo(1, false, false, false, true);
+    EXPECT_EQ(AllStitches(Sub(doc)).size(), reduced.size());
+}
