@@ -44,8 +44,42 @@ Stitch::Stitch(uint32_t index, uint32_t colour, std::string x, std::string y, st
 {
 }
 
-void Stitch::setXCoordinate(std::string x) { Foundation::SetObserved(*this, "xCoordinate", m_x, std::move(x)); }
-void Stitch::setYCoordinate(std::string y) { Foundation::SetObserved(*this, "yCoordinate", m_y, std::move(y)); }
+Stitch::Stitch(uint32_t index, uint32_t colour, float xMm, float yMm, float lengthMm,
+               EmbroideryEditing::MmFormatterType format, std::string command)
+    : m_index(index), m_colour(colour), m_xMm(xMm), m_yMm(yMm), m_lengthMm(lengthMm), m_format(format), m_pending(7),
+      m_command(std::move(command))
+{
+}
+
+const std::string& Stitch::Text(std::string& text, uint8_t bit, float mm) const
+{
+    if (m_pending & bit) {
+        text = EmbroideryEditing::QorMeasurementGetValueString(mm, m_format, false);
+        m_pending &= uint8_t(~bit);
+    }
+    return text;
+}
+
+void Stitch::setXCoordinate(std::string x)
+{
+    m_pending &= uint8_t(~1);
+    Foundation::SetObserved(*this, "xCoordinate", m_x, std::move(x));
+    Edited();
+}
+
+void Stitch::setYCoordinate(std::string y)
+{
+    m_pending &= uint8_t(~2);
+    Foundation::SetObserved(*this, "yCoordinate", m_y, std::move(y));
+    Edited();
+}
+
+void Stitch::Edited()
+{
+    auto owner = m_owner.lock();
+    if (owner && m_generation + 1 >= owner->m_generation)
+        owner->RowEdited(std::static_pointer_cast<Stitch>(shared_from_this()));
+}
 
 // ---- the controller
 
@@ -77,7 +111,6 @@ StitchCoordinates::StitchCoordinates() : WindowController(kStitchCoordinatesLayo
 StitchCoordinates::~StitchCoordinates()
 {
     m_tokens.clear();
-    m_rowTokens.clear();
 }
 
 std::shared_ptr<StitchCoordinates> StitchCoordinates::Make()
@@ -227,61 +260,67 @@ std::string CommandTextOfStitch(const Qh4::CEmbStitch& stitch, const Qh4::IEmbSu
 
 } // namespace
 
-void StitchCoordinates::setupDesigns()
+template <class MakeRow> std::vector<std::shared_ptr<Stitch>> StitchCoordinates::MakeRows(MakeRow&& make) const
 {
     std::vector<std::shared_ptr<Stitch>> rows;
     auto doc = currentDoc();
     auto entry = doc ? doc->EligibleActiveEntry() : nullptr;
-    if (entry) {
-        const auto& design = *entry->zudizoRuzodeDesign;
-        const Qh4::IEmbSubDesign& sub = *design.subDesign;
-        auto reader = sub.GetStitchReader();
-        const bool absolute = m_absolutePoints;
-        const auto formatter = EmbroideryEditing::QorMakeHiFormatter(isMetric());
-        auto text = [&](double mm) { return EmbroideryEditing::QorMeasurementGetValueString(float(mm), formatter, false); };
-        uint32_t s = 0, c = 0;
-        if (reader) {
-            StEdAlgorithms::GetStartPosition(*reader, s, c);
-            if (!reader->IsDone()) {
-                Qh4::CEmbStitch previous = reader->GetCurrentItem();
-                for (; !reader->IsDone(); StEdAlgorithms::GetNextPosition(*reader, s, c)) {
-                    Qh4::CEmbStitch current = reader->GetCurrentItem();
-                    if (StEdAlgorithms::IsVisibleInDesign(design, s, c)) {
-                        const double x = (double(current.pt.x) - (absolute ? 0.0 : double(previous.pt.x))) / 10.0;
-                        const double y = (double(current.pt.y) - (absolute ? 0.0 : double(previous.pt.y))) / 10.0;
-                        const double d = Maths::DistanceBetween2Points(previous.pt, current.pt);
-                        const double length = (d > 0 ? std::floor(d + 0.5) : -std::floor(0.5 - d)) / 10.0;
-                        rows.push_back(Foundation::Make<Stitch>(s + 1, c + 1, text(x), text(y), text(length),
-                                                                CommandTextOfStitch(current, sub, c)));
-                    }
-                    previous = std::move(current);
-                }
-            }
+    if (!entry)
+        return rows;
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const Qh4::IEmbSubDesign& sub = *design.subDesign;
+    auto reader = sub.GetStitchReader();
+    const bool absolute = m_absolutePoints;
+    const auto formatter = EmbroideryEditing::QorMakeHiFormatter(isMetric());
+    uint32_t s = 0, c = 0;
+    if (!reader)
+        return rows;
+    StEdAlgorithms::GetStartPosition(*reader, s, c);
+    if (reader->IsDone())
+        return rows;
+    Qh4::CEmbStitch previous = reader->GetCurrentItem();
+    for (; !reader->IsDone(); StEdAlgorithms::GetNextPosition(*reader, s, c)) {
+        Qh4::CEmbStitch current = reader->GetCurrentItem();
+        if (StEdAlgorithms::IsVisibleInDesign(design, s, c)) {
+            const double x = (double(current.pt.x) - (absolute ? 0.0 : double(previous.pt.x))) / 10.0;
+            const double y = (double(current.pt.y) - (absolute ? 0.0 : double(previous.pt.y))) / 10.0;
+            const double d = Maths::DistanceBetween2Points(previous.pt, current.pt);
+            const double length = (d > 0 ? std::floor(d + 0.5) : -std::floor(0.5 - d)) / 10.0;
+            rows.push_back(make(s + 1, c + 1, float(x), float(y), float(length), formatter, CommandTextOfStitch(current, sub, c)));
         }
+        previous = std::move(current);
     }
-    setStitches(std::move(rows));
+    return rows;
+}
+
+void StitchCoordinates::setupDesigns()
+{
+    setStitches(MakeRows([](uint32_t index, uint32_t colour, float x, float y, float length,
+                            EmbroideryEditing::MmFormatterType format, std::string command) {
+        return Foundation::Make<Stitch>(index, colour, x, y, length, format, std::move(command));
+    }));
+}
+
+std::vector<std::shared_ptr<Stitch>> StitchCoordinates::formattedRowsPlain() const
+{
+    return MakeRows([](uint32_t index, uint32_t colour, float x, float y, float length,
+                       EmbroideryEditing::MmFormatterType format, std::string command) {
+        auto text = [format](float mm) { return EmbroideryEditing::QorMeasurementGetValueString(mm, format, false); };
+        return Foundation::Make<Stitch>(index, colour, text(x), text(y), text(length), std::move(command));
+    });
 }
 
 void StitchCoordinates::setStitches(std::vector<std::shared_ptr<Stitch>> stitches)
 {
-    // The old rows' observations end on the next rebuild: one of them may be reporting
-    // the edit that caused this one.
-    m_retiredRowTokens = std::move(m_rowTokens);
-    m_rowTokens.clear();
+    ++m_generation;
+    std::weak_ptr<StitchCoordinates> weak = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
+    for (const auto& row : stitches) {
+        row->m_owner = weak;
+        row->m_generation = m_generation;
+    }
     WillChangeValueForKey("stitches");
     m_stitches = std::move(stitches);
     DidChangeValueForKey("stitches");
-    std::weak_ptr<StitchCoordinates> weak = std::static_pointer_cast<StitchCoordinates>(shared_from_this());
-    for (const auto& row : m_stitches)
-        for (const char* key : {"xCoordinate", "yCoordinate"}) {
-            std::weak_ptr<Stitch> weakRow = row;
-            m_rowTokens.push_back(Foundation::Observe(row, key, Foundation::kObserveNew, [weak, weakRow](const Foundation::ObservedChange&) {
-                auto sc = weak.lock();
-                auto r = weakRow.lock();
-                if (sc && r)
-                    sc->RowEdited(r);
-            }));
-        }
 }
 
 void StitchCoordinates::RowEdited(const std::shared_ptr<Stitch>& row)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -389,6 +390,7 @@ TEST(ModifyDrawingCache, WholeDesignPicturesCoverTheBoundsAndAnEvenMargin)
 
 TEST(ModifyDrawingCache, VisibleViewPicturesAreDevicePixelsTimesTheResolution)
 {
+    // The full form; the cropped one is held to it below.
     CacheScope caches;
     auto entry = Entry(Blocks({5}));
     Canvas canvas(10, 10);
@@ -400,7 +402,7 @@ TEST(ModifyDrawingCache, VisibleViewPicturesAreDevicePixelsTimesTheResolution)
     };
     for (const Case& c : {Case{1, 800, 600}, Case{0, 400, 300}}) {
         p.isActive = c.active;
-        MakeCache_VisibleView(cacheForVisibleView, *entry, p, DrawNonActive1);
+        MakeCache_VisibleViewPlain(cacheForVisibleView, *entry, p, DrawNonActive1);
         Rect rect;
         std::shared_ptr<BitmapImageRep> bitmap;
         ASSERT_TRUE(cacheForVisibleView.contains(*entry, rect, bitmap));
@@ -411,7 +413,7 @@ TEST(ModifyDrawingCache, VisibleViewPicturesAreDevicePixelsTimesTheResolution)
     // Nothing beyond the picture limit, nothing for an empty view: the design is drawn directly.
     for (const Rect device : {Rect{{0, 0}, {0, 0}}, Rect{{0, 0}, {100000, 100000}}}) {
         p.viewDevice.deviceRect = device;
-        MakeCache_VisibleView(cacheForVisibleView, *entry, p, DrawNonActive1);
+        MakeCache_VisibleViewPlain(cacheForVisibleView, *entry, p, DrawNonActive1);
         EXPECT_FALSE(cacheForVisibleView.contains(*entry));
     }
     auto huge = std::make_unique<Qh4::CEmbSubDesign>();
@@ -420,6 +422,79 @@ TEST(ModifyDrawingCache, VisibleViewPicturesAreDevicePixelsTimesTheResolution)
     auto big = Entry(std::move(huge));
     MakeCache_Design(cacheForDesign, *big, p, DrawNonActive1);
     EXPECT_FALSE(cacheForDesign.contains(*big));
+}
+
+TEST(ModifyDrawingCache, CroppedVisibleViewPicturesDrawTheSamePixelsAsTheFullOnes)
+{
+    CacheScope caches;
+    // A zigzag with a trim, a stop and a colour change, with markers; views over all of
+    // it, parts of it, none of it, at both resolutions and under a fractional scale.
+    auto sub = Blocks({30, 20}, PointI{40, 30}, 7);
+    sub->stitches[12].stitchType = EmbStitchType::Trim;
+    sub->stitches[25].stitchType = EmbStitchType::Stop;
+    auto entry = Entry(std::move(sub));
+    struct Case {
+        int32_t mode;
+        uint32_t active;
+        float scale;
+        Rect view;
+    };
+    const int32_t w = 160, h = 100;
+    const Case cases[] = {
+        {Draw2dWithoutPoints, 1, 1, Rect{{0, 0}, {160, 100}}},
+        {Draw2dWithPoints, 1, 1, Rect{{0, 0}, {160, 100}}},
+        {Draw3d, 1, 1, Rect{{0, 0}, {160, 100}}},
+        {Draw2dWithPoints, 0, 1, Rect{{0, 0}, {160, 100}}},
+        {Draw3d, 0, 1, Rect{{0, 0}, {160, 100}}},
+        {Draw2dWithPoints, 1, 2, Rect{{100, 20}, {80, 50}}},
+        {Draw2dWithoutPoints, 0, 2, Rect{{-20, 0}, {80, 50}}},
+        {Draw3d, 1, 1.6f, Rect{{150.3, 5.7}, {100, 62.5}}},
+        {Draw2dWithPoints, 1, 1, Rect{{1000, 1000}, {160, 100}}},
+    };
+    CacheMap plain(MakeCache_VisibleViewPlain);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        std::vector<uint32_t> pixels[2];
+        for (int cropped = 0; cropped < 2; ++cropped) {
+            Canvas canvas(w, h);
+            canvas.context->ConcatTransform(AffineMatrix{1, 0, 0, -1, 0, double(h)});
+            canvas.context->ConcatTransform(AffineMatrix::Scaling(c.scale, c.scale));
+            canvas.context->ConcatTransform(AffineMatrix::Translation(-c.view.origin.x, -c.view.origin.y));
+            DrawingParams p;
+            p.scale = c.scale;
+            p.drawMode = c.mode;
+            p.showCommands = true;
+            p.isActive = c.active;
+            p.clipRect = c.view;
+            p.viewDevice = {c.view, Rect{{0, 0}, {double(w), double(h)}}};
+            p.useCache = true;
+            p.cache = cropped ? &cacheForVisibleView : &plain;
+            p.context = canvas.context.get();
+            const uint64_t made = CachePicturesMade();
+            if (c.active)
+                DrawActive(entry, p);
+            else
+                DrawNonActive(entry, p);
+            ASSERT_TRUE(p.cache->contains(*entry)) << k;
+            Rect rect;
+            std::shared_ptr<BitmapImageRep> bitmap;
+            p.cache->contains(*entry, rect, bitmap);
+            if (cropped && k + 1 == std::size(cases)) {
+                // Outside the view: an entry without a picture, and nothing rendered.
+                EXPECT_FALSE(bitmap) << k;
+                EXPECT_EQ(CachePicturesMade(), made) << k;
+            } else if (cropped) {
+                ASSERT_TRUE(bitmap) << k;
+                EXPECT_LT(bitmap->PixelsWide() * bitmap->PixelsHigh(), w * h * (c.active ? 1 : 0.25)) << k;
+            }
+            pixels[cropped] = canvas.Pixels();
+            ClearCacheItem(*p.cache, *entry);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << k;
+        if (k == 0) {
+            EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), 0u), ptrdiff_t(pixels[0].size())) << "drew nothing";
+        }
+    }
 }
 
 TEST(ModifyDrawingCache, ARaisedDrawStateMissesUntilTheNextMakeReplacesTheOldEntry)

@@ -13,6 +13,7 @@
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SortDescriptor.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
@@ -446,6 +447,40 @@ TEST_F(StitchCoordinatesTest, RowsListVisibleStitchesWithStepsAcrossAHiddenBlock
     Active(doc).subDesign->SetType(Qh4::EmbSubDesignType(3));
     sc->setupDesigns();
     EXPECT_TRUE(sc->stitches().empty());
+}
+
+TEST_F(StitchCoordinatesTest, CellsFormattedWhenAskedShowWhatRowsFormattedAtOnceShow)
+{
+    auto doc = WithDesigns(1);
+    auto sc = Show(doc);
+    for (const bool metric : {true, false})
+        for (const bool hideSecond : {false, true})
+            for (const bool absolute : {true, false}) {
+                SharedData::configureSettings().SetIsMetric(Value(metric));
+                doc->setColourVisibilityForIndex(1, !hideSecond);
+                harness.Advance(kStitchCoordinatesRebuildDelay + 0.01);
+                sc->setAbsolutePoints(absolute);
+                sc->changeAbsolute();
+                const auto plain = sc->formattedRowsPlain();
+                auto table = sc->table();
+                ASSERT_EQ(table->NumberOfRows(), plain.size());
+                ASSERT_EQ(plain.size(), (hideSecond ? 2 : 3) * kBlockStitches);
+                // Every cell of every row, asked in an order the table might ask (backwards).
+                for (uint64_t row = plain.size(); row-- > 0;)
+                    for (uint64_t column = 0; column < table->TableColumns().size(); ++column)
+                        ASSERT_EQ(table->ObjectValueAt(column, row),
+                                  Foundation::ValueAtKeyPath(Value(std::static_pointer_cast<Foundation::Object>(plain[row])),
+                                                             table->TableColumns()[column]->ValueKeyPath()))
+                            << metric << hideSecond << absolute << " row " << row << " column " << column;
+            }
+    // A typed X stays as typed, the Y beside it is still formatted when asked.
+    sc->setAbsolutePoints(true);
+    sc->changeAbsolute();
+    const auto plain = sc->formattedRowsPlain();
+    auto row = sc->stitches()[3];
+    row->setXCoordinate("abc");
+    EXPECT_EQ(row->xCoordinate(), "abc");
+    EXPECT_EQ(row->yCoordinate(), plain[3]->yCoordinate());
 }
 
 TEST_F(StitchCoordinatesTest, ChangeFlagsRebuildAtOnceLaterOrNot)

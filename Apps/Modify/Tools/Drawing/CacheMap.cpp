@@ -122,7 +122,12 @@ void ClearCacheItemIfRectsDiffer(CacheMap& cache, const CModifyDesign& design, c
 
 float CacheResolution(const DrawingParams& params) { return params.isActive ? 1.0f : 0.5f; }
 
-void MakeCache_VisibleView(CacheMap& cache, CModifyDesign& design, const DrawingParams& p, CacheMap::Drawer drawer)
+namespace {
+
+// The visible view's picture: the whole device rectangle, or (crop) only the whole
+// pixels of it the design's bounds and drawn things cover, on the same pixel grid.
+void MakeVisibleViewPicture(CacheMap& cache, CModifyDesign& design, const DrawingParams& p, CacheMap::Drawer drawer,
+                            bool crop)
 {
     std::lock_guard lock(CacheLock());
     ClearCacheItem(cache, design);
@@ -132,19 +137,54 @@ void MakeCache_VisibleView(CacheMap& cache, CModifyDesign& design, const Drawing
     if (!(view.size.width > 0 && view.size.height > 0) || !std::isfinite(view.size.width) ||
         !std::isfinite(view.size.height) || !std::isfinite(view.origin.x) || !std::isfinite(view.origin.y))
         return;
-    auto bitmap = MakeCacheBitmap(std::trunc(p.viewDevice.deviceRect.size.width * f),
-                                  std::trunc(p.viewDevice.deviceRect.size.height * f));
+    const double w = std::trunc(p.viewDevice.deviceRect.size.width * f),
+                 h = std::trunc(p.viewDevice.deviceRect.size.height * f);
+    if (!(w >= 1 && h >= 1) || w * h > double(BitmapImageRep::MaxPixels()))
+        return;
+    const double s = w / view.size.width;
+    const double cx = view.origin.x + view.size.width / 2, cy = view.origin.y + view.size.height / 2;
+    // Pixel box [x0, x1) x [y0, y1) in the full picture's drawing space.
+    double x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (crop && design.HasSubDesign()) {
+        const auto b =
+            QorSoftware::Qh4::GetBounds(*design.zudizoRuzodeDesign->subDesign, QorSoftware::Qh4::EGetBounds::Stitches);
+        const int32_t m = SizeOfBiggestDrawThing(std::min(float(s), p.scale));
+        if (b.left <= b.right && b.top <= b.bottom && m < kLargestDrawThing && std::isfinite(s) && s > 0) {
+            // Two transparent pixels past the drawn things: a resampled draw of the picture
+            // reads the same neighbours at its edges as it would in the full picture.
+            x0 = std::max(0.0, std::floor((double(b.left) - m - cx) * s + w / 2) - 2);
+            y0 = std::max(0.0, std::floor((double(b.top) - m - cy) * s + h / 2) - 2);
+            x1 = std::min(w, std::ceil((double(b.right) + m - cx) * s + w / 2) + 2);
+            y1 = std::min(h, std::ceil((double(b.bottom) + m - cy) * s + h / 2) + 2);
+            if (!(x0 < x1 && y0 < y1)) {
+                // Wholly outside the view: nothing to draw, and nothing to make again.
+                cache.entries[key] = std::make_shared<CacheValue>(CacheValue{nullptr, view});
+                return;
+            }
+        }
+    }
+    auto bitmap = MakeCacheBitmap(x1 - x0, y1 - y0);
     if (!bitmap)
         return;
-    const double w = bitmap->PixelsWide(), h = bitmap->PixelsHigh();
     DrawingParams copy = p;
     copy.clipRect = Rect{{view.origin.x - 100, view.origin.y - 100}, {view.size.width + 200, view.size.height + 200}};
-    if (!RenderInto(bitmap, AffineMatrix::Translation(w / 2, h / 2), w / view.size.width,
-                    AffineMatrix::Translation(-(view.origin.x + view.size.width / 2),
-                                              -(view.origin.y + view.size.height / 2)),
+    if (!RenderInto(bitmap, AffineMatrix::Translation(w / 2 - x0, h / 2 - y0), s, AffineMatrix::Translation(-cx, -cy),
                     design, copy, drawer))
         return;
-    cache.entries[key] = std::make_shared<CacheValue>(CacheValue{std::move(bitmap), view});
+    const Rect rect = crop ? Rect{{view.origin.x + x0 / s, view.origin.y + y0 / s}, {(x1 - x0) / s, (y1 - y0) / s}} : view;
+    cache.entries[key] = std::make_shared<CacheValue>(CacheValue{std::move(bitmap), rect});
+}
+
+} // namespace
+
+void MakeCache_VisibleView(CacheMap& cache, CModifyDesign& design, const DrawingParams& p, CacheMap::Drawer drawer)
+{
+    MakeVisibleViewPicture(cache, design, p, drawer, true);
+}
+
+void MakeCache_VisibleViewPlain(CacheMap& cache, CModifyDesign& design, const DrawingParams& p, CacheMap::Drawer drawer)
+{
+    MakeVisibleViewPicture(cache, design, p, drawer, false);
 }
 
 void MakeCache_Design(CacheMap& cache, CModifyDesign& design, const DrawingParams& p, CacheMap::Drawer drawer)

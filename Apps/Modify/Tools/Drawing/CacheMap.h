@@ -31,7 +31,7 @@ struct CacheKey {
 };
 
 struct CacheValue {
-    std::shared_ptr<QorPlatform::Graphics::BitmapImageRep> bitmap;
+    std::shared_ptr<QorPlatform::Graphics::BitmapImageRep> bitmap; // none: nothing to draw
     QorPlatform::Foundation::Rect rect; // design units, where the bitmap is drawn
 };
 
@@ -67,8 +67,14 @@ void ClearCacheItemIfRectsDiffer(CacheMap& cache, const CModifyDesign& design, c
 
 // 1 for the active design, 0.5 for the others.
 float CacheResolution(const DrawingParams& params);
+// Only the whole device pixels the design covers (its bounds widened by the biggest drawn
+// thing), on the grid of the full view's picture; a design wholly outside the view gets an
+// entry without a bitmap (nothing drawn).
 void MakeCache_VisibleView(CacheMap& cache, CModifyDesign& design, const DrawingParams& params,
                            CacheMap::Drawer drawer);
+// The full view's picture (the check of the cropped one: the same pixels drawn).
+void MakeCache_VisibleViewPlain(CacheMap& cache, CModifyDesign& design, const DrawingParams& params,
+                                CacheMap::Drawer drawer);
 void MakeCache_Design(CacheMap& cache, CModifyDesign& design, const DrawingParams& params, CacheMap::Drawer drawer);
 // The pictures the makers have rendered in this process.
 uint64_t CachePicturesMade();

@@ -352,8 +352,9 @@ void DrawThroughCache(CModifyDesign& md, const DrawingParams& p, CacheMap::Drawe
         Rect rect;
         std::shared_ptr<QorPlatform::Graphics::BitmapImageRep> bitmap;
         if (p.cache->contains(md, rect, bitmap)) {
-            p.context->DrawRep(*bitmap, RectF{rect.origin.x, rect.origin.y, rect.size.width, rect.size.height},
-                               CompositingOperation::SourceOver, 1.0);
+            if (bitmap)
+                p.context->DrawRep(*bitmap, RectF{rect.origin.x, rect.origin.y, rect.size.width, rect.size.height},
+                                   CompositingOperation::SourceOver, 1.0);
             return;
         }
     }
