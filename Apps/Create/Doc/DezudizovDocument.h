@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/SharedExportSettings.h"
 #include "SkeinhubUI1/Core/UndoSnapshots.h"
 #include "VodApp/VodList.h"
 #include "VodApp/bwd/BwdManager.h"
@@ -240,6 +241,19 @@ public:
     // the user saves, so Revert to Saved returns to the last save.
     bool AutosavesInPlace() const override { return false; }
     const std::optional<QorPlatform::Foundation::Error>& LastError() const { return m_lastError; }
+
+    // ---- final design (DezudizovDocumentFinalDesign.cpp)
+    // The block gets the final design once, before this returns; an empty list when
+    // optimisation failed every try. The settings record, when given, is filled.
+    void makeFinalDesignWithDesignSplitting(bool designSplitting, ObjC::ExportSettings* exportSettings,
+                                            int alignmentRequest, bool doExportProcessing,
+                                            const std::function<void(std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>)>& block);
+    // The object list's final-quality stitches alone (no VOD bytes, texts or optimisation).
+    std::unique_ptr<Qh4::IEmbSubDesign> getExportDesign() const;
+    bool sizeCheckAndErrorNoUIWithDesign(const Qh4::IEmbSubDesign& design) const;
+    bool sizeCheckAndErrorWithDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs) const;
+    bool sizeCheckAndErrorWithDesign(Qh4::IEmbSubDesign& design) const;
+    void showSizeCheckAndError() const;
 
     // ---- background picture
     std::shared_ptr<const PngBytesImageBytes_NSImage> image() const { return m_image; }
