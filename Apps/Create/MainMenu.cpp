@@ -16,6 +16,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
 
     auto file = main->AddSubmenuWithTitle("File");
     dc.AddDocumentItemsToFileMenu(*file);
+    // The design's outputs.
+    file->AddItem(MenuItem::SeparatorItem());
+    file->AddItem("Export Embroidery…", Sel("clickExportEmbroidery:"));
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Quit", Sel("terminate:"));
 

@@ -255,6 +255,13 @@ public:
     bool sizeCheckAndErrorWithDesign(Qh4::IEmbSubDesign& design) const;
     void showSizeCheckAndError() const;
 
+    // ---- outputs (DezudizovDocumentExport.cpp)
+    static void DescribeOutputs(QorPlatform::Foundation::ClassBuilder<DezudizovDocument>& c);
+    // File > Export Embroidery…: the export design through the suite's export dialog.
+    void clickExportEmbroidery();
+    // The export dialog's finishing state, kept until it reports its result.
+    const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }
+
     // ---- background picture
     std::shared_ptr<const PngBytesImageBytes_NSImage> image() const { return m_image; }
     void setImage(std::shared_ptr<const PngBytesImageBytes_NSImage> picture) { m_image = std::move(picture); }
@@ -304,6 +311,7 @@ private:
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
     std::shared_ptr<ToolProperties> m_toolProperties;
     std::shared_ptr<AllTools> m_allTools;
+    std::shared_ptr<void> m_exportFinishStuff;
 };
 
 // A new document with its creation steps done, as the document controller makes them.

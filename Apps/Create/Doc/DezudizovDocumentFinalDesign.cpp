@@ -24,13 +24,6 @@ FinalDesignSteps& InstalledFinalDesignSteps()
     return steps;
 }
 
-void WriteFinalDesignTexts(Qh4::IEmbSubDesign& design, const DezudizovDocument& doc)
-{
-    // Always present, empty when the document has none.
-    design.SetDesignText(Qh4::EmbTextType::Notes, doc.txNotes());
-    design.SetDesignText(Qh4::EmbTextType::Settings, doc.txSettings());
-}
-
 OptimizeOptions FinalDesignOptimizeOptions(const ObjC::ExportSettings& e)
 {
     OptimizeOptions o;
@@ -48,6 +41,13 @@ OptimizeOptions FinalDesignOptimizeOptions(const ObjC::ExportSettings& e)
 }
 
 } // namespace
+
+void WriteDocumentTexts(Qh4::IEmbSubDesign& design, const DezudizovDocument& doc)
+{
+    // Always present, empty when the document has none.
+    design.SetDesignText(Qh4::EmbTextType::Notes, doc.txNotes());
+    design.SetDesignText(Qh4::EmbTextType::Settings, doc.txSettings());
+}
 
 FinalDesignSteps DefaultFinalDesignSteps()
 {
@@ -96,7 +96,7 @@ void DezudizovDocument::makeFinalDesignWithDesignSplitting(bool designSplitting,
             std::make_shared<const std::vector<uint8_t>>(QuickDesignCreation::CreateVodBytesFromShapeList(*shapes));
         design->SetRecreationParams(std::move(record));
     }
-    WriteFinalDesignTexts(*design, *this);
+    WriteDocumentTexts(*design, *this);
     StitchAlgorithms::HideIrrelevantLongStitches(*design);
 
     if (!doExportProcessing) {

@@ -10,6 +10,8 @@
 
 namespace QorSoftware::Create {
 
+class DezudizovDocument;
+
 inline constexpr const char* kDesignTooLargeMessage = "Embroidery is too large or will not fit in hoop";
 // Optimisation is tried this often, one step switched off after each failure.
 inline constexpr int kFinalDesignOptimizeTries = 4;
@@ -30,6 +32,9 @@ struct FinalDesignSteps {
 FinalDesignSteps DefaultFinalDesignSteps();
 // Replaces the steps until the returned previous ones are put back.
 FinalDesignSteps SetFinalDesignSteps(FinalDesignSteps steps);
+
+// Notes as text 0 and settings as text 1, both always present.
+void WriteDocumentTexts(Qh4::IEmbSubDesign& design, const DezudizovDocument& doc);
 
 // The fit of bounds (0.1 mm, centred on the hoop's centre) in a hoop of this size:
 // touching the edge fits.
