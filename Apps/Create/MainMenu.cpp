@@ -19,6 +19,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     // The design's outputs.
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Export Embroidery…", Sel("clickExportEmbroidery:"));
+    file->AddItem("Export Appliqué Pieces…", Sel("clickExportAppliquePieces:"));
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Quit", Sel("terminate:"));
 

@@ -259,6 +259,8 @@ public:
     static void DescribeOutputs(QorPlatform::Foundation::ClassBuilder<DezudizovDocument>& c);
     // File > Export Embroidery…: the export design through the suite's export dialog.
     void clickExportEmbroidery();
+    // File > Export Appliqué Pieces…: a beep without appliqué stitches, else the sheet.
+    void clickExportAppliquePieces();
     // The export dialog's finishing state, kept until it reports its result.
     const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }
 

@@ -1,11 +1,18 @@
 // The digitizer's outputs that leave the program as files: Export Embroidery through
-// the suite's export dialog.
+// the suite's export dialog, and the appliqué pieces through the suite's sheet.
+#include <cstdlib>
+#include <filesystem>
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Doc/DezudizovDocumentFinalDesign.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
+#include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
 
@@ -29,12 +36,39 @@ void ShowNoStitchDataAlert()
         Foundation::DispatchAsyncMain(show);
 }
 
+bool HasAppliqueStitches(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    bool found = false;
+    for (const auto& d : designs)
+        d->VisitStitches([&](const Qh4::CEmbStitch& st, unsigned, unsigned) {
+            found = st.stitchType == Qh4::EmbStitchType::Applique;
+            return found ? Qh4::IEmbSubDesign::VisitContinuation::Stop : Qh4::IEmbSubDesign::VisitContinuation::Continue;
+        });
+    return found;
+}
+
+// The remembered folder, else ~/Skeinhub/My Designs/ (made), else the home folder.
+std::string AppliquePiecesFolder(const Foundation::UserDefaults* defaults)
+{
+    if (defaults) {
+        const std::string remembered = defaults->StringForKey(kExportAppliquePiecesFolder);
+        if (!remembered.empty())
+            return remembered;
+    }
+    const char* env = std::getenv("HOME");
+    const std::string home = env && *env ? env : "/";
+    if (auto made = CreateFolderIfNotExist(home + kMyDesignsHomeFolder, true))
+        return *made;
+    return home;
+}
+
 } // namespace
 
 void DezudizovDocument::DescribeOutputs(Foundation::ClassBuilder<DezudizovDocument>& c)
 {
     using ObjectPtr = std::shared_ptr<Foundation::Object>;
-    c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); });
+    c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); })
+        .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); });
 }
 
 void DezudizovDocument::clickExportEmbroidery()
@@ -76,6 +110,53 @@ void DezudizovDocument::clickExportEmbroidery()
     });
     if (*sheet)
         (*sheet)->SetFrameAutosaveName(kExportEmbroideryFrameName);
+}
+
+void DezudizovDocument::clickExportAppliquePieces()
+{
+    std::shared_ptr<Qh4::IEmbSubDesign> design = getExportDesign();
+    if (!design)
+        return;
+    const ExportAppliquePieces::Designs designs{std::move(design)};
+    if (!HasAppliqueStitches(designs)) {
+        AppKit::Application::Shared()->Beep();
+        return;
+    }
+    auto* defaults = AppKit::Application::Shared()->Defaults();
+    FoldersAndFiles places;
+    if (HasFile())
+        places.filename = makeWString(std::filesystem::path(FileUrl().path).filename().string());
+    places.folder = makeWString(AppliquePiecesFolder(defaults));
+
+    auto sheetController = Foundation::Make<ExportAppliquePieces>();
+    if (defaults) {
+        const Foundation::Value stored = defaults->ObjectForKey(kExportAppliquePiecesParameters);
+        if (const auto* parameters = stored.Dictionary())
+            sheetController->initParametersFromDictionary(*parameters);
+    }
+    auto parent = WindowForSheet();
+    if (parent) {
+        auto view = sheetController->GetView();
+        // Titled only: the sheet is not resizable.
+        auto window = Foundation::Make<AppKit::Window>(AppKit::Rect{{0, 0}, view->Frame().size}, AppKit::kTitledWindowMask);
+        window->SetContentView(view);
+        auto held = std::make_shared<std::shared_ptr<AppKit::Window>>(window);
+        parent->BeginSheet(window, [sheetController, designs, places, held](long code) mutable {
+            if (code == AppKit::kModalResponseOK) {
+                const int answer = ExportAppliquePieces::algorithmWithSettings(*sheetController, designs, places);
+                auto* d = AppKit::Application::Shared()->Defaults();
+                if (answer == 2 && places.chosenFolder && d) {
+                    d->SetObject(kExportAppliquePiecesFolder, Foundation::Value(Utf16ToUtf8(*places.chosenFolder)));
+                    d->SetObject(kExportAppliquePiecesParameters,
+                                 Foundation::Value(sheetController->parametersWithFriendlyNames(false)));
+                    d->Synchronize();
+                }
+            }
+            held->reset();
+        });
+    }
+    if (defaults)
+        defaults->Synchronize();
 }
 
 } // namespace QorSoftware::Create

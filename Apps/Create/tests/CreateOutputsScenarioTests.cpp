@@ -108,6 +108,19 @@ TEST_F(CreateOutputsTest, ExportEmbroideryOfADesignLargerThanTheHoopShowsTheSize
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
 }
 
+TEST_F(CreateOutputsTest, AppliquePiecesOfADesignWithoutAppliqueBeepsAndShowsNothing)
+{
+    OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    const size_t beeps = harness.BeepCount();
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Export Appliqué Pieces…"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(harness.BeepCount(), beeps + 1);
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+    EXPECT_FALSE(fs::exists(Home("/Skeinhub/My Designs/")));
+}
+
 TEST_F(CreateOutputsTest, FlowerFinalDesignThroughTheEngineSteps)
 {
     OpenSampleFlower();
