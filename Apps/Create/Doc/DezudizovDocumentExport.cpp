@@ -117,7 +117,11 @@ void DezudizovDocument::clickExportAppliquePieces()
     std::shared_ptr<Qh4::IEmbSubDesign> design = getExportDesign();
     if (!design)
         return;
-    const ExportAppliquePieces::Designs designs{std::move(design)};
+    exportAppliquePiecesOfDesigns({std::move(design)});
+}
+
+void DezudizovDocument::exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
     if (!HasAppliqueStitches(designs)) {
         AppKit::Application::Shared()->Beep();
         return;

@@ -3,6 +3,10 @@
 #include "Apps/Create/Doc/DezudizovDocumentFinalDesign.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Window.h"
@@ -119,6 +123,73 @@ TEST_F(CreateOutputsTest, AppliquePiecesOfADesignWithoutAppliqueBeepsAndShowsNot
     EXPECT_EQ(harness.BeepCount(), beeps + 1);
     EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
     EXPECT_FALSE(fs::exists(Home("/Skeinhub/My Designs/")));
+}
+
+// Two colour blocks whose first block is sewn as appliqué.
+std::shared_ptr<Qh4::IEmbSubDesign> AppliqueBlocks()
+{
+    auto design = Services::Testing::Blocks(2);
+    auto* plain = dynamic_cast<Qh4::CEmbSubDesign*>(design.get());
+    EXPECT_TRUE(plain);
+    if (plain)
+        for (size_t i = 0; i < plain->stitches.size() && i < 40; ++i)
+            if (plain->stitches[i].stitchType == Qh4::EmbStitchType::Stitch)
+                plain->stitches[i].stitchType = Qh4::EmbStitchType::Applique;
+    return design;
+}
+
+TEST_F(CreateOutputsTest, CancelledAppliqueSheetLeavesTheRememberedChoicesAndMakesMyDesigns)
+{
+    Launch({});
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    harness.RunUntilIdle();
+    auto doc = Documents().back();
+    ASSERT_TRUE(doc && doc->WindowForSheet());
+    auto* defaults = Application::Shared()->Defaults();
+    ASSERT_TRUE(defaults);
+    ASSERT_FALSE(fs::exists(Home("/Skeinhub/My Designs/")));
+    doc->exportAppliquePiecesOfDesigns({AppliqueBlocks()});
+    harness.RunUntilIdle();
+    // No folder remembered: the first export makes the suite's designs folder.
+    EXPECT_TRUE(fs::is_directory(Home("/Skeinhub/My Designs/")));
+    auto sheet = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->StyleMask() & kResizableWindowMask);
+    harness.Click(harness.ViewWithIdentifier(*sheet, "cancelButton"));
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+    EXPECT_TRUE(defaults->ObjectForKey(kExportAppliquePiecesFolder).IsNil());
+    EXPECT_TRUE(defaults->ObjectForKey(kExportAppliquePiecesParameters).IsNil());
+}
+
+TEST_F(CreateOutputsTest, AppliquePiecesOfAnUntitledDesignAreWrittenAndTheFolderRemembered)
+{
+    Launch({});
+    ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+    harness.RunUntilIdle();
+    auto doc = Documents().back();
+    ASSERT_TRUE(doc && doc->WindowForSheet());
+    doc->exportAppliquePiecesOfDesigns({AppliqueBlocks()});
+    harness.RunUntilIdle();
+    auto sheet = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    const std::string folder = Temp("pieces");
+    fs::create_directories(folder);
+    std::string proposed = "unset";
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
+        proposed = r.panel->NameFieldStringValue();
+        r.panel->SetURLs({folder + "/Pieces.svg"});
+        return kModalResponseOK;
+    });
+    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
+    harness.RunUntilIdle();
+    while (harness.PendingAnswers() > 0)
+        harness.RunUntilIdle();
+    EXPECT_EQ(proposed.find("Untitled"), std::string::npos) << proposed;
+    auto* defaults = Application::Shared()->Defaults();
+    EXPECT_FALSE(defaults->StringForKey(kExportAppliquePiecesFolder).empty());
+    EXPECT_FALSE(defaults->DictionaryForKey(kExportAppliquePiecesParameters).empty());
 }
 
 TEST_F(CreateOutputsTest, FlowerFinalDesignThroughTheEngineSteps)
