@@ -26,6 +26,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     auto edit = main->AddSubmenuWithTitle("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
+    // The design's outputs.
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Copy Embroidery", Sel("copyEmbroidery:"));
 
     auto design = main->AddSubmenuWithTitle("Design");
     design->AddItem("Hoop…", Sel("clickHoop:"));

@@ -262,6 +262,8 @@ public:
     // File > Export Appliqué Pieces…: a beep without appliqué stitches, else the sheet.
     void clickExportAppliquePieces();
     // The command's steps after the export design was made.
+    // Edit > Copy Embroidery: the final design, unsplit and unprocessed, on the clipboard.
+    void copyEmbroidery();
     void exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
     // The export dialog's finishing state, kept until it reports its result.
     const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }

@@ -1,5 +1,6 @@
 // The digitizer's outputs that leave the program as files: Export Embroidery through
-// the suite's export dialog, and the appliqué pieces through the suite's sheet.
+// the suite's export dialog, the appliqué pieces through the suite's sheet, and the
+// design on the clipboard for the suite's other programs.
 #include <cstdlib>
 #include <filesystem>
 #include "Apps/Create/Doc/DezudizovDocument.h"
@@ -11,6 +12,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
@@ -68,7 +70,8 @@ void DezudizovDocument::DescribeOutputs(Foundation::ClassBuilder<DezudizovDocume
 {
     using ObjectPtr = std::shared_ptr<Foundation::Object>;
     c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); })
-        .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); });
+        .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); })
+        .Action("copyEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.copyEmbroidery(); });
 }
 
 void DezudizovDocument::clickExportEmbroidery()
@@ -161,6 +164,19 @@ void DezudizovDocument::exportAppliquePiecesOfDesigns(const std::vector<std::sha
     }
     if (defaults)
         defaults->Synchronize();
+}
+
+void DezudizovDocument::copyEmbroidery()
+{
+    // The title without its extension: "Rose.vod" is pasted as "Rose".
+    const std::string title = std::filesystem::path(DisplayName()).stem().string();
+    const auto owner = shared_from_this();
+    makeFinalDesignWithDesignSplitting(false, nullptr, 0, false, [&](FinalDesignList designs) {
+        if (designs.empty())
+            return;
+        // The background record joins here once the document makes one.
+        QORPasteboard::sendQorEmbroideryToPasteboardWithDesigns(designs, m_hoopId.get(), nullptr, owner, title, {});
+    });
 }
 
 } // namespace QorSoftware::Create

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -190,6 +191,26 @@ TEST_F(CreateOutputsTest, AppliquePiecesOfAnUntitledDesignAreWrittenAndTheFolder
     auto* defaults = Application::Shared()->Defaults();
     EXPECT_FALSE(defaults->StringForKey(kExportAppliquePiecesFolder).empty());
     EXPECT_FALSE(defaults->DictionaryForKey(kExportAppliquePiecesParameters).empty());
+}
+
+TEST_F(CreateOutputsTest, CopyEmbroideryPutsTheFlowerOnTheClipboardUnderItsTitle)
+{
+    OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    const size_t stitches = doc->getExportDesign()->GetStitchCount();
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Copy Embroidery"));
+    harness.RunUntilIdle();
+    EXPECT_TRUE(QORPasteboard::isQorEmbroideryPasteAvailable());
+    QORPasteboard::SubDesigns designs;
+    std::shared_ptr<QORHoopIdentifier> hoop;
+    std::string title;
+    ASSERT_TRUE(QORPasteboard::readQorEmbroideryFromPasteboardToDesigns(designs, &hoop, nullptr, nullptr, &title));
+    EXPECT_EQ(title, "Flower");
+    ASSERT_EQ(designs.size(), 1u);
+    EXPECT_EQ(designs[0]->GetStitchCount(), stitches);
+    ASSERT_TRUE(hoop);
+    EXPECT_EQ(hoop->hoopId(), doc->hoopId()->hoopId());
 }
 
 TEST_F(CreateOutputsTest, FlowerFinalDesignThroughTheEngineSteps)
