@@ -41,6 +41,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     view->AddItem("Outline", Sel("clickViewMode_outline:"));
     view->AddItem("3D", Sel("clickViewMode_3d:"));
     view->AddItem("2D", Sel("clickViewMode_2d:"));
+    // The design's outputs.
+    view->AddItem(MenuItem::SeparatorItem());
+    view->AddItem("Design Player…", Sel("clickDesignPlayer:"));
 
     auto help = main->AddSubmenuWithTitle("Help");
     help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"));

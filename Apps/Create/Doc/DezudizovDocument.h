@@ -264,6 +264,8 @@ public:
     // The command's steps after the export design was made.
     // Edit > Copy Embroidery: the final design, unsplit and unprocessed, on the clipboard.
     void copyEmbroidery();
+    // View > Design Player…: the whole final design played in a sheet.
+    void clickDesignPlayer();
     void exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
     // The export dialog's finishing state, kept until it reports its result.
     const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "SkeinhubUI1/Core/AlertPanels.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
+#include "SkeinhubUI1/Viewers/DesignPlayer.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
@@ -71,7 +72,8 @@ void DezudizovDocument::DescribeOutputs(Foundation::ClassBuilder<DezudizovDocume
     using ObjectPtr = std::shared_ptr<Foundation::Object>;
     c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); })
         .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); })
-        .Action("copyEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.copyEmbroidery(); });
+        .Action("copyEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.copyEmbroidery(); })
+        .Action("clickDesignPlayer:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickDesignPlayer(); });
 }
 
 void DezudizovDocument::clickExportEmbroidery()
@@ -176,6 +178,20 @@ void DezudizovDocument::copyEmbroidery()
             return;
         // The background record joins here once the document makes one.
         QORPasteboard::sendQorEmbroideryToPasteboardWithDesigns(designs, m_hoopId.get(), nullptr, owner, title, {});
+    });
+}
+
+void DezudizovDocument::clickDesignPlayer()
+{
+    makeFinalDesignWithDesignSplitting(true, nullptr, 0, true, [&](FinalDesignList designs) {
+        if (designs.empty() || !designs.front())
+            return;
+        // The hoop check on a copy of the first position's part.
+        const std::shared_ptr<Qh4::IEmbSubDesign> first = designs.front()->Clone();
+        if (!first || !sizeCheckAndErrorWithDesign(*first))
+            return;
+        if (auto parent = WindowForSheet())
+            LaunchDesignPlayerDocModal(parent, designs, m_hoopId, DisplayName(), [](long) {});
     });
 }
 

@@ -213,6 +213,23 @@ TEST_F(CreateOutputsTest, CopyEmbroideryPutsTheFlowerOnTheClipboardUnderItsTitle
     EXPECT_EQ(hoop->hoopId(), doc->hoopId()->hoopId());
 }
 
+TEST_F(CreateOutputsTest, DesignPlayerOpensOnTheDocumentAndCloses)
+{
+    OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    doc->setHoopIdEx(QORHoopIdentifier::enterSizeHoopWithWidth(1300, 1300), false);
+    ASSERT_TRUE(harness.ChooseMenuItem("View/Design Player…"));
+    harness.RunUntilIdle();
+    auto sheet = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    auto close = harness.ControlWithTitle(*sheet, "Close");
+    ASSERT_TRUE(close);
+    harness.Click(close);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
+}
+
 TEST_F(CreateOutputsTest, FlowerFinalDesignThroughTheEngineSteps)
 {
     OpenSampleFlower();
