@@ -19,6 +19,10 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
 
     auto file = main->AddSubmenuWithTitle("File");
     dc.AddDocumentItemsToFileMenu(*file);
+    // The design's outputs.
+    file->AddItem(MenuItem::SeparatorItem());
+    file->AddItem("Export Embroidery…", Sel("clickExportEmbroidery:"));
+    file->AddItem("Export Appliqué Pieces…", Sel("clickExportAppliquePieces:"));
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Quit", Sel("terminate:"));
 
@@ -28,6 +32,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     // Object commands: Delete, the Tools menu and the Object menu.
     edit->AddItem(MenuItem::SeparatorItem());
     edit->AddItem("Delete", Sel("delete:"));
+    edit->AddItem("Copy Embroidery", Sel("copyEmbroidery:"));
 
     auto design = main->AddSubmenuWithTitle("Design");
     design->AddItem("Hoop…", Sel("clickHoop:"));
@@ -40,6 +45,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     view->AddItem("Outline", Sel("clickViewMode_outline:"));
     view->AddItem("3D", Sel("clickViewMode_3d:"));
     view->AddItem("2D", Sel("clickViewMode_2d:"));
+    // The design's outputs.
+    view->AddItem(MenuItem::SeparatorItem());
+    view->AddItem("Design Player…", Sel("clickDesignPlayer:"));
 
     auto tools = main->AddSubmenuWithTitle("Tools");
     std::set<uint32_t> toolTags;

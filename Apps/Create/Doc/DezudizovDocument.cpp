@@ -65,6 +65,7 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });
+    DescribeOutputs(c);
 }
 
 void DezudizovDocument::initialize()

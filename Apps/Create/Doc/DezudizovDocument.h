@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/SharedExportSettings.h"
 #include "SkeinhubUI1/Core/UndoSnapshots.h"
 #include "Qh4Values/EmbThread.h"
 #include "VodApp/FilmstripSelection.h"
@@ -307,6 +308,34 @@ public:
     bool AutosavesInPlace() const override { return false; }
     const std::optional<QorPlatform::Foundation::Error>& LastError() const { return m_lastError; }
 
+    // ---- final design (DezudizovDocumentFinalDesign.cpp)
+    // The block gets the final design once, before this returns; an empty list when
+    // optimisation failed every try. The settings record, when given, is filled.
+    void makeFinalDesignWithDesignSplitting(bool designSplitting, ObjC::ExportSettings* exportSettings,
+                                            int alignmentRequest, bool doExportProcessing,
+                                            const std::function<void(std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>)>& block);
+    // The object list's final-quality stitches alone (no VOD bytes, texts or optimisation).
+    std::unique_ptr<Qh4::IEmbSubDesign> getExportDesign() const;
+    bool sizeCheckAndErrorNoUIWithDesign(const Qh4::IEmbSubDesign& design) const;
+    bool sizeCheckAndErrorWithDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs) const;
+    bool sizeCheckAndErrorWithDesign(Qh4::IEmbSubDesign& design) const;
+    void showSizeCheckAndError() const;
+
+    // ---- outputs (DezudizovDocumentExport.cpp)
+    static void DescribeOutputs(QorPlatform::Foundation::ClassBuilder<DezudizovDocument>& c);
+    // File > Export Embroidery…: the export design through the suite's export dialog.
+    void clickExportEmbroidery();
+    // File > Export Appliqué Pieces…: a beep without appliqué stitches, else the sheet.
+    void clickExportAppliquePieces();
+    // The command's steps after the export design was made.
+    // Edit > Copy Embroidery: the final design, unsplit and unprocessed, on the clipboard.
+    void copyEmbroidery();
+    // View > Design Player…: the whole final design played in a sheet.
+    void clickDesignPlayer();
+    void exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
+    // The export dialog's finishing state, kept until it reports its result.
+    const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }
+
     // ---- background picture
     std::shared_ptr<const PngBytesImageBytes_NSImage> image() const { return m_image; }
     void setImage(std::shared_ptr<const PngBytesImageBytes_NSImage> picture) { m_image = std::move(picture); }
@@ -356,6 +385,7 @@ private:
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
     std::shared_ptr<ToolProperties> m_toolProperties;
     std::shared_ptr<AllTools> m_allTools;
+    std::shared_ptr<void> m_exportFinishStuff;
 };
 
 // A new document with its creation steps done, as the document controller makes them.

@@ -1,0 +1,198 @@
+// The digitizer's outputs that leave the program as files: Export Embroidery through
+// the suite's export dialog, the appliqué pieces through the suite's sheet, and the
+// design on the clipboard for the suite's other programs.
+#include <cstdlib>
+#include <filesystem>
+#include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Doc/DezudizovDocumentFinalDesign.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Qh4/Emb/HideIrrelevantLongStitches.h"
+#include "Fundamentals/TextConversions.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/QORPasteboard.h"
+#include "SkeinhubUI1/Viewers/DesignPlayer.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
+#include "SkeinhubUI1/Export/ExportEmbroidery2/ExportLogic.h"
+
+namespace QorSoftware::Create {
+
+namespace AppKit = QorPlatform::AppKit;
+namespace Foundation = QorPlatform::Foundation;
+
+namespace {
+
+constexpr const char* kNoStitchDataMessage = "No stitch data to save";
+constexpr const char* kNoStitchDataInformative = "No stitch data to save.";
+constexpr const char* kExportEmbroideryFrameName = "QorEE2Frame";
+
+void ShowNoStitchDataAlert()
+{
+    const auto show = [] { RunAlertPanel_Warning(kNoStitchDataMessage, kNoStitchDataInformative); };
+    if (Foundation::IsMainThread())
+        show();
+    else
+        Foundation::DispatchAsyncMain(show);
+}
+
+bool HasAppliqueStitches(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    bool found = false;
+    for (const auto& d : designs)
+        d->VisitStitches([&](const Qh4::CEmbStitch& st, unsigned, unsigned) {
+            found = st.stitchType == Qh4::EmbStitchType::Applique;
+            return found ? Qh4::IEmbSubDesign::VisitContinuation::Stop : Qh4::IEmbSubDesign::VisitContinuation::Continue;
+        });
+    return found;
+}
+
+// The remembered folder, else ~/Skeinhub/My Designs/ (made), else the home folder.
+std::string AppliquePiecesFolder(const Foundation::UserDefaults* defaults)
+{
+    if (defaults) {
+        const std::string remembered = defaults->StringForKey(kExportAppliquePiecesFolder);
+        if (!remembered.empty())
+            return remembered;
+    }
+    const char* env = std::getenv("HOME");
+    const std::string home = env && *env ? env : "/";
+    if (auto made = CreateFolderIfNotExist(home + kMyDesignsHomeFolder, true))
+        return *made;
+    return home;
+}
+
+} // namespace
+
+void DezudizovDocument::DescribeOutputs(Foundation::ClassBuilder<DezudizovDocument>& c)
+{
+    using ObjectPtr = std::shared_ptr<Foundation::Object>;
+    c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); })
+        .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); })
+        .Action("copyEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.copyEmbroidery(); })
+        .Action("clickDesignPlayer:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickDesignPlayer(); });
+}
+
+void DezudizovDocument::clickExportEmbroidery()
+{
+    std::shared_ptr<Qh4::IEmbSubDesign> design = getExportDesign();
+    if (!design || design->GetStitchCount() == 0 || design->GetColourCount() == 0) {
+        ShowNoStitchDataAlert();
+        return;
+    }
+    if (!sizeCheckAndErrorWithDesign(*design))
+        return;
+    StitchAlgorithms::HideIrrelevantLongStitches(*design);
+    WriteDocumentTexts(*design, *this);
+
+    ExportEmbroideryOSX::ExportInputSource source;
+    // The background record joins here once the document makes one.
+    source.designs = {std::move(design)};
+    auto dialog = Foundation::Make<ExportEmbroidery2>();
+    ExportEmbroideryOSX::SetupEE2(dialog, source, DisplayName(), isMetric() ? 1 : 0, m_hoopId);
+    auto parent = WindowForSheet();
+    if (!parent)
+        return;
+    std::weak_ptr<DezudizovDocument> weak = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
+    auto sheet = std::make_shared<std::shared_ptr<AppKit::Window>>();
+    *sheet = dialog->BeginSheetOn(parent, [weak, dialog, sheet](long code) {
+        auto doc = weak.lock();
+        if (doc && code == AppKit::kModalResponseOK) {
+            // The finishing state stays with the document until its result comes.
+            auto finish = ExportLogic::finishExportWithHandler(
+                *dialog,
+                [weak](Export::EExportResult) {
+                    if (auto d = weak.lock())
+                        d->m_exportFinishStuff.reset();
+                },
+                doc->WindowForSheet());
+            doc->m_exportFinishStuff = std::move(finish);
+        }
+        sheet->reset();
+    });
+    if (*sheet)
+        (*sheet)->SetFrameAutosaveName(kExportEmbroideryFrameName);
+}
+
+void DezudizovDocument::clickExportAppliquePieces()
+{
+    std::shared_ptr<Qh4::IEmbSubDesign> design = getExportDesign();
+    if (!design)
+        return;
+    exportAppliquePiecesOfDesigns({std::move(design)});
+}
+
+void DezudizovDocument::exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs)
+{
+    if (!HasAppliqueStitches(designs)) {
+        AppKit::Application::Shared()->Beep();
+        return;
+    }
+    auto* defaults = AppKit::Application::Shared()->Defaults();
+    FoldersAndFiles places;
+    if (HasFile())
+        places.filename = makeWString(std::filesystem::path(FileUrl().path).filename().string());
+    places.folder = makeWString(AppliquePiecesFolder(defaults));
+
+    auto sheetController = Foundation::Make<ExportAppliquePieces>();
+    if (defaults) {
+        const Foundation::Value stored = defaults->ObjectForKey(kExportAppliquePiecesParameters);
+        if (const auto* parameters = stored.Dictionary())
+            sheetController->initParametersFromDictionary(*parameters);
+    }
+    auto parent = WindowForSheet();
+    if (parent) {
+        auto view = sheetController->GetView();
+        // Titled only: the sheet is not resizable.
+        auto window = Foundation::Make<AppKit::Window>(AppKit::Rect{{0, 0}, view->Frame().size}, AppKit::kTitledWindowMask);
+        window->SetContentView(view);
+        auto held = std::make_shared<std::shared_ptr<AppKit::Window>>(window);
+        parent->BeginSheet(window, [sheetController, designs, places, held](long code) mutable {
+            if (code == AppKit::kModalResponseOK) {
+                const int answer = ExportAppliquePieces::algorithmWithSettings(*sheetController, designs, places);
+                auto* d = AppKit::Application::Shared()->Defaults();
+                if (answer == 2 && places.chosenFolder && d) {
+                    d->SetObject(kExportAppliquePiecesFolder, Foundation::Value(Utf16ToUtf8(*places.chosenFolder)));
+                    d->SetObject(kExportAppliquePiecesParameters,
+                                 Foundation::Value(sheetController->parametersWithFriendlyNames(false)));
+                    d->Synchronize();
+                }
+            }
+            held->reset();
+        });
+    }
+    if (defaults)
+        defaults->Synchronize();
+}
+
+void DezudizovDocument::copyEmbroidery()
+{
+    // The title without its extension: "Rose.vod" is pasted as "Rose".
+    const std::string title = std::filesystem::path(DisplayName()).stem().string();
+    const auto owner = shared_from_this();
+    makeFinalDesignWithDesignSplitting(false, nullptr, 0, false, [&](FinalDesignList designs) {
+        if (designs.empty())
+            return;
+        // The background record joins here once the document makes one.
+        QORPasteboard::sendQorEmbroideryToPasteboardWithDesigns(designs, m_hoopId.get(), nullptr, owner, title, {});
+    });
+}
+
+void DezudizovDocument::clickDesignPlayer()
+{
+    makeFinalDesignWithDesignSplitting(true, nullptr, 0, true, [&](FinalDesignList designs) {
+        if (designs.empty() || !designs.front())
+            return;
+        // The hoop check on a copy of the first position's part.
+        const std::shared_ptr<Qh4::IEmbSubDesign> first = designs.front()->Clone();
+        if (!first || !sizeCheckAndErrorWithDesign(*first))
+            return;
+        if (auto parent = WindowForSheet())
+            LaunchDesignPlayerDocModal(parent, designs, m_hoopId, DisplayName(), [](long) {});
+    });
+}
+
+} // namespace QorSoftware::Create
