@@ -1,7 +1,10 @@
+#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Application/Document.h"
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Draw/IO/Chunks.h"
 #include "Brushwise/Draw/Multiply.h"
+#include "Brushwise/Draw/TreeTransforms.h"
+#include "Graphics/OSX/ImageIO.h"
 #include "DrawTreeBuilder.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Graphics/ColourMap32bit.h"
@@ -268,4 +271,83 @@ TEST(DocumentUndo, TenThousandStepsAreKeptAndUndone)
         ++undone;
     EXPECT_EQ(undone, 10000);
     EXPECT_EQ(document->RootNode().Get()->ChildCount(), 0u);
+}
+
+// The paint-and-draw program's road: open a file, make three named changes, undo and
+// redo them, save, and read the saved file back.
+TEST(DocumentScenario, OpenChangeUndoRedoAndSaveKeepsTreePictureAndSettings)
+{
+    std::vector<std::uint32_t> argb(6, 0xFF336699u);
+    const auto png = std::make_shared<const std::vector<std::uint8_t>>(Graphics::MakeImageIO()->EncodedPngBytesFromARGB(
+        3, 2, reinterpret_cast<const std::uint8_t*>(argb.data()), 12, false, {}));
+    const std::unique_ptr<CRoot> drawn = TreeOf(kTwoPaths);
+    SavePFFFSource fixture;
+    fixture.root = drawn.get();
+    fixture.documentSize = CommonTypes::SizeI{640, 480};
+    fixture.grid = GridSettings{true, IProperties::GridOrigin::Centre, 20.0f, IProperties::GridDivisions{5}};
+    fixture.backgroundFileBytes = png;
+    fixture.backgroundSize = {3, 2};
+    Archivers::MemoryStreamRW file;
+    ASSERT_FALSE(SavePFFFV1(file, fixture));
+
+    Archivers::BufferStreamRO in(file.Bytes().data(), file.Bytes().size());
+    LoadPFFFResult opened = LoadPFFF(in, LoadPFFFParams{});
+    ASSERT_FALSE(opened.error);
+    const std::unique_ptr<IDocument> document = MakeDocument();
+    document->RootNode().Set(std::move(opened.root));
+    document->Properties().SetDocumentSize(*opened.documentSize);
+    document->Properties().SetGridIsVisible(*opened.showGrid);
+    document->Properties().SetGridOrigin(*opened.gridStart);
+    document->Properties().SetGridSize(*opened.gridSize);
+    document->Properties().SetGridDivisions(*opened.gridDivisions);
+    document->Bitmap().SetBitmap(opened.background, opened.backgroundFileBytes, opened.backgroundSize);
+    document->UndoRedo().Clear();
+    const auto openedTree = TreeBytesOf(*document);
+
+    IUndoRedo& undo = document->UndoRedo();
+    UndoRecorder removing = undo.MakeBackdatedStorePreUndoFn({"undo.delete", "Delete"}, true);
+    document->RootNode().Get()->ChildRemove(1u);
+    removing();
+    UndoRecorder moving = undo.MakeBackdatedStorePreUndoFn({"undo.move", "Move"}, true);
+    ApplyMatrix(*document->RootNode().Get()->GetChild(0), Maths::CMatrix3x3::Translation(5, 7));
+    moving();
+    const auto changedTree = TreeBytesOf(*document);
+    (*document->Bitmap().ClearBitmap())();
+    EXPECT_FALSE(document->Bitmap().GetBitmap().image);
+
+    NotificationLog log;
+    for (const char* name : {"undo.background.clear", "undo.move", "undo.delete"})
+        EXPECT_EQ(undo.ApplyUndo(), optional<std::string>(name));
+    EXPECT_EQ(TreeBytesOf(*document), openedTree);
+    ASSERT_TRUE(document->Bitmap().GetBitmap().bytes);
+    EXPECT_EQ(*document->Bitmap().GetBitmap().bytes, *png);
+    // Each restore puts its picture back, which announces itself between the two states.
+    ASSERT_EQ(log.entries.size(), 15u);
+    EXPECT_EQ(std::vector<std::string>(log.entries.begin(), log.entries.begin() + 5),
+              (std::vector<std::string>{"undo-state0", "changed{2}", "undo-state1", "changed{1}", "changed{0}"}));
+    EXPECT_EQ(log.entries.front(), "undo-state0");
+    EXPECT_EQ(log.entries.back(), "changed{0}");
+
+    for (const char* name : {"undo.delete", "undo.move"})
+        EXPECT_EQ(undo.ApplyRedo(), optional<std::string>(name));
+    EXPECT_EQ(TreeBytesOf(*document), changedTree);
+    EXPECT_EQ(undo.CanRedo(), optional<std::string>("undo.background.clear"));
+
+    SavePFFFSource saving;
+    saving.root = document->RootNode().Get();
+    saving.documentSize = document->Properties().GetDocumentSize();
+    const IProperties& p = document->Properties();
+    saving.grid = GridSettings{p.GetGridIsVisible(), p.GetGridOrigin(), p.GetGridSize(), p.GetGridDivisions()};
+    saving.backgroundFileBytes = document->Bitmap().GetBitmap().bytes;
+    saving.backgroundSize = document->Bitmap().GetBitmap().size;
+    Archivers::MemoryStreamRW saved;
+    ASSERT_FALSE(SavePFFFV1(saved, saving));
+    Archivers::BufferStreamRO back(saved.Bytes().data(), saved.Bytes().size());
+    const LoadPFFFResult reread = LoadPFFF(back, LoadPFFFParams{});
+    ASSERT_FALSE(reread.error);
+    EXPECT_EQ(TreeBytesOf(*reread.root), changedTree);
+    EXPECT_EQ(*reread.backgroundFileBytes, *png);
+    EXPECT_EQ(reread.documentSize, (optional<CommonTypes::SizeI>(CommonTypes::SizeI{640, 480})));
+    EXPECT_EQ(reread.gridStart, optional<IProperties::GridOrigin>(IProperties::GridOrigin::Centre));
+    EXPECT_EQ(reread.gridDivisions, optional<IProperties::GridDivisions>(5));
 }
