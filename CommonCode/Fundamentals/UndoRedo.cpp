@@ -4,7 +4,21 @@ namespace QorSoftware {
 
 CUndoRedo::CUndoRedo(std::uint64_t limit) : m_limit(limit) {}
 
-CUndoRedo::~CUndoRedo() { Clear(); }
+namespace {
+// Newest first, so a step never outlives the ones recorded after it.
+template <class Deque>
+void DropFromTheTop(Deque& steps)
+{
+    while (!steps.empty())
+        steps.pop_back();
+}
+} // namespace
+
+CUndoRedo::~CUndoRedo()
+{
+    DropFromTheTop(m_redo);
+    DropFromTheTop(m_undo);
+}
 
 void CUndoRedo::AddPreUndo(Step restore, const std::string& actionName)
 {
@@ -60,8 +74,8 @@ void CUndoRedo::TrimUndoStates()
 
 void CUndoRedo::Clear()
 {
-    m_undo.clear();
-    m_redo.clear();
+    DropFromTheTop(m_undo);
+    DropFromTheTop(m_redo);
 }
 
 } // namespace QorSoftware

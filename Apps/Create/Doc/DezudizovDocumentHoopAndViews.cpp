@@ -95,7 +95,7 @@ bool DrawingHoldsPathNode(const VodApp::CBwdManager& manager)
     const auto document = manager.GetDocument();
     if (!document)
         return false;
-    std::vector<const Brushwise::CNode*> pending{&document->RootNode().Get()};
+    std::vector<const Brushwise::CNode*> pending{document->RootNode().Get()};
     while (!pending.empty()) {
         const Brushwise::CNode* node = pending.back();
         pending.pop_back();

@@ -79,7 +79,7 @@ void ConvertCardinalPathsToCurvePaths(CRoot& root)
             parent->ChildReplace(node, std::move(curve));
 }
 
-void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode)
+void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode)
 {
     if (mode == EFixUnexpectedStyles::None)
         return;
@@ -169,11 +169,12 @@ LoadPFFFResult LoadPFFF(IArchiverStream& in, LoadPFFFParams params)
     Archivers::BufferStreamRO treeStream(tree->GetBlob()->data(), tree->GetBlob()->size());
     if (Chunks::ReadRootChunkV0(*root, treeStream).error)
         return FailedLoad(ELoadPFFFError::Unreadable);
-    if (params.newIdentities)
-        CNode::ResetObjIDsChangeIDsDeep(*root);
+    // Conversion first, so the curve paths it makes get fixed styles and new identities too.
     if (params.cardinalToCurve)
         ConvertCardinalPathsToCurvePaths(*root);
     FixUnexpectedStyles(*root, params.styleFix);
+    if (params.newIdentities)
+        CNode::ResetObjIDsChangeIDsDeep(*root);
     result.root = std::move(root);
     return result;
 }

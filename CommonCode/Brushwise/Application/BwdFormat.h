@@ -53,7 +53,7 @@ struct SavePFFFSource {
 
 // Any mode but None sets line style 0, caps 2 and joins 2 on every path whose line differs.
 enum class EFixUnexpectedStyles : std::uint32_t { None = 0 };
-void FixUnexpectedStyles(CRoot& root, EFixUnexpectedStyles mode);
+void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode);
 
 // Every cardinal path of the tree replaced in its group by the curve path made from it.
 void ConvertCardinalPathsToCurvePaths(CRoot& root);

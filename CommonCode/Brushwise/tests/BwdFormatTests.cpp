@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -325,4 +326,134 @@ TEST(BwdFormat, LoadOptionsRenewIdentitiesAndFixUnexpectedLineStyles)
     EXPECT_NE(fixedGroup.Children()[0]->GetObjectID(), dashed->GetObjectID());
     const LineProperties& line = static_cast<const CPathBase&>(*fixedGroup.Children()[0]).line;
     EXPECT_EQ((std::vector<std::int32_t>{line.style, line.cap, line.join}), (std::vector<std::int32_t>{0, 2, 2}));
+}
+
+namespace {
+
+// Bytes with the one bool value of the key set to another non-zero byte.
+Bytes WithBoolByte(Bytes bwd, const std::string& key, std::uint8_t value)
+{
+    const auto at = std::search(bwd.begin(), bwd.end(), key.begin(), key.end());
+    EXPECT_NE(at, bwd.end());
+    const auto type = at + static_cast<std::ptrdiff_t>(key.size());
+    EXPECT_EQ(*type, 5);
+    *(type + 1) = value;
+    return bwd;
+}
+
+// A PNG signature and header declaring the size, with nothing decodable behind it.
+Bytes PngHeaderDeclaring(std::uint32_t w, std::uint32_t h)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+} // namespace
+
+TEST(BwdFormat, PicturesThatDoNotDecodeAreWarningsAndShowGridTakesAnyNonZeroByte)
+{
+    struct Case {
+        const char* name;
+        Bytes picture;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"JPEG start then garbage", {0xFF, 0xD8, 0x13, 0x37, 0x00, 0x42}},
+        {"PNG declaring 60000 x 60000", PngHeaderDeclaring(60000, 60000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueStore store;
+        store[BwdKeys::kImageBytes] = c.picture;
+        store[BwdKeys::kShowGrid] = true;
+        store[BwdKeys::kBrushwiseBytes] = kEmptyRootChunk;
+        const LoadPFFFResult r = Loaded(WithBoolByte(BwdOf(store), BwdKeys::kShowGrid, 2));
+        ASSERT_FALSE(r.error);
+        EXPECT_EQ(r.warnings, (optional<std::vector<ELoadPFFFWarning>>{{ELoadPFFFWarning::PictureUndecodable}}));
+        EXPECT_FALSE(r.background);
+        EXPECT_FALSE(r.backgroundFileBytes);
+        EXPECT_EQ(r.showGrid, optional<bool>(true));
+    }
+}
+
+TEST(BwdFormat, UnknownChildrenAreSkippedAndCardinalPathsInNestedGroupsBecomeCurves)
+{
+    // group > group > cardinal, an unknown chunk, then a cardinal at the top.
+    auto cardinal = [] {
+        std::shared_ptr<CCardinalPath> path(MakeCardinalPath());
+        const PointF points[] = {{0, 0}, {5, 8}, {10, 0}};
+        const int corners[] = {1, 0, 1};
+        path->AddCurve(points, corners, 3);
+        return path;
+    };
+    CRoot root;
+    auto outer = std::make_shared<CGroup>();
+    auto inner = std::make_shared<CGroup>();
+    inner->ChildAdd(cardinal());
+    outer->ChildAdd(inner);
+    root.ChildAdd(outer);
+    root.ChildAdd(std::make_shared<CCarriedNode>(Bytes{0x99, 0x01, 0, 0, 0x0C, 0, 0, 0, 1, 2, 3, 4}));
+    root.ChildAdd(cardinal());
+    SavePFFFSource source;
+    source.root = &root;
+    const LoadPFFFResult r = Loaded(Saved(source));
+    ASSERT_FALSE(r.error);
+    ASSERT_EQ(r.root->ChildCount(), 2u);
+    EXPECT_STREQ(r.root->Children()[1]->GetTypeName(), "QorCurvePath");
+    const CNode& nested = *r.root->Children()[0]->Children()[0]->Children()[0];
+    EXPECT_STREQ(nested.GetTypeName(), "QorCurvePath");
+    EXPECT_EQ(nested.GetParent(), r.root->Children()[0]->Children()[0].get());
+}
+
+TEST(BwdFormat, EveryNodeKindAndEveryKeyWrittenAgainGivesTheSameBytes)
+{
+    CRoot root;
+    auto group = std::make_shared<CGroup>();
+    std::shared_ptr<CCardinalPath> cardinal(MakeCardinalPath());
+    const PointF points[] = {{0, 0}, {5, 8}, {10, 0}};
+    const int corners[] = {1, 0, 1};
+    cardinal->AddCurve(points, corners, 3);
+    group->ChildAdd(cardinal);
+    auto bezier = std::shared_ptr<CBezierPath>(MakeBezierPath());
+    bezier->AddSplitUpCurve(std::vector<PointF>{{0, 0}, {4, 9}, {8, 9}, {12, 0}}, {Corner, NonCorner, NonCorner, Corner});
+    group->ChildAdd(bezier);
+    root.ChildAdd(group);
+    auto qorBezier = std::shared_ptr<CQorBezierPath>(MakeQorBezierPath());
+    const PointF triple[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+    const StatesBezierPoint states[] = {ControlPoint, CornerAnchor, ControlPoint,
+                                        ControlPoint, CornerAnchor, ControlPoint};
+    qorBezier->AddCurveWithPointTriples(triple, states, 6);
+    root.ChildAdd(qorBezier);
+    auto curve = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+    curve->AddCurve(points, corners, 3);
+    curve->line.style = 4;
+    root.ChildAdd(curve);
+
+    SavePFFFSource source;
+    source.root = &root;
+    source.documentSize = CommonTypes::SizeI{640, 480};
+    source.grid = GridSettings{false, IProperties::GridOrigin::TopLeft, 25.0f, IProperties::GridDivisions{255}};
+    source.backgroundFileBytes = std::make_shared<const Bytes>(TinyPng(2, 2));
+    source.backgroundSize = {2, 2};
+    const Bytes first = Saved(source);
+
+    const LoadPFFFResult once = LoadedAsStored(first);
+    ASSERT_FALSE(once.error);
+    SavePFFFSource again;
+    again.root = once.root.get();
+    again.documentSize = once.documentSize;
+    again.grid = GridSettings{once.showGrid, once.gridStart, once.gridSize, once.gridDivisions};
+    again.backgroundFileBytes = once.backgroundFileBytes;
+    again.backgroundSize = once.backgroundSize;
+    const Bytes second = Saved(again);
+    EXPECT_EQ(second, first);
+    const LoadPFFFResult twice = LoadedAsStored(second);
+    ASSERT_TRUE(twice.root);
+    SavePFFFSource third = again;
+    third.root = twice.root.get();
+    EXPECT_EQ(Saved(third), first);
 }

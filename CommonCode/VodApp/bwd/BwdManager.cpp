@@ -135,7 +135,7 @@ CBwdManager CBwdManager::Make(SizeI canvas, optional<BwdImage> picture, std::uni
 
     Brushwise::SavePFFFSource source;
     source.documentSize = canvas;
-    source.root = &document->RootNode().Get();
+    source.root = document->RootNode().Get();
     const Brushwise::IBitmap::Picture stored = document->Bitmap().GetBitmap();
     if (stored.image && stored.bytes) {
         source.backgroundFileBytes = stored.bytes;
@@ -284,7 +284,7 @@ optional<CBwdManager::PlacedBitmap> CBwdManager::GetBitmap(SizeI area, bool noAn
         scratch->Bitmap().SetBitmap(bitmap, std::make_shared<const std::vector<std::uint8_t>>(kPlaceholderBytes),
                                     bitmap->GetSize());
     }
-    scratch->RootNode().Set(document->RootNode().Get().CloneRoot());
+    scratch->RootNode().Set(document->RootNode().CloneAndFinalise());
     if (bitmap)
         FitAndCentre(*scratch);
 
@@ -302,7 +302,7 @@ optional<CBwdManager::PlacedBitmap> CBwdManager::GetBitmap(SizeI area, bool noAn
     options.noAntialiasing = noAntialiasing;
     const Maths::CMatrix3x3 transform = bitmap ? scratch->Bitmap().GetBitmapTransform() : Maths::CMatrix3x3::Identity();
     optional<Brushwise::ExportAsPNGResult> exported =
-        Brushwise::ExportAsPNG(scratch->RootNode().Get(), bitmap.get(), &transform, options);
+        Brushwise::ExportAsPNG(*scratch->RootNode().Get(), bitmap.get(), &transform, options);
     if (!exported || !exported->image)
         return {};
     float x0 = 0, y0 = 0;
@@ -338,7 +338,7 @@ optional<CBwdManager::PlacedBitmap> CBwdManager::GetBitmapForQuickDigitizing(boo
         return {};
     const SizeI doc = document->Properties().GetDocumentSize();
     const CommonTypes::RectF box =
-        Brushwise::GetBBoxRecurse(document->RootNode().Get(), true, Maths::CMatrix3x3::Identity());
+        Brushwise::GetBBoxRecurse(*document->RootNode().Get(), true, Maths::CMatrix3x3::Identity());
     float dpi = QuickDigitizingResolution(doc, box, maxPixels);
     if (noAntialiasing && document->Bitmap().GetBitmap().image) {
         if (const optional<PlacedBitmap> first = GetBitmap(doc, true, dpi); first && first->image) {

@@ -256,7 +256,7 @@ TEST(BwdManager, QuickDigitizingAsks381DpiOnAThousandUnitDocumentAndBoundsTinyBo
 
 TEST(BwdManager, JvqBytesGoThroughTheInstalledReaderOrGiveTheBlankManager)
 {
-    EXPECT_EQ(CBwdManager::FromJvqBytes({1, 2}, {100, 100}).GetDocument()->RootNode().Get().ChildCount(), 0u);
+    EXPECT_EQ(CBwdManager::FromJvqBytes({1, 2}, {100, 100}).GetDocument()->RootNode().Get()->ChildCount(), 0u);
     LoadJVQGraphicsFromVodSlot().Set([](IArchiverStream& in, SizeI) {
         JvqGraphicsResult r;
         if (in.GetSize() == 2) {
@@ -267,11 +267,11 @@ TEST(BwdManager, JvqBytesGoThroughTheInstalledReaderOrGiveTheBlankManager)
     });
     const CBwdManager m = CBwdManager::FromJvqBytes({1, 2}, {100, 100});
     LoadJVQGraphicsFromVodSlot().Set({});
-    EXPECT_EQ(m.GetDocument()->RootNode().Get().ChildCount(), 1u);
+    EXPECT_EQ(m.GetDocument()->RootNode().Get()->ChildCount(), 1u);
     EXPECT_EQ(PictureSize(m), (SizeI{1000, 1000}));
     // The drawing is in the stored bytes too.
     const CBwdManager back = CBwdManager::FromBwdBytes({100, 100}, m.GetBwdFileBytes());
-    EXPECT_EQ(back.GetDocument()->RootNode().Get().ChildCount(), 1u);
+    EXPECT_EQ(back.GetDocument()->RootNode().Get()->ChildCount(), 1u);
 }
 
 // QOR_BWD_SEED_DIR=<folder> writes placed pictures and stored drawings there as fuzz
