@@ -100,7 +100,7 @@ public:
     // Commits the edit in progress first; a refused one keeps the sheet open.
     void next(const std::shared_ptr<Object>& sender);
     void cancel(const std::shared_ptr<Object>& sender);
-    void earlyFinishAlert(const std::shared_ptr<Object>& sender) {}
+    void earlyFinishAlert(const std::shared_ptr<Object>& /*sender*/) {}
 
     bool shouldPrintNow() const;
     ValueDictionary parametersWithFriendlyNames(bool friendly) const;
