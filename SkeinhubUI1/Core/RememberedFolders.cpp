@@ -72,6 +72,17 @@ Foundation::Url MyDesignsFolderUrl(const std::string& key)
     return Foundation::Url::FileUrlWithPath(folder);
 }
 
+std::string StoredPathOrMyDesignsFolder(const std::string& key)
+{
+    if (auto* defaults = ProgramDefaults())
+        if (const Foundation::Value stored = defaults->ObjectForKey(key); stored.String() && !stored.String()->empty())
+            return *stored.String();
+    const std::string home = HomeFolderPath();
+    if (auto made = CreateFolderIfNotExist(home + kMyDesignsHomeFolder, true))
+        return *made;
+    return home;
+}
+
 namespace ObjC {
 void QorInitializeNavLastRootDirectory(const std::string& folder)
 {

@@ -20,6 +20,10 @@ __attribute__((visibility("default"))) QorPlatform::Foundation::Url SamplesFolde
 // The stored folder, else ~/Skeinhub/My Designs/, made first when missing.
 __attribute__((visibility("default"))) QorPlatform::Foundation::Url MyDesignsFolderUrl(const std::string& key);
 
+// The folder path stored under the key as plain text when it is not empty, else
+// ~/Skeinhub/My Designs/ (made first), else the home folder when that cannot be made.
+__attribute__((visibility("default"))) std::string StoredPathOrMyDesignsFolder(const std::string& key);
+
 namespace ObjC {
 // The open and save panels' first folder: "NSNavLastRootDirectory" set to the path and
 // written at once when the program's defaults hold none; a value there stays.

@@ -50,20 +50,6 @@ bool HasAppliqueStitches(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>&
     return found;
 }
 
-// The remembered folder, else ~/Skeinhub/My Designs/ (made), else the home folder.
-std::string AppliquePiecesFolder(const Foundation::UserDefaults* defaults)
-{
-    if (defaults) {
-        const std::string remembered = defaults->StringForKey(kExportAppliquePiecesFolder);
-        if (!remembered.empty())
-            return remembered;
-    }
-    const char* env = std::getenv("HOME");
-    const std::string home = env && *env ? env : "/";
-    if (auto made = CreateFolderIfNotExist(home + kMyDesignsHomeFolder, true))
-        return *made;
-    return home;
-}
 
 } // namespace
 
@@ -93,28 +79,8 @@ void DezudizovDocument::clickExportEmbroidery()
     source.designs = {std::move(design)};
     auto dialog = Foundation::Make<ExportEmbroidery2>();
     ExportEmbroideryOSX::SetupEE2(dialog, source, DisplayName(), isMetric() ? 1 : 0, m_hoopId);
-    auto parent = WindowForSheet();
-    if (!parent)
-        return;
-    std::weak_ptr<DezudizovDocument> weak = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
-    auto sheet = std::make_shared<std::shared_ptr<AppKit::Window>>();
-    *sheet = dialog->BeginSheetOn(parent, [weak, dialog, sheet](long code) {
-        auto doc = weak.lock();
-        if (doc && code == AppKit::kModalResponseOK) {
-            // The finishing state stays with the document until its result comes.
-            auto finish = ExportLogic::finishExportWithHandler(
-                *dialog,
-                [weak](Export::EExportResult) {
-                    if (auto d = weak.lock())
-                        d->m_exportFinishStuff.reset();
-                },
-                doc->WindowForSheet());
-            doc->m_exportFinishStuff = std::move(finish);
-        }
-        sheet->reset();
-    });
-    if (*sheet)
-        (*sheet)->SetFrameAutosaveName(kExportEmbroideryFrameName);
+    ExportLogic::runExportSheet(std::static_pointer_cast<DezudizovDocument>(shared_from_this()),
+                                &DezudizovDocument::m_exportFinishStuff, dialog, kExportEmbroideryFrameName);
 }
 
 void DezudizovDocument::clickExportAppliquePieces()
@@ -135,7 +101,7 @@ void DezudizovDocument::exportAppliquePiecesOfDesigns(const std::vector<std::sha
     FoldersAndFiles places;
     if (HasFile())
         places.filename = makeWString(std::filesystem::path(FileUrl().path).filename().string());
-    places.folder = makeWString(AppliquePiecesFolder(defaults));
+    places.folder = makeWString(StoredPathOrMyDesignsFolder(kExportAppliquePiecesFolder));
 
     auto sheetController = Foundation::Make<ExportAppliquePieces>();
     if (defaults) {

@@ -205,30 +205,8 @@ void EmbroideryDocument::exportDesign()
         source.optBackground = m_commonDoc->GetBackground();
     auto dialog = Foundation::Make<ExportEmbroidery2>();
     ExportEmbroideryOSX::SetupEE2(dialog, source, DisplayName(), metric ? 1 : 0, hoopId());
-    auto parent = WindowForSheet();
-    if (!parent)
-        return;
-    std::weak_ptr<EmbroideryDocument> weak = std::static_pointer_cast<EmbroideryDocument>(shared_from_this());
-    auto sheet = std::make_shared<std::shared_ptr<AppKit::Window>>();
-    *sheet = dialog->BeginSheetOn(parent, [weak, dialog, sheet](long code) {
-        auto doc = weak.lock();
-        if (doc && code == AppKit::kModalResponseOK) {
-            // The export finishes inside this call; the object it answers stays with the
-            // document (keeping the options and the hoop) until the next export replaces it.
-            auto finish = ExportLogic::finishExportWithHandler(
-                *dialog,
-                [weak](Export::EExportResult) {
-                    if (auto d = weak.lock())
-                        d->_exportFinishStuff.reset();
-                },
-                doc->WindowForSheet());
-            doc->_exportFinishStuff = std::move(finish);
-        }
-        // The sheet's window goes with the completion.
-        sheet->reset();
-    });
-    if (*sheet)
-        (*sheet)->SetFrameAutosaveName(kExportWindowFrameName);
+    ExportLogic::runExportSheet(std::static_pointer_cast<EmbroideryDocument>(shared_from_this()),
+                                &EmbroideryDocument::_exportFinishStuff, dialog, kExportWindowFrameName);
 }
 
 } // namespace QorSoftware::Studio

@@ -47,12 +47,6 @@ std::shared_ptr<AppKit::Window> SheetWindowForDialog(AppKit::ViewController& dia
     return window;
 }
 
-std::string SheetsHomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
-}
-
 } // namespace
 
 void EmbroideryDocument::selectHoop()
@@ -144,14 +138,7 @@ void EmbroideryDocument::exportAppliquePieces()
     Foundation::UserDefaults* defaults = AppKit::Application::Shared()->Defaults();
     const std::string documentPath = HasFile() ? FileUrl().path : std::string();
 
-    std::string folder;
-    if (const Foundation::Value stored = defaults ? defaults->ObjectForKey(kExportAppliquePiecesFolder) : Foundation::Value();
-        stored.String())
-        folder = *stored.String();
-    else if (auto made = CreateFolderIfNotExist(SheetsHomeFolder() + kMyDesignsHomeFolder, true))
-        folder = *made;
-    else
-        folder = SheetsHomeFolder();
+    const std::string folder = StoredPathOrMyDesignsFolder(kExportAppliquePiecesFolder);
     auto files = std::make_shared<FoldersAndFiles>();
     files->folder = Utf8ToUtf16(folder);
     files->filename = Utf8ToUtf16(documentPath.empty() ? std::string() : std::filesystem::path(documentPath).filename().string());

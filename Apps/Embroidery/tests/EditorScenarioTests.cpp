@@ -277,13 +277,13 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     auto sheet = doc->WindowForSheet()->AttachedSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->FrameAutosaveName(), "QorEE2Frame");
-    // The format's title holds a "/", which the harness reads as a submenu: the choice as
-    // the popup sends it.
+    // The format's title holds a "/": chosen by its tag.
     auto popup = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*sheet, "formatPopup"));
-    ASSERT_TRUE(popup && popup->SelectItemWithTag(ExportEmbroideryOSX::ePes));
-    PushBindingValue(*popup, "selectedTag", Foundation::Value(int64_t(ExportEmbroideryOSX::ePes)));
-    popup->SendAction();
+    ASSERT_TRUE(popup);
+    harness.AnswerMenuWithTag(ExportEmbroideryOSX::ePes);
+    harness.Click(popup);
     harness.RunUntilIdle();
+    ASSERT_EQ(popup->SelectedTag(), ExportEmbroideryOSX::ePes);
     const std::string pes = Temp("Exported.pes");
     harness.AnswerModal([&](ModalRequest& r) {
         EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);

@@ -206,11 +206,11 @@ protected:
                 EXPECT_FALSE(popup->ItemAtIndex(i)->IsEnabled());
             }
         EXPECT_TRUE(shv);
-        EXPECT_TRUE(popup->SelectItemWithTag(format));
-        // The format's title may hold a "/": the choice as the popup sends it.
-        AppKit::PushBindingValue(*popup, "selectedTag", Foundation::Value(int64_t(format)));
-        popup->SendAction();
+        // The format's title may hold a "/": chosen by its tag.
+        harness.AnswerMenuWithTag(format);
+        harness.Click(popup);
         harness.RunUntilIdle();
+        EXPECT_EQ(popup->SelectedTag(), format);
         return options;
     }
     // The Save panel's answer, with its one allowed type checked.

@@ -283,6 +283,11 @@ public:
     void editStitchIndex(uint32_t index, float x, float y, bool absolute);
     // After a stitch change: long stitches, sliders, and the change posted (flags 51).
     void PostOp(const std::shared_ptr<CModifyDesign>& entry);
+    // One undo step on the active design when it may be edited: drawn anew, checkpointed
+    // under the name, changed, measured again (PostOp), the further change flags bumped
+    // (none for 0) and the view redrawn.
+    void editEligibleActiveDesign(const char* undoName, uint32_t bumpFlags,
+                                  const std::function<void(QorSoftware::StitchEditing::CZudizoRuzodeDesign&)>& change);
 
     // ---- splitting over several hoopings (shared with the splitter assistant)
     std::shared_ptr<CSplitterProperties> getSplitterData() const { return m_splittingData; }

@@ -145,18 +145,22 @@ bool Document::mergeColourToAbove(int32_t index)
     return ColourBlockUpward(*this, index, StitchEditing::MergeColourIntoPreviousColour, kUndoMergeColourToAbove);
 }
 
-void Document::colorSort()
+void Document::editEligibleActiveDesign(const char* undoName, uint32_t bumpFlags,
+                                        const std::function<void(StitchEditing::CZudizoRuzodeDesign&)>& change)
 {
     auto entry = EligibleActiveEntry();
     if (!entry)
         return;
     entry->IncrementDesignDrawState();
-    checkpointWithActionName(kUndoColorSort);
-    StitchEditing::ColorSortDesign(*entry->zudizoRuzodeDesign);
+    checkpointWithActionName(undoName);
+    change(*entry->zudizoRuzodeDesign);
     PostOp(entry);
-    ObjC::BumpForDocumentChange(kChangedDesignList, shared_from_this(), this);
+    if (bumpFlags != 0)
+        ObjC::BumpForDocumentChange(bumpFlags, shared_from_this(), this);
     RedrawMainView();
 }
+
+void Document::colorSort() { editEligibleActiveDesign(kUndoColorSort, kChangedDesignList, StitchEditing::ColorSortDesign); }
 
 void Document::mdfyActnDisplayAll()
 {
@@ -297,17 +301,7 @@ void Document::applyTransformToVisibleOrSelected(const Maths::AffineTransform* h
     finishBoundsRect(after);
 }
 
-void Document::centerVisibleInHoop()
-{
-    auto entry = EligibleActiveEntry();
-    if (!entry)
-        return;
-    entry->IncrementDesignDrawState();
-    checkpointWithActionName(kUndoCenterInHoop);
-    StitchEditing::CenterDesign(*entry->zudizoRuzodeDesign);
-    PostOp(entry);
-    RedrawMainView();
-}
+void Document::centerVisibleInHoop() { editEligibleActiveDesign(kUndoCenterInHoop, 0, StitchEditing::CenterDesign); }
 
 void Document::reverseSelectedStitchesWithUndoString(const std::optional<std::string>& undoName)
 {
@@ -335,18 +329,7 @@ void Document::reverseSelectedStitchesWithUndoString(const std::optional<std::st
     RedrawMainView();
 }
 
-void Document::removeAllTrimsInVisible()
-{
-    auto entry = EligibleActiveEntry();
-    if (!entry)
-        return;
-    entry->IncrementDesignDrawState();
-    checkpointWithActionName(kUndoRemoveAllTrims);
-    StitchEditing::RemoveAllTrims(*entry->zudizoRuzodeDesign);
-    PostOp(entry);
-    ObjC::BumpForDocumentChange(kChangedStitches, shared_from_this(), this);
-    RedrawMainView();
-}
+void Document::removeAllTrimsInVisible() { editEligibleActiveDesign(kUndoRemoveAllTrims, kChangedStitches, StitchEditing::RemoveAllTrims); }
 
 int32_t Document::autoAddTrimInDesign(const std::shared_ptr<CModifyDesign>& entry,
                                       const std::optional<std::string>& undoName)

@@ -204,21 +204,10 @@ void DensityAdvisor::setEmbroideryOpacity(float opacity)
 
 void DensityAdvisor::setZoomPercentage(float percent)
 {
-    Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    auto zoomed = view();
-    if (const auto zoom = SheetZoomForPercentage(percent); zoomed && zoom)
-        zoomed->ZoomSet(*zoom, true);
+    setSheetZoomPercentage(m_zoomPercentage, percent, view().get());
 }
 
-void DensityAdvisor::setZoomPercentageFromViewScale(float scale)
-{
-    const auto percent = SheetPercentageForViewScale(m_zoomPercentage, scale);
-    if (!percent)
-        return;
-    WillChangeValueForKey("zoomPercentage");
-    m_zoomPercentage = *percent;
-    DidChangeValueForKey("zoomPercentage");
-}
+void DensityAdvisor::setZoomPercentageFromViewScale(float scale) { setSheetZoomPercentageFromViewScale(m_zoomPercentage, scale); }
 
 void DensityAdvisor::AwakeFromLayout()
 {

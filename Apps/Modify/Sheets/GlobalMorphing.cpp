@@ -220,21 +220,10 @@ void GlobalMorphing::setMorphingTypeWithNSNumber(int64_t type)
 
 void GlobalMorphing::setZoomPercentage(float percent)
 {
-    Foundation::SetObserved(*this, "zoomPercentage", m_zoomPercentage, percent);
-    auto zoomed = morphingView();
-    if (const auto zoom = SheetZoomForPercentage(percent); zoomed && zoom)
-        zoomed->ZoomSet(*zoom, true);
+    setSheetZoomPercentage(m_zoomPercentage, percent, morphingView().get());
 }
 
-void GlobalMorphing::setZoomPercentageFromViewScale(float scale)
-{
-    const auto percent = SheetPercentageForViewScale(m_zoomPercentage, scale);
-    if (!percent)
-        return;
-    WillChangeValueForKey("zoomPercentage");
-    m_zoomPercentage = *percent;
-    DidChangeValueForKey("zoomPercentage");
-}
+void GlobalMorphing::setZoomPercentageFromViewScale(float scale) { setSheetZoomPercentageFromViewScale(m_zoomPercentage, scale); }
 
 std::shared_ptr<QorPlatform::Graphics::Image> GlobalMorphing::textureImage() const
 {

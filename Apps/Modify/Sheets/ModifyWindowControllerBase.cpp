@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
+#include "SkeinhubUI1/Core/ZoomView.h"
 
 #include <cmath>
 
@@ -45,6 +46,23 @@ std::optional<float> SheetPercentageForViewScale(float storedPercent, float scal
     if (std::fabs(storedPercent / 100.0f / r - scale) / scale < 0.0001f)
         return std::nullopt;
     return scale * 100.0f * r;
+}
+
+void ModifyWindowControllerBase::setSheetZoomPercentage(float& stored, float percent, QORZoomView* view)
+{
+    Foundation::SetObserved(*this, "zoomPercentage", stored, percent);
+    if (const auto zoom = SheetZoomForPercentage(percent); view && zoom)
+        view->ZoomSet(*zoom, true);
+}
+
+void ModifyWindowControllerBase::setSheetZoomPercentageFromViewScale(float& stored, float scale)
+{
+    const auto percent = SheetPercentageForViewScale(stored, scale);
+    if (!percent)
+        return;
+    WillChangeValueForKey("zoomPercentage");
+    stored = *percent;
+    DidChangeValueForKey("zoomPercentage");
 }
 
 ModifyWindowControllerBase::ModifyWindowControllerBase(const std::string& layoutName)

@@ -17,6 +17,7 @@ namespace QorPlatform::AppKit {
 class Window;
 }
 class QorMeasurementEditUnbinder;
+class QORZoomView;
 
 namespace Modify {
 
@@ -68,6 +69,12 @@ public:
     void AwakeFromLayout() override {}
     // 0 (whole units) or 1 (tenths) in millimetres, the inch forms 2 and 3 otherwise.
     int32_t FormatType(bool fine) const { return (m_isMetric ? 0 : 2) + (fine ? 1 : 0); }
+
+protected:
+    // A preview sheet's zoom slider: set from the control (the view, when there is one,
+    // zooms to it), or from the view's scale (announced only when it moved).
+    void setSheetZoomPercentage(float& stored, float percent, QORZoomView* view);
+    void setSheetZoomPercentageFromViewScale(float& stored, float scale);
 
 private:
     std::unordered_map<std::string, QorPlatform::Foundation::Value> m_settings;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace QorPlatform::AppKit::Headless {
 
@@ -79,11 +80,25 @@ public:
             m_harness.Fail("a context menu was shown without an answer");
             return nullptr;
         }
-        const std::string title = m_menuAnswers.front();
+        const MenuAnswer answer = m_menuAnswers.front();
         m_menuAnswers.pop_front();
-        if (title.empty())
+        const std::string& title = answer.title;
+        std::shared_ptr<MenuItem> item;
+        if (answer.tag) {
+            for (const auto& candidate : menu.Items())
+                if (!candidate->IsSeparatorItem() && !candidate->IsHidden() && candidate->Tag() == *answer.tag) {
+                    item = candidate;
+                    break;
+                }
+            if (!item) {
+                m_harness.Fail("the menu has no item tagged " + std::to_string(*answer.tag));
+                return nullptr;
+            }
+        } else if (title.empty()) {
             return nullptr;
-        auto item = menu.ItemAtPath(title);
+        } else {
+            item = menu.ItemAtPath(title);
+        }
         if (!item)
             m_harness.Fail("the context menu has no item '" + title + "'");
         else if (!item->IsEnabled())
@@ -95,7 +110,11 @@ public:
 
     using AnswerFunction = std::function<long(ModalRequest&)>;
     std::deque<AnswerFunction> m_answers;
-    std::deque<std::string> m_menuAnswers;
+    struct MenuAnswer {
+        std::string title;
+        std::optional<int64_t> tag;
+    };
+    std::deque<MenuAnswer> m_menuAnswers;
     std::size_t m_beeps = 0;
     std::string m_cursor;
 
@@ -488,7 +507,9 @@ void Harness::AnswerModal(long code)
 
 void Harness::AnswerModal(std::function<long(ModalRequest&)> answer) { m_backend->m_answers.push_back(std::move(answer)); }
 
-void Harness::AnswerContextMenu(const std::string& itemTitle) { m_backend->m_menuAnswers.push_back(itemTitle); }
+void Harness::AnswerContextMenu(const std::string& itemTitle) { m_backend->m_menuAnswers.push_back({itemTitle, std::nullopt}); }
+
+void Harness::AnswerMenuWithTag(int64_t tag) { m_backend->m_menuAnswers.push_back({std::string(), tag}); }
 
 std::size_t Harness::PendingAnswers() const { return m_backend->m_answers.size() + m_backend->m_menuAnswers.size(); }
 

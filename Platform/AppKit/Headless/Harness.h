@@ -83,6 +83,9 @@ public:
     void AnswerModal(std::function<long(ModalRequest&)> answer);
     // The next context menu: the item's title ("" dismisses it).
     void AnswerContextMenu(const std::string& itemTitle);
+    // The next context or pop-up menu: its top-level item with the tag (titles that hold
+    // a "/" cannot be named as a path).
+    void AnswerMenuWithTag(int64_t tag);
     std::size_t PendingAnswers() const;
 
     // Another program copies: the general pasteboard takes these contents.

@@ -141,6 +141,18 @@ TEST_F(ChooserTest, APopUpClickPostsItsNoticeAndChoosesThroughTheMenu)
     EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
+TEST_F(ChooserTest, APopUpItemWhoseTitleHoldsASlashIsChosenByItsTag)
+{
+    auto popup = Add<PopUpButton>(Foundation::MakeRect(10, 10, 150, 22));
+    popup->AddItemsWithTitles({"DST", "PES/PEC", "JEF"});
+    popup->ItemAtIndex(1)->SetTag(7);
+    popup->ItemAtIndex(2)->SetTag(9);
+    harness.AnswerMenuWithTag(7);
+    harness.Click(popup);
+    EXPECT_EQ(popup->TitleOfSelectedItem(), "PES/PEC");
+    EXPECT_EQ(popup->SelectedTag(), 7);
+}
+
 // Rebuilds its submenu at each opening and notes the item the pointer rests on.
 class SubmenuFiller : public Foundation::Object {
     QOR_OBJECT(SubmenuFiller, Foundation::Object)

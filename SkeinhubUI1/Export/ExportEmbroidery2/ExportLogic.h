@@ -5,6 +5,7 @@
 // output runs on the global queue under a progress sheet.
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
 #include "StitchFormatsExport/ExportSettings.h"
+#include "Platform/AppKit/Application.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,37 @@ std::optional<std::string> ChosenPath(const std::string& answer);
 std::shared_ptr<void> finishExportWithHandler(ExportEmbroidery2& dialog,
                                               const std::function<void(QorSoftware::Export::EExportResult)>& handler,
                                               const std::shared_ptr<QorPlatform::AppKit::Window>& parentWindow);
+// Shows the dialog as a sheet over the document's window. On OK the export finishes inside
+// the completion, and the handle it answers stays in the document's `keep` member (holding
+// the options and the hoop) until its result comes. Nothing happens without a window.
+template <class Document>
+void runExportSheet(const std::shared_ptr<Document>& document, std::shared_ptr<void> Document::*keep,
+                    const std::shared_ptr<ExportEmbroidery2>& dialog, const char* frameName)
+{
+    auto parent = document->WindowForSheet();
+    if (!parent)
+        return;
+    std::weak_ptr<Document> weak = document;
+    auto sheet = std::make_shared<std::shared_ptr<QorPlatform::AppKit::Window>>();
+    *sheet = dialog->BeginSheetOn(parent, [weak, keep, dialog, sheet](long code) {
+        auto doc = weak.lock();
+        if (doc && code == QorPlatform::AppKit::kModalResponseOK) {
+            auto finish = finishExportWithHandler(
+                *dialog,
+                [weak, keep](QorSoftware::Export::EExportResult) {
+                    if (auto d = weak.lock())
+                        ((*d).*keep).reset();
+                },
+                doc->WindowForSheet());
+            (*doc).*keep = std::move(finish);
+        }
+        // The sheet's window goes with the completion.
+        sheet->reset();
+    });
+    if (*sheet)
+        (*sheet)->SetFrameAutosaveName(frameName);
+}
+
 // The settings with an empty path and extension, and the format's extension.
 std::pair<QorSoftware::Export::Settings, std::string> exportSettings(const ExportEmbroidery2& dialog);
 // The designs written for the path (without extension); the export error, 0 on success.
