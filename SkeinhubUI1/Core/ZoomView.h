@@ -74,7 +74,7 @@ public:
     virtual bool AutomaticPinchZoom() const { return true; }
     void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override;
     // The view's bounds, then ZoomDidChange.
-    void SetBounds(Rect bounds);
+    virtual void SetBounds(Rect bounds);
     // Overriders call this one, which tells the buddies.
     virtual void ZoomDidChange();
 

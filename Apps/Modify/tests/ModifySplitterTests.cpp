@@ -5,6 +5,7 @@
 
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
+#include "Platform/Graphics/Canvas2D.h"
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/AppKit/Alert.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace QorSoftware;
 using namespace QorPlatform;
@@ -69,6 +71,25 @@ TEST_F(ModifySplitterTest, SplitterFromTheDesignMenuSavesSectionsAlongTheEditedC
     auto a = doc->splitterAssistant();
     ASSERT_TRUE(a);
     EXPECT_EQ(doc->WindowForSheet()->AttachedSheet(), a->GetWindow());
+    {
+        // What the user sees: the sheet's picture shows the layout (texture, hoops, design,
+        // cut lines) in the splitter view, not one flat colour.
+        const std::string png = Temp("splitter.png");
+        ASSERT_TRUE(harness.WriteSnapshotPng(*a->GetWindow(), png));
+        const auto image = QorPlatform::Graphics::LoadPng(png);
+        ASSERT_TRUE(image && image->width > 0 && image->height > 0);
+        auto view = a->splitterView();
+        const auto inWindow = view->ConvertRectToView(view->VisibleRect(), nullptr);
+        const double scale = double(image->width) / a->GetWindow()->ContentView()->Bounds().size.width;
+        const double height = a->GetWindow()->ContentView()->Bounds().size.height;
+        std::set<uint32_t> seen;
+        for (int y = int((height - inWindow.origin.y - inWindow.size.height) * scale) + 2;
+             y < int((height - inWindow.origin.y) * scale) - 2; y += 3)
+            for (int x = int(inWindow.origin.x * scale) + 2; x < int((inWindow.origin.x + inWindow.size.width) * scale) - 2; x += 3)
+                if (x >= 0 && y >= 0 && x < image->width && y < image->height)
+                    seen.insert(image->pixels[size_t(y) * size_t(image->width) + size_t(x)]);
+        EXPECT_GT(seen.size(), 8u);
+    }
     auto record = doc->getSplitterData();
     ASSERT_TRUE(record && record->hoop);
     ASSERT_GT(record->multiHoops.Across() * record->multiHoops.Down(), 1);

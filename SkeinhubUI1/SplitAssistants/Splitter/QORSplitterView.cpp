@@ -15,10 +15,14 @@
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
+#include "SkeinhubUI1/Core/SkeinhubUI1Locator.h"
 #include "SkeinhubUI1/SplitAssistants/Splitter/QORSplitterAssistant.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <mutex>
 
 using namespace QorPlatform;
 using Graphics::BezierPath;
@@ -518,6 +522,20 @@ void QORSplitterView::RightMouseDown(const Event& e)
     AppKit::Menu::PopUpContextMenu(m_lastMenu, e, *this);
 }
 
+namespace {
+// Read once per name: the menu is built at every right click.
+std::shared_ptr<Graphics::Image> MenuPicture(const char* name)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<Graphics::Image>> pictures;
+    std::lock_guard guard(lock);
+    auto [it, added] = pictures.try_emplace(name);
+    if (added)
+        it->second = SkeinhubUI1Locator::ImageForResource(name, "png");
+    return it->second;
+}
+} // namespace
+
 std::shared_ptr<AppKit::Menu> QORSplitterView::contextMenu()
 {
     auto menu = Foundation::Make<AppKit::Menu>(std::string());
@@ -525,15 +543,19 @@ std::shared_ptr<AppKit::Menu> QORSplitterView::contextMenu()
     const int tool = a ? a->getCurrentTool() : m_currentTool;
     const auto& toolRows = SplitterMenuToolRows();
     const auto self = shared_from_this();
+    static const char* const kToolPictures[] = {"SplitterEditNode", "SplitterAddNode", "SplitterRemoveNode"};
     for (size_t i = 0; i < toolRows.size(); ++i) {
         auto item = menu->AddItem(ProgramLocalizedString(toolRows[i].first), Foundation::Sel(toolRows[i].second));
         item->SetTarget(self);
+        if (i < std::size(kToolPictures))
+            item->SetImage(MenuPicture(kToolPictures[i]));
         item->SetState(int(i) == (tool < 0 || tool > 2 ? 0 : tool) && (tool != kZoomToRect || i == 0) ? 1 : 0);
     }
     menu->AddItem(AppKit::MenuItem::SeparatorItem());
     const bool fit = GetZoomViewMode() != kZoomFree;
     auto fitItem = menu->AddItem(ProgramLocalizedString("Zoom to Fit"), Foundation::Sel("zoomToFitAction:"));
     fitItem->SetTarget(self);
+    fitItem->SetImage(MenuPicture("ToolbarZoomToFitTemplate"));
     fitItem->SetState(fit ? 1 : 0);
     const float zoom = CurrentZoom();
     for (const auto& row : SplitterMenuZoomRows()) {
@@ -542,6 +564,19 @@ std::shared_ptr<AppKit::Menu> QORSplitterView::contextMenu()
         item->SetState(!fit && zoom == row.factor ? 1 : 0);
     }
     return menu;
+}
+
+void QORSplitterView::SetBounds(Rect bounds)
+{
+    QORZoomView::SetBounds(bounds);
+    // The fit sets the bounds again; that second call changes nothing and must not recurse.
+    if (m_refitting || GetZoomViewMode() != kZoomFit)
+        return;
+    if (auto a = m_splitterAssistant.lock()) {
+        m_refitting = true;
+        a->scaleToFitAction(nullptr);
+        m_refitting = false;
+    }
 }
 
 void QORSplitterView::zoomTo(float factor)

@@ -98,6 +98,8 @@ public:
     void KeyDown(const Event& e) override;
     void KeyUp(const Event& e) override;
     void MagnifyWithEvent(const Event& e) override;
+    // In fit mode a new bounds size has the assistant fit again.
+    void SetBounds(Rect bounds) override;
     void CursorUpdate(const Event& e) override;
     void UpdateTrackingAreas() override;
     void ViewDidMoveToWindow() override;
@@ -135,5 +137,6 @@ private:
     PointI m_initialPoint{};
     int m_draggingCutIndex = -1;
     bool m_mouseIsDown = false, m_spaceDown = false, m_isFirstOrLastPoint = false;
+    bool m_refitting = false;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_lastMenu;
 };

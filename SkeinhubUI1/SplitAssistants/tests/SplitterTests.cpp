@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -305,6 +306,26 @@ TEST_F(SplitterTest, TheScaleFieldZoomsAndLosesItsPercentSign)
     }
 }
 
+TEST_F(SplitterTest, NewBoundsInFitModeFitAgainAndShowTheFitScale)
+{
+    auto a = Open(1500, 1000);
+    auto v = a->splitterView();
+    ASSERT_EQ(v->GetZoomViewMode(), QORZoomView::kZoomFit);
+    const float fit = v->CurrentZoom();
+    const auto b = v->Bounds().size;
+    v->SetBounds(Rect{{0, 0}, {b.width * 3, b.height * 3}});
+    EXPECT_NEAR(v->CurrentZoom(), fit, fit * 1e-5f);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f%%", double(v->CurrentZoom()) * 100);
+    EXPECT_EQ(a->m_scaleTextBox->StringValue(), text);
+    // Zoomed freely, new bounds stay as they are.
+    a->m_scaleTextBox->SetStringValue("150");
+    a->controlTextDidChange(a->m_scaleTextBox);
+    const auto free = v->Bounds().size;
+    v->SetBounds(Rect{{0, 0}, {free.width * 2, free.height * 2}});
+    EXPECT_NEAR(v->CurrentZoom(), 0.75f, 1e-4f);
+}
+
 TEST_F(SplitterTest, RemovingTheSplitLeavesStraightCutsAndStartsAfreshNextTime)
 {
     auto a = Open(1500, 1000);
@@ -511,6 +532,9 @@ TEST_F(SplitterTest, ControlClickShowsTheMenuWithTheCurrentToolChecked)
     EXPECT_EQ(menu->Items()[0]->State(), 0);
     EXPECT_TRUE(menu->Items()[3]->IsSeparatorItem());
     EXPECT_EQ(menu->Items()[4]->State(), 1); // fitted
+    for (size_t i : {0u, 1u, 2u, 4u})
+        EXPECT_TRUE(menu->Items()[i]->Image()) << i;
+    EXPECT_FALSE(menu->Items()[5]->Image());
     EXPECT_FLOAT_EQ(view->CurrentZoom(), 2.0f);
     EXPECT_EQ(view->contextMenu()->Items()[6]->State(), 1);
 }
