@@ -866,15 +866,20 @@ LineIntersectCubicBezierSection(const PointF& a, const PointF& b, const std::arr
     const auto g = [&](float t) { return ((c3 * t + c2) * t + c1) * t + c0; };
 
     std::vector<float> breaks{0.0f, 1.0f};
+    // A turning point that is not a number could not be ordered; it bounds nothing.
+    const auto addTurn = [&breaks](float t) {
+        if (std::isfinite(t))
+            breaks.push_back(t);
+    };
     const float disc = (2 * c2) * (2 * c2) - 4 * (3 * c3) * c1;
     if (disc >= 0.0f && 3 * c3 != 0.0f) {
         const float root = std::sqrt(disc);
-        breaks.push_back((root - 2 * c2) / (6 * c3));
-        breaks.push_back((-2 * c2 - root) / (6 * c3));
+        addTurn((root - 2 * c2) / (6 * c3));
+        addTurn((-2 * c2 - root) / (6 * c3));
     } else if (disc >= 0.0f && 2 * c2 != 0.0f) {
-        breaks.push_back(-c1 / (2 * c2));
+        addTurn(-c1 / (2 * c2));
     }
-    std::sort(breaks.begin(), breaks.end(), [](float x, float y) { return x < y; });
+    std::sort(breaks.begin(), breaks.end());
 
     std::vector<CutPositionOnCubicBezierSections> out;
     for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {

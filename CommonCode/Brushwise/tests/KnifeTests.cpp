@@ -295,6 +295,13 @@ TEST(KnifePointCut, BadInputCutsNothingOrStaysBounded)
         r.ChildAdd(path);
         EXPECT_FALSE(CutPathsByPointImpl(r, {0, 0}, 3)) << n;
     }
+    // State bytes a file may hold outside 2 to 5 are carried into the pieces.
+    const std::unique_ptr<CRoot> odd = KnifeTreeOf("{ B(0,0 0,0 0,200 200,200 200,0 200,0) }");
+    auto& oddPath = static_cast<CQorBezierPath&>(*odd->GetChild(0));
+    oddPath.curves.front().states = std::vector<StatesBezierPoint>(6, static_cast<StatesBezierPoint>(200));
+    ASSERT_TRUE(CutPathsByPointImpl(*odd, {100, 150}, 3));
+    EXPECT_EQ(odd->ChildCount(), 2u);
+    EXPECT_EQ(oddPath.curves.front().states[1], static_cast<StatesBezierPoint>(200));
 }
 
 TEST(KnifeLineCut, ASegmentCrossesTheArchTwiceOnItsLine)
@@ -390,6 +397,24 @@ TEST(KnifeLineCut, TheCasesOfADraggedLine)
         EXPECT_EQ(CutPathsByLineImpl(*root, c.a, c.b), c.cut) << c.what;
         EXPECT_EQ(BezierPathsOf(*root).size(), c.paths) << c.what;
     }
+}
+
+TEST(KnifeLineCut, EveryCurveOfALargePathIsCutAndAnEmptyConversionIsLeftAlone)
+{
+    CRoot root;
+    auto path = std::shared_ptr<CQorBezierPath>(MakeQorBezierPath());
+    const BezierCurveT arch = BezierOf(Arch(100));
+    for (int k = 0; k < 10000; ++k)
+        path->curves.push_back(arch);
+    root.ChildAdd(path);
+    ASSERT_TRUE(CutPathsByLineImpl(root, {-10, 100}, {300, 100}));
+    // Each curve in three: the path keeps the first pieces, two new paths per curve.
+    EXPECT_EQ(path->curves.size(), 10000u);
+    EXPECT_EQ(root.ChildCount(), 1u + 20000u);
+
+    const std::unique_ptr<CRoot> lone = KnifeTreeOf("{ C(5,5) }");
+    EXPECT_FALSE(CutPathsByLineImpl(*lone, {0, 0}, {10, 10}));
+    EXPECT_FALSE(CutPathsByPointImpl(*lone, {5, 5}, 3));
 }
 
 TEST(KnifeLineCut, AZigzagCrossedAtEverySectionIsCutBoundedly)
