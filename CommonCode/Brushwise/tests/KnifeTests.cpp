@@ -351,6 +351,13 @@ TEST(KnifeLineCut, CutPositionsOfTheSegment)
     ASSERT_EQ(inner.at(3).size(), 1u);
     EXPECT_EQ(inner.at(3)[0].position, (PointF{100, 0}));
     EXPECT_EQ(inner.at(3)[0].t, 0.0f);
+    // Crossings on both sides of the corner, each within the snap of it: one cut there.
+    const std::vector<PointF> bend{{0, 0}, {0, 0}, {0, 0}, {100, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}, {100, 100}};
+    const CutPositionMap both = collectAllLineCutPositions(bend, false, {90, -8}, {110, 12}, 5);
+    ASSERT_EQ(both.size(), 1u);
+    ASSERT_EQ(both.at(3).size(), 1u);
+    EXPECT_EQ(both.at(3)[0].position, (PointF{100, 0}));
+    EXPECT_EQ(both.at(3)[0].t, 0.0f);
     EXPECT_TRUE(collectAllLineCutPositions(open, false, {0, -10}, {0, 10}, 5).empty()) << "the start";
     EXPECT_TRUE(collectAllLineCutPositions(open, false, {200, -10}, {200, 10}, 5).empty()) << "the end";
     std::vector<PointF> five(open.begin(), open.begin() + 5);
@@ -391,11 +398,19 @@ TEST(KnifeLineCut, TheCasesOfADraggedLine)
         {"across a closed curve twice", square, {50, -10}, {50, 110}, 2, true},
         {"missing every box", square, {300, -10}, {300, 110}, 1, false},
         {"a point to itself", square, {50, 0}, {50, 0}, 1, false},
+        {"a start that is not a number", square, {std::nanf(""), -10}, {50, 110}, 1, false},
+        {"an end that is not a number", square, {50, -10}, {50, std::nanf("")}, 1, false},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<CRoot> root = KnifeTreeOf(c.tree);
+        for (CQorBezierPath* p : BezierPathsOf(*root))
+            p->fill.kind = 1;
         EXPECT_EQ(CutPathsByLineImpl(*root, c.a, c.b), c.cut) << c.what;
-        EXPECT_EQ(BezierPathsOf(*root).size(), c.paths) << c.what;
+        const std::vector<CQorBezierPath*> paths = BezierPathsOf(*root);
+        EXPECT_EQ(paths.size(), c.paths) << c.what;
+        // A filled shape that is cut loses its fill, and so do its pieces.
+        for (CQorBezierPath* p : paths)
+            EXPECT_EQ(p->fill.kind, c.cut ? 0 : 1) << c.what;
     }
 }
 
