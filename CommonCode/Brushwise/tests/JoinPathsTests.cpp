@@ -89,6 +89,34 @@ TEST(JoinPaths, TwoCurvePathsInEveryOrder)
     }
 }
 
+TEST(JoinPaths, TwoBezierPathsConnectStraightOrMergeWithTheFirstsHandle)
+{
+    struct Case {
+        const char* what;
+        JoinMode mode;
+        std::vector<PointF> expected;
+    };
+    const Case cases[] = {
+        {"Divivir: a straight connecting segment", JoinMode::Divivir,
+         {{-1, 0}, {0, 0}, {1, 0}, {19, -1}, {20, 0}, {20, 0}, {30, 0}, {30, 0}, {31, 0}, {39, 0}, {40, 0}, {41, 0}}},
+        {"Merge: b's anchor with a's incoming handle", JoinMode::Merge,
+         {{-1, 0}, {0, 0}, {1, 0}, {29, -1}, {30, 0}, {31, 0}, {39, 0}, {40, 0}, {41, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<IDocument> d =
+            JoinDocumentOf("{ B(-1,0 0,0 1,0 19,-1 20,0 21,1) B(29,0 30,0 31,0 39,0 40,0 41,0) }");
+        CRoot& root = *d->RootNode().Get();
+        CNode* b = root.GetChild(1).get();
+        ASSERT_TRUE(d->Editing().JoinPathAtEnds(static_cast<CPathBase*>(root.GetChild(0).get()), JoinPos::End,
+                                                static_cast<CPathBase*>(b), JoinPos::Start, c.mode))
+            << c.what;
+        ASSERT_EQ(root.ChildCount(), 1u) << c.what;
+        EXPECT_EQ(DocPointsOf(*b), c.expected) << c.what;
+        const auto& states = static_cast<CQorBezierPath&>(*b).curves.front().states;
+        EXPECT_EQ(states[c.mode == JoinMode::Divivir ? 7 : 4], CornerAnchor) << c.what;
+    }
+}
+
 TEST(JoinPaths, ACurvePathMeetingABezierPathGivesABezierPath)
 {
     // The curve path first: the Bezier path keeps its node.
