@@ -1,5 +1,7 @@
 #include "Brushwise/Application/Document.h"
 
+#include "Brushwise/Application/Editing.h"
+
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Draw/Multiply.h"
 #include "Fundamentals/UndoRedo.h"
@@ -21,7 +23,6 @@ public:
     class Properties_t;
     class Multiply_t;
     class Selection_t;
-    class Editing_t;
     class FillLineProperties_t;
     class Path_t;
 
@@ -72,7 +73,7 @@ private:
     std::shared_ptr<Properties_t> m_properties;
     std::shared_ptr<Multiply_t> m_multiply;
     std::shared_ptr<Selection_t> m_selection;
-    std::shared_ptr<Editing_t> m_editing;
+    std::unique_ptr<IEditing> m_editing;
     std::shared_ptr<FillLineProperties_t> m_fillLine;
     std::shared_ptr<Path_t> m_path;
 };
@@ -242,19 +243,6 @@ private:
     CDocument* m_document = nullptr;
 };
 
-class CDocument::Editing_t final : public IEditing {
-public:
-    void Attach(CDocument* document, UndoRedo_t* undo)
-    {
-        m_document = document;
-        m_undo = undo;
-    }
-
-private:
-    CDocument* m_document = nullptr;
-    UndoRedo_t* m_undo = nullptr;
-};
-
 class CDocument::FillLineProperties_t final : public IFillLineProperties {
 public:
     void Attach(CDocument* document) { m_document = document; }
@@ -379,14 +367,13 @@ CDocument::CDocument()
       m_properties(std::make_shared<Properties_t>()),
       m_multiply(std::make_shared<Multiply_t>()),
       m_selection(std::make_shared<Selection_t>()),
-      m_editing(std::make_shared<Editing_t>()),
+      m_editing(MakeEditingFacet(*this, *m_undo)),
       m_fillLine(std::make_shared<FillLineProperties_t>()),
       m_path(std::make_shared<Path_t>())
 {
     m_undo->Attach(m_bitmap.get(), this, &m_root);
     m_multiply->Attach(m_undo.get(), this);
     m_selection->Attach(this);
-    m_editing->Attach(this, m_undo.get());
     m_path->Attach(this, m_undo.get());
     m_properties->Attach(this);
     m_fillLine->Attach(this);

@@ -109,10 +109,8 @@ class ISelection {
 public:
     virtual ~ISelection() = default;
 };
-class IEditing {
-public:
-    virtual ~IEditing() = default;
-};
+// Declared in Editing.h.
+class IEditing;
 class IPath {
 public:
     virtual ~IPath() = default;
