@@ -9,6 +9,7 @@
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/LineObjects.h"
+#include "Databases/SettingsPaths.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
@@ -18,10 +19,14 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/ValueTransformer.h"
 #include "Graphics/PlatformImageBridge.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/FillPatternSelector_ManageMyFills.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -474,6 +479,67 @@ TEST_F(DigitizerUndoTest, ManageMyFillsFromTheDesignMenuAnnouncesOnlyAChange)
     harness.RunUntilIdle();
     EXPECT_TRUE(shown);
     EXPECT_EQ(userFills, 0);
+}
+
+TEST_F(DigitizerUndoTest, ManageMyFillsAnnouncesAnImportedFillOnce)
+{
+    // A 150-pixel square picture, inside the manager's 120 to 700 pixels.
+    const std::string picture = Temp("fill.png");
+    {
+        auto rep = QorPlatform::Graphics::BitmapImageRep::Create(150, 150, 8, 4, true, false,
+                                                                 QorPlatform::Graphics::ColorSpaceName::DeviceRGB, 0, 0, 0);
+        ASSERT_TRUE(rep);
+        for (int32_t y = 0; y < 150; ++y)
+            for (int32_t x = 0; x < 150; ++x) {
+                uint8_t* p = rep->BitmapData() + y * rep->BytesPerRow() + x * 4;
+                p[0] = p[1] = p[2] = (x + y) % 40 < 20 ? 0 : 255;
+                p[3] = 255;
+            }
+        const auto png = rep->RepresentationUsingType(QorPlatform::Graphics::BitmapFileType::Png, {});
+        std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    // The program's settings name the user database below the home of the process's first
+    // test, which may be gone: its folder is made for this test and removed after it.
+    FillPatternSelector_ManageMyFills::forgetUserFills();
+    const auto database = QorSoftware::Data::KeyedPath("UserFillsDb");
+    ASSERT_TRUE(database);
+    const std::filesystem::path folder = std::filesystem::path(*database).parent_path();
+    const bool made = !std::filesystem::exists(folder);
+    std::filesystem::create_directories(folder);
+    struct Forget {
+        std::filesystem::path folder;
+        bool made;
+        ~Forget()
+        {
+            FillPatternSelector_ManageMyFills::forgetUserFills();
+            std::error_code ec;
+            if (made)
+                std::filesystem::remove_all(folder, ec);
+        }
+    } forget{folder, made};
+    int userFills = 0;
+    auto token = Foundation::NotificationCenter::Default().AddObserver(
+        kDezudizovDocBumped, nullptr, [&](const Foundation::Notification& n) {
+            if (auto f = BumpFlags(n); f && (*f & DCF_UserFills))
+                ++userFills;
+        });
+    harness.AnswerModal([&](ModalRequest& r) {
+        if (!r.window)
+            return 0L;
+        harness.AnswerModal([&](ModalRequest& open) {
+            if (open.panel)
+                open.panel->SetURLs({picture});
+            return 1L;
+        });
+        harness.Click(harness.ControlWithTitle(*r.window, "Import"));
+        harness.RunUntilIdle();
+        harness.Click(harness.ControlWithTitle(*r.window, "Close"));
+        return 0L;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Manage My Fills…"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(userFills, 1);
+    EXPECT_EQ(harness.PendingAnswers(), 0u);
 }
 
 TEST_F(DigitizerUndoTest, DelegateClassSetUpAndPanels)
