@@ -61,38 +61,63 @@ inline void LineRaster::Blend(uint32_t& d, uint32_t k) const
     d = uint32_t(sum & 0x00FF00FFu) | uint32_t((sum >> 24) & 0xFF00FF00u);
 }
 
+#if QOR_LINE_RASTER_SSE2
+// Two pixels in 16-bit lanes at coverages ka and kb: per channel (d x keep + 128) >> 8 plus
+// the colour's share, to be packed back with saturation at 255: the scalar form's
+// arithmetic, lane for lane.
+inline __m128i BlendTwoLanes(__m128i d16, const uint64_t* keepLanes, const uint64_t* sourceLanes, uint32_t ka,
+                             uint32_t kb)
+{
+    const __m128i keepAB = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&keepLanes[ka])),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&keepLanes[kb])));
+    const __m128i sourceAB = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&sourceLanes[ka])),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&sourceLanes[kb])));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, keepAB), _mm_set1_epi16(128)), 8), sourceAB);
+}
+#endif
+
 // n neighbouring pixels at coverages k (at most 256 each). Coverage 0 keeps a pixel as it
 // is (all of it stays, none of the colour is added), so a span need not skip it.
 void LineRaster::BlendSpan(uint32_t* p, const uint16_t* k, int n) const
 {
     int i = 0;
 #if QOR_LINE_RASTER_SSE2
-    // Per channel in 16-bit lanes: (d x keep + 128) >> 8 plus the colour's share, packed
-    // back with saturation at 255: the scalar form's arithmetic, lane for lane.
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    auto two = [&](__m128i d16, uint32_t ka, uint32_t kb) {
-        const __m128i keepAB = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&keepLanes[ka])),
-                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&keepLanes[kb])));
-        const __m128i sourceAB =
-            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&sourceLanes[ka])),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&sourceLanes[kb])));
-        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, keepAB), half), 8), sourceAB);
-    };
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), k[i], k[i + 1]);
-        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), k[i + 2], k[i + 3]);
+        const __m128i lo = BlendTwoLanes(_mm_unpacklo_epi8(d, zero), keepLanes, sourceLanes, k[i], k[i + 1]);
+        const __m128i hi = BlendTwoLanes(_mm_unpackhi_epi8(d, zero), keepLanes, sourceLanes, k[i + 2], k[i + 3]);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
     }
     if (i + 2 <= n) {
         const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), k[i], k[i + 1]);
+        const __m128i lo = BlendTwoLanes(_mm_unpacklo_epi8(d, zero), keepLanes, sourceLanes, k[i], k[i + 1]);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, zero));
         i += 2;
     }
 #endif
     for (; i < n; ++i)
         Blend(p[i], k[i]);
+}
+
+// The pixels of one column, vStep apart, at coverages k.
+inline void LineRaster::BlendColumn(uint32_t* p, size_t vStep, const uint16_t* k, int rows) const
+{
+    int j = 0;
+#if QOR_LINE_RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 2 <= rows; j += 2) {
+        uint32_t* a = p + size_t(j) * vStep;
+        uint32_t* b = a + vStep;
+        const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(*a)), _mm_cvtsi32_si128(int32_t(*b)));
+        const __m128i out =
+            _mm_packus_epi16(BlendTwoLanes(_mm_unpacklo_epi8(d, zero), keepLanes, sourceLanes, k[j], k[j + 1]), zero);
+        *a = uint32_t(_mm_cvtsi128_si32(out));
+        *b = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+    }
+#endif
+    for (; j < rows; ++j)
+        Blend(p[size_t(j) * vStep], k[j]);
 }
 
 // One column of the segment: its centre across at v and its share along, both with
@@ -162,13 +187,31 @@ void LineRaster::Straight(uint32_t* column, size_t uStep, size_t vStep, int32_t 
             BlendSpan(column + size_t(rowTop), k, rows);
         return;
     }
-    uint16_t same[kRunColumns];
-    for (int j = 0; j < rows; ++j) {
-        std::fill_n(same, kRunColumns, k[j]);
-        uint32_t* p = column + size_t(rowTop + j) * vStep;
-        for (int32_t done = 0; done < count; done += kRunColumns)
-            BlendSpan(p + done, same, std::min(count - done, kRunColumns));
+    for (int j = 0; j < rows; ++j)
+        BlendRow(column + size_t(rowTop + j) * vStep, k[j], count);
+}
+
+// n neighbouring pixels at one coverage k.
+void LineRaster::BlendRow(uint32_t* p, uint32_t k, int32_t n) const
+{
+    if (k == 0)
+        return;
+    k = std::min(k, 256u);
+    int32_t i = 0;
+#if QOR_LINE_RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i keepK = _mm_set1_epi64x(int64_t(keepLanes[k])), sourceK = _mm_set1_epi64x(int64_t(sourceLanes[k]));
+    auto blend = [&](__m128i d16) {
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, keepK), half), 8), sourceK);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero))));
     }
+#endif
+    for (; i < n; ++i)
+        Blend(p[i], k);
 }
 
 // Whole columns along x: runs of neighbouring columns that reach the same rows are
@@ -188,6 +231,24 @@ void LineRaster::RunsAlongX(uint32_t* column, int64_t v, int64_t step, int64_t h
         runLength = 0;
     };
     uint16_t k[kRunRows];
+    // Half a row or more a column: runs would be a column or two long.
+    if (step >= 32768 || step <= -32768) {
+        for (int32_t i = 0; i < count; ++i, v += step, ++column) {
+            if constexpr (kAhead)
+                if (i + kPrefetchColumns < count) {
+                    const int64_t row =
+                        std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
+                    __builtin_prefetch(column + kPrefetchColumns + size_t(row) * vStep, 1);
+                }
+            int64_t rowTop = 0;
+            const int rows = ColumnCover(v, half, limit0, limit1, rowTop, k, 1);
+            if (rows > kRunRows)
+                Column(column, vStep, v, half, 65536, limit0, limit1);
+            else if (rows > 0)
+                BlendColumn(column + size_t(rowTop) * vStep, vStep, k, rows);
+        }
+        return;
+    }
     for (int32_t i = 0; i < count; ++i, v += step, ++column) {
         if constexpr (kAhead)
             if (i + kPrefetchColumns < count) {

@@ -35,6 +35,8 @@ private:
     void Column(uint32_t* column, size_t vStep, int64_t v, int64_t half, uint64_t share, int64_t limit0,
                 int64_t limit1) const;
     void BlendSpan(uint32_t* p, const uint16_t* k, int n) const;
+    void BlendColumn(uint32_t* p, size_t vStep, const uint16_t* k, int rows) const;
+    void BlendRow(uint32_t* p, uint32_t k, int32_t n) const;
     static int ColumnCover(int64_t v, int64_t half, int64_t limit0, int64_t limit1, int64_t& rowTop, uint16_t* k,
                            size_t kStep);
     void Straight(uint32_t* column, size_t uStep, size_t vStep, int32_t count, int64_t v, int64_t half, int64_t limit0,
