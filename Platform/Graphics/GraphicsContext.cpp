@@ -647,20 +647,69 @@ void CastThinLineShadowOf(cairo_t* cr, const BezierPath& path, const AffineMatri
 
 } // namespace
 
+namespace {
+
+// One per thread, so that a colour's tables are made once for its many batches.
+LineRaster& ThreadLineRaster()
+{
+    thread_local LineRaster raster;
+    return raster;
+}
+
+} // namespace
+
+bool GraphicsContext::OwnRasterDraws(const Color& colour, LineRaster& raster) const
+{
+    return m_layers.empty() && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
+           cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
+           std::isfinite(colour.red + colour.green + colour.blue + colour.alpha) &&
+           WholePixelClip(raster.x0, raster.y0, raster.x1, raster.y1);
+}
+
+void GraphicsContext::StartOwnRaster(const Color& colour, LineRaster& raster)
+{
+    cairo_surface_flush(m_surface);
+    raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
+    raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
+    raster.prefetch = size_t(raster.stride) * size_t(m_deviceHeight) * 4 >= LineRaster::kPrefetchSurfaceBytes;
+    raster.SetColour(colour);
+}
+
+void GraphicsContext::FillRects(const std::vector<RectF>& rects, Color colour)
+{
+    if (rects.empty())
+        return;
+    LineRaster& raster = ThreadLineRaster();
+    const bool own = !m_shadow && m_ctm.b == 0 && m_ctm.c == 0 && OwnRasterDraws(colour, raster);
+    if (!own || m_recording) {
+        BezierPath path;
+        for (const RectF& r : rects)
+            path.AppendRect(r.x, r.y, r.width, r.height);
+        if (!own) {
+            Fill(path, colour);
+            return;
+        }
+        Record(DrawOperation::Kind::FillPath, path, colour, 0);
+    }
+    if (m_recordOnly)
+        return;
+    StartOwnRaster(colour, raster);
+    for (const RectF& r : rects) {
+        const PointD a = m_ctm.Apply(PointD{r.x, r.y}), b = m_ctm.Apply(PointD{r.x + r.width, r.y + r.height});
+        raster.Box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
 void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
-    bool thin = m_layers.empty() && path.LineDash().empty() && width > 0 && width <= kThinLineWidth &&
-                cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-                cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
-                cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
-                std::isfinite(colour.red + colour.green + colour.blue + colour.alpha);
+    bool thin = path.LineDash().empty() && width > 0 && width <= kThinLineWidth;
     for (const PathElement& e : path.Elements())
         thin = thin && (e.kind == PathElementKind::MoveTo || e.kind == PathElementKind::LineTo);
-    // One per thread, so that a colour's tables are made once for its many batches.
-    thread_local LineRaster raster;
-    if (thin)
-        thin = WholePixelClip(raster.x0, raster.y0, raster.x1, raster.y1);
+    LineRaster& raster = ThreadLineRaster();
+    thin = thin && OwnRasterDraws(colour, raster);
     if (!thin) {
         Stroke(path, colour);
         return;
@@ -673,11 +722,7 @@ void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
         CastThinLineShadowOf(m_cr, path, m_ctm, width, int(std::lround(m_shadow->blur * m_scaleX)),
                              m_shadow->dx * m_scaleX, -m_shadow->dy * m_scaleY, m_shadow->colour, m_deviceWidth,
                              m_deviceHeight);
-    cairo_surface_flush(m_surface);
-    raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
-    raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
-    raster.prefetch = size_t(raster.stride) * size_t(m_deviceHeight) * 4 >= LineRaster::kPrefetchSurfaceBytes;
-    raster.SetColour(colour);
+    StartOwnRaster(colour, raster);
     PointD current;
     for (const PathElement& e : path.Elements()) {
         const PointD p = m_ctm.Apply(e.points[0]);

@@ -302,6 +302,37 @@ void LineRaster::RowsAlongY(uint32_t* column, int64_t v, int64_t step, int64_t h
     }
 }
 
+void LineRaster::Box(double left, double top, double right, double bottom)
+{
+    left = std::max(left, double(x0));
+    top = std::max(top, double(y0));
+    right = std::min(right, double(x1));
+    bottom = std::min(bottom, double(y1));
+    if (!(right > left) || !(bottom > top))
+        return;
+    // Fixed point with 16 fraction bits; the clip keeps every value small.
+    const int64_t l = int64_t(left * 65536.0 + 0.5), r = int64_t(right * 65536.0 + 0.5);
+    const int64_t t = int64_t(top * 65536.0 + 0.5), b = int64_t(bottom * 65536.0 + 0.5);
+    if (r <= l || b <= t)
+        return;
+    // What of [from, to) lies in pixel `cell`.
+    auto cover = [](int64_t from, int64_t to, int64_t cell) {
+        return uint64_t(std::min(to, (cell + 1) << 16) - std::max(from, cell << 16));
+    };
+    const int64_t colFirst = l >> 16, colLast = (r - 1) >> 16, rowFirst = t >> 16, rowLast = (b - 1) >> 16;
+    const uint64_t leftCover = cover(l, r, colFirst), rightCover = cover(l, r, colLast);
+    for (int64_t row = rowFirst; row <= rowLast; ++row) {
+        const uint64_t across = cover(t, b, row);
+        auto k = [across](uint64_t along) { return uint32_t((along * across + (1u << 23)) >> 24); };
+        uint32_t* p = pixels + size_t(row) * size_t(stride);
+        Blend(p[colFirst], k(leftCover));
+        if (colLast > colFirst) {
+            BlendRow(p + colFirst + 1, k(65536), int32_t(colLast - colFirst - 1));
+            Blend(p[colLast], k(rightCover));
+        }
+    }
+}
+
 void LineRaster::Segment(double ax, double ay, double bx, double by, double width)
 {
     Draw(ax, ay, bx, by, width, false);

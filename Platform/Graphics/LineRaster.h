@@ -25,6 +25,8 @@ public:
     void Segment(double ax, double ay, double bx, double by, double width);
     // The same pixels, one column and one pixel at a time: the oracle of Segment.
     void SegmentPlain(double ax, double ay, double bx, double by, double width);
+    // An upright rectangle's area coverage, in device pixels (y down).
+    void Box(double left, double top, double right, double bottom);
 
 private:
     // The most rows a column of a line at most 1.5 pixels wide can reach.

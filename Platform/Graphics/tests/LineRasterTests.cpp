@@ -1,6 +1,10 @@
 #include "Platform/Graphics/LineRaster.h"
 
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -122,4 +126,74 @@ TEST(LineRaster, SpansGiveThePixelsOfTheColumnByColumnForm)
                     }
     // Every case draws something except under the empty clip.
     EXPECT_EQ(changed, std::size(cases) * 5 * std::size(colours) * 2 * 2);
+}
+
+namespace {
+
+struct RectCanvas {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(60) * 40, 0xFF406080u);
+    std::shared_ptr<GraphicsContext> context = GraphicsContext::WithPixels(pixels.data(), 60, 40, 2.0);
+};
+
+int WorstChannelDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+} // namespace
+
+// Rectangles apart from each other: the raster's area coverage is cairo's fill within
+// rounding; at whole pixels, word for word. Under a turn, or with a shadow, they are the
+// fill of their path, exactly.
+TEST(LineRaster, RectanglesCoverWhatTheFillCovers)
+{
+    struct Case {
+        const char* name;
+        std::vector<RectF> rects;
+        Color colour;
+        int bound;
+    };
+    const Case cases[] = {
+        {"whole pixels", {{1, 1, 3, 2}, {10, 5, 0.5, 0.5}, {20, 12, 6, 4}}, {0, 0, 0, 1}, 0},
+        {"fractions", {{1.3, 2.1, 1.6, 1.6}, {7.77, 3.4, 0.3, 5}, {12.1, 10.6, 8.25, 0.2}, {25.9, 1, 1.6, 1.6}},
+         {0, 0, 0, 1}, 2},
+        {"translucent", {{2.2, 2.2, 4.1, 3.3}, {15.05, 8.5, 2.5, 2.5}}, {0.9, 0.2, 0.1, 0.6}, 2},
+        {"across the edges", {{-1.2, 3, 2, 2}, {28.6, 18.7, 4, 4}, {10, -3, 1.6, 4}}, {1, 1, 1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        RectCanvas rects, fill;
+        rects.context->FillRects(c.rects, c.colour);
+        for (const RectF& r : c.rects)
+            fill.context->Fill(BezierPath::WithRect(r.x, r.y, r.width, r.height), c.colour);
+        rects.context->Flush();
+        fill.context->Flush();
+        EXPECT_LE(WorstChannelDifference(rects.pixels, fill.pixels), c.bound) << c.name;
+        EXPECT_NE(rects.pixels, RectCanvas().pixels) << c.name;
+    }
+    const std::vector<RectF> overlapping = {{3.3, 3.3, 1.6, 1.6}, {4.1, 3.9, 1.6, 1.6}, {20, 10, 4, 3}};
+    BezierPath path;
+    for (const RectF& r : overlapping)
+        path.AppendRect(r.x, r.y, r.width, r.height);
+    for (const bool shadow : {false, true}) {
+        RectCanvas rects, fill;
+        for (RectCanvas* canvas : {&rects, &fill}) {
+            canvas->context->SetRecording(true);
+            if (shadow)
+                canvas->context->SetShadow(1, -1, 1, Color{0, 0, 0, 0.5});
+            else
+                canvas->context->ConcatTransform(AffineMatrix::Rotation(0.3));
+        }
+        rects.context->FillRects(overlapping, Color{0.1, 0.5, 0.2, 1});
+        fill.context->Fill(path, Color{0.1, 0.5, 0.2, 1});
+        rects.context->Flush();
+        fill.context->Flush();
+        EXPECT_EQ(rects.pixels, fill.pixels) << shadow;
+        ASSERT_EQ(rects.context->Recording().size(), 1u);
+        EXPECT_EQ(rects.context->Recording()[0].kind, DrawOperation::Kind::FillPath);
+        EXPECT_DOUBLE_EQ(rects.context->Recording()[0].deviceBounds.x, fill.context->Recording()[0].deviceBounds.x);
+    }
 }
