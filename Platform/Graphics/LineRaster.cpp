@@ -22,6 +22,18 @@ uint64_t SpreadLineRasterPixel(uint32_t pixel)
     return uint64_t(pixel & 0x00FF00FFu) | (uint64_t(pixel & 0xFF00FF00u) << 24);
 }
 
+// In a picture larger than the caches each new row is a miss, which would come one at a
+// time: the pixel some columns ahead is asked for early.
+inline void ReadAheadOfLineRaster(const uint32_t* column, int32_t i, int32_t count, int64_t v, int64_t step,
+                                  int64_t half, size_t uStep, size_t vStep, int32_t vLimit0, int32_t vLimit1)
+{
+    if (i + LineRaster::kPrefetchColumns < count) {
+        const int64_t row =
+            std::clamp((v + LineRaster::kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
+        __builtin_prefetch(column + LineRaster::kPrefetchColumns * uStep + size_t(row) * vStep, 1);
+    }
+}
+
 } // namespace
 
 void LineRaster::SetColour(const Color& colour)
@@ -235,11 +247,7 @@ void LineRaster::RunsAlongX(uint32_t* column, int64_t v, int64_t step, int64_t h
     if (step >= 32768 || step <= -32768) {
         for (int32_t i = 0; i < count; ++i, v += step, ++column) {
             if constexpr (kAhead)
-                if (i + kPrefetchColumns < count) {
-                    const int64_t row =
-                        std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
-                    __builtin_prefetch(column + kPrefetchColumns + size_t(row) * vStep, 1);
-                }
+                ReadAheadOfLineRaster(column, i, count, v, step, half, 1, vStep, vLimit0, vLimit1);
             int64_t rowTop = 0;
             const int rows = ColumnCover(v, half, limit0, limit1, rowTop, k, 1);
             if (rows > kRunRows)
@@ -251,11 +259,7 @@ void LineRaster::RunsAlongX(uint32_t* column, int64_t v, int64_t step, int64_t h
     }
     for (int32_t i = 0; i < count; ++i, v += step, ++column) {
         if constexpr (kAhead)
-            if (i + kPrefetchColumns < count) {
-                const int64_t row =
-                    std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
-                __builtin_prefetch(column + kPrefetchColumns + size_t(row) * vStep, 1);
-            }
+            ReadAheadOfLineRaster(column, i, count, v, step, half, 1, vStep, vLimit0, vLimit1);
         int64_t rowTop = 0;
         const int rows = ColumnCover(v, half, limit0, limit1, rowTop, k, 1);
         if (rows == 0)
@@ -288,11 +292,7 @@ void LineRaster::RowsAlongY(uint32_t* column, int64_t v, int64_t step, int64_t h
     uint16_t k[kRunRows];
     for (int32_t i = 0; i < count; ++i, v += step, column += uStep) {
         if constexpr (kAhead)
-            if (i + kPrefetchColumns < count) {
-                const int64_t x =
-                    std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
-                __builtin_prefetch(column + kPrefetchColumns * uStep + size_t(x), 1);
-            }
+            ReadAheadOfLineRaster(column, i, count, v, step, half, uStep, 1, vLimit0, vLimit1);
         int64_t rowTop = 0;
         const int rows = ColumnCover(v, half, limit0, limit1, rowTop, k, 1);
         if (rows > kRunRows)
@@ -393,21 +393,13 @@ void LineRaster::Draw(double ax, double ay, double bx, double by, double width, 
     const int64_t step = fix(slope);
     int64_t v = fix(v0 + (first + 0.5 - u0) * slope);
     uint32_t* column = pixels + size_t(first) * uStep;
-    // In a picture larger than the caches each new row is a miss, which would come one
-    // at a time: the pixels some columns ahead are asked for early. Two loops, so that
-    // a picture the caches hold runs the plain one.
-    auto ahead = [&](int32_t cu) {
-        if (cu + kPrefetchColumns <= last) {
-            const int64_t row =
-                std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0), int64_t(vLimit1) - 1);
-            __builtin_prefetch(column + kPrefetchColumns * uStep + size_t(row) * vStep, 1);
-        }
-    };
+    // Two loops, so that a picture the caches hold runs the one that reads nothing ahead.
     if (plain) {
         auto columns = [&](auto fetch) {
             for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep) {
                 if constexpr (decltype(fetch)::value)
-                    ahead(cu);
+                    ReadAheadOfLineRaster(column, cu - first, last - first + 1, v, step, half, uStep, vStep, vLimit0,
+                                          vLimit1);
                 Column(column, vStep, v, half, 65536, limit0, limit1);
             }
         };
