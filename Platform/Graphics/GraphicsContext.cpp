@@ -4,6 +4,7 @@
 #include "Platform/Graphics/DevicePictureCache.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/LineRaster.h"
 
 #include <pango/pangocairo.h>
 
@@ -600,146 +601,6 @@ bool GraphicsContext::WholePixelClip(int32_t& x0, int32_t& y0, int32_t& x1, int3
 
 namespace {
 
-// Premultiplied native-endian ARGB32 pixels inside a clip, painted source over in one
-// colour: coverage in 1/256 steps through tables of the colour's share and of what
-// stays of the pixel below.
-struct LineRaster {
-    static constexpr int32_t kPrefetchColumns = 8;
-    static constexpr size_t kPrefetchSurfaceBytes = size_t(32) << 20;
-    uint32_t* pixels = nullptr;
-    bool prefetch = false;
-    int32_t stride = 0; // in pixels
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    uint64_t source[257] = {}; // the premultiplied colour at coverage k / 256, a channel a 16-bit lane
-    uint64_t keep[257] = {};   // 256 x (1 - alpha x k / 256)
-
-    // Blue, red, green and alpha of a pixel in 16-bit lanes.
-    static uint64_t Spread(uint32_t pixel) { return uint64_t(pixel & 0x00FF00FFu) | (uint64_t(pixel & 0xFF00FF00u) << 24); }
-
-    void SetColour(const Color& colour)
-    {
-        const double a = std::clamp(colour.alpha, 0.0, 1.0);
-        const double channels[4] = {std::clamp(colour.blue, 0.0, 1.0) * a, std::clamp(colour.green, 0.0, 1.0) * a,
-                                    std::clamp(colour.red, 0.0, 1.0) * a, a};
-        uint32_t c8[4];
-        for (int c = 0; c < 4; ++c)
-            c8[c] = uint32_t(channels[c] * 255.0 + 0.5);
-        const uint32_t a16 = uint32_t(a * 65536.0 + 0.5);
-        for (uint32_t k = 0; k <= 256; ++k) {
-            source[k] = Spread(((c8[0] * k + 128) >> 8) | ((c8[1] * k + 128) >> 8) << 8 | ((c8[2] * k + 128) >> 8) << 16 |
-                               ((c8[3] * k + 128) >> 8) << 24);
-            keep[k] = 256u - ((a16 * k + 32768) >> 16);
-        }
-    }
-
-    // Coverage k of 256: what stays below plus the colour's share, each channel limited
-    // to 255 against rounding; the four channels at once, 16 bits apart.
-    void Blend(uint32_t& d, uint32_t k) const
-    {
-        if (k == 0)
-            return;
-        k = std::min(k, 256u);
-        uint64_t sum = (((Spread(d) * keep[k] + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull) + source[k];
-        sum |= ((sum >> 8) & 0x0001000100010001ull) * 0xFFu;
-        d = uint32_t(sum & 0x00FF00FFu) | uint32_t((sum >> 24) & 0xFF00FF00u);
-    }
-
-    // One column of the segment: its centre across at v and its share along, both with
-    // 16 fraction bits.
-    void Column(uint32_t* column, size_t vStep, int64_t v, int64_t half, uint64_t share, int64_t limit0,
-                int64_t limit1) const
-    {
-        const int64_t top = std::max(v - half, limit0), bottom = std::min(v + half, limit1);
-        if (bottom <= top)
-            return;
-        auto k = [share](int64_t cover) { return uint32_t((uint64_t(cover) * share + (1u << 23)) >> 24); };
-        const int64_t rowTop = top >> 16, rowBottom = (bottom - 1) >> 16;
-        uint32_t* pixel = column + size_t(rowTop) * vStep;
-        if (rowTop == rowBottom) {
-            Blend(*pixel, k(bottom - top));
-            return;
-        }
-        Blend(*pixel, k(((rowTop + 1) << 16) - top));
-        for (int64_t row = rowTop + 1; row < rowBottom; ++row) {
-            pixel += vStep;
-            Blend(*pixel, k(65536));
-        }
-        Blend(pixel[vStep], k(bottom - (rowBottom << 16)));
-    }
-
-    // The segment's area coverage at `width`, column by column along its major axis: each
-    // column's share of the segment spreads over the rows that its cross-section covers.
-    void Segment(double ax, double ay, double bx, double by, double width)
-    {
-        const double dx = bx - ax, dy = by - ay;
-        if (!(std::fabs(dx) + std::fabs(dy) > 0) || !std::isfinite(dx) || !std::isfinite(dy))
-            return;
-        const bool xMajor = std::fabs(dx) >= std::fabs(dy);
-        double u0 = xMajor ? ax : ay, v0 = xMajor ? ay : ax, u1 = xMajor ? bx : by, v1 = xMajor ? by : bx;
-        if (u0 > u1) {
-            std::swap(u0, u1);
-            std::swap(v0, v1);
-        }
-        const int32_t uLimit0 = xMajor ? x0 : y0, uLimit1 = xMajor ? x1 : y1;
-        const int32_t vLimit0 = xMajor ? y0 : x0, vLimit1 = xMajor ? y1 : x1;
-        if (u1 < uLimit0 || u0 >= uLimit1)
-            return;
-        const double slope = (v1 - v0) / (u1 - u0);
-        // Far outside the clip across: nothing to draw, and no fixed-point overflow.
-        const double vMin = std::min(v0, v1), vMax = std::max(v0, v1);
-        if (vMax + 2 < vLimit0 || vMin - 2 >= vLimit1 || vMax - vMin > 1e6 || std::fabs(vMin) > 1e6)
-            return;
-        // Fixed point with 16 fraction bits, rounded half away from zero.
-        auto fix = [](double x) { return int64_t(x * 65536.0 + (x >= 0 ? 0.5 : -0.5)); };
-        const int64_t half = fix(width * std::sqrt(1 + slope * slope) / 2);
-        const size_t uStep = xMajor ? 1 : size_t(stride), vStep = xMajor ? size_t(stride) : 1;
-        const int64_t limit0 = int64_t(vLimit0) << 16, limit1 = int64_t(vLimit1) << 16;
-        // A column the segment only partly crosses: its own centre and share.
-        auto partial = [&](double cu) {
-            if (cu < uLimit0 || cu >= uLimit1)
-                return;
-            const double from = std::max(cu, u0), to = std::min(cu + 1, u1);
-            if (to > from)
-                Column(pixels + size_t(cu) * uStep, vStep, fix(v0 + ((from + to) / 2 - u0) * slope), half,
-                       uint64_t(fix(to - from)), limit0, limit1);
-        };
-        const double lowWhole = std::ceil(u0), highWhole = std::floor(u1); // whole columns lowWhole ... highWhole - 1
-        // Within one column; a segment shorter than a pixel that crosses a column edge
-        // (lowWhole == highWhole) has a part in each column beside that edge.
-        if (highWhole < lowWhole) {
-            partial(std::floor(u0));
-            return;
-        }
-        if (lowWhole > u0)
-            partial(lowWhole - 1);
-        const int32_t first = int32_t(std::max(lowWhole, double(uLimit0)));
-        const int32_t last = int32_t(std::min(highWhole, double(uLimit1))) - 1;
-        const int64_t step = fix(slope);
-        int64_t v = fix(v0 + (first + 0.5 - u0) * slope);
-        uint32_t* column = pixels + size_t(first) * uStep;
-        // In a picture larger than the caches each new row is a miss, which would come one
-        // at a time: the pixels some columns ahead are asked for early. Two loops, so that
-        // a picture the caches hold runs the plain one.
-        auto columns = [&](auto ahead) {
-            for (int32_t cu = first; cu <= last; ++cu, v += step, column += uStep) {
-                if constexpr (decltype(ahead)::value)
-                    if (cu + kPrefetchColumns <= last) {
-                        const int64_t row = std::clamp((v + kPrefetchColumns * step - half) >> 16, int64_t(vLimit0),
-                                                       int64_t(vLimit1) - 1);
-                        __builtin_prefetch(column + kPrefetchColumns * uStep + size_t(row) * vStep, 1);
-                    }
-                Column(column, vStep, v, half, 65536, limit0, limit1);
-            }
-        };
-        if (prefetch)
-            columns(std::true_type{});
-        else
-            columns(std::false_type{});
-        if (u1 > highWhole)
-            partial(highWhole);
-    }
-};
-
 // As CastShadow for thin lines, with the lines' coverage from the thin-line raster
 // (opaque, so the coverage is its alpha) instead of cairo's stroke.
 void CastThinLineShadowOf(cairo_t* cr, const BezierPath& path, const AffineMatrix& ctm, double width, int radius,
@@ -786,19 +647,69 @@ void CastThinLineShadowOf(cairo_t* cr, const BezierPath& path, const AffineMatri
 
 } // namespace
 
+namespace {
+
+// One per thread, so that a colour's tables are made once for its many batches.
+LineRaster& ThreadLineRaster()
+{
+    thread_local LineRaster raster;
+    return raster;
+}
+
+} // namespace
+
+bool GraphicsContext::OwnRasterDraws(const Color& colour, LineRaster& raster) const
+{
+    return m_layers.empty() && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
+           cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
+           std::isfinite(colour.red + colour.green + colour.blue + colour.alpha) &&
+           WholePixelClip(raster.x0, raster.y0, raster.x1, raster.y1);
+}
+
+void GraphicsContext::StartOwnRaster(const Color& colour, LineRaster& raster)
+{
+    cairo_surface_flush(m_surface);
+    raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
+    raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
+    raster.prefetch = size_t(raster.stride) * size_t(m_deviceHeight) * 4 >= LineRaster::kPrefetchSurfaceBytes;
+    raster.SetColour(colour);
+}
+
+void GraphicsContext::FillRects(const std::vector<RectF>& rects, Color colour)
+{
+    if (rects.empty())
+        return;
+    LineRaster& raster = ThreadLineRaster();
+    const bool own = !m_shadow && m_ctm.b == 0 && m_ctm.c == 0 && OwnRasterDraws(colour, raster);
+    if (!own || m_recording) {
+        BezierPath path;
+        for (const RectF& r : rects)
+            path.AppendRect(r.x, r.y, r.width, r.height);
+        if (!own) {
+            Fill(path, colour);
+            return;
+        }
+        Record(DrawOperation::Kind::FillPath, path, colour, 0);
+    }
+    if (m_recordOnly)
+        return;
+    StartOwnRaster(colour, raster);
+    for (const RectF& r : rects) {
+        const PointD a = m_ctm.Apply(PointD{r.x, r.y}), b = m_ctm.Apply(PointD{r.x + r.width, r.y + r.height});
+        raster.Box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
 void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
-    bool thin = m_layers.empty() && path.LineDash().empty() && width > 0 && width <= kThinLineWidth &&
-                cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-                cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32 &&
-                cairo_get_operator(m_cr) == CAIRO_OPERATOR_OVER && cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE &&
-                std::isfinite(colour.red + colour.green + colour.blue + colour.alpha);
+    bool thin = path.LineDash().empty() && width > 0 && width <= kThinLineWidth;
     for (const PathElement& e : path.Elements())
         thin = thin && (e.kind == PathElementKind::MoveTo || e.kind == PathElementKind::LineTo);
-    LineRaster raster;
-    if (thin)
-        thin = WholePixelClip(raster.x0, raster.y0, raster.x1, raster.y1);
+    LineRaster& raster = ThreadLineRaster();
+    thin = thin && OwnRasterDraws(colour, raster);
     if (!thin) {
         Stroke(path, colour);
         return;
@@ -811,11 +722,7 @@ void GraphicsContext::StrokeLineSegments(const BezierPath& path, Color colour)
         CastThinLineShadowOf(m_cr, path, m_ctm, width, int(std::lround(m_shadow->blur * m_scaleX)),
                              m_shadow->dx * m_scaleX, -m_shadow->dy * m_scaleY, m_shadow->colour, m_deviceWidth,
                              m_deviceHeight);
-    cairo_surface_flush(m_surface);
-    raster.pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
-    raster.stride = cairo_image_surface_get_stride(m_surface) / 4;
-    raster.prefetch = size_t(raster.stride) * size_t(m_deviceHeight) * 4 >= LineRaster::kPrefetchSurfaceBytes;
-    raster.SetColour(colour);
+    StartOwnRaster(colour, raster);
     PointD current;
     for (const PathElement& e : path.Elements()) {
         const PointD p = m_ctm.Apply(e.points[0]);

@@ -22,6 +22,7 @@ class BitmapImageRep;
 class DevicePictureCache;
 class DrawingHandlerImageRep;
 class Image;
+class LineRaster;
 
 enum class CompositingOperation { Copy, SourceOver };
 
@@ -78,6 +79,11 @@ public:
     // Stroke. Recorded as Stroke is.
     void StrokeLineSegments(const BezierPath& path, Color colour);
     static constexpr double kThinLineWidth = 1.5;
+    // Many small rectangles in one colour (needle points): each one's area coverage blended
+    // in turn over what the ones before drew, on a pixel surface without layer, shadow or
+    // clip other than one whole-pixel rectangle, under a transform that keeps them
+    // upright; anything else is Fill of the rectangles' path. Recorded as that Fill.
+    void FillRects(const std::vector<RectF>& rects, Color colour);
     // Fills with a tile of premultiplied ARGB32 pixels repeated in device pixels from the
     // device origin, sampled nearest, so its cells stay one device pixel at any scale.
     void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height);
@@ -172,6 +178,9 @@ private:
                       double phase);
     // The one clip rectangle in whole device pixels, or false when the clip is another shape.
     bool WholePixelClip(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const;
+    // Whether the thin-line raster can draw in this colour here; sets its clip.
+    bool OwnRasterDraws(const Color& colour, LineRaster& raster) const;
+    void StartOwnRaster(const Color& colour, LineRaster& raster);
     // Runs `show` in text space: origin at the rectangle's top left, y down, clipped to it.
     template <class Show>
     void ShowText(RectF rect, Color colour, Show&& show);

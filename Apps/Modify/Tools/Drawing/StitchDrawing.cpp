@@ -151,7 +151,7 @@ DrawHook g_drawHook = nullptr;
 
 bool UsableScale(float s) { return s > 0 && std::isfinite(s); }
 
-constexpr size_t kDotChunkElements = 50000;
+constexpr size_t kDotChunk = 4096;
 
 constexpr auto kFlatFlags = Qh4::Drawing::EmbStitchDrawingFlags(Qh4::Drawing::DashedDivivirors |
                                                                  Qh4::Drawing::HideCutworkMoves);
@@ -205,7 +205,7 @@ std::optional<CommonTypes::RectI> RealisticClip(Rect clip)
 
 EmbStitchDrawingParams FlatActiveParams(const StitchEditing::CZudizoRuzodeDesign& design, Rect clip, int32_t mode,
                                         bool showCommands, float scale, GraphicsContext& context,
-                                        QorPlatform::Graphics::BezierPath* dots)
+                                        std::vector<RectF>* dots)
 {
     const DrawThings things(scale);
     auto params = EmbStitchDrawingParams::Make2D(things.lineWidth, kFlatFlags, {});
@@ -221,11 +221,11 @@ EmbStitchDrawingParams FlatActiveParams(const StitchEditing::CZudizoRuzodeDesign
             } else if (mode == Draw2dWithPoints && InClip(clip, s.pt, things.dotSize)) {
                 const RectF dot = CentredOn(things.dotSize, s.pt);
                 if (dots) {
-                    dots->AppendRect(dot.x, dot.y, dot.width, dot.height);
+                    dots->push_back(dot);
                     // Filled in chunks, so a large design never holds all its dots at once.
-                    if (dots->ElementCount() >= kDotChunkElements) {
-                        context.Fill(*dots, Color{0, 0, 0, 1});
-                        dots->RemoveAllPoints();
+                    if (dots->size() >= kDotChunk) {
+                        context.FillRects(*dots, Color{0, 0, 0, 1});
+                        dots->clear();
                     }
                 } else
                     context.FillRect(dot, Color{0, 0, 0, 1}, CompositingOperation::SourceOver);
@@ -244,7 +244,7 @@ void DrawZudizoRuzodeDesign(GraphicsContext& context, const StitchEditing::CZudi
     context.SaveState();
     if (mode == Draw2dWithPoints || mode == Draw2dWithoutPoints) {
         // The needle dots gather into one path, filled once over the markers.
-        QorPlatform::Graphics::BezierPath dots;
+        std::vector<RectF> dots;
         auto params = FlatActiveParams(design, clip, mode, showCommands, scale, context, &dots);
         // The renderer strokes every segment alone while a callback is installed; the lines
         // go in batches instead and the callback runs over the drawn stitches afterwards,
@@ -266,8 +266,8 @@ void DrawZudizoRuzodeDesign(GraphicsContext& context, const StitchEditing::CZudi
                 return true;
             });
         }
-        if (!dots.IsEmpty())
-            context.Fill(dots, Color{0, 0, 0, 1});
+        if (!dots.empty())
+            context.FillRects(dots, Color{0, 0, 0, 1});
     } else {
         DrawRealistic(context, *design.subDesign, clip, VisibleStitchFilter(design), Qh4::MakeRemoveColourEffectFilter(),
                       -1.0f, opacity);

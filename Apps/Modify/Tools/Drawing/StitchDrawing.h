@@ -86,11 +86,11 @@ QorSoftware::Qh4::Drawing::StitchFilter GhostStitchFilter(const QorSoftware::Sti
 // The flat drawing parameters of the active design: lines of the scale's width, dashed
 // after trims and for cutwork moves, the visible stitches only, and the per-stitch
 // callback for markers and needle dots only when it has something to draw. The dots go
-// into `dots` when given, else each is filled at once.
+// into `dots` when given (filled as rectangles in chunks), else each is filled at once.
 QorSoftware::Qh4::Drawing::EmbStitchDrawingParams
 FlatActiveParams(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design, QorPlatform::Foundation::Rect clip,
                  int32_t mode, bool showCommands, float scale, QorPlatform::Graphics::GraphicsContext& context,
-                 QorPlatform::Graphics::BezierPath* dots = nullptr);
+                 std::vector<QorPlatform::Graphics::RectF>* dots = nullptr);
 
 // The cache fronts: through `params.cache` when `useCache`, else directly.
 void DrawActive(const std::shared_ptr<CModifyDesign>& design, const DrawingParams& params);
