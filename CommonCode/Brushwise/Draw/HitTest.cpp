@@ -148,7 +148,9 @@ std::vector<std::vector<PointF>> PathPolylinesInDocument(const CNode& node, bool
     return lines;
 }
 
-bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float tolerance)
+namespace {
+
+bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, bool boxFirst)
 {
     const auto* path = dynamic_cast<const CPathBase*>(&node);
     if (!path || !FinitePoint(point))
@@ -165,9 +167,12 @@ bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float toleranc
     if (lineOn && limit >= 0) {
         for (const std::vector<PointF>& line : lines) {
             // Box rejection first: most paths of a drawing lie far from the click.
-            const BoxD box = BoxOf(line);
-            if (qx < box.left - limit || qx > box.right + limit || qy < box.top - limit || qy > box.bottom + limit)
-                continue;
+            if (boxFirst) {
+                const BoxD box = BoxOf(line);
+                if (qx < box.left - limit || qx > box.right + limit || qy < box.top - limit ||
+                    qy > box.bottom + limit)
+                    continue;
+            }
             if (line.size() == 1 && std::hypot(qx - line[0].x, qy - line[0].y) <= limit)
                 return true;
             for (std::size_t i = 1; i < line.size(); ++i)
@@ -178,14 +183,31 @@ bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float toleranc
     if (filled) {
         unsigned around = 0;
         for (const std::vector<PointF>& line : lines) {
-            const BoxD box = BoxOf(line);
-            if (line.size() >= 3 && qx >= box.left && qx <= box.right && qy >= box.top && qy <= box.bottom &&
-                InsideClosed(qx, qy, line))
+            if (line.size() < 3)
+                continue;
+            if (boxFirst) {
+                const BoxD box = BoxOf(line);
+                if (qx < box.left || qx > box.right || qy < box.top || qy > box.bottom)
+                    continue;
+            }
+            if (InsideClosed(qx, qy, line))
                 ++around;
         }
         return around % 2 == 1;
     }
     return false;
+}
+
+} // namespace
+
+bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float tolerance)
+{
+    return PathUnderPoint(node, point, tolerance, true);
+}
+
+bool IsPathNodeUnderPointPlain(const CNode& node, const PointF& point, float tolerance)
+{
+    return PathUnderPoint(node, point, tolerance, false);
 }
 
 bool IsPathNodeInPolygon(const CNode& node, const PointF* polygon, std::uint64_t count)

@@ -18,6 +18,8 @@ std::vector<std::vector<PointF>> PathPolylinesInDocument(const CNode& node, bool
 // The point is rounded half away from zero first. A filled path counts the polylines
 // around the point (odd: under it); a drawn line within width / 2 + tolerance.
 bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float tolerance);
+// The same without the box rejection in front: the oracle of the form above.
+bool IsPathNodeUnderPointPlain(const CNode& node, const PointF& point, float tolerance);
 // The first curve's outline: its start inside the polygon and no edge crossing it.
 // Fewer than three corners contain nothing.
 bool IsPathNodeInPolygon(const CNode& node, const PointF* polygon, std::uint64_t count);
