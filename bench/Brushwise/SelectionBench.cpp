@@ -124,7 +124,7 @@ BENCHMARK(BM_Ungroup1000TopLevelGroups)->Unit(benchmark::kMillisecond);
 
 void BM_PasteOneMegabyteOfBwd(benchmark::State& state)
 {
-    std::unique_ptr<CRoot> tree = GridDrawing(100, 10, 60);
+    std::unique_ptr<CRoot> tree = GridDrawing(100, 10, 110);
     SavePFFFSource source;
     source.documentSize = CommonTypes::SizeI{1000, 1000};
     source.root = tree.get();

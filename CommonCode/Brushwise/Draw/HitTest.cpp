@@ -11,26 +11,26 @@ namespace {
 
 // Fine enough that the chord stays within a twentieth of a unit on ordinary curves,
 // bounded so that a far-flung control point cannot ask for millions of steps.
-constexpr int kMaxCubicSteps = 256;
+constexpr int kHitMaxCubicSteps = 256;
 
-PointF MapThrough(const CMatrix3x3& m, PointF p)
+PointF HitMapThrough(const CMatrix3x3& m, PointF p)
 {
     return m.Transform(p);
 }
 
-bool FinitePoint(PointF p)
+bool HitFinitePoint(PointF p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-void AppendCubicFlattened(std::vector<PointF>& out, const PointF c[4])
+void HitAppendCubicFlattened(std::vector<PointF>& out, const PointF c[4])
 {
     const double reach = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) +
                          std::hypot(c[2].x - c[1].x, c[2].y - c[1].y) +
                          std::hypot(c[3].x - c[2].x, c[3].y - c[2].y);
     int steps = 1;
     if (std::isfinite(reach))
-        steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(reach) * 2.0), 1.0, double(kMaxCubicSteps)));
+        steps = static_cast<int>(std::clamp(std::ceil(std::sqrt(reach) * 2.0), 1.0, double(kHitMaxCubicSteps)));
     if (out.empty())
         out.push_back(c[0]);
     for (int i = 1; i <= steps; ++i) {
@@ -43,32 +43,32 @@ void AppendCubicFlattened(std::vector<PointF>& out, const PointF c[4])
 }
 
 // Every section as cubics: straight pieces become straight cubics through their points.
-std::vector<PointF> FlattenSections(const CurveSections& sections, const CMatrix3x3& ctm)
+std::vector<PointF> HitFlattenSections(const CurveSections& sections, const CMatrix3x3& ctm)
 {
     std::vector<PointF> out;
     for (const CurveSection& section : sections) {
         const std::vector<PointF>& p = section.first;
         if (section.second == PathCurveCubic && p.size() >= 4) {
             for (std::size_t i = 0; i + 3 < p.size(); i += 3) {
-                const PointF c[4] = {MapThrough(ctm, p[i]), MapThrough(ctm, p[i + 1]), MapThrough(ctm, p[i + 2]),
-                                     MapThrough(ctm, p[i + 3])};
-                AppendCubicFlattened(out, c);
+                const PointF c[4] = {HitMapThrough(ctm, p[i]), HitMapThrough(ctm, p[i + 1]), HitMapThrough(ctm, p[i + 2]),
+                                     HitMapThrough(ctm, p[i + 3])};
+                HitAppendCubicFlattened(out, c);
             }
         } else {
             for (std::size_t i = 0; i < p.size(); ++i) {
-                const PointF q = MapThrough(ctm, p[i]);
+                const PointF q = HitMapThrough(ctm, p[i]);
                 if (i == 0 && !out.empty())
                     continue;
                 out.push_back(q);
             }
         }
     }
-    if (!std::all_of(out.begin(), out.end(), FinitePoint))
+    if (!std::all_of(out.begin(), out.end(), HitFinitePoint))
         out.clear();
     return out;
 }
 
-double DistanceToSegment(double px, double py, PointF a, PointF b)
+double HitDistanceToSegment(double px, double py, PointF a, PointF b)
 {
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double len2 = dx * dx + dy * dy;
@@ -79,7 +79,7 @@ double DistanceToSegment(double px, double py, PointF a, PointF b)
 }
 
 // Even-odd crossings of a horizontal ray from (px, py); the polyline taken as closed.
-bool InsideClosed(double px, double py, const std::vector<PointF>& poly)
+bool HitInsideClosed(double px, double py, const std::vector<PointF>& poly)
 {
     bool inside = false;
     const std::size_t n = poly.size();
@@ -91,14 +91,14 @@ bool InsideClosed(double px, double py, const std::vector<PointF>& poly)
     return inside;
 }
 
-double Cross(PointF o, PointF a, PointF b)
+double HitCross(PointF o, PointF a, PointF b)
 {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
-bool SegmentsMeet(PointF a, PointF b, PointF c, PointF d)
+bool HitSegmentsMeet(PointF a, PointF b, PointF c, PointF d)
 {
-    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    const double d1 = HitCross(c, d, a), d2 = HitCross(c, d, b), d3 = HitCross(a, b, c), d4 = HitCross(a, b, d);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return true;
     const auto onSegment = [](PointF p, PointF q, PointF r) {
@@ -109,13 +109,13 @@ bool SegmentsMeet(PointF a, PointF b, PointF c, PointF d)
            (d4 == 0 && onSegment(a, b, d));
 }
 
-struct BoxD {
+struct HitBox {
     double left = 0, top = 0, right = -1, bottom = -1;
 };
 
-BoxD BoxOf(const std::vector<PointF>& p)
+HitBox HitBoxOf(const std::vector<PointF>& p)
 {
-    BoxD box{p[0].x, p[0].y, p[0].x, p[0].y};
+    HitBox box{p[0].x, p[0].y, p[0].x, p[0].y};
     for (const PointF& q : p) {
         box.left = std::min<double>(box.left, q.x);
         box.right = std::max<double>(box.right, q.x);
@@ -125,7 +125,7 @@ BoxD BoxOf(const std::vector<PointF>& p)
     return box;
 }
 
-double RoundHalfAway(double v)
+double HitRoundHalfAway(double v)
 {
     return v > 0 ? std::floor(v + 0.5) : -std::floor(0.5 - v);
 }
@@ -141,7 +141,7 @@ std::vector<std::vector<PointF>> PathPolylinesInDocument(const CNode& node, bool
     const CMatrix3x3 ctm = node.GetCTM();
     const std::size_t count = firstCurveOnly ? std::min<std::size_t>(1, path->GetCurveCount()) : path->GetCurveCount();
     for (std::size_t i = 0; i < count; ++i) {
-        std::vector<PointF> line = FlattenSections(path->BreakupCurveAtIndex(i), ctm);
+        std::vector<PointF> line = HitFlattenSections(path->BreakupCurveAtIndex(i), ctm);
         if (!line.empty())
             lines.push_back(std::move(line));
     }
@@ -150,17 +150,27 @@ std::vector<std::vector<PointF>> PathPolylinesInDocument(const CNode& node, bool
 
 namespace {
 
-bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, bool boxFirst)
+bool HitPathUnderPoint(const CNode& node, const PointF& point, float tolerance, bool boxFirst)
 {
     const auto* path = dynamic_cast<const CPathBase*>(&node);
-    if (!path || !FinitePoint(point))
+    if (!path || !HitFinitePoint(point))
         return false;
-    const double qx = RoundHalfAway(point.x), qy = RoundHalfAway(point.y);
+    const double qx = HitRoundHalfAway(point.x), qy = HitRoundHalfAway(point.y);
     const bool lineOn = path->line.enabled;
     const bool filled = path->fill.kind != 0;
     if (!lineOn && !filled)
         return false;
     const double limit = double(path->line.width) * 0.5 + double(tolerance);
+    if (boxFirst) {
+        // The curves' cached boxes first: most paths of a drawing lie far from the click.
+        // The chords of the flattened curves stay inside those boxes, so a rectangle
+        // reaching the limit around the point (a unit more for rounding) misses only
+        // paths the exact test would miss too.
+        const double reach = (lineOn && limit >= 0 ? limit : 0.0) + 1.0;
+        const RectF around{float(qx - reach), float(qy - reach), float(2 * reach), float(2 * reach)};
+        if (std::isfinite(around.width) && !const_cast<CPathBase*>(path)->PathOverlapsRect(around))
+            return false;
+    }
     const std::vector<std::vector<PointF>> lines = PathPolylinesInDocument(node, false);
     if (lines.empty())
         return false;
@@ -168,7 +178,7 @@ bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, boo
         for (const std::vector<PointF>& line : lines) {
             // Box rejection first: most paths of a drawing lie far from the click.
             if (boxFirst) {
-                const BoxD box = BoxOf(line);
+                const HitBox box = HitBoxOf(line);
                 if (qx < box.left - limit || qx > box.right + limit || qy < box.top - limit ||
                     qy > box.bottom + limit)
                     continue;
@@ -176,7 +186,7 @@ bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, boo
             if (line.size() == 1 && std::hypot(qx - line[0].x, qy - line[0].y) <= limit)
                 return true;
             for (std::size_t i = 1; i < line.size(); ++i)
-                if (DistanceToSegment(qx, qy, line[i - 1], line[i]) <= limit)
+                if (HitDistanceToSegment(qx, qy, line[i - 1], line[i]) <= limit)
                     return true;
         }
     }
@@ -186,11 +196,11 @@ bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, boo
             if (line.size() < 3)
                 continue;
             if (boxFirst) {
-                const BoxD box = BoxOf(line);
+                const HitBox box = HitBoxOf(line);
                 if (qx < box.left || qx > box.right || qy < box.top || qy > box.bottom)
                     continue;
             }
-            if (InsideClosed(qx, qy, line))
+            if (HitInsideClosed(qx, qy, line))
                 ++around;
         }
         return around % 2 == 1;
@@ -202,12 +212,12 @@ bool PathUnderPoint(const CNode& node, const PointF& point, float tolerance, boo
 
 bool IsPathNodeUnderPoint(const CNode& node, const PointF& point, float tolerance)
 {
-    return PathUnderPoint(node, point, tolerance, true);
+    return HitPathUnderPoint(node, point, tolerance, true);
 }
 
 bool IsPathNodeUnderPointPlain(const CNode& node, const PointF& point, float tolerance)
 {
-    return PathUnderPoint(node, point, tolerance, false);
+    return HitPathUnderPoint(node, point, tolerance, false);
 }
 
 bool IsPathNodeInPolygon(const CNode& node, const PointF* polygon, std::uint64_t count)
@@ -219,11 +229,11 @@ bool IsPathNodeInPolygon(const CNode& node, const PointF* polygon, std::uint64_t
         return false;
     const std::vector<PointF>& outline = lines.front();
     std::vector<PointF> corners(polygon, polygon + count);
-    if (!std::all_of(corners.begin(), corners.end(), FinitePoint))
+    if (!std::all_of(corners.begin(), corners.end(), HitFinitePoint))
         return false;
-    if (!InsideClosed(outline[0].x, outline[0].y, corners))
+    if (!HitInsideClosed(outline[0].x, outline[0].y, corners))
         return false;
-    const BoxD own = BoxOf(outline);
+    const HitBox own = HitBoxOf(outline);
     // The outline's closing edge counts too, as for an open curve the lasso must hold it.
     const std::size_t n = outline.size();
     for (std::size_t k = 0; k < corners.size(); ++k) {
@@ -232,7 +242,7 @@ bool IsPathNodeInPolygon(const CNode& node, const PointF* polygon, std::uint64_t
             std::max<double>(a.y, b.y) < own.top || std::min<double>(a.y, b.y) > own.bottom)
             continue;
         for (std::size_t i = 0; i < n; ++i)
-            if (SegmentsMeet(a, b, outline[i], outline[(i + 1) % n]))
+            if (HitSegmentsMeet(a, b, outline[i], outline[(i + 1) % n]))
                 return false;
     }
     return true;

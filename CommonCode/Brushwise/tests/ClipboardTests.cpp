@@ -51,7 +51,7 @@ private:
     ClipboardWriteFunction m_write;
 };
 
-Bytes BwdBytesOf(const char* tree, CommonTypes::SizeI size = {1000, 1000})
+Bytes ClipboardBwdBytes(const char* tree, CommonTypes::SizeI size = {1000, 1000})
 {
     std::unique_ptr<CRoot> root = BuildTree(tree);
     SavePFFFSource source;
@@ -62,12 +62,12 @@ Bytes BwdBytesOf(const char* tree, CommonTypes::SizeI size = {1000, 1000})
     return out.Bytes();
 }
 
-std::string DumpWithNames(IDocument& document)
+std::string ClipboardDumpWithNames(IDocument& document)
 {
     return DumpStructure(*document.RootNode().GetAsNode(), true, true);
 }
 
-std::set<UUID> IdsIn(CNode& top)
+std::set<UUID> ClipboardIdsIn(CNode& top)
 {
     std::set<UUID> ids;
     for (CNode& n : NodeRange(top))
@@ -75,7 +75,7 @@ std::set<UUID> IdsIn(CNode& top)
     return ids;
 }
 
-std::vector<UUID> IdsBelowRoot(CNode& root)
+std::vector<UUID> ClipboardIdsBelowRoot(CNode& root)
 {
     std::vector<UUID> ids;
     for (CNode& n : NodeRange(root))
@@ -84,7 +84,7 @@ std::vector<UUID> IdsBelowRoot(CNode& root)
     return ids;
 }
 
-PointF PageOf(const CNode& n)
+PointF ClipboardPageOf(const CNode& n)
 {
     return n.GetCTM().Transform({3, 4});
 }
@@ -122,7 +122,7 @@ TEST(Clipboard, CopyPutsTheSelectionOrTheWholeDrawingOnTheClipboard)
 
         DocumentOverTree to("{ }");
         EXPECT_EQ(to.Selection().Paste(EDryRun::No, nullptr), c.copied) << c.what;
-        EXPECT_EQ(DumpWithNames(*to.document), c.pasted) << c.what;
+        EXPECT_EQ(ClipboardDumpWithNames(*to.document), c.pasted) << c.what;
     }
 }
 
@@ -132,29 +132,29 @@ TEST(Clipboard, PastedContentLiesOverItsPlaceAndDuplicatesAreOffset)
     DocumentOverTree from("{ G { c c*(0,0 10,0) } c }");
     from.Nth(1).SetTransform(CMatrix3x3::MakeScale(2, 3, 5, 5));
     from.Nth(3).SetTransform(CMatrix3x3::Translation(7, 8));
-    const PointF original = PageOf(from.Nth(3));
+    const PointF original = ClipboardPageOf(from.Nth(3));
     ASSERT_TRUE(from.Selection().Copy(EDryRun::No));
 
     // Pasted into a document whose selected content sits in a transformed group.
     DocumentOverTree to("{ c }");
     ASSERT_TRUE(to.Selection().Paste(EDryRun::No, nullptr));
     EXPECT_EQ(to.Dump(), "{ c1 c2* }");
-    EXPECT_FLOAT_EQ(PageOf(to.Nth(2)).x, original.x);
-    EXPECT_FLOAT_EQ(PageOf(to.Nth(2)).y, original.y);
+    EXPECT_FLOAT_EQ(ClipboardPageOf(to.Nth(2)).x, original.x);
+    EXPECT_FLOAT_EQ(ClipboardPageOf(to.Nth(2)).y, original.y);
 
     // A duplicate lies +50, +50 from the node it duplicates, wherever that sits.
     ASSERT_TRUE(from.Selection().Duplicate(EDryRun::Yes, nullptr));
     ASSERT_TRUE(from.Selection().Duplicate(EDryRun::No, nullptr));
     EXPECT_EQ(from.Dump(), "{ G1 { c2 c3 } c4* c5 }");
-    EXPECT_FLOAT_EQ(PageOf(from.Nth(4)).x, original.x + 50);
-    EXPECT_FLOAT_EQ(PageOf(from.Nth(4)).y, original.y + 50);
+    EXPECT_FLOAT_EQ(ClipboardPageOf(from.Nth(4)).x, original.x + 50);
+    EXPECT_FLOAT_EQ(ClipboardPageOf(from.Nth(4)).y, original.y + 50);
     EXPECT_EQ(clip.writes, 1); // the clipboard is not touched
     EXPECT_EQ(from.document->UndoRedo().CanUndo(), optional<std::string>("undo.duplicate"));
 
     DocumentOverTree two("{ c*(0,0 1,1) c*(5,5 6,6) }");
     ASSERT_TRUE(two.Selection().Duplicate(EDryRun::No, nullptr));
-    EXPECT_EQ(DumpWithNames(*two.document), "{ c1|Path| c2|Path| G3*|Pasted| { c4*|Path| c5*|Path| } }");
-    EXPECT_FLOAT_EQ(PageOf(two.Nth(4)).x, PageOf(two.Nth(1)).x + 50);
+    EXPECT_EQ(ClipboardDumpWithNames(*two.document), "{ c1|Path| c2|Path| G3*|Pasted| { c4*|Path| c5*|Path| } }");
+    EXPECT_FLOAT_EQ(ClipboardPageOf(two.Nth(4)).x, ClipboardPageOf(two.Nth(1)).x + 50);
 
     DocumentOverTree none("{ c c }");
     EXPECT_FALSE(none.Selection().Duplicate(EDryRun::Yes, nullptr));
@@ -164,7 +164,7 @@ TEST(Clipboard, PastedContentLiesOverItsPlaceAndDuplicatesAreOffset)
 TEST(Clipboard, PasteGoesInFrontOfTheSelectionWithNewIdsAndOneStep)
 {
     InMemoryClipboard clip;
-    clip.held = BwdBytesOf("{ c|P| }");
+    clip.held = ClipboardBwdBytes("{ c|P| }");
     struct Case {
         const char* what;
         const char* tree;
@@ -179,14 +179,14 @@ TEST(Clipboard, PasteGoesInFrontOfTheSelectionWithNewIdsAndOneStep)
     for (const Case& c : cases) {
         DocumentOverTree doc(c.tree);
         const std::string before = doc.Dump();
-        const std::vector<UUID> idsBefore = IdsBelowRoot(doc.Root());
-        const std::set<UUID> existing = IdsIn(doc.Root());
+        const std::vector<UUID> idsBefore = ClipboardIdsBelowRoot(doc.Root());
+        const std::set<UUID> existing = ClipboardIdsIn(doc.Root());
         ChangeLog log(*doc.document);
         RecordingTools tools({"drawPen"}, std::string("selectDefault"));
         EXPECT_TRUE(doc.Selection().Paste(EDryRun::Yes, &tools)) << c.what;
         EXPECT_TRUE(tools.calls.empty()) << c.what;
         EXPECT_TRUE(doc.Selection().Paste(EDryRun::No, &tools)) << c.what;
-        EXPECT_EQ(DumpWithNames(*doc.document), c.after) << c.what;
+        EXPECT_EQ(ClipboardDumpWithNames(*doc.document), c.after) << c.what;
         EXPECT_EQ(log.Joined(), "{01}") << c.what;
         EXPECT_EQ(tools.Count("select:selectDefault"), 1u) << c.what;
         for (CNode& n : NodeRange(doc.Root())) {
@@ -197,7 +197,7 @@ TEST(Clipboard, PasteGoesInFrontOfTheSelectionWithNewIdsAndOneStep)
         EXPECT_EQ(doc.document->UndoRedo().CanUndo(), optional<std::string>("undo.paste")) << c.what;
         doc.document->UndoRedo().ApplyUndo();
         EXPECT_EQ(doc.Dump(), before) << c.what;
-        EXPECT_EQ(IdsBelowRoot(doc.Root()), idsBefore) << c.what;
+        EXPECT_EQ(ClipboardIdsBelowRoot(doc.Root()), idsBefore) << c.what;
     }
 
     // Two pastes of the same bytes never share an id.
@@ -264,7 +264,7 @@ TEST(Clipboard, DeletingAChildRenewsTheGroupsCacheKey)
 
 TEST(Clipboard, PasteRefusesBadBytesAndLeavesEverythingAsItWas)
 {
-    const Bytes good = BwdBytesOf("{ c(0,0 10,10) }");
+    const Bytes good = ClipboardBwdBytes("{ c(0,0 10,10) }");
     Bytes truncated(good.begin(), good.begin() + good.size() / 2);
     Bytes pastEnd = good;
     // Every 32-bit count after the magic and version read as huge.
@@ -286,7 +286,7 @@ TEST(Clipboard, PasteRefusesBadBytesAndLeavesEverythingAsItWas)
         {"the magic alone", Bytes(kPFFFMagic, kPFFFMagic + kPFFFMagicSize), true},
         {"a truncated drawing", truncated, true},
         {"counts past the end", pastEnd, true},
-        {"a drawing without a path", BwdBytesOf("{ G { } }"), true},
+        {"a drawing without a path", ClipboardBwdBytes("{ G { } }"), true},
         {"100 MB of random bytes", random, true},
     };
     for (const Case& c : cases) {
@@ -304,7 +304,7 @@ TEST(Clipboard, PasteRefusesBadBytesAndLeavesEverythingAsItWas)
 
     // A drawing of another size pastes: only its tree is used.
     InMemoryClipboard clip;
-    clip.held = BwdBytesOf("{ c }", {20, 30000});
+    clip.held = ClipboardBwdBytes("{ c }", {20, 30000});
     DocumentOverTree doc("{ }");
     EXPECT_TRUE(doc.Selection().Paste(EDryRun::No, nullptr));
     EXPECT_EQ(doc.document->Properties().GetDocumentSize().width, 1000);
@@ -317,7 +317,7 @@ TEST(Clipboard, PasteFromRootInsertsReadyMadeTrees)
     EXPECT_FALSE(PasteFromRoot(doc.document.get(), nullptr, nullptr, {"undo.x", "X"}));
     // A root without children becomes an empty group named "Pasted".
     EXPECT_TRUE(PasteFromRoot(doc.document.get(), nullptr, BuildTree("{ }"), {"undo.x", "X"}));
-    EXPECT_EQ(DumpWithNames(*doc.document), "{ c1|Path| G2*|Pasted| { } }");
+    EXPECT_EQ(ClipboardDumpWithNames(*doc.document), "{ c1|Path| G2*|Pasted| { } }");
     EXPECT_EQ(doc.document->UndoRedo().CanUndo(), optional<std::string>("undo.x"));
 
     // A new parent whose placement cannot be inverted: nothing is inserted.
@@ -356,7 +356,7 @@ TEST(Clipboard, CopiesTravelThroughTheGeneralPasteboard)
     ASSERT_TRUE(from.Selection().Copy(EDryRun::No));
     DocumentOverTree to("{ c|C| }");
     ASSERT_TRUE(to.Selection().Paste(EDryRun::No, nullptr));
-    EXPECT_EQ(DumpWithNames(*to.document), "{ c1|C| c2*|B| }");
+    EXPECT_EQ(ClipboardDumpWithNames(*to.document), "{ c1|C| c2*|B| }");
     // An empty block reads back as an empty block.
     EXPECT_TRUE(GetClipboardWriteFunction()(Bytes{}));
     const optional<Bytes> back = GetClipboardReadFunction()();

@@ -17,7 +17,7 @@ using Maths::CMatrix3x3;
 namespace {
 
 // The root is made anew by an undo; every other node keeps its id.
-std::vector<UUID> IdsOf(CNode& root)
+std::vector<UUID> GroupingIdsOf(CNode& root)
 {
     std::vector<UUID> ids;
     for (CNode& n : NodeRange(root))
@@ -27,7 +27,7 @@ std::vector<UUID> IdsOf(CNode& root)
 }
 
 // Where each path's point (1, 2) lies on the page, keyed by the path's name.
-std::vector<std::pair<std::wstring, PointF>> PagePlaces(CNode& root)
+std::vector<std::pair<std::wstring, PointF>> GroupingPagePlaces(CNode& root)
 {
     std::vector<std::pair<std::wstring, PointF>> places;
     for (CNode& n : NodeRange(root))
@@ -38,7 +38,7 @@ std::vector<std::pair<std::wstring, PointF>> PagePlaces(CNode& root)
 }
 
 // Names the paths 0, 1, 2 ... in pre-order, so that their places can be matched after a move.
-void NamePaths(CNode& root)
+void GroupingNamePaths(CNode& root)
 {
     int k = 0;
     for (CNode& n : NodeRange(root))
@@ -46,7 +46,7 @@ void NamePaths(CNode& root)
             n.SetName(std::to_wstring(k++));
 }
 
-void ExpectSamePlaces(const std::vector<std::pair<std::wstring, PointF>>& a,
+void GroupingExpectSamePlaces(const std::vector<std::pair<std::wstring, PointF>>& a,
                       const std::vector<std::pair<std::wstring, PointF>>& b, const char* what)
 {
     ASSERT_EQ(a.size(), b.size()) << what;
@@ -57,7 +57,7 @@ void ExpectSamePlaces(const std::vector<std::pair<std::wstring, PointF>>& a,
     }
 }
 
-bool AllTransformsFinite(CNode& root)
+bool GroupingTransformsFinite(CNode& root)
 {
     for (CNode& n : NodeRange(root))
         for (const auto& row : n.GetTransform().m)
@@ -87,20 +87,20 @@ TEST(Grouping, GroupsTopMostSelectedNodesWhereTheLastStoodWithoutMovingThem)
         for (CNode& n : NodeRange(doc.Root()))
             if (std::string(n.GetTypeName()) == "Group")
                 n.SetTransform(CMatrix3x3::MakeScale(2, 3, 1, 1) * CMatrix3x3::Translation(4, 5));
-        NamePaths(doc.Root());
-        const auto before = PagePlaces(doc.Root());
+        GroupingNamePaths(doc.Root());
+        const auto before = GroupingPagePlaces(doc.Root());
         const std::string dumpBefore = doc.Dump();
-        const std::vector<UUID> idsBefore = IdsOf(doc.Root());
+        const std::vector<UUID> idsBefore = GroupingIdsOf(doc.Root());
         ChangeLog log(*doc.document);
         EXPECT_TRUE(doc.Selection().Group(EDryRun::Yes)) << c.what;
         EXPECT_TRUE(doc.Selection().Group(EDryRun::No)) << c.what;
         EXPECT_EQ(doc.Dump(), c.after) << c.what;
-        ExpectSamePlaces(PagePlaces(doc.Root()), before, c.what);
+        GroupingExpectSamePlaces(GroupingPagePlaces(doc.Root()), before, c.what);
         EXPECT_EQ(log.Joined(), "{1}{0}") << c.what;
         EXPECT_EQ(doc.document->UndoRedo().CanUndo(), optional<std::string>("undo.group")) << c.what;
         doc.document->UndoRedo().ApplyUndo();
         EXPECT_EQ(doc.Dump(), dumpBefore) << c.what;
-        EXPECT_EQ(IdsOf(doc.Root()), idsBefore) << c.what;
+        EXPECT_EQ(GroupingIdsOf(doc.Root()), idsBefore) << c.what;
     }
 }
 
@@ -137,7 +137,7 @@ TEST(Grouping, RefusesToGroupAPathUnderACollapsedGroup)
         EXPECT_EQ(doc.Dump(), before) << tree;
         EXPECT_FALSE(doc.document->UndoRedo().CanUndo()) << tree;
         EXPECT_TRUE(log.entries.empty()) << tree;
-        EXPECT_TRUE(AllTransformsFinite(doc.Root())) << tree;
+        EXPECT_TRUE(GroupingTransformsFinite(doc.Root())) << tree;
     }
 }
 
@@ -165,14 +165,14 @@ TEST(Grouping, UngroupDissolvesSelectedGroupsAndLiftsPathsOutOfTheirs)
         for (CNode& n : NodeRange(doc.Root()))
             if (std::string(n.GetTypeName()) == "Group")
                 n.SetTransform(CMatrix3x3::MakeScale(2, 0.5f, 3, 3));
-        NamePaths(doc.Root());
-        const auto before = PagePlaces(doc.Root());
+        GroupingNamePaths(doc.Root());
+        const auto before = GroupingPagePlaces(doc.Root());
         const std::string dumpBefore = doc.Dump();
         ChangeLog log(*doc.document);
         EXPECT_EQ(doc.Selection().Ungroup(EDryRun::Yes), c.changed) << c.what;
         EXPECT_EQ(doc.Selection().Ungroup(EDryRun::No), c.changed) << c.what;
         EXPECT_EQ(doc.Dump(), c.after) << c.what;
-        ExpectSamePlaces(PagePlaces(doc.Root()), before, c.what);
+        GroupingExpectSamePlaces(GroupingPagePlaces(doc.Root()), before, c.what);
         EXPECT_EQ(log.Joined(), c.changed ? "{1}{0}" : "") << c.what;
         EXPECT_EQ(bool(doc.document->UndoRedo().CanUndo()), c.changed) << c.what;
         if (c.changed) {

@@ -15,7 +15,7 @@ using namespace QorSoftware::Brushwise::TestSupport;
 
 namespace {
 
-CPathBase& PathAt(CRoot& root, unsigned i)
+CPathBase& HitPathAt(CRoot& root, unsigned i)
 {
     return dynamic_cast<CPathBase&>(*root.GetChild(i));
 }
@@ -27,14 +27,14 @@ TEST(HitTest, LineFillAndToleranceDecideWhatIsUnderAPoint)
     // A ring of two closed squares, filled, line 10 wide; an open line; a path shown
     // by neither line nor fill.
     auto root = BuildTree("{ c(0,0 100,0 100,100 0,100 0,0) c(0,0 10,0) c(0,0 10,0 10,10 0,0) }");
-    CPathBase& ring = PathAt(*root, 0);
+    CPathBase& ring = HitPathAt(*root, 0);
     const PointF inner[] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}};
     const int corners[] = {1, 1, 1, 1, 1};
     dynamic_cast<CQorCurvePath&>(ring).AddCurve(inner, corners, 5);
     ring.line.width = 10;
-    PathAt(*root, 1).fill.kind = 0;
-    PathAt(*root, 1).line.width = 10;
-    CPathBase& hidden = PathAt(*root, 2);
+    HitPathAt(*root, 1).fill.kind = 0;
+    HitPathAt(*root, 1).line.width = 10;
+    CPathBase& hidden = HitPathAt(*root, 2);
     hidden.fill.kind = 0;
     hidden.line.enabled = false;
     struct Case {
@@ -75,7 +75,7 @@ TEST(HitTest, BoxRejectionAnswersAsTheExactTest)
             tree += std::to_string(int(coord(gen))) + "," + std::to_string(int(coord(gen))) + " ";
         tree += ") }";
         auto root = BuildTree(tree);
-        CPathBase& path = PathAt(*root, 0);
+        CPathBase& path = HitPathAt(*root, 0);
         path.fill.kind = trial % 2;
         path.line.width = float(trial % 7);
         root->GetChild(0)->SetTransform(Maths::CMatrix3x3::MakeScale(0.5f + trial % 3, 1.5f, 10, 10));
@@ -93,7 +93,7 @@ TEST(HitTest, InsideAPolygonTakesTheFirstCurveWhollyInside)
     auto root = BuildTree("{ c(10,10 20,10 20,20 10,20 10,10) c(10,10 30,10 30,20 10,20 10,10) }");
     const PointF second[] = {{100, 100}, {110, 100}, {110, 110}, {100, 100}};
     const int corners[] = {1, 1, 1, 1};
-    dynamic_cast<CQorCurvePath&>(PathAt(*root, 0)).AddCurve(second, corners, 4);
+    dynamic_cast<CQorCurvePath&>(HitPathAt(*root, 0)).AddCurve(second, corners, 4);
     const std::vector<PointF> lasso = {{0, 0}, {25, 0}, {25, 25}, {0, 25}};
     EXPECT_TRUE(IsPathNodeInPolygon(*root->GetChild(0), lasso.data(), lasso.size())); // the second curve is not looked at
     EXPECT_FALSE(IsPathNodeInPolygon(*root->GetChild(1), lasso.data(), lasso.size())); // one point across the edge

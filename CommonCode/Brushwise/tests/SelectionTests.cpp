@@ -19,7 +19,7 @@ using CommonTypes::PointF;
 namespace {
 
 // A filled 10 x 10 square with its left edge at x; mark is "" or "*".
-std::string Square(float x, const char* mark = "")
+std::string SelectionSquare(float x, const char* mark = "")
 {
     const auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
     return std::string("c") + mark + "(" + n(x) + ",0 " + n(x + 10) + ",0 " + n(x + 10) + ",10 " + n(x) + ",10 " +
@@ -27,10 +27,10 @@ std::string Square(float x, const char* mark = "")
 }
 
 // C, B, A stacked at (5, 5) (A drawn last, so top-most), and a group of two apart.
-std::string StackAndGroup(const char* c, const char* b, const char* a, const char* g)
+std::string SelectionStackAndGroup(const char* c, const char* b, const char* a, const char* g)
 {
-    return "{ " + Square(0, c) + " " + Square(0, b) + " " + Square(0, a) + " G" + g + " { " + Square(20, g) + " " +
-           Square(40, g) + " } }";
+    return "{ " + SelectionSquare(0, c) + " " + SelectionSquare(0, b) + " " + SelectionSquare(0, a) + " G" + g + " { " + SelectionSquare(20, g) + " " +
+           SelectionSquare(40, g) + " } }";
 }
 
 constexpr const char* kNothing = "{ c1 c2 c3 G4 { c5 c6 } }";
@@ -73,40 +73,40 @@ TEST(SelectionFacet, ClickSelectsTheTopMostObjectOrItsTopLevelGroup)
         const char* after;
     };
     const std::vector<Case> cases = {
-        {"empty canvas clears", StackAndGroup("*", "", "", ""), {100, 100}, kReplace, false, true, kNothing},
-        {"empty canvas, nothing selected", StackAndGroup("", "", "", ""), {100, 100}, kReplace, false, false, kNothing},
-        {"empty canvas, add", StackAndGroup("*", "", "", ""), {100, 100}, kAdd, false, false,
+        {"empty canvas clears", SelectionStackAndGroup("*", "", "", ""), {100, 100}, kReplace, false, true, kNothing},
+        {"empty canvas, nothing selected", SelectionStackAndGroup("", "", "", ""), {100, 100}, kReplace, false, false, kNothing},
+        {"empty canvas, add", SelectionStackAndGroup("*", "", "", ""), {100, 100}, kAdd, false, false,
          "{ c1* c2 c3 G4 { c5 c6 } }"},
-        {"empty canvas, subtract", StackAndGroup("*", "", "", ""), {100, 100}, kSubtract, false, false,
+        {"empty canvas, subtract", SelectionStackAndGroup("*", "", "", ""), {100, 100}, kSubtract, false, false,
          "{ c1* c2 c3 G4 { c5 c6 } }"},
-        {"empty canvas, toggle", StackAndGroup("*", "", "", ""), {100, 100}, kToggle, false, false,
+        {"empty canvas, toggle", SelectionStackAndGroup("*", "", "", ""), {100, 100}, kToggle, false, false,
          "{ c1* c2 c3 G4 { c5 c6 } }"},
-        {"the top-most of a stack", StackAndGroup("*", "", "", ""), {5, 5}, kReplace, false, true,
+        {"the top-most of a stack", SelectionStackAndGroup("*", "", "", ""), {5, 5}, kReplace, false, true,
          "{ c1 c2 c3* G4 { c5 c6 } }"},
-        {"a path in a group takes the group", StackAndGroup("", "", "", ""), {25, 5}, kReplace, false, true,
+        {"a path in a group takes the group", SelectionStackAndGroup("", "", "", ""), {25, 5}, kReplace, false, true,
          "{ c1 c2 c3 G4* { c5* c6* } }"},
-        {"add keeps the rest", StackAndGroup("*", "", "", ""), {45, 5}, kAdd, false, true,
+        {"add keeps the rest", SelectionStackAndGroup("*", "", "", ""), {45, 5}, kAdd, false, true,
          "{ c1* c2 c3 G4* { c5* c6* } }"},
-        {"subtract the group", StackAndGroup("*", "", "", "*"), {25, 5}, kSubtract, false, true,
+        {"subtract the group", SelectionStackAndGroup("*", "", "", "*"), {25, 5}, kSubtract, false, true,
          "{ c1* c2 c3 G4 { c5 c6 } }"},
-        {"toggle on, beneath ignored", StackAndGroup("", "", "", ""), {25, 5}, kToggle, true, true,
+        {"toggle on, beneath ignored", SelectionStackAndGroup("", "", "", ""), {25, 5}, kToggle, true, true,
          "{ c1 c2 c3 G4* { c5* c6* } }"},
-        {"toggle off", StackAndGroup("", "", "", "*"), {25, 5}, kToggle, false, true, kNothing},
+        {"toggle off", SelectionStackAndGroup("", "", "", "*"), {25, 5}, kToggle, false, true, kNothing},
         // Replace clears and sets again: the flag changed twice, which counts.
-        {"replacing with the same counts", StackAndGroup("", "", "*", ""), {5, 5}, kReplace, false, true,
+        {"replacing with the same counts", SelectionStackAndGroup("", "", "*", ""), {5, 5}, kReplace, false, true,
          "{ c1 c2 c3* G4 { c5 c6 } }"},
-        {"beneath add: the first unselected", StackAndGroup("", "", "*", ""), {5, 5}, kAdd, true, true,
+        {"beneath add: the first unselected", SelectionStackAndGroup("", "", "*", ""), {5, 5}, kAdd, true, true,
          "{ c1 c2* c3* G4 { c5 c6 } }"},
-        {"beneath subtract: the first selected", StackAndGroup("", "*", "*", ""), {5, 5}, kSubtract, true, true,
+        {"beneath subtract: the first selected", SelectionStackAndGroup("", "*", "*", ""), {5, 5}, kSubtract, true, true,
          "{ c1 c2* c3 G4 { c5 c6 } }"},
-        {"beneath add with all selected", StackAndGroup("*", "*", "*", ""), {5, 5}, kAdd, true, false,
+        {"beneath add with all selected", SelectionStackAndGroup("*", "*", "*", ""), {5, 5}, kAdd, true, false,
          "{ c1* c2* c3* G4 { c5 c6 } }"},
-        {"an unknown method", StackAndGroup("", "", "", ""), {5, 5}, static_cast<ESelectMethodEx>(7), false, false,
+        {"an unknown method", SelectionStackAndGroup("", "", "", ""), {5, 5}, static_cast<ESelectMethodEx>(7), false, false,
          kNothing},
-        {"an unknown method beneath", StackAndGroup("", "", "", ""), {5, 5}, static_cast<ESelectMethodEx>(-1), true,
+        {"an unknown method beneath", SelectionStackAndGroup("", "", "", ""), {5, 5}, static_cast<ESelectMethodEx>(-1), true,
          false, kNothing},
-        {"a NaN point", StackAndGroup("*", "", "", ""), {NAN, 5}, kReplace, false, true, kNothing},
-        {"a point at 1e30", StackAndGroup("", "", "", ""), {1e30f, -1e30f}, kAdd, false, false, kNothing},
+        {"a NaN point", SelectionStackAndGroup("*", "", "", ""), {NAN, 5}, kReplace, false, true, kNothing},
+        {"a point at 1e30", SelectionStackAndGroup("", "", "", ""), {1e30f, -1e30f}, kAdd, false, false, kNothing},
     };
     for (const Case& c : cases) {
         DocumentOverTree doc(c.tree);
@@ -120,7 +120,7 @@ TEST(SelectionFacet, ClickSelectsTheTopMostObjectOrItsTopLevelGroup)
 
 TEST(SelectionFacet, SelectBeneathStepsDownTheStackAndStartsAgainAtTheTop)
 {
-    DocumentOverTree doc(StackAndGroup("", "", "", ""));
+    DocumentOverTree doc(SelectionStackAndGroup("", "", "", ""));
     const std::vector<std::string> expected = {"{ c1 c2 c3* G4 { c5 c6 } }", "{ c1 c2* c3 G4 { c5 c6 } }",
                                                "{ c1* c2 c3 G4 { c5 c6 } }", "{ c1 c2 c3* G4 { c5 c6 } }"};
     for (const std::string& after : expected) {
@@ -146,21 +146,21 @@ TEST(SelectionFacet, PolygonSelectsWhatLiesWhollyInside)
         const char* after;
     };
     const std::vector<Case> cases = {
-        {"toggle flips the group twice", StackAndGroup("", "", "", ""), aroundGroup, ESelectMethod::Toggle, true,
+        {"toggle flips the group twice", SelectionStackAndGroup("", "", "", ""), aroundGroup, ESelectMethod::Toggle, true,
          kNothing},
-        {"replace with nothing inside clears", StackAndGroup("*", "", "", ""), {}, ESelectMethod::Replace, true,
+        {"replace with nothing inside clears", SelectionStackAndGroup("*", "", "", ""), {}, ESelectMethod::Replace, true,
          kNothing},
-        {"replace takes the top-level group", StackAndGroup("*", "", "", ""), aroundFirstOfGroup,
+        {"replace takes the top-level group", SelectionStackAndGroup("*", "", "", ""), aroundFirstOfGroup,
          ESelectMethod::Replace, true, "{ c1 c2 c3 G4* { c5* c6* } }"},
-        {"a path crossing the edge is left", StackAndGroup("", "", "", ""), crossingStack, ESelectMethod::Add, true,
+        {"a path crossing the edge is left", SelectionStackAndGroup("", "", "", ""), crossingStack, ESelectMethod::Add, true,
          "{ c1 c2 c3 G4* { c5* c6* } }"},
-        {"subtract", StackAndGroup("", "", "", "*"), aroundGroup, ESelectMethod::Subtract, true, kNothing},
-        {"two corners hold nothing", StackAndGroup("", "", "", ""), {{-100, -100}, {100, 100}}, ESelectMethod::Add,
+        {"subtract", SelectionStackAndGroup("", "", "", "*"), aroundGroup, ESelectMethod::Subtract, true, kNothing},
+        {"two corners hold nothing", SelectionStackAndGroup("", "", "", ""), {{-100, -100}, {100, 100}}, ESelectMethod::Add,
          false, kNothing},
-        {"one corner", StackAndGroup("", "", "", ""), {{5, 5}}, ESelectMethod::Add, false, kNothing},
-        {"a NaN corner", StackAndGroup("", "", "", ""), {{15, -5}, {NAN, -5}, {55, 15}, {15, 15}},
+        {"one corner", SelectionStackAndGroup("", "", "", ""), {{5, 5}}, ESelectMethod::Add, false, kNothing},
+        {"a NaN corner", SelectionStackAndGroup("", "", "", ""), {{15, -5}, {NAN, -5}, {55, 15}, {15, 15}},
          ESelectMethod::Add, false, kNothing},
-        {"an unknown method", StackAndGroup("", "", "", ""), aroundGroup, static_cast<ESelectMethod>(9), false,
+        {"an unknown method", SelectionStackAndGroup("", "", "", ""), aroundGroup, static_cast<ESelectMethod>(9), false,
          kNothing},
     };
     for (const Case& c : cases) {
@@ -177,14 +177,14 @@ TEST(SelectionFacet, PolygonSelectsWhatLiesWhollyInside)
         const double a = 2 * M_PI * i / 100000;
         circle.push_back({float(25 + 100 * std::cos(a)), float(5 + 100 * std::sin(a))});
     }
-    DocumentOverTree doc(StackAndGroup("", "", "", ""));
+    DocumentOverTree doc(SelectionStackAndGroup("", "", "", ""));
     EXPECT_TRUE(doc.Selection().SelectByPolygon(circle.data(), circle.size(), ESelectMethod::Replace));
     EXPECT_EQ(doc.Dump(), "{ c1* c2* c3* G4* { c5* c6* } }");
 }
 
 TEST(SelectionFacet, EditToolsSelectTheLeafAlone)
 {
-    DocumentOverTree doc(StackAndGroup("*", "", "", "*"));
+    DocumentOverTree doc(SelectionStackAndGroup("*", "", "", "*"));
     ChangeLog log(*doc.document);
     EXPECT_TRUE(doc.Selection().SelectByPointForEditTools({45, 5}, 1.0f));
     EXPECT_EQ(doc.Dump(), "{ c1 c2 c3 G4 { c5 c6* } }");
@@ -388,7 +388,7 @@ TEST(SelectionFacet, LargeAndOddTreesGiveThePartsAnswers)
     std::string deep = "{ ";
     for (int i = 0; i < 100; ++i)
         deep += "G { ";
-    deep += Square(0);
+    deep += SelectionSquare(0);
     for (int i = 0; i < 100; ++i)
         deep += " }";
     deep += " }";
@@ -400,7 +400,7 @@ TEST(SelectionFacet, LargeAndOddTreesGiveThePartsAnswers)
     // 10,000 top-level paths: the top-most of the stack is the last.
     std::string wide = "{ ";
     for (int i = 0; i < 10000; ++i)
-        wide += Square(0) + " ";
+        wide += SelectionSquare(0) + " ";
     wide += "}";
     DocumentOverTree many(wide);
     EXPECT_TRUE(many.Selection().SelectByPoint({5, 5}, kReplace, 1, false));

@@ -17,12 +17,12 @@ namespace {
 
 const Localization::LocalizableString kMove{"undo.move", "Move"};
 
-PointF DocumentPlaceOf(const CNode& node, PointF p = {0, 0})
+PointF TransformPlaceOf(const CNode& node, PointF p = {0, 0})
 {
     return node.GetCTM().Transform(p);
 }
 
-bool EveryTransformFinite(CNode& root)
+bool TransformTreeFinite(CNode& root)
 {
     for (CNode& n : NodeRange(root))
         for (const auto& row : n.GetTransform().m)
@@ -32,8 +32,8 @@ bool EveryTransformFinite(CNode& root)
     return true;
 }
 
-struct DidStoreLog {
-    explicit DidStoreLog(IDocument& document)
+struct TransformDidStoreLog {
+    explicit TransformDidStoreLog(IDocument& document)
     {
         document.UndoRedo().SetNtfyDidStoreUndoStateFunction(
             [this](IDocument*, const Localization::LocalizableString& name) { names.push_back(name.key); });
@@ -48,11 +48,11 @@ TEST(SelectionTransform, MovesSelectedPathsInDocumentCoordinatesWithOneStep)
     DocumentOverTree doc("{ G { c*(0,0 10,0) c(0,0 5,5) } c*(0,0 10,0) c(1,1 2,2) }");
     doc.Nth(1).SetTransform(CMatrix3x3::MakeScale(2, 2, 0, 0));   // the group
     doc.Nth(4).SetTransform(CMatrix3x3::Translation(7, -3));      // a loose path with its own place
-    const PointF inGroupBefore = DocumentPlaceOf(doc.Nth(2), {3, 4});
-    const PointF looseBefore = DocumentPlaceOf(doc.Nth(4), {3, 4});
+    const PointF inGroupBefore = TransformPlaceOf(doc.Nth(2), {3, 4});
+    const PointF looseBefore = TransformPlaceOf(doc.Nth(4), {3, 4});
     const std::uint32_t groupChange = doc.Nth(1).GetChangeID();
     const std::uint32_t untouchedChange = doc.Nth(5).GetChangeID();
-    DidStoreLog stored(*doc.document);
+    TransformDidStoreLog stored(*doc.document);
     ChangeLog log(*doc.document);
     int sender = 0;
 
@@ -60,10 +60,10 @@ TEST(SelectionTransform, MovesSelectedPathsInDocumentCoordinatesWithOneStep)
 
     // The path in the group scaled by 2 changes its own translation by (5, 0).
     EXPECT_FLOAT_EQ(doc.Nth(2).GetTransform().m[0][2], 5.0f);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(2), {3, 4}).x, inGroupBefore.x + 10);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(2), {3, 4}).y, inGroupBefore.y);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(4), {3, 4}).x, looseBefore.x + 10);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(4), {3, 4}).y, looseBefore.y);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(2), {3, 4}).x, inGroupBefore.x + 10);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(2), {3, 4}).y, inGroupBefore.y);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(4), {3, 4}).x, looseBefore.x + 10);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(4), {3, 4}).y, looseBefore.y);
     EXPECT_EQ(doc.Nth(1).GetTransform().m[0][0], 2.0f); // group transforms stay
     EXPECT_GT(doc.Nth(1).GetChangeID(), groupChange);   // ancestors' change ids rise
     EXPECT_EQ(doc.Nth(5).GetChangeID(), untouchedChange);
@@ -73,8 +73,8 @@ TEST(SelectionTransform, MovesSelectedPathsInDocumentCoordinatesWithOneStep)
     EXPECT_EQ(doc.document->UndoRedo().CanUndo(), optional<std::string>("undo.move"));
 
     doc.document->UndoRedo().ApplyUndo();
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(2), {3, 4}).x, inGroupBefore.x);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(doc.Nth(4), {3, 4}).x, looseBefore.x);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(2), {3, 4}).x, inGroupBefore.x);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(doc.Nth(4), {3, 4}).x, looseBefore.x);
 }
 
 TEST(SelectionTransform, StoresAndNotifiesOnlyWhenASelectedPathChanges)
@@ -101,7 +101,7 @@ TEST(SelectionTransform, StoresAndNotifiesOnlyWhenASelectedPathChanges)
     };
     for (const Case& c : cases) {
         DocumentOverTree doc(c.tree);
-        DidStoreLog stored(*doc.document);
+        TransformDidStoreLog stored(*doc.document);
         ChangeLog log(*doc.document);
         const std::string before = doc.Dump();
         doc.Selection().ApplyTransform(c.matrix, c.storeUndo, nullptr, kMove);
@@ -109,7 +109,7 @@ TEST(SelectionTransform, StoresAndNotifiesOnlyWhenASelectedPathChanges)
         EXPECT_EQ(stored.names.size(), c.stored ? 1u : 0u) << c.what;
         EXPECT_EQ(bool(doc.document->UndoRedo().CanUndo()), c.stored) << c.what;
         EXPECT_EQ(doc.Dump(), before) << c.what;
-        EXPECT_TRUE(EveryTransformFinite(doc.Root())) << c.what;
+        EXPECT_TRUE(TransformTreeFinite(doc.Root())) << c.what;
     }
 
     DocumentOverTree doc("{ c*(0,0 1,1) }");
@@ -126,12 +126,12 @@ TEST(SelectionTransform, PathsUnderACollapsedGroupStayWhileTheOthersMove)
     doc.Selection().ApplyTransform(CMatrix3x3::Translation(10, 0), true, nullptr, kMove);
     EXPECT_EQ(std::memcmp(&doc.Nth(2).GetTransform(), &inside, sizeof inside), 0);
     EXPECT_FLOAT_EQ(doc.Nth(3).GetTransform().m[0][2], 10.0f);
-    EXPECT_TRUE(EveryTransformFinite(doc.Root()));
+    EXPECT_TRUE(TransformTreeFinite(doc.Root()));
 
     // A singular matrix collapses the paths, as asked, and keeps them finite.
     DocumentOverTree flat("{ c*(0,0 10,10) G* { c*(5,5 6,6) } }");
     flat.Selection().ApplyTransform(CMatrix3x3::MakeScale(0, 0, 3, 3), true, nullptr, kMove);
-    EXPECT_TRUE(EveryTransformFinite(flat.Root()));
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(flat.Nth(1), {10, 10}).x, 3.0f);
-    EXPECT_FLOAT_EQ(DocumentPlaceOf(flat.Nth(3), {6, 6}).y, 3.0f);
+    EXPECT_TRUE(TransformTreeFinite(flat.Root()));
+    EXPECT_FLOAT_EQ(TransformPlaceOf(flat.Nth(1), {10, 10}).x, 3.0f);
+    EXPECT_FLOAT_EQ(TransformPlaceOf(flat.Nth(3), {6, 6}).y, 3.0f);
 }
