@@ -4,7 +4,7 @@
 # folders below it only. Folders joined by "+" share a level: a knot of includes both
 # ways that is still to be untied; a new folder goes in below the folders that use it.
 qor_folders(qor_platform_appkit_headless . GTest)
-qor_folders(qor_brushwise OS tools Draw Paint Application Export)
+qor_folders(qor_brushwise OS tools Draw Paint ToolsBW Application Export)
 qor_folders(qor_canfilemanager .+CreateStitches+VadadAderFill+do SatinTrace StitchToObject Drawing)
 qor_folders(qor_databases UserFillBitmap . SqliteIterators)
 qor_folders(qor_embroideryediting .+DesignElements+Filmstrip+InterfaceTools+Knockdown NameChanger ProjectInTheHoop)

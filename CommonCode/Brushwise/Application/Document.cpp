@@ -1,5 +1,6 @@
-#include "Brushwise/Application/Document.h"
+#include "Brushwise/Application/DocumentImpl.h"
 
+#include "Brushwise/Application/DocumentSelection.h"
 #include "Brushwise/Application/Editing.h"
 
 #include "Brushwise/Application/Notifications.h"
@@ -15,68 +16,6 @@ const Localization::LocalizableString kUndoBackgroundClear{"undo.background.clea
 const Localization::LocalizableString kUndoBackgroundChange{"undo.background.change", "Change Background"};
 const Localization::LocalizableString kUndoFinaliseMultiply{"undo.finalise.multiply", "Apply Multiply"};
 } // namespace
-
-class CDocument final : public IDocument, public IRootNode {
-public:
-    class UndoRedo_t;
-    class Bitmap_t;
-    class Properties_t;
-    class Multiply_t;
-    class Selection_t;
-    class FillLineProperties_t;
-    class Path_t;
-
-    CDocument();
-    ~CDocument() override;
-
-    IUndoRedo& UndoRedo() override;
-    const IUndoRedo& UndoRedo() const override;
-    IMultiply& Multiply() override;
-    const IMultiply& Multiply() const override;
-    IRootNode& RootNode() override { return *this; }
-    const IRootNode& RootNode() const override { return *this; }
-    IBitmap& Bitmap() override;
-    const IBitmap& Bitmap() const override;
-    IProperties& Properties() override;
-    const IProperties& Properties() const override;
-    ISelection& Selection() override;
-    IEditing& Editing() override;
-    IPath& Path() override;
-    IFillLineProperties& FillLineProperties() override;
-
-    CRoot* Get() override { return m_root.get(); }
-    CNode* GetAsNode() override { return m_root.get(); }
-    const CRoot* Get() const override { return m_root.get(); }
-    const CNode* GetAsNode() const override { return m_root.get(); }
-    void Set(std::unique_ptr<CRoot> root) override { m_root = std::move(root); }
-    void Set(std::unique_ptr<CNode> node) override
-    {
-        if (!node) {
-            m_root.reset();
-            return;
-        }
-        if (auto* root = dynamic_cast<CRoot*>(node.get())) {
-            node.release();
-            m_root.reset(root);
-        }
-    }
-    operator CRoot&() override { return *m_root; }
-    operator const CRoot&() const override { return *m_root; }
-    std::unique_ptr<CRoot> CloneAndFinalise() const override { return m_root ? m_root->CloneRoot() : nullptr; }
-
-private:
-    // Declared in creation order: members go in reverse, so the facets are released
-    // path first and undo last, and the root after them all.
-    std::unique_ptr<CRoot> m_root;
-    std::shared_ptr<UndoRedo_t> m_undo;
-    std::shared_ptr<Bitmap_t> m_bitmap;
-    std::shared_ptr<Properties_t> m_properties;
-    std::shared_ptr<Multiply_t> m_multiply;
-    std::shared_ptr<Selection_t> m_selection;
-    std::unique_ptr<IEditing> m_editing;
-    std::shared_ptr<FillLineProperties_t> m_fillLine;
-    std::shared_ptr<Path_t> m_path;
-};
 
 // Whole-document snapshots over the history: a step puts back the tree and, when the
 // flag was on at capture, the background picture and its mode.
@@ -233,14 +172,6 @@ private:
     UndoRedo_t* m_undo = nullptr;
     CDocument* m_document = nullptr;
     std::shared_ptr<const Brushwise::Multiply> m_mode;
-};
-
-class CDocument::Selection_t final : public ISelection {
-public:
-    void Attach(CDocument* document) { m_document = document; }
-
-private:
-    CDocument* m_document = nullptr;
 };
 
 class CDocument::FillLineProperties_t final : public IFillLineProperties {

@@ -4,6 +4,7 @@
 // its document and lives exactly as long as it.
 #include "Brushwise/Draw/Node.h"
 #include "Brushwise/Application/Properties.h"
+#include "Brushwise/Application/Selection.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 #include "Localization/LocalizableString.h"
@@ -104,11 +105,6 @@ public:
     virtual optional<UndoRecorder> SetMode(EBitmapMode mode) = 0;
 };
 
-// Filled by the selection, editing, path-point and fill-and-line work that follows.
-class ISelection {
-public:
-    virtual ~ISelection() = default;
-};
 // Declared in Editing.h.
 class IEditing;
 class IPath {

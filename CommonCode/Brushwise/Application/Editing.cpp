@@ -274,7 +274,7 @@ public:
 
     bool Rotate45(Tools::ITools& tools, EDryRun dryRun) override
     {
-        auto* tool = dynamic_cast<ISelectionTool*>(tools.GetActionTool());
+        auto* tool = dynamic_cast<ISelectionTool*>(tools.GetActionTool().first);
         if (!tool)
             return false;
         switch (tool->Rotate45(dryRun)) {

@@ -2,6 +2,7 @@
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Draw/DumpStructure.h"
 #include "Brushwise/Draw/PathClosing.h"
+#include "Brushwise/tests/RecordingTools.h"
 #include "DrawTreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,6 @@ public:
     }
     std::int32_t answer;
     int asked = 0;
-};
-
-class FakeTools final : public Tools::ITools {
-public:
-    explicit FakeTools(Tools::IActionTool* tool) : tool(tool) {}
-    Tools::IActionTool* GetActionTool() override { return tool; }
-    Tools::IActionTool* tool;
 };
 
 CNode& Child(IDocument& d, const std::vector<unsigned>& path)
@@ -213,7 +207,8 @@ TEST(EditingTransform, Rotate45AsksTheSelectionToolFirst)
     for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{7, false, false}}) {
         const std::unique_ptr<IDocument> d = EditingDocumentOf("{ B(10,0 10,0 10,0) }");
         FakeSelectionTool tool(c.answer);
-        FakeTools tools(&tool);
+        TestSupport::RecordingTools tools;
+        tools.actionTool = &tool;
         EXPECT_EQ(d->Editing().Rotate45(tools, EDryRun::No), c.result) << c.answer;
         EXPECT_EQ(tool.asked, 1);
         const PointF p = DocPoint(Child(*d, {0}), 1);
@@ -221,7 +216,7 @@ TEST(EditingTransform, Rotate45AsksTheSelectionToolFirst)
         EXPECT_EQ(d->UndoRedo().CanUndo().has_value(), c.drawingTurned) << c.answer;
     }
     const std::unique_ptr<IDocument> d = EditingDocumentOf("{ B(10,0 10,0 10,0) }");
-    FakeTools none(nullptr);
+    TestSupport::RecordingTools none;
     EXPECT_FALSE(d->Editing().Rotate45(none, EDryRun::No));
 }
 
