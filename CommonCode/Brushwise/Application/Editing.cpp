@@ -272,7 +272,7 @@ public:
 
     bool Rotate45ToSelectedOrAll(const PointF& centre) override { return Rotate45About(centre, EDryRun::No); }
 
-    bool Rotate45(Tools::ITools& tools, EDryRun dryRun) override
+    bool Rotate45(QorSoftware::Tools::ITools& tools, EDryRun dryRun) override
     {
         auto* tool = dynamic_cast<ISelectionTool*>(tools.GetActionTool().first);
         if (!tool)

@@ -33,7 +33,7 @@ public:
     virtual bool ApplyTransformToSelectedOrAll(const CMatrix3x3& m, void* sender,
                                                optional<Localization::LocalizableString> name, EDryRun dryRun) = 0;
     virtual bool Rotate45ToSelectedOrAll(const PointF& centre) = 0;
-    virtual bool Rotate45(Tools::ITools& tools, EDryRun dryRun) = 0;
+    virtual bool Rotate45(QorSoftware::Tools::ITools& tools, EDryRun dryRun) = 0;
     virtual bool MirrorSideSideToSelectedOrAll(const float& x) = 0;
     virtual bool MirrorTopBottomToSelectedOrAll(const float& y) = 0;
     // The result lives in the second path; the first leaves the drawing. The same path
