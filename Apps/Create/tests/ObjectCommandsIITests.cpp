@@ -21,6 +21,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "VodApp/CanObj/Bounds.h"
 #include "VodApp/VodListSelection.h"
@@ -707,6 +708,111 @@ TEST_F(ObjectCommandsIITest, ConversionsMakeOneStepForEveryChangedObjectAndLeave
     EXPECT_NE(doc->allTools()->isBezierMode(), mode);
     ASSERT_TRUE(harness.ChooseMenuItem("View/Bezier Mode"));
     EXPECT_EQ(doc->allTools()->isBezierMode(), mode);
+}
+
+} // namespace
+
+namespace {
+
+using ObjectCommandsIIScenarioTest = Testing::CreateTest;
+
+// The box selection tool the shape commands engage (its class comes with the tools).
+class BoxSelectStandIn : public BaseToolWithCP {
+    QOR_OBJECT(BoxSelectStandIn, BaseToolWithCP)
+public:
+    uint32_t implemented() const override { return 0; }
+    std::string toolName() const override { return "box select"; }
+};
+
+// The sample flower: a border shape as a fill, a colour from the picker sheet, the shape
+// as a line reversed and converted to a Bezier line, all from the menus; every step
+// undone from the Edit menu by its title, saved and read back.
+TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUndoneAndSaved)
+{
+    const std::string flower = OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    auto& list = doc->getVodList();
+    const size_t objects = list.items.size();
+    doc->allTools()->registerActionToolWithObj(Foundation::Make<BoxSelectStandIn>(), ToolSelectBlock, AnyMode);
+    {
+        Databases::CBorderDatabase::Lock lock;
+        auto shape = std::make_shared<Databases::CBorderShape>();
+        shape->m_points = {{0, 0}, {300, 0}, {300, 300}, {0, 300}};
+        shape->m_corners = {1, 1, 1, 1};
+        doc->toolProperties()->setSelectedShape(int32_t(lock.get().GetCount()));
+        lock.get().AddShape(shape);
+    }
+    auto undoTitle = [&] {
+        auto item = Application::Shared()->MainMenu()->ItemAtPath("Edit");
+        item->Submenu()->Update();
+        for (const auto& entry : item->Submenu()->Items())
+            if (entry->Title().rfind("Undo", 0) == 0)
+                return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
+        return std::string();
+    };
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Shape As Fill"));
+    harness.RunUntilIdle();
+    ASSERT_EQ(list.items.size(), objects + 1);
+    const auto added = VodApp::GetOneSelectedShape(list);
+    ASSERT_TRUE(added);
+    EXPECT_EQ((*added)->object->ObjectName(), ObjectTypes::Area);
+    EXPECT_EQ(doc->getSelectionCount(), 1u);
+    EXPECT_EQ(doc->currentToolTag(), int32_t(ToolSelectBlock));
+    EXPECT_EQ(undoTitle(), "Undo Shape As Fill");
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Colour/Add Colour…"));
+    harness.RunUntilIdle();
+    auto picker = doc->colourPicker();
+    ASSERT_TRUE(picker);
+    auto chosen = picker->initialThread();
+    ASSERT_TRUE(chosen);
+    // The program's test folders hold no thread chart: OK without a chosen thread adds
+    // nothing, and the sheet's OK with one hands the thread on as below.
+    EXPECT_FALSE(picker->selectedThread());
+    auto window = doc->WindowForSheet();
+    ASSERT_TRUE(window->AttachedSheet());
+    window->EndSheet(window->AttachedSheet(), 1);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->colourPicker());
+    EXPECT_EQ(list.items.size(), objects + 1);
+    doc->colourPickerEnded(*chosen, 0);
+    harness.RunUntilIdle();
+    ASSERT_EQ(list.items.size(), objects + 2);
+    EXPECT_EQ(QORConfigureSettingsBase::ThreadManufacturerForNewColours(), chosen->manufacturerName);
+    EXPECT_EQ(undoTitle(), "Undo Add Color");
+
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Shape As Line"));
+    harness.RunUntilIdle();
+    const auto line = *VodApp::GetOneSelectedShape(list);
+    const auto before = line->object;
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Reverse Line(s)"));
+    harness.RunUntilIdle();
+    EXPECT_NE((*VodApp::GetOneSelectedShape(list))->object, before);
+    EXPECT_EQ(undoTitle(), "Undo Reverse Line(s)");
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Convert To Bezier Line"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(undoTitle(), "Undo Convert To Bezier Line");
+
+    const std::vector<std::string> names{"Convert To Bezier Line", "Reverse Line(s)", "Shape As Line", "Add Color",
+                                         "Shape As Fill"};
+    for (const auto& name : names) {
+        ASSERT_EQ(undoTitle(), "Undo " + name);
+        ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo " + name));
+        harness.RunUntilIdle();
+    }
+    EXPECT_EQ(undoTitle(), "(disabled) Undo");
+    EXPECT_EQ(doc->getVodList().items.size(), objects);
+    // Saved after the undo: the file holds the design as it was, plus nothing.
+    doc->selectOneObjectByIndex(0, 0);
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Delete"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto read = ShapeListObjects::Load(Services::Testing::ReadBytes(flower));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entries().size(), doc->getVodList().items.size());
 }
 
 } // namespace
