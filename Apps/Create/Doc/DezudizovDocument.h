@@ -287,6 +287,8 @@ public:
     void insertPoint(ToolPoint point, int32_t cornerState, VodApp::VodItems::iterator entry);
     void removePointWithIndex(const std::string& pointName, VodApp::VodItems::iterator entry);
     void removeSelectedObjectLine(int32_t lineIndex, const std::string& groupName);
+    // "Remove hole", "Remove VadadAder line", "Remove Emboss line" localized; else "Remove ? Line".
+    static std::string lineRemovalActionName(const std::string& groupName);
     void clickReverseColumnEndToEnd();
     void clickReverseColumnSideToSide();
     void clickReverseLine();

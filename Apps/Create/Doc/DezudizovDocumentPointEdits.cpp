@@ -144,24 +144,27 @@ void DezudizovDocument::removePointWithIndex(const std::string& pointName, VodAp
     VodApp::RemovePointWithIndex(m_vodList, entry, pointName.c_str());
 }
 
+std::string DezudizovDocument::lineRemovalActionName(const std::string& groupName)
+{
+    if (groupName == "hole")
+        return Localization::ProgramLocalizedString(ActionNames::kRemoveHole, {});
+    if (groupName == "vadadAderLine")
+        return Localization::ProgramLocalizedString(ActionNames::kRemoveVadadAderLine, {});
+    if (groupName == "emboss")
+        return Localization::ProgramLocalizedString(ActionNames::kRemoveEmbossLine, {});
+    // The same words in every language.
+    return ActionNames::kRemoveOtherLine;
+}
+
 void DezudizovDocument::removeSelectedObjectLine(int32_t lineIndex, const std::string& groupName)
 {
     if (lineIndex < 0)
         return;
-    if (groupName == "hole") {
-        armCheckpointer(ActionNames::kRemoveHole, false);
-    } else if (groupName == "vadadAderLine") {
-        armCheckpointer(ActionNames::kRemoveVadadAderLine, false);
-    } else if (groupName == "emboss") {
-        armCheckpointer(ActionNames::kRemoveEmbossLine, false);
-    } else {
-        // The same words in every language.
-        std::weak_ptr<DezudizovDocument> weak = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
-        m_vodList.SetCheckpointer([weak] {
-            if (auto d = weak.lock())
-                d->checkpointWithActionName(ActionNames::kRemoveOtherLine);
-        });
-    }
+    std::weak_ptr<DezudizovDocument> weak = std::static_pointer_cast<DezudizovDocument>(shared_from_this());
+    m_vodList.SetCheckpointer([weak, name = lineRemovalActionName(groupName)] {
+        if (auto d = weak.lock())
+            d->checkpointWithActionName(name);
+    });
     VodApp::RemoveSelectedObjectLine(m_vodList, lineIndex, groupName.c_str());
 }
 

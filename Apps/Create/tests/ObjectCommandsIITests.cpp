@@ -16,6 +16,7 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
 #include "Databases/BorderDatabase.h"
+#include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
@@ -24,6 +25,7 @@
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "VodApp/CanObj/Bounds.h"
+#include "VodApp/CanObj/HitTester.h"
 #include "VodApp/VodListSelection.h"
 #include "VodApp/tests/VodTestObjects.h"
 
@@ -569,43 +571,74 @@ TEST_F(ObjectCommandsIITest, TheThreadPickerOpensWithTheDesignsLastColourAndAdds
 
 TEST_F(ObjectCommandsIITest, InsertedPointsTakeTheTypeOfTheirRunsFamily)
 {
-    const std::vector<PointI> points{{0, 0}, {100, 0}, {200, 0}};
+    using T = ECurvePointType;
+    const std::vector<PointI> curve{{0, 0}, {100, 0}, {200, 0}};
+    // Triples of a node between its two handles.
+    const std::vector<PointI> bezier{{-20, 0}, {0, 0}, {20, 0}, {80, 0}, {100, 0}, {120, 0}, {180, 0}, {200, 0}, {220, 0}};
+    const std::vector<T> triples{T::BezierHandle, T::BezierCorner, T::BezierHandle, T::BezierHandle, T::BezierCorner,
+                                 T::BezierHandle, T::BezierHandle, T::BezierCorner, T::BezierHandle};
     struct Case {
-        ECurvePointType runType;
+        const char* what;
+        std::vector<PointI> points;
+        std::vector<T> types;
         int32_t corner;
-        ECurvePointType inserted;
+        T inserted;
     };
     const Case cases[] = {
-        {ECurvePointType::CurvePoint, 0, ECurvePointType::CurvePoint},
-        {ECurvePointType::CornerPoint, 1, ECurvePointType::CornerPoint},
-        {ECurvePointType::CornerPoint, 0, ECurvePointType::CurvePoint},
+        {"curve, smooth", curve, {T::CurvePoint, T::CurvePoint, T::CurvePoint}, 0, T::CurvePoint},
+        {"curve, corner", curve, {T::CornerPoint, T::CornerPoint, T::CornerPoint}, 1, T::CornerPoint},
+        {"curve run of corners, smooth", curve, {T::CornerPoint, T::CornerPoint, T::CornerPoint}, 0, T::CurvePoint},
+        {"Bezier, smooth", bezier, triples, 0, T::BezierSmooth},
+        {"Bezier, corner", bezier, triples, 1, T::BezierCorner},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.runType) * 10 + c.corner);
-        List().items.clear();
-        const std::vector<ECurvePointType> types(points.size(), c.runType);
-        List().push_back(new SRunningStitch(points.data(), types.data(), 3));
-        Steps();
-        doc->insertPoint({50, 1}, c.corner, List().items.begin());
-        EXPECT_EQ(Step(), "Insert Point");
-        size_t found = 0;
+    auto countOf = [&](T type) {
+        int n = 0;
         List().items[0].object->EnumPointData(
             [&](const std::string&, EnumData& group, const MyObject*) {
-                found = group.count;
-                if (group.count == 4) {
-                    EXPECT_EQ(group.Types()[1], int32_t(c.inserted));
-                }
+                for (uint32_t i = 0; i < group.count; ++i)
+                    n += group.Types()[i] == int32_t(type);
                 return false;
             },
             nullptr, {});
-        EXPECT_EQ(found, 4u);
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().items.clear();
+        List().push_back(new SRunningStitch(c.points.data(), c.types.data(), int32_t(c.points.size())));
+        Steps();
+        const int before = countOf(c.inserted);
+        const auto name = VodApp::NearestPointForInsertBefore({50, 1}, *List().items[0].object);
+        SCOPED_TRACE(name ? *name : std::string("no name"));
+        doc->insertPoint({50, 1}, c.corner, List().items.begin());
+        EXPECT_EQ(Step(), "Insert Point");
+        EXPECT_EQ(countOf(c.inserted), before + 1);
     }
-    // A click far from the object or a stale entry: a beep, no step.
+    // A click that is no number or a stale entry: a beep, no step.
     const size_t beeps = Beeps();
     doc->insertPoint({std::numeric_limits<double>::quiet_NaN(), 0}, 0, List().items.begin());
     doc->insertPoint({0, 0}, 0, List().items.end());
     EXPECT_EQ(Beeps(), beeps + 2);
     EXPECT_EQ(Step(), "(none)");
+
+    // Deleting a point: refused names leave no step.
+    List().items.clear();
+    List().push_back(new SRunningStitch(curve.data(), cases[0].types.data(), 3));
+    Steps();
+    std::string group;
+    List().items[0].object->EnumPointData(
+        [&](const std::string& name, EnumData&, const MyObject*) {
+            if (group.empty())
+                group = name;
+            return false;
+        },
+        nullptr, {});
+    ASSERT_FALSE(group.empty());
+    doc->removePointWithIndex("nothing.1", List().items.begin());
+    doc->removePointWithIndex(group + ".1", List().items.end());
+    EXPECT_EQ(Step(), "(none)");
+    doc->removePointWithIndex(group + ".1", List().items.begin());
+    EXPECT_EQ(Step(), "Delete Point");
 }
 
 TEST_F(ObjectCommandsIITest, LineGroupRemovalIsNamedByItsGroupAndOthersAreTheSameInEveryLanguage)
@@ -615,6 +648,7 @@ TEST_F(ObjectCommandsIITest, LineGroupRemovalIsNamedByItsGroupAndOthersAreTheSam
     const std::vector<int32_t> corners(4, 1);
     area->ModifyPointGroup("hole.0", hole.data(), corners.data(), 4, EModifyPointGroupOperation::Add);
     area->ModifyPointGroup("emboss.0", hole.data(), corners.data(), 2, EModifyPointGroupOperation::Add);
+    const std::unique_ptr<MyObject> area2 = area->Clone();
     Fill({area.release()});
     Select({1});
     doc->removeSelectedObjectLine(-1, "hole");
@@ -625,6 +659,19 @@ TEST_F(ObjectCommandsIITest, LineGroupRemovalIsNamedByItsGroupAndOthersAreTheSam
     EXPECT_EQ(Step(), "Remove Emboss line");
     doc->removeSelectedObjectLine(0, "other");
     EXPECT_EQ(Step(), "(none)");
+
+    // Translated names for the known groups; the others' name stays as it is.
+    Localization::SetProgramStringsTable(Localization::kDefaultStringsTable,
+                                         {{"Remove hole", "Loch entfernen"}, {"Remove ? Line", "Linie ? entfernen"}});
+    const std::pair<const char*, const char*> names[] = {
+        {"hole", "Loch entfernen"}, {"emboss", "Remove Emboss line"}, {"vadadAderLine", "Remove VadadAder line"},
+        {"other", "Remove ? Line"}, {"Hole", "Remove ? Line"}, {"", "Remove ? Line"}};
+    for (const auto& [group, name] : names)
+        EXPECT_EQ(DezudizovDocument::lineRemovalActionName(group), name) << group;
+    List().items[1].object = std::shared_ptr<MyObject>(area2->Clone());
+    doc->removeSelectedObjectLine(0, "hole");
+    EXPECT_EQ(Step(), "Loch entfernen");
+    Localization::SetProgramStringsTable(Localization::kDefaultStringsTable, {});
 }
 
 TEST_F(ObjectCommandsIITest, DragTransformsStartFromTheDragsListAndMoveOrDropTheBaseline)
@@ -669,6 +716,55 @@ TEST_F(ObjectCommandsIITest, DragTransformsStartFromTheDragsListAndMoveOrDropThe
     EXPECT_EQ(List().items[1].object, before);
     doc->applyTransformToSelected(std::nullopt, start, checkpoint);
     EXPECT_EQ(checkpoints, 3);
+}
+
+TEST_F(ObjectCommandsIITest, ReverseAndBreakApartFromTheObjectMenuAreOneStepEachAndOffWithoutASelection)
+{
+    auto column = std::make_unique<SContinuousSatin>();
+    const std::vector<PointI> rungs{{0, 0}, {0, 10}, {0, 20}, {50, 0}, {50, 10}, {50, 20}};
+    const std::vector<int32_t> corners(rungs.size(), 1);
+    column->SetSatinPoints(rungs.data(), corners.data(), int32_t(rungs.size()));
+    auto outlineOnly = new SArea(FillOver(Square(0, 0, 100)), false, std::make_unique<SRunningStitch>(), true);
+    Fill({new SContinuousSatinLike(std::move(column)), outlineOnly, AreaOver(Square(200, 0, 100))});
+    auto enabled = [&](const std::string& path) {
+        auto item = Application::Shared()->MainMenu()->ItemAtPath(path);
+        item->GetMenu()->Update();
+        return item->IsEnabled();
+    };
+    for (const char* path : {"Object/Reverse Column(s) End To End", "Object/Reverse Column(s) Side To Side",
+                             "Object/Reverse Line(s)", "Object/Break Apart"})
+        EXPECT_FALSE(enabled(path)) << path;
+    struct Case {
+        size_t selected;
+        const char* path;
+        const char* step;
+    };
+    const Case cases[] = {
+        {1, "Object/Reverse Column(s) End To End", "Reverse Column(s) End To End"},
+        {1, "Object/Reverse Column(s) Side To Side", "Reverse Column(s) Side To Side"},
+        {2, "Object/Reverse Line(s)", "Reverse Line(s)"},
+        {3, "Object/Break Apart", "Break Apart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Select({c.selected});
+        ASSERT_TRUE(enabled(c.path));
+        const auto before = List().items[c.selected].object;
+        ASSERT_TRUE(harness.ChooseMenuItem(c.path));
+        EXPECT_NE(List().items[c.selected].object, before);
+        EXPECT_EQ(Step(), c.step);
+    }
+    EXPECT_GT(List().items.size(), 4u);
+}
+
+TEST_F(ObjectCommandsIITest, QuickColoursWithoutAChartThreadAddNothing)
+{
+    Fill({VodTest::RunAt(0, 0, 10, 0).release()});
+    // The program's test folders hold no thread chart: no thread, no change, no message.
+    for (int64_t word : {int64_t(0xFFFFFF), int64_t(0x1FFFFFF), int64_t(-1), int64_t(0)})
+        doc->changeColorByCOLORREF(word);
+    EXPECT_EQ(List().items.size(), 2u);
+    EXPECT_EQ(Step(), "(none)");
 }
 
 // ---- line conversion
