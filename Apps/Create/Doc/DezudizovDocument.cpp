@@ -67,6 +67,16 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
         .Property("canAddVadadAderLine",
                   [](const DezudizovDocument& d) { return Value(const_cast<DezudizovDocument&>(d).canAddVadadAderLine()); })
         .Property("canAddHole", [](const DezudizovDocument& d) { return Value(const_cast<DezudizovDocument&>(d).canAddHole()); });
+    // For the point tools: [point, corner state, entry index].
+    c.Method("insertPoint:withCornerState:inObject:", [](DezudizovDocument& d, const Value& args) {
+        const auto* a = args.Array();
+        if (!a || a->size() != 3 || !(*a)[0].Get<Foundation::Point>())
+            return;
+        const int64_t index = (*a)[2].AsInteger();
+        auto& items = d.getVodList().items;
+        const auto entry = index >= 0 && uint64_t(index) < items.size() ? items.begin() + index : items.end();
+        d.insertPoint(*(*a)[0].Get<Foundation::Point>(), int32_t((*a)[1].AsInteger()), entry);
+    });
     c.Action("clickStop:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickStop(); })
         .Action("actnShapeAsFill:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnShapeAsFill(); })
         .Action("actnShapeAsLine:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnShapeAsLine(); })

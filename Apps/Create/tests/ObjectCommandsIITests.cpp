@@ -23,6 +23,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifPickerWC.h"
 #include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "VodApp/CanObj/Bounds.h"
 #include "VodApp/CanObj/HitTester.h"
@@ -41,6 +42,14 @@ using namespace QorSoftware::Create;
 using namespace ShapeListObjects;
 
 namespace {
+
+// A tool that stands for one whose class comes with the tool issues.
+class BoxSelectStandIn : public BaseToolWithCP {
+    QOR_OBJECT(BoxSelectStandIn, BaseToolWithCP)
+public:
+    uint32_t implemented() const override { return 0; }
+    std::string toolName() const override { return "stand-in"; }
+};
 
 std::string JsonOfForTest(const MyObject& object)
 {
@@ -490,6 +499,23 @@ TEST_F(ObjectCommandsIITest, MotifsAreScaledFlippedAboutTheirFirstPointOntoTheOr
     EXPECT_FALSE(doc->motifPickerWC());
     EXPECT_EQ(List().items.size(), 1u);
     EXPECT_EQ(Step(), "(none)");
+
+    // OK stores the choice first, then places the motif when the library has it.
+    ASSERT_TRUE(harness.ChooseMenuItem("Object/Insert Single Motif…"));
+    harness.RunUntilIdle();
+    picker = doc->motifPickerWC();
+    ASSERT_TRUE(picker);
+    picker->setReverse(!SharedData::configureSettings()->singleMotifReverse());
+    const bool reverse = picker->reverse();
+    std::vector<PointI> points;
+    std::vector<int> corners;
+    const bool known = MotifPickerWC::pointsForMotifID(picker->motifId(), points, corners);
+    window->EndSheet(window->AttachedSheet(), 1);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->motifPickerWC());
+    EXPECT_EQ(SharedData::configureSettings()->singleMotifReverse(), reverse);
+    EXPECT_EQ(List().items.size(), known ? 2u : 1u);
+    EXPECT_EQ(Step(), known ? "Insert Single Motif" : "(none)");
 }
 
 // ---- colour changes
@@ -614,6 +640,11 @@ TEST_F(ObjectCommandsIITest, InsertedPointsTakeTheTypeOfTheirRunsFamily)
         EXPECT_EQ(Step(), "Insert Point");
         EXPECT_EQ(countOf(c.inserted), before + 1);
     }
+    // Through the selector table, as the point tools call it: [point, corner, entry index].
+    doc->Perform(Foundation::Sel("insertPoint:withCornerState:inObject:"),
+                 Foundation::Value(Foundation::ValueArray{Foundation::Value(Foundation::Point{150, 1}), Foundation::Value(int64_t(1)),
+                                                          Foundation::Value(int64_t(0))}));
+    EXPECT_EQ(Step(), "Insert Point");
     // A click that is no number or a stale entry: a beep, no step.
     const size_t beeps = Beeps();
     doc->insertPoint({std::numeric_limits<double>::quiet_NaN(), 0}, 0, List().items.begin());
@@ -799,11 +830,18 @@ TEST_F(ObjectCommandsIITest, ConversionsMakeOneStepForEveryChangedObjectAndLeave
     Undo()->RemoveAllActions();
 
     // Bezier mode twice: the tools of before, the tool properties told each time.
+    auto pointTool = Foundation::Make<BoxSelectStandIn>(), bezierTool = Foundation::Make<BoxSelectStandIn>();
+    doc->allTools()->registerActionToolWithObj(pointTool, ToolPointArea, PointMode);
+    doc->allTools()->registerActionToolWithObj(bezierTool, ToolPointArea, BezierMode);
+    doc->setCurrentToolByTag(ToolPointArea);
     const bool mode = doc->allTools()->isBezierMode();
+    const auto* before = doc->allTools()->currentActionTool();
     ASSERT_TRUE(harness.ChooseMenuItem("View/Bezier Mode"));
     EXPECT_NE(doc->allTools()->isBezierMode(), mode);
+    EXPECT_NE(doc->allTools()->currentActionTool(), before);
     ASSERT_TRUE(harness.ChooseMenuItem("View/Bezier Mode"));
     EXPECT_EQ(doc->allTools()->isBezierMode(), mode);
+    EXPECT_EQ(doc->allTools()->currentActionTool(), before);
 }
 
 } // namespace
@@ -812,13 +850,6 @@ namespace {
 
 using ObjectCommandsIIScenarioTest = Testing::CreateTest;
 
-// The box selection tool the shape commands engage (its class comes with the tools).
-class BoxSelectStandIn : public BaseToolWithCP {
-    QOR_OBJECT(BoxSelectStandIn, BaseToolWithCP)
-public:
-    uint32_t implemented() const override { return 0; }
-    std::string toolName() const override { return "box select"; }
-};
 
 // The sample flower: a border shape as a fill, a colour from the picker sheet, the shape
 // as a line reversed and converted to a Bezier line, all from the menus; every step
