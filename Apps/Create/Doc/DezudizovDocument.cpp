@@ -92,11 +92,14 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
         .Action("clickBezierMode:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickBezierMode(); })
         .Action("clickAddColour:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickAddColour(); })
         .Action("clickInsertColour:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickAddColourForMode(1); })
-        .Action("changeColorByCOLORREF:", [](DezudizovDocument& d, const ObjectPtr& s) {
-            // The quick-colour menu's items carry the colour word as their tag.
-            if (auto item = std::dynamic_pointer_cast<AppKit::MenuItem>(s))
-                d.changeColorByCOLORREF(item->Tag());
-        });
+;
+    // The colour word as a number, or as the tag of the quick-colour item sending it.
+    c.Method("changeColorByCOLORREF:", [](DezudizovDocument& d, const Value& word) {
+        if (word.IsNumber())
+            d.changeColorByCOLORREF(word.AsInteger());
+        else if (auto item = word.As<AppKit::MenuItem>())
+            d.changeColorByCOLORREF(item->Tag());
+    });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });

@@ -142,6 +142,8 @@ void DezudizovDocument::addCanArea(PointList points, PointTypeList types, uint32
                                    const std::string& settingsGroup, const char* undoText, AddCanGrouping grouping,
                                    const AreaOverrides& overrides)
 {
+    if (!m_toolProperties)
+        return;
     const auto& p = *m_toolProperties;
     _addCanArea(points, types, count, p.areaFillIsOn() ? p.areaFillType() : 0, p.areaLineIsOn() ? p.areaLineType() : 0,
                 undoText, settingsGroup, grouping, overrides);
@@ -151,6 +153,8 @@ void DezudizovDocument::addCanAreaWithOutline(const AddCanAreaPart& outline, con
                                               size_t holeCount, const std::string& settingsGroup,
                                               AddCanGrouping grouping, const AreaOverrides& overrides)
 {
+    if (!m_toolProperties)
+        return;
     const auto& p = *m_toolProperties;
     if (!_addCanArea(outline.points, outline.types, uint32_t(outline.points.size()),
                      p.areaFillIsOn() ? p.areaFillType() : 0, p.areaLineIsOn() ? p.areaLineType() : 0,
@@ -169,6 +173,8 @@ void DezudizovDocument::addSatinArea(PointList points, PointTypeList types, uint
 void DezudizovDocument::addLine(PointList points, PointTypeList types, uint32_t count, const char* undoText,
                                 AddCanGrouping grouping, const AreaOverrides& overrides)
 {
+    if (!m_toolProperties)
+        return;
     _addCanArea(points, types, count, 0, m_toolProperties->areaLineType(), undoText, "Area", grouping, overrides);
 }
 

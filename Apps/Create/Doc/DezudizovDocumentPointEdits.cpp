@@ -41,8 +41,6 @@ using namespace QorPlatform;
 using ShapeListObjects::CurvePointType;
 using ShapeListObjects::ECurvePointType;
 
-inline constexpr const char* kConvertToPointLine = "Convert To Point Line";
-inline constexpr const char* kConvertToBezierLine = "Convert To Bezier Line";
 // A matrix part this close to the identity moves the lettering baseline with the selection.
 inline constexpr float kPureTranslationTolerance = 0.001f;
 inline constexpr const char* kCanAddKeys[] = {"canAddEmbossLine", "canAddVadadAderLine", "canAddHole"};
@@ -263,13 +261,13 @@ void DezudizovDocument::OnConvertToX(const LineConverter& converter, const std::
 
 void DezudizovDocument::clickConvertToPointLine()
 {
-    OnConvertToX(VodApp::VBC_ConvertLinesToQorCurve, Localization::ProgramLocalizedString(kConvertToPointLine, {}));
+    OnConvertToX(VodApp::VBC_ConvertLinesToQorCurve, Localization::ProgramLocalizedString(ActionNames::kConvertToPointLine, {}));
 }
 
 void DezudizovDocument::clickConvertToBezierLine()
 {
     OnConvertToX(VodApp::VBC_ConvertLinesToQorBezierCurve_NoSatinArea,
-                 Localization::ProgramLocalizedString(kConvertToBezierLine, {}));
+                 Localization::ProgramLocalizedString(ActionNames::kConvertToBezierLine, {}));
 }
 
 void DezudizovDocument::clickBezierMode()

@@ -793,7 +793,7 @@ TEST_F(ObjectCommandsIITest, QuickColoursWithoutAChartThreadAddNothing)
     Fill({VodTest::RunAt(0, 0, 10, 0).release()});
     // The program's test folders hold no thread chart: no thread, no change, no message.
     for (int64_t word : {int64_t(0xFFFFFF), int64_t(0x1FFFFFF), int64_t(-1), int64_t(0)})
-        doc->changeColorByCOLORREF(word);
+        doc->Perform(Foundation::Sel("changeColorByCOLORREF:"), Foundation::Value(word));
     EXPECT_EQ(List().items.size(), 2u);
     EXPECT_EQ(Step(), "(none)");
 }
