@@ -71,6 +71,15 @@ struct ObjectCommandsBench {
         Select(*doc);
         return doc;
     }
+    // Untimed: the list as it was and no undo steps, for the next repetition.
+    static void Restore(benchmark::State& state, DezudizovDocument& doc, const VodApp::CVodList& full)
+    {
+        state.PauseTiming();
+        doc.getVodList().items = full.items;
+        doc.getVodList().filters = full.filters;
+        doc.GetUndoManager()->RemoveAllActions();
+        state.ResumeTiming();
+    }
     static void Select(DezudizovDocument& doc)
     {
         auto& items = doc.getVodList().items;
@@ -105,11 +114,7 @@ void BM_DeleteAThousandOfFiveThousandWithItsSnapshot(benchmark::State& state)
     auto doc = bench.Lines();
     const VodApp::CVodList full = doc->getVodList();
     for (auto _ : state) {
-        state.PauseTiming();
-        doc->getVodList().items = full.items;
-        doc->getVodList().filters = full.filters;
-        doc->GetUndoManager()->RemoveAllActions();
-        state.ResumeTiming();
+        ObjectCommandsBench::Restore(state, *doc, full);
         doc->deleteSelected();
     }
     if (doc->getVodList().items.size() + kObjects / kSelectEvery != full.items.size())
@@ -156,10 +161,7 @@ void BM_AddAnAreaOfTwoThousandPointsWithItsSnapshot(benchmark::State& state)
     }
     const VodApp::CVodList full = doc->getVodList();
     for (auto _ : state) {
-        state.PauseTiming();
-        doc->getVodList().items = full.items;
-        doc->GetUndoManager()->RemoveAllActions();
-        state.ResumeTiming();
+        ObjectCommandsBench::Restore(state, *doc, full);
         doc->addCanArea(outline, {}, uint32_t(outline.size()), "Area", "Add Area", VodApp::AddCanGrouping::JoinSurrounding, {});
     }
     if (doc->getVodList().items.size() != full.items.size() + 1 || !doc->GetUndoManager()->CanUndo())
@@ -188,10 +190,7 @@ void BM_ConvertAThousandSelectedLinesToBezierLines(benchmark::State& state)
     auto doc = bench.Lines();
     const VodApp::CVodList full = doc->getVodList();
     for (auto _ : state) {
-        state.PauseTiming();
-        doc->getVodList().items = full.items;
-        doc->GetUndoManager()->RemoveAllActions();
-        state.ResumeTiming();
+        ObjectCommandsBench::Restore(state, *doc, full);
         doc->clickConvertToBezierLine();
     }
     if (doc->getVodList().items[1].object == full.items[1].object)

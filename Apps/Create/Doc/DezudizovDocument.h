@@ -261,6 +261,8 @@ public:
     void clickStop();
     void actnShapeAsFill();
     void actnShapeAsLine();
+    // The chosen shape sized to the hoop, then the box selection; a beep when there is none.
+    void shapeIntoHoop(int32_t kind);
     // The border shape chosen in the tool properties, centred and sized to a quarter of
     // the hoop; kind 0 fill, 1 line.
     bool CreateShapeAsXyz(int32_t kind, int32_t hoopWidth, int32_t hoopHeight);

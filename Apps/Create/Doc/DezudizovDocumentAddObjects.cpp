@@ -318,19 +318,14 @@ void DezudizovDocument::clickStop()
 
 // ---- border shapes
 
-void DezudizovDocument::actnShapeAsFill()
-{
-    const auto size = m_hoopId ? m_hoopId->hoopSize() : QorPlatform::Graphics::SizeF{};
-    if (CreateShapeAsXyz(0, Maths::RoundHalfAwayFromZero(size.width), Maths::RoundHalfAwayFromZero(size.height)))
-        engageMultiSelectTool();
-    else
-        BeepForRefusal();
-}
+void DezudizovDocument::actnShapeAsFill() { shapeIntoHoop(0); }
 
-void DezudizovDocument::actnShapeAsLine()
+void DezudizovDocument::actnShapeAsLine() { shapeIntoHoop(1); }
+
+void DezudizovDocument::shapeIntoHoop(int32_t kind)
 {
     const auto size = m_hoopId ? m_hoopId->hoopSize() : QorPlatform::Graphics::SizeF{};
-    if (CreateShapeAsXyz(1, Maths::RoundHalfAwayFromZero(size.width), Maths::RoundHalfAwayFromZero(size.height)))
+    if (CreateShapeAsXyz(kind, Maths::RoundHalfAwayFromZero(size.width), Maths::RoundHalfAwayFromZero(size.height)))
         engageMultiSelectTool();
     else
         BeepForRefusal();

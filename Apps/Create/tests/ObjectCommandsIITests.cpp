@@ -850,7 +850,6 @@ namespace {
 
 using ObjectCommandsIIScenarioTest = Testing::CreateTest;
 
-
 // The sample flower: a border shape as a fill, a colour from the picker sheet, the shape
 // as a line reversed and converted to a Bezier line, all from the menus; every step
 // undone from the Edit menu by its title, saved and read back.
@@ -870,14 +869,7 @@ TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUnd
         doc->toolProperties()->setSelectedShape(int32_t(lock.get().GetCount()));
         lock.get().AddShape(shape);
     }
-    auto undoTitle = [&] {
-        auto item = Application::Shared()->MainMenu()->ItemAtPath("Edit");
-        item->Submenu()->Update();
-        for (const auto& entry : item->Submenu()->Items())
-            if (entry->Title().rfind("Undo", 0) == 0)
-                return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
-        return std::string();
-    };
+    auto undoTitle = [] { return MenuItemTitle("Edit", "Undo"); };
 
     ASSERT_TRUE(harness.ChooseMenuItem("Object/Shape As Fill"));
     harness.RunUntilIdle();
