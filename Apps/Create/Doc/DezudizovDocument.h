@@ -256,6 +256,9 @@ public:
     bool addHole(PointList points, PointTypeList types, uint32_t count);
     bool addEmbossLine(PointList points, PointTypeList types, uint32_t count);
     bool addVadadaderLine(PointList points, PointTypeList types, uint32_t count);
+    // A point group on the object objectFor(kind) finds.
+    bool addGuideLine(PointList points, PointTypeList types, uint32_t count, int32_t kind, const char* undoText,
+                      VodApp::EGroupForAddLine group);
     void addAlignmentStitchAtPoint(ToolPoint point);
     void addSingleStitchAtPoint(ToolPoint point);
     void clickStop();

@@ -254,26 +254,25 @@ bool DezudizovDocument::addHole(PointList points, PointTypeList types, uint32_t 
     return addHole(points, types, count, ActionNames::kAddHole);
 }
 
-bool DezudizovDocument::addEmbossLine(PointList points, PointTypeList types, uint32_t count)
+bool DezudizovDocument::addGuideLine(PointList points, PointTypeList types, uint32_t count, int32_t kind,
+                                     const char* undoText, VodApp::EGroupForAddLine group)
 {
-    const auto entry = objectFor(0);
+    const auto entry = objectFor(kind);
     const auto checkedTypes = CheckedPointTypes(points, types, count);
     if (!entry || !checkedTypes)
         return false;
-    armCheckpointer(ActionNames::kAddEmbossLine, false);
-    return VodApp::AddLineGroupForObject(m_vodList, *entry, points.data(), checkedTypes->data(), int32_t(count),
-                                         VodApp::EGroupForAddLine::Emboss);
+    armCheckpointer(undoText, false);
+    return VodApp::AddLineGroupForObject(m_vodList, *entry, points.data(), checkedTypes->data(), int32_t(count), group);
+}
+
+bool DezudizovDocument::addEmbossLine(PointList points, PointTypeList types, uint32_t count)
+{
+    return addGuideLine(points, types, count, 0, ActionNames::kAddEmbossLine, VodApp::EGroupForAddLine::Emboss);
 }
 
 bool DezudizovDocument::addVadadaderLine(PointList points, PointTypeList types, uint32_t count)
 {
-    const auto entry = objectFor(1);
-    const auto checkedTypes = CheckedPointTypes(points, types, count);
-    if (!entry || !checkedTypes)
-        return false;
-    armCheckpointer(ActionNames::kAddVadadAderLine, false);
-    return VodApp::AddLineGroupForObject(m_vodList, *entry, points.data(), checkedTypes->data(), int32_t(count),
-                                         VodApp::EGroupForAddLine::VadadAderLine);
+    return addGuideLine(points, types, count, 1, ActionNames::kAddVadadAderLine, VodApp::EGroupForAddLine::VadadAderLine);
 }
 
 // ---- single-point objects
