@@ -48,6 +48,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     // The design's outputs.
     view->AddItem(MenuItem::SeparatorItem());
     view->AddItem("Design Player…", Sel("clickDesignPlayer:"));
+    // Object commands II: the drawing tools' line form.
+    view->AddItem(MenuItem::SeparatorItem());
+    view->AddItem("Bezier Mode", Sel("clickBezierMode:"));
 
     auto tools = main->AddSubmenuWithTitle("Tools");
     std::set<uint32_t> toolTags;
@@ -62,6 +65,24 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     auto object = main->AddSubmenuWithTitle("Object");
     object->AddItem("Group", Sel("group:"), "g");
     object->AddItem("Ungroup", Sel("ungroup:"), "G");
+    // Object commands II.
+    object->AddItem(MenuItem::SeparatorItem());
+    object->AddItem("Add Stop", Sel("clickStop:"));
+    object->AddItem("Shape As Fill", Sel("actnShapeAsFill:"));
+    object->AddItem("Shape As Line", Sel("actnShapeAsLine:"));
+    object->AddItem("Insert Single Motif…", Sel("clickInsertSingleMotifAsRunningStitch:"));
+    object->AddItem(MenuItem::SeparatorItem());
+    object->AddItem("Reverse Column(s) End To End", Sel("clickReverseColumnEndToEnd:"));
+    object->AddItem("Reverse Column(s) Side To Side", Sel("clickReverseColumnSideToSide:"));
+    object->AddItem("Reverse Line(s)", Sel("clickReverseLine:"));
+    object->AddItem("Break Apart", Sel("clickBreakApart:"));
+    object->AddItem(MenuItem::SeparatorItem());
+    object->AddItem("Convert To Point Line", Sel("clickConvertToPointLine:"));
+    object->AddItem("Convert To Bezier Line", Sel("clickConvertToBezierLine:"));
+
+    auto colour = main->AddSubmenuWithTitle("Colour");
+    colour->AddItem("Add Colour…", Sel("clickAddColour:"));
+    colour->AddItem("Insert Colour Before Selection…", Sel("clickInsertColour:"));
 
     auto help = main->AddSubmenuWithTitle("Help");
     help->AddItem(std::string(kCreateDisplayName) + " Help", Sel("launchSkeinhubHelpAtRoot:"));

@@ -4,25 +4,25 @@
 
 namespace QorSoftware {
 
-namespace {
-
-template <size_t N>
-void CopyText(char (&field)[N], const char* text)
+ColourDataEx::ColourDataEx(uint8_t red, uint8_t green, uint8_t blue, uint32_t weight, uint32_t material,
+                           std::string_view first, std::string_view second, std::string_view third)
 {
-    std::strncpy(field, text, N - 1);
-    field[N - 1] = '\0';
+    // Padding included: the record is written out byte for byte.
+    std::memset(static_cast<void*>(static_cast<ColourData*>(this)), 0, sizeof(ColourData));
+    colourCount = 1;
+    colours[0] = uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
+    materialType = material;
+    weightIndex = weight;
+    lengths[0] = 1;
+    Copy(code, second);
+    Copy(name, third);
+    Copy(manufacturer, first);
 }
-
-} // namespace
 
 ColourDataEx ColourDataEx::MakeSoldierBlue()
 {
-    ColourDataEx c;
-    c.colours[0] = 0x00B14300; // 0x00BBGGRR of RGB 0, 67, 177
-    CopyText(c.code, "2527");
-    CopyText(c.name, "Soldier Blue");
-    CopyText(c.manufacturer, "Robison-Anton Rayon 40");
-    return c;
+    return ColourDataEx(0, 67, 177, ColourData().weightIndex, ColourData().materialType, "Robison-Anton Rayon 40", "2527",
+                        "Soldier Blue");
 }
 
 } // namespace QorSoftware

@@ -1,11 +1,14 @@
 // The digitizer's object commands on a colour and 5,000 lines with 1,000 selected: validating every
 // item of the Tools and Object menus (under 1 ms: the dry runs must not copy the list),
 // deleting the selected 1,000 with the undo snapshot (under 10 ms); and the redraw
-// rectangle of one object of 2,000 points and 20,000 stitches (under 0.5 ms).
+// rectangle of one object of 2,000 points and 20,000 stitches (under 0.5 ms); adding an
+// area of 2,000 points with its snapshot (under 5 ms), one drag step moving the 1,000
+// selected (under 10 ms) and converting them to Bezier lines (under 100 ms).
 #include "Apps/Create/ConfigureSettings.h"
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Tools/ActionToolTable.h"
+#include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/LineObjects.h"
@@ -17,6 +20,8 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 using namespace QorSoftware;
 using namespace QorSoftware::Create;
@@ -66,6 +71,15 @@ struct ObjectCommandsBench {
         Select(*doc);
         return doc;
     }
+    // Untimed: the list as it was and no undo steps, for the next repetition.
+    static void Restore(benchmark::State& state, DezudizovDocument& doc, const VodApp::CVodList& full)
+    {
+        state.PauseTiming();
+        doc.getVodList().items = full.items;
+        doc.getVodList().filters = full.filters;
+        doc.GetUndoManager()->RemoveAllActions();
+        state.ResumeTiming();
+    }
     static void Select(DezudizovDocument& doc)
     {
         auto& items = doc.getVodList().items;
@@ -100,11 +114,7 @@ void BM_DeleteAThousandOfFiveThousandWithItsSnapshot(benchmark::State& state)
     auto doc = bench.Lines();
     const VodApp::CVodList full = doc->getVodList();
     for (auto _ : state) {
-        state.PauseTiming();
-        doc->getVodList().items = full.items;
-        doc->getVodList().filters = full.filters;
-        doc->GetUndoManager()->RemoveAllActions();
-        state.ResumeTiming();
+        ObjectCommandsBench::Restore(state, *doc, full);
         doc->deleteSelected();
     }
     if (doc->getVodList().items.size() + kObjects / kSelectEvery != full.items.size())
@@ -137,5 +147,55 @@ void BM_InvalidateShapeOfTwentyThousandStitches(benchmark::State& state)
     doc->Close();
 }
 BENCHMARK(BM_InvalidateShapeOfTwentyThousandStitches)->Unit(benchmark::kMicrosecond);
+
+void BM_AddAnAreaOfTwoThousandPointsWithItsSnapshot(benchmark::State& state)
+{
+    ObjectCommandsBench bench;
+    auto doc = bench.Lines();
+    doc->toolProperties()->setAreaFillIsOn(1);
+    doc->toolProperties()->setAreaFillType(int32_t(ObjectTypes::FillStitch));
+    std::vector<PointI> outline;
+    for (int i = 0; i < 2000; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 2000;
+        outline.push_back({int32_t(std::lround(400 * std::cos(a))), int32_t(std::lround(400 * std::sin(a)))});
+    }
+    const VodApp::CVodList full = doc->getVodList();
+    for (auto _ : state) {
+        ObjectCommandsBench::Restore(state, *doc, full);
+        doc->addCanArea(outline, {}, uint32_t(outline.size()), "Area", "Add Area", VodApp::AddCanGrouping::JoinSurrounding, {});
+    }
+    if (doc->getVodList().items.size() != full.items.size() + 1 || !doc->GetUndoManager()->CanUndo())
+        state.SkipWithError("the area was not added with its step");
+}
+BENCHMARK(BM_AddAnAreaOfTwoThousandPointsWithItsSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_DragStepOfAThousandSelectedOfFiveThousand(benchmark::State& state)
+{
+    ObjectCommandsBench bench;
+    auto doc = bench.Lines();
+    const VodApp::CVodList start = doc->getVodList();
+    double dx = 0;
+    for (auto _ : state) {
+        dx += 1;
+        doc->applyTransformToSelected(QorPlatform::Graphics::AffineMatrix::Translation(dx, 0.5), start, {});
+    }
+    if (doc->getVodList().items[1].object == start.items[1].object)
+        state.SkipWithError("the selection did not move");
+}
+BENCHMARK(BM_DragStepOfAThousandSelectedOfFiveThousand)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertAThousandSelectedLinesToBezierLines(benchmark::State& state)
+{
+    ObjectCommandsBench bench;
+    auto doc = bench.Lines();
+    const VodApp::CVodList full = doc->getVodList();
+    for (auto _ : state) {
+        ObjectCommandsBench::Restore(state, *doc, full);
+        doc->clickConvertToBezierLine();
+    }
+    if (doc->getVodList().items[1].object == full.items[1].object)
+        state.SkipWithError("nothing was converted");
+}
+BENCHMARK(BM_ConvertAThousandSelectedLinesToBezierLines)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/View/DezudizovWindowController.h"
 #include "CanFileManager/DesignObjects1.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Popover.h"
 #include "SkeinhubUI1/Assistants/ImageCapture/QorImageCapture.h"
@@ -62,6 +63,43 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
         .Action("group:", [](DezudizovDocument& d, const ObjectPtr&) { d.group(); })
         .Action("ungroup:", [](DezudizovDocument& d, const ObjectPtr&) { d.ungroup(); })
         .Action("clickToolbarGroupItem:", [](DezudizovDocument& d, const ObjectPtr& s) { d.clickToolbarGroupItem(s); });
+    c.Property("canAddEmbossLine", [](const DezudizovDocument& d) { return Value(const_cast<DezudizovDocument&>(d).canAddEmbossLine()); })
+        .Property("canAddVadadAderLine",
+                  [](const DezudizovDocument& d) { return Value(const_cast<DezudizovDocument&>(d).canAddVadadAderLine()); })
+        .Property("canAddHole", [](const DezudizovDocument& d) { return Value(const_cast<DezudizovDocument&>(d).canAddHole()); });
+    // For the point tools: [point, corner state, entry index].
+    c.Method("insertPoint:withCornerState:inObject:", [](DezudizovDocument& d, const Value& args) {
+        const auto* a = args.Array();
+        if (!a || a->size() != 3 || !(*a)[0].Get<Foundation::Point>())
+            return;
+        const int64_t index = (*a)[2].AsInteger();
+        auto& items = d.getVodList().items;
+        const auto entry = index >= 0 && uint64_t(index) < items.size() ? items.begin() + index : items.end();
+        d.insertPoint(*(*a)[0].Get<Foundation::Point>(), int32_t((*a)[1].AsInteger()), entry);
+    });
+    c.Action("clickStop:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickStop(); })
+        .Action("actnShapeAsFill:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnShapeAsFill(); })
+        .Action("actnShapeAsLine:", [](DezudizovDocument& d, const ObjectPtr&) { d.actnShapeAsLine(); })
+        .Action("clickInsertSingleMotifAsRunningStitch:",
+                [](DezudizovDocument& d, const ObjectPtr&) { d.clickInsertSingleMotifAsRunningStitch(); })
+        .Action("clickReverseColumnEndToEnd:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickReverseColumnEndToEnd(); })
+        .Action("clickReverseColumnSideToSide:",
+                [](DezudizovDocument& d, const ObjectPtr&) { d.clickReverseColumnSideToSide(); })
+        .Action("clickReverseLine:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickReverseLine(); })
+        .Action("clickBreakApart:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickBreakApart(); })
+        .Action("clickConvertToPointLine:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickConvertToPointLine(); })
+        .Action("clickConvertToBezierLine:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickConvertToBezierLine(); })
+        .Action("clickBezierMode:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickBezierMode(); })
+        .Action("clickAddColour:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickAddColour(); })
+        .Action("clickInsertColour:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickAddColourForMode(1); })
+;
+    // The colour word as a number, or as the tag of the quick-colour item sending it.
+    c.Method("changeColorByCOLORREF:", [](DezudizovDocument& d, const Value& word) {
+        if (word.IsNumber())
+            d.changeColorByCOLORREF(word.AsInteger());
+        else if (auto item = word.As<AppKit::MenuItem>())
+            d.changeColorByCOLORREF(item->Tag());
+    });
     c.Action("dismissModalController:", [](DezudizovDocument& d, const std::shared_ptr<Foundation::Object>& sender) {
         d.dismissModalController(sender);
     });

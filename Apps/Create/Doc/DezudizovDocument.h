@@ -9,6 +9,7 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "Maths/AffineTransform.h"
 #include "Platform/AppKit/Document.h"
+#include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
@@ -17,12 +18,15 @@
 #include "Qh4Values/EmbThread.h"
 #include "VodApp/FilmstripSelection.h"
 #include "VodApp/VodList.h"
+#include "VodApp/VodListAdd.h"
 #include "VodApp/bwd/BwdManager.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,9 @@ class ScrollView;
 } // namespace QorPlatform::AppKit
 
 class HoopPicker;
+class MotifPickerWC;
+class ThreadSelectorSheet;
+class ThreadSelectorViewController;
 class QorImageCapture;
 
 namespace QorSoftware::Create {
@@ -215,6 +222,105 @@ public:
     ShapeListObjects::PointI lastPointForInsertOrAdd();
     void deleteSelected();
 
+    // ---- adding objects (DezudizovDocumentAddObjects.cpp). Point lists come with a count
+    // that must not exceed them; types are per point (none: all corner points).
+    using PointList = std::span<const ShapeListObjects::PointI>;
+    using PointTypeList = std::span<const int32_t>;
+    using AreaOverrides = std::set<VodApp::AddAreaOverrides>;
+    struct AddCanAreaPart {
+        std::vector<ShapeListObjects::PointI> points;
+        std::vector<int32_t> types;
+    };
+    // The core of every area and line: true when the area was added.
+    bool _addCanArea(PointList points, PointTypeList types, uint32_t count, int32_t fillType, int32_t lineType,
+                     const char* undoText, const std::string& settingsGroup, VodApp::AddCanGrouping grouping,
+                     const AreaOverrides& overrides);
+    void addCanArea(PointList points, PointTypeList types, uint32_t count, const std::string& settingsGroup,
+                    const char* undoText, VodApp::AddCanGrouping grouping, const AreaOverrides& overrides);
+    // The holes only after the outline was added.
+    void addCanAreaWithOutline(const AddCanAreaPart& outline, const std::vector<AddCanAreaPart>& holes, size_t holeCount,
+                               const std::string& settingsGroup, VodApp::AddCanGrouping grouping,
+                               const AreaOverrides& overrides);
+    void addSatinArea(PointList points, PointTypeList types, uint32_t count, VodApp::AddCanGrouping grouping);
+    void addLine(PointList points, PointTypeList types, uint32_t count, const char* undoText,
+                 VodApp::AddCanGrouping grouping, const AreaOverrides& overrides);
+    using ColumnSide = std::pair<std::vector<ShapeListObjects::PointI>, std::vector<ShapeListObjects::ECurvePointType>>;
+    // Groups of three points from each side in turn; the rest dropped. Types 29, 31, 32, 35.
+    void addContinuousColumnWithSides(const ColumnSide& side1, const ColumnSide& side2, int32_t columnType,
+                                      VodApp::AddCanGrouping grouping);
+    void addContinuousColumn(PointList points, PointTypeList types, uint32_t count, int32_t columnType,
+                             VodApp::AddCanGrouping grouping);
+    // To the last selected area or appliqué drawing; beeps for a hole off its object.
+    // A null name: no undo name of its own (holes added with their outline).
+    bool addHole(PointList points, PointTypeList types, uint32_t count, const char* undoText);
+    bool addHole(PointList points, PointTypeList types, uint32_t count);
+    bool addEmbossLine(PointList points, PointTypeList types, uint32_t count);
+    bool addVadadaderLine(PointList points, PointTypeList types, uint32_t count);
+    // A point group on the object objectFor(kind) finds.
+    bool addGuideLine(PointList points, PointTypeList types, uint32_t count, int32_t kind, const char* undoText,
+                      VodApp::EGroupForAddLine group);
+    void addAlignmentStitchAtPoint(ToolPoint point);
+    void addSingleStitchAtPoint(ToolPoint point);
+    void clickStop();
+    void actnShapeAsFill();
+    void actnShapeAsLine();
+    // The chosen shape sized to the hoop, then the box selection; a beep when there is none.
+    void shapeIntoHoop(int32_t kind);
+    // The border shape chosen in the tool properties, centred and sized to a quarter of
+    // the hoop; kind 0 fill, 1 line.
+    bool CreateShapeAsXyz(int32_t kind, int32_t hoopWidth, int32_t hoopHeight);
+    void clickInsertSingleMotifAsRunningStitch();
+    void motifPickerDidEnd(long returnCode);
+    const std::shared_ptr<MotifPickerWC>& motifPickerWC() const { return m_motifPickerWC; }
+    void setMotifPickerWC(std::shared_ptr<MotifPickerWC> picker) { m_motifPickerWC = std::move(picker); }
+
+    // ---- colour changes (DezudizovDocumentColours.cpp). Mode 0 adds after the anchor (or
+    // edits an anchor that is a colour change), 1 inserts before the last selected
+    // object, any other before the anchor.
+    void addEditInsertColour(const Qh4::CEmbThread& thread, int32_t mode);
+    void clickAddColour() { clickAddColourForMode(0); }
+    void clickAddColourForMode(int32_t mode);
+    // The picker's thread accepted with OK: its chart remembered for new colours, then added.
+    void colourPickerEnded(const Qh4::CEmbThread& thread, int32_t mode);
+    // The thread picker sheet while it is shown, else null.
+    std::shared_ptr<ThreadSelectorViewController> colourPicker() const;
+    // A colour word 0x00BBGGRR: the nearest thread of the chart for new colours, else of
+    // the fallback colour's chart.
+    void changeColorByCOLORREF(int64_t colourWord);
+
+    // ---- point edits, reversing, break apart, transforms (DezudizovDocumentPointEdits.cpp)
+    void insertPoint(ToolPoint point, int32_t cornerState, VodApp::VodItems::iterator entry);
+    void removePointWithIndex(const std::string& pointName, VodApp::VodItems::iterator entry);
+    void removeSelectedObjectLine(int32_t lineIndex, const std::string& groupName);
+    // "Remove hole", "Remove VadadAder line", "Remove Emboss line" localized; else "Remove ? Line".
+    static std::string lineRemovalActionName(const std::string& groupName);
+    void clickReverseColumnEndToEnd();
+    void clickReverseColumnSideToSide();
+    void clickReverseLine();
+    void clickBreakApart();
+    using TransformCheckpointer = std::function<void()>;
+    // One drag step from the list as the drag began; the caller's checkpoint decides the step.
+    void applyTransformToSelected(const std::optional<QorPlatform::Graphics::AffineMatrix>& transform,
+                                  const VodApp::CVodList& listAt0, const TransformCheckpointer& checkpointer);
+    void applyTransformToSelected(const std::optional<QorPlatform::Graphics::AffineMatrix>& transform,
+                                  const TransformCheckpointer& checkpointer);
+    // The lettering insertion baseline (two points), absent until lettering sets one.
+    const std::optional<std::pair<ToolPoint, ToolPoint>>& insertCharBaseline() const { return m_insertCharBaseline; }
+    void setInsertCharBaseline(std::pair<ToolPoint, ToolPoint> baseline) { m_insertCharBaseline = baseline; }
+    void removeInsertCharBaseline() { m_insertCharBaseline.reset(); }
+
+    // ---- line conversion and can-add rules (DezudizovDocumentPointEdits.cpp)
+    void clickConvertToPointLine();
+    void clickConvertToBezierLine();
+    using LineConverter = std::function<bool(ShapeListObjects::MyObject&)>;
+    // Each selected object converted on a clone: one step for all, nothing without a change.
+    void OnConvertToX(const LineConverter& converter, const std::string& undoName);
+    void clickBezierMode();
+    bool canAddEmbossLine() { return objectFor(0).has_value(); }
+    bool canAddVadadAderLine() { return objectFor(1).has_value(); }
+    bool canAddHole() { return objectFor(2).has_value(); }
+    void bumpCanAddMethods();
+
     // ---- property edits of chosen objects (DezudizovDocumentCanObjs.cpp)
     void convertContinuousSatinToSatinAreaWithOpMode(int32_t opMode,
                                                      const std::shared_ptr<const ShapeListObjects::MyObject>& area);
@@ -379,6 +485,9 @@ private:
     float m_imageOpacity = kDefaultImageOpacity;
     std::optional<QorPlatform::Foundation::Error> m_lastError;
     std::shared_ptr<HoopPicker> m_hoopPicker;
+    std::shared_ptr<MotifPickerWC> m_motifPickerWC;
+    std::shared_ptr<ThreadSelectorSheet> m_colourSheet;
+    std::optional<std::pair<ToolPoint, ToolPoint>> m_insertCharBaseline;
     std::shared_ptr<QorImageCapture> m_importImage;
     std::shared_ptr<QorPlatform::AppKit::Menu> m_actionMenu;
     std::weak_ptr<QorPlatform::AppKit::PopUpButton> m_actionPopupButton;
@@ -387,6 +496,12 @@ private:
     std::shared_ptr<AllTools> m_allTools;
     std::shared_ptr<void> m_exportFinishStuff;
 };
+
+// The motif's points scaled to the size in millimetres (an axis without extent keeps
+// scale 1), flipped as asked, its first point on the origin.
+std::vector<ShapeListObjects::PointI> PlaceSingleMotif(const std::vector<ShapeListObjects::PointI>& motif,
+                                                       ShapeListObjects::PointI origin, float widthMm, float heightMm,
+                                                       bool reverse, bool mirror);
 
 // A new document with its creation steps done, as the document controller makes them.
 std::shared_ptr<DezudizovDocument> MakeDezudizovDocument();

@@ -47,8 +47,10 @@ void DezudizovDocument::_initSetupNotifications2()
                 d->invalidateShape2(entry->object);
     };
     notifiers->changed = [weak](VodApp::NotifierContext context, VodApp::NotifyFlags flags) {
-        if (auto d = weak.lock())
+        if (auto d = weak.lock()) {
             BumpForDocumentChange(DocumentFlagsForListFlags(flags), d, context.context);
+            d->bumpCanAddMethods();
+        }
     };
     notifiers->stitchesCreated = [weak](const VodApp::CVodList* list, bool) {
         if (weak.lock())

@@ -42,5 +42,7 @@ inline constexpr const char* kChangeStopStitches = "Change Stop Stitch(es)";
 inline constexpr const char* kChangeAlignmentStitches = "Change Alignment Stitch(es)";
 inline constexpr const char* kChangeAppliques = "Change Appliqué(s)";
 inline constexpr const char* kChangeColors = "Change Color(s)"; // at the checkpoint
+inline constexpr const char* kConvertToPointLine = "Convert To Point Line";
+inline constexpr const char* kConvertToBezierLine = "Convert To Bezier Line";
 
 } // namespace QorSoftware::Create::ActionNames

@@ -4,6 +4,7 @@
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
 
 #include <filesystem>
 
@@ -62,6 +63,18 @@ std::string CreateTest::SampleFlowerCopy() const
     const std::string flower = Temp("Flower.vod");
     std::filesystem::copy_file(QOR_SAMPLE_VOD, flower, std::filesystem::copy_options::overwrite_existing);
     return flower;
+}
+
+std::string CreateTest::MenuItemTitle(const std::string& menu, const std::string& prefix)
+{
+    auto item = QorPlatform::AppKit::Application::Shared()->MainMenu()->ItemAtPath(menu);
+    if (!item || !item->Submenu())
+        return {};
+    item->Submenu()->Update();
+    for (const auto& entry : item->Submenu()->Items())
+        if (entry->Title().rfind(prefix, 0) == 0)
+            return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
+    return {};
 }
 
 std::string CreateTest::OpenSampleFlower()

@@ -27,6 +27,9 @@ protected:
     std::string SampleFlowerCopy() const;
     // The copy opened from the command line as a user does; its path.
     std::string OpenSampleFlower();
+    // The validated title of the first item of the main menu's menu that starts with the
+    // prefix, "(disabled) " before it when off; empty without one.
+    static std::string MenuItemTitle(const std::string& menu, const std::string& prefix);
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 

@@ -767,16 +767,7 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     ASSERT_EQ(doc->getSelectionCount(), 2u);
     harness.RunUntilIdle();
 
-    auto menuTitle = [&](const std::string& menu, const std::string& prefix) -> std::string {
-        auto item = Application::Shared()->MainMenu()->ItemAtPath(menu);
-        if (!item || !item->Submenu())
-            return {};
-        item->Submenu()->Update();
-        for (const auto& entry : item->Submenu()->Items())
-            if (entry->Title().rfind(prefix, 0) == 0)
-                return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
-        return {};
-    };
+    auto menuTitle = [](const std::string& menu, const std::string& prefix) { return MenuItemTitle(menu, prefix); };
     EXPECT_EQ(menuTitle("Object", "Group"), "Group");
     EXPECT_EQ(menuTitle("Object", "Ungroup"), "(disabled) Ungroup");
     ASSERT_TRUE(harness.ChooseMenuItem("Object/Group"));
