@@ -1,10 +1,15 @@
 #include "Apps/Create/Tools/ActionToolTable.h"
 
+#include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Tools/SinglePointEditTool.h"
+
 namespace QorSoftware::Create {
 
 namespace {
+template <class T> std::shared_ptr<BaseTool> MakeActionTool(DezudizovDocument& doc) { return doc.createTool<T>(); }
+
 // The tool classes join their rows as their issues land.
-constexpr ActionToolRow kActionToolRows[] = {
+const ActionToolRow kActionToolRows[] = {
     {ToolPointArea, PointMode, "Point Area or Line", nullptr},
     {ToolPointArea, BezierMode, "Freehand Bezier Area or Line", nullptr},
     {ToolPointHole, PointMode, "Point Hole", nullptr},
@@ -30,9 +35,9 @@ constexpr ActionToolRow kActionToolRows[] = {
     {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", nullptr},
     {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", nullptr},
     {ToolConvertVBCSymmetric, AnyMode, "Convert Points to Symmetric", nullptr},
-    {ToolSelectionSinglePoint, AnyMode, "Edit Points", nullptr},
-    {ToolInsertPoints, AnyMode, "Insert Points", nullptr},
-    {ToolDeletePoints, AnyMode, "Delete Points", nullptr},
+    {ToolSelectionSinglePoint, AnyMode, "Edit Points", &MakeActionTool<SinglePointEditTool>},
+    {ToolInsertPoints, AnyMode, "Insert Points", &MakeActionTool<InsertPointsTool>},
+    {ToolDeletePoints, AnyMode, "Delete Points", &MakeActionTool<DeletePointsTool>},
     {ToolSelectBlock, AnyMode, "Box Select", nullptr},
     {ToolSelectFreehand, AnyMode, "Freehand Select", nullptr},
     {ToolSelectPoint, AnyMode, "Point Select", nullptr},
