@@ -1,6 +1,7 @@
 #include "Apps/Create/Tools/ActionToolTable.h"
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
 #include "Apps/Create/Tools/SinglePointEditTool.h"
 
 namespace QorSoftware::Create {
@@ -38,9 +39,9 @@ const ActionToolRow kActionToolRows[] = {
     {ToolSelectionSinglePoint, AnyMode, "Edit Points", &MakeActionTool<SinglePointEditTool>},
     {ToolInsertPoints, AnyMode, "Insert Points", &MakeActionTool<InsertPointsTool>},
     {ToolDeletePoints, AnyMode, "Delete Points", &MakeActionTool<DeletePointsTool>},
-    {ToolSelectBlock, AnyMode, "Box Select", nullptr},
-    {ToolSelectFreehand, AnyMode, "Freehand Select", nullptr},
-    {ToolSelectPoint, AnyMode, "Point Select", nullptr},
+    {ToolSelectBlock, AnyMode, "Box Select", &MakeActionTool<SelectionToolRect>},
+    {ToolSelectFreehand, AnyMode, "Freehand Select", &MakeActionTool<SelectionToolFreehand>},
+    {ToolSelectPoint, AnyMode, "Point Select", &MakeActionTool<SelectionToolPolygon>},
     {ToolFreehandEmboss, AnyMode, "Freehand Emboss Line", nullptr},
     {ToolFreehandHole, AnyMode, "Freehand Hole", nullptr},
     {ToolFreehandVadadader, AnyMode, "Freehand VadadAder Line", nullptr},
