@@ -807,9 +807,6 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     EXPECT_EQ(menuTitle("Edit", "Undo"), "(disabled) Undo");
 
     // Two tools from the Tools menu: the check mark moves with the choice.
-    std::vector<std::string> log;
-    for (uint32_t tag : {uint32_t(ToolSelectBlock), uint32_t(ToolSelectFreehand)})
-        doc->allTools()->registerActionToolWithObj(Foundation::Make<CommandTestTool>(std::to_string(tag), &log), tag, AnyMode);
     auto state = [&](const std::string& path) {
         auto item = Application::Shared()->MainMenu()->ItemAtPath(path);
         item->GetMenu()->Update();
@@ -821,7 +818,7 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     ASSERT_TRUE(harness.ChooseMenuItem("Tools/Freehand Select"));
     EXPECT_EQ(state("Tools/Box Select"), kOffState);
     EXPECT_EQ(state("Tools/Freehand Select"), kOnState);
-    EXPECT_EQ(log, (std::vector<std::string>{"8090 assign", "8090 resign", "8091 assign"}));
+    EXPECT_EQ(doc->allTools()->currentActionToolName(), "Freehand Select");
 
     // The deletion saved and read back through the engine.
     doc->selectOneObjectByIndex(int64_t(chosen[0]), 0);

@@ -162,8 +162,10 @@ TEST_F(PointEditToolTest, AHitIsAPointWithinEightScreenPixels)
         SCOPED_TRACE(c.pixels);
         VodApp::HitTester tester;
         EXPECT_EQ(tool->hitTestHandleWithEvent(EventAt(0, c.pixels * pixel), tester), c.hit);
-        if (c.hit)
-            EXPECT_EQ(tester.IndexPath(), PointsOf(*doc->getVodList().items[0].object).empty() ? "" : tester.hitName + ".0");
+        if (c.hit) {
+            EXPECT_EQ(tester.hitIndex, 0);
+            EXPECT_EQ(tester.IndexPath(), tester.hitName + ".0");
+        }
     }
 }
 
