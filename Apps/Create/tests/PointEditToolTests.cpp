@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "VodApp/CanObj/EnumPointDataHelperRO.h"
 #include "VodApp/tests/VodTestObjects.h"
 
@@ -145,6 +146,30 @@ TEST_F(PointEditToolTest, DraggingAPointShowsALivePreviewAndIsOneUndoStep)
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Edit Object Point"));
     harness.RunUntilIdle();
     EXPECT_EQ(Points(0).front(), (PointI{0, 0}));
+}
+
+TEST_F(PointEditToolTest, ThePreviewIsPaintedAtLayer25DuringTheDragOnlyAndTheRunBrightlyAt40)
+{
+    Add(LineThrough({{0, 0}, {200, 0}}));
+    doc->selectOneObjectByIndex(0, 0);
+    doc->setDrawMode(kDrawMode2D);
+    auto* tool = Tool();
+    const auto paint = [&](int layer) {
+        std::vector<uint32_t> pixels(200 * 200);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 200, 200, 1);
+        context->SetRecordOnly(true);
+        const QorPlatform::Graphics::CurrentContextScope current(context);
+        tool->drawRect({{-1000, -1000}, {2000, 2000}}, layer);
+        return context->Recording().size();
+    };
+    EXPECT_EQ(paint(25), 0u);
+    EXPECT_GT(paint(40), 0u);
+    Press(0, 0);
+    DragTo(0, 40);
+    EXPECT_GT(paint(25), 0u);
+    EXPECT_GT(paint(40), 0u);
+    Release(0, 40);
+    EXPECT_EQ(paint(25), 0u);
 }
 
 TEST_F(PointEditToolTest, AHitIsAPointWithinEightScreenPixels)
