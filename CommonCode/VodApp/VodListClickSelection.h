@@ -34,7 +34,7 @@ bool TestHitUsingOutline(CVodList& list, float viewScale, float x, float y,
 // The outline test's distance of the click to one polyline segment: the segment is
 // lengthened by the tolerance at both ends (unless shorter than 0.001), its ends rounded;
 // 1e20 when the click does not project onto it.
-double OutlineSegmentDistance(CommonTypes::PointF from, CommonTypes::PointF to, PointI click, float tolerance);
+double OutlineSegmentDistance(CommonTypes::PointF from, CommonTypes::PointF to, CommonTypes::PointI click, float tolerance);
 
 // The names TrySelectingObjectByClickWithEvent tests, in the name-list form.
 extern const char kClickSelectionOutlineNames[];

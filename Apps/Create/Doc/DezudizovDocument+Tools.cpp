@@ -26,10 +26,7 @@ void DezudizovDocument::initTools()
     for (const auto& row : ActionToolRows())
         if (row.make)
             m_allTools->registerActionToolWithObj(row.make(doc), row.tag, row.type);
-    // Until the edit tool registers, no tool is current: selecting a tag without one
-    // would raise the not-implemented alert at every new document.
-    if (m_allTools->hasToolForTag(kDefaultActionToolTag))
-        setCurrentToolByTag(int32_t(kDefaultActionToolTag));
+    setCurrentToolByTag(int32_t(kDefaultActionToolTag));
     initDrawTools();
     m_toolProperties->setAllTools(m_allTools);
     m_toolProperties->setDoc(std::static_pointer_cast<DezudizovDocument>(shared_from_this()));

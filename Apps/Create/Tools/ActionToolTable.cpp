@@ -1,10 +1,16 @@
 #include "Apps/Create/Tools/ActionToolTable.h"
 
+#include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
+#include "Apps/Create/Tools/SinglePointEditTool.h"
+
 namespace QorSoftware::Create {
 
 namespace {
+template <class T> std::shared_ptr<BaseTool> MakeActionTool(DezudizovDocument& doc) { return doc.createTool<T>(); }
+
 // The tool classes join their rows as their issues land.
-constexpr ActionToolRow kActionToolRows[] = {
+const ActionToolRow kActionToolRows[] = {
     {ToolPointArea, PointMode, "Point Area or Line", nullptr},
     {ToolPointArea, BezierMode, "Freehand Bezier Area or Line", nullptr},
     {ToolPointHole, PointMode, "Point Hole", nullptr},
@@ -30,12 +36,12 @@ constexpr ActionToolRow kActionToolRows[] = {
     {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", nullptr},
     {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", nullptr},
     {ToolConvertVBCSymmetric, AnyMode, "Convert Points to Symmetric", nullptr},
-    {ToolSelectionSinglePoint, AnyMode, "Edit Points", nullptr},
-    {ToolInsertPoints, AnyMode, "Insert Points", nullptr},
-    {ToolDeletePoints, AnyMode, "Delete Points", nullptr},
-    {ToolSelectBlock, AnyMode, "Box Select", nullptr},
-    {ToolSelectFreehand, AnyMode, "Freehand Select", nullptr},
-    {ToolSelectPoint, AnyMode, "Point Select", nullptr},
+    {ToolSelectionSinglePoint, AnyMode, "Edit Points", &MakeActionTool<SinglePointEditTool>},
+    {ToolInsertPoints, AnyMode, "Insert Points", &MakeActionTool<InsertPointsTool>},
+    {ToolDeletePoints, AnyMode, "Delete Points", &MakeActionTool<DeletePointsTool>},
+    {ToolSelectBlock, AnyMode, "Box Select", &MakeActionTool<SelectionToolRect>},
+    {ToolSelectFreehand, AnyMode, "Freehand Select", &MakeActionTool<SelectionToolFreehand>},
+    {ToolSelectPoint, AnyMode, "Point Select", &MakeActionTool<SelectionToolPolygon>},
     {ToolFreehandEmboss, AnyMode, "Freehand Emboss Line", nullptr},
     {ToolFreehandHole, AnyMode, "Freehand Hole", nullptr},
     {ToolFreehandVadadader, AnyMode, "Freehand VadadAder Line", nullptr},

@@ -134,8 +134,9 @@ protected:
 
 TEST_F(ObjectCommandTest, ToolChoiceAnnouncesAlwaysAndKeepsSelectionToolsAndReturnsToEditPoints)
 {
-    // No edit tool is registered yet: a new document has no current tool and no alert.
-    EXPECT_EQ(doc->currentToolTag(), 0);
+    // A new document opens with Edit Points current, and no alert.
+    EXPECT_EQ(doc->currentToolTag(), 8070);
+    EXPECT_EQ(doc->allTools()->currentActionToolName(), "Edit Points");
     for (uint32_t tag : {8070u, 8090u, 8091u, 8092u, 8013u})
         Register(tag);
     auto point = Register(ToolPointArea, PointMode);
@@ -205,9 +206,10 @@ TEST_F(ObjectCommandTest, ToolChoiceAnnouncesAlwaysAndKeepsSelectionToolsAndRetu
 
 TEST_F(ObjectCommandTest, ToolItemsCheckTheCurrentToolAndOfferLineToolsOnlyForObjectsThatTakeThem)
 {
-    // A tag without a tool: its item is off.
+    // A tag without a tool: its item is off; the point tools are there from the start.
     EXPECT_FALSE(Enabled("Tools/Point Hole"));
-    EXPECT_FALSE(Enabled("Tools/Edit Points"));
+    for (const char* item : {"Tools/Edit Points", "Tools/Insert Points", "Tools/Delete Points"})
+        EXPECT_TRUE(Enabled(item)) << item;
     Register(ToolPointHole, PointMode);
     Register(ToolPointVadadader);
     Register(ToolPointEmboss);
@@ -461,7 +463,7 @@ TEST_F(ObjectCommandTest, FilmstripSelectionNamesItsSenderAndEngagesTheBoxSelect
     };
     doc->setSelectionForFilmstripChangeWithPreItems({row(1, false), row(2, false)}, {row(1, true), row(2, false)}, &strip);
     EXPECT_EQ(doc->getSelectionCount(), 1u);
-    EXPECT_EQ(doc->currentToolTag(), 0);
+    EXPECT_EQ(doc->currentToolTag(), int32_t(ToolSelectionSinglePoint));
     doc->setSelectionForFilmstripChangeWithPreItems({row(1, true), row(2, false)}, {row(1, true), row(2, true)}, &strip);
     EXPECT_EQ(doc->getSelectionCount(), 2u);
     EXPECT_EQ(doc->currentToolTag(), int32_t(ToolSelectBlock));
@@ -796,9 +798,6 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     EXPECT_EQ(menuTitle("Edit", "Undo"), "(disabled) Undo");
 
     // Two tools from the Tools menu: the check mark moves with the choice.
-    std::vector<std::string> log;
-    for (uint32_t tag : {uint32_t(ToolSelectBlock), uint32_t(ToolSelectFreehand)})
-        doc->allTools()->registerActionToolWithObj(Foundation::Make<CommandTestTool>(std::to_string(tag), &log), tag, AnyMode);
     auto state = [&](const std::string& path) {
         auto item = Application::Shared()->MainMenu()->ItemAtPath(path);
         item->GetMenu()->Update();
@@ -810,7 +809,7 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     ASSERT_TRUE(harness.ChooseMenuItem("Tools/Freehand Select"));
     EXPECT_EQ(state("Tools/Box Select"), kOffState);
     EXPECT_EQ(state("Tools/Freehand Select"), kOnState);
-    EXPECT_EQ(log, (std::vector<std::string>{"8090 assign", "8090 resign", "8091 assign"}));
+    EXPECT_EQ(doc->allTools()->currentActionToolName(), "Freehand Select");
 
     // The deletion saved and read back through the engine.
     doc->selectOneObjectByIndex(int64_t(chosen[0]), 0);

@@ -3,6 +3,7 @@
 // where a point clicked near an outline is to be inserted.
 #include "CanFileManager/MyObject.h"
 #include "CanFileManager/MyObjectWrapper.h"
+#include "VodApp/VodList.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
@@ -51,6 +52,21 @@ class HitTester2 : public HitTesterT<std::shared_ptr<ShapeListObjects::MyObjectW
 public:
     void ClearDerived() override { best.reset(); }
     const ShapeListObjects::MyObject* HitObjectPtr() const override { return best ? best->object.get() : nullptr; }
+};
+
+// The point tools' tester: the candidates' list entries are positions in the object list.
+class HitTester : public HitTesterT<QorSoftware::optional<VodItems::iterator>> {
+public:
+    void ClearDerived() override { best.reset(); }
+    const ShapeListObjects::MyObject* HitObjectPtr() const override { return best ? (*best)->object.get() : nullptr; }
+    // No best point; the target stays.
+    void clear()
+    {
+        hitName.clear();
+        hitIndex = 0;
+        hitDistanceSquared = kNoHitDistanceSquared;
+        ClearDerived();
+    }
 };
 
 // An area whose fill exists and is not a satin area.

@@ -45,8 +45,8 @@ CommonTypes::RectF NormalisedFloatRect(const ToolRect& r)
     return {float(x), float(y), float(w), float(h)};
 }
 
-void DrawFlatStitchesOfDocument(const DezudizovDocument& doc, const ToolRect& dirty, float scale,
-                                const std::vector<VodApp::DrawStitches2dFlags>& flags)
+void DrawFlatStitchesOfList(const DezudizovDocument& doc, const VodApp::CVodList& list, VodApp::EdosToDisplay which,
+                            const ToolRect& dirty, float scale, const std::vector<VodApp::DrawStitches2dFlags>& flags)
 {
     if (!UsableViewScale(scale))
         return;
@@ -57,18 +57,25 @@ void DrawFlatStitchesOfDocument(const DezudizovDocument& doc, const ToolRect& di
         output = view->flatStitchOutput();
     else
         output = VodApp::MakeCocoaRenderer();
-    VodApp::DrawStitches2dDirect(doc.getVodList(), VodApp::EdosToDisplay::NotEditedNotHidden, scale, minGap,
-                                 NormalisedFloatRect(dirty), output, {}, {}, flags);
+    VodApp::DrawStitches2dDirect(list, which, scale, minGap, NormalisedFloatRect(dirty), output, {}, {}, flags);
+}
+
+void DrawFlatStitchesOfDocument(const DezudizovDocument& doc, const ToolRect& dirty, float scale,
+                                const std::vector<VodApp::DrawStitches2dFlags>& flags)
+{
+    DrawFlatStitchesOfList(doc, doc.getVodList(), VodApp::EdosToDisplay::NotEditedNotHidden, dirty, scale, flags);
 }
 
 // Every point run of the object in the style, one screen pixel wide.
+// Only the runs named runName when one is given, enumerated under base.
 void DrawObjectRuns(VodApp::Drawing::IGraphicsContext& gc, const ShapeListObjects::MyObject& object,
-                    VodApp::Drawing::DrawStyle style, float s)
+                    VodApp::Drawing::DrawStyle style, float s, const char* base = "", const std::string& runName = {})
 {
     VodApp::EnumPointDataHelperRO collector;
-    collector.CollectFrom(object, ShapeListObjects::EnumPointParameters(s), "");
+    collector.CollectFrom(object, ShapeListObjects::EnumPointParameters(s), base);
     for (const auto& run : collector.groups)
-        VodApp::Drawing::DrawForStyle(gc, run->name.c_str(), run->data, run->object ? run->object : &object, style, s);
+        if (runName.empty() || run->name == runName)
+            VodApp::Drawing::DrawForStyle(gc, run->name.c_str(), run->data, run->object ? run->object : &object, style, s);
 }
 
 VodApp::Drawing::IDrawingFactory& OutlineFactory()
@@ -109,23 +116,32 @@ void DrawHoopGrid::drawRect(const ToolRect&, int layer)
 
 void DrawStitchesTool::drawRect(const ToolRect& dirty, int layer)
 {
-    auto context = ToolContext();
     auto doc = document();
-    if (layer != kLayerStitches || !context || !doc)
+    if (layer != kLayerStitches || !doc)
+        return;
+    DrawStitchesOfListInDrawMode(*doc, doc->getVodList(), false, dirty);
+}
+
+void DrawStitchesOfListInDrawMode(const DezudizovDocument& doc, const VodApp::CVodList& list, bool preview,
+                                  const ToolRect& dirty)
+{
+    auto context = ToolContext();
+    if (!context)
         return;
     const ToolStateScope state(*context);
-    const int32_t mode = doc->drawMode();
+    const int32_t mode = doc.drawMode();
     const auto interpolation = context->GetImageInterpolation();
-    auto view = doc->dezudizovView();
+    auto view = doc.dezudizovView();
     context->SetImageInterpolation(!view ? PG::ImageInterpolation::Default
                                    : view->forceFastImageInterpolation() ? PG::ImageInterpolation::None
                                                                          : view->imageInterpolationForDrawMode());
-    const auto& list = doc->getVodList();
     if (mode == kDrawMode3D) {
-        StitchDisplayCache::drawShapeList3d(list, !doc->hoopId() || doc->hoopId()->isNatural(), *context);
+        StitchDisplayCache::drawShapeList3d(list, !doc.hoopId() || doc.hoopId()->isNatural(), *context);
     } else if (mode == kDrawMode2D) {
         list.CreateStitches(MakeCreateStitchesParams_Normal());
-        DrawFlatStitchesOfDocument(*doc, dirty, doc->cpViewScale(), {VodApp::DrawStitches2dFlags::DashedJumpLines});
+        DrawFlatStitchesOfList(doc, list,
+                               preview ? VodApp::EdosToDisplay::NotHidden : VodApp::EdosToDisplay::NotEditedNotHidden,
+                               dirty, doc.cpViewScale(), {VodApp::DrawStitches2dFlags::DashedJumpLines});
     }
     context->SetImageInterpolation(interpolation);
 }
@@ -179,6 +195,14 @@ template <class Paint> void PaintOutlinesOf(const std::shared_ptr<DezudizovDocum
         paint(*doc, *gc, 1.0f / scale);
 }
 } // namespace
+
+void DrawObjectOutlineRuns(const std::shared_ptr<DezudizovDocument>& doc, const ShapeListObjects::MyObject& object,
+                           VodApp::Drawing::DrawStyle style, const std::string& base, const std::string& runName)
+{
+    PaintOutlinesOf(doc, [&](const DezudizovDocument&, VodApp::Drawing::IGraphicsContext& gc, float s) {
+        DrawObjectRuns(gc, object, style, s, base.c_str(), runName);
+    });
+}
 
 void DrawCanOutlinesTool::drawCanOutlines(const ToolRect&)
 {

@@ -6,9 +6,16 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace QorSoftware::VodApp {
 class CVodList;
+namespace Drawing {
+enum class DrawStyle : int32_t;
+}
+} // namespace QorSoftware::VodApp
+namespace ShapeListObjects {
+class MyObject;
 }
 
 namespace QorSoftware::Create {
@@ -73,6 +80,16 @@ public:
     // The fabric at its screen size for the zoom; nothing without a texture or a usable zoom.
     static void drawTextureWithCurrentZoom(float zoom, const ToolRect& rect);
 };
+
+// The object's point runs under base (only those named runName when given) in the style,
+// one screen pixel wide, in the current context; nothing without a usable zoom.
+void DrawObjectOutlineRuns(const std::shared_ptr<DezudizovDocument>& doc, const ShapeListObjects::MyObject& object,
+                           VodApp::Drawing::DrawStyle style, const std::string& base, const std::string& runName);
+
+// The list's stitches as the stitches layer draws them in the document's draw mode
+// (none in outline mode); a preview list shows its edited entries too.
+void DrawStitchesOfListInDrawMode(const DezudizovDocument& doc, const VodApp::CVodList& list, bool preview,
+                                  const ToolRect& dirty);
 
 // The rubber band: white at the width, then black at 0.66 of it, in the current context.
 void DrawEmphasisedRect(const ToolRect& rect, float lineWidth);
