@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace Modify {
 
@@ -126,12 +127,17 @@ void ModifyRulerViewH::DrawRect(const Rect&, QorPlatform::Graphics::GraphicsCont
         const Rect bounds = Bounds();
         const float last = extent * 0.5f + 0.1f;
         float n = std::trunc((-1.0f - extent) / (2 * step)) * step;
+        // Each value shows twice (either side of the centre): measured once.
+        std::map<std::string, QorPlatform::Graphics::SizeF> measured;
         for (int count = 0; n <= last && count < kRulerMaxNumbers; ++count, n += step) {
             const long value = std::lround(2 * n / k0);
             char text[24];
             std::snprintf(text, sizeof text, "%ld", std::labs(value));
             const auto run = RulerRun(text);
-            const QorPlatform::Graphics::SizeF size = ctx.MeasureText({run}, 0);
+            auto [it, fresh] = measured.try_emplace(text);
+            if (fresh)
+                it->second = ctx.MeasureText({run}, 0);
+            const QorPlatform::Graphics::SizeF size = it->second;
             const float p = toRuler(n);
             const Point origin = m_isHorizontal
                                      ? Point{p - size.width / 2, bounds.origin.y + bounds.size.height / 2 - size.height / 2}
