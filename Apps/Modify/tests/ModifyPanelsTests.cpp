@@ -478,6 +478,16 @@ TEST_F(ModifyPanelsTest, TheThreadBarSplitsAtTheVisibleRangeAndRebuildsOnceAfter
     auto slider = bar->buddySlider();
     const auto lastTick = bar->ConvertRectFromView(slider->RectOfTickMarkAtIndex(slider->NumberOfTickMarks() - 1), slider.get());
     EXPECT_DOUBLE_EQ(r->origin.x + r->size.width, lastTick.origin.x + lastTick.size.width);
+    // The sliders show the document's range; a drag of the upper one moves its end.
+    EXPECT_DOUBLE_EQ(slider->MaxValue(), double(doc->sliderRange()));
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), double(doc->sliderHi()));
+    const auto b = slider->Bounds();
+    harness.Drag(slider, {b.size.width - 9, b.size.height / 2}, {b.size.width / 2, b.size.height / 2});
+    harness.RunUntilIdle();
+    EXPECT_LT(doc->sliderHi(), int32_t(n));
+    EXPECT_GT(doc->sliderHi(), 1);
+    window->Display();
+    EXPECT_LT(bar->lastFractions()->second, n / (n + 1));
     // First equal to last.
     doc->setSliderHi(doc->sliderLo());
     window->Display();
