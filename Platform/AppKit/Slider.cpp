@@ -80,6 +80,18 @@ Rect Slider::KnobRect() const
     return Rect{{b.origin.x + Fraction() * std::max(0.0, b.size.width - k), b.origin.y + (b.size.height - k) / 2}, {k, k}};
 }
 
+Rect Slider::RectOfTickMarkAtIndex(int index) const
+{
+    if (index < 0 || index >= m_ticks)
+        return {};
+    const Rect b = Bounds();
+    const double k = Theme::kSliderKnob;
+    const double f = m_ticks == 1 ? 0.5 : double(index) / (m_ticks - 1);
+    if (IsVertical())
+        return Rect{{b.origin.x, b.origin.y + k / 2 + f * std::max(0.0, b.size.height - k) - 0.5}, {Theme::kTickLength, 1}};
+    return Rect{{b.origin.x + k / 2 + f * std::max(0.0, b.size.width - k) - 0.5, b.origin.y}, {1, Theme::kTickLength}};
+}
+
 double Slider::ValueAtPoint(Point local) const
 {
     const Rect b = Bounds();

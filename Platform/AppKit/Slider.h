@@ -25,6 +25,9 @@ public:
     bool AllowsTickMarkValuesOnly() const { return m_ticksOnly; }
     void SetAllowsTickMarkValuesOnly(bool on);
     double TickMarkValueAtIndex(int index) const;
+    // Where the tick mark at the index is drawn, in the slider's coordinates (one point
+    // wide across the track); an empty rectangle for an index outside the ticks.
+    Rect RectOfTickMarkAtIndex(int index) const;
     // The arrow keys' step; 0 (the default, also for a step that is not above 0) is a
     // twentieth of the range. Ticks that allow only their values step by one tick.
     double AltIncrementValue() const { return m_altIncrement; }

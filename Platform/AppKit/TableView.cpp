@@ -926,6 +926,14 @@ void TableView::SelectFromUser(IndexSet proposed, uint64_t anchor)
     ApplySelection(std::move(proposed), true);
 }
 
+Rect TableView::CheckBoxFrame(uint64_t column, uint64_t row) const
+{
+    const Rect cell = CellContentFrame(column, row);
+    const double side = std::min({Theme::kCheckBoxSide, cell.size.width, cell.size.height});
+    return Foundation::MakeRect(std::round(cell.origin.x + (cell.size.width - side) / 2), std::round(cell.origin.y + (cell.size.height - side) / 2),
+                                side, side);
+}
+
 void TableView::MouseDown(const Event& e)
 {
     if (!IsEnabled())
@@ -942,6 +950,16 @@ void TableView::MouseDown(const Event& e)
         return;
     }
     const uint64_t row = uint64_t(m_clickedRow);
+    if (!m_viewBased && e.clickCount == 1 && m_clickedColumn >= 0) {
+        const TableColumn& column = *m_columns[std::size_t(m_clickedColumn)];
+        if (column.GetCellKind() == TableColumn::CellKind::CheckBox && column.IsEditable() &&
+            Foundation::Contains(CheckBoxFrame(uint64_t(m_clickedColumn), row), p)) {
+            SetObjectValueFromUserAt(Value(!ObjectValueAt(uint64_t(m_clickedColumn), row).AsBool()), uint64_t(m_clickedColumn), row);
+            SetNeedsDisplayInRect(RectOfRow(row));
+            SendAction();
+            return;
+        }
+    }
     IndexSet proposed;
     if ((e.modifierFlags & kShiftKeyMask) && m_allowsMultiple && m_anchor < m_rowCount) {
         proposed = m_selection;
@@ -1068,7 +1086,9 @@ void TableView::DrawRect(const Rect& dirty, Graphics::GraphicsContext& ctx)
             if (!Foundation::Intersects(cell, dirty))
                 continue;
             const Value v = ObjectValueAt(c, r);
-            if (m_columns[c]->GetCellKind() == TableColumn::CellKind::Image) {
+            if (m_columns[c]->GetCellKind() == TableColumn::CellKind::CheckBox) {
+                Theme::DrawCheckBox(ctx, CheckBoxFrame(c, r), Theme::State{}, v.AsBool() ? 1 : 0);
+            } else if (m_columns[c]->GetCellKind() == TableColumn::CellKind::Image) {
                 if (auto image = v.As<ImageValue>(); image && image->Image())
                     Theme::DrawImage(ctx, *image->Image(), cell, Theme::State{});
             } else {

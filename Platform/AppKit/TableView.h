@@ -90,7 +90,9 @@ class TableColumn : public Object {
     QOR_OBJECT(TableColumn, Object)
 public:
     static void Describe(ClassBuilder<TableColumn>& c);
-    enum class CellKind { Text, Image };
+    // A check box cell shows its value's truth; a click on it in an editable column sets
+    // the other value through the data source or binding, then the table sends its action.
+    enum class CellKind { Text, Image, CheckBox };
     explicit TableColumn(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
 
     const std::string& Identifier() const { return m_identifier; }
@@ -302,6 +304,8 @@ public:
 protected:
     // Where a cell's text or image goes (outlines indent their first column).
     virtual Rect CellContentFrame(uint64_t column, uint64_t row) const { return FrameOfCellAtColumnRow(column, row); }
+    // The box of a check box cell, centred in it.
+    Rect CheckBoxFrame(uint64_t column, uint64_t row) const;
 
 private:
     friend class TableColumn;

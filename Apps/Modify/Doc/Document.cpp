@@ -4,6 +4,10 @@
 #include "Apps/Modify/Doc/Document.h"
 
 #include "Apps/Modify/Doc/DocumentWindowController.h"
+#include "Apps/Modify/Panels/ControlPanel.h"
+#include "Apps/Modify/Tooltips.h"
+#include "Apps/Modify/View/ModifyRulerView.h"
+#include "Apps/Modify/View/ThreadVisibilityView.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tools/DrawTools/DrawTools.h"
 #include "Apps/Modify/View/View.h"
@@ -49,6 +53,8 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
     c.Action("mdfyActnToolGeneric:", [](Document& d, const std::shared_ptr<Foundation::Object>& sender) {
         if (auto item = std::dynamic_pointer_cast<AppKit::ValidatedItem>(sender))
             d.setCurrentToolFromMenuWithTag(int32_t(item->Tag()), true);
+        else if (auto button = std::dynamic_pointer_cast<AppKit::View>(sender))
+            d.setCurrentToolFromMenuWithTag(int32_t(button->Tag()), true);
     });
     c.Action("mdfyActnToolZoomDrag:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
         d.setCurrentToolFromMenuWithTag(kToolZoomDrag, false);
@@ -453,9 +459,47 @@ void Document::MakeWindowControllers()
     windowControllerDidLoadNib();
 }
 
+std::shared_ptr<ThreadVisibilityView> Document::threadVisibilityView() const
+{
+    return std::dynamic_pointer_cast<ThreadVisibilityView>(m_threadVisibilityView.lock());
+}
+std::shared_ptr<ModifyRulerViewH> Document::topRuler() const { return std::dynamic_pointer_cast<ModifyRulerViewH>(m_topRuler.lock()); }
+std::shared_ptr<ModifyRulerViewH> Document::btmRuler() const { return std::dynamic_pointer_cast<ModifyRulerViewH>(m_btmRuler.lock()); }
+std::shared_ptr<ModifyRulerViewH> Document::lftRuler() const { return std::dynamic_pointer_cast<ModifyRulerViewH>(m_lftRuler.lock()); }
+std::shared_ptr<ModifyRulerViewH> Document::rhtRuler() const { return std::dynamic_pointer_cast<ModifyRulerViewH>(m_rhtRuler.lock()); }
+
+namespace {
+// A controller's view stretched over its place in the window.
+void ModifyPlaceControllerView(const std::shared_ptr<AppKit::View>& view, const std::shared_ptr<AppKit::View>& place, unsigned mask)
+{
+    if (!view || !place)
+        return;
+    view->SetAutoresizesSubviews(true);
+    view->SetAutoresizingMask(mask);
+    view->SetFrame(place->Bounds());
+    place->SetAutoresizesSubviews(true);
+    place->AddSubview(view);
+}
+} // namespace
+
 void Document::awakeFromNib()
 {
-    // The control strip and control panel join their places when they come.
+    auto self = std::static_pointer_cast<Document>(shared_from_this());
+    m_controlStrip = Foundation::Make<ControlStrip>();
+    m_controlStrip->setDocument(self);
+    ModifyPlaceControllerView(m_controlStrip->GetView(), m_controlStripView.lock(), AppKit::kViewWidthSizable);
+    if (auto bar = m_controlStrip->threadVisibilityView()) {
+        m_threadVisibilityView = bar;
+        bar->awakeFromNib();
+    }
+    m_controlPanel = Foundation::Make<ControlPanel>();
+    m_controlPanel->setCurrentDocument(self);
+    ModifyPlaceControllerView(m_controlPanel->GetView(), m_controlPanelView.lock(), AppKit::kViewHeightSizable);
+    for (const auto& ruler : {topRuler(), btmRuler(), lftRuler(), rhtRuler()})
+        if (ruler) {
+            ruler->setDocument(self);
+            ruler->setView(mainView());
+        }
     m_controlPanelVisible = true;
     if (auto popup = actionPopupButtonCell()) {
         std::weak_ptr<Document> weak = std::static_pointer_cast<Document>(shared_from_this());
@@ -478,7 +522,15 @@ void Document::awakeFromNib()
 void Document::windowControllerDidLoadNib()
 {
     doStuffAfterDocumentLoads();
-    // Tool tips join with the tool tip table.
+    if (auto window = WindowForSheet())
+        EnumerateTaggedViewsWithBlock({window->ContentView()}, [](const std::shared_ptr<AppKit::View>& view, int64_t tag) {
+            if (IsCommandTag(tag))
+                if (auto text = GetTooltip(tag))
+                    view->SetToolTip(*text);
+            return true;
+        });
+    if (m_controlPanel)
+        m_controlPanel->ViewDidAppear();
 }
 
 void Document::doStuffAfterDocumentLoads()

@@ -45,6 +45,10 @@ namespace Modify {
 
 class ModifyWindowControllerBase;
 class ModifyBlock;
+class ControlPanel;
+class ControlStrip;
+class ThreadVisibilityView;
+class ModifyRulerViewH;
 class GlobalMorphing;
 class DensityAdvisor;
 
@@ -426,6 +430,16 @@ public:
     std::shared_ptr<QorPlatform::AppKit::ScrollView> mainScrollView() const { return m_mainScrollView.lock(); }
     std::shared_ptr<QorPlatform::AppKit::Menu> actionMenu() const { return m_actionMenu; }
     std::shared_ptr<QorPlatform::AppKit::PopUpButton> actionPopupButtonCell() const { return m_actionPopup.lock(); }
+    // The window's control panel and control strip (made when the window loads).
+    const std::shared_ptr<ControlPanel>& controlPanel() const { return m_controlPanel; }
+    const std::shared_ptr<ControlStrip>& controlStrip() const { return m_controlStrip; }
+    std::shared_ptr<ThreadVisibilityView> threadVisibilityView() const;
+    std::shared_ptr<QorPlatform::AppKit::View> controlPanelView() const { return m_controlPanelView.lock(); }
+    std::shared_ptr<QorPlatform::AppKit::View> controlStripView() const { return m_controlStripView.lock(); }
+    std::shared_ptr<ModifyRulerViewH> topRuler() const;
+    std::shared_ptr<ModifyRulerViewH> btmRuler() const;
+    std::shared_ptr<ModifyRulerViewH> lftRuler() const;
+    std::shared_ptr<ModifyRulerViewH> rhtRuler() const;
     void setDocModalController(std::weak_ptr<QorPlatform::Foundation::Object> c) { m_docModalController = std::move(c); }
     // After the layout: observers, the view's document and size, the grid.
     void awakeFromNib();
@@ -540,6 +554,8 @@ private:
     std::optional<std::string> m_txNotes, m_txSettings;
     std::weak_ptr<QorPlatform::Foundation::Object> m_docModalController;
     std::shared_ptr<DrawStitchesTool> m_drawStitchesTool;
+    std::shared_ptr<ControlPanel> m_controlPanel;
+    std::shared_ptr<ControlStrip> m_controlStrip;
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::optional<DocumentError> m_lastError;
 };

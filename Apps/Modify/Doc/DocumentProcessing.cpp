@@ -5,6 +5,7 @@
 
 #include "Apps/Modify/Doc/UndoRedoHelper.h"
 #include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tooltips.h"
 #include "Apps/Modify/View/View.h"
 #include "Fundamentals/TextConversions.h"
 #include "Localization/ILocalization.h"
@@ -387,25 +388,6 @@ void Document::insertStitchesAfterSegment(Foundation::Point from, Foundation::Po
 }
 
 namespace {
-
-// Ill-formed bytes become U+FFFD, so a stop's text is always valid UTF-8.
-std::string ModifyValidUtf8(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        char32_t cp = 0;
-        const size_t n = DecodeUtf8Sequence(text, at, cp);
-        if (n == 0) {
-            AppendUtf8(0xFFFD, out);
-            ++at;
-        } else {
-            out.append(text, at, n);
-            at += n;
-        }
-    }
-    return out;
-}
 
 // A file's stop record holds a 16-bit length: a longer comment would fail every save.
 constexpr size_t kModifyMaxStopTextBytes = 0xFFFF;

@@ -1,6 +1,7 @@
 #include "Apps/Modify/Doc/DocumentWindowController.h"
 
 #include "Apps/Modify/Doc/Document.h"
+#include "Apps/Modify/View/ModifyRulerView.h"
 #include "Apps/Modify/View/View.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -30,11 +31,12 @@ void DocumentWindowController::BuildWindow(AppKit::LayoutContext& context)
     auto content = window->ContentView();
 
     const double mainWidth = w - kControlPanelWidth, mainHeight = h - kControlStripHeight;
-    auto scroll = Foundation::Make<AppKit::ScrollView>(MakeRect(0, kControlStripHeight, mainWidth, mainHeight));
+    const double r = kRulerThickness;
+    auto scroll = Foundation::Make<AppKit::ScrollView>(MakeRect(r, kControlStripHeight + r, mainWidth - 2 * r, mainHeight - 2 * r));
     scroll->SetHasVerticalScroller(true);
     scroll->SetHasHorizontalScroller(true);
     scroll->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    auto view = QORZoomView::Make<View>(MakeRect(0, 0, mainWidth, mainHeight));
+    auto view = QORZoomView::Make<View>(MakeRect(0, 0, mainWidth - 2 * r, mainHeight - 2 * r));
     view->SetIdentifier("modify-design-view");
     scroll->SetDocumentView(view);
     content->AddSubview(scroll);
@@ -55,14 +57,23 @@ void DocumentWindowController::BuildWindow(AppKit::LayoutContext& context)
     anchor->SetHidden(true);
     actionMenu->AddItem(anchor);
 
-    // Rulers and the thread visibility view: plain hidden views until they come.
-    auto hidden = [&content](const char* id) {
-        auto v = Foundation::Make<AppKit::View>(MakeRect(0, 0, 1, 1));
-        v->SetIdentifier(id);
-        v->SetHidden(true);
+    // The rulers round the scroll view; the thread visibility view comes with the strip.
+    auto ruler = [&](bool horizontal, Foundation::Rect frame, unsigned mask) -> std::shared_ptr<AppKit::View> {
+        std::shared_ptr<ModifyRulerViewH> v;
+        if (horizontal)
+            v = context.Make<ModifyRulerViewH>(frame);
+        else
+            v = context.Make<ModifyRulerViewV>(frame);
+        v->SetAutoresizingMask(mask);
         content->AddSubview(v);
         return v;
     };
+    const double top = kControlStripHeight + mainHeight;
+    auto topRuler = ruler(true, MakeRect(r, top - r, mainWidth - 2 * r, r), AppKit::kViewWidthSizable | AppKit::kViewMinYMargin);
+    auto btmRuler = ruler(true, MakeRect(r, kControlStripHeight, mainWidth - 2 * r, r), AppKit::kViewWidthSizable | AppKit::kViewMaxYMargin);
+    auto lftRuler = ruler(false, MakeRect(0, kControlStripHeight + r, r, mainHeight - 2 * r), AppKit::kViewHeightSizable | AppKit::kViewMaxXMargin);
+    auto rhtRuler = ruler(false, MakeRect(mainWidth - r, kControlStripHeight + r, r, mainHeight - 2 * r),
+                          AppKit::kViewHeightSizable | AppKit::kViewMinXMargin);
     context.Connect("window", window);
     context.Connect("mainView", view, doc);
     context.Connect("mainScrollView", scroll, doc);
@@ -70,11 +81,10 @@ void DocumentWindowController::BuildWindow(AppKit::LayoutContext& context)
     context.Connect("controlPanelView", panel, doc);
     context.Connect("actionPopupButtonCell", popup, doc);
     context.Connect("actionMenu", actionMenu, doc);
-    context.Connect("threadVisibilityView", hidden("thread-visibility"), doc);
-    context.Connect("topRuler", hidden("top-ruler"), doc);
-    context.Connect("btmRuler", hidden("bottom-ruler"), doc);
-    context.Connect("lftRuler", hidden("left-ruler"), doc);
-    context.Connect("rhtRuler", hidden("right-ruler"), doc);
+    context.Connect("topRuler", topRuler, doc);
+    context.Connect("btmRuler", btmRuler, doc);
+    context.Connect("lftRuler", lftRuler, doc);
+    context.Connect("rhtRuler", rhtRuler, doc);
     window->MakeFirstResponder(view);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The document's window, layout "Document": the scroll view with the design view, the
-// places of the control strip (below) and the control panel (right), the rulers and the
-// thread visibility view, and the action pop-up with its menu.
+// The document's window, layout "Document": the scroll view with the design view and the
+// rulers round it, the places of the control strip (below) and the control panel
+// (right), and the action pop-up with its menu.
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Layout.h"
 
@@ -15,7 +15,7 @@ class Document;
 inline constexpr const char* kDocumentWindowFrameName = "ModifyDocumentWindow";
 // The window of a first start, before the user sized one.
 inline constexpr QorPlatform::Foundation::Rect kDocumentWindowFrame{{80, 60}, {1000, 720}};
-inline constexpr double kControlStripHeight = 40;
+inline constexpr double kControlStripHeight = 64;
 inline constexpr double kControlPanelWidth = 220;
 inline constexpr double kActionPopupWidth = 40;
 

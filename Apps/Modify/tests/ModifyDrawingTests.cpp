@@ -703,6 +703,9 @@ TEST_F(ModifyDrawingScenarioTest, ThreeDesignsDrawnOnceFromTheirPicturesPaleBehi
     doc->setDrawMode(Draw2dWithoutPoints);
     active->DesignColourHighLightOn(0); // lit while drawn, never saved
     active->DesignColourHighLightOff();
+    // The panels show every design's threads: only the design view is looked at.
+    doc->controlPanelView()->SetHidden(true);
+    doc->controlStripView()->SetHidden(true);
     window->Display();
 
     // The active design in its thread colour, the others pale.

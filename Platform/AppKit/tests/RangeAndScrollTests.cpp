@@ -116,6 +116,34 @@ TEST_F(RangeTest, SliderClicksDragsAndKeysSetValuesInsideItsLimits)
     EXPECT_DOUBLE_EQ(slider->DoubleValue(), 0);
 }
 
+TEST_F(RangeTest, TickMarkRectanglesLieWhereTheTicksAreDrawn)
+{
+    // Knob 16 wide: the ticks run from x 8 to 208 on a 216-point slider.
+    auto slider = Add<Slider>(Foundation::MakeRect(10, 10, 216, 22));
+    struct Case {
+        int ticks, index;
+        double x;
+        bool empty;
+    };
+    const Case cases[] = {{5, 0, 7.5, false}, {5, 4, 207.5, false}, {5, 2, 107.5, false}, {1, 0, 107.5, false},
+                          {5, 5, 0, true},     {5, -1, 0, true},     {0, 0, 0, true}};
+    for (const Case& c : cases) {
+        slider->SetNumberOfTickMarks(c.ticks);
+        const Rect r = slider->RectOfTickMarkAtIndex(c.index);
+        if (c.empty) {
+            EXPECT_EQ(r, Rect{}) << c.ticks << " " << c.index;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(r.origin.x, c.x) << c.ticks << " " << c.index;
+        EXPECT_DOUBLE_EQ(r.size.width, 1) << c.ticks << " " << c.index;
+        EXPECT_GT(r.size.height, 0);
+    }
+    auto vertical = Add<Slider>(Foundation::MakeRect(300, 10, 22, 216));
+    vertical->SetNumberOfTickMarks(3);
+    EXPECT_DOUBLE_EQ(vertical->RectOfTickMarkAtIndex(2).origin.y, 207.5);
+    EXPECT_DOUBLE_EQ(vertical->RectOfTickMarkAtIndex(2).size.height, 1);
+}
+
 TEST_F(RangeTest, ADragReachesTheModelOnlyAtTheEndUnlessContinuous)
 {
     auto slider = Add<Slider>(Foundation::MakeRect(10, 10, 216, 22));

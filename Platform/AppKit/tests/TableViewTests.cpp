@@ -303,6 +303,59 @@ TEST_F(TableTest, TheDoubleActionFiresOnRowsThatDoNotBeginAnEdit)
     EXPECT_EQ(table->ClickedRow(), 1);
 }
 
+// Records the clicked row and column of each action ("check:").
+class Checker : public Object {
+    QOR_OBJECT(Checker, Object)
+public:
+    static void Describe(ClassBuilder<Checker>& c) { c.Action("check:", &Checker::Check); }
+    void Check(const std::shared_ptr<Object>& sender)
+    {
+        auto table = std::dynamic_pointer_cast<TableView>(sender);
+        sent.push_back(table ? std::to_string(table->ClickedColumn()) + ":" + std::to_string(table->ClickedRow()) : "?");
+    }
+    std::vector<std::string> sent;
+};
+
+TEST_F(TableTest, ACheckBoxCellClickedSetsTheOtherValueThenSendsTheAction)
+{
+    auto checker = Make<Checker>();
+    table->SetTarget(checker);
+    table->SetAction(Sel("check:"));
+    auto box = table->TableColumns()[1];
+    box->SetCellKind(TableColumn::CellKind::CheckBox);
+    rows->count = 4;
+    table->ReloadData();
+    // Column b spans x 103 to 203: its box is the 14 points round x 153.
+    struct Case {
+        const char* name;
+        double x;
+        uint64_t row;
+        bool editable;
+        std::vector<std::string> edits;
+        std::vector<std::string> sent;
+    };
+    // The rows' values are texts ("b2"), which read as false: a click sets true.
+    const Case cases[] = {
+        {"on the box", 153, 2, true, {"b2=1"}, {"1:2"}},
+        {"beside the box in its cell: an ordinary click", 110, 2, true, {}, {"1:2"}},
+        {"a column that is not editable", 153, 1, false, {}, {"1:1"}},
+        {"another column", 50, 3, true, {}, {"0:3"}},
+    };
+    for (const Case& c : cases) {
+        rows->edits.clear();
+        checker->sent.clear();
+        box->SetEditable(c.editable);
+        harness.ClickAt(table, QorTest::RowPoint(*table, c.row, c.x), 1);
+        EXPECT_EQ(rows->edits, c.edits) << c.name;
+        EXPECT_EQ(checker->sent, c.sent) << c.name;
+    }
+    // A click on a box does not select its row.
+    table->DeselectAll();
+    box->SetEditable(true);
+    harness.ClickAt(table, QorTest::RowPoint(*table, 0, 153), 1);
+    EXPECT_TRUE(table->SelectedRowIndexes().Empty());
+}
+
 TEST_F(TableTest, ACellIsEditedInPlace)
 {
     std::vector<std::string> logs;

@@ -39,6 +39,7 @@ public:
     const std::vector<ToolPtr>& drawTools() const { return m_drawTools; }
     void addDrawTool(ToolPtr tool) { m_drawTools.push_back(std::move(tool)); }
     void registerActionToolWithObj(ToolPtr tool, int32_t tag) { m_actionTools[tag] = std::move(tool); }
+    bool hasActionToolWithTag(int32_t tag) const { return m_actionTools.count(tag) != 0; }
     ToolPtr drawToolOfClass(const QorPlatform::Foundation::ClassInfo& c) const;
     ToolPtr actionToolOfClass(const QorPlatform::Foundation::ClassInfo& c) const;
     ToolPtr currentActionTool() const;

@@ -1,0 +1,617 @@
+// The editor window's panels: the control panel's pages, tool buttons and tool tips, the
+// Design page (design list, facts, thread table, notes), the hover highlight of a thread
+// row, the thread bar along the range slider and the rulers; a scenario driving them as
+// a user does, saved and read back.
+#include "Apps/Modify/tests/ModifyFixture.h"
+
+#include "Apps/Modify/Notifications.h"
+#include "Apps/Modify/Panels/ControlPanel.h"
+#include "Apps/Modify/Panels/DesignPanel.h"
+#include "Apps/Modify/Panels/HoverThreadTableView.h"
+#include "Apps/Modify/SharedData.h"
+#include "Apps/Modify/Tooltips.h"
+#include "Apps/Modify/View/ModifyRulerView.h"
+#include "Apps/Modify/View/ThreadVisibilityView.h"
+#include "Apps/Modify/View/View.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/CollectionView.h"
+#include "Platform/AppKit/Matrix.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
+#include "Qh4/Emb/EmbIO.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Core/DocumentBump.h"
+#include "SkeinhubUI1/Pickers/SmallEditors/EditNotesController.h"
+#include "StEdCommon/Application/OpenDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+using namespace QorPlatform;
+using namespace QorSoftware;
+using namespace Modify;
+using CommonTypes::PointI;
+
+namespace {
+
+// `n` stitches with colour starts at the given 1-based running numbers.
+std::unique_ptr<Qh4::IEmbSubDesign> WithColourStarts(unsigned n, const std::vector<unsigned>& starts)
+{
+    auto d = std::make_unique<Qh4::CEmbSubDesign>();
+    size_t next = 0;
+    for (unsigned i = 1; i <= n; ++i) {
+        const PointI p{int32_t(i % 100), int32_t(i / 100)};
+        if (next < starts.size() && starts[next] == i) {
+            d->AddColourStitch(Services::Testing::Thread(0x102030u * unsigned(next + 1), "T"), p, false, true);
+            ++next;
+        } else {
+            d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, false, true));
+        }
+    }
+    return d;
+}
+
+TEST(ModifyTooltips, EveryTaggedButtonHasItsTextAndTheWalkGoesLevelByLevel)
+{
+    struct Case {
+        int64_t tag;
+        const char* text;
+    };
+    const Case cases[] = {{8501, "Box Select"},        {8545, "Insert Points"}, {8571, "Insert Points"},
+                          {8550, nullptr},             {8570, nullptr},         {10024, nullptr},
+                          {10066, "Draw All Stitches"}, {10030, "Express Appliqu\u00e9"}, {0, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        const auto text = GetTooltip(c.tag);
+        EXPECT_EQ(text.has_value(), c.text != nullptr) << c.tag;
+        if (c.text && text) {
+            EXPECT_EQ(*text, c.text) << c.tag;
+        }
+    }
+    EXPECT_EQ(TooltipTags().size(), 84u);
+    // Every page button and strip button has a text, except the two tools without one.
+    for (std::size_t page = 0; page < kControlPanelPageCount; ++page)
+        for (const auto& tags : {ButtonsOfPage(page).tools, ButtonsOfPage(page).commands})
+            for (int64_t tag : tags)
+                EXPECT_TRUE(GetTooltip(tag) || tag == 8550 || tag == 8570) << tag;
+    for (int64_t tag : ControlStripCommandTags())
+        EXPECT_TRUE(GetTooltip(tag)) << tag;
+
+    // A box holding a button beside a view: the box and its sibling before the button.
+    auto root = Foundation::Make<AppKit::View>();
+    auto box = Foundation::Make<AppKit::View>();
+    auto beside = Foundation::Make<AppKit::View>();
+    auto button = Foundation::Make<AppKit::Button>();
+    root->SetTag(1);
+    box->SetTag(2);
+    beside->SetTag(3);
+    button->SetTag(4);
+    root->AddSubview(box);
+    root->AddSubview(beside);
+    box->AddSubview(button);
+    std::vector<int64_t> seen;
+    EnumerateTaggedViewsWithBlock({root}, [&](const auto&, int64_t tag) {
+        seen.push_back(tag);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 3, 4}));
+    seen.clear();
+    EnumerateTaggedViewsWithBlock({box, nullptr}, [&](const auto&, int64_t tag) {
+        seen.push_back(tag);
+        return tag != 2;
+    });
+    EXPECT_EQ(seen, (std::vector<int64_t>{2}));
+}
+
+TEST(ModifyDesignPanel, LabelsScalesAndThreadTipsFollowTheirRules)
+{
+    struct Label {
+        int32_t type, ordinal;
+        const char* text;
+    };
+    for (const Label& l : {Label{0, 1, "1"}, Label{0, 2, "2"}, Label{1, 0, "A"}, Label{2, 0, "A"}, Label{3, 0, "D"},
+                           Label{4, 0, "R"}, Label{5, 0, "Y"}, Label{6, 0, "B"}, Label{7, 3, "3"}})
+        EXPECT_EQ(DesignListLabel(l.type, l.ordinal), l.text) << l.type;
+    struct Scale {
+        double width;
+        float scale;
+    };
+    for (const Scale& s : {Scale{50, 1.0f}, Scale{590, 0.1f}, Scale{10'000'000, 0.1f}, Scale{0, 6.0f},
+                           Scale{std::numeric_limits<double>::infinity(), 0.1f}, Scale{std::nan(""), 0.1f}})
+        EXPECT_FLOAT_EQ(ThumbnailScaleForWidth(s.width), s.scale) << s.width;
+
+    Qh4::CEmbThread thread;
+    thread.manufacturerName = "Lumarin";
+    thread.serialNumber = "1042";
+    thread.nickName = "Navy\xff";
+    EXPECT_EQ(ThreadToolTip(thread), "Lumarin;\n1042; Navy\xEF\xBF\xBD");
+    thread = {};
+    EXPECT_EQ(ThreadToolTip(thread), ";\n; ");
+}
+
+TEST(ModifyThreadBar, ColumnsFollowTheColourStartsOfTheStitches)
+{
+    struct Case {
+        const char* name;
+        unsigned n;
+        std::vector<unsigned> starts;
+        // (first column, last column, colour) runs; other columns hold -1.
+        std::vector<std::array<int, 3>> runs;
+    };
+    const Case cases[] = {
+        {"two blocks of 10,000", 10000, {1, 5001}, {{2, 501, 0}, {502, 998, 1}}},
+        {"a start too late changes nothing", 10000, {1, 9970}, {{2, 998, 0}}},
+        {"one colour: c = 100", 10, {1}, {{102, 998, 0}}},
+        {"no colour start", 10, {}, {}},
+    };
+    for (const Case& c : cases) {
+        auto d = WithColourStarts(c.n, c.starts);
+        const auto columns = ThreadBarColumnColours(*d);
+        std::vector<int32_t> expected;
+        if (!c.runs.empty()) {
+            expected.assign(kThreadBarColumns, -1);
+            for (const auto& r : c.runs)
+                for (int x = r[0]; x <= r[1]; ++x)
+                    expected[size_t(x)] = r[2];
+        }
+        EXPECT_EQ(columns, expected) << c.name;
+        // The bar: a colour change where the colour changes, then two stitches a column.
+        auto bar = MakeThreadBarDesign(*d);
+        size_t coloured = 0;
+        for (int32_t v : expected)
+            coloured += v >= 0;
+        EXPECT_EQ(bar->GetStitchCount(), coloured * 2 + c.runs.size()) << c.name;
+        EXPECT_EQ(bar->GetColourCount(), c.runs.size()) << c.name;
+    }
+}
+
+TEST(ModifyRulers, StoredGridSizesOutsideTheLimitsReadAsTheDefault)
+{
+    struct Case {
+        float stored, used;
+    };
+    for (const Case& c : {Case{10, 10}, Case{2, 2}, Case{50, 50}, Case{0, 5}, Case{-3, 5}, Case{1.9f, 5}, Case{50.5f, 5},
+                          Case{std::nanf(""), 5}, Case{std::numeric_limits<float>::infinity(), 5}})
+        EXPECT_FLOAT_EQ(RulerGridSize(c.stored), c.used) << c.stored;
+}
+
+class ModifyPanelsTest : public Modify::Testing::ModifyTest {
+protected:
+    // A file of three designs of 3, 1 and 4 colours.
+    std::string ThreeDesigns()
+    {
+        Qh4::EmbIO::RegisterExtraChunks();
+        const std::string path = Temp("three.qh4");
+        auto beads = Services::Testing::Blocks(1, {200, -200}, 100, 100);
+        beads->SetType(Qh4::EmbSubDesignType::Beads);
+        EXPECT_TRUE(Services::Testing::WriteQh4(
+            path, {Services::Testing::Blocks(3, {-300, -200}, 100, 200, true), beads, Services::Testing::Blocks(4, {-300, 100}, 80, 100, true)},
+            "first notes"));
+        return path;
+    }
+    std::shared_ptr<ControlPanel> Panel() { return Doc()->controlPanel(); }
+    std::shared_ptr<DesignPanel> Design() { return std::dynamic_pointer_cast<DesignPanel>(Panel()->availablePanels().at(0)); }
+    std::shared_ptr<AppKit::Button> ToolButton(int64_t tag)
+    {
+        for (const auto& b : Panel()->toolButtons())
+            if (b->Tag() == tag)
+                return b;
+        return nullptr;
+    }
+    std::vector<int64_t> PressedTools()
+    {
+        std::vector<int64_t> pressed;
+        for (const auto& b : Panel()->toolButtons())
+            if (b->State() == 1)
+                pressed.push_back(b->Tag());
+        return pressed;
+    }
+    void ShowPage(std::size_t page)
+    {
+        auto segments = Panel()->ctrlButtons();
+        ASSERT_TRUE(segments);
+        segments->PerformClickOnSegment(page);
+        harness.RunUntilIdle();
+    }
+};
+
+TEST_F(ModifyPanelsTest, ToolButtonsFollowTheCurrentToolHoweverItWasChosen)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto panel = Panel();
+    ASSERT_TRUE(panel);
+    ShowPage(1);
+    // Buttons of tools the registry holds are enabled, the others not; all have tips.
+    ASSERT_TRUE(ToolButton(8507));
+    EXPECT_TRUE(ToolButton(8507)->IsEnabled());
+    EXPECT_FALSE(ToolButton(8501)->IsEnabled());
+    EXPECT_EQ(ToolButton(8507)->ToolTip(), "Insert Stop Command");
+    EXPECT_EQ(ToolButton(8550)->ToolTip(), "");
+    harness.Click(ToolButton(8507));
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->currentToolTag(), 8507);
+    EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8507}));
+    // A menu choice (flag 4) moves the pressed button.
+    ASSERT_TRUE(harness.ChooseMenuItem("Tools/Get Length"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8560}));
+    EXPECT_EQ(panel->selectedTool(), 8560);
+    // A tag no button carries releases them all.
+    doc->setCurrentToolByTag(17492, false);
+    ObjC::BumpForDocumentChange(kChangedEditModeOrTool, doc, nullptr);
+    EXPECT_TRUE(PressedTools().empty());
+    // Flag 64 refreshes the page without touching the buttons.
+    doc->setCurrentToolByTag(8560, false);
+    ObjC::BumpForDocumentChange(kChangedSelection, doc, nullptr);
+    EXPECT_TRUE(PressedTools().empty());
+    // Another document's notice changes nothing; a notice of flags of another type neither.
+    auto other = MakeModifyDocument();
+    ObjC::BumpForDocumentChange(kChangedEditModeOrTool, other, nullptr);
+    EXPECT_TRUE(PressedTools().empty());
+    Foundation::ValueDictionary odd{{ObjC::kChangedFlagsKey, Foundation::Value(std::string("4"))}};
+    Foundation::NotificationCenter::Default().Post(kDocBumpedNotification, doc, Foundation::Value(odd));
+    EXPECT_TRUE(PressedTools().empty());
+    ObjC::BumpForDocumentChange(kChangedEditModeOrTool, doc, nullptr);
+    EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8560}));
+}
+
+// Records the page calls in order.
+class RecordingPage : public ControlPage {
+    QOR_OBJECT(RecordingPage, Modify::ControlPage)
+public:
+    RecordingPage(std::string name, std::vector<std::string>& log, std::optional<bool> allow)
+        : ControlPage("BorderPanel", name), m_log(log), m_allow(allow)
+    {
+    }
+    std::optional<bool> beforeSetActive() override { return m_allow; }
+    void setActive() override { m_log.push_back(panelTitle() + " setActive"); }
+    void killActive() override { m_log.push_back(panelTitle() + " killActive"); }
+    void updateUI() override { m_log.push_back(panelTitle() + " updateUI"); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::optional<bool> m_allow;
+};
+
+TEST_F(ModifyPanelsTest, PagesSwitchWithTheirTitlesAndARefusedPageLeavesTheOldOne)
+{
+    Launch({ThreeDesigns()});
+    auto panel = Panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->selectedPanel(), 0);
+    const char* titles[] = {"Design", "Modify", "Border", "Appliqu\u00e9", "Object"};
+    for (std::size_t i : {1u, 2u, 3u, 4u, 0u}) {
+        ShowPage(i);
+        EXPECT_EQ(panel->selectedPanel(), int64_t(i));
+        EXPECT_EQ(panel->ctrlLabel()->StringValue(), titles[i]);
+        ASSERT_EQ(panel->hostView()->Subviews().size(), 1u);
+        EXPECT_EQ(panel->hostView()->Subviews()[0], panel->availablePanels()[i]->GetView());
+    }
+    // Each page carries its buttons, with their tool tips.
+    auto strip = Doc()->controlStripView();
+    for (int64_t tag : {10003, 10021, 10030, 10041, 10051, 10060, 10066}) {
+        std::shared_ptr<AppKit::View> found = strip->ViewWithTag(tag);
+        for (const auto& page : panel->availablePanels())
+            if (auto v = page->GetView()->ViewWithTag(tag))
+                found = v;
+        ASSERT_TRUE(found) << tag;
+        EXPECT_EQ(found->ToolTip(), *GetTooltip(tag)) << tag;
+    }
+
+    // killActive of the old page comes before setActive of the new; a refusal keeps the old.
+    std::vector<std::string> log;
+    auto& pages = const_cast<std::vector<std::shared_ptr<AppKit::ViewController>>&>(panel->availablePanels());
+    pages[2] = Foundation::Make<RecordingPage>("Two", log, std::nullopt);
+    pages[3] = Foundation::Make<RecordingPage>("Three", log, false);
+    ShowPage(2);
+    ShowPage(3);
+    EXPECT_EQ(panel->selectedPanel(), 2);
+    EXPECT_EQ(panel->ctrlButtons()->SelectedSegment(), 2);
+    pages[3] = Foundation::Make<RecordingPage>("Three", log, true);
+    ShowPage(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Two setActive", "Two updateUI", "Two killActive", "Three setActive", "Three updateUI"}));
+}
+
+TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorThroughRefreshes)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto design = Design();
+    ASSERT_TRUE(design);
+    // The middle design as a beads design (the writer keeps no attachment without its record).
+    doc->designList().designs.at(1)->zudizoRuzodeDesign->subDesign->SetType(Qh4::EmbSubDesignType::Beads);
+    design->updateUI();
+    ASSERT_EQ(design->designs().size(), 3u);
+    EXPECT_EQ(design->designs()[0].userIndex, "1");
+    EXPECT_EQ(design->designs()[1].userIndex, "D");
+    EXPECT_EQ(design->designs()[2].userIndex, "2");
+    EXPECT_EQ(doc->designList().activeDesign, 2u);
+    EXPECT_EQ(design->colourCount(), 4);
+    EXPECT_EQ(design->stitchCount(), int32_t(doc->ActiveEntry()->zudizoRuzodeDesign->subDesign->GetStitchCount()));
+    EXPECT_EQ(design->threads().size(), 4u);
+    EXPECT_GT(design->width(), 0);
+    // A unit switch changes the width text at the next refresh.
+    auto& settings = SharedData::configureSettings();
+    settings.SetIsMetric(Foundation::Value(true));
+    design->updateUI();
+    const std::string metric = design->widthString();
+    settings.SetIsMetric(Foundation::Value(false));
+    design->updateUI();
+    EXPECT_NE(design->widthString(), metric);
+    EXPECT_NE(design->widthTooltip(), "");
+    settings.SetIsMetric(Foundation::Value(true));
+    // The thread tool tip names the thread of that row.
+    EXPECT_EQ(design->toolTipForCell("thread", 1), ThreadToolTip(doc->ActiveEntry()->GetThread(1)));
+    EXPECT_EQ(design->toolTipForCell("effect", 1), "");
+    EXPECT_EQ(design->toolTipForCell("thread", 9), "");
+    // The first row's moves up and merge do nothing; the last row's move down neither.
+    auto table = design->threadsTable();
+    const auto before = doc->ActiveEntry()->GetThread(0).colours;
+    design->selectColourTableRow(0);
+    design->panelActnSelectedColourMoveUp(nullptr);
+    design->panelActnSelectedColourMergeToAboveUp(nullptr);
+    EXPECT_EQ(table->SelectedRow(), 0);
+    design->selectColourTableRow(3);
+    design->panelActnSelectedColourMoveDown(nullptr);
+    EXPECT_EQ(table->SelectedRow(), 3);
+    EXPECT_EQ(doc->ActiveEntry()->GetThread(0).colours, before);
+    EXPECT_EQ(doc->ActiveEntry()->zudizoRuzodeDesign->subDesign->GetColourCount(), 4u);
+
+    // The notes editor stays open through a change with flag 16, with what was typed.
+    design->editNotesOrSettings();
+    auto editor = design->editNotesController();
+    ASSERT_TRUE(editor);
+    const std::string typed(64 << 10, 'n');
+    editor->setNotes(typed);
+    ObjC::BumpForDocumentChange(kChangedStitches, doc, nullptr);
+    harness.RunUntilIdle();
+    ASSERT_EQ(design->editNotesController(), editor);
+    EXPECT_EQ(editor->notes(), typed);
+    editor->clickOK(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(design->editNotesController());
+    EXPECT_EQ(doc->txNotes().value_or(""), typed);
+    EXPECT_EQ(design->notes()->StringValue(), typed);
+    EXPECT_EQ(doc->GetUndoManager()->UndoActionName(), "Edit Notes");
+    // The settings editor through the matrix's cells.
+    auto matrix = design->ctrlNotesAndSettings();
+    matrix->SelectCellWithTag(kSettingsCellTag);
+    design->notesAndSettingsAction(matrix);
+    EXPECT_FALSE(design->isEditNotesSelected());
+    matrix->SelectCellWithTag(kEditNotesCellTag);
+    design->notesAndSettingsAction(matrix);
+    ASSERT_TRUE(design->editSettingsWC());
+    design->editSettingsWC()->setText("hoop 2");
+    design->editSettingsWC()->clickOK(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->txSettings().value_or(""), "hoop 2");
+    EXPECT_EQ(doc->GetUndoManager()->UndoActionName(), "Edit Settings");
+    EXPECT_EQ(matrix->SelectedTag(), kSettingsCellTag);
+}
+
+TEST_F(ModifyPanelsTest, RestingOnAThreadRowHighlightsItsColourAfterHalfASecond)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto table = Design()->threadsTable();
+    ASSERT_TRUE(table);
+    auto window = table->GetWindow();
+    ASSERT_TRUE(window);
+    const auto threadColumn = uint64_t(table->ColumnWithIdentifier(kThreadColumn));
+    auto cell = [&](uint64_t column, uint64_t row) {
+        const auto r = table->FrameOfCellAtColumnRow(column, row);
+        return Foundation::Point{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+    };
+    auto highlighted = [&] { return doc->ActiveEntry()->m_CachedColour; };
+    std::vector<std::string> posted;
+    auto record = [&](const char* name) {
+        return Foundation::NotificationCenter::Default().AddObserver(name, nullptr, [&posted, name](const Foundation::Notification& n) {
+            const auto* info = n.userInfo.Dictionary();
+            posted.push_back(std::string(name).substr(3, 4) + std::to_string(info->at(kColourIndexKey).AsInteger()));
+        });
+    };
+    auto t1 = record(kHighLightColourNotification), t2 = record(kNormalColourNotification);
+    // Entering, then moving inside row 2.
+    harness.MoveMouseTo(table, cell(threadColumn, 2));
+    harness.MoveMouseTo(table, {cell(threadColumn, 2).x + 1, cell(threadColumn, 2).y});
+    EXPECT_TRUE(table->mouseOverTable());
+    harness.Advance(0.3);
+    EXPECT_EQ(highlighted(), -1);
+    harness.Advance(0.25);
+    EXPECT_EQ(highlighted(), 2);
+    // Row 3: the highlight of 2 ends first.
+    harness.MoveMouseTo(table, cell(threadColumn, 3));
+    harness.Advance(0.6);
+    EXPECT_EQ(highlighted(), 3);
+    EXPECT_EQ(posted, (std::vector<std::string>{"High2", "Norm2", "High3"}));
+    // Another column is ignored: the highlight stays.
+    harness.MoveMouseTo(table, cell(0, 1));
+    harness.Advance(0.6);
+    EXPECT_EQ(highlighted(), 3);
+    // Below the last row: the highlight ends and nothing else lights.
+    const auto last = table->RectOfRow(3);
+    harness.MoveMouseTo(table, {cell(threadColumn, 0).x, last.origin.y + last.size.height + 8});
+    harness.Advance(0.6);
+    EXPECT_EQ(highlighted(), -1);
+    // A quick sweep and leaving highlights nothing.
+    posted.clear();
+    for (uint64_t r : {0u, 1u, 2u}) {
+        harness.MoveMouseTo(table, cell(threadColumn, r));
+        harness.Advance(0.1);
+    }
+    harness.MoveMouse(window, {1, 1});
+    harness.Advance(1);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FALSE(table->mouseOverTable());
+    // Another document's notice leaves this document alone.
+    auto other = MakeModifyDocument();
+    table->setDocument(other);
+    table->sendHighLightDesignColourNotification(1);
+    EXPECT_EQ(highlighted(), -1);
+}
+
+TEST_F(ModifyPanelsTest, TheThreadBarSplitsAtTheVisibleRangeAndRebuildsOnceAfterABurst)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto bar = doc->threadVisibilityView();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->buddySlider());
+    EXPECT_EQ(bar->buddySlider()->Tag(), kStitchRangeSliderTag);
+    auto window = doc->WindowForSheet();
+    window->Display();
+    const auto& z = *doc->ActiveEntry()->zudizoRuzodeDesign;
+    const float n = float(z.subDesign->GetStitchCount());
+    ASSERT_TRUE(bar->lastFractions());
+    EXPECT_FLOAT_EQ(bar->lastFractions()->first, 1 / (n + 1));
+    EXPECT_FLOAT_EQ(bar->lastFractions()->second, n / (n + 1));
+    // The bar spans the slider's first to last tick.
+    const auto r = bar->rectForStitchDisplay();
+    ASSERT_TRUE(r);
+    auto slider = bar->buddySlider();
+    const auto lastTick = bar->ConvertRectFromView(slider->RectOfTickMarkAtIndex(slider->NumberOfTickMarks() - 1), slider.get());
+    EXPECT_DOUBLE_EQ(r->origin.x + r->size.width, lastTick.origin.x + lastTick.size.width);
+    // The sliders show the document's range; a drag of the upper one moves its end.
+    EXPECT_DOUBLE_EQ(slider->MaxValue(), double(doc->sliderRange()));
+    EXPECT_DOUBLE_EQ(slider->DoubleValue(), double(doc->sliderHi()));
+    const auto b = slider->Bounds();
+    harness.Drag(slider, {b.size.width - 9, b.size.height / 2}, {b.size.width / 2, b.size.height / 2});
+    harness.RunUntilIdle();
+    EXPECT_LT(doc->sliderHi(), int32_t(n));
+    EXPECT_GT(doc->sliderHi(), 1);
+    window->Display();
+    EXPECT_LT(bar->lastFractions()->second, n / (n + 1));
+    // First equal to last.
+    doc->setSliderHi(doc->sliderLo());
+    window->Display();
+    EXPECT_FLOAT_EQ(bar->lastFractions()->second - bar->lastFractions()->first, 0.0f);
+    // Two changes within half a second give one redraw.
+    const int made = bar->impl().cachesMade, scheduled = bar->redrawsScheduled();
+    doc->ActiveEntry()->IncrementDesignDrawState();
+    harness.Advance(0.2);
+    doc->ActiveEntry()->IncrementDesignDrawState();
+    harness.Advance(0.4);
+    EXPECT_EQ(bar->redrawsScheduled(), scheduled);
+    harness.Advance(0.2);
+    EXPECT_EQ(bar->redrawsScheduled(), scheduled + 1);
+    window->Display();
+    EXPECT_EQ(bar->impl().cachesMade, made + 1);
+    // A beads design has no bar picture; a slider with fewer than two ticks no bar.
+    doc->designList().designs.at(1)->zudizoRuzodeDesign->subDesign->SetType(Qh4::EmbSubDesignType::Beads);
+    doc->setActiveDesign(1);
+    window->Display();
+    EXPECT_FALSE(bar->impl().image);
+    slider->SetNumberOfTickMarks(1);
+    EXPECT_FALSE(bar->rectForStitchDisplay());
+}
+
+TEST_F(ModifyPanelsTest, RulersCountGridSquaresFromTheHoopCentreAndRedrawForTheirOwnView)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto top = doc->topRuler(), left = doc->lftRuler();
+    ASSERT_TRUE(top && left);
+    auto window = doc->WindowForSheet();
+    auto& settings = SharedData::configureSettings();
+    auto texts = [](const ModifyRulerViewH& ruler) {
+        std::vector<std::string> t;
+        for (const auto& n : ruler.lastNumbers())
+            t.push_back(n.text);
+        return t;
+    };
+    for (float grid : {10.0f, 0.0f, -3.0f, std::nanf("")}) {
+        settings.SetNumberForKey("gridSize", Foundation::Value(double(grid)));
+        window->Display();
+        const auto numbers = texts(*top);
+        ASSERT_FALSE(numbers.empty()) << grid;
+        // Symmetric round the centre, 0 in the middle, every value even.
+        EXPECT_EQ(numbers, std::vector<std::string>(numbers.rbegin(), numbers.rend())) << grid;
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), "0"), numbers.end()) << grid;
+        for (const auto& n : top->lastNumbers())
+            EXPECT_TRUE(Foundation::Contains(top->Bounds(), n.frame.origin)) << grid;
+        EXPECT_FALSE(texts(*left).empty()) << grid;
+    }
+    // Another view's zoom notice is ignored; the ruler's own view redraws it.
+    const int redraws = top->zoomRedraws();
+    auto stranger = Foundation::Make<AppKit::View>();
+    Notifications::g_ViewDidZoomOrScroll.Notify(stranger.get());
+    EXPECT_EQ(top->zoomRedraws(), redraws);
+    doc->mainView()->ZoomInWithDefault();
+    EXPECT_GT(top->zoomRedraws(), redraws);
+}
+
+TEST_F(ModifyPanelsTest, AUserChoosesADesignHidesMovesAndMergesColoursEditsNotesAndSaves)
+{
+    const std::string path = ThreeDesigns();
+    Launch({path});
+    auto doc = Doc();
+    auto design = Design();
+    ASSERT_TRUE(design);
+    EXPECT_EQ(design->notes()->StringValue(), "");
+    // A click on the first item makes it active.
+    auto list = design->collectionView();
+    const auto frame = list->FrameForItemAtIndex(0);
+    harness.ClickAt(list, {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    harness.RunUntilIdle();
+    ASSERT_EQ(doc->designList().activeDesign, 0u);
+    EXPECT_EQ(design->colourCount(), 3);
+    EXPECT_EQ(design->notes()->StringValue(), "first notes");
+    // A check box hides its colour at once.
+    auto table = design->threadsTable();
+    const auto box = table->FrameOfCellAtColumnRow(0, 1);
+    harness.ClickAt(table, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->ActiveEntry()->zudizoRuzodeDesign->colourVisibility.at(1));
+    EXPECT_FALSE(design->threads().at(1).isChecked);
+    harness.ClickAt(table, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+    harness.RunUntilIdle();
+    EXPECT_TRUE(doc->ActiveEntry()->zudizoRuzodeDesign->colourVisibility.at(1));
+    // Move the first colour down with its button, then merge the last into the one above.
+    const auto colours = [&] {
+        std::vector<uint32_t> c;
+        for (const auto& t : design->threads())
+            c.push_back(t.threadData.colours.front().rgb);
+        return c;
+    };
+    const auto start = colours();
+    design->selectColourTableRow(0);
+    harness.RunUntilIdle();
+    auto page = design->GetView();
+    harness.Click(std::dynamic_pointer_cast<AppKit::View>(page->ViewWithTag(10057)));
+    harness.RunUntilIdle();
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{start[1], start[0], start[2]}));
+    EXPECT_EQ(table->SelectedRow(), 1);
+    design->selectColourTableRow(2);
+    harness.RunUntilIdle();
+    harness.Click(std::dynamic_pointer_cast<AppKit::View>(page->ViewWithTag(10059)));
+    harness.RunUntilIdle();
+    EXPECT_EQ(colours(), (std::vector<uint32_t>{start[1], start[0]}));
+    // Notes through their sheet.
+    auto matrix = design->ctrlNotesAndSettings();
+    matrix->SelectCellWithTag(kEditNotesCellTag);
+    design->notesAndSettingsAction(matrix);
+    ASSERT_TRUE(design->editNotesController());
+    design->editNotesController()->setNotes("rethreaded");
+    design->editNotesController()->clickOK(nullptr);
+    harness.RunUntilIdle();
+    // Saved and read back.
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(path).wstring(), {});
+    ASSERT_FALSE(saved.failed);
+    ASSERT_EQ(saved.designs.size(), 3u);
+    const auto& first = *saved.designs[0].design;
+    ASSERT_EQ(first.GetColourCount(), 2u);
+    EXPECT_EQ(first.GetColour(0).colours.front().rgb, start[1]);
+    EXPECT_EQ(first.GetColour(1).colours.front().rgb, start[0]);
+    EXPECT_EQ(first.GetDesignText(Qh4::EmbTextType::Notes, {}), "rethreaded");
+}
+
+} // namespace
