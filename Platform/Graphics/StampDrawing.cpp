@@ -8,6 +8,15 @@
 #include <cmath>
 #include <cstring>
 
+// The build option QOR_SIMD (on by default) compiles the four-pixel blend in; the
+// one-pixel form beside it gives the same words.
+#if (!defined(QOR_SIMD) || QOR_SIMD) && defined(__SSE2__)
+#define QOR_STAMP_SSE2 1
+#include <emmintrin.h>
+#else
+#define QOR_STAMP_SSE2 0
+#endif
+
 namespace QorPlatform::Graphics {
 
 namespace {
@@ -54,6 +63,31 @@ inline uint32_t StampOverPixel(uint32_t s, uint32_t d)
     return rb | (ag << 8);
 }
 
+// StampOverPixel on n pixels, four at a time where the vector form is built.
+inline void StampOverRow(const uint32_t* src, uint32_t* dst, size_t n)
+{
+    size_t i = 0;
+#if QOR_STAMP_SSE2
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), divide = _mm_set1_epi16(0x0101);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        // 255 - alpha in every byte of its pixel.
+        __m128i ia = _mm_srli_epi32(_mm_xor_si128(s, _mm_set1_epi32(-1)), 24);
+        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 8));
+        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+        // (x + 0x80) x 257 >> 16 is StampOverPixel's rounded division by 255.
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(ia, zero)), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(ia, zero)), half);
+        lo = _mm_mulhi_epu16(lo, divide);
+        hi = _mm_mulhi_epu16(hi, divide);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), s));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = StampOverPixel(src[i], dst[i]);
+}
+
 // A stamp drawn once in device pixels around its anchor, kept as the runs of each row
 // that are not transparent: opaque runs are copied, the others blended.
 struct StampSprite {
@@ -65,6 +99,7 @@ struct StampSprite {
         bool opaque = false;
     };
     std::vector<Run> runs;
+    static constexpr int32_t kMinCopiedRun = 8;
 
     void FindRuns()
     {
@@ -77,11 +112,26 @@ struct StampSprite {
                     ++x;
                     continue;
                 }
-                const bool opaque = (line[x] >> 24) == 255;
-                int32_t end = x + 1;
-                while (end < width && line[end] != 0 && ((line[end] >> 24) == 255) == opaque)
+                // Opaque pixels in a row are copied; the rest up to the next gap or long
+                // opaque stretch blended (opaque ones blend to themselves).
+                int32_t end = x;
+                while (end < width && (line[end] >> 24) == 255)
                     ++end;
-                runs.push_back(Run{row, x, end, opaque});
+                if (end - x >= kMinCopiedRun) {
+                    runs.push_back(Run{row, x, end, true});
+                    x = end;
+                    continue;
+                }
+                end = x;
+                while (end < width && line[end] != 0) {
+                    int32_t opaque = end;
+                    while (opaque < width && (line[opaque] >> 24) == 255)
+                        ++opaque;
+                    if (opaque - end >= kMinCopiedRun)
+                        break;
+                    end = std::max(end + 1, opaque);
+                }
+                runs.push_back(Run{row, x, end, false});
                 x = end;
             }
         }
@@ -103,12 +153,10 @@ struct StampSprite {
             const uint32_t* src = pixels.data() + size_t(run.row) * size_t(width) + size_t(from - bx);
             uint32_t* dst = surface + size_t(y) * stride + size_t(from);
             const size_t n = size_t(to - from);
-            if (run.opaque) {
+            if (run.opaque)
                 std::memcpy(dst, src, n * sizeof(uint32_t));
-            } else {
-                for (size_t i = 0; i < n; ++i)
-                    dst[i] = StampOverPixel(src[i], dst[i]);
-            }
+            else
+                StampOverRow(src, dst, n);
         }
     }
 };

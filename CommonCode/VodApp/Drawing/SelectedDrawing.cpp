@@ -75,10 +75,14 @@ void DrawControlLines(IGraphicsContext& gc, const EnumData& data, PointPathColou
     const ColorPtr halo = GetColorOrDefault(f, colours.table, kHaloColour);
     const ColorPtr line = GetColorOrDefault(f, colours.table, kOutlineColour);
     const PointI* p = data.points;
+    // One path refilled for every line.
+    auto path = std::make_shared<CBezierPath>();
     for (uint32_t k = 0; 3 * k + 2 < n; ++k) {
         const PointI in = p[3 * k], anchor = p[3 * k + 1], out = p[3 * k + 2];
         for (PointI control : {in, out}) {
-            const BezierPathPtr path = StraightLine(anchor, control);
+            path->removeAllPoints();
+            path->moveToPoint(AsPointF(anchor), false);
+            path->lineToPoint(AsPointF(control));
             gc.StrokePath(path, 2 * s, halo, SStrokeStyle{2, 2.0f});
             gc.StrokePath(path, s, line, SStrokeStyle{2, 1.0f});
         }

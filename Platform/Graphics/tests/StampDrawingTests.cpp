@@ -201,3 +201,24 @@ TEST(DrawStamps, RecordingReadsAsThePlainFormsOperations)
     stamped->ClearRecording();
     EXPECT_TRUE(stamped->Recording().empty());
 }
+
+// A picture at its own size on whole pixels is copied into its stamp, so compositing it
+// is cairo's compositing word for word: over noise, overlapping, clipped at the edges,
+// blended four pixels at a time and one at a time.
+TEST(DrawStamps, PicturesOnWholePixelsCompositeAsCairoDoes)
+{
+    Stamp picture;
+    picture.picture = NoisePicture(23, 11, 4);
+    picture.pictureRect = RectF{-11, -5, 23, 11};
+    const std::vector<uint32_t> below = PremultipliedNoise(size_t(kStampSide) * kStampSide, 8);
+    std::vector<uint32_t> expected = below, pixels = below;
+    std::mt19937 random(2);
+    std::vector<StampPlace> places;
+    for (int i = 0; i < 300; ++i)
+        places.push_back(StampPlace{PointD{double(random() % 110) - 7, double(random() % 110) - 7}, 0});
+    GraphicsContext::WithPixels(expected.data(), kStampSide, kStampSide, 1.0)->DrawStampsPlain({picture}, places);
+    GraphicsContext::WithPixels(pixels.data(), kStampSide, kStampSide, 1.0)->DrawStamps({picture}, places);
+    const PictureDifference d = Compare(pixels, expected);
+    EXPECT_EQ(d.pixels, 0u) << d.largest;
+    EXPECT_GT(Compare(pixels, below).pixels, pixels.size() / 2);
+}
