@@ -88,8 +88,8 @@ inline void StampOverRow(const uint32_t* src, uint32_t* dst, size_t n)
         dst[i] = StampOverPixel(src[i], dst[i]);
 }
 
-// A stamp drawn once in device pixels around its anchor, kept as the runs of each row
-// that are not transparent: opaque runs are copied, the others blended.
+// A stamp drawn once in device pixels around its anchor, kept as the part of each row
+// that is not transparent.
 struct StampSprite {
     int32_t x0 = 0, y0 = 0; // the box's top left from the anchor
     int32_t width = 0, height = 0;
@@ -99,41 +99,31 @@ struct StampSprite {
         bool opaque = false;
     };
     std::vector<Run> runs;
-    static constexpr int32_t kMinCopiedRun = 8;
 
+    // A row from its first to its last pixel that is not transparent: copied when all of
+    // it is opaque, else blended whole (transparent and opaque words blend exactly to
+    // what is below and to themselves), widened over transparent words to whole groups
+    // of four where the box allows.
     void FindRuns()
     {
         runs.clear();
         for (int32_t row = 0; row < height; ++row) {
             const uint32_t* line = pixels.data() + size_t(row) * size_t(width);
-            int32_t x = 0;
-            while (x < width) {
-                if (line[x] == 0) {
-                    ++x;
-                    continue;
-                }
-                // Opaque pixels in a row are copied; the rest up to the next gap or long
-                // opaque stretch blended (opaque ones blend to themselves).
-                int32_t end = x;
-                while (end < width && (line[end] >> 24) == 255)
-                    ++end;
-                if (end - x >= kMinCopiedRun) {
-                    runs.push_back(Run{row, x, end, true});
-                    x = end;
-                    continue;
-                }
-                end = x;
-                while (end < width && line[end] != 0) {
-                    int32_t opaque = end;
-                    while (opaque < width && (line[opaque] >> 24) == 255)
-                        ++opaque;
-                    if (opaque - end >= kMinCopiedRun)
-                        break;
-                    end = std::max(end + 1, opaque);
-                }
-                runs.push_back(Run{row, x, end, false});
-                x = end;
+            int32_t from = 0, to = width;
+            while (from < width && line[from] == 0)
+                ++from;
+            while (to > from && line[to - 1] == 0)
+                --to;
+            if (from == to)
+                continue;
+            const bool opaque = std::all_of(line + from, line + to, [](uint32_t w) { return (w >> 24) == 255; });
+            if (!opaque) {
+                const int32_t grow = (4 - (to - from) % 4) % 4;
+                const int32_t right = std::min(grow, width - to);
+                to += right;
+                from = std::max(0, from - (grow - right));
             }
+            runs.push_back(Run{row, from, to, opaque});
         }
     }
 
