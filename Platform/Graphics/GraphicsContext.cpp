@@ -535,6 +535,7 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
     std::vector<double> dash;
+    dash.reserve(path.LineDash().size());
     bool usable = !path.LineDash().empty();
     for (double d : path.LineDash()) {
         usable = usable && std::isfinite(d) && d >= 0;

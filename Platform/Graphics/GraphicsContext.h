@@ -8,6 +8,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/ImageRep.h"
+#include "Platform/Graphics/Stamps.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <string>
@@ -93,6 +94,14 @@ public:
     // only moves it by whole device pixels, painted at opacity `alpha`.
     void FillWithDeviceTile(const BezierPath& path, const std::vector<uint32_t>& tile, int32_t width, int32_t height,
                             const AffineMatrix& patternMatrix, double alpha);
+    // Each place's stamp in turn, moved so that the place lands on the nearest whole
+    // device pixel (Stamps.h): on a pixel surface without layer, shadow or clip other than
+    // one whole-pixel rectangle, each stamp is drawn once and its pixels composited source
+    // over at every place; elsewhere it is DrawStampsPlain. Recorded as DrawStampsPlain
+    // records, expanded when the recording is read.
+    void DrawStamps(const std::vector<Stamp>& stamps, const std::vector<StampPlace>& places);
+    // The same by a fill, stroke or DrawImage for each step at each place.
+    void DrawStampsPlain(const std::vector<Stamp>& stamps, const std::vector<StampPlace>& places);
 
     // The state stack of this context: transform and clip.
     void SaveState();
@@ -153,8 +162,17 @@ public:
         m_recording = on;
         m_recordOnly = on;
     }
-    const std::vector<DrawOperation>& Recording() const { return m_operations; }
-    void ClearRecording() { m_operations.clear(); }
+    const std::vector<DrawOperation>& Recording() const
+    {
+        if (!m_recordedStamps.empty())
+            const_cast<GraphicsContext*>(this)->ExpandRecordedStamps();
+        return m_operations;
+    }
+    void ClearRecording()
+    {
+        m_operations.clear();
+        m_recordedStamps.clear();
+    }
 
     // The current context of this thread, with a stack of saved states.
     static void SaveGraphicsState();
@@ -188,6 +206,11 @@ private:
     void RecordShownText(PangoLayout* layout, double x);
     // Paints the shadow of what `shape` (path and fill or stroke, in device space) covers.
     void CastShadow(const BezierPath& path, bool stroke);
+    // The stamps' sprites composited at the places; false when this surface or state
+    // needs DrawStampsPlain.
+    bool CompositeStamps(const std::vector<Stamp>& stamps, const std::vector<StampPlace>& places);
+    // Replaces each recorded DrawStamps entry by what DrawStampsPlain records.
+    void ExpandRecordedStamps();
     struct Shadow {
         double dx = 0, dy = 0, blur = 0;
         Color colour;
@@ -209,6 +232,7 @@ private:
     bool m_recording = false;
     bool m_recordOnly = false;
     std::vector<DrawOperation> m_operations;
+    std::vector<RecordedStamps> m_recordedStamps;
 };
 
 // Makes a context this thread's current one until the scope ends, for drawing code

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 namespace Modify {
@@ -87,9 +88,9 @@ Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
     return r;
 }
 
-// The marker's rectangle moved and sized to whole device pixels when the transform only
-// scales and moves: the picture is then copied rather than resampled, several times
-// faster with thousands of markers a frame, and crisp.
+// The marker's rectangle sized to whole device pixels when the transform only scales
+// (and moves): placed on whole device pixels, the picture is then copied rather than
+// resampled, and crisp.
 Graphics::RectF MarkerOnDevicePixels(Foundation::Rect r, const Graphics::AffineMatrix& m)
 {
     Graphics::RectF f{r.origin.x, r.origin.y, r.size.width, r.size.height};
@@ -121,24 +122,35 @@ void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer,
         return;
     const bool wanted[] = {false, includeColours, true, includeTrims, includeAppliques};
     const bool cull = rect.size.width > 0 && rect.size.height > 0;
-    // Looked up once a draw; a missing picture draws no marker.
-    std::shared_ptr<Graphics::Image> pictures[5];
-    for (int32_t type = 1; type <= 4; ++type)
-        if (wanted[type])
-            pictures[type] = CommandMarkerImage(type, true);
+    // Looked up once a draw; a missing picture draws no marker. Each picture is one stamp
+    // around the command's point, drawn once and copied to every marker.
     context.SaveState();
     const auto transform = context.CurrentTransform();
+    const Graphics::AffineMatrix turnAndScale{transform.a, transform.b, transform.c, transform.d, 0, 0};
+    std::vector<Graphics::Stamp> stamps;
+    constexpr uint32_t kNoStamp = UINT32_MAX;
+    uint32_t stampOf[5] = {kNoStamp, kNoStamp, kNoStamp, kNoStamp, kNoStamp};
+    for (int32_t type = 1; type <= 4; ++type) {
+        if (!wanted[type])
+            continue;
+        if (auto picture = CommandMarkerImage(type, true)) {
+            stampOf[type] = uint32_t(stamps.size());
+            Graphics::Stamp& stamp = stamps.emplace_back();
+            stamp.picture = std::move(picture);
+            stamp.pictureRect = MarkerOnDevicePixels(marker, turnAndScale);
+        }
+    }
+    std::vector<Graphics::StampPlace> places;
     ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
-        const int32_t type = int32_t(s.stitchType);
-        if (!pictures[type])
+        const uint32_t stamp = stampOf[int32_t(s.stitchType)];
+        if (stamp == kNoStamp)
             return;
-        const auto r = MovedTo(marker, s.pt);
         // Only what the redrawn area shows (an empty area: everything).
-        if (cull && !Foundation::Intersects(r, rect))
+        if (cull && !Foundation::Intersects(MovedTo(marker, s.pt), rect))
             return;
-        context.DrawImage(*pictures[type], MarkerOnDevicePixels(r, transform), Graphics::CompositingOperation::SourceOver,
-                          1.0);
+        places.push_back(Graphics::StampPlace{Graphics::PointD{double(s.pt.x), double(s.pt.y)}, stamp});
     });
+    context.DrawStamps(stamps, places);
     context.RestoreState();
 }
 

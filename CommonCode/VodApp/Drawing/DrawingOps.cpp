@@ -40,23 +40,40 @@ std::optional<RectF> RectForBezierCurveHandle(EBezierCurveHandle kind, PointVari
     return RectF{p.x - 3.5f * scale, p.y - 3.5f * scale, 7 * scale, 7 * scale};
 }
 
-void DrawBezierCurveHandle(IGraphicsContext& gc, EBezierCurveHandle kind, PointVariant point, float scale,
-                           DrawingOpsCache& cache, EDrawBezierCurveHandleColors& colours)
+namespace {
+void PaintHandleSteps(IGraphicsContext& gc, const BezierPathPtr& path, const std::vector<SHandleStep>& steps)
 {
-    if (!cache)
-        cache = DrawingOpsCache(new DrawingOpsCacheData, &ReleaseDrawingOpsCache);
-    if (!cache->path)
-        cache->path = std::make_shared<CBezierPath>();
+    for (const SHandleStep& step : steps) {
+        if (step.fill)
+            gc.FillPath(path, step.colour);
+        else
+            gc.StrokePath(path, step.width, step.colour, SStrokeStyle{});
+    }
+}
+} // namespace
+
+void IGraphicsContext::DrawHandles(const std::vector<SHandleLook>& looks, const std::vector<SHandlePlace>& places)
+{
+    auto path = std::make_shared<CBezierPath>();
+    for (const SHandlePlace& place : places) {
+        if (place.look >= looks.size() || !looks[place.look].shapeAt)
+            continue;
+        path->removeAllPoints();
+        looks[place.look].shapeAt(*path, place.at);
+        PaintHandleSteps(*this, path, looks[place.look].steps);
+    }
+}
+
+bool BezierCurveHandleDrawable(EBezierCurveHandle kind, PointVariant point, float scale)
+{
     const std::optional<RectF> r = RectForBezierCurveHandle(kind, point, scale);
     // A size that is not finite has nothing to draw.
-    if (!r || !std::isfinite(r->left) || !std::isfinite(r->top) || !std::isfinite(r->width))
-        return;
-    CBezierPath& path = *cache->path;
-    path.removeAllPoints();
-    if (kind == EBezierCurveHandle::Square)
-        path.rect(*r, EBPSetExpandOrigin::Set);
-    else
-        path.ovalInRect(*r, EBPSetExpandOrigin::Set);
+    return r && std::isfinite(r->left) && std::isfinite(r->top) && std::isfinite(r->width);
+}
+
+SHandleLook BezierCurveHandleLook(IGraphicsContext& gc, EBezierCurveHandle kind, float scale,
+                                  EDrawBezierCurveHandleColors& colours)
+{
     IDrawingFactory& f = gc.Factory();
     if (!colours.light)
         colours.light = f.MakeShColor(255, 255, 255, 255);
@@ -64,9 +81,33 @@ void DrawBezierCurveHandle(IGraphicsContext& gc, EBezierCurveHandle kind, PointV
         colours.dark = f.MakeShColor(0, 0, 0, 255);
     const ColorPtr& rim = kind == EBezierCurveHandle::Square ? colours.light : colours.dark;
     const ColorPtr& inner = kind == EBezierCurveHandle::Square ? colours.dark : colours.light;
-    gc.StrokePath(cache->path, 1.8f * scale, rim, SStrokeStyle{});
-    gc.FillPath(cache->path, colours.fill ? colours.fill : rim);
-    gc.StrokePath(cache->path, 1.0f * scale, inner, SStrokeStyle{});
+    SHandleLook look;
+    look.shapeAt = [kind, scale](CBezierPath& path, PointF at) {
+        const std::optional<RectF> r = RectForBezierCurveHandle(kind, at, scale);
+        if (!r)
+            return;
+        if (kind == EBezierCurveHandle::Square)
+            path.rect(*r, EBPSetExpandOrigin::Set);
+        else
+            path.ovalInRect(*r, EBPSetExpandOrigin::Set);
+    };
+    look.steps = {{false, 1.8f * scale, rim}, {true, 0, colours.fill ? colours.fill : rim}, {false, 1.0f * scale, inner}};
+    return look;
+}
+
+void DrawBezierCurveHandle(IGraphicsContext& gc, EBezierCurveHandle kind, PointVariant point, float scale,
+                           DrawingOpsCache& cache, EDrawBezierCurveHandleColors& colours)
+{
+    if (!cache)
+        cache = DrawingOpsCache(new DrawingOpsCacheData, &ReleaseDrawingOpsCache);
+    if (!cache->path)
+        cache->path = std::make_shared<CBezierPath>();
+    if (!BezierCurveHandleDrawable(kind, point, scale))
+        return;
+    const SHandleLook look = BezierCurveHandleLook(gc, kind, scale, colours);
+    cache->path->removeAllPoints();
+    look.shapeAt(*cache->path, point.AsFloat());
+    PaintHandleSteps(gc, cache->path, look.steps);
 }
 
 } // namespace QorSoftware::VodApp::Drawing

@@ -203,6 +203,35 @@ public:
         m_gc->RestoreState();
     }
     void Flush() override { m_gc->Flush(); }
+    // Each look's path made at the origin becomes one platform stamp: drawn once, then
+    // composited at every place (a recording expands it into the plain calls' operations).
+    void DrawHandles(const std::vector<SHandleLook>& looks, const std::vector<SHandlePlace>& places) override
+    {
+        std::vector<PG::Stamp> stamps(looks.size());
+        CBezierPath shape;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            if (!looks[i].shapeAt)
+                continue;
+            shape.removeAllPoints();
+            looks[i].shapeAt(shape, PointF{0, 0});
+            ToPlatformPath(shape, stamps[i].shape);
+            stamps[i].shape.SetWindingRule(PG::WindingRule::NonZero);
+            for (const SHandleStep& step : looks[i].steps) {
+                // As StrokePath and FillPath: another factory's colour or a width that is
+                // not a number draws nothing.
+                const CPlatformColor* c = Own(step.colour);
+                if (c == nullptr || (!step.fill && !std::isfinite(step.width)))
+                    continue;
+                stamps[i].steps.push_back(PG::StampStep{step.fill ? PG::StampStep::Kind::Fill : PG::StampStep::Kind::Stroke,
+                                                        c->ToPlatform(), double(step.width)});
+            }
+        }
+        std::vector<PG::StampPlace> at;
+        at.reserve(places.size());
+        for (const SHandlePlace& place : places)
+            at.push_back(PG::StampPlace{PG::PointD{place.at.x, place.at.y}, place.look});
+        m_gc->DrawStamps(stamps, at);
+    }
 
 private:
     // Squares of one side under an unturned, evenly scaled transform (the needle dots) as

@@ -77,6 +77,22 @@ struct SStrokeStyle {
     bool stitchLines = false;
 };
 
+// One look of an editing handle: its path made at a point (into an empty path), then
+// painted by the steps in order.
+struct SHandleStep {
+    bool fill = false; // else a solid stroke at the width
+    float width = 0;
+    ColorPtr colour;
+};
+struct SHandleLook {
+    std::function<void(CBezierPath& path, PointF at)> shapeAt;
+    std::vector<SHandleStep> steps;
+};
+struct SHandlePlace {
+    PointF at;
+    uint32_t look = 0; // a place naming no look is skipped
+};
+
 class IGraphicsContext {
 public:
     // 2 turns antialiasing off; the others turn it on.
@@ -94,6 +110,10 @@ public:
     virtual void FillPath(const BezierPathPtr& path, const ColorPtr& colour) = 0;
     virtual void DrawImage(const ImagePtr& image, RectF rect, float fraction) = 0;
     virtual void Flush() = 0;
+    // Each place's handle in turn: by default its path made there and a fill or stroke
+    // per step. The platform context draws each look once and places copies on whole
+    // device pixels.
+    virtual void DrawHandles(const std::vector<SHandleLook>& looks, const std::vector<SHandlePlace>& places);
 
     IDrawingFactory& Factory() const { return m_factory; }
 
@@ -177,5 +197,10 @@ struct EDrawBezierCurveHandleColors {
 std::optional<RectF> RectForBezierCurveHandle(EBezierCurveHandle kind, PointVariant point, float scale);
 void DrawBezierCurveHandle(IGraphicsContext& gc, EBezierCurveHandle kind, PointVariant point, float scale,
                            DrawingOpsCache& cache, EDrawBezierCurveHandleColors& colours);
+// The look DrawBezierCurveHandle draws (the colours' defaults filled in), for drawing
+// many with DrawHandles; and whether it draws anything at the point (a finite size).
+SHandleLook BezierCurveHandleLook(IGraphicsContext& gc, EBezierCurveHandle kind, float scale,
+                                  EDrawBezierCurveHandleColors& colours);
+bool BezierCurveHandleDrawable(EBezierCurveHandle kind, PointVariant point, float scale);
 
 } // namespace QorSoftware::VodApp::Drawing

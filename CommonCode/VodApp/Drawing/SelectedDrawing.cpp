@@ -75,10 +75,14 @@ void DrawControlLines(IGraphicsContext& gc, const EnumData& data, PointPathColou
     const ColorPtr halo = GetColorOrDefault(f, colours.table, kHaloColour);
     const ColorPtr line = GetColorOrDefault(f, colours.table, kOutlineColour);
     const PointI* p = data.points;
+    // One path refilled for every line.
+    auto path = std::make_shared<CBezierPath>();
     for (uint32_t k = 0; 3 * k + 2 < n; ++k) {
         const PointI in = p[3 * k], anchor = p[3 * k + 1], out = p[3 * k + 2];
         for (PointI control : {in, out}) {
-            const BezierPathPtr path = StraightLine(anchor, control);
+            path->removeAllPoints();
+            path->moveToPoint(AsPointF(anchor), false);
+            path->lineToPoint(AsPointF(control));
             gc.StrokePath(path, 2 * s, halo, SStrokeStyle{2, 2.0f});
             gc.StrokePath(path, s, line, SStrokeStyle{2, 1.0f});
         }
@@ -118,55 +122,105 @@ void DrawRadiusTriangles(IGraphicsContext& gc, const EnumData& data, PointPathCo
     }
 }
 
-BezierPathPtr Hexagon(PointI p, float s)
+void HexagonAt(CBezierPath& path, PointF p, float s)
 {
-    const float R = 4.5f * s + 1, x = float(p.x), y = float(p.y), h = 0.8660254f * R;
-    auto path = std::make_shared<CBezierPath>();
-    path->moveToPoint(PointF{x, y - R}, false);
+    const float R = 4.5f * s + 1, x = p.x, y = p.y, h = 0.8660254f * R;
+    path.moveToPoint(PointF{x, y - R}, false);
     for (PointF v : {PointF{x + h, y - 0.5f * R}, PointF{x + h, y + 0.5f * R}, PointF{x, y + R},
                      PointF{x - h, y + 0.5f * R}, PointF{x - h, y - 0.5f * R}})
-        path->lineToPoint(v);
-    path->closePath();
-    path->SetExpandOrigin(AsPointF(p));
-    return path;
+        path.lineToPoint(v);
+    path.closePath();
+    path.SetExpandOrigin(p);
 }
+
+// The looks of one group's handles, each made once: a shape with its fill and rim
+// colours, or a Bezier handle kind.
+class PlainHandleLooks {
+public:
+    PlainHandleLooks(IGraphicsContext& gc, PointPathColours& colours, float s) : m_gc(gc), m_s(s)
+    {
+        IDrawingFactory& f = gc.Factory();
+        m_bezierColours.light = GetColorOrDefault(f, colours.table, kHandleFillColour);
+        m_bezierColours.dark = GetColorOrDefault(f, colours.table, kOutlineColour);
+        m_halo = GetColorOrDefault(f, colours.table, kHaloColour);
+    }
+    enum class Shape { Hexagon, Square, Circle };
+    uint32_t ShapeLook(Shape shape, const ColorPtr& fill, const ColorPtr& rim)
+    {
+        for (const Made& m : m_made)
+            if (!m.bezier && m.shape == shape && m.fill == fill.get() && m.rim == rim.get())
+                return m.index;
+        SHandleLook look;
+        const float s = m_s;
+        look.shapeAt = [shape, s](CBezierPath& path, PointF p) {
+            const RectF r{p.x - 4.5f * s, p.y - 4.5f * s, 9 * s, 9 * s};
+            if (shape == Shape::Hexagon)
+                HexagonAt(path, p, s);
+            else if (shape == Shape::Square)
+                path.rect(r, EBPSetExpandOrigin::Set);
+            else
+                path.ovalInRect(r, EBPSetExpandOrigin::Set);
+        };
+        look.steps.push_back({false, 2.7f * s, m_halo});
+        if (fill)
+            look.steps.push_back({true, 0, fill});
+        if (rim)
+            look.steps.push_back({false, 1.5f * s, rim});
+        return Add(std::move(look), Made{false, shape, EBezierCurveHandle::Square, fill.get(), rim.get(), 0});
+    }
+    uint32_t BezierLook(EBezierCurveHandle kind)
+    {
+        for (const Made& m : m_made)
+            if (m.bezier && m.kind == kind)
+                return m.index;
+        return Add(BezierCurveHandleLook(m_gc, kind, m_s, m_bezierColours), Made{true, Shape::Circle, kind, nullptr, nullptr, 0});
+    }
+    const std::vector<SHandleLook>& Looks() const { return m_looks; }
+
+private:
+    struct Made {
+        bool bezier;
+        Shape shape;
+        EBezierCurveHandle kind;
+        const IColor* fill;
+        const IColor* rim;
+        uint32_t index;
+    };
+    uint32_t Add(SHandleLook look, Made made)
+    {
+        made.index = uint32_t(m_looks.size());
+        m_looks.push_back(std::move(look));
+        m_made.push_back(made);
+        return made.index;
+    }
+    IGraphicsContext& m_gc;
+    float m_s;
+    EDrawBezierCurveHandleColors m_bezierColours;
+    ColorPtr m_halo;
+    std::vector<SHandleLook> m_looks;
+    std::vector<Made> m_made;
+};
 
 void DrawPlainHandles(IGraphicsContext& gc, const EnumData& data, PointPathColours& colours, float s)
 {
     IDrawingFactory& f = gc.Factory();
-    DrawingOpsCache cache = MakeNullDrawingOpsCache();
-    EDrawBezierCurveHandleColors handleColours;
-    handleColours.light = GetColorOrDefault(f, colours.table, kHandleFillColour);
-    handleColours.dark = GetColorOrDefault(f, colours.table, kOutlineColour);
-    const ColorPtr halo = GetColorOrDefault(f, colours.table, kHaloColour);
+    PlainHandleLooks looks(gc, colours, s);
     const uint32_t n = PointsPresent(data);
     const ShapeListObjects::PointTypeView types = data.Types();
     const PointI* p = data.points;
+    std::vector<SHandlePlace> places;
+    places.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         const PointI pt = p[i];
-        const RectF r{float(pt.x) - 4.5f * s, float(pt.y) - 4.5f * s, 9 * s, 9 * s};
-        BezierPathPtr shape;
-        std::optional<EBezierCurveHandle> bezier;
+        const PointF at = AsPointF(pt);
         const int type = types.empty() ? 0 : types[i];
-        if (colours.directionLine) {
-            shape = Hexagon(pt, s);
-        } else if (type == 1) {
-            shape = std::make_shared<CBezierPath>();
-            shape->rect(r, EBPSetExpandOrigin::Set);
-        } else if (type == 2) {
-            bezier = EBezierCurveHandle::Round;
-        } else if (type >= 3 && type <= 5) {
-            bezier = EBezierCurveHandle::Square;
-        } else {
-            shape = std::make_shared<CBezierPath>();
-            shape->ovalInRect(r, EBPSetExpandOrigin::Set);
-        }
-        if (shape) {
-            gc.StrokePath(shape, 2.7f * s, halo, SStrokeStyle{});
-            if (ColorPtr fill = GetColorOrDefault(f, colours.table, kHandleFillColour + int(i), kHandleFillColour))
-                gc.FillPath(shape, fill);
-            if (ColorPtr rim = GetColorOrDefault(f, colours.table, kOutlineColour + int(i), kOutlineColour))
-                gc.StrokePath(shape, 1.5f * s, rim, SStrokeStyle{});
+        if (colours.directionLine || type < 2 || type > 5) {
+            const auto shape = colours.directionLine ? PlainHandleLooks::Shape::Hexagon
+                               : type == 1           ? PlainHandleLooks::Shape::Square
+                                                     : PlainHandleLooks::Shape::Circle;
+            const ColorPtr fill = GetColorOrDefault(f, colours.table, kHandleFillColour + int(i), kHandleFillColour);
+            const ColorPtr rim = GetColorOrDefault(f, colours.table, kOutlineColour + int(i), kOutlineColour);
+            places.push_back(SHandlePlace{at, looks.ShapeLook(shape, fill, rim)});
             continue;
         }
         // A control point lying on its anchor has no handle of its own.
@@ -176,8 +230,11 @@ void DrawPlainHandles(IGraphicsContext& gc, const EnumData& data, PointPathColou
             if (i % 3 == 2 && p[i - 1] == pt)
                 continue;
         }
-        DrawBezierCurveHandle(gc, *bezier, pt, s, cache, handleColours);
+        const EBezierCurveHandle kind = type == 2 ? EBezierCurveHandle::Round : EBezierCurveHandle::Square;
+        if (BezierCurveHandleDrawable(kind, at, s))
+            places.push_back(SHandlePlace{at, looks.BezierLook(kind)});
     }
+    gc.DrawHandles(looks.Looks(), places);
 }
 
 } // namespace
