@@ -3,11 +3,14 @@
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
+#include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
@@ -75,6 +78,20 @@ std::string CreateTest::MenuItemTitle(const std::string& menu, const std::string
         if (entry->Title().rfind(prefix, 0) == 0)
             return entry->IsEnabled() ? entry->Title() : "(disabled) " + entry->Title();
     return {};
+}
+
+void CreateTest::QuitAnsweringTheReviewDontSave(const DezudizovDocument& doc)
+{
+    std::string asked;
+    harness.AnswerModal([&](QorPlatform::AppKit::ModalRequest& r) {
+        if (r.alert)
+            asked = r.alert->MessageText();
+        return QorPlatform::AppKit::kCloseReviewDontSave;
+    });
+    QorPlatform::AppKit::Application::Shared()->Terminate();
+    harness.RunUntilIdle();
+    EXPECT_NE(asked.find(doc.DisplayName()), std::string::npos) << asked;
+    EXPECT_TRUE(QorPlatform::AppKit::Application::Shared()->IsTerminated());
 }
 
 std::string CreateTest::OpenSampleFlower()

@@ -30,6 +30,9 @@ protected:
     // The validated title of the first item of the main menu's menu that starts with the
     // prefix, "(disabled) " before it when off; empty without one.
     static std::string MenuItemTitle(const std::string& menu, const std::string& prefix);
+    // Quits the program with the document changed: the review names the document and is
+    // answered Don't Save, and the program ends.
+    void QuitAnsweringTheReviewDontSave(const DezudizovDocument& doc);
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 

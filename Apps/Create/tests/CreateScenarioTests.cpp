@@ -523,16 +523,7 @@ TEST_F(CreateScenarioTest, NewDesignAndQuittingThroughTheReview)
     EXPECT_EQ(fs::path(folders[1]).lexically_normal(), fs::path(elsewhere + "/").lexically_normal());
     doc->UpdateChangeCount(DocumentChange::Done);
 
-    std::string asked;
-    harness.AnswerModal([&](ModalRequest& r) {
-        if (r.alert)
-            asked = r.alert->MessageText();
-        return kCloseReviewDontSave;
-    });
-    Application::Shared()->Terminate();
-    harness.RunUntilIdle();
-    EXPECT_NE(asked.find(doc->DisplayName()), std::string::npos) << asked;
-    EXPECT_TRUE(Application::Shared()->IsTerminated());
+    QuitAnsweringTheReviewDontSave(*doc);
 }
 
 TEST_F(CreateScenarioTest, AutosaveLeavesTheFileAndRevertBringsBackTheSave)

@@ -826,16 +826,7 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     EXPECT_EQ(menuTitle("Edit", "Undo"), "Undo Delete Selected Object(s)");
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Delete Selected Object(s)"));
     harness.RunUntilIdle();
-    std::string asked;
-    harness.AnswerModal([&](ModalRequest& r) {
-        if (r.alert)
-            asked = r.alert->MessageText();
-        return kCloseReviewDontSave;
-    });
-    Application::Shared()->Terminate();
-    harness.RunUntilIdle();
-    EXPECT_NE(asked.find(doc->DisplayName()), std::string::npos) << asked;
-    EXPECT_TRUE(Application::Shared()->IsTerminated());
+    QuitAnsweringTheReviewDontSave(*doc);
     EXPECT_EQ(ShapeListObjects::Load(Services::Testing::ReadBytes(flower))->entries().size(), objects - 1);
 }
 

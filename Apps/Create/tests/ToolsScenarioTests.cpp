@@ -207,16 +207,7 @@ TEST_F(ToolsScenarioTest, EditPointsAndSelectionToolsOnTheSampleFlowerUndoneByTi
     // A change after the save: closing asks first.
     harness.PressKey(123);
     harness.RunUntilIdle();
-    std::string asked;
-    harness.AnswerModal([&](ModalRequest& r) {
-        if (r.alert)
-            asked = r.alert->MessageText();
-        return kCloseReviewDontSave;
-    });
-    Application::Shared()->Terminate();
-    harness.RunUntilIdle();
-    EXPECT_NE(asked.find(doc->DisplayName()), std::string::npos) << asked;
-    EXPECT_TRUE(Application::Shared()->IsTerminated());
+    QuitAnsweringTheReviewDontSave(*doc);
 }
 
 } // namespace
