@@ -24,7 +24,6 @@ using namespace QorSoftware::Studio;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Log = std::vector<std::string>;
 // A tool the view does not know, standing for any tool the user chose.
 constexpr int kOtherTool = 4711;
@@ -77,15 +76,7 @@ public:
 
 class ControlPanelTest : public Studio::Testing::EditorTest {
 protected:
-    std::shared_ptr<EmbroideryWindowsController> OpenFlower()
-    {
-        const std::string flower = Temp("Flower.qh4");
-        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
-        Launch({flower});
-        harness.RunUntilIdle();
-        auto doc = Document();
-        return doc ? doc->mainWindowController() : nullptr;
-    }
+    std::shared_ptr<EmbroideryWindowsController> OpenFlower() { return LaunchWithCopyOf(QOR_SAMPLE_DESIGN); }
     // Tabs A (enters), B (refuses), C (does not answer beforeSetActive), D (plain).
     std::shared_ptr<ControlPanelController> MakePanel(Log& log)
     {

@@ -146,11 +146,7 @@ TEST_F(EditorBroadcastTest, ABroadcastOfInchesRedrawsTheWindowWhileUnusableValue
     using namespace std::chrono_literals;
     if (!Foundation::TestSessionBus::Shared().IsRunning())
         GTEST_SKIP() << "dbus-daemon could not be started";
-    const std::string flower = Temp("Flower.qh4");
-    std::filesystem::copy_file(QOR_SAMPLE_DESIGN, flower);
-    Launch({flower});
-    harness.RunUntilIdle();
-    auto wc = Document()->mainWindowController();
+    auto wc = LaunchWithCopyOf(QOR_SAMPLE_DESIGN);
     ASSERT_NE(wc, nullptr);
     const auto& settings = wc->configureSettingsBase();
     std::map<std::string, int> heard;
