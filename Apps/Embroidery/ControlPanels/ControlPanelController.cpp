@@ -211,6 +211,8 @@ void ControlPanelController::panelChanged(const std::shared_ptr<Foundation::Obje
     m_switching = false;
     if (switched) {
         m_selectedPanel = k;
+        // A click that came in while the switch ran was set back; the control shows this tab.
+        buttons->SetSelectedSegment(k);
         if (auto document = currentDocument()) {
             if (const auto& core = document->getCommonDocument()) {
                 if (auto view = core->GetCurrentView())

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -72,6 +72,20 @@ class PlainTab : public ViewController {
     QOR_OBJECT(PlainTab, ViewController)
 public:
     void LoadView() override { SetView(Foundation::Make<View>(Foundation::MakeRect(0, 0, 150, 100))); }
+};
+
+// A tab whose becoming visible clicks another segment, as an impatient user might.
+class ClickingTab : public RecordingTab {
+public:
+    ClickingTab(Log& log, std::function<void()> click) : RecordingTab("K", log, 100, true), m_click(std::move(click)) {}
+    bool setActive() override
+    {
+        m_click();
+        return RecordingTab::setActive();
+    }
+
+private:
+    std::function<void()> m_click;
 };
 
 class ControlPanelTest : public Studio::Testing::EditorTest {
@@ -203,6 +217,27 @@ TEST_F(ControlPanelTest, TheWidestTabIsMeasuredOnceAndBadIndicesChangeNothing)
     empty->ViewDidAppear();
     EXPECT_EQ(empty->maxWidth(), 0u);
     EXPECT_EQ(empty->selectedPanel(), -1);
+}
+
+TEST_F(ControlPanelTest, ASegmentClickedWhileASwitchRunsIsSetBackAndTheSwitchCompletes)
+{
+    Log log;
+    std::weak_ptr<ControlPanelController> weak;
+    auto clicking = Foundation::Make<ClickingTab>(log, [&] {
+        if (auto panel = weak.lock())
+            panel->ctrlButtons()->PerformClickOnSegment(0);
+    });
+    auto panel = Foundation::Make<ControlPanelController>(std::vector<std::shared_ptr<ViewController>>{
+        Foundation::Make<RecordingTab>("A", log, 200, true), clicking});
+    weak = panel;
+    panel->GetView();
+    panel->ViewDidAppear();
+    log.clear();
+    ASSERT_TRUE(panel->ctrlButtons()->PerformClickOnSegment(1));
+    EXPECT_EQ(panel->selectedPanel(), 1);
+    EXPECT_EQ(panel->ctrlButtons()->SelectedSegment(), 1);
+    EXPECT_EQ(panel->ctrlLabel()->StringValue(), "K");
+    EXPECT_EQ(log, (Log{"K.setDocument", "K.beforeSetActive", "A.killActive", "K.setActive", "K.updateUI"}));
 }
 
 TEST_F(ControlPanelTest, TabsHoldTheDocumentWeaklySoAClosedWindowLeavesNoneBehind)
