@@ -9,7 +9,8 @@
 
 namespace QorPlatform::Graphics {
 class Image;
-}
+struct Color;
+} // namespace QorPlatform::Graphics
 
 namespace QorPlatform::AppKit {
 
@@ -23,6 +24,12 @@ std::shared_ptr<Graphics::Image> ImageNamed(const std::string& name);
 void SetImageName(const std::shared_ptr<Graphics::Image>& image, const std::string& name);
 // Searched in the order added; an empty or repeated folder is ignored.
 void AddNamedImageFolder(const std::string& folder);
+// A template picture is drawn in the colour of the control that shows it (its alpha
+// kept), so it follows the label colour of the dark and the light scheme alike.
+void SetImageTemplate(const std::shared_ptr<Graphics::Image>& image, bool isTemplate);
+bool IsTemplateImage(const Graphics::Image& image);
+// The picture's shape filled with the colour, made once per picture and colour.
+std::shared_ptr<Graphics::Image> TintedTemplateImage(const std::shared_ptr<Graphics::Image>& image, const Graphics::Color& colour);
 // A copy of the picture that draws at the given size.
 std::shared_ptr<Graphics::Image> ImageCopyOfSize(const Graphics::Image& image, Foundation::Size size);
 

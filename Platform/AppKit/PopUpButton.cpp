@@ -3,6 +3,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Cell.h"
+#include "Platform/AppKit/NamedImages.h"
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/ToolTip.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -566,8 +567,10 @@ void DrawSegmentContent(Graphics::GraphicsContext& ctx, const SegmentedControl& 
 {
     const bool selected = control.IsSelectedForSegment(i);
     const Color text = selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
-    if (const auto image = control.ImageForSegment(i)) {
+    if (auto image = control.ImageForSegment(i)) {
         const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);
+        if (IsTemplateImage(*image))
+            image = TintedTemplateImage(image, text);
         Theme::DrawImage(ctx, *image, Rect{{r.origin.x + (r.size.width - side) / 2, r.origin.y + 3}, {side, side}}, s);
     } else {
         Theme::DrawLabel(ctx, control.Label(i),

@@ -82,6 +82,7 @@ std::shared_ptr<Graphics::Image> CreatePanelController::panelIcon()
     if (!action)
         return nullptr;
     auto icon = AppKit::ImageCopyOfSize(*action, {16, 16});
+    AppKit::SetImageTemplate(icon, true);
     AppKit::SetImageName(icon, kCreatePanelIcon);
     return icon;
 }

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/NamedImages.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,34 @@ TEST(NamedImages, RegisteredShippedAndDrawnPicturesAreFoundAndKept)
     EXPECT_EQ(ImageNamed("MadeHere"), small);
     SetImageName(nullptr, "MadeHere");
     EXPECT_EQ(ImageNamed("MadeHere"), nullptr);
+}
+
+TEST(NamedImages, ATemplateIsDrawnInTheColourAskedForWithItsAlphaKept)
+{
+    auto gear = ImageNamed(kImageNameActionTemplate);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(IsTemplateImage(*gear));
+    auto plain = ImageCopyOfSize(*gear, {16, 16});
+    EXPECT_FALSE(IsTemplateImage(*plain));
+    SetImageTemplate(plain, true);
+    EXPECT_TRUE(IsTemplateImage(*plain));
+
+    const Graphics::Color label{0.9, 0.2, 0.1, 1};
+    auto tinted = TintedTemplateImage(gear, label);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(TintedTemplateImage(gear, label), tinted) << "made once";
+    EXPECT_NE(TintedTemplateImage(gear, Graphics::Color{1, 1, 1, 1}), tinted);
+    const auto* rep = dynamic_cast<const Graphics::BitmapImageRep*>(tinted->BestRepresentation());
+    ASSERT_NE(rep, nullptr);
+    // The gear's body at the middle of its ring is opaque in the colour; its hole is clear.
+    const int wide = rep->PixelsWide();
+    const uint8_t* ring = rep->BitmapData() + std::size_t(wide / 2) * std::size_t(rep->BytesPerRow()) + std::size_t(wide / 2 + wide / 4) * 4;
+    EXPECT_EQ(ring[3], 255);
+    EXPECT_EQ(ring[0], 230);
+    EXPECT_EQ(ring[1], 51);
+    EXPECT_EQ(ring[2], 26);
+    const uint8_t* hole = rep->BitmapData() + std::size_t(wide / 2) * std::size_t(rep->BytesPerRow()) + std::size_t(wide / 2) * 4;
+    EXPECT_EQ(hole[3], 0);
 }
 
 } // namespace
