@@ -4,6 +4,7 @@
 #include "Apps/Embroidery/AppDocumentController.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/MainMenu.h"
+#include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "Databases/DefaultUserThreads.h"
 #include "EmbroideryEditing/Window/ConfigureSettingsDefaults.h"
@@ -18,8 +19,10 @@
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SkeinhubUI1/Core/FrameworkEntry.h"
+#include "SkeinhubUI1/Core/RememberedFolders.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace QorSoftware::Studio {
 
@@ -75,6 +78,11 @@ std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::str
     auto app = AppKit::Application::Shared();
     if (app->DefaultsDomain().empty())
         app->SetDefaultsDomain(kEmbroideryDefaultsDomain);
+    ConfigureSettings::RegisterApplicationDefaults();
+    {
+        const char* home = std::getenv("HOME");
+        ObjC::QorInitializeNavLastRootDirectory(std::string(home && *home ? home : "") + kSkeinhubHomeFolder);
+    }
     AppDelegate::initialize();
     auto dc = AppDocumentController::load();
     RegisterEmbroideryWindowLayout();

@@ -3,11 +3,15 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Cell.h"
+#include "Platform/AppKit/NamedImages.h"
+#include "Platform/AppKit/Theme.h"
+#include "Platform/AppKit/ToolTip.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace QorPlatform::AppKit {
 
@@ -304,13 +308,76 @@ void SegmentedControl::Describe(ClassBuilder<SegmentedControl>& c)
         .Binding("selectedTag");
 }
 
+// Answers the tip of the segment a tip rectangle stands for (its user data).
+class SegmentToolTipOwner : public ToolTipOwner {
+public:
+    explicit SegmentToolTipOwner(SegmentedControl& control) : m_control(&control) {}
+    std::string StringForToolTip(View&, int64_t, Point, const Value& segment) override
+    {
+        return m_control && segment.IsNumber() ? m_control->ToolTipForSegment(std::size_t(segment.AsInteger())) : std::string();
+    }
+
+private:
+    SegmentedControl* m_control;
+};
+
 void SegmentedControl::SetSegmentCount(std::size_t n)
 {
     m_segments.resize(n);
     if (m_selectedSegment >= long(n))
         m_selectedSegment = -1;
+    UpdateSegmentToolTips();
     SetNeedsDisplay();
 }
+
+void SegmentedControl::SetToolTip(std::size_t i, std::string tip)
+{
+    if (i >= m_segments.size())
+        return;
+    m_segments[i].toolTip = std::move(tip);
+    UpdateSegmentToolTips();
+}
+
+std::string SegmentedControl::ToolTipForSegment(std::size_t i) const { return At(i) ? At(i)->toolTip : std::string(); }
+
+// One tip rectangle per segment with a tip, made again whenever the segments move.
+void SegmentedControl::UpdateSegmentToolTips()
+{
+    for (int64_t tag : m_tipTags)
+        RemoveToolTip(*this, tag);
+    m_tipTags.clear();
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        if (m_segments[i].toolTip.empty())
+            continue;
+        if (!m_tipOwner)
+            m_tipOwner = std::make_shared<SegmentToolTipOwner>(*this);
+        m_tipTags.push_back(AddToolTipRect(*this, SegmentRect(i), m_tipOwner, Value(static_cast<long long>(i))));
+    }
+}
+
+void SegmentedControl::ResizeSubviewsWithOldSize(Size old)
+{
+    Control::ResizeSubviewsWithOldSize(old);
+    UpdateSegmentToolTips();
+}
+
+double SegmentedControl::WidthForSegment(std::size_t i) const { return At(i) ? At(i)->width : 0; }
+
+double SegmentedControl::FittingWidth() const
+{
+    double width = 0;
+    for (const auto& s : m_segments) {
+        if (s.width > 0)
+            width += s.width;
+        else if (s.image)
+            width += Bounds().size.height;
+        else
+            width += std::ceil(Theme::MeasureText(s.label, GetTextStyle()).width) + 2 * Theme::kTextInset;
+    }
+    return width;
+}
+
+void SegmentedControl::SizeToFit() { SetFrameSize(Size{FittingWidth(), Frame().size.height}); }
 
 void SegmentedControl::SetLabel(std::size_t i, std::string label)
 {
@@ -367,6 +434,7 @@ void SegmentedControl::SetWidth(std::size_t i, double width)
 {
     if (i < m_segments.size() && width >= 0 && std::isfinite(width))
         m_segments[i].width = width;
+    UpdateSegmentToolTips();
     SetNeedsDisplay();
 }
 
@@ -499,8 +567,10 @@ void DrawSegmentContent(Graphics::GraphicsContext& ctx, const SegmentedControl& 
 {
     const bool selected = control.IsSelectedForSegment(i);
     const Color text = selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
-    if (const auto image = control.ImageForSegment(i)) {
+    if (auto image = control.ImageForSegment(i)) {
         const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);
+        if (IsTemplateImage(*image))
+            image = TintedTemplateImage(image, text);
         Theme::DrawImage(ctx, *image, Rect{{r.origin.x + (r.size.width - side) / 2, r.origin.y + 3}, {side, side}}, s);
     } else {
         Theme::DrawLabel(ctx, control.Label(i),

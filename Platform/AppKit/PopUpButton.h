@@ -69,6 +69,8 @@ private:
 
 enum class SegmentSwitchTracking { SelectOne, SelectAny, Momentary };
 
+class SegmentToolTipOwner;
+
 class SegmentedControl : public Control {
     QOR_OBJECT(SegmentedControl, Control)
 public:
@@ -91,7 +93,18 @@ public:
     void SetMenu(std::size_t segment, std::shared_ptr<Menu> menu);
     // 0 for an even share of the bounds.
     void SetWidth(std::size_t segment, double width);
+    // The width set for the segment; 0 for an even share.
+    double WidthForSegment(std::size_t segment) const;
     Rect SegmentRect(std::size_t segment) const;
+    // The tip shown while the mouse rests over the segment; empty for none.
+    void SetToolTip(std::size_t segment, std::string tip);
+    std::string ToolTipForSegment(std::size_t segment) const;
+    // The width the segments' contents need: a fixed width as set, else the label's
+    // width with its insets, or a square for an image.
+    double FittingWidth() const;
+    // Keeps the origin and height; the width becomes the fitting width.
+    void SizeToFit();
+    void ResizeSubviewsWithOldSize(Size old) override;
 
     SegmentSwitchTracking TrackingMode() const { return m_mode; }
     void SetTrackingMode(SegmentSwitchTracking m) { m_mode = m; }
@@ -124,12 +137,16 @@ private:
         bool enabled = true, selected = false;
         double width = 0;
         std::shared_ptr<Menu> menu;
+        std::string toolTip;
     };
+    void UpdateSegmentToolTips();
     const Segment* At(std::size_t i) const { return i < m_segments.size() ? &m_segments[i] : nullptr; }
     std::vector<Segment> m_segments;
     std::shared_ptr<SegmentedCell> m_cell;
     SegmentSwitchTracking m_mode = SegmentSwitchTracking::SelectOne;
     long m_selectedSegment = -1, m_pressedSegment = -1;
+    std::shared_ptr<SegmentToolTipOwner> m_tipOwner;
+    std::vector<int64_t> m_tipTags;
 };
 
 // Where the platform puts a pop-up's item image: a small square before the title.

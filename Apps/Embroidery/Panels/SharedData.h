@@ -22,6 +22,14 @@ inline constexpr int32_t kDefaultViewMode = 0;
 // The defaults key of the grid's spacing (design units, 0.1 mm), its default and range.
 inline constexpr const char* kGridSizeKey = "gridSize";
 inline constexpr int32_t kDefaultGridSize = 100, kMinGridSize = 10, kMaxGridSize = 10000;
+// The editor's own switches and the appliqué piece margin (design units, 0.1 mm) with its
+// range; a stored value of the wrong kind or out of range reads as the default.
+inline constexpr const char* kRemoveOverlapForMergeKey = "removeOverlapForMerge";
+inline constexpr const char* kResizeNotRescaleKey = "resizeNotRescale";
+inline constexpr const char* kPieceMarginSizeKey = "pieceMarginSize";
+inline constexpr const char* kOverridePieceMarginKey = "overridePieceMargin";
+inline constexpr const char* kOverrideMatchPlacementLineKey = "overrideMatchPlacementLine";
+inline constexpr int32_t kDefaultPieceMarginSize = 10, kMinPieceMarginSize = 0, kMaxPieceMarginSize = 1000;
 
 class ConfigureSettings {
 public:
@@ -35,8 +43,22 @@ public:
     // value that is not 0, 1 or 2 counts as the default. Main thread only.
     int32_t viewMode();
     void setViewMode(int32_t mode);
+    // Registers the defaults of the editor's own values (once per defaults object).
+    static void RegisterApplicationDefaults();
     // The stored spacing when it is a whole number within range, else the default.
+    // These are read and written on every access.
     int32_t gridSize() const;
+    void setGridSize(int32_t size);
+    bool removeOverlapForMerge() const;
+    void setRemoveOverlapForMerge(bool on);
+    bool resizeNotRescale() const;
+    void setResizeNotRescale(bool on);
+    int32_t appliquePieceMarginSize() const;
+    void setAppliquePieceMarginSize(int32_t size);
+    bool appliqueOverridePieceMargin() const;
+    void setAppliqueOverridePieceMargin(bool on);
+    bool appliqueOverrideMatchPlacementLine() const;
+    void setAppliqueOverrideMatchPlacementLine(bool on);
     // The real-size calibration in percent, passed to the object property sheets.
     uint32_t realSize() const;
     // The zoom shown to the user per view zoom of 1: the calibration / 100, 2.6 when it
@@ -53,6 +75,8 @@ public:
     ConfigureSettings& configureSettings() { return m_settings; }
     // The editor's catalogue; may be null when none can be read.
     std::shared_ptr<const Hoops::IDatabase> hoopDatabase();
+    // The weighted distance of two colours in the engine's 0x00BBGGRR words.
+    static double ColourDistanceBetweenColour(uint32_t colour1, uint32_t colour2);
 
 private:
     std::mutex m_mutex;

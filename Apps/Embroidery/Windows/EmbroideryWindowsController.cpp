@@ -434,6 +434,8 @@ void EmbroideryWindowsController::initControlPanel()
         view->SetFrame(area->Bounds());
         area->AddSubview(view);
     }
+    // The column is part of the window from the start: its first tab shows now.
+    m_controlPanel->ViewDidAppear();
 }
 
 void EmbroideryWindowsController::initFilmstripViewController()
@@ -544,6 +546,14 @@ void EmbroideryWindowsController::ObserveConfigureSettings()
                                                                   if (auto wc = weak.lock())
                                                                       wc->ConfigureSettingChanged(key);
                                                               }));
+    // The units: the work area's measurements and the panels' fields show them.
+    m_configureObservations.push_back(Foundation::Observe(configureSettingsBase(), "isMetric", Foundation::kObserveNew,
+                                                          [weak](const Foundation::ObservedChange&) {
+                                                              if (auto wc = weak.lock()) {
+                                                                  wc->updateView();
+                                                                  wc->updateControlPanel();
+                                                              }
+                                                          }));
 }
 
 void EmbroideryWindowsController::ConfigureSettingChanged(const std::string& key)

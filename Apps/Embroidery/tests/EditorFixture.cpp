@@ -6,6 +6,8 @@
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
+#include <filesystem>
+
 namespace QorSoftware::Studio::Testing {
 
 using namespace QorPlatform;
@@ -45,6 +47,16 @@ void EditorTest::Launch(const std::vector<std::string>& arguments)
     delegate = PrepareEditorApplication(files);
     app->FinishLaunching();
     harness.RunUntilIdle();
+}
+
+std::shared_ptr<EmbroideryWindowsController> EditorTest::LaunchWithCopyOf(const std::string& sample)
+{
+    const std::string copy = Temp(std::filesystem::path(sample).filename().string());
+    std::filesystem::copy_file(sample, copy);
+    Launch({copy});
+    harness.RunUntilIdle();
+    auto doc = Document();
+    return doc ? doc->mainWindowController() : nullptr;
 }
 
 std::shared_ptr<AppDocumentController> EditorTest::Controller()

@@ -67,6 +67,8 @@ protected:
     ~EditorTest() override;
     // The program's launch with these arguments (files and options as on its command line).
     void Launch(const std::vector<std::string>& arguments);
+    // A copy of the file in the test's folder, launched with and settled; its window.
+    std::shared_ptr<EmbroideryWindowsController> LaunchWithCopyOf(const std::string& sample);
     std::shared_ptr<EmbroideryDocument> Document(size_t i = 0);
     std::vector<std::shared_ptr<EmbroideryDocument>> Documents();
     std::shared_ptr<AppDocumentController> Controller();

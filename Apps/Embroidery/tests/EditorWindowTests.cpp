@@ -52,15 +52,7 @@ namespace fs = std::filesystem;
 
 class EditorWindowTest : public Studio::Testing::EditorTest {
 protected:
-    std::shared_ptr<EmbroideryWindowsController> OpenFlower()
-    {
-        const std::string flower = Temp("Flower.qh4");
-        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
-        Launch({flower});
-        harness.RunUntilIdle();
-        auto doc = Document();
-        return doc ? doc->mainWindowController() : nullptr;
-    }
+    std::shared_ptr<EmbroideryWindowsController> OpenFlower() { return LaunchWithCopyOf(QOR_SAMPLE_DESIGN); }
     static std::vector<std::string> Titles(const Menu& menu)
     {
         std::vector<std::string> titles;

@@ -1,6 +1,11 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/Theme.h"
+#include "Platform/Graphics/Image.h"
+
+#include <cmath>
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/ToolTip.h"
 #include "Platform/AppKit/tests/TableTestSupport.h"
@@ -67,6 +72,62 @@ TEST_F(ToolTipTest, TheDelayIsADefault)
     harness.Advance(0.25);
     EXPECT_EQ(VisibleToolTip(), "Opens the hoop list");
     Application::Shared()->SetDefaultsDomain("");
+}
+
+} // namespace
+
+namespace {
+
+class SegmentToolTipTest : public Headless::HeadlessTest {
+protected:
+    ~SegmentToolTipTest() override { HideToolTip(); }
+};
+
+TEST_F(SegmentToolTipTest, EachSegmentShowsItsOwnTipAndKeepsItWhenTheControlIsResized)
+{
+    auto window = Make<Window>(Foundation::MakeRect(100, 100, 300, 100));
+    auto content = Make<View>(Foundation::MakeRect(0, 0, 300, 100));
+    auto segments = Make<SegmentedControl>(Foundation::MakeRect(10, 10, 90, 24));
+    segments->SetSegmentCount(3);
+    segments->SetToolTip(0, "Design");
+    segments->SetToolTip(2, "Create");
+    content->AddSubview(segments);
+    window->SetContentView(content);
+    window->MakeKeyAndOrderFront();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"first segment", [&] { harness.MoveMouseTo(segments, {15, 12}); harness.Advance(1); }, "Design"},
+        {"the one without a tip", [&] { harness.MoveMouseTo(segments, {45, 12}); harness.Advance(1); }, ""},
+        {"third", [&] { harness.MoveMouseTo(segments, {75, 12}); harness.Advance(1); }, "Create"},
+        {"wider: the third moved", [&] { segments->SetFrameSize({180, 24}); harness.MoveMouseTo(segments, {45, 12}); harness.Advance(1); harness.MoveMouseTo(segments, {150, 12}); harness.Advance(1); }, "Create"},
+        {"tip removed", [&] { segments->SetToolTip(2, ""); harness.MoveMouseTo(segments, {15, 12}); harness.Advance(1); harness.MoveMouseTo(segments, {150, 12}); harness.Advance(1); }, ""},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(VisibleToolTip(), c.expected) << c.name;
+    }
+    EXPECT_EQ(segments->ToolTipForSegment(0), "Design");
+    EXPECT_EQ(segments->ToolTipForSegment(7), "");
+}
+
+TEST(SegmentWidths, FixedWidthsAreReadBackAndTheFittedWidthCoversEveryContent)
+{
+    auto segments = Make<SegmentedControl>(Foundation::MakeRect(5, 7, 10, 24));
+    segments->SetSegmentCount(3);
+    segments->SetWidth(0, 30);
+    segments->SetLabel(1, "Create");
+    segments->SetImage(2, std::make_shared<Graphics::Image>(Graphics::SizeF{16, 16}));
+    EXPECT_EQ(segments->WidthForSegment(0), 30);
+    EXPECT_EQ(segments->WidthForSegment(1), 0);
+    EXPECT_EQ(segments->WidthForSegment(9), 0);
+    const double label = std::ceil(Theme::MeasureText("Create", segments->GetTextStyle()).width) + 2 * Theme::kTextInset;
+    EXPECT_DOUBLE_EQ(segments->FittingWidth(), 30 + label + 24);
+    segments->SizeToFit();
+    EXPECT_EQ(segments->Frame(), Foundation::MakeRect(5, 7, 30 + label + 24, 24));
 }
 
 } // namespace
