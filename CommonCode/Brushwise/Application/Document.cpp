@@ -1,6 +1,7 @@
 #include "Brushwise/Application/Document.h"
 
 #include "Brushwise/Application/Editing.h"
+#include "Brushwise/Application/PathPoints.h"
 
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Draw/Multiply.h"
@@ -24,7 +25,6 @@ public:
     class Multiply_t;
     class Selection_t;
     class FillLineProperties_t;
-    class Path_t;
 
     CDocument();
     ~CDocument() override;
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<Selection_t> m_selection;
     std::unique_ptr<IEditing> m_editing;
     std::shared_ptr<FillLineProperties_t> m_fillLine;
-    std::shared_ptr<Path_t> m_path;
+    std::unique_ptr<IPath> m_path;
 };
 
 // Whole-document snapshots over the history: a step puts back the tree and, when the
@@ -251,19 +251,6 @@ private:
     CDocument* m_document = nullptr;
 };
 
-class CDocument::Path_t final : public IPath {
-public:
-    void Attach(CDocument* document, UndoRedo_t* undo)
-    {
-        m_document = document;
-        m_undo = undo;
-    }
-
-private:
-    CDocument* m_document = nullptr;
-    UndoRedo_t* m_undo = nullptr;
-};
-
 std::function<void()> CDocument::UndoRedo_t::MakeFnToReturnToCurrentState()
 {
     auto snapshot = std::make_shared<Snapshot>();
@@ -369,12 +356,11 @@ CDocument::CDocument()
       m_selection(std::make_shared<Selection_t>()),
       m_editing(MakeEditingFacet(*this, *m_undo)),
       m_fillLine(std::make_shared<FillLineProperties_t>()),
-      m_path(std::make_shared<Path_t>())
+      m_path(MakePathFacet(*this, *m_undo))
 {
     m_undo->Attach(m_bitmap.get(), this, &m_root);
     m_multiply->Attach(m_undo.get(), this);
     m_selection->Attach(this);
-    m_path->Attach(this, m_undo.get());
     m_properties->Attach(this);
     m_fillLine->Attach(this);
     m_bitmap->Attach(this);

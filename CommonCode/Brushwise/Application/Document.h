@@ -109,12 +109,9 @@ class ISelection {
 public:
     virtual ~ISelection() = default;
 };
-// Declared in Editing.h.
+// Declared in Editing.h and PathPoints.h.
 class IEditing;
-class IPath {
-public:
-    virtual ~IPath() = default;
-};
+class IPath;
 class IFillLineProperties {
 public:
     virtual ~IFillLineProperties() = default;
