@@ -1,6 +1,8 @@
 #include "Brushwise/Application/Document.h"
 
 #include "Brushwise/Application/Editing.h"
+#include "Brushwise/Application/FillLineFacet.h"
+#include "Brushwise/Application/ObjectCreateSettings.h"
 #include "Brushwise/Application/PathPoints.h"
 
 #include "Brushwise/Application/Notifications.h"
@@ -24,7 +26,6 @@ public:
     class Properties_t;
     class Multiply_t;
     class Selection_t;
-    class FillLineProperties_t;
 
     CDocument();
     ~CDocument() override;
@@ -74,7 +75,7 @@ private:
     std::shared_ptr<Multiply_t> m_multiply;
     std::shared_ptr<Selection_t> m_selection;
     std::unique_ptr<IEditing> m_editing;
-    std::shared_ptr<FillLineProperties_t> m_fillLine;
+    std::unique_ptr<IFillLineProperties> m_fillLine;
     std::unique_ptr<IPath> m_path;
 };
 
@@ -243,14 +244,6 @@ private:
     CDocument* m_document = nullptr;
 };
 
-class CDocument::FillLineProperties_t final : public IFillLineProperties {
-public:
-    void Attach(CDocument* document) { m_document = document; }
-
-private:
-    CDocument* m_document = nullptr;
-};
-
 std::function<void()> CDocument::UndoRedo_t::MakeFnToReturnToCurrentState()
 {
     auto snapshot = std::make_shared<Snapshot>();
@@ -355,18 +348,17 @@ CDocument::CDocument()
       m_multiply(std::make_shared<Multiply_t>()),
       m_selection(std::make_shared<Selection_t>()),
       m_editing(MakeEditingFacet(*this, *m_undo)),
-      m_fillLine(std::make_shared<FillLineProperties_t>()),
+      m_fillLine(MakeFillLineFacet(*this, *m_undo)),
       m_path(MakePathFacet(*this, *m_undo))
 {
     m_undo->Attach(m_bitmap.get(), this, &m_root);
     m_multiply->Attach(m_undo.get(), this);
     m_selection->Attach(this);
     m_properties->Attach(this);
-    m_fillLine->Attach(this);
     m_bitmap->Attach(this);
 }
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument() { ClearDrawObjectCreateSettingsForDocument(this); }
 
 IUndoRedo& CDocument::UndoRedo() { return *m_undo; }
 const IUndoRedo& CDocument::UndoRedo() const { return *m_undo; }

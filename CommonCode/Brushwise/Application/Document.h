@@ -109,13 +109,10 @@ class ISelection {
 public:
     virtual ~ISelection() = default;
 };
-// Declared in Editing.h and PathPoints.h.
+// Declared in Editing.h, PathPoints.h and FillLineFacet.h.
 class IEditing;
 class IPath;
-class IFillLineProperties {
-public:
-    virtual ~IFillLineProperties() = default;
-};
+class IFillLineProperties;
 
 class IDocument {
 public:
