@@ -122,7 +122,8 @@ TEST(PointEditingScenario, DeleteSmoothWidthSwapMultiplyUndoEachAndSave)
     // A mirror about the y axis, finalised into a real copy after its source.
     auto mirror = std::make_shared<Multiply>();
     mirror->mode = 0;
-    mirror->counter = Multiply::NextMultiplyCounter();
+    // Counters by hand: the process-wide one is left to its own test.
+    mirror->counter = 7001;
     ASSERT_EQ(mirror->GetMatrices().size(), 1u);
     d->Multiply().SetMultiplyMode(mirror);
     d->Multiply().SetMultiplyMode(nullptr);
@@ -174,7 +175,7 @@ TEST(MultiplyFacet, SetReplaceFinaliseAndCancel)
     const auto modeOf = [](std::uint16_t kind) {
         auto m = std::make_shared<Multiply>();
         m->mode = kind;
-        m->counter = Multiply::NextMultiplyCounter();
+        m->counter = 7100u + kind;
         return m;
     };
 
