@@ -207,16 +207,79 @@ class CDocument::Properties_t final : public IProperties {
 public:
     void Attach(CDocument* document) { m_document = document; }
     CommonTypes::SizeI GetDocumentSize() const override { return m_size; }
-    void SetDocumentSize(CommonTypes::SizeI size) override { m_size = size; }
-    void SetTraceTolerance(std::int32_t tolerance) override
+    void SetDocumentSize(CommonTypes::SizeI size) override
     {
+        m_size = size;
+        DropGrid();
+    }
+    void SetSnapToGrid(bool on) override
+    {
+        IProperties::SetSnapToGrid(on);
+        DropGrid();
+    }
+    void SetGridIsVisible(bool visible) override
+    {
+        IProperties::SetGridIsVisible(visible);
+        DropGrid();
+    }
+    void SetGridSize(float size) override
+    {
+        IProperties::SetGridSize(size);
+        DropGrid();
+    }
+    void SetGridOrigin(GridOrigin origin) override
+    {
+        IProperties::SetGridOrigin(origin);
+        DropGrid();
+    }
+    void SetGridDivisions(GridDivisions divisions) override
+    {
+        IProperties::SetGridDivisions(divisions);
+        DropGrid();
+    }
+    void SetTraceTolerance(std::int32_t tolerance, void* sender) override
+    {
+        if (tolerance == m_traceTolerance)
+            return;
         m_traceTolerance = tolerance;
-        g_ntfyDocumentDidChange.Notify(m_document, {EDocumentChangeFlag::TraceTolerance}, this);
+        g_ntfyDocumentDidChange.Notify(m_document, {EDocumentChangeFlag::TraceTolerance}, sender);
+    }
+    const std::vector<PointF>& GetGridPoints()
+    {
+        if (!m_gridValid) {
+            m_gridPoints = MakeGridPoints({GetGridIsVisible(), GetDocumentSize(), GetGridSize(),
+                                           static_cast<std::uint32_t>(GetGridOrigin()), GetGridDivisions()});
+            m_gridValid = true;
+        }
+        return m_gridPoints;
+    }
+    optional<SnapAdjustor> MakeSnapToGridAdjustor() override
+    {
+        if (!GetGridIsVisible() || !GetSnapToGrid())
+            return nullopt;
+        return SnapAdjustor([points = GetGridPoints()](PointF p) { return NearestGridPoint(points, p); });
+    }
+    optional<SnapAdjustor> MakeSnapToGridAlongLineAdjustor(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                           std::int32_t y2) override
+    {
+        if (!GetGridIsVisible() || !GetSnapToGrid())
+            return nullopt;
+        return SnapAdjustor([candidates = GridCandidatesAlongLine(GetGridPoints(), x1, y1, x2, y2)](PointF p) {
+            return NearestGridPoint(candidates, p);
+        });
     }
 
 private:
+    void DropGrid()
+    {
+        m_gridValid = false;
+        m_gridPoints = {};
+    }
+
     CDocument* m_document = nullptr;
     CommonTypes::SizeI m_size{1000, 1000};
+    bool m_gridValid = false;
+    std::vector<PointF> m_gridPoints;
 };
 
 class CDocument::Multiply_t final : public IMultiply {
