@@ -259,6 +259,27 @@ public:
             return nullopt;
         return SnapAdjustor([points = GetGridPoints()](PointF p) { return NearestGridPoint(points, p); });
     }
+    optional<SnapAdjustor> MakeSnapToLineAdjustor(float threshold, const std::set<const CNode*>& leaveOut) override
+    {
+        if (!GetSnapToLine())
+            return nullopt;
+        const CNode* root = m_document ? m_document->RootNode().GetAsNode() : nullptr;
+        std::vector<PointF> pixels = root ? CollectLinePixels(*root, leaveOut) : std::vector<PointF>{};
+        return SnapAdjustor([pixels = std::move(pixels), threshold](PointF p) {
+            return FirstLinePixelWithin(pixels, p, threshold);
+        });
+    }
+    optional<SnapAdjustor> MakeSnapToLineOrGridAdjustor(float threshold,
+                                                        const std::set<const CNode*>& leaveOut) override
+    {
+        return SnapAdjustor([line = MakeSnapToLineAdjustor(threshold, leaveOut),
+                             grid = MakeSnapToGridAdjustor()](PointF p) -> SnapResult {
+            if (line)
+                if (SnapResult r = (*line)(p))
+                    return r;
+            return grid ? (*grid)(p) : nullopt;
+        });
+    }
     optional<SnapAdjustor> MakeSnapToGridAlongLineAdjustor(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                                            std::int32_t y2) override
     {

@@ -50,7 +50,13 @@ public:
     // None unless the grid is visible and snap to grid is on; the nearest grid point,
     // however far.
     virtual optional<SnapAdjustor> MakeSnapToGridAdjustor() = 0;
-    // The same over the grid points the line's pixels meet.
+    // None unless snap to line is on; the first pixel of the drawing's lines (taken now,
+    // the nodes of the set left out) within the threshold.
+    virtual optional<SnapAdjustor> MakeSnapToLineAdjustor(float threshold, const std::set<const CNode*>& leaveOut) = 0;
+    // Always one: a line within the threshold wins over the grid.
+    virtual optional<SnapAdjustor> MakeSnapToLineOrGridAdjustor(float threshold,
+                                                                const std::set<const CNode*>& leaveOut) = 0;
+    // The same as the grid snap over the grid points the line's pixels meet.
     virtual optional<SnapAdjustor> MakeSnapToGridAlongLineAdjustor(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                                                    std::int32_t y2) = 0;
 

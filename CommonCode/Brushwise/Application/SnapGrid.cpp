@@ -1,5 +1,8 @@
 #include "Brushwise/Application/SnapGrid.h"
 
+#include "Brushwise/Draw/PathBase.h"
+#include "Maths/BezierChain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -137,6 +140,57 @@ std::vector<PointF> GridCandidatesAlongLine(const std::vector<PointF>& points, s
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](PointF a, PointF b) { return a.x < b.x; });
     return candidates;
+}
+
+std::vector<PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut)
+{
+    std::vector<PointF> pixels;
+    for (const CNode& node : NodeRangeC(root)) {
+        const auto* path = dynamic_cast<const CPathBase*>(&node);
+        if (!node.IsPathNode() || !path || leaveOut.count(&node))
+            continue;
+        const CMatrix3x3 ctm = node.GetCTM();
+        std::vector<std::vector<CommonTypes::PointI>> chains;
+        bool usable = true;
+        const auto pixelOf = [&](PointF p) {
+            const PointF m = ctm.Transform(p);
+            if (!(std::fabs(m.x) <= kLineSnapLargestCoordinate && std::fabs(m.y) <= kLineSnapLargestCoordinate)) {
+                usable = false;
+                return CommonTypes::PointI{0, 0};
+            }
+            return CommonTypes::PointI{static_cast<std::int32_t>(std::lround(m.x)),
+                                       static_cast<std::int32_t>(std::lround(m.y))};
+        };
+        for (std::size_t c = 0; c < path->GetCurveCount() && usable; ++c) {
+            std::vector<CommonTypes::PointI> chain;
+            for (const CurveSection& section : path->BreakupCurveAtIndex(c)) {
+                std::vector<PointF> cubic;
+                if (section.second == PathCurveCubic && section.first.size() == 4)
+                    cubic = section.first;
+                else if (section.second == PathCurveLine && section.first.size() >= 2)
+                    cubic = {section.first[0], section.first[0], section.first[1], section.first[1]};
+                else
+                    continue;
+                for (std::size_t k = chain.empty() ? 0 : 1; k < cubic.size(); ++k)
+                    chain.push_back(pixelOf(cubic[k]));
+            }
+            chains.push_back(std::move(chain));
+        }
+        if (!usable)
+            continue;
+        for (const auto& chain : chains)
+            for (const CommonTypes::PointI q : Maths::PolyBezierToPolyline(chain, true, false))
+                pixels.push_back({static_cast<float>(q.x), static_cast<float>(q.y)});
+    }
+    return pixels;
+}
+
+SnapResult FirstLinePixelWithin(const std::vector<PointF>& pixels, PointF p, float threshold)
+{
+    for (const PointF q : pixels)
+        if (GridDistance(q, p) <= threshold)
+            return std::pair{q, ESnapType::Line};
+    return nullopt;
 }
 
 } // namespace QorSoftware::Brushwise

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace QorSoftware::Brushwise {
+
+class CNode;
 
 enum class ESnapType : std::int32_t { GridPoint = 0, Line = 1 };
 using SnapResult = optional<std::pair<CommonTypes::PointF, ESnapType>>;
@@ -38,5 +41,15 @@ SnapResult NearestGridPoint(const std::vector<CommonTypes::PointF>& points, Comm
 std::vector<CommonTypes::PointF> GridCandidatesAlongLine(const std::vector<CommonTypes::PointF>& points,
                                                          std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                                          std::int32_t y2);
+
+// A path reaching past this (or to a coordinate that is not a number) gives the line
+// snap no pixels: its pixel run would be unbounded.
+inline constexpr float kLineSnapLargestCoordinate = 1000000;
+// Every whole-unit pixel along the paths' pieces in document coordinates, path nodes of
+// the set left out.
+std::vector<CommonTypes::PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut);
+// The first pixel in list order within the threshold.
+SnapResult FirstLinePixelWithin(const std::vector<CommonTypes::PointF>& pixels, CommonTypes::PointF p,
+                                float threshold);
 
 } // namespace QorSoftware::Brushwise

@@ -1,6 +1,7 @@
 #include "Brushwise/Application/Document.h"
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Application/SnapGrid.h"
+#include "DrawTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,53 @@ TEST(TraceTolerance, ExactlyOneNotificationForANewValue)
     EXPECT_EQ(seen[0].first, DocumentChangeFlags({EDocumentChangeFlag::TraceTolerance}));
     EXPECT_EQ(seen[0].second, &sender);
     EXPECT_EQ(d->Properties().GetTraceTolerance(), 25);
+}
+
+TEST(LineSnap, PixelsOfTheDrawingLeftOutNodesAndFarPaths)
+{
+    const auto d = MakeDocument();
+    d->RootNode().Set(TestSupport::DrawTreeParser("{ c(0,0 10,0) G { c(0,20 0,30) } }").Root());
+    IProperties& p = d->Properties();
+    EXPECT_FALSE(p.MakeSnapToLineAdjustor(2, {}));
+    p.SetSnapToLine(true);
+    const optional<SnapAdjustor> line = p.MakeSnapToLineAdjustor(2, {});
+    ASSERT_TRUE(line);
+    // The first pixel in list order within reach, not the nearest.
+    EXPECT_EQ((*line)({4.4f, 1.5f}), SnapResult(std::pair{PointF{4, 0}, ESnapType::Line}));
+    EXPECT_EQ((*line)({1, 26}), SnapResult(std::pair{PointF{0, 25}, ESnapType::Line}));
+    EXPECT_FALSE((*line)({5, 10}));
+
+    // The node being drawn never attracts, nor do the other 10,000 left out.
+    CNode& inner = *d->RootNode().GetAsNode()->Children()[1]->Children()[0];
+    std::set<const CNode*> leaveOut{&inner};
+    std::vector<std::unique_ptr<CGroup>> strangers(10000);
+    for (auto& s : strangers) {
+        s = std::make_unique<CGroup>();
+        leaveOut.insert(s.get());
+    }
+    EXPECT_FALSE((*p.MakeSnapToLineAdjustor(2, leaveOut))({1, 26}));
+
+    // A line within reach wins over the grid; without one the grid answers.
+    p.SetSnapToGrid(true);
+    const optional<SnapAdjustor> both = p.MakeSnapToLineOrGridAdjustor(2, {});
+    EXPECT_EQ((*both)({4.4f, 1.5f})->second, ESnapType::Line);
+    EXPECT_EQ((*both)({60, 60}), SnapResult(std::pair{PointF{50, 50}, ESnapType::GridPoint}));
+    p.SetSnapToLine(false);
+    EXPECT_EQ((*p.MakeSnapToLineOrGridAdjustor(2, {}))({4.4f, 1.5f})->second, ESnapType::GridPoint);
+}
+
+TEST(LineSnap, PathsAtHugeOrNaNCoordinatesGiveNoPixels)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float far : {1e30f, nan, -1e30f}) {
+        auto root = TestSupport::DrawTreeParser("{ c(0,0 10,0) c(0,50 10,50) }").Root();
+        auto& wild = static_cast<CQorCurvePath&>(*root->GetChild(1));
+        const PointF pts[] = {{0, 50}, {far, 50}};
+        const int corners[] = {1, 1};
+        wild.AddCurve(pts, corners, 2);
+        const std::vector<PointF> pixels = CollectLinePixels(*root, {});
+        EXPECT_EQ(pixels.size(), 11u) << far;
+        for (const PointF q : pixels)
+            EXPECT_EQ(q.y, 0.0f) << far;
+    }
 }
