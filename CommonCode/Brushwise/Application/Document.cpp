@@ -2,6 +2,9 @@
 
 #include "Brushwise/Application/DocumentSelection.h"
 #include "Brushwise/Application/Editing.h"
+#include "Brushwise/Application/FillLineFacet.h"
+#include "Brushwise/Application/ObjectCreateSettings.h"
+#include "Brushwise/Application/PathPoints.h"
 
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Draw/Multiply.h"
@@ -145,16 +148,100 @@ class CDocument::Properties_t final : public IProperties {
 public:
     void Attach(CDocument* document) { m_document = document; }
     CommonTypes::SizeI GetDocumentSize() const override { return m_size; }
-    void SetDocumentSize(CommonTypes::SizeI size) override { m_size = size; }
-    void SetTraceTolerance(std::int32_t tolerance) override
+    void SetDocumentSize(CommonTypes::SizeI size) override
     {
+        m_size = size;
+        DropGrid();
+    }
+    void SetSnapToGrid(bool on) override
+    {
+        IProperties::SetSnapToGrid(on);
+        DropGrid();
+    }
+    void SetGridIsVisible(bool visible) override
+    {
+        IProperties::SetGridIsVisible(visible);
+        DropGrid();
+    }
+    void SetGridSize(float size) override
+    {
+        IProperties::SetGridSize(size);
+        DropGrid();
+    }
+    void SetGridOrigin(GridOrigin origin) override
+    {
+        IProperties::SetGridOrigin(origin);
+        DropGrid();
+    }
+    void SetGridDivisions(GridDivisions divisions) override
+    {
+        IProperties::SetGridDivisions(divisions);
+        DropGrid();
+    }
+    void SetTraceTolerance(std::int32_t tolerance, void* sender) override
+    {
+        if (tolerance == m_traceTolerance)
+            return;
         m_traceTolerance = tolerance;
-        g_ntfyDocumentDidChange.Notify(m_document, {EDocumentChangeFlag::TraceTolerance}, this);
+        g_ntfyDocumentDidChange.Notify(m_document, {EDocumentChangeFlag::TraceTolerance}, sender);
+    }
+    const std::vector<PointF>& GetGridPoints()
+    {
+        if (!m_gridValid) {
+            m_gridPoints = MakeGridPoints({GetGridIsVisible(), GetDocumentSize(), GetGridSize(),
+                                           static_cast<std::uint32_t>(GetGridOrigin()), GetGridDivisions()});
+            m_gridValid = true;
+        }
+        return m_gridPoints;
+    }
+    optional<SnapAdjustor> MakeSnapToGridAdjustor() override
+    {
+        if (!GetGridIsVisible() || !GetSnapToGrid())
+            return nullopt;
+        return SnapAdjustor([points = GetGridPoints()](PointF p) { return NearestGridPoint(points, p); });
+    }
+    optional<SnapAdjustor> MakeSnapToLineAdjustor(float threshold, const std::set<const CNode*>& leaveOut) override
+    {
+        if (!GetSnapToLine())
+            return nullopt;
+        const CNode* root = m_document ? m_document->RootNode().GetAsNode() : nullptr;
+        std::vector<PointF> pixels = root ? CollectLinePixels(*root, leaveOut) : std::vector<PointF>{};
+        return SnapAdjustor([pixels = std::move(pixels), threshold](PointF p) {
+            return FirstLinePixelWithin(pixels, p, threshold);
+        });
+    }
+    optional<SnapAdjustor> MakeSnapToLineOrGridAdjustor(float threshold,
+                                                        const std::set<const CNode*>& leaveOut) override
+    {
+        return SnapAdjustor([line = MakeSnapToLineAdjustor(threshold, leaveOut),
+                             grid = MakeSnapToGridAdjustor()](PointF p) -> SnapResult {
+            if (line)
+                if (SnapResult r = (*line)(p))
+                    return r;
+            return grid ? (*grid)(p) : nullopt;
+        });
+    }
+    optional<SnapAdjustor> MakeSnapToGridAlongLineAdjustor(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                           std::int32_t y2) override
+    {
+        if (!GetGridIsVisible() || !GetSnapToGrid())
+            return nullopt;
+        return SnapAdjustor([candidates = GridCandidatesAlongLine(GetGridPoints(), x1, y1, x2, y2)](PointF p) {
+            return NearestGridPoint(candidates, p);
+        });
     }
 
 private:
+    void DropGrid()
+    {
+        m_gridValid = false;
+        m_gridPoints = {};
+    }
+
     CDocument* m_document = nullptr;
     CommonTypes::SizeI m_size{1000, 1000};
+    bool m_gridValid = false;
+    std::vector<PointF> m_gridPoints;
 };
 
 class CDocument::Multiply_t final : public IMultiply {
@@ -172,27 +259,6 @@ private:
     UndoRedo_t* m_undo = nullptr;
     CDocument* m_document = nullptr;
     std::shared_ptr<const Brushwise::Multiply> m_mode;
-};
-
-class CDocument::FillLineProperties_t final : public IFillLineProperties {
-public:
-    void Attach(CDocument* document) { m_document = document; }
-
-private:
-    CDocument* m_document = nullptr;
-};
-
-class CDocument::Path_t final : public IPath {
-public:
-    void Attach(CDocument* document, UndoRedo_t* undo)
-    {
-        m_document = document;
-        m_undo = undo;
-    }
-
-private:
-    CDocument* m_document = nullptr;
-    UndoRedo_t* m_undo = nullptr;
 };
 
 std::function<void()> CDocument::UndoRedo_t::MakeFnToReturnToCurrentState()
@@ -299,19 +365,17 @@ CDocument::CDocument()
       m_multiply(std::make_shared<Multiply_t>()),
       m_selection(std::make_shared<Selection_t>()),
       m_editing(MakeEditingFacet(*this, *m_undo)),
-      m_fillLine(std::make_shared<FillLineProperties_t>()),
-      m_path(std::make_shared<Path_t>())
+      m_fillLine(MakeFillLineFacet(*this, *m_undo)),
+      m_path(MakePathFacet(*this, *m_undo))
 {
     m_undo->Attach(m_bitmap.get(), this, &m_root);
     m_multiply->Attach(m_undo.get(), this);
     m_selection->Attach(this);
-    m_path->Attach(this, m_undo.get());
     m_properties->Attach(this);
-    m_fillLine->Attach(this);
     m_bitmap->Attach(this);
 }
 
-CDocument::~CDocument() = default;
+CDocument::~CDocument() { ClearDrawObjectCreateSettingsForDocument(this); }
 
 IUndoRedo& CDocument::UndoRedo() { return *m_undo; }
 const IUndoRedo& CDocument::UndoRedo() const { return *m_undo; }

@@ -105,16 +105,10 @@ public:
     virtual optional<UndoRecorder> SetMode(EBitmapMode mode) = 0;
 };
 
-// Declared in Editing.h.
+// Declared in Editing.h, PathPoints.h and FillLineFacet.h.
 class IEditing;
-class IPath {
-public:
-    virtual ~IPath() = default;
-};
-class IFillLineProperties {
-public:
-    virtual ~IFillLineProperties() = default;
-};
+class IPath;
+class IFillLineProperties;
 
 class IDocument {
 public:

@@ -12,8 +12,6 @@ public:
     class Properties_t;
     class Multiply_t;
     class Selection_t;
-    class FillLineProperties_t;
-    class Path_t;
 
     CDocument();
     ~CDocument() override;
@@ -63,8 +61,8 @@ private:
     std::shared_ptr<Multiply_t> m_multiply;
     std::shared_ptr<Selection_t> m_selection;
     std::unique_ptr<IEditing> m_editing;
-    std::shared_ptr<FillLineProperties_t> m_fillLine;
-    std::shared_ptr<Path_t> m_path;
+    std::unique_ptr<IFillLineProperties> m_fillLine;
+    std::unique_ptr<IPath> m_path;
 };
 
 } // namespace QorSoftware::Brushwise

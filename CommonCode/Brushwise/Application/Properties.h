@@ -2,7 +2,9 @@
 // The document settings a drawing stores beside its tree. The base holds the plain
 // fields with their defaults; the document's facet adds the size and the setters that
 // do more than store.
+#include "Brushwise/Application/SnapGrid.h"
 #include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
 
 #include <cstdint>
 
@@ -43,7 +45,20 @@ public:
     virtual bool GetRulerIsVisible() const { return m_rulerIsVisible; }
     virtual void SetRulerIsVisible(bool visible) { m_rulerIsVisible = visible; }
     virtual std::int32_t GetTraceTolerance() const { return m_traceTolerance; }
-    virtual void SetTraceTolerance(std::int32_t tolerance) = 0;
+    // Announced (flag 3, with the sender) only when the value changes.
+    virtual void SetTraceTolerance(std::int32_t tolerance, void* sender) = 0;
+    // None unless the grid is visible and snap to grid is on; the nearest grid point,
+    // however far.
+    virtual optional<SnapAdjustor> MakeSnapToGridAdjustor() = 0;
+    // None unless snap to line is on; the first pixel of the drawing's lines (taken now,
+    // the nodes of the set left out) within the threshold.
+    virtual optional<SnapAdjustor> MakeSnapToLineAdjustor(float threshold, const std::set<const CNode*>& leaveOut) = 0;
+    // Always one: a line within the threshold wins over the grid.
+    virtual optional<SnapAdjustor> MakeSnapToLineOrGridAdjustor(float threshold,
+                                                                const std::set<const CNode*>& leaveOut) = 0;
+    // The same as the grid snap over the grid points the line's pixels meet.
+    virtual optional<SnapAdjustor> MakeSnapToGridAlongLineAdjustor(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                                   std::int32_t y2) = 0;
 
 protected:
     // Never destroyed through the base.

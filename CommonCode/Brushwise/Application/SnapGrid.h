@@ -1,0 +1,55 @@
+#pragma once
+// The grid's points and the snap adjustors the drawing tools ask while the pointer
+// moves. Everything is collected when an adjustor is made; it does not follow later
+// changes of the document.
+#include "Fundamentals/CommonTypes.h"
+#include "Fundamentals/Optional.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace QorSoftware::Brushwise {
+
+class CNode;
+
+enum class ESnapType : std::int32_t { GridPoint = 0, Line = 1 };
+using SnapResult = optional<std::pair<CommonTypes::PointF, ESnapType>>;
+using SnapAdjustor = std::function<SnapResult(CommonTypes::PointF)>;
+
+// A grid of more points than this (worked out before any is made) has none, and so
+// does a document side of 0 or less: a tiny spacing on a large document would
+// otherwise fill memory.
+inline constexpr double kGridLargestPointCount = 4000000;
+
+struct GridSettingsForPoints {
+    bool visible = true;
+    CommonTypes::SizeI documentSize;
+    float gridSize = 100;
+    std::uint32_t origin = 0; // 0 through the document centre, else the top-left corner
+    std::uint32_t divisions = 3;
+};
+
+// Sorted by x, neighbours closer than 0.01 merged.
+std::vector<CommonTypes::PointF> MakeGridPoints(const GridSettingsForPoints& settings);
+// The nearest of points sorted by x, stopping once x lies beyond the best distance.
+SnapResult NearestGridPoint(const std::vector<CommonTypes::PointF>& points, CommonTypes::PointF p);
+// The pixels of the line from (x1, y1) to (x2, y2) lying on a grid column or row,
+// sorted by x. Lines longer than the largest grid give none.
+std::vector<CommonTypes::PointF> GridCandidatesAlongLine(const std::vector<CommonTypes::PointF>& points,
+                                                         std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                                         std::int32_t y2);
+
+// A path reaching past this (or to a coordinate that is not a number) gives the line
+// snap no pixels: its pixel run would be unbounded.
+inline constexpr float kLineSnapLargestCoordinate = 1000000;
+// Every whole-unit pixel along the paths' pieces in document coordinates, path nodes of
+// the set left out.
+std::vector<CommonTypes::PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut);
+// The first pixel in list order within the threshold.
+SnapResult FirstLinePixelWithin(const std::vector<CommonTypes::PointF>& pixels, CommonTypes::PointF p,
+                                float threshold);
+
+} // namespace QorSoftware::Brushwise
