@@ -200,11 +200,22 @@ std::shared_ptr<BitmapImageRep> BitmapImageRep::DrawingTargetFromPremultipliedRG
     for (size_t row = 0; row < size_t(height); ++row) {
         const uint32_t* from = rgba + (bottomUp ? size_t(height) - 1 - row : row) * rowWords;
         uint32_t* to = reinterpret_cast<uint32_t*>(rep->m_data.data() + row * size_t(rep->m_bytesPerRow));
-        for (size_t x = 0; x < rowWords; ++x) {
-            // Red and blue swapped, each colour at most alpha: branch-free so that it vectorizes.
-            const uint32_t w = from[x], a = w >> 24;
-            to[x] = a << 24 | std::min(w & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 |
-                    std::min((w >> 16) & 0xFFu, a);
+        // The new picture is zero already: runs of empty pixels are skipped, unwritten (and
+        // their pages untouched).
+        constexpr size_t kRun = 16;
+        for (size_t x0 = 0; x0 < rowWords; x0 += kRun) {
+            const size_t x1 = std::min(rowWords, x0 + kRun);
+            uint32_t any = 0;
+            for (size_t x = x0; x < x1; ++x)
+                any |= from[x];
+            if (any == 0)
+                continue;
+            for (size_t x = x0; x < x1; ++x) {
+                // Red and blue swapped, each colour at most alpha: branch-free so that it vectorizes.
+                const uint32_t w = from[x], a = w >> 24;
+                to[x] = a << 24 | std::min(w & 0xFFu, a) << 16 | std::min((w >> 8) & 0xFFu, a) << 8 |
+                        std::min((w >> 16) & 0xFFu, a);
+            }
         }
     }
     return rep;

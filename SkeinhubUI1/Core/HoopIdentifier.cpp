@@ -4,6 +4,7 @@
 #include "Fundamentals/TextEncodings.h"
 #include "Hoops/HoopDatabase.h"
 #include "Hoops/HoopDatabaseOSX.h"
+#include "Hoops/HoopDrawing.h"
 #include "Localization/ILocalization.h"
 #include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/Log.h"
@@ -445,9 +446,11 @@ void QORHoopIdentifier::drawHoopForDrawType(int drawType, float zoomScale) const
         }
     }
     const DbDrawInfo info{penWidth};
+    // Drawn at every redraw of a work area: recorded once per hoop, size and pen width
+    // (parsing the outline each time was a tenth of a redraw).
     Guarded([&] {
-        return m_database->Draw(hoopId(), float(d.width), float(d.height), DrawTarget::CurrentContext, type, info,
-                                nullptr, nullptr, d.orientation);
+        return DrawHoopWithCaching(*m_database, hoopId(), float(d.width), float(d.height), DrawTarget::CurrentContext,
+                                   {type}, info, nullptr, nullptr, d.orientation);
     });
 }
 

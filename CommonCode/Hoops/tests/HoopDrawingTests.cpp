@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,51 @@ TEST(HoopDrawing, CacheRecordsOnceAndKeepsTheTenUsedLast)
                                      HoopOrientation::Natural));
     EXPECT_FALSE(DrawHoopWithCaching(*db, "PLAIN", 1000, 1500, DrawTarget::CurrentContext, bad, {}, nullptr, nullptr,
                                      HoopOrientation::Natural));
+}
+
+// A replayed recording is what the stitch editor draws at every redraw: it must give the
+// pixels of drawing straight from the catalogue, recorded and replayed alike.
+TEST(HoopDrawing, CachedDrawingGivesThePixelsOfTheDirectDrawing)
+{
+    namespace Gfx = QorPlatform::Graphics;
+    Outlines outlines;
+    const auto db = Catalogue(outlines);
+    constexpr int kSize = 120;
+    auto paint = [&](const std::function<bool()>& draw) {
+        std::vector<std::uint32_t> pixels(kSize * kSize, 0xFF303030);
+        auto context = Gfx::GraphicsContext::WithPixels(pixels.data(), kSize, kSize, 1.0);
+        EXPECT_TRUE(context);
+        Gfx::GraphicsContext::SetCurrentContext(context);
+        context->ConcatTransform({0.07, 0, 0, 0.07, 60.3, 59.6});
+        EXPECT_TRUE(draw());
+        context->Flush();
+        Gfx::GraphicsContext::SetCurrentContext(nullptr);
+        return pixels;
+    };
+    for (const char* id : {"PLAIN", "SPLIT"})
+        for (const auto type : {QORHoopDrawType::Outline, QORHoopDrawType::OverlapAreas, QORHoopDrawType::Markers,
+                                QORHoopDrawType::MultipartAreas})
+            for (const auto orientation : {HoopOrientation::Natural, HoopOrientation::Rotated}) {
+                SCOPED_TRACE(testing::Message() << id << ' ' << int(type) << ' ' << int(orientation));
+                const DbDrawInfo info{13.5f};
+                const auto direct = paint([&] {
+                    return db->Draw(id, 1000, 1200, DrawTarget::CurrentContext, type, info, nullptr, nullptr,
+                                    orientation);
+                });
+                auto cached = [&] {
+                    return DrawHoopWithCaching(*db, id, 1000, 1200, DrawTarget::CurrentContext, {type}, info, nullptr,
+                                               nullptr, orientation);
+                };
+                const int before = outlines.calls;
+                EXPECT_EQ(paint(cached), direct); // recorded
+                const int recorded = outlines.calls;
+                EXPECT_EQ(paint(cached), direct); // replayed
+                EXPECT_EQ(outlines.calls, recorded);
+                if (type == QORHoopDrawType::Outline || type == QORHoopDrawType::Markers) {
+                    EXPECT_NE(direct, std::vector<std::uint32_t>(kSize * kSize, 0xFF303030));
+                }
+                EXPECT_GT(recorded, before);
+            }
 }
 
 TEST(HoopDrawing, FitTransformScalesTurnsAndCentres)

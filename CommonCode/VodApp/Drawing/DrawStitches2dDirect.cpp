@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace QorSoftware::VodApp {
@@ -466,6 +467,45 @@ size_t FlatPartBytes(const std::vector<std::vector<uint16_t>>& indices, const st
     return bytes;
 }
 
+// The canvas and part buffers of the last redraw, kept for the next one of the same size
+// (allocating and clearing them was a third of a full redraw). They come back all zero:
+// the merge clears every row a part drew, and the canvas rows it wrote are cleared after
+// the output call.
+struct FlatKeptBuffers {
+    std::vector<uint32_t> pixels;
+    std::vector<std::vector<uint16_t>> indices;
+};
+inline constexpr size_t kFlatKeptBytesLimit = size_t(96) << 20;
+std::mutex g_flatKeptMutex;
+FlatKeptBuffers g_flatKept;
+
+FlatKeptBuffers FlatTakeKeptBuffers(size_t pixelCount, size_t wave)
+{
+    FlatKeptBuffers kept;
+    {
+        const std::lock_guard<std::mutex> lock(g_flatKeptMutex);
+        kept = std::move(g_flatKept);
+        g_flatKept = {};
+    }
+    if (kept.pixels.size() != pixelCount)
+        kept = {};
+    std::erase_if(kept.indices, [&](const std::vector<uint16_t>& v) { return v.size() != pixelCount; });
+    if (kept.indices.size() > wave)
+        kept.indices.resize(wave);
+    return kept;
+}
+
+void FlatKeepBuffers(FlatKeptBuffers kept)
+{
+    size_t bytes = kept.pixels.capacity() * sizeof(uint32_t);
+    for (const auto& v : kept.indices)
+        bytes += v.capacity() * sizeof(uint16_t);
+    if (bytes > kFlatKeptBytesLimit)
+        return;
+    const std::lock_guard<std::mutex> lock(g_flatKeptMutex);
+    g_flatKept = std::move(kept);
+}
+
 // The common frame of both forms: defaults, the target, the parts in waves, the merge,
 // the covered rectangle and the one output call.
 void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitchOutput& output, StitchForEacher forEach,
@@ -476,12 +516,19 @@ void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitc
     if (!forEach)
         forEach = MakeForEacher_OS();
     const DeviceTargetState target = MakeDeviceTargetState(transform, rect);
-    std::vector<uint32_t> pixels(size_t(target.width) * size_t(target.height), 0u);
+    const size_t pixelCount = size_t(target.width) * size_t(target.height);
     const size_t wave = std::min(parts, waves.waveSize ? waves.waveSize : QorPlatform::Foundation::GlobalQueueWidth() + 1);
+    const bool keep = !waves.plainMerge && pixelCount != 0;
+    FlatKeptBuffers kept = keep ? FlatTakeKeptBuffers(pixelCount, wave) : FlatKeptBuffers{};
+    std::vector<uint32_t> pixels = std::move(kept.pixels);
+    if (pixels.size() != pixelCount)
+        pixels.assign(pixelCount, 0u);
     size_t peak = 0;
     // One wave's buffers, reused by the next: only the rows a part drew are merged and
     // cleared again, in bands of rows on the for-each.
-    std::vector<std::vector<uint16_t>> indices(pixels.empty() || waves.plainMerge ? 0 : wave);
+    std::vector<std::vector<uint16_t>> indices = std::move(kept.indices);
+    indices.resize(pixels.empty() || waves.plainMerge ? 0 : wave);
+    RowSpan written;
     std::vector<std::vector<ABGR>> palettes(indices.size());
     std::vector<RowSpan> spans(indices.size());
     const size_t width = size_t(target.width);
@@ -505,7 +552,7 @@ void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitc
         forEach(0, bands, [&](size_t band) {
             const int64_t bandLo = int64_t(band * bandRows), bandHi = std::min<int64_t>(bandLo + int64_t(bandRows), target.height);
             for (size_t slot = 0; slot < last - first; ++slot) {
-                if (indices[slot].empty())
+                if (indices[slot].empty() || spans[slot].lo >= spans[slot].hi)
                     continue;
                 const int64_t lo = std::max(bandLo, spans[slot].lo - target.y0);
                 const int64_t hi = std::min(bandHi, spans[slot].hi - target.y0);
@@ -516,6 +563,8 @@ void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitc
             }
         });
         for (size_t slot = 0; slot < last - first; ++slot) {
+            if (spans[slot].lo < spans[slot].hi)
+                written.Add(spans[slot].lo, spans[slot].hi);
             palettes[slot].clear();
             spans[slot] = RowSpan{};
         }
@@ -535,6 +584,14 @@ void FlatDrawParts(size_t parts, float scale, const RectF& rect, const FlatStitc
     }
     if (output)
         output(unsigned(target.width), unsigned(target.height), pixels.data(), covered);
+    if (keep) {
+        const bool any = written.lo < written.hi;
+        const int64_t lo = any ? std::max<int64_t>(written.lo - target.y0, 0) : 0;
+        const int64_t hi = any ? std::min<int64_t>(written.hi - target.y0, target.height) : 0;
+        if (lo < hi)
+            std::fill(pixels.begin() + ptrdiff_t(size_t(lo) * width), pixels.begin() + ptrdiff_t(size_t(hi) * width), 0u);
+        FlatKeepBuffers(FlatKeptBuffers{std::move(pixels), std::move(indices)});
+    }
 }
 
 bool FlatEntryPasses(EdosToDisplay which, const ThreadsAndStitches& r)

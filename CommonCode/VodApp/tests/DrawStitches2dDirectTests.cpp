@@ -260,6 +260,33 @@ TEST(DrawStitches2dDirect, PooledSequentialAndEveryWaveSizeGiveTheSamePixels)
               true);
 }
 
+// The canvas and part buffers are kept from one redraw to the next of the same size: what
+// a busy redraw left must not show in a sparse or empty one after it, on any wave size.
+TEST(DrawStitches2dDirect, RedrawsOfOneSizeAfterEachOtherGiveTheFreshBufferPixels)
+{
+    const RectF rect{-5, -20, 70, 40};
+    const auto flags = std::vector<DrawStitches2dFlags>{DrawStitches2dFlags::DashedJumpLines};
+    CVodList busy, sparse, empty;
+    for (int b = 0; b < 12; ++b) {
+        FlatAppend(busy, FlatChange({b * 5, 0}, uint32_t(0x203040 * (b + 1)) & 0xFFFFFF));
+        FlatAppend(busy, FlatRun({b * 5, -18}, {60 - b * 5, 18}));
+    }
+    FlatAppend(sparse, FlatChange({30, 0}, 0x0000FF));
+    FlatAppend(sparse, FlatRun({30, 2}, {40, 2}));
+    auto draw = [&](const CVodList& list, size_t wave, bool plain) {
+        FlatPicture p;
+        EXPECT_TRUE(FlatRaster::DrawStitches2dDirectInWaves(list, EdosToDisplay::NotEditedNotHidden, 3, {}, rect,
+                                                            p.Output(), MakeForEacher_OS(), {}, flags,
+                                                            {wave, nullptr, plain}));
+        return p.pixels;
+    };
+    const CVodList* order[] = {&busy, &sparse, &busy, &empty, &busy, &busy, &sparse};
+    for (size_t wave : {1, 4, 0})
+        for (size_t i = 0; i < std::size(order); ++i)
+            EXPECT_EQ(draw(*order[i], wave, false), draw(*order[i], wave, true)) << wave << ' ' << i;
+    EXPECT_NE(draw(busy, 0, false), draw(sparse, 0, false));
+}
+
 TEST(DrawStitches2dDirect, BadScalesRectanglesAndGapsDrawEmptyOrBoundedPictures)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

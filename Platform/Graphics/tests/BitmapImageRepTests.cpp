@@ -447,16 +447,25 @@ TEST(BitmapImageRep, TheDrawingTargetLayoutDrawsAsTheConvertedCopyDoes)
 
 // The oracle is the RGBA bitmap that holds the same words in memory order (rows
 // reversed for bottom-up), converted when drawn; the direct form must give its words
-// and its drawn pixels on odd sizes, with colour above alpha, both ways up.
+// and its drawn pixels on odd sizes, with colour above alpha, both ways up, with runs of
+// empty pixels of every length and place.
 TEST(BitmapImageRep, DrawingTargetFromRgbaWordsEqualsTheRgbaBitmapDrawn)
 {
     std::mt19937 rng(41);
-    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{17, 5}, std::pair{33, 2}})
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, std::pair{3, 7}, std::pair{17, 5}, std::pair{33, 2}, std::pair{70, 9}})
         for (const bool bottomUp : {false, true})
             for (const bool aboveAlpha : {false, true}) {
                 SCOPED_TRACE(testing::Message() << w << 'x' << h << ' ' << bottomUp << ' ' << aboveAlpha);
                 std::vector<uint32_t> rgba(size_t(w) * h);
+                bool emptyRun = false;
                 for (uint32_t& word : rgba) {
+                    if (rng() % 9 == 0)
+                        emptyRun = !emptyRun;
+                    if (emptyRun) {
+                        word = 0;
+                        continue;
+                    }
                     const uint32_t a = rng() % 4 == 0 ? 255 * (rng() % 2) : rng() % 256;
                     word = a << 24;
                     for (int s = 0; s < 24; s += 8)
