@@ -4,6 +4,7 @@
 // making and showing the preferences window (50 ms).
 #include "Apps/Modify/ModifyProgram.h"
 #include "Apps/Modify/Panels/Preferences/Preferences.h"
+#include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Sheets/DensityAdvisor.h"
 #include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Platform/AppKit/Headless/Harness.h"
@@ -106,6 +107,7 @@ void BM_GlobalMorphingStepWithRedraw(benchmark::State& state)
     SheetsBenchProgram program;
     auto morphing = QorPlatform::Foundation::Make<GlobalMorphing>();
     morphing->setMorphingType(5);
+    morphing->setTextureImage(SharedData::configureSettings().TextureImage());
     morphing->setPreviewDesign(SheetsBenchRows(100000));
     morphing->GetWindow();
     auto view = morphing->morphingView();

@@ -1,6 +1,7 @@
 #include "Apps/Modify/tests/ModifyFixture.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/View.h"
 #include "Platform/Graphics/Canvas2D.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 
