@@ -105,7 +105,8 @@ std::optional<SnapshotPicture> TakeSnapshot(QorPlatform::AppKit::Headless::Harne
         return std::nullopt;
     SnapshotPicture shot;
     shot.scale = double(image->width) / content.width;
-    shot.contentHeight = content.height;
+    // The picture's height, which holds the tool bar over the content where there is one.
+    shot.contentHeight = image->height / shot.scale;
     shot.image = std::move(*image);
     return shot;
 }

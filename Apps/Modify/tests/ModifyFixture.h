@@ -30,7 +30,7 @@ bool SamePoints(const std::vector<QorSoftware::Qh4::CEmbStitch>& a, const std::v
 // A window's snapshot as the harness writes it, decoded, and what shows in it of a view.
 struct SnapshotPicture {
     QorPlatform::Graphics::RgbaImage image;
-    double scale = 1, contentHeight = 0; // pixels a point; the content view's height
+    double scale = 1, contentHeight = 0; // pixels a point; the picture's height in points
     // The distinct colours where the view shows (the whole picture for none).
     std::set<uint32_t> Colours(const QorPlatform::AppKit::View* view) const;
     // The pixels there whose red, green and blue (unpremultiplied) pass the test.
