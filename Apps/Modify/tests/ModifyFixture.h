@@ -7,9 +7,13 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/tests/TempFolder.h"
+#include "Platform/Graphics/BitmapContext.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,21 @@ bool WindowShowsColour(const QorPlatform::AppKit::Window& window, uint32_t rgb, 
 // Every stitch of a sub-design, and whether two lists have the same points and types.
 std::vector<QorSoftware::Qh4::CEmbStitch> AllStitches(const QorSoftware::Qh4::IEmbSubDesign& d);
 bool SamePoints(const std::vector<QorSoftware::Qh4::CEmbStitch>& a, const std::vector<QorSoftware::Qh4::CEmbStitch>& b);
+
+// A window's snapshot as the harness writes it, decoded, and what shows in it of a view.
+struct SnapshotPicture {
+    QorPlatform::Graphics::RgbaImage image;
+    double scale = 1, contentHeight = 0; // pixels a point; the picture's height in points
+    // The distinct colours where the view shows (the whole picture for none).
+    std::set<uint32_t> Colours(const QorPlatform::AppKit::View* view) const;
+    // The pixels there whose red, green and blue (unpremultiplied) pass the test.
+    size_t Count(const QorPlatform::AppKit::View* view, const std::function<bool(int r, int g, int b)>& test) const;
+
+private:
+    void Each(const QorPlatform::AppKit::View* view, const std::function<void(uint32_t)>& visit) const;
+};
+std::optional<SnapshotPicture> TakeSnapshot(QorPlatform::AppKit::Headless::Harness& harness, QorPlatform::AppKit::Window& window,
+                                            const std::string& path);
 
 class ModifyTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Backend.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Headless/PngSamples.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TabView.h"
 #include "Platform/AppKit/TextField.h"
@@ -297,4 +298,38 @@ TEST_F(PreferencesTest, ARefusedEntryKeepsTheFocusAndTheWindowOpen)
     harness.Type("12");
     EXPECT_TRUE(window->PerformClose());
     EXPECT_NEAR(Stored("gridSize").AsDouble(), 12.0, 1e-6);
+}
+
+TEST_F(PreferencesTest, EachPagesSnapshotShowsItsOwnControls)
+{
+    auto prefs = Open();
+    ASSERT_TRUE(prefs);
+    auto window = prefs->GetWindow();
+    const struct {
+        const char* page;
+        const char* field; // a length field with its value, on that page only
+    } pages[] = {{"idGeneral", "gridSizeTf"}, {"idResize", "maxFillStitchLengthTF"}, {"idCutwork", "distanceBetweenSecurePointsTF"}};
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        prefs->selectTabWithIdentifier(p.page);
+        harness.RunUntilIdle();
+        ASSERT_EQ(SelectedPage(*prefs), p.page);
+        const std::string png = Home(std::string("/") + p.page + ".png");
+        const auto shot = Modify::Testing::TakeSnapshot(harness, *window, png);
+        ASSERT_TRUE(shot);
+        EXPECT_GT(shot->Colours(nullptr).size(), 8u) << "not one flat colour";
+        auto field = harness.ViewWithIdentifier(*window, p.field);
+        ASSERT_TRUE(field);
+        EXPECT_GT(shot->Colours(field.get()).size(), 2u) << "the field shows its value";
+        auto help = harness.ViewWithIdentifier(*window, "helpButton");
+        ASSERT_TRUE(help);
+        EXPECT_GT(shot->Colours(help.get()).size(), 2u) << "the help button";
+        int32_t wide = 0, high = 0;
+        pictures.push_back(QorTest::PngSamples(png, wide, high));
+    }
+    // Each page looks different from the others.
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(QorTest::DifferingPixels(pictures[i], pictures[j]), 100u) << pages[i].page << " and " << pages[j].page;
 }

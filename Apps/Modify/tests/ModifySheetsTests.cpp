@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -739,4 +740,58 @@ TEST_F(SheetsTest, TheDensityAdvisorReducesTheChosenClassesAndShowsTheResult)
     ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
     doc->reduceDensityTo(1, false, false, false, true);
     EXPECT_EQ(AllStitches(Sub(doc)).size(), reduced.size());
+}
+
+// ---- what each sheet shows
+
+TEST_F(SheetsTest, EachSheetsSnapshotShowsItsControlsAndItsPreviewTheDesign)
+{
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; };
+    const auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
+    const struct {
+        const char* item;
+        const char* preview;
+        std::function<bool(int, int, int)> shows; // what the preview must hold
+    } sheets[] = {
+        {"Design/Break Up Stitches…", nullptr, nullptr},
+        {"Design/Compensate Stitches…", nullptr, nullptr},
+        {"Design/Modify Block…", nullptr, nullptr},
+        {"Design/Density Advisor…", "densityView", red},     // the super-dense cell
+        {"Design/Global Morphing…", "morphingView", green}, // the green thread over the fabric
+    };
+    auto doc = Open(DenseSpot());
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.item);
+        ASSERT_TRUE(harness.ChooseMenuItem(s.item));
+        harness.RunUntilIdle();
+        auto sheet = Sheet(doc);
+        ASSERT_TRUE(sheet);
+        const auto shot = Modify::Testing::TakeSnapshot(harness, *sheet, Temp("sheet.png"));
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->image.width, sheet->BackingWidth());
+        EXPECT_GT(shot->Colours(nullptr).size(), 8u) << "not one flat colour";
+        for (const char* button : {"okButton", "cancelButton"}) {
+            auto view = harness.ViewWithIdentifier(*sheet, button);
+            ASSERT_TRUE(view) << button;
+            EXPECT_GT(shot->Colours(view.get()).size(), 2u) << button << " with its title";
+        }
+        if (s.preview) {
+            auto view = harness.ViewWithIdentifier(*sheet, s.preview);
+            ASSERT_TRUE(view);
+            EXPECT_GT(shot->Count(view.get(), s.shows), 8u) << s.preview;
+        }
+        Press(*sheet, "cancelButton");
+        ASSERT_FALSE(Sheet(doc));
+    }
+    // The design laid over the density map at full opacity.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Density Advisor…"));
+    auto sheet = Sheet(doc);
+    auto advisor = std::dynamic_pointer_cast<DensityAdvisor>(doc->sheetController());
+    ASSERT_TRUE(sheet && advisor);
+    advisor->SetValueForKey(Foundation::Value(1.0), "embroideryOpacity");
+    harness.RunUntilIdle();
+    const auto shot = Modify::Testing::TakeSnapshot(harness, *sheet, Temp("density.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->Count(advisor->view().get(), green), 8u);
+    Press(*sheet, "cancelButton");
 }
