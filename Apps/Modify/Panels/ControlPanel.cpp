@@ -11,8 +11,14 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/StandardFolders.h"
+#include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -26,7 +32,7 @@ namespace {
 
 constexpr double kPanelWidth = 220, kPanelHeight = 720;
 constexpr double kSegmentHeight = 24, kTitleHeight = 20, kPanelMargin = 6;
-constexpr double kToolButtonSide = 30, kToolButtonStep = 34;
+constexpr double kToolButtonSide = 28, kToolButtonStep = 34; // the pictures drawn at their 24 points
 constexpr double kCommandWidth = 100, kCommandHeight = 22, kCommandStep = 24;
 constexpr std::size_t kToolsPerRow = 6;
 constexpr double kStripWidth = 740, kStripHeight = 64;
@@ -45,22 +51,16 @@ std::vector<int64_t> TagRange(int64_t first, int64_t last)
     return tags;
 }
 
-// Tool buttons show the initials of their tool tip until their pictures come.
-std::string ToolButtonTitle(int64_t tag)
+// The pictures stand installed under the suite's data folder, else in the source tree.
+std::string ToolButtonPictureFolder()
 {
-    if (tag == 8550)
-        return "Zm";
-    if (tag == 8570)
-        return "Ob";
-    std::string initials;
-    const auto tip = GetTooltip(tag).value_or("");
-    bool start = true;
-    for (unsigned char ch : tip) {
-        if (start && ch != ' ' && initials.size() < 3)
-            initials.push_back(char(ch));
-        start = ch == ' ' || ch == '-';
+    const std::string installed = Foundation::InstallDataFolder();
+    if (!installed.empty()) {
+        const std::string folder = installed + "/Skeinhub/Dirozarida1/Modify/ToolButtons";
+        if (Foundation::IsDirectory(folder))
+            return folder;
     }
-    return initials;
+    return QOR_MODIFY_RESOURCES "/ToolButtons";
 }
 
 } // namespace
@@ -146,6 +146,52 @@ std::string ActionOfCommandTag(int64_t tag)
     return it == actions.end() ? std::string() : it->second;
 }
 
+std::string ToolButtonPictureName(int64_t tag)
+{
+    static const std::map<int64_t, const char*> names = {
+        {8501, "SelectionToolRect"},        {8502, "SelectionToolPolygon"},     {8503, "SelectionToolFreehand"},
+        {8504, "SelectionToolStitches"},    {8505, "SelectionToolColour"},      {8506, "InsertColourTool"},
+        {8507, "InsertStopTool"},           {8508, "EditStopTool"},             {8509, "InsertTrimTool"},
+        {8510, "DeleteCommandTool"},        {8511, "InsertStitchesTool"},       {8512, "InsertTieOnTool"},
+        {8513, "InsertTieOffTool"},         {8514, "CutworkToolFreehand"},      {8515, "CutworkToolPolygon"},
+        {8516, "EmbossToolFreehand"},       {8517, "EmbossToolPolygon"},        {8518, "BorderAppliqueTabletTool"},
+        {8519, "BorderAppliquePolygonTool"}, {8520, "BorderAppliqueShapeTool"}, {8521, "BorderEmbroideryTool"},
+        {8522, "DesignSeparatorPointTool"}, {8540, "AppliqueCreateFreehand"},   {8541, "AppliqueCreatePolygon"},
+        {8542, "AppliqueHoleFreehand"},     {8543, "AppliqueHolePolygon"},      {8544, "AppliqueSelectTool"},
+        {8545, "AppliqueInsertPointTool"},  {8546, "AppliqueDeletePointTool"},  {8550, "ZoomDragTool"},
+        {8560, "LengthOfAreaTool"},         {8570, "ObjectEditingDefaultTool"}, {8571, "ObjectInsertPointsTool"},
+        {8572, "ObjectDeletePointsTool"},   {8573, "ObjectWaveToolFreehand"},   {8574, "ObjectWaveToolPolygon"},
+        {8575, "ObjectWaveLineDeleteTool"},
+    };
+    const auto it = names.find(tag);
+    return it == names.end() ? std::string() : it->second;
+}
+
+std::shared_ptr<QorPlatform::Graphics::Image> ToolButtonPicture(int64_t tag)
+{
+    static std::mutex lock;
+    static std::map<int64_t, std::shared_ptr<QorPlatform::Graphics::Image>> loaded;
+    const std::string name = ToolButtonPictureName(tag);
+    if (name.empty())
+        return nullptr;
+    std::lock_guard hold(lock);
+    if (const auto it = loaded.find(tag); it != loaded.end())
+        return it->second;
+    constexpr uintmax_t kMaxPictureBytes = 64 * 1024; // a button picture is a few hundred bytes
+    const std::filesystem::path file = std::filesystem::path(ToolButtonPictureFolder()) / (name + ".png");
+    std::shared_ptr<QorPlatform::Graphics::Image> image;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size <= kMaxPictureBytes) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!bytes.empty())
+            image = QorPlatform::Graphics::Image::WithData(bytes.data(), bytes.size());
+    }
+    loaded[tag] = image;
+    return image;
+}
+
 std::string TitleOfCommandTag(int64_t tag)
 {
     static const std::map<int64_t, const char*> shortTitles = {
@@ -166,7 +212,8 @@ std::shared_ptr<AppKit::Button> MakeToolButton(AppKit::LayoutContext& ctx, int64
 {
     auto button = ctx.Make<AppKit::Button>(frame);
     button->SetButtonType(AppKit::ButtonType::PushOnPushOff);
-    button->SetTitle(ToolButtonTitle(tag));
+    button->SetImage(ToolButtonPicture(tag));
+    button->SetImagePosition(AppKit::ImagePosition::ImageOnly);
     button->SetTag(tag);
     return button;
 }

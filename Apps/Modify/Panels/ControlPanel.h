@@ -21,6 +21,10 @@ class Slider;
 class TextField;
 } // namespace QorPlatform::AppKit
 
+namespace QorPlatform::Graphics {
+class Image;
+} // namespace QorPlatform::Graphics
+
 namespace Modify {
 
 class Document;
@@ -102,6 +106,10 @@ const std::vector<int64_t>& ControlStripCommandTags();
 std::string ActionOfCommandTag(int64_t tag);
 // The short title of a command button.
 std::string TitleOfCommandTag(int64_t tag);
+// A tool button's picture (24 x 24, named after the tool of its tag), read once; none
+// for a tag without one or when its file is missing or no picture.
+std::string ToolButtonPictureName(int64_t tag);
+std::shared_ptr<QorPlatform::Graphics::Image> ToolButtonPicture(int64_t tag);
 
 class ControlPanel : public QorPlatform::AppKit::ViewController {
     QOR_OBJECT(Modify::ControlPanel, QorPlatform::AppKit::ViewController)

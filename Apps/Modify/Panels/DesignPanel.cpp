@@ -2,6 +2,7 @@
 
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/Panels/HoverThreadTableView.h"
+#include "Apps/Modify/Miscellaneous/SmallInterfaceClasses.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Tooltips.h"
 #include "GeometryDrawing/MeasurementFormat.h"

@@ -20,6 +20,8 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/DocumentBump.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 using namespace QorPlatform;
 using namespace QorSoftware;
@@ -279,6 +282,96 @@ private:
     std::vector<std::string>& m_log;
     std::optional<bool> m_allow;
 };
+
+TEST(ModifyToolButtons, EveryToolOfThePagesHasAPictureOfItsOwn)
+{
+    std::set<std::string> names;
+    for (std::size_t page = 0; page < kControlPanelPageCount; ++page)
+        for (int64_t tag : ButtonsOfPage(page).tools) {
+            const auto picture = ToolButtonPicture(tag);
+            ASSERT_TRUE(picture) << tag;
+            EXPECT_EQ(picture->Size().width, 24) << tag;
+            EXPECT_EQ(picture->Size().height, 24) << tag;
+            EXPECT_TRUE(names.insert(ToolButtonPictureName(tag)).second) << tag;
+        }
+    EXPECT_EQ(names.size(), 37u);
+    // Tags of the tool range that no tool holds have none.
+    for (int64_t tag : {8500, 8530, 8576, 10001})
+        EXPECT_FALSE(ToolButtonPicture(tag)) << tag;
+}
+
+TEST_F(ModifyPanelsTest, SnapshotsShowThePagesThePressedToolTheThreadBarAndTheRulerNumbers)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    ASSERT_TRUE(doc && doc->WindowForSheet());
+    auto window = doc->WindowForSheet();
+    struct Shot {
+        QorPlatform::Graphics::RgbaImage image;
+        // The pixels of a view's visible part, rows from the top.
+        std::vector<uint32_t> Of(const AppKit::View& view, AppKit::Window& w) const
+        {
+            const auto inWindow = view.ConvertRectToView(view.VisibleRect(), nullptr);
+            const double scale = double(image.width) / w.ContentView()->Bounds().size.width;
+            const double height = w.ContentView()->Bounds().size.height;
+            std::vector<uint32_t> out;
+            for (int y = int((height - inWindow.origin.y - inWindow.size.height) * scale); y < int((height - inWindow.origin.y) * scale); ++y)
+                for (int x = int(inWindow.origin.x * scale); x < int((inWindow.origin.x + inWindow.size.width) * scale); ++x)
+                    if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+                        out.push_back(image.pixels[size_t(y) * size_t(image.width) + size_t(x)]);
+            return out;
+        }
+    };
+    int shots = 0;
+    auto snapshot = [&] {
+        const std::string png = Temp("panels" + std::to_string(shots++) + ".png");
+        EXPECT_TRUE(harness.WriteSnapshotPng(*window, png));
+        auto image = QorPlatform::Graphics::LoadPng(png);
+        EXPECT_TRUE(image && image->width > 0 && image->height > 0);
+        return Shot{image ? *image : QorPlatform::Graphics::RgbaImage{}};
+    };
+    auto panel = Panel();
+    // Each page shows its own picture in the host, every tool button its picture and no title.
+    std::set<std::vector<uint32_t>> pages;
+    for (std::size_t i = 0; i < kControlPanelPageCount; ++i) {
+        ShowPage(i);
+        const auto shot = snapshot();
+        const auto host = shot.Of(*panel->hostView(), *window);
+        ASSERT_FALSE(host.empty());
+        EXPECT_TRUE(pages.insert(host).second) << i;
+        for (int64_t tag : ButtonsOfPage(i).tools) {
+            auto button = ToolButton(tag);
+            ASSERT_TRUE(button) << tag;
+            EXPECT_EQ(button->Image(), ToolButtonPicture(tag)) << tag;
+            EXPECT_TRUE(button->Title().empty()) << tag;
+        }
+    }
+    // The pressed tool's button looks different; its neighbour stays as it was.
+    ShowPage(1);
+    const auto before = snapshot();
+    harness.Click(ToolButton(8507));
+    harness.RunUntilIdle();
+    ASSERT_EQ(PressedTools(), (std::vector<int64_t>{8507}));
+    const auto after = snapshot();
+    EXPECT_NE(before.Of(*ToolButton(8507), *window), after.Of(*ToolButton(8507), *window));
+    EXPECT_EQ(before.Of(*ToolButton(8506), *window), after.Of(*ToolButton(8506), *window));
+
+    // The strip's thread bar carries the active design's thread colours, not one flat fill.
+    auto bar = doc->threadVisibilityView();
+    ASSERT_TRUE(bar);
+    const auto barPixels = after.Of(*bar, *window);
+    const std::set<uint32_t> barColours(barPixels.begin(), barPixels.end());
+    EXPECT_GT(barColours.size(), 3u);
+    // The rulers' numbers are inked in blue.
+    auto top = doc->topRuler();
+    ASSERT_TRUE(top);
+    const auto rulerPixels = after.Of(*top, *window);
+    const bool blueInk = std::any_of(rulerPixels.begin(), rulerPixels.end(), [](uint32_t p) {
+        const int r = int(p & 0xFF), b = int((p >> 16) & 0xFF);
+        return b > r + 60;
+    });
+    EXPECT_TRUE(blueInk);
+}
 
 TEST_F(ModifyPanelsTest, PagesSwitchWithTheirTitlesAndARefusedPageLeavesTheOldOne)
 {
