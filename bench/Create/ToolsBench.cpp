@@ -80,7 +80,7 @@ struct ToolsBench {
         window->Display();
     }
     ~ToolsBench() { doc->Close(); }
-    QorPlatform::Point Canvas(double x, double y) const { return view->adjustPointFromZoomAnd00({x, y}); }
+    AppKit::Point Canvas(double x, double y) const { return view->adjustPointFromZoomAnd00({x, y}); }
     void SelectAll(bool all)
     {
         auto& items = doc->getVodList().items;
@@ -99,7 +99,7 @@ struct ToolsBench {
         return dynamic_cast<SinglePointEditTool*>(doc->allTools()->currentActionTool());
     }
     // A press inside the tracker's move area, beside the rotation centre in its middle.
-    bool PressInTheMoveArea(SelectionToolRect& tool, QorPlatform::Point& from)
+    bool PressInTheMoveArea(SelectionToolRect& tool, AppKit::Point& from)
     {
         tool.stb().invalidateTrackerInfo();
         tool.stb().setupTrackerParts(false);
@@ -124,7 +124,7 @@ void BM_TrackerMoveDragStepWithAHundredSelected(benchmark::State& state)
     ToolsBench bench(98);
     bench.SelectAll(true);
     auto* tool = bench.Box();
-    QorPlatform::Point from;
+    AppKit::Point from;
     if (!tool || !bench.PressInTheMoveArea(*tool, from)) {
         state.SkipWithError("no tracker");
         return;
@@ -144,7 +144,7 @@ void BM_DebouncedApplyOfTheTrackerMove(benchmark::State& state)
     ToolsBench bench(98);
     bench.SelectAll(true);
     auto* tool = bench.Box();
-    QorPlatform::Point from;
+    AppKit::Point from;
     if (!tool || !bench.PressInTheMoveArea(*tool, from)) {
         state.SkipWithError("no tracker");
         return;
