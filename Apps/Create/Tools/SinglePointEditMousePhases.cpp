@@ -119,7 +119,7 @@ void SinglePointEdit_InsertPoint::tryInsertingPointWithTool(SinglePointEditTool&
     const auto selected = VodApp::GetOneSelectedShape(doc->getVodList());
     if (!selected)
         return;
-    InsertPointInObject(*doc, point, (event.modifierFlags & AppKit::kShiftKeyMask) != 0, *selected);
+    doc->insertPoint(point, (event.modifierFlags & AppKit::kShiftKeyMask) != 0 ? 1 : 0, *selected);
 }
 
 // ---- edit

@@ -1,12 +1,9 @@
 #include "Apps/Create/Tools/SinglePointEditTool.h"
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
-#include "Apps/Create/Doc/ObjectActionNames.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
 #include "Apps/Create/Tools/SinglePointEditMousePhases.h"
 #include "CanFileManager/ObjectTypes.h"
-#include "Localization/ProgramStrings.h"
-#include "Maths/Rounding.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -37,63 +34,7 @@ bool IsStopOrColourChange(const ShapeListObjects::MyObject* object)
     return type == ObjectTypes::StopStitch || type == ObjectTypes::ColourStitch;
 }
 
-std::string EditActionName(const char* key) { return Localization::ProgramLocalizedString(key, {}); }
-
-// The entry's object replaced by the changed copy, its area redrawn before and after.
-void CommitEditedObject(DezudizovDocument& doc, VodApp::VodItems::iterator entry,
-                        std::unique_ptr<ShapeListObjects::MyObject> changed)
-{
-    doc.invalidateShape2(entry->object);
-    changed->SetDirty(true);
-    entry->object = std::shared_ptr<ShapeListObjects::MyObject>(std::move(changed));
-    doc.invalidateShape2(entry->object);
-    doc.getVodList().NotifyChanged(VodApp::PointsChanged);
-}
-
 } // namespace
-
-// ---- the point commands
-
-bool InsertPointInObject(DezudizovDocument& doc, ToolPoint point, bool cornerState, VodApp::VodItems::iterator entry)
-{
-    auto& list = doc.getVodList();
-    if (!VodApp::IsEntryOfList(list, entry) || !entry->object || !std::isfinite(point.x) || !std::isfinite(point.y))
-        return false;
-    const ShapeListObjects::PointI click{Maths::RoundHalfAwayFromZero(point.x), Maths::RoundHalfAwayFromZero(point.y)};
-    const auto before = VodApp::NearestPointForInsertBefore(click, *entry->object);
-    auto changed = before ? entry->object->Clone() : nullptr;
-    bool bezier = false;
-    if (changed) {
-        const auto existing = changed->GetPoint(*before, ShapeListObjects::EnumPointParameters());
-        bezier = existing && !existing->empty() && existing->front().type &&
-                 ShapeListObjects::IsBezierFamily(int32_t(*existing->front().type));
-    }
-    ShapeListObjects::CurvePointType type;
-    using ShapeListObjects::ECurvePointType;
-    type.type = bezier ? (cornerState ? ECurvePointType::BezierCorner : ECurvePointType::BezierSmooth)
-                       : (cornerState ? ECurvePointType::CornerPoint : ECurvePointType::CurvePoint);
-    if (!changed || !changed->InsertPoint(*before, click, type, ShapeListObjects::EInsertPointMode::Checked)) {
-        if (auto app = AppKit::Application::Shared())
-            app->Beep();
-        return false;
-    }
-    doc.checkpointWithActionName(EditActionName(ActionNames::kInsertPoint));
-    CommitEditedObject(doc, entry, std::move(changed));
-    return true;
-}
-
-bool RemovePointWithIndexInObject(DezudizovDocument& doc, const std::string& path, VodApp::VodItems::iterator entry)
-{
-    auto& list = doc.getVodList();
-    if (!VodApp::IsEntryOfList(list, entry) || !entry->object)
-        return false;
-    auto changed = entry->object->Clone();
-    if (!changed || !changed->DeletePoint(path))
-        return false;
-    doc.checkpointWithActionName(EditActionName(ActionNames::kDeletePoint));
-    CommitEditedObject(doc, entry, std::move(changed));
-    return true;
-}
 
 // ---- the tool
 
@@ -194,7 +135,7 @@ void SinglePointEditTool::tryDeletingHandleWithEvent(const ToolEvent& event)
     auto doc = document();
     VodApp::HitTester tester;
     if (doc && hitTestHandleWithEvent(event, tester))
-        RemovePointWithIndexInObject(*doc, tester.IndexPath(), *tester.best);
+        doc->removePointWithIndex(tester.IndexPath(), *tester.best);
 }
 
 void SinglePointEditTool::mouseDown(const ToolEvent& event)

@@ -86,10 +86,4 @@ public:
     int32_t enforceMode() const override { return 2; }
 };
 
-// The point commands the tool asks of its document: a point inserted at the nearest
-// place of the entry's outline under "Insert Point" (a beep when none can be), and the
-// point of the path removed under "Delete Point". False when nothing changed.
-bool InsertPointInObject(DezudizovDocument& doc, ToolPoint point, bool cornerState, VodApp::VodItems::iterator entry);
-bool RemovePointWithIndexInObject(DezudizovDocument& doc, const std::string& path, VodApp::VodItems::iterator entry);
-
 } // namespace QorSoftware::Create

@@ -2,17 +2,14 @@
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
-#include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
 #include "Localization/ProgramStrings.h"
-#include "Maths/AffineTransform.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "VodApp/CanObj/Bounds.h"
 #include "VodApp/VodListClickSelection.h"
-#include "VodApp/VodListObjectEdits.h"
 #include "VodApp/VodListSelection.h"
 
 #include <cmath>
@@ -52,26 +49,6 @@ public:
     }
     SelectionToolPolygon* m_owner;
 };
-
-// ---- the document's least transform of the selection
-
-void ApplyTransformToSelected(DezudizovDocument& doc, const PG::AffineMatrix& transform,
-                              const VodApp::CVodList& vodListAt0, const std::function<void()>& checkpointer)
-{
-    if (checkpointer)
-        checkpointer();
-    auto& list = doc.getVodList();
-    list.items = vodListAt0.items;
-    list.SetCheckpointer(VodApp::NoCheckpointer);
-    const Maths::AffineTransform t{float(transform.a), float(transform.b),  float(transform.c),
-                                   float(transform.d), float(transform.tx), float(transform.ty)};
-    VodApp::TransformPoints(
-        list, t, [](const VodApp::VodListObj& e) { return (e.flags & VodApp::SelectedBit) != 0; },
-        VodApp::ETransformPointsInfo::AllGroups);
-    StitchDisplayCache::invalidateCache2(list);
-    doc.invalidateAll();
-    BumpForDocumentChange(DCF_Shapes, doc.shared_from_this(), &doc);
-}
 
 // ---- box
 
@@ -276,7 +253,7 @@ void SelectionToolRect::selectionToolsBase(SelectionToolsBase& base, const PG::A
         explicit InApply(bool& f) : flag(f) { flag = true; }
         ~InApply() { flag = false; }
     } inApply(m_isInApplyTransform);
-    ApplyTransformToSelected(*doc, transform, vodListAt0, base.checkpointer().MakeCheckpointer0());
+    doc->applyTransformToSelected(transform, vodListAt0, base.checkpointer().MakeCheckpointer0());
 }
 
 // ---- freehand

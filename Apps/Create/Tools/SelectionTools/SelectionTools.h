@@ -140,10 +140,4 @@ private:
     QorPlatform::Foundation::NotificationCenter::Token m_curveBumps;
 };
 
-// The transform applied to the selected objects of the list as it was in the snapshot,
-// the checkpointer called first for the undo step; the canvas redrawn and the change
-// posted.
-void ApplyTransformToSelected(DezudizovDocument& doc, const QorPlatform::Graphics::AffineMatrix& transform,
-                              const VodApp::CVodList& vodListAt0, const std::function<void()>& checkpointer);
-
 } // namespace QorSoftware::Create
