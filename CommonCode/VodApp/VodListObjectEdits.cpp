@@ -178,8 +178,9 @@ bool RemovePointWithIndex(CVodList& list, VodItems::iterator entry, const char* 
     list.CallCheckpointer(true);
     list.notifiers->invalidateShape(entry);
     clone->DeletePoint(path);
-    list.notifiers->invalidateShape(entry);
+    // Stored first, so that the second invalidation covers the new outline.
     entry->object = std::shared_ptr<MyObject>(std::move(clone));
+    list.notifiers->invalidateShape(entry);
     list.NotifyChanged(PointsChanged);
     return true;
 }

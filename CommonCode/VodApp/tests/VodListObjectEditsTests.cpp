@@ -141,9 +141,13 @@ TEST(VodListDelete, RemovePointWithIndexRefusesBadNamesAndForeignEntries)
     EXPECT_EQ(list.items[1].object, area);
     EXPECT_EQ(checkpoints.count, 0);
 
+    NotifyLog log;
+    log.Install(list);
     ASSERT_TRUE(RemovePointWithIndex(list, list.items.begin() + 1, "outline.0"));
     EXPECT_EQ(PointsOf(*list.items[1].object).size() + 1, PointsOf(*area).size());
     EXPECT_EQ(checkpoints.count, 1);
+    // The old area is redrawn, then the new one (not the old one twice).
+    EXPECT_EQ(log.invalidatedObjects, (std::vector<const void*>{area.get(), list.items[1].object.get()}));
 }
 
 TEST(VodListDelete, BreakApartSplitsSelectedAreasIntoSelectedPiecesOfTheirGroup)

@@ -143,6 +143,8 @@ struct NotifyLog {
     std::vector<uint32_t> changes;
     std::vector<void*> senders;
     int invalidations = 0;
+    // The entry's object at each invalidation: its old area and its new one.
+    std::vector<const void*> invalidatedObjects;
     int stitchReports = 0;
     bool lastReportFinal = false;
 
@@ -153,7 +155,10 @@ struct NotifyLog {
             changes.push_back(uint32_t(f));
             senders.push_back(c.context);
         };
-        n->invalidateShape = [this](QorSoftware::VodApp::VodItems::iterator) { ++invalidations; };
+        n->invalidateShape = [this](QorSoftware::VodApp::VodItems::iterator e) {
+            ++invalidations;
+            invalidatedObjects.push_back(e->object.get());
+        };
         n->stitchesCreated = [this](const CVodList*, bool final) {
             ++stitchReports;
             lastReportFinal = final;
