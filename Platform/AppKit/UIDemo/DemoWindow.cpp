@@ -380,7 +380,7 @@ void RegisterDemo()
 
         auto stitch = ctx.Make<SegmentedControl>(MakeRect(20, 360, 240, 24));
         stitch->SetIdentifier("stitch");
-        stitch->SetToolTip("Stitch type");
+        stitch->View::SetToolTip("Stitch type");
         stitch->SetSegmentCount(3);
         stitch->SetLabel(0, "Run");
         stitch->SetLabel(1, "Satin");
