@@ -153,31 +153,6 @@ public:
         m_size = size;
         DropGrid();
     }
-    void SetSnapToGrid(bool on) override
-    {
-        IProperties::SetSnapToGrid(on);
-        DropGrid();
-    }
-    void SetGridIsVisible(bool visible) override
-    {
-        IProperties::SetGridIsVisible(visible);
-        DropGrid();
-    }
-    void SetGridSize(float size) override
-    {
-        IProperties::SetGridSize(size);
-        DropGrid();
-    }
-    void SetGridOrigin(GridOrigin origin) override
-    {
-        IProperties::SetGridOrigin(origin);
-        DropGrid();
-    }
-    void SetGridDivisions(GridDivisions divisions) override
-    {
-        IProperties::SetGridDivisions(divisions);
-        DropGrid();
-    }
     void SetTraceTolerance(std::int32_t tolerance, void* sender) override
     {
         if (tolerance == m_traceTolerance)
@@ -232,6 +207,7 @@ public:
     }
 
 private:
+    void OnGridSettingChanged() override { DropGrid(); }
     void DropGrid()
     {
         m_gridValid = false;

@@ -27,21 +27,21 @@ public:
     virtual void SetDocumentSize(CommonTypes::SizeI size) = 0;
 
     virtual bool GetSnapToGrid() const { return m_snapToGrid; }
-    virtual void SetSnapToGrid(bool on) { m_snapToGrid = on; }
+    virtual void SetSnapToGrid(bool on) { m_snapToGrid = on; OnGridSettingChanged(); }
     virtual bool GetSnapToLine() const { return m_snapToLine; }
     virtual void SetSnapToLine(bool on) { m_snapToLine = on; }
     virtual ESmoothing GetSmoothing() const { return m_smoothing; }
     virtual void SetSmoothing(ESmoothing smoothing) { m_smoothing = smoothing; }
     virtual bool GetGridIsVisible() const { return m_gridIsVisible; }
-    virtual void SetGridIsVisible(bool visible) { m_gridIsVisible = visible; }
+    virtual void SetGridIsVisible(bool visible) { m_gridIsVisible = visible; OnGridSettingChanged(); }
     virtual float GetGridSize() const { return m_gridSize; }
-    virtual void SetGridSize(float size) { m_gridSize = size; }
+    virtual void SetGridSize(float size) { m_gridSize = size; OnGridSettingChanged(); }
     virtual RGB GetGridColor() const { return m_gridColour; }
     virtual void SetGridColor(RGB colour) { m_gridColour = colour; }
     virtual GridOrigin GetGridOrigin() const { return m_gridOrigin; }
-    virtual void SetGridOrigin(GridOrigin origin) { m_gridOrigin = origin; }
+    virtual void SetGridOrigin(GridOrigin origin) { m_gridOrigin = origin; OnGridSettingChanged(); }
     virtual GridDivisions GetGridDivisions() const { return m_gridDivisions; }
-    virtual void SetGridDivisions(GridDivisions divisions) { m_gridDivisions = divisions; }
+    virtual void SetGridDivisions(GridDivisions divisions) { m_gridDivisions = divisions; OnGridSettingChanged(); }
     virtual bool GetRulerIsVisible() const { return m_rulerIsVisible; }
     virtual void SetRulerIsVisible(bool visible) { m_rulerIsVisible = visible; }
     virtual std::int32_t GetTraceTolerance() const { return m_traceTolerance; }
@@ -63,6 +63,8 @@ public:
 protected:
     // Never destroyed through the base.
     ~IProperties() = default;
+    // Told after each setter of a value the grid's points or snaps depend on.
+    virtual void OnGridSettingChanged() {}
 
     bool m_snapToGrid = false;
     bool m_snapToLine = false;

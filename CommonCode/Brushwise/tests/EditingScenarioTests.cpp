@@ -1,8 +1,7 @@
-#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Application/Editing.h"
 #include "Brushwise/Draw/DumpStructure.h"
+#include "BwdTestFiles.h"
 #include "DrawTreeBuilder.h"
-#include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +13,6 @@ using namespace QorSoftware;
 using namespace QorSoftware::Brushwise;
 
 namespace {
-
-std::vector<std::uint8_t> BwdBytesOf(const CRoot& root)
-{
-    SavePFFFSource source;
-    source.root = &root;
-    source.documentSize = CommonTypes::SizeI{800, 600};
-    Archivers::MemoryStreamRW out;
-    EXPECT_FALSE(SavePFFFV1(out, source));
-    return out.Bytes();
-}
-
-std::unique_ptr<CRoot> Read(const std::vector<std::uint8_t>& bytes)
-{
-    Archivers::BufferStreamRO in(bytes.data(), bytes.size());
-    LoadPFFFResult read = LoadPFFF(in, LoadPFFFParams{});
-    EXPECT_FALSE(read.error);
-    return std::move(read.root);
-}
 
 // Each path's anchors (its points for curve paths) in document coordinates, rounded
 // to tenths: "B(0,0 99,150) c(300,0 349,0)".
@@ -70,7 +51,7 @@ TEST(EditingScenario, CutAtAClickAndAlongALineJoinUndoRedoAndSave)
                                              "{ B|Arch|(0,0 0,0 0,200 200,200 200,0 200,0) G { c|Wave|(300,0 400,0 500,0) } }")
                                              .Root();
     const std::unique_ptr<IDocument> d = MakeDocument();
-    d->RootNode().Set(Read(BwdBytesOf(*drawn)));
+    d->RootNode().Set(TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(drawn.get())));
     IEditing& editing = d->Editing();
     IUndoRedo& undo = d->UndoRedo();
     const auto tree = [&] { return DumpStructure(*d->RootNode().Get(), true, false); };
@@ -105,7 +86,7 @@ TEST(EditingScenario, CutAtAClickAndAlongALineJoinUndoRedoAndSave)
     EXPECT_EQ(shapes(), afterLine);
     EXPECT_EQ(undo.CanRedo(), optional<std::string>("undo.join"));
 
-    const std::unique_ptr<CRoot> back = Read(BwdBytesOf(*d->RootNode().Get()));
+    const std::unique_ptr<CRoot> back = TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(d->RootNode().Get()));
     EXPECT_EQ(DumpStructure(*back, true, true), DumpStructure(*d->RootNode().Get(), true, true));
     EXPECT_EQ(Shapes(*back), afterLine);
 }

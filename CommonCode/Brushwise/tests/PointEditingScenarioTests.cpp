@@ -1,11 +1,10 @@
-#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Application/FillLineFacet.h"
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Application/PathPoints.h"
 #include "Brushwise/Draw/DumpStructure.h"
 #include "Brushwise/Draw/Multiply.h"
+#include "BwdTestFiles.h"
 #include "DrawTreeBuilder.h"
-#include "Fundamentals/ArchiverStream.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +17,6 @@ using namespace QorSoftware;
 using namespace QorSoftware::Brushwise;
 
 namespace {
-
-std::vector<std::uint8_t> PointScenarioBytes(const CRoot& root)
-{
-    SavePFFFSource source;
-    source.root = &root;
-    source.documentSize = CommonTypes::SizeI{800, 600};
-    Archivers::MemoryStreamRW out;
-    EXPECT_FALSE(SavePFFFV1(out, source));
-    return out.Bytes();
-}
-
-std::unique_ptr<CRoot> PointScenarioRead(const std::vector<std::uint8_t>& bytes)
-{
-    Archivers::BufferStreamRO in(bytes.data(), bytes.size());
-    LoadPFFFResult read = LoadPFFF(in, LoadPFFFParams{});
-    EXPECT_FALSE(read.error);
-    return std::move(read.root);
-}
 
 // Each curve path as its points in document coordinates with "~" on non-corners, its
 // line width and colours: "c(0,0 100~,0) w5 l0000ff f0000ff".
@@ -83,7 +64,7 @@ TEST(PointEditingScenario, DeleteSmoothWidthSwapMultiplyUndoEachAndSave)
             .Root();
     static_cast<CPathBase&>(*drawn->GetChild(1)).fill.color = 0xFF00FF00;
     const std::unique_ptr<IDocument> d = MakeDocument();
-    d->RootNode().Set(PointScenarioRead(PointScenarioBytes(*drawn)));
+    d->RootNode().Set(TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(drawn.get())));
     IUndoRedo& undo = d->UndoRedo();
     std::vector<std::string> stored;
     undo.SetNtfyDidStoreUndoStateFunction(
@@ -149,7 +130,7 @@ TEST(PointEditingScenario, DeleteSmoothWidthSwapMultiplyUndoEachAndSave)
         EXPECT_EQ(undo.ApplyRedo(), optional<std::string>(names[i]));
     EXPECT_EQ(paths(), states.back());
 
-    const std::unique_ptr<CRoot> back = PointScenarioRead(PointScenarioBytes(*d->RootNode().Get()));
+    const std::unique_ptr<CRoot> back = TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(d->RootNode().Get()));
     // The file keeps names, not the selection.
     EXPECT_EQ(DumpStructure(*back, true, true), "{ B1|Leaf| c2|Star| c3|Star| }");
     EXPECT_EQ(PointScenarioPaths(*back), states.back());

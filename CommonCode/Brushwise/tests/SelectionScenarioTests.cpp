@@ -1,7 +1,6 @@
-#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Application/Clipboard.h"
 #include "Brushwise/Application/Document.h"
-#include "Fundamentals/ArchiverStream.h"
+#include "BwdTestFiles.h"
 #include "RecordingTools.h"
 #include "SelectionTestSupport.h"
 
@@ -20,19 +19,12 @@ namespace {
 
 std::vector<std::uint8_t> ScenarioSave(IDocument& document)
 {
-    SavePFFFSource source;
-    source.documentSize = document.Properties().GetDocumentSize();
-    source.root = document.RootNode().Get();
-    Archivers::MemoryStreamRW out;
-    EXPECT_FALSE(SavePFFFV1(out, source));
-    return out.Bytes();
+    return BwdBytesOf(document.RootNode().Get(), document.Properties().GetDocumentSize());
 }
 
 std::unique_ptr<IDocument> ScenarioOpen(const std::vector<std::uint8_t>& bytes)
 {
-    Archivers::BufferStreamRO in(bytes.data(), bytes.size());
-    LoadPFFFResult read = LoadPFFF(in, LoadPFFFParams{});
-    EXPECT_FALSE(read.error);
+    LoadPFFFResult read = ReadBwdBytes(bytes);
     auto document = MakeDocument();
     if (read.root)
         document->RootNode().Set(std::move(read.root));
