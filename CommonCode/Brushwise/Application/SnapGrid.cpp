@@ -1,5 +1,6 @@
 #include "Brushwise/Application/SnapGrid.h"
 
+#include "Brushwise/Draw/HitTest.h"
 #include "Brushwise/Draw/PathBase.h"
 #include "Maths/BezierChain.h"
 
@@ -154,7 +155,7 @@ std::vector<PointF> CollectLinePixels(const CNode& root, const std::set<const CN
         bool usable = true;
         const auto pixelOf = [&](PointF p) {
             const PointF m = ctm.Transform(p);
-            if (!(std::fabs(m.x) <= kLineSnapLargestCoordinate && std::fabs(m.y) <= kLineSnapLargestCoordinate)) {
+            if (!WithinPixelCoordinateLimit(m)) {
                 usable = false;
                 return CommonTypes::PointI{0, 0};
             }

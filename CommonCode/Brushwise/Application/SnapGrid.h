@@ -42,11 +42,8 @@ std::vector<CommonTypes::PointF> GridCandidatesAlongLine(const std::vector<Commo
                                                          std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                                          std::int32_t y2);
 
-// A path reaching past this (or to a coordinate that is not a number) gives the line
-// snap no pixels: its pixel run would be unbounded.
-inline constexpr float kLineSnapLargestCoordinate = 1000000;
 // Every whole-unit pixel along the paths' pieces in document coordinates, path nodes of
-// the set left out.
+// the set left out. A path reaching past kPixelCoordinateLimit gives none.
 std::vector<CommonTypes::PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut);
 // The first pixel in list order within the threshold.
 SnapResult FirstLinePixelWithin(const std::vector<CommonTypes::PointF>& pixels, CommonTypes::PointF p,

@@ -12,6 +12,16 @@ namespace QorSoftware::Brushwise {
 
 using CommonTypes::PointF;
 
+// Document or mouse coordinates past this (or not numbers) are never turned into
+// pixels: the pixel runs between such points would be unbounded.
+inline constexpr float kPixelCoordinateLimit = 1000000;
+// Whether both coordinates lie within kPixelCoordinateLimit.
+inline bool WithinPixelCoordinateLimit(PointF p)
+{
+    return p.x >= -kPixelCoordinateLimit && p.x <= kPixelCoordinateLimit && p.y >= -kPixelCoordinateLimit &&
+           p.y <= kPixelCoordinateLimit;
+}
+
 // The curves of a path flattened into polylines in document coordinates, one a curve.
 std::vector<std::vector<PointF>> PathPolylinesInDocument(const CNode& node, bool firstCurveOnly);
 
