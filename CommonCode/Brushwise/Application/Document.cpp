@@ -173,17 +173,18 @@ public:
     {
         if (!GetGridIsVisible() || !GetSnapToGrid())
             return nullopt;
-        return SnapAdjustor([points = GetGridPoints()](PointF p) { return NearestGridPoint(points, p); });
+        if (!m_gridIndex)
+            m_gridIndex = std::make_shared<const GridPointIndex>(GetGridPoints());
+        return SnapAdjustor([index = m_gridIndex](PointF p) { return index->Nearest(p); });
     }
     optional<SnapAdjustor> MakeSnapToLineAdjustor(float threshold, const std::set<const CNode*>& leaveOut) override
     {
         if (!GetSnapToLine())
             return nullopt;
         const CNode* root = m_document ? m_document->RootNode().GetAsNode() : nullptr;
-        std::vector<PointF> pixels = root ? CollectLinePixels(*root, leaveOut) : std::vector<PointF>{};
-        return SnapAdjustor([pixels = std::move(pixels), threshold](PointF p) {
-            return FirstLinePixelWithin(pixels, p, threshold);
-        });
+        auto index = std::make_shared<const LinePixelIndex>(
+            root ? CollectLinePixels(*root, leaveOut) : std::vector<PointF>{}, threshold);
+        return SnapAdjustor([index](PointF p) { return index->FirstWithin(p); });
     }
     optional<SnapAdjustor> MakeSnapToLineOrGridAdjustor(float threshold,
                                                         const std::set<const CNode*>& leaveOut) override
@@ -201,9 +202,8 @@ public:
     {
         if (!GetGridIsVisible() || !GetSnapToGrid())
             return nullopt;
-        return SnapAdjustor([candidates = GridCandidatesAlongLine(GetGridPoints(), x1, y1, x2, y2)](PointF p) {
-            return NearestGridPoint(candidates, p);
-        });
+        auto index = std::make_shared<const GridPointIndex>(GridCandidatesAlongLine(GetGridPoints(), x1, y1, x2, y2));
+        return SnapAdjustor([index](PointF p) { return index->Nearest(p); });
     }
 
 private:
@@ -212,12 +212,15 @@ private:
     {
         m_gridValid = false;
         m_gridPoints = {};
+        m_gridIndex.reset();
     }
 
     CDocument* m_document = nullptr;
     CommonTypes::SizeI m_size{1000, 1000};
     bool m_gridValid = false;
     std::vector<PointF> m_gridPoints;
+    // Made with the first grid adjustor and shared by the later ones until the grid changes.
+    std::shared_ptr<const GridPointIndex> m_gridIndex;
 };
 
 class CDocument::Multiply_t final : public IMultiply {

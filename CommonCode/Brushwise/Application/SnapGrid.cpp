@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace QorSoftware::Brushwise {
@@ -192,6 +193,166 @@ SnapResult FirstLinePixelWithin(const std::vector<PointF>& pixels, PointF p, flo
         if (GridDistance(q, p) <= threshold)
             return std::pair{q, ESnapType::Line};
     return nullopt;
+}
+
+} // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+namespace {
+// Cells are keyed by both coordinates packed into one number; a pixel in a cell past
+// this in either direction (never one of the drawing's) leaves the search to the scan.
+constexpr std::int64_t kLineCellReach = std::int64_t{1} << 30;
+} // namespace
+
+LinePixelIndex::LinePixelIndex(std::vector<PointF> pixels, float threshold)
+    : m_pixels(std::move(pixels)), m_threshold(threshold)
+{
+    if (!(threshold >= 0))
+        return;
+    m_plain = !std::isfinite(threshold) || m_pixels.size() >= std::numeric_limits<std::uint32_t>::max();
+    // A unit wider than the threshold outweighs the rounding of the float distance.
+    m_cell = static_cast<double>(threshold) + 1.0;
+    if (m_plain)
+        return;
+    // Dense cell numbers (neighbouring pixels mostly share a cell), then the pixel
+    // indices counted out cell by cell, each run in list order.
+    std::vector<std::uint32_t> cellOf(m_pixels.size());
+    std::int64_t lastKey = 0;
+    std::uint32_t lastCell = 0;
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+        const optional<std::int64_t> key =
+            CellKey(std::floor(m_pixels[i].x / m_cell), std::floor(m_pixels[i].y / m_cell));
+        if (!key) {
+            m_plain = true;
+            m_cells.clear();
+            return;
+        }
+        if (i == 0 || *key != lastKey) {
+            lastKey = *key;
+            lastCell = m_cells.try_emplace(*key, static_cast<std::uint32_t>(m_cells.size())).first->second;
+        }
+        cellOf[i] = lastCell;
+    }
+    m_runs.assign(m_cells.size() + 1, 0);
+    for (const std::uint32_t c : cellOf)
+        ++m_runs[c + 1];
+    for (std::size_t c = 1; c < m_runs.size(); ++c)
+        m_runs[c] += m_runs[c - 1];
+    std::vector<std::uint32_t> fill(m_runs.begin(), m_runs.end() - 1);
+    m_order.resize(m_pixels.size());
+    for (std::size_t i = 0; i < m_pixels.size(); ++i)
+        m_order[fill[cellOf[i]]++] = static_cast<std::uint32_t>(i);
+}
+
+optional<std::int64_t> LinePixelIndex::CellKey(double cx, double cy)
+{
+    if (!(std::fabs(cx) < double(kLineCellReach) && std::fabs(cy) < double(kLineCellReach)))
+        return nullopt;
+    return (static_cast<std::int64_t>(cx) + kLineCellReach) * (2 * kLineCellReach) +
+           (static_cast<std::int64_t>(cy) + kLineCellReach);
+}
+
+SnapResult LinePixelIndex::FirstWithin(PointF p) const
+{
+    if (m_plain)
+        return FirstLinePixelWithin(m_pixels, p, m_threshold);
+    if (m_cells.empty())
+        return nullopt;
+    const double cx = std::floor(static_cast<double>(p.x) / m_cell), cy = std::floor(static_cast<double>(p.y) / m_cell);
+    std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j) {
+            const optional<std::int64_t> key = CellKey(cx + i, cy + j);
+            const auto cell = key ? m_cells.find(*key) : m_cells.end();
+            if (cell == m_cells.end())
+                continue;
+            // Each run is in list order: its first pixel within reach is its candidate.
+            for (std::uint32_t k = m_runs[cell->second]; k < m_runs[cell->second + 1] && m_order[k] < first; ++k)
+                if (GridDistance(m_pixels[m_order[k]], p) <= m_threshold) {
+                    first = m_order[k];
+                    break;
+                }
+        }
+    if (first == std::numeric_limits<std::uint32_t>::max())
+        return nullopt;
+    return std::pair{m_pixels[first], ESnapType::Line};
+}
+
+} // namespace QorSoftware::Brushwise
+
+namespace QorSoftware::Brushwise {
+
+GridPointIndex::GridPointIndex(std::vector<PointF> points) : m_points(std::move(points))
+{
+    m_plain = m_points.size() >= std::numeric_limits<std::uint32_t>::max() ||
+              !std::is_sorted(m_points.begin(), m_points.end(), [](PointF a, PointF b) { return a.x < b.x; });
+    for (const PointF p : m_points)
+        m_plain = m_plain || !std::isfinite(p.x) || !std::isfinite(p.y);
+    if (m_plain)
+        return;
+    m_byY.resize(m_points.size());
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        m_byY[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t begin = 0; begin < m_points.size();) {
+        std::size_t end = begin + 1;
+        while (end < m_points.size() && m_points[end].x == m_points[begin].x)
+            ++end;
+        m_columnX.push_back(m_points[begin].x);
+        m_columnStart.push_back(static_cast<std::uint32_t>(begin));
+        std::sort(m_byY.begin() + std::ptrdiff_t(begin), m_byY.begin() + std::ptrdiff_t(end),
+                  [this](std::uint32_t a, std::uint32_t b) {
+                      return m_points[a].y < m_points[b].y || (m_points[a].y == m_points[b].y && a < b);
+                  });
+        begin = end;
+    }
+    m_columnStart.push_back(static_cast<std::uint32_t>(m_points.size()));
+}
+
+SnapResult GridPointIndex::Nearest(PointF p) const
+{
+    if (m_plain || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return NearestGridPoint(m_points, p);
+    if (m_points.empty())
+        return nullopt;
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const auto consider = [&](std::uint32_t i) {
+        const float d = GridDistance(m_points[i], p);
+        if (d < bestDistance || (d == bestDistance && i < best)) {
+            best = i;
+            bestDistance = d;
+        }
+        return d;
+    };
+    // Within a column the distance grows with the distance in y: from the first point
+    // at or above p.y walk each way while the distance stays the column's least, so a
+    // tie still goes to the first in list order.
+    const auto column = [&](std::size_t c) {
+        const auto begin = m_byY.begin() + m_columnStart[c], end = m_byY.begin() + m_columnStart[c + 1];
+        const auto at = std::lower_bound(begin, end, p.y, [this](std::uint32_t i, float y) { return m_points[i].y < y; });
+        float least = std::numeric_limits<float>::infinity();
+        for (auto k = at; k != end; ++k) {
+            const float d = consider(*k);
+            if (d > least)
+                break;
+            least = d;
+        }
+        least = std::numeric_limits<float>::infinity();
+        for (auto k = at; k != begin;) {
+            const float d = consider(*--k);
+            if (d > least)
+                break;
+            least = d;
+        }
+    };
+    const std::size_t first =
+        static_cast<std::size_t>(std::lower_bound(m_columnX.begin(), m_columnX.end(), p.x) - m_columnX.begin());
+    for (std::size_t c = first; c < m_columnX.size() && !(m_columnX[c] - p.x > bestDistance); ++c)
+        column(c);
+    for (std::size_t c = first; c-- > 0 && !(p.x - m_columnX[c] > bestDistance);)
+        column(c);
+    return std::pair{m_points[best], ESnapType::GridPoint};
 }
 
 } // namespace QorSoftware::Brushwise

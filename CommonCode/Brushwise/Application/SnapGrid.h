@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,25 @@ struct GridSettingsForPoints {
 
 // Sorted by x, neighbours closer than 0.01 merged.
 std::vector<CommonTypes::PointF> MakeGridPoints(const GridSettingsForPoints& settings);
-// The nearest of points sorted by x, stopping once x lies beyond the best distance.
+// The nearest of points sorted by x (the first in list order on a tie), scanned from
+// the start and stopping once x lies beyond the best distance.
 SnapResult NearestGridPoint(const std::vector<CommonTypes::PointF>& points, CommonTypes::PointF p);
+
+// The same answer from the points' columns (runs of equal x), each ordered by y, walked
+// outwards from the position's x. A list not sorted by x is scanned.
+class GridPointIndex {
+public:
+    explicit GridPointIndex(std::vector<CommonTypes::PointF> points);
+    SnapResult Nearest(CommonTypes::PointF p) const;
+
+private:
+    std::vector<CommonTypes::PointF> m_points;
+    bool m_plain = false;
+    std::vector<float> m_columnX;
+    // Column c's point indices by y (then index) are m_byY[m_columnStart[c] .. m_columnStart[c + 1]).
+    std::vector<std::uint32_t> m_columnStart;
+    std::vector<std::uint32_t> m_byY;
+};
 // The pixels of the line from (x1, y1) to (x2, y2) lying on a grid column or row,
 // sorted by x. Lines longer than the largest grid give none.
 std::vector<CommonTypes::PointF> GridCandidatesAlongLine(const std::vector<CommonTypes::PointF>& points,
@@ -48,5 +66,28 @@ std::vector<CommonTypes::PointF> CollectLinePixels(const CNode& root, const std:
 // The first pixel in list order within the threshold.
 SnapResult FirstLinePixelWithin(const std::vector<CommonTypes::PointF>& pixels, CommonTypes::PointF p,
                                 float threshold);
+
+// The same answer from square cells a little wider than the threshold: only the nine
+// cells around a position can hold a pixel within it.
+class LinePixelIndex {
+public:
+    LinePixelIndex(std::vector<CommonTypes::PointF> pixels, float threshold);
+    SnapResult FirstWithin(CommonTypes::PointF p) const;
+
+private:
+    // None for a cell beyond any pixel's.
+    static optional<std::int64_t> CellKey(double cellX, double cellY);
+
+    std::vector<CommonTypes::PointF> m_pixels;
+    float m_threshold;
+    // Set for an infinite threshold or pixels beyond any cell: the plain scan answers.
+    bool m_plain = false;
+    double m_cell = 1;
+    // Pixel indices grouped by cell, in list order within each; cell c's run is
+    // m_order[m_runs[c] .. m_runs[c + 1]), and m_cells numbers the cells by key.
+    std::vector<std::uint32_t> m_order;
+    std::vector<std::uint32_t> m_runs;
+    std::unordered_map<std::int64_t, std::uint32_t> m_cells;
+};
 
 } // namespace QorSoftware::Brushwise

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -204,4 +205,50 @@ TEST(LineSnap, PathsAtHugeOrNaNCoordinatesGiveNoPixels)
         for (const PointF q : pixels)
             EXPECT_EQ(q.y, 0.0f) << far;
     }
+}
+
+TEST(SnapSearch, IndexedSearchesAnswerAsThePlainScans)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::mt19937 random(267);
+    std::uniform_int_distribution<int> coordinate(-300, 300);
+    std::uniform_real_distribution<float> offset(-40.0f, 40.0f);
+    // Repeated pixels, as the lines' joints give them, and whole-unit pixels far out.
+    std::vector<PointF> pixels;
+    for (int i = 0; i < 3000; ++i)
+        pixels.push_back({float(coordinate(random)), float(coordinate(random))});
+    pixels.insert(pixels.end(), pixels.begin(), pixels.begin() + 500);
+    pixels.push_back({999999, -999999});
+    std::vector<PointF> asks = {{0, 0}, {999990, -999990}, {nan, 0}, {0, inf}, {-1e30f, 5}, {0.5f, 0.5f}};
+    for (int i = 0; i < 400; ++i)
+        asks.push_back({float(coordinate(random)) + offset(random) * 0.1f, float(coordinate(random)) + offset(random)});
+    for (const float threshold : {0.0f, 0.5f, 1.0f, 2.0f, 5.0f, 37.5f, 1e30f, inf, nan, -1.0f}) {
+        const LinePixelIndex index(pixels, threshold);
+        for (const PointF p : asks)
+            ASSERT_EQ(index.FirstWithin(p), FirstLinePixelWithin(pixels, p, threshold))
+                << threshold << " at " << p.x << "," << p.y;
+    }
+
+    for (const std::uint32_t origin : {0u, 1u}) {
+        GridSettingsForPoints g;
+        g.documentSize = {1000, 600};
+        g.gridSize = 30;
+        g.origin = origin;
+        g.divisions = 2;
+        const std::vector<PointF> grid = MakeGridPoints(g);
+        ASSERT_FALSE(grid.empty());
+        // Halfway between grid points ties; the first in list order must win in both.
+        std::vector<PointF> gridAsks = {{5, 5}, {7.5f, 7.5f}, {-2.5f, 0}, {1e9f, -1e9f}, {nan, nan}, {inf, 0}};
+        for (int i = 0; i < 400; ++i)
+            gridAsks.push_back({offset(random) * 15, offset(random) * 10});
+        const std::vector<PointF> alongLine = GridCandidatesAlongLine(grid, -400, -250, 380, 290);
+        ASSERT_FALSE(alongLine.empty());
+        for (const std::vector<PointF>* list : {&grid, &alongLine}) {
+            const GridPointIndex index(*list);
+            for (const PointF p : gridAsks)
+                ASSERT_EQ(index.Nearest(p), NearestGridPoint(*list, p)) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_FALSE(GridPointIndex({}).Nearest({0, 0}));
 }
