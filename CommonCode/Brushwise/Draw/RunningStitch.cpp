@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace QorSoftware::Brushwise {
 
@@ -25,6 +26,13 @@ void RunningStitch(const PointI* points, const std::int32_t* cornerFlags, int co
 {
     if (!points || !cornerFlags || count < 1)
         return;
+    std::int64_t length = 0;
+    for (int i = 1; i < count; ++i) {
+        length += std::max(std::llabs(std::int64_t(points[i].x) - points[i - 1].x),
+                           std::llabs(std::int64_t(points[i].y) - points[i - 1].y));
+        if (length > kRunningStitchLargestLength)
+            return;
+    }
     std::vector<PointI> L;
     std::vector<std::int32_t> breaks(2 * static_cast<std::size_t>(count) + 2);
     const int m = Maths::QorCurveToPixels2(L, points, cornerFlags, count, breaks.data());

@@ -46,3 +46,20 @@ TEST(RunningStitch, StepsOfZeroAndHugeAndShortLines)
         }
     }
 }
+
+TEST(RunningStitch, ALineOfUnboundedLengthAppendsNothing)
+{
+    std::vector<PointI> zigzag;
+    for (int i = 0; i < 100; ++i)
+        zigzag.push_back({i % 2 ? 1000000 : -1000000, i});
+    const std::vector<std::int32_t> smooth(zigzag.size(), 0);
+    std::vector<PointI> out;
+    RunningStitch(zigzag.data(), smooth.data(), int(zigzag.size()), 30, out);
+    EXPECT_TRUE(out.empty());
+    // Within the limit the same kind of line is stitched.
+    const PointI shorter[] = {{-1000000, 0}, {1000000, 1}};
+    const std::int32_t corners[] = {1, 1};
+    RunningStitch(shorter, corners, 2, 1000000, out);
+    EXPECT_EQ(out.front(), (PointI{-1000000, 0}));
+    EXPECT_EQ(out.back(), (PointI{1000000, 1}));
+}
