@@ -1,7 +1,10 @@
+#include "Brushwise/Application/Editing.h"
 #include "Brushwise/Application/FillLineFacet.h"
 #include "Brushwise/Application/Notifications.h"
 #include "Brushwise/Application/PathPoints.h"
+#include "Brushwise/Draw/CurveForSpxOrMotifs.h"
 #include "Brushwise/Draw/DumpStructure.h"
+#include "Brushwise/Draw/FreehandCurves.h"
 #include "Brushwise/Draw/Multiply.h"
 #include "BwdTestFiles.h"
 #include "DrawTreeBuilder.h"
@@ -134,6 +137,69 @@ TEST(PointEditingScenario, DeleteSmoothWidthSwapMultiplyUndoEachAndSave)
     // The file keeps names, not the selection.
     EXPECT_EQ(DumpStructure(*back, true, true), "{ B1|Leaf| c2|Star| c3|Star| }");
     EXPECT_EQ(PointScenarioPaths(*back), states.back());
+}
+
+TEST(PointEditingScenario, FreehandStrokeTakenOutAsAStitchPatternUndoneAndSaved)
+{
+    std::unique_ptr<CRoot> drawn = TestSupport::DrawTreeParser("{ G { c(0,0 40,0 40,6) } }").Root();
+    drawn->GetChild(0)->SetTransform(Maths::CMatrix3x3::Translation(500, 100));
+    const std::unique_ptr<IDocument> d = MakeDocument();
+    d->RootNode().Set(TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(drawn.get())));
+    const auto takeOut = [&](int maxEndHeightDifference = 10) {
+        return ExtractQorCurveForSpxOrMotifs({nullptr, d.get()}, EQorCurveForSpxOrMotifsStrategy::SelectedElseFirst,
+                                             true, maxEndHeightDifference);
+    };
+    // Nothing selected: the drawing's only line, in document units, its end closed at
+    // its start height.
+    const QorCurveForSpxOrMotifsResult fromFile = takeOut();
+    ASSERT_FALSE(fromFile.error);
+    const std::vector<PointI> fileLine{{500, 100}, {540, 100}, {540, 106}, {540, 100}};
+    EXPECT_EQ(fromFile.points, fileLine);
+
+    // The freehand tool: a stroke from right to left in straight pieces, added as a new
+    // selected path.
+    std::vector<PointF> stroke;
+    for (int i = 0; i <= 60; ++i)
+        stroke.push_back({160.0f - float(i), 40.0f - float(i) * 7.0f / 60.0f + 0.2f});
+    auto freehand = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+    ASSERT_TRUE(AddCurveFromMousePointsWithSmoothing(*freehand, stroke, EQorCurveFit::Medium,
+                                                     EAddCurveStraightLineMethod::StraightPieces));
+    d->Editing().AddNewNodes({freehand}, {"undo.freehand", "Freehand"});
+    EXPECT_EQ(DumpStructure(*d->RootNode().Get(), true, false), "{ G1 { c2 } c3* }");
+
+    // The selected stroke is taken: left to right, 7 units of end height closed with a corner.
+    const QorCurveForSpxOrMotifsResult stitchLine = takeOut();
+    ASSERT_FALSE(stitchLine.error);
+    ASSERT_GE(stitchLine.points.size(), 4u);
+    EXPECT_EQ(stitchLine.points.front(), (PointI{100, 33}));
+    EXPECT_EQ(stitchLine.points[stitchLine.points.size() - 2], (PointI{160, 40}));
+    EXPECT_EQ(stitchLine.points.back(), (PointI{160, 33}));
+    EXPECT_EQ(stitchLine.cornerFlags, std::vector<std::int32_t>(stitchLine.points.size(), 1));
+    // Closed at its start height it is stitched as it is; taken without the corner it
+    // is offered rotated or closed.
+    const RunningStitchBreakup level = Breakup(stitchLine, 20);
+    ASSERT_TRUE(level.plain);
+    EXPECT_FALSE(level.rotated || level.cornerAdded);
+    EXPECT_EQ(level.plain->front(), (PointI{100, 33}));
+    EXPECT_EQ(level.plain->back(), (PointI{160, 33}));
+    const RunningStitchBreakup offered = Breakup(takeOut(0), 20);
+    ASSERT_TRUE(offered.rotated && offered.cornerAdded);
+    EXPECT_FALSE(offered.plain);
+    EXPECT_EQ(offered.cornerAdded->front(), (PointI{100, 33}));
+    EXPECT_EQ(offered.cornerAdded->back(), (PointI{160, 33}));
+    EXPECT_EQ(offered.rotated->front(), (PointI{100, 33}));
+    EXPECT_EQ(offered.rotated->back(), (PointI{160, 33}));
+
+    // Undone, the file's line is taken again; redone and saved, the stroke comes back.
+    EXPECT_EQ(d->UndoRedo().ApplyUndo(), optional<std::string>("undo.freehand"));
+    EXPECT_EQ(takeOut().points, fileLine);
+    EXPECT_EQ(d->UndoRedo().ApplyRedo(), optional<std::string>("undo.freehand"));
+    const std::unique_ptr<CRoot> back = TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(d->RootNode().Get()));
+    back->GetChild(1)->AddFlags(kDrawNodeSelected);
+    const QorCurveForSpxOrMotifsResult reread =
+        ExtractQorCurveForSpxOrMotifs({back.get(), nullptr}, EQorCurveForSpxOrMotifsStrategy::SelectedElseFirst, true, 10);
+    EXPECT_EQ(reread.points, stitchLine.points);
+    EXPECT_EQ(reread.cornerFlags, stitchLine.cornerFlags);
 }
 
 TEST(MultiplyFacet, SetReplaceFinaliseAndCancel)
