@@ -34,21 +34,25 @@ AddedCurve OnlyCurve(const CQorCurvePath& path)
     return out;
 }
 
+// A stroke and, when it makes a curve, the curve's points and corner flags.
+struct StrokeCase {
+    const char* what;
+    std::vector<PointF> stroke;
+    EQorCurveFit fit;
+    EAddCurveStraightLineMethod method;
+    std::vector<PointI> points = {};
+    std::vector<int> corners = {};
+};
+
 } // namespace
 
 TEST(FreehandCurves, StrokesGivingNoCurveLeaveThePathUnchanged)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        const char* what;
-        std::vector<PointF> stroke;
-        EQorCurveFit fit;
-        EAddCurveStraightLineMethod method;
-    };
     std::vector<PointF> farApart;
     for (int i = 0; i < 100000; ++i)
         farApart.push_back({i % 2 ? 999999.0f : -999999.0f, 0});
-    const Case cases[] = {
+    const StrokeCase cases[] = {
         {"no points", {}, EQorCurveFit::Fine, EAddCurveStraightLineMethod::Fit},
         {"one point, fitted", {{3, 4}}, EQorCurveFit::Fine, EAddCurveStraightLineMethod::Fit},
         {"one point, straight", {{3, 4}}, EQorCurveFit::Fine, EAddCurveStraightLineMethod::StraightPieces},
@@ -59,7 +63,7 @@ TEST(FreehandCurves, StrokesGivingNoCurveLeaveThePathUnchanged)
         {"NaN", {{0, 0}, {nan, 5}}, EQorCurveFit(7), EAddCurveStraightLineMethod::Fit},
         {"pixel line past the limit", farApart, EQorCurveFit::Fine, EAddCurveStraightLineMethod::Fit},
     };
-    for (const Case& c : cases) {
+    for (const StrokeCase& c : cases) {
         auto path = MakeQorCurvePath();
         EXPECT_FALSE(AddCurveFromMousePointsWithSmoothing(*path, c.stroke, c.fit, c.method)) << c.what;
         EXPECT_TRUE(path->curves.empty()) << c.what;
@@ -68,15 +72,7 @@ TEST(FreehandCurves, StrokesGivingNoCurveLeaveThePathUnchanged)
 
 TEST(FreehandCurves, RoundingAndStraightPiecesBetweenCorners)
 {
-    struct Case {
-        const char* what;
-        std::vector<PointF> stroke;
-        EQorCurveFit fit;
-        EAddCurveStraightLineMethod method;
-        std::vector<PointI> points;
-        std::vector<int> corners;
-    };
-    const Case cases[] = {
+    const StrokeCase cases[] = {
         {"0.4 and 0.6 round to 0 and 1", {{0.4f, 0.4f}, {0.6f, 0.6f}}, EQorCurveFit::Fine,
          EAddCurveStraightLineMethod::StraightPieces, {{0, 0}, {1, 1}}, {1, 1}},
         {"halves go away from zero", {{-0.5f, 0}, {0.5f, 0}}, EQorCurveFit(7), EAddCurveStraightLineMethod::Fit,
@@ -88,7 +84,7 @@ TEST(FreehandCurves, RoundingAndStraightPiecesBetweenCorners)
         {"corners 9 apart keep only the corners", {{0, 0}, {9, 0}, {9, 9}}, EQorCurveFit::Fine,
          EAddCurveStraightLineMethod::StraightPieces, {{0, 0}, {9, 0}, {9, 9}}, {1, 1, 1}},
     };
-    for (const Case& c : cases) {
+    for (const StrokeCase& c : cases) {
         auto path = MakeQorCurvePath();
         ASSERT_TRUE(AddCurveFromMousePointsWithSmoothing(*path, c.stroke, c.fit, c.method)) << c.what;
         const AddedCurve curve = OnlyCurve(*path);
