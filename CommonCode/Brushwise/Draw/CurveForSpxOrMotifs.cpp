@@ -1,6 +1,5 @@
 #include "Brushwise/Draw/CurveForSpxOrMotifs.h"
 
-#include "Brushwise/Application/Document.h"
 #include "Brushwise/Draw/HitTest.h"
 #include "Brushwise/Draw/PathBase.h"
 #include "Brushwise/Draw/PathConversions.h"
@@ -91,11 +90,10 @@ std::vector<PointI> RunningStitchOf(const std::vector<PointI>& points, const std
 
 } // namespace
 
-QorCurveForSpxOrMotifsResult ExtractQorCurveForSpxOrMotifs(const NodeOrDocument& from,
+QorCurveForSpxOrMotifsResult ExtractQorCurveForSpxOrMotifs(const CNode* start,
                                                            EQorCurveForSpxOrMotifsStrategy strategy,
                                                            bool leftToRight, int maxEndHeightDifference)
 {
-    const CNode* start = from.document ? from.document->RootNode().GetAsNode() : from.node;
     if (!start || strategy != EQorCurveForSpxOrMotifsStrategy::SelectedElseFirst)
         return ErrorResult(EQorCurveForSpxOrMotifsError::NoPath);
     SearchResult found = SearchForLine(*start, true);

@@ -12,13 +12,6 @@
 namespace QorSoftware::Brushwise {
 
 class CNode;
-class IDocument;
-
-// With a document the search starts at its root, else at the node.
-struct NodeOrDocument {
-    const CNode* node = nullptr;
-    const IDocument* document = nullptr;
-};
 
 enum class EQorCurveForSpxOrMotifsStrategy : std::int32_t {
     // The first selected path in pre-order, else the first path of any kind.
@@ -41,10 +34,11 @@ struct QorCurveForSpxOrMotifsResult {
     StitchAddedCurveCornerPointsIfNeeded() const;
 };
 
-// NoPath for no start node, another strategy, no path, or a line reaching past
-// kPixelCoordinateLimit (its pixels would be unbounded); NotSingleCurve when the first
-// path found holds another number of curves than one. The drawing is not changed.
-QorCurveForSpxOrMotifsResult ExtractQorCurveForSpxOrMotifs(const NodeOrDocument& from,
+// Searched from the start node in pre-order. NoPath for no start node, another
+// strategy, no path, or a line reaching past kPixelCoordinateLimit (its pixels would be
+// unbounded); NotSingleCurve when the first path found holds another number of curves
+// than one. The drawing is not changed. (A document's form: NodeOrDocument.h.)
+QorCurveForSpxOrMotifsResult ExtractQorCurveForSpxOrMotifs(const CNode* start,
                                                            EQorCurveForSpxOrMotifsStrategy strategy,
                                                            bool leftToRight, int maxEndHeightDifference);
 

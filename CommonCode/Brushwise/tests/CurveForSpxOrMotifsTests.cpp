@@ -1,6 +1,5 @@
-#include "Brushwise/Draw/CurveForSpxOrMotifs.h"
+#include "Brushwise/Application/NodeOrDocument.h"
 
-#include "Brushwise/Application/Document.h"
 #include "Brushwise/Draw/PathBase.h"
 #include "DrawTreeBuilder.h"
 
