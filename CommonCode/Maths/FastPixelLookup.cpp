@@ -22,13 +22,14 @@ void CFastPixelLookup::ResetLookup()
     m_sorted.reset();
     m_sortedEnd = nullptr;
     m_base = nullptr;
+    m_rowY.clear();
+    m_rowStart.clear();
 }
 
 void CFastPixelLookup::SetPoints(const PointI* points, int count)
 {
+    ResetLookup();
     m_base = points;
-    m_sorted.reset();
-    m_sortedEnd = nullptr;
     if (points == nullptr || count <= 0)
         return;
     m_sorted.reset(new const PointI*[size_t(count)]);
@@ -39,6 +40,12 @@ void CFastPixelLookup::SetPoints(const PointI* points, int count)
     std::sort(m_sorted.get(), m_sortedEnd, [](const PointI* a, const PointI* b) {
         return a->y != b->y ? a->y < b->y : a->x != b->x ? a->x < b->x : a < b;
     });
+    for (int i = 0; i < count; ++i)
+        if (i == 0 || m_sorted[i]->y != m_sorted[i - 1]->y) {
+            m_rowY.push_back(m_sorted[i]->y);
+            m_rowStart.push_back(i);
+        }
+    m_rowStart.push_back(count);
 }
 
 int CFastPixelLookup::GetNearestPoint(PointI query, int64_t* rowsVisited) const
@@ -63,7 +70,6 @@ const PointI* CFastPixelLookup::Nearest(PointI query, int bound, int64_t* rowsVi
     if (!m_sorted)
         return nullptr;
     const PointI** begin = m_sorted.get();
-    const PointI** end = m_sortedEnd;
     // Only points nearer than the bound count; rows farther than it are not visited.
     int best = bound;
     const PointI* bestPoint = nullptr;
@@ -95,23 +101,15 @@ const PointI* CFastPixelLookup::Nearest(PointI query, int bound, int64_t* rowsVi
         best = least;
         bestPoint = chosen;
     };
-    const auto byY = [](const PointI* p, int y) { return p->y < y; };
-    const auto yBefore = [](int y, const PointI* p) { return y < p->y; };
-    const PointI** start = std::lower_bound(begin, end, query.y, byY);
-    for (const PointI** rb = start; rb != end;) {
-        if (int64_t((*rb)->y) - query.y > best)
-            break;
-        const PointI** re = std::upper_bound(rb, end, (*rb)->y, yBefore);
-        row(rb, re, true);
-        rb = re;
-    }
-    for (const PointI** re = start; re != begin;) {
-        if (int64_t(query.y) - (*(re - 1))->y > best)
-            break;
-        const PointI** rb = std::lower_bound(begin, re, (*(re - 1))->y, byY);
-        row(rb, re, false);
-        re = rb;
-    }
+    const std::size_t rowCount = m_rowY.size();
+    const std::size_t start = std::size_t(std::lower_bound(m_rowY.begin(), m_rowY.end(), query.y) - m_rowY.begin());
+    const auto rowAt = [&](std::size_t r, bool lowestIndex) {
+        row(begin + m_rowStart[r], begin + m_rowStart[r + 1], lowestIndex);
+    };
+    for (std::size_t r = start; r < rowCount && !(int64_t(m_rowY[r]) - query.y > best); ++r)
+        rowAt(r, true);
+    for (std::size_t r = start; r-- > 0 && !(int64_t(query.y) - m_rowY[r] > best);)
+        rowAt(r, false);
     if (rowsVisited != nullptr)
         *rowsVisited += rows;
     return bestPoint;

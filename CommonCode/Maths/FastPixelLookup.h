@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 
 #include <memory>
+#include <vector>
 
 namespace QorSoftware::Maths {
 
@@ -47,6 +48,10 @@ private:
     std::unique_ptr<const PointI*[]> m_sorted;
     const PointI** m_sortedEnd = nullptr;
     const PointI* m_base = nullptr;
+    // Row r is m_sorted[m_rowStart[r] .. m_rowStart[r + 1]), all at y m_rowY[r]: the
+    // search steps from row to row without searching for their ends.
+    std::vector<int> m_rowY;
+    std::vector<int> m_rowStart;
 };
 
 } // namespace QorSoftware::Maths
