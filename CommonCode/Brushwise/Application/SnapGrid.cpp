@@ -330,7 +330,8 @@ SnapResult GridPointIndex::Nearest(PointF p) const
     // tie still goes to the first in list order.
     const auto column = [&](std::size_t c) {
         const auto begin = m_byY.begin() + m_columnStart[c], end = m_byY.begin() + m_columnStart[c + 1];
-        const auto at = std::lower_bound(begin, end, p.y, [this](std::uint32_t i, float y) { return m_points[i].y < y; });
+        const auto below = [this](std::uint32_t i, float y) { return m_points[i].y < y; };
+        const auto at = std::lower_bound(begin, end, p.y, below);
         float least = std::numeric_limits<float>::infinity();
         for (auto k = at; k != end; ++k) {
             const float d = consider(*k);

@@ -2,6 +2,7 @@
 
 #include "Brushwise/Draw/HitTest.h"
 #include "Brushwise/Draw/PathBase.h"
+#include "Fundamentals/Optional.h"
 #include "Maths/ControlPointFitting.h"
 #include "Maths/OptimizeControlPoint.h"
 #include "Maths/PixelLines.h"

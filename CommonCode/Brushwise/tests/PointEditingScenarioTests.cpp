@@ -196,8 +196,8 @@ TEST(PointEditingScenario, FreehandStrokeTakenOutAsAStitchPatternUndoneAndSaved)
     EXPECT_EQ(d->UndoRedo().ApplyRedo(), optional<std::string>("undo.freehand"));
     const std::unique_ptr<CRoot> back = TestSupport::RootOfBwdBytes(TestSupport::BwdBytesOf(d->RootNode().Get()));
     back->GetChild(1)->AddFlags(kDrawNodeSelected);
-    const QorCurveForSpxOrMotifsResult reread =
-        ExtractQorCurveForSpxOrMotifs({back.get(), nullptr}, EQorCurveForSpxOrMotifsStrategy::SelectedElseFirst, true, 10);
+    const QorCurveForSpxOrMotifsResult reread = ExtractQorCurveForSpxOrMotifs(
+        {back.get(), nullptr}, EQorCurveForSpxOrMotifsStrategy::SelectedElseFirst, true, 10);
     EXPECT_EQ(reread.points, stitchLine.points);
     EXPECT_EQ(reread.cornerFlags, stitchLine.cornerFlags);
 }
