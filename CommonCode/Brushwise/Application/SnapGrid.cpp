@@ -144,6 +144,25 @@ std::vector<PointF> GridCandidatesAlongLine(const std::vector<PointF>& points, s
     return candidates;
 }
 
+namespace {
+
+// More than the pixels of the chains' cubics: a cubic stays within its control polygon,
+// and its flattened pieces each add at most a pixel more than their length.
+std::size_t LinePixelsBound(const std::vector<std::vector<CommonTypes::PointI>>& chains)
+{
+    std::uint64_t bound = 0;
+    for (const auto& chain : chains)
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            bound += 4;
+            if (k > 0)
+                bound += 4 * static_cast<std::uint64_t>(std::max(std::llabs(std::int64_t(chain[k].x) - chain[k - 1].x),
+                                                                 std::llabs(std::int64_t(chain[k].y) - chain[k - 1].y)));
+        }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(bound, kLineSnapLargestPixelCount + 1));
+}
+
+} // namespace
+
 std::vector<PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut)
 {
     std::vector<PointF> pixels;
@@ -165,20 +184,24 @@ std::vector<PointF> CollectLinePixels(const CNode& root, const std::set<const CN
         };
         for (std::size_t c = 0; c < path->GetCurveCount() && usable; ++c) {
             std::vector<CommonTypes::PointI> chain;
-            for (const CurveSection& section : path->BreakupCurveAtIndex(c)) {
-                std::vector<PointF> cubic;
-                if (section.second == PathCurveCubic && section.first.size() == 4)
-                    cubic = section.first;
-                else if (section.second == PathCurveLine && section.first.size() >= 2)
-                    cubic = {section.first[0], section.first[0], section.first[1], section.first[1]};
-                else
-                    continue;
-                for (std::size_t k = chain.empty() ? 0 : 1; k < cubic.size(); ++k)
+            const auto append = [&](const PointF* cubic) {
+                for (std::size_t k = chain.empty() ? 0 : 1; k < 4; ++k)
                     chain.push_back(pixelOf(cubic[k]));
+            };
+            for (const CurveSection& section : path->BreakupCurveAtIndex(c)) {
+                const std::vector<PointF>& q = section.first;
+                if (section.second == PathCurveCubic && q.size() == 4)
+                    append(q.data());
+                else if (section.second == PathCurveLine)
+                    // Every piece of the polyline as a cubic with its controls on its ends.
+                    for (std::size_t k = 0; k + 1 < q.size(); ++k) {
+                        const PointF piece[4] = {q[k], q[k], q[k + 1], q[k + 1]};
+                        append(piece);
+                    }
             }
             chains.push_back(std::move(chain));
         }
-        if (!usable)
+        if (!usable || pixels.size() + LinePixelsBound(chains) > kLineSnapLargestPixelCount)
             continue;
         for (const auto& chain : chains)
             for (const CommonTypes::PointI q : Maths::PolyBezierToPolyline(chain, true, false))

@@ -5,6 +5,7 @@
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -60,6 +61,9 @@ std::vector<CommonTypes::PointF> GridCandidatesAlongLine(const std::vector<Commo
                                                          std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                                          std::int32_t y2);
 
+// The line snap collects no more pixels than this: paths whose pixels could take the
+// list past it are left out.
+inline constexpr std::size_t kLineSnapLargestPixelCount = 16000000;
 // Every whole-unit pixel along the paths' pieces in document coordinates, path nodes of
 // the set left out. A path reaching past kPixelCoordinateLimit gives none.
 std::vector<CommonTypes::PointF> CollectLinePixels(const CNode& root, const std::set<const CNode*>& leaveOut);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -251,4 +252,31 @@ TEST(SnapSearch, IndexedSearchesAnswerAsThePlainScans)
         }
     }
     EXPECT_FALSE(GridPointIndex({}).Nearest({0, 0}));
+}
+
+TEST(LineSnap, StraightPiecesAndABoundedPixelCount)
+{
+    // A corner Bezier path is straight pieces.
+    auto root = std::make_unique<CRoot>();
+    auto polyline = std::shared_ptr<CBezierPath>(MakeBezierPath());
+    polyline->AddSplitUpCurve(std::vector<PointF>{{0, 0}, {10, 0}, {10, 10}},
+                              std::vector<StatesCornerNonCorner>{Corner, Corner, Corner});
+    root->ChildAdd(polyline);
+    const std::vector<PointF> pixels = CollectLinePixels(*root, {});
+    EXPECT_NE(std::find(pixels.begin(), pixels.end(), PointF{10, 5}), pixels.end());
+    EXPECT_NE(std::find(pixels.begin(), pixels.end(), PointF{5, 0}), pixels.end());
+
+    // Lines across the whole coordinate range: the first are kept, the list stays bounded.
+    auto wide = std::make_unique<CRoot>();
+    for (int i = 0; i < 12; ++i) {
+        auto line = std::shared_ptr<CQorCurvePath>(MakeQorCurvePath());
+        const PointF ends[] = {{-999999, float(i)}, {999999, float(i)}};
+        const int corners[] = {1, 1};
+        line->AddCurve(ends, corners, 2);
+        wide->ChildAdd(line);
+    }
+    const std::vector<PointF> many = CollectLinePixels(*wide, {});
+    EXPECT_LE(many.size(), kLineSnapLargestPixelCount);
+    ASSERT_GE(many.size(), 1999999u);
+    EXPECT_EQ(many.front(), (PointF{-999999, 0}));
 }
