@@ -1,14 +1,19 @@
 // Whole SVG files: the collector's nodes and groups, element parsing with groups, use
 // and style sheets, and the loading entries with their statuses.
+#include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/IO/LoadSaveSVG.h"
 #include "Brushwise/Draw/IO/SVGSegment.h"
 #include "Brushwise/Draw/DumpStructure.h"
 
+#include "Fundamentals/ArchiverStream.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -301,6 +306,101 @@ TEST(SvgLoad, FilesAreNamedAfterTheirStem)
     EXPECT_EQ(SVGFileStem(L"/a/b.c/Name.tar.svg"), L"Name.tar");
     EXPECT_EQ(SVGFileStem(L"plain"), L"plain");
     std::filesystem::remove_all(folder);
+}
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/svg/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* kFixtures[] = {"doctype_layers.svg", "namespace_entities.svg", "editor_layers.svg",
+                                     "hand_written.svg"};
+
+std::vector<Color> FillColours(const CNode& top)
+{
+    std::vector<Color> colours;
+    for (const CNode& n : NodeRangeC(top))
+        if (auto* p = dynamic_cast<const CPathBase*>(&n))
+            colours.push_back(p->fill.kind ? p->fill.color : 0);
+    return colours;
+}
+
+TEST(SvgLoad, FixturesOfDrawingProgramsLoadWithTheirPathsAndColours)
+{
+    const struct {
+        const char* file;
+        const char* structure; // one line, with names
+        std::vector<Color> fills;
+        int status;
+    } rows[] = {
+        {"doctype_layers.svg", "G1|test| { G2|Background| { B3|Path| B4|Path| } G5|Lines| { B6|Path| B7|Path| } }",
+         {0xFFFF0000u, 0xFF00FF00u, 0, 0}, 0},
+        {"namespace_entities.svg", "G1|test| { G2|petals| { B3|Path| B4|Path| B5|Path| B6|Path| } B7|Path| B8|Path| }",
+         {0xFFFFCC00u, 0xFFFFCC00u, 0xFFFFCC00u, 0xFFFFCC00u, 0xFF3366FFu, 0xFF3366FFu}, 0},
+        {"editor_layers.svg", "G1|test| { G2|layer1| { B3|Path| B4|Path| B5|Path| } B6|layer2| }",
+         {0xFF800080u, 0, 0xFF008000u, 0xFF0000FFu}, 0x20000},
+        {"hand_written.svg", "G1|test| { G2|leaf| { B3|Path| B4|Path| } G5|Group| { B6|Path| B7|Path| } G8|Group| { B9|Path| B10|Path| } "
+                             "B11|Path| B12|Path| B13|Path| }",
+         {0xFF40A040u, 0, 0xFF40A040u, 0, 0xFF40A040u, 0, 0xFFC0C0FFu, 0xFFFFA500u, 0}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        auto l = Load(Fixture(row.file));
+        ASSERT_EQ(l.status, row.status);
+        std::string dump = DumpStructure(*l.node, true, true);
+        EXPECT_EQ(dump, row.structure);
+        EXPECT_EQ(FillColours(*l.node), row.fills);
+        // The cardinal form has the same structure.
+        auto c = Load(Fixture(row.file), Cardinal);
+        ASSERT_EQ(c.status, row.status);
+        std::string cardinal = DumpStructure(*c.node, true, true);
+        for (std::size_t at = 1; at + 1 < cardinal.size(); ++at)
+            if (cardinal[at] == 'c' && cardinal[at - 1] == ' ' && std::isdigit(static_cast<unsigned char>(cardinal[at + 1])))
+                cardinal[at] = 'B';
+        EXPECT_EQ(cardinal, row.structure);
+    }
+}
+
+// What the import makes is what a BWD file keeps.
+TEST(SvgLoad, FixturesReadBackFromABwdFileWithTheSameStructure)
+{
+    for (const char* file : kFixtures) {
+        for (CurveType type : {Bezier, Cardinal}) {
+            SCOPED_TRACE(file);
+            auto l = Load(Fixture(file), type, false);
+            ASSERT_EQ(l.status & 0xFFFF, 0);
+            auto* root = dynamic_cast<CRoot*>(l.node.get());
+            ASSERT_TRUE(root);
+            SavePFFFSource source;
+            source.root = root;
+            QorSoftware::Archivers::MemoryStreamRW out;
+            ASSERT_FALSE(SavePFFFV1(out, source));
+            QorSoftware::Archivers::BufferStreamRO in(out.Bytes().data(), out.Bytes().size());
+            const LoadPFFFResult back = LoadPFFF(in, LoadPFFFParams{});
+            ASSERT_FALSE(back.error);
+            ASSERT_TRUE(back.root);
+            EXPECT_EQ(DumpStructure(*back.root, false, true), DumpStructure(*root, false, true));
+            EXPECT_EQ(FillColours(*back.root), FillColours(*root));
+        }
+    }
+}
+
+// Every fixture cut short fails cleanly or loads what it holds; never a half tree.
+TEST(SvgLoad, TruncatedFixturesFailWithoutANode)
+{
+    for (const char* file : kFixtures) {
+        const std::string svg = Fixture(file);
+        for (int k = 0; k < 50; ++k) {
+            const std::size_t cut = svg.size() * std::size_t(k) / 50;
+            for (CurveType type : {Bezier, Cardinal}) {
+                std::unique_ptr<CNode> out;
+                const int status = LoadSVGGraphicsFromBytes(svg.data(), cut, L"cut", out, type, true);
+                EXPECT_TRUE(status == 2 || status == 4) << file << " at " << cut << ": " << status;
+                EXPECT_FALSE(out);
+            }
+        }
+    }
 }
 
 } // namespace
