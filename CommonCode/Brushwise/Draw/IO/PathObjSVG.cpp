@@ -18,7 +18,7 @@ bool IsPathDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool IsPathCommand(const std::wstring& token)
 {
-    return token.size() == 1 && std::wstring_view(L"mMlLHhVvCcSsQqTtZzAa").find(token[0]) != std::wstring_view::npos;
+    return token.size() == 1 && IsSvgPathCommandLetter(token[0]);
 }
 
 std::size_t TokensNeeded(wchar_t command)
