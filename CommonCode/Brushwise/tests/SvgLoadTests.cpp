@@ -3,6 +3,7 @@
 #include "Brushwise/Application/BwdFormat.h"
 #include "Brushwise/Draw/IO/LoadSaveSVG.h"
 #include "Brushwise/Draw/IO/SVGSegment.h"
+#include "Brushwise/Draw/BoundingBoxes.h"
 #include "Brushwise/Draw/DumpStructure.h"
 
 #include "Fundamentals/ArchiverStream.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -399,6 +402,59 @@ TEST(SvgLoad, TruncatedFixturesFailWithoutANode)
                 EXPECT_TRUE(status == 2 || status == 4) << file << " at " << cut << ": " << status;
                 EXPECT_FALSE(out);
             }
+        }
+    }
+}
+
+// One box per drawn element: a group whose paths all share one box is an open filled
+// path split into its fill and its outline.
+void ElementBoxes(const CNode& node, std::vector<RectF>& boxes)
+{
+    const auto box = [](const CNode& n) { return GetBBoxRecurse(n, false, CMatrix3x3::Identity()); };
+    if (node.IsPathNode()) {
+        boxes.push_back(box(node));
+        return;
+    }
+    bool split = node.ChildCount() >= 2;
+    for (const auto& child : node.Children())
+        split = split && child->IsPathNode() && box(*child) == box(*node.Children()[0]);
+    if (split) {
+        boxes.push_back(box(node));
+        return;
+    }
+    for (const auto& child : node.Children())
+        ElementBoxes(*child, boxes);
+}
+
+TEST(SvgLoad, FixtureBoxesAgreeWithAnIndependentImplementation)
+{
+    std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/svg/independent_boxes.txt");
+    std::map<std::string, std::vector<std::vector<double>>> expected;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string file;
+        int index = 0;
+        std::vector<double> values(5);
+        row >> file >> index >> values[0] >> values[1] >> values[2] >> values[3] >> values[4];
+        expected[file].push_back(values);
+    }
+    ASSERT_EQ(expected.size(), std::size(kFixtures));
+    for (const auto& [file, rows] : expected) {
+        SCOPED_TRACE(file);
+        auto l = Load(Fixture(file.c_str()));
+        ASSERT_TRUE(l.node);
+        std::vector<RectF> boxes;
+        for (const auto& child : l.node->Children())
+            ElementBoxes(*child, boxes);
+        ASSERT_EQ(boxes.size(), rows.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double tolerance = rows[i][4];
+            EXPECT_NEAR(boxes[i].left, rows[i][0], tolerance);
+            EXPECT_NEAR(boxes[i].top, rows[i][1], tolerance);
+            EXPECT_NEAR(boxes[i].left + boxes[i].width, rows[i][2], tolerance);
+            EXPECT_NEAR(boxes[i].top + boxes[i].height, rows[i][3], tolerance);
         }
     }
 }

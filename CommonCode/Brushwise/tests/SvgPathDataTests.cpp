@@ -148,10 +148,12 @@ TEST(SvgPathData, CardinalRecords)
     r = Cardinal(L"M 0 0 L 100 0 L 100 100", L"none", &split);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_FALSE(split);
-    // Within 0.001 of the start counts as closed: one record, not closed again.
+    // Within 0.001 of the start counts as closed: one record, not closed again, ending
+    // on its first point so that the node fills it.
     r = Cardinal(L"M 0 0 L 100 0 L 0.0003 0", L"red", &split);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].points.size(), 3u);
+    EXPECT_EQ(r[0].points.back(), r[0].points.front());
     EXPECT_FALSE(split);
 
     r = Cardinal(L"M 10 10 Z");
@@ -274,6 +276,17 @@ TEST(SvgPathData, BezierRecords)
     r = Bezier(L"C 0 50 50 50 50 0");
     ASSERT_EQ(r.size(), 1u);
     ExpectNear(r[0].points[1], Px(0, 0));
+    // Relative steps back to the start end within rounding of it: the closed outline ends
+    // on its first anchor, with no closing segment looping out on the taken-over controls.
+    r = Bezier(L"m 20 20 c 20 -10 40 -10 60 0 s -40 30 -60 0 z");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].points.size(), 9u);
+    EXPECT_EQ(r[0].points[1], r[0].points[7]);
+    // Z after a curve closes with a straight segment.
+    r = Bezier(L"M 0 0 Q 50 100 100 0 Z");
+    ASSERT_EQ(r[0].points.size(), 9u);
+    EXPECT_EQ(r[0].points[5], r[0].points[4]);
+    EXPECT_EQ(r[0].points[6], r[0].points[7]);
     // A second extraction gives the same records.
     const PathObjSVG path = Path(L"M 0 0 Q 50 100 100 0 T 200 0 z");
     bool f = false;

@@ -169,7 +169,11 @@ struct CardinalForm : SubPath<int> {
     void Flush()
     {
         if (points.size() >= 2) {
-            if (FillIsSet(style) && !NearlyEqual(points.front(), points.back(), 0.001f)) {
+            const bool closed = NearlyEqual(points.front(), points.back(), 0.001f);
+            // Closed up to rounding is closed: the node fills only an exactly closed outline.
+            if (closed)
+                points.back() = points.front();
+            if (FillIsSet(style) && !closed) {
                 split = true;
                 out.push_back(StyledRecord<CCardinalPathData>(points, states, style));
                 out.back().lineColour = kColorTransparent;
@@ -192,6 +196,10 @@ void TidyBezierSubPath(std::vector<PointF>& p, std::vector<StatesBezierPoint>& s
     const std::size_t n = p.size();
     if (n >= 6) {
         if (NearlyEqual(p[1], p[n - 2], 0.001f)) {
+            // Ending on the start up to rounding (relative steps back to it) is ending on
+            // it: else closing adds a segment that loops out on the taken-over controls,
+            // and the node's exact closing test turns the fill off.
+            p[n - 2] = p[1];
             p[0] = p[n - 3];
             p[n - 1] = p[2];
         } else {
@@ -278,6 +286,13 @@ struct BezierForm : SubPath<StatesBezierPoint> {
     {
         if (points.size() >= 4) {
             TidyBezierSubPath(points, states);
+            // Z draws a straight line back to the start: the ends' free controls stay on
+            // their anchors instead of mirroring a curve into the closing segment.
+            const std::size_t n = points.size();
+            if (n >= 6 && !(points[1] == points[n - 2])) {
+                points[0] = points[1];
+                points[n - 1] = points[n - 2];
+            }
             out.push_back(StyledRecord<CQorBezierPathData>(points, states, style));
             out.back().ClosePath();
         }

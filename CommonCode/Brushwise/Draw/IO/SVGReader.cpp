@@ -1,5 +1,7 @@
 #include "Brushwise/Draw/IO/SVGReader.h"
 
+#include "Brushwise/Draw/TreeTransforms.h"
+
 #include <algorithm>
 
 namespace QorSoftware::Brushwise {
@@ -84,12 +86,16 @@ Data Transformed(const Data& data, const CMatrix3x3& m)
 
 template <class Data>
 void AddReused(std::vector<Data>& into, const std::vector<Data>& from, float x, float y, const Style& style,
-               const CMatrix3x3& m)
+               const CMatrix3x3& m, const optional<CMatrix3x3>& back, const CMatrix3x3* forward)
 {
     for (const Data& data : from) {
         Data copy = data;
-        for (PointF& p : copy.points)
-            p = TransformSvgPoint(m, {p.x + x, p.y + y});
+        for (PointF& p : copy.points) {
+            const PointF user = back ? TransformSvgPoint(*back, p) : p;
+            p = TransformSvgPoint(m, {user.x + x, user.y + y});
+            if (forward)
+                p = TransformSvgPoint(*forward, p);
+        }
         if (!style.stroke.empty())
             copy.lineColour = Style::ReadColour(style.stroke);
         if (!style.fill.empty())
@@ -186,7 +192,8 @@ void CSVGReader::AddQorBezierCurveToLastGroup(const CQorBezierPathData& data, co
     groups.back().bezierPaths.push_back(Transformed(data, m));
 }
 
-void CSVGReader::ReuseGroup(const std::wstring& id, float x, float y, const Style& style, const CMatrix3x3& m)
+void CSVGReader::ReuseGroup(const std::wstring& id, float x, float y, const Style& style, const CMatrix3x3& m,
+                            const CMatrix3x3* usePlacement)
 {
     const bool bezier = curveType == Bezier;
     const auto found = std::find_if(groups.begin(), groups.end(), [&](const CSubGroupData& g) {
@@ -195,13 +202,19 @@ void CSVGReader::ReuseGroup(const std::wstring& id, float x, float y, const Styl
     if (found == groups.end())
         return;
     const std::size_t index = std::size_t(found - groups.begin());
+    optional<CMatrix3x3> back;
+    if (usePlacement) {
+        back = FiniteAffineInverse(found->placement);
+        if (!back)
+            return;
+    }
     TakePoints(bezier ? PointsIn(found->bezierPaths) : PointsIn(found->cardinalPaths));
     CSubGroupData copy;
     // The source is copied first: appending may move the list.
     if (bezier)
-        AddReused(copy.bezierPaths, groups[index].bezierPaths, x, y, style, m);
+        AddReused(copy.bezierPaths, groups[index].bezierPaths, x, y, style, m, back, usePlacement);
     else
-        AddReused(copy.cardinalPaths, groups[index].cardinalPaths, x, y, style, m);
+        AddReused(copy.cardinalPaths, groups[index].cardinalPaths, x, y, style, m, back, usePlacement);
     groups.push_back(std::move(copy));
 }
 

@@ -20,6 +20,9 @@ struct CSubGroupData {
     std::vector<CQorBezierPathData> bezierPaths;
     std::wstring id;
     bool combine = false; // the records are one compound path
+    // From the user space the group stands in to the drawing: a use of it places its
+    // copy through this (the view box and the enclosing groups).
+    CMatrix3x3 placement;
 
     std::unique_ptr<CNode> MakeQorCurveNodeChild() const;
     std::unique_ptr<CNode> MakeQorBezierNodeChild() const;
@@ -51,7 +54,11 @@ public:
     void AddQorBezierCurveToLastGroup(const CQorBezierPathData& data, const CMatrix3x3& m);
     // A copy of the first earlier sub-group of that id holding records of the load's form,
     // moved by (x, y) and then through m; non-empty style texts override the colours.
-    void ReuseGroup(const std::wstring& id, float x, float y, const Style& style, const CMatrix3x3& m);
+    // With usePlacement, (x, y) and m act in the use element's user space, as SVG draws
+    // it: the copy goes back through the group's placement, then forward through the
+    // use's. A placement that cannot be inverted adds nothing.
+    void ReuseGroup(const std::wstring& id, float x, float y, const Style& style, const CMatrix3x3& m,
+                    const CMatrix3x3* usePlacement = nullptr);
     void RecordUnsupportedType(const std::string& name);
     // Takes n points from the budget or throws.
     void TakePoints(std::size_t n);

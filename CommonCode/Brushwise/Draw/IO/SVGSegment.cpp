@@ -109,6 +109,14 @@ std::int32_t SVGSegment::ReadGroupAttribute(Xml::IXmlReader* xml)
     return 0;
 }
 
+CMatrix3x3 SVGSegment::UserPlacement() const
+{
+    CMatrix3x3 placement = viewMatrix;
+    for (const CMatrix3x3& m : groupTransforms)
+        placement = placement * m;
+    return placement;
+}
+
 std::int32_t SVGSegment::ReadGroupSymbolReuse(Xml::IXmlReader* xml)
 {
     std::wstring reference;
@@ -129,8 +137,11 @@ std::int32_t SVGSegment::ReadGroupSymbolReuse(Xml::IXmlReader* xml)
         else if (!ParseTransform(m, *attribute.value))
             return Xml::kXmlReaderFailed;
     }
-    if (!reference.empty())
-        reader->ReuseGroup(reference[0] == L'#' ? reference.substr(1) : reference, x, y, Style{}, m);
+    if (!reference.empty()) {
+        // In the use's own user space, as SVG places the copy.
+        const CMatrix3x3 placement = UserPlacement();
+        reader->ReuseGroup(reference[0] == L'#' ? reference.substr(1) : reference, x, y, Style{}, m, &placement);
+    }
     return 0;
 }
 
@@ -269,6 +280,7 @@ std::int32_t SVGSegment::ReadSVGElement(Xml::IXmlReader* xml)
                 reader->RecordUnsupportedType(local);
             } else if (local == "g") {
                 reader->AddEmptyGroup();
+                reader->groups.back().placement = UserPlacement();
                 groupTransforms.push_back(CMatrix3x3::Identity());
                 // Its end element pops the matrix, written empty or not.
                 r = ReadGroupAttribute(xml);

@@ -47,6 +47,8 @@ public:
     CSVGReader* reader;
 
 private:
+    // The view matrix after the open groups' transforms, outermost first.
+    CMatrix3x3 UserPlacement() const;
     template <class Record>
     void Collect(Record record, bool newGroup);
 };
