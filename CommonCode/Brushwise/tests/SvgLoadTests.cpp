@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -265,6 +266,28 @@ TEST(SvgLoad, StatusesAndFailuresLeaveNoNode)
             EXPECT_EQ(bool(l.node), (row.status & 0xFFFF) == 0);
         }
     }
+    // Structure in the thousands loads; groups nest up to the reader's depth.
+    std::string siblings, nested, classes, rules;
+    for (int i = 0; i < 100000; ++i)
+        siblings += "<g/>";
+    auto wide = Load(Svg(siblings + "<rect width='1' height='1'/>"));
+    EXPECT_EQ(wide.status, 0);
+    EXPECT_EQ(wide.Top()->ChildCount(), 1u);
+    for (int i = 0; i < 250; ++i)
+        nested += "<g transform='translate(1)'>";
+    nested += "<rect width='1' height='1'/>";
+    for (int i = 0; i < 250; ++i)
+        nested += "</g>";
+    auto deepGroups = Load(Svg(nested));
+    ASSERT_EQ(deepGroups.status, 0);
+    EXPECT_NEAR(PointBox(*PathAt(*deepGroups.Top(), 0)).left, 250 * kPx, 0.05);
+    for (int i = 0; i < 3000; ++i) {
+        classes += " c" + std::to_string(i);
+        rules += ".c" + std::to_string(i) + "{fill:#0000ff}";
+    }
+    auto styled = Load(Svg("<style>" + rules + "</style><rect class='" + classes + "' width='1' height='1'/>"));
+    ASSERT_EQ(styled.status, 0);
+    EXPECT_EQ(PathAt(*styled.Top(), 0)->fill.color, 0xFF0000FFu);
     // Nested svg elements are bounded by the reader's depth.
     std::string deep;
     for (int i = 0; i < 10000; ++i)
@@ -301,6 +324,22 @@ TEST(SvgLoad, FilesAreNamedAfterTheirStem)
         r = LoadSVGGraphics(bad.c_str(), Bezier);
         EXPECT_TRUE(r.failed);
         EXPECT_EQ(r.failureKind, 0);
+    }
+    // A FIFO, a file over the size cap (sparse), an unreadable file and a name that is
+    // not UTF-8 fail without waiting or reading.
+    const std::filesystem::path fifo = folder / "pipe.svg", big = folder / "big.svg", locked = folder / "locked.svg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, (64u << 20) + 1);
+    write(locked, Svg("<rect width='1' height='1'/>"));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    for (const std::wstring& bad : {fifo.wstring(), big.wstring(), locked.wstring(), folder.wstring() + L"/\xDC80.svg"}) {
+        std::unique_ptr<CNode> none;
+        const int status = LoadSVGGraphics(bad.c_str(), none, Bezier, true);
+        if (bad == locked.wstring() && ::geteuid() == 0)
+            continue; // root reads it anyway
+        EXPECT_EQ(status, 2);
+        EXPECT_FALSE(none);
     }
     std::unique_ptr<CNode> out;
     EXPECT_EQ(LoadSVGGraphics(flower.c_str(), out, Bezier, false), 0x20000);
