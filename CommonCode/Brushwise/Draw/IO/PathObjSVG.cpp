@@ -143,12 +143,9 @@ struct CardinalForm : SubPath<int> {
                 k == 18 ? 1 : 0);
         }
     }
+    // A proper arc: the interpreter draws the degenerate ones itself.
     void ArcTo(PointF p0, PointF e, double rx, double ry, int rotation, int largeArc, int sweep)
     {
-        if (rx == 0 || ry == 0)
-            return LineTo(p0, e);
-        if (e == p0)
-            return;
         Begin(p0, false);
         std::vector<PointF> arc;
         PathObjSVG::MakeArcPoints(p0, e, rx, ry, rotation, largeArc, sweep, arc);
@@ -271,12 +268,9 @@ struct BezierForm : SubPath<StatesBezierPoint> {
         points.back() = c1;
         Triple(c2, e, e, CornerAnchor);
     }
+    // A proper arc: the interpreter draws the degenerate ones itself.
     void ArcTo(PointF p0, PointF e, double rx, double ry, int rotation, int largeArc, int sweep)
     {
-        if (rx == 0 || ry == 0)
-            return LineTo(p0, e);
-        if (e == p0)
-            return;
         Begin(p0, false);
         const auto [arc, arcStates] = MakeBezierCurvesForArc(p0, e, rx, ry, rotation, largeArc, sweep);
         for (std::size_t i = 0; i < arc.size(); ++i)
@@ -407,7 +401,11 @@ public:
                 const int rotation = ArcRotation(tokens_[at_ + 2]);
                 const int largeArc = ArcFlag(tokens_[at_ + 3]), sweep = ArcFlag(tokens_[at_ + 4]);
                 const PointF e = Point(base, 5);
-                form.ArcTo(current, e, rx, ry, rotation, largeArc, sweep);
+                // A radius 0 draws a line; an arc back to its start draws nothing.
+                if (rx == 0 || ry == 0)
+                    form.LineTo(current, e);
+                else if (!(e == current))
+                    form.ArcTo(current, e, rx, ry, rotation, largeArc, sweep);
                 current = lastControl = e;
                 break;
             }
