@@ -110,7 +110,7 @@ TEST(SvgPathData, DefaultStyleAndItoa)
         const wchar_t* opacity;
         const wchar_t* fill;
     } rows[] = {{L"0.5", L"#808080"}, {L"0", L"#ffffff"}, {L"1", L"#000000"}, {L"0.95", L"#0d0d0d"},
-                {L"0.25", L"#bfbfbf"}, {L"0.5junk", L"#808080"}};
+                {L"0.25", L"#bfbfbf"}, {L"0.5junk", L"#808080"}, {L"0.1", L"#e6e6e6"}, {L"1e39", L"#000000"}};
     for (const auto& row : rows) {
         PathObjSVG path;
         path.style.fillOpacity = row.opacity;
@@ -122,9 +122,16 @@ TEST(SvgPathData, DefaultStyleAndItoa)
     twice.ApplyDefaultStyleIfNotPresent();
     EXPECT_EQ(twice.style.fill, L"#010101");
     // No number fails the load instead of escaping as a conversion error.
-    PathObjSVG inherit;
-    inherit.style.fillOpacity = L"inherit";
-    EXPECT_THROW(inherit.ApplyDefaultStyleIfNotPresent(), SVGReaderException);
+    for (const wchar_t* none : {L"inherit", L"1e400", L""}) {
+        PathObjSVG inherit;
+        inherit.style.fillOpacity = none;
+        if (*none == 0) {
+            inherit.ApplyDefaultStyleIfNotPresent(); // no opacity: black
+            EXPECT_EQ(inherit.style.fill, L"black");
+        } else {
+            EXPECT_THROW(inherit.ApplyDefaultStyleIfNotPresent(), SVGReaderException);
+        }
+    }
 }
 
 TEST(SvgPathData, CardinalRecords)

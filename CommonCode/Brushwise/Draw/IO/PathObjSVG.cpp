@@ -504,11 +504,11 @@ void PathObjSVG::ApplyDefaultStyleIfNotPresent()
             style.fill = L"black";
         } else {
             // Read by the SVG number grammar, locale-free: no number fails the load.
-            float v = 0;
+            double v = 0;
             if (!ReadSvgNumber(style.fillOpacity, v))
                 throw SVGReaderException{"PathObjSVG::ApplyDefaultStyleIfNotPresent",
                                          "fill-opacity is no number: " + Utf16ToUtf8(style.fillOpacity.c_str())};
-            const double x = (1.0 - double(v)) * 255.0;
+            const double x = (1.0 - v) * 255.0;
             const double whole = std::trunc(x >= 0 ? x + 0.5 : x - 0.5);
             int level = int(std::fmod(whole, 256.0));
             if (level < 0)

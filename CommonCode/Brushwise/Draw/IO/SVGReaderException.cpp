@@ -157,6 +157,27 @@ bool ReadSvgNumber(std::wstring_view text, float& value, std::size_t* consumed)
     return true;
 }
 
+bool ReadSvgNumber(std::wstring_view text, double& value, std::size_t* consumed)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::iswspace(text[at]))
+        ++at;
+    std::string ascii;
+    const std::size_t n = SvgNumberSpan(text, at, ascii);
+    if (!n)
+        return false;
+    double d = 0;
+    const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
+    if (r.ec == std::errc::result_out_of_range && ascii.find("e-") != std::string::npos)
+        d = ascii[0] == '-' ? -0.0 : 0.0; // underflow reads as zero
+    else if (r.ec != std::errc())
+        return false;
+    value = d;
+    if (consumed)
+        *consumed = at + n;
+    return true;
+}
+
 bool ReadSvgInteger(std::wstring_view text, long long& value)
 {
     std::size_t at = 0;
