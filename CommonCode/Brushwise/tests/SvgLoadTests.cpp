@@ -480,25 +480,25 @@ TEST(SvgLoad, FixtureBoxesAgreeWithAnIndependentImplementation)
     }
     ASSERT_EQ(expected.size(), std::size(kFixtures));
     for (const auto& [file, rows] : expected) {
-      for (CurveType type : {Bezier, Cardinal}) {
-        SCOPED_TRACE(file + (type == Bezier ? " Bezier" : " cardinal"));
-        auto l = Load(Fixture(file.c_str()), type);
-        ASSERT_TRUE(l.node);
-        std::vector<RectF> boxes;
-        for (const auto& child : l.node->Children())
-            ElementBoxes(*child, boxes);
-        ASSERT_EQ(boxes.size(), rows.size());
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            SCOPED_TRACE(i);
-            // The cardinal form samples its curves (nine points a quadratic, eighteen a
-            // cubic) and draws a spline through them: within 0.1 mm more.
-            const double tolerance = rows[i][4] + (type == Cardinal ? 1.0 : 0.0);
-            EXPECT_NEAR(boxes[i].left, rows[i][0], tolerance);
-            EXPECT_NEAR(boxes[i].top, rows[i][1], tolerance);
-            EXPECT_NEAR(boxes[i].left + boxes[i].width, rows[i][2], tolerance);
-            EXPECT_NEAR(boxes[i].top + boxes[i].height, rows[i][3], tolerance);
+        for (CurveType type : {Bezier, Cardinal}) {
+            SCOPED_TRACE(file + (type == Bezier ? " Bezier" : " cardinal"));
+            auto l = Load(Fixture(file.c_str()), type);
+            ASSERT_TRUE(l.node);
+            std::vector<RectF> boxes;
+            for (const auto& child : l.node->Children())
+                ElementBoxes(*child, boxes);
+            ASSERT_EQ(boxes.size(), rows.size());
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                SCOPED_TRACE(i);
+                // The cardinal form samples its curves (nine points a quadratic, eighteen
+                // a cubic) and draws a spline through them: within 0.1 mm more.
+                const double tolerance = rows[i][4] + (type == Cardinal ? 1.0 : 0.0);
+                EXPECT_NEAR(boxes[i].left, rows[i][0], tolerance);
+                EXPECT_NEAR(boxes[i].top, rows[i][1], tolerance);
+                EXPECT_NEAR(boxes[i].left + boxes[i].width, rows[i][2], tolerance);
+                EXPECT_NEAR(boxes[i].top + boxes[i].height, rows[i][3], tolerance);
+            }
         }
-      }
     }
 }
 
