@@ -255,6 +255,7 @@ TEST(SvgLoad, StatusesAndFailuresLeaveNoNode)
         {"bad group transform", Svg("<g transform='rotate('><rect width='1' height='1'/></g>"), 2},
         {"bad path data", Svg("<path d='M 0 0 L 5e'/>"), 2},
         {"point beyond 100 m after scaling", Svg("<g transform='scale(1000)'><rect width='1000' height='1'/></g>"), 2},
+        {"use copy beyond 100 m", Svg("<g id='a'><rect width='1' height='1'/></g><use xlink:href='#a' transform='scale(1e30)'/>"), 2},
         {"view box scale far beyond 100 m", Svg("<rect width='1' height='1'/>", " viewBox='0 0 1e-30 5' width='10'"), 2},
         {"carriage return in path data", Svg("<path d='M 0 0 L 10&#13;20'/>"), 2},
     };

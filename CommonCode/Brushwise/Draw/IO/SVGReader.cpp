@@ -3,6 +3,7 @@
 #include "Brushwise/Draw/TreeTransforms.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace QorSoftware::Brushwise {
 
@@ -76,11 +77,21 @@ std::unique_ptr<CNode> PathsOrGroup(const std::vector<Data>& paths, bool combine
     return group;
 }
 
+// Points far beyond the drawing's size, or not finite, would reach the nodes and the file.
+template <class Data>
+void CheckFinalPoints(const Data& record)
+{
+    for (PointF p : record.points)
+        if (!(std::fabs(p.x) <= kSvgCoordinateLimit && std::fabs(p.y) <= kSvgCoordinateLimit))
+            throw SVGReaderException{"CSVGReader", "A point lies beyond 100 m after its transforms"};
+}
+
 template <class Data>
 Data Transformed(const Data& data, const CMatrix3x3& m)
 {
     Data copy = data;
     copy.ApplyMatrixTransformOnPoints(m);
+    CheckFinalPoints(copy);
     return copy;
 }
 
@@ -102,6 +113,7 @@ void AddReused(std::vector<Data>& into, const std::vector<Data>& from, float x, 
             copy.fillColour = Style::ReadColour(style.fill);
         if (!style.strokeWidth.empty())
             copy.lineWidth = Style::ReadLength(style.strokeWidth);
+        CheckFinalPoints(copy);
         into.push_back(std::move(copy));
     }
 }

@@ -60,6 +60,8 @@ public:
     void ReuseGroup(const std::wstring& id, float x, float y, const Style& style, const CMatrix3x3& m,
                     const CMatrix3x3* usePlacement = nullptr);
     void RecordUnsupportedType(const std::string& name);
+    // Every operation adding records throws SVGReaderException for a point beyond the
+    // coordinate limit after its transforms.
     // Takes n points from the budget or throws.
     void TakePoints(std::size_t n);
 

@@ -18,15 +18,6 @@ constexpr char kGroupWhere[] = "SVGSegment::ReadGroupAttribute";
     throw SVGReaderException{kGroupWhere, "Missing value in group for attribute name '" + name + "'"};
 }
 
-// Records far beyond the drawing's size would reach the nodes and the file.
-template <class Record>
-void CheckFinalPoints(const Record& record)
-{
-    for (PointF p : record.points)
-        if (!(std::fabs(p.x) <= kSvgCoordinateLimit && std::fabs(p.y) <= kSvgCoordinateLimit))
-            throw SVGReaderException{"SVGSegment", "A point lies beyond 100 m after its transforms"};
-}
-
 } // namespace
 
 std::wstring SVGSegment::GetDefaultStyleString(const std::wstring& elementName) const
@@ -151,7 +142,6 @@ void SVGSegment::Collect(Record record, bool newGroup)
     for (auto it = groupTransforms.rbegin(); it != groupTransforms.rend(); ++it)
         record.ApplyMatrixTransformOnPoints(*it);
     record.ApplyMatrixTransformOnPoints(viewMatrix);
-    CheckFinalPoints(record);
     // The view matrix is already applied: the collector's own step adds the identity.
     const CMatrix3x3 identity = CMatrix3x3::Identity();
     if constexpr (std::is_same_v<Record, CQorBezierPathData>) {
