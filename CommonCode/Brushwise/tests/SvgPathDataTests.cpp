@@ -318,6 +318,13 @@ TEST(SvgPathData, LimitsFailTheExtraction)
         EXPECT_THROW(far.ExtractCardinalPathData(split), SVGReaderException) << std::wstring(d).size();
         EXPECT_THROW(far.ExtractBezierPathData(split), SVGReaderException);
     }
+    // Rotations by their leading integer, whole turns dropped.
+    const auto arc = [&](const wchar_t* d) { return Path(d).ExtractBezierPathData(split).at(0).points; };
+    EXPECT_EQ(arc(L"M 0 0 A 50 20 1000000000 0 1 100 0"), arc(L"M 0 0 A 50 20 280 0 1 100 0"));
+    EXPECT_EQ(arc(L"M 0 0 A 50 20 -1000000000 0 1 100 0"), arc(L"M 0 0 A 50 20 -280 0 1 100 0"));
+    EXPECT_EQ(arc(L"M 0 0 A 50 20 30.7 0 1 100 0"), arc(L"M 0 0 A 50 20 30 0 1 100 0"));
+    EXPECT_EQ(arc(L"M 0 0 A 50 20 -390 0 1 100 0"), arc(L"M 0 0 A 50 20 -30 0 1 100 0"));
+    EXPECT_EQ(arc(L"M 0 0 A 50 20 99999999999999999999 0 1 100 0"), arc(L"M 0 0 A 50 20 0 0 1 100 0"));
     // A command letter where a number stands is an unreadable length.
     PathObjSVG letter = Path(L"M 0 0 L 5 L");
     EXPECT_THROW(letter.ExtractBezierPathData(split), SVGReaderException);

@@ -45,8 +45,9 @@ PointF Reflect(PointF current, PointF control) { return {2 * current.x - control
 // A flag is true unless its token starts with the digit 0.
 int ArcFlag(const std::wstring& token) { return !token.empty() && token[0] == L'0' ? 0 : 1; }
 
-// The leading integer of the token; beyond 64 bits none. Whole turns are dropped so any
-// value fits the degree arithmetic.
+// The leading integer of the token; beyond 64 bits none. Whole turns are dropped: the
+// ellipse is turned by the single-precision sine and cosine of the angle, which a value
+// like 10^9 degrees would lose while the centre still used it modulo 360.
 int ArcRotation(const std::wstring& token)
 {
     long long value = 0;
