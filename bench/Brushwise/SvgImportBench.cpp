@@ -2,6 +2,8 @@
 // and walked with every attribute read; 100,000 style attributes of five declarations;
 // 100,000 arcs in the Bézier form.
 #include "Brushwise/Draw/IO/EllipticalArc.h"
+#include "Brushwise/Draw/IO/LoadSaveSVG.h"
+#include "Brushwise/Draw/IO/PathObjSVG.h"
 #include "Brushwise/Draw/IO/Style.h"
 #include "Brushwise/Draw/IO/XmlReader.h"
 
@@ -79,5 +81,47 @@ void BM_SvgBezierArcs(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
 }
 BENCHMARK(BM_SvgBezierArcs)->Unit(benchmark::kMillisecond);
+
+// The whole import: parse, walk, styles, path data and the nodes.
+void BM_SvgImportFiftyThousandPaths(benchmark::State& state)
+{
+    const std::string svg = FiftyThousandPaths();
+    const CurveType type = CurveType(state.range(0));
+    for (auto _ : state) {
+        std::unique_ptr<CNode> node;
+        if (LoadSVGGraphicsFromBytes(svg.data(), svg.size(), L"bench", node, type, true) != 0) {
+            state.SkipWithError("not loaded");
+            return;
+        }
+        benchmark::DoNotOptimize(node);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(svg.size()));
+}
+BENCHMARK(BM_SvgImportFiftyThousandPaths)->Arg(Bezier)->Arg(Cardinal)->Unit(benchmark::kMillisecond);
+
+// Path data as drawing programs write it, one "d" of about 2 KB at a time (Arg 0), and
+// as one "d" of 8 MB (Arg 1), where the token list outgrows the caches.
+void BM_SvgTokenizePath(benchmark::State& state)
+{
+    const std::size_t pieceSize = state.range(0) ? 8'000'000 : 2'000;
+    std::vector<std::wstring> pieces;
+    std::size_t total = 0;
+    while (total < 8'000'000) {
+        std::wstring d;
+        for (int i = int(total); d.size() < pieceSize; ++i)
+            d += L"M" + std::to_wstring(i % 997) + L"," + std::to_wstring(i % 313) + L".25 c 10.5,-3 20,4e1 -30.125,7 " +
+                 L"L 12 -4.5 h 3 v-2.75 A 5 5 0 0 1 " + std::to_wstring(i % 41) + L" 9 z ";
+        total += d.size();
+        pieces.push_back(std::move(d));
+    }
+    for (auto _ : state) {
+        for (const auto& d : pieces) {
+            const auto tokens = TokenizeSVGPath<SVGReaderException>(d);
+            benchmark::DoNotOptimize(tokens.data());
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total));
+}
+BENCHMARK(BM_SvgTokenizePath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,13 +2,18 @@
 // cardinal points fitted on whole units, and the Bézier arc cut out of the ellipse
 // between the anchors nearest to its ends.
 #include "Brushwise/Draw/IO/EllipticalArc.h"
+#include "Brushwise/Draw/IO/ObjSVG.h"
 #include "Brushwise/Draw/IO/PathObjSVG.h"
 #include "Brushwise/Draw/IO/SVGPathData.h"
 #include "Brushwise/Draw/IO/SVGReaderException.h"
+#include "Maths/BezierSubdivision.h"
+#include "Maths/CurveHitTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -131,6 +136,75 @@ TEST(SvgArc, BezierArcRunsFromTheStartAnchorInTheSweepsDirection)
     EXPECT_EQ(states[7], CornerAnchor);
     // The split point lies on the circle, and so does the control point beside it.
     EXPECT_NEAR(std::hypot(points[7].x - 50, points[7].y), 50, 0.1);
+}
+
+// The arc as the steps say, on growing vectors: the oracle of the stack-kept chain.
+std::size_t PlainAnchorNear(std::vector<PointF>& chain, PointF q)
+{
+    const auto hit = QorSoftware::Maths::QorPolyCubicBezierHitTest(chain.data(), std::uint32_t(chain.size()), q);
+    const std::size_t i = hit->segment;
+    const float t = QorSoftware::Maths::ClosestApproachToCubicBezier(&chain[3 * i], q, 0.0f, 1.0f).t;
+    if (t < 0.0001f)
+        return 3 * i;
+    if (t < 0.9999f) {
+        std::vector<PointF> split(chain.begin() + std::ptrdiff_t(3 * i), chain.begin() + std::ptrdiff_t(3 * i + 4));
+        if (QorSoftware::Maths::InsertPointInCubicBezierSection(split, t)) {
+            chain[3 * i + 1] = split[1];
+            chain[3 * i + 2] = split[2];
+            chain.insert(chain.begin() + std::ptrdiff_t(3 * i + 3), split.begin() + 3, split.begin() + 6);
+        }
+    }
+    return 3 * i + 3;
+}
+
+std::vector<PointF> PlainBezierArc(PointF start, PointF end, double rx, double ry, int rotation, int large, int sweep)
+{
+    const ArcInfo info = CalculateArcInfo(start, end, rx, ry, rotation, large, sweep);
+    const double a = std::hypot(info.axisX, info.axisY), b = a * info.axisRatio;
+    const PointF centre{float(info.centreX), float(info.centreY)};
+    std::vector<PointF> ellipse = CreateBezierCurveOfEllipse({float(2 * a), float(2 * b)}, centre).first;
+    if (rotation != 0) {
+        const float angle = float(double(rotation) * 3.141592653589793 / 180.0);
+        const float s = std::sin(angle), c = std::cos(angle);
+        for (PointF& p : ellipse)
+            p = {centre.x + c * (p.x - centre.x) - s * (p.y - centre.y),
+                 centre.y + s * (p.x - centre.x) + c * (p.y - centre.y)};
+    }
+    std::vector<PointF> chain(ellipse.begin() + 1, ellipse.end() - 1);
+    const std::size_t s = PlainAnchorNear(chain, start);
+    if (s > 0) {
+        chain.pop_back();
+        if (s < chain.size())
+            std::rotate(chain.begin(), chain.begin() + std::ptrdiff_t(s), chain.end());
+        chain.push_back(chain.front());
+    }
+    const std::size_t e = PlainAnchorNear(chain, end);
+    std::vector<PointF> arc;
+    if (info.sweepAngle >= 0)
+        arc.assign(chain.begin(), chain.begin() + std::ptrdiff_t(e) + 1);
+    else
+        arc.assign(chain.rbegin(), chain.rend() - std::ptrdiff_t(e));
+    arc.insert(arc.begin(), arc.front());
+    arc.push_back(arc.back());
+    return arc;
+}
+
+TEST(SvgArc, BezierArcAnswersAsThePlainSteps)
+{
+    std::mt19937 random(270);
+    std::uniform_real_distribution<float> coordinate(-2000, 2000);
+    std::uniform_real_distribution<double> radius(0.5, 1500);
+    std::uniform_int_distribution<int> rotation(-400, 400), flag(0, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const PointF a{coordinate(random), coordinate(random)};
+        const PointF b = i % 5 == 0 ? PointF{a.x + 1e-3f, a.y} : PointF{coordinate(random), coordinate(random)};
+        const double rx = radius(random), ry = i % 7 == 0 ? rx : radius(random);
+        const int rot = i % 3 == 0 ? 0 : rotation(random), large = flag(random), sweep = flag(random);
+        const auto fast = MakeBezierCurvesForArc(a, b, rx, ry, rot, large, sweep);
+        const auto plain = PlainBezierArc(a, b, rx, ry, rot, large, sweep);
+        ASSERT_EQ(fast.first, plain) << i;
+        ASSERT_EQ(fast.second.size(), plain.size());
+    }
 }
 
 } // namespace

@@ -27,21 +27,30 @@ double ArcWholeDegrees(double degrees)
 // Rounding noise must not push acos out of its domain.
 double ArcAcos(double v) { return std::acos(std::isfinite(v) ? std::clamp(v, -1.0, 1.0) : 1.0); }
 
+// The closed chain of the ellipse's four segments, with room for the two splits; kept on
+// the stack, as an arc is made for every A command of a file.
+struct ArcChain {
+    PointF p[13 + 2 * 3];
+    std::size_t n = 0;
+};
+
 // The anchor nearest to q, splitting its segment there when it lies inside.
-std::size_t ArcAnchorNear(std::vector<PointF>& chain, PointF q)
+std::size_t ArcAnchorNear(ArcChain& chain, PointF q)
 {
-    const auto hit = Maths::QorPolyCubicBezierHitTest(chain.data(), std::uint32_t(chain.size()), q);
+    const auto hit = Maths::QorPolyCubicBezierHitTest(chain.p, std::uint32_t(chain.n), q);
     const std::size_t i = hit ? hit->segment : 0;
     // The hit test's t is ClosestApproachToCubicBezier on that segment over 0 ... 1.
-    const float t = hit ? hit->t : Maths::ClosestApproachToCubicBezier(&chain[3 * i], q, 0.0f, 1.0f).t;
+    const float t = hit ? hit->t : Maths::ClosestApproachToCubicBezier(&chain.p[3 * i], q, 0.0f, 1.0f).t;
     if (t < 0.0001f)
         return 3 * i;
     if (t < 0.9999f) {
         PointF split[7];
-        if (Maths::InsertPointInCubicBezierSection(&chain[3 * i], t, split)) {
-            chain[3 * i + 1] = split[1];
-            chain[3 * i + 2] = split[2];
-            chain.insert(chain.begin() + std::ptrdiff_t(3 * i + 3), split + 3, split + 6);
+        if (Maths::InsertPointInCubicBezierSection(&chain.p[3 * i], t, split)) {
+            chain.p[3 * i + 1] = split[1];
+            chain.p[3 * i + 2] = split[2];
+            std::copy_backward(chain.p + 3 * i + 3, chain.p + chain.n, chain.p + chain.n + 3);
+            std::copy(split + 3, split + 6, chain.p + 3 * i + 3);
+            chain.n += 3;
         }
     }
     return 3 * i + 3;
@@ -128,7 +137,8 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
     const ArcInfo info = CalculateArcInfo(start, end, rx, ry, rotation, largeArc, sweep);
     const double a = std::hypot(info.axisX, info.axisY), b = a * info.axisRatio;
     const PointF centre{float(info.centreX), float(info.centreY)};
-    std::vector<PointF> ellipse = CreateBezierCurveOfEllipse({float(2 * a), float(2 * b)}, centre).first;
+    PointF ellipse[15];
+    BezierEllipsePoints({float(2 * a), float(2 * b)}, centre, ellipse);
     if (rotation != 0) {
         const float angle = float(double(rotation) * kArcPi / 180.0);
         const float s = std::sin(angle), c = std::cos(angle);
@@ -137,27 +147,29 @@ std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> MakeBezierCurvesF
             p = {centre.x + c * px - s * py, centre.y + s * px + c * py};
         }
     }
-    std::vector<PointF> chain;
-    chain.reserve(ellipse.size() + 4); // room for both splits
-    chain.assign(ellipse.begin() + 1, ellipse.end() - 1);
+    ArcChain chain;
+    chain.n = 13;
+    std::copy(ellipse + 1, ellipse + 14, chain.p);
     const std::size_t s = ArcAnchorNear(chain, start);
     if (s > 0) {
-        chain.pop_back();
-        if (s < chain.size())
-            std::rotate(chain.begin(), chain.begin() + std::ptrdiff_t(s), chain.end());
-        chain.push_back(chain.front());
+        --chain.n;
+        if (s < chain.n)
+            std::rotate(chain.p, chain.p + s, chain.p + chain.n);
+        chain.p[chain.n++] = chain.p[0];
     }
     const std::size_t e = ArcAnchorNear(chain, end);
     // The arc's anchors and control points with the first and last point doubled as the
     // outer control points.
     std::vector<PointF> arc;
-    arc.reserve(chain.size() + 2);
     if (info.sweepAngle >= 0) {
-        arc.push_back(chain.front());
-        arc.insert(arc.end(), chain.begin(), chain.begin() + std::ptrdiff_t(e) + 1);
+        arc.reserve(e + 3);
+        arc.push_back(chain.p[0]);
+        arc.insert(arc.end(), chain.p, chain.p + e + 1);
     } else {
-        arc.push_back(chain.back());
-        arc.insert(arc.end(), chain.rbegin(), chain.rend() - std::ptrdiff_t(e));
+        arc.reserve(chain.n - e + 2);
+        arc.push_back(chain.p[chain.n - 1]);
+        for (std::size_t i = chain.n; i-- > e;)
+            arc.push_back(chain.p[i]);
     }
     arc.push_back(arc.back());
     const std::size_t triples = arc.size() / 3;

@@ -377,16 +377,23 @@ std::unique_ptr<CQorBezierPathData> PolygonObjSVG::ExtractTransformedQorBezierCu
     return Finish(PointListBezier(points, true));
 }
 
-std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> CreateBezierCurveOfEllipse(SizeF size, PointF c)
+void BezierEllipsePoints(SizeF size, PointF c, PointF* p)
 {
     const float a = size.width * 0.5f, b = size.height * 0.5f, k = 0.5522848f;
-    std::vector<PointF> p = {
+    const PointF points[15] = {
         {c.x - a, c.y + b * k}, {c.x - a, c.y}, {c.x - a, c.y - b * k},
         {c.x - a * k, c.y - b}, {c.x, c.y - b}, {c.x + a * k, c.y - b},
         {c.x + a, c.y - b * k}, {c.x + a, c.y}, {c.x + a, c.y + b * k},
         {c.x + a * k, c.y + b}, {c.x, c.y + b}, {c.x - a * k, c.y + b},
         {c.x - a, c.y + b * k}, {c.x - a, c.y}, {c.x - a, c.y - b * k},
     };
+    std::copy(points, points + 15, p);
+}
+
+std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> CreateBezierCurveOfEllipse(SizeF size, PointF c)
+{
+    std::vector<PointF> p(15);
+    BezierEllipsePoints(size, c, p.data());
     std::vector<StatesBezierPoint> s;
     for (int i = 0; i < 5; ++i)
         s.insert(s.end(), {ControlPoint, SmoothAnchor, ControlPoint});

@@ -107,5 +107,7 @@ public:
 // Five triples clockwise on the y-down page from the leftmost point, the last a copy of
 // the first; states 2, 4, 2 each.
 std::pair<std::vector<PointF>, std::vector<StatesBezierPoint>> CreateBezierCurveOfEllipse(SizeF size, PointF centre);
+// Its 15 points written to p, for callers that keep them on the stack.
+void BezierEllipsePoints(SizeF size, PointF centre, PointF* p);
 
 } // namespace QorSoftware::Brushwise

@@ -47,6 +47,25 @@ void CQorBezierPathData::ApplyMatrixTransformOnPoints(const Maths::CMatrix3x3& m
         p = TransformSvgPoint(m, p);
 }
 
+void CCardinalPathData::ClosePath()
+{
+    if (points.empty() || points.back() == points.front())
+        return;
+    points.push_back(points.front());
+    states.push_back(states.front());
+}
+
+void CQorBezierPathData::ClosePath()
+{
+    const std::size_t n = points.size();
+    if (n < 4 || points[1] == points[n - 2])
+        return;
+    for (std::size_t i = 0; i < 3; ++i) {
+        points.push_back(points[i]);
+        states.push_back(states[i]);
+    }
+}
+
 void MakeCircle(double cx, double cy, double r, double start, double sweep, std::vector<PointF>& out, double step)
 {
     const int n = RoundOutlineSegments(r * sweep, step);

@@ -21,6 +21,8 @@ struct CCardinalPathData {
 
     void ApplyStyle(const Style& style);
     void ApplyMatrixTransformOnPoints(const Maths::CMatrix3x3& m);
+    // Ends on a copy of the first point unless it already does.
+    void ClosePath();
 };
 
 struct CQorBezierPathData {
@@ -32,6 +34,9 @@ struct CQorBezierPathData {
 
     void ApplyStyle(const Style& style);
     void ApplyMatrixTransformOnPoints(const Maths::CMatrix3x3& m);
+    // Returns to the first anchor through copies of the first triple unless the last
+    // anchor already is it.
+    void ClosePath();
 };
 
 // n + 1 points appended, n = max(3, ceil(|r * sweep / step|)) capped as above; radians.

@@ -128,16 +128,24 @@ CMatrix3x3 MakeSvgMatrix(float a, float b, float c, float d, float e, float f)
     return t;
 }
 
-} // namespace
-
-bool ReadSvgNumber(std::wstring_view text, float& value, std::size_t* consumed)
+// The number at the start of text after white space, as ASCII; end is where it stops.
+bool LeadingSvgNumber(std::wstring_view text, std::string& ascii, std::size_t& end)
 {
     std::size_t at = 0;
     while (at < text.size() && std::iswspace(text[at]))
         ++at;
-    std::string ascii;
     const std::size_t n = SvgNumberSpan(text, at, ascii);
-    if (!n)
+    end = at + n;
+    return n != 0;
+}
+
+} // namespace
+
+bool ReadSvgNumber(std::wstring_view text, float& value, std::size_t* consumed)
+{
+    std::string ascii;
+    std::size_t end = 0;
+    if (!LeadingSvgNumber(text, ascii, end))
         return false;
     float f = 0;
     const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), f);
@@ -153,7 +161,25 @@ bool ReadSvgNumber(std::wstring_view text, float& value, std::size_t* consumed)
     }
     value = f;
     if (consumed)
-        *consumed = at + n;
+        *consumed = end;
+    return true;
+}
+
+bool ReadSvgNumber(std::wstring_view text, double& value, std::size_t* consumed)
+{
+    std::string ascii;
+    std::size_t end = 0;
+    if (!LeadingSvgNumber(text, ascii, end))
+        return false;
+    double d = 0;
+    const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
+    if (r.ec == std::errc::result_out_of_range && ascii.find("e-") != std::string::npos)
+        d = ascii[0] == '-' ? -0.0 : 0.0; // underflow reads as zero
+    else if (r.ec != std::errc())
+        return false;
+    value = d;
+    if (consumed)
+        *consumed = end;
     return true;
 }
 

@@ -35,6 +35,8 @@ std::wstring trim(const std::wstring& text, const std::wstring& characters);
 // The longest SVG number at the start of text after white space; false when there is
 // none or it is beyond the float range. consumed counts the characters read.
 bool ReadSvgNumber(std::wstring_view text, float& value, std::size_t* consumed = nullptr);
+// The same in double precision; false beyond the double range.
+bool ReadSvgNumber(std::wstring_view text, double& value, std::size_t* consumed = nullptr);
 // An integer as strtol reads it in base 10 (white space, sign, digits); false without a
 // digit or beyond 64 bits.
 bool ReadSvgInteger(std::wstring_view text, long long& value);
