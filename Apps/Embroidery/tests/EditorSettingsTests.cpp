@@ -389,18 +389,19 @@ TEST_F(EditorBroadcastTest, ABroadcastOfInchesRedrawsTheWindowWhileUnusableValue
     EXPECT_GT(wc->UpdateCount(), updates) << "the window redraws in inches";
 }
 
-TEST_F(EditorBroadcastTest, AThousandBroadcastsOverTenThousandKeysApplyAChangeOnce)
+TEST_F(EditorBroadcastTest, AThousandBroadcastsOverTenThousandKeysApplyAChangeOnceAndRedrawTheWindow)
 {
     using namespace std::chrono_literals;
     if (!Foundation::TestSessionBus::Shared().IsRunning())
         GTEST_SKIP() << "dbus-daemon could not be started";
-    Launch({});
+    auto wc = LaunchWithCopyOf(QOR_SAMPLE_DESIGN);
+    ASSERT_NE(wc, nullptr);
     auto settings = SharedData::Shared().configureSettingsObject();
     ValueDictionary many;
     for (int i = 0; i < 10000; ++i)
         many["QorUnknown" + std::to_string(i)] = Value(int64_t(i));
+    // Only an export value: the window redraws for it too.
     many["QorMinStitchLength"] = Value(int64_t(6));
-    many[QORConfigureSettingsBase::kMillimetersKey] = Value(false);
     StoreInSuite(many);
     Announcements told(settings);
     constexpr int kPosts = 1000;
@@ -408,17 +409,18 @@ TEST_F(EditorBroadcastTest, AThousandBroadcastsOverTenThousandKeysApplyAChangeOn
     const auto counter = Foundation::AddDistributedNotificationObserver(QORConfigureSettingsBase::ChangeSignal(),
                                                                        [&](const std::string&) { ++received; });
     ASSERT_NE(counter, 0u);
+    const auto updates = wc->UpdateCount();
     for (int i = 0; i < kPosts; ++i)
         ASSERT_TRUE(Foundation::PostDistributedNotification(QORConfigureSettingsBase::ChangeSignal(), std::to_string(i)));
     const bool all = Foundation::RunMainLoopUntil([&] { return received == kPosts; }, 60s);
     Foundation::RemoveDistributedNotificationObserver(counter);
     ASSERT_TRUE(all) << received;
     // The burst is served by reads after it, not by one read each.
-    ASSERT_TRUE(Foundation::RunMainLoopUntil([&] { return told.heard["isMetric"] > 0; }, 10s));
+    ASSERT_TRUE(Foundation::RunMainLoopUntil([&] { return told.heard["minStitchLength"] > 0; }, 10s));
     harness.RunUntilIdle();
-    EXPECT_EQ(told.heard,
-              (std::map<std::string, int>{{"isMetric", 1}, {"isMetricAsBool", 1}, {"minStitchLength", 1}}));
+    EXPECT_EQ(told.heard, (std::map<std::string, int>{{"minStitchLength", 1}}));
     EXPECT_EQ(settings->SuiteValue("minStitchLength"), Value(int64_t(6)));
+    EXPECT_GT(wc->UpdateCount(), updates);
 }
 
 TEST_F(EditorBroadcastTest, ABroadcastOfANewBackgroundRedrawsTheWorkAreaInIt)
