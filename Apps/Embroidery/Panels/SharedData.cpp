@@ -49,8 +49,8 @@ const SuiteValueRow* RowOfProperty(const std::string& property)
     return nullptr;
 }
 
-// The value as the property holds it, or nil when it is not usable for the row. The
-// export values pass through the export code's own reading, so both agree.
+// The value as the property holds it, or nil when it is not usable for the row (the
+// export code's reading then gets the values through exportSettings).
 Value UsableSuiteValue(const SuiteValueRow& row, const Value& stored)
 {
     if (!stored.IsNumber())
