@@ -11,11 +11,14 @@
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "Hoops/HoopsUpdate.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/NamedImages.h"
 #include "Platform/AppKit/ApplicationMain.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/ProgramInformation.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StandardFolders.h"
 #include "SharedCode/FileTypes.h"
 #include "SharedCode/ProgramSetup.h"
 #include "SkeinhubUI1/Core/FrameworkEntry.h"
@@ -73,8 +76,25 @@ void RunStartupSteps()
     InstallDecorationPropertiesSheet();
 }
 
+namespace {
+
+// The tab pictures stand installed under the suite's data folder, else in the source tree.
+std::string TabPictureFolder()
+{
+    const std::string installed = Foundation::InstallDataFolder();
+    if (!installed.empty()) {
+        const std::string folder = installed + "/" + kInstalledTabPictureFolder;
+        if (Foundation::IsDirectory(folder))
+            return folder;
+    }
+    return QOR_EMBROIDERY_RESOURCES "/TabPictures";
+}
+
+} // namespace
+
 std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files)
 {
+    AppKit::AddNamedImageFolder(TabPictureFolder());
     auto app = AppKit::Application::Shared();
     if (app->DefaultsDomain().empty())
         app->SetDefaultsDomain(kEmbroideryDefaultsDomain);

@@ -34,9 +34,13 @@ StartupSteps EditorStartupSteps();
 void RunStartupSteps(const StartupSteps& steps);
 void RunStartupSteps();
 
+// Where the control panel's tab pictures are installed, below the suite's data folder.
+inline constexpr const char* kInstalledTabPictureFolder = "Skeinhub/Dirozarida1/Embroidery/TabPictures";
+
 // The application as the editor runs it: defaults domain, the document controller with
 // the editor's types, the menu bar, autosave and the delegate that opens `files` when
-// launching finishes. The delegate is returned; the application holds it weakly.
+// launching finishes (and the tab pictures found). The delegate is returned; the
+// application holds it weakly.
 std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::string>& files);
 
 // A later start hands its files to the running editor and returns its exit status; with

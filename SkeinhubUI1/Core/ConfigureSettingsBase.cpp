@@ -5,6 +5,7 @@
 #include "Fundamentals/TextConversions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TableView.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/BitmapImageRep.h"
@@ -173,9 +174,24 @@ QORConfigureSettingsBase::QORConfigureSettingsBase()
     SetRealSize(s.realSize);
     SetTextureName(s.texture);
     SetIsMetric(s.isMetric);
-    // Any text is only a prompt to read again: any program of the user can post.
-    m_observer = QorPlatform::Foundation::AddDistributedNotificationObserver(
-        ChangeSignal(), [this](const std::string&) { HandleNotifications(); });
+    // Any text is only a prompt to read again: any program of the user can post. A burst
+    // of posts is one read, after the burst, so none holds the main thread up.
+    m_observer = QorPlatform::Foundation::AddDistributedNotificationObserver(ChangeSignal(), [this](const std::string&) {
+        if (m_readDue)
+            return;
+        auto weak = weak_from_this();
+        if (weak.expired()) {
+            HandleNotifications(); // not shared: nothing to hold it for the later read
+            return;
+        }
+        m_readDue = true;
+        QorPlatform::Foundation::DispatchAsyncMain([weak] {
+            if (auto self = std::static_pointer_cast<QORConfigureSettingsBase>(weak.lock())) {
+                self->m_readDue = false;
+                self->HandleNotifications();
+            }
+        });
+    });
 }
 
 QORConfigureSettingsBase::~QORConfigureSettingsBase()

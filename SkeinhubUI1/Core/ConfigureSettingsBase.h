@@ -112,8 +112,9 @@ public:
     // Sets the property by key-value coding when the value is not nil and differs.
     void SetValueIfChanged(const Value& value, const std::string& key);
     // A change broadcast: whatever it says, the settings are read again and the changed
-    // ones set.
-    void HandleNotifications();
+    // ones set. Programs that follow more of the suite's values extend it. Broadcasts
+    // heard while a read is due are served by that one read.
+    virtual void HandleNotifications();
     // 0: the background colour, 1: the texture name.
     void SetRetainedTextureAffectingForUpdateType(int type, const Value& value);
 
@@ -151,4 +152,5 @@ private:
     Value m_isMetric;
     std::shared_ptr<Image> m_textureImage, m_textureImageSrgb;
     QorPlatform::Foundation::DistributedObserverId m_observer = 0;
+    bool m_readDue = false; // main thread
 };

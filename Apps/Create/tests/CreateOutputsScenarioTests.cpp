@@ -9,7 +9,7 @@
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "Platform/AppKit/Bindings.h"
-#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Headless/SheetSteps.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
 #include "StitchFormats/LoadSave.h"
@@ -56,22 +56,8 @@ TEST_F(CreateOutputsTest, ExportEmbroideryWritesTheFlowerAsPesThroughTheExportDi
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->FrameAutosaveName(), "QorEE2Frame");
     // The format's title holds a "/": chosen by its tag.
-    auto popup = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*sheet, "formatPopup"));
-    ASSERT_TRUE(popup);
-    harness.AnswerMenuWithTag(ExportEmbroideryOSX::ePes);
-    harness.Click(popup);
-    harness.RunUntilIdle();
-    ASSERT_EQ(popup->SelectedTag(), ExportEmbroideryOSX::ePes);
     const std::string pes = Temp("Flower.pes");
-    harness.AnswerModal([&](ModalRequest& r) {
-        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
-        r.panel->SetURLs({pes});
-        return kModalResponseOK;
-    });
-    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
-    harness.RunUntilIdle();
-    while (harness.PendingAnswers() > 0)
-        harness.RunUntilIdle();
+    ASSERT_EQ(Headless::SaveThroughSheetWithPopUpTag(harness, *sheet, "formatPopup", ExportEmbroideryOSX::ePes, "okButton", pes), "");
 
     StitchFormats::DesignList back;
     StitchFormats::DesignInfo info;

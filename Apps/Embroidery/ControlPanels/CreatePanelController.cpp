@@ -74,17 +74,25 @@ void CreatePanelController::updateUI()
 
 std::shared_ptr<Graphics::Image> CreatePanelController::panelIcon()
 {
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
     if (auto shipped = AppKit::ImageNamed(kCreatePanelIcon))
         return shipped;
+    return FallbackPanelIcon();
+}
+
+std::shared_ptr<Graphics::Image> CreatePanelController::FallbackPanelIcon()
+{
+    static std::mutex mutex;
+    static std::shared_ptr<Graphics::Image> made;
+    std::lock_guard lock(mutex);
+    if (made)
+        return made;
     auto action = AppKit::ImageNamed(AppKit::kImageNameActionTemplate);
     if (!action)
         return nullptr;
-    auto icon = AppKit::ImageCopyOfSize(*action, {16, 16});
-    AppKit::SetImageTemplate(icon, true);
-    AppKit::SetImageName(icon, kCreatePanelIcon);
-    return icon;
+    made = AppKit::ImageCopyOfSize(*action, {16, 16});
+    AppKit::SetImageTemplate(made, true);
+    AppKit::SetImageName(made, kCreatePanelIcon);
+    return made;
 }
 
 } // namespace QorSoftware::Studio

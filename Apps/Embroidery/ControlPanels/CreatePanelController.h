@@ -27,9 +27,11 @@ public:
     void updateUI() override;
     void setDocument(const std::shared_ptr<EmbroideryDocument>& document) override { m_document = document; }
     std::string panelTitle() const override { return "Create"; }
-    // The shipped picture; without one, the model's action picture at 16 x 16, made once
-    // and registered under the tab's picture name.
+    // The shipped picture, else the fallback.
     std::shared_ptr<QorPlatform::Graphics::Image> panelIcon() override;
+    // The model's action picture at 16 x 16 as a template, made once and registered under
+    // the shipped picture's name.
+    static std::shared_ptr<QorPlatform::Graphics::Image> FallbackPanelIcon();
     std::optional<bool> beforeSetActive() override { return true; }
     bool setActive() override { return true; }
     bool killActive() override { return true; }

@@ -1,8 +1,7 @@
 #include "Apps/Embroidery/Panels/SharedData.h"
 
-#include "EmbroideryEditing/ConfigureSettings.h"
 #include "Platform/AppKit/Application.h"
-#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <cmath>
 
@@ -15,10 +14,130 @@ QorPlatform::Foundation::UserDefaults* EditorDefaults()
 }
 } // namespace
 
-bool ConfigureSettings::isMetric() const
+using QorPlatform::Foundation::Value;
+using Kind = SuiteValueRow::Kind;
+
+const std::vector<SuiteValueRow>& SuiteValueRows()
 {
-    auto engine = EmbroideryEditing::ConfigureSettings::get();
-    return engine ? engine->isMetric() : true;
+    static const std::vector<SuiteValueRow> rows{
+        {QORConfigureSettingsBase::kThreadManufacturerForImportKey, "importThread", Kind::Whole, kLeastImportThread,
+         kMostImportThread, Value(int64_t(QORConfigureSettingsBase::kDefaultImportManufacturer))},
+        {"QorCombine", "combine", Kind::Flag, 0, 1, Value(true)},
+        {"QorRemoveOverlap", "removeOverlap", Kind::Flag, 0, 1, Value(true)},
+        {"QorColorSort", "colorSort", Kind::Flag, 0, 1, Value(true)},
+        {"QorOptimizeStLength", "optimizeStLength", Kind::Flag, 0, 1, Value(true)},
+        {"QorExportHoopAutoFlipForFelting", "autoFlipForFelting", Kind::Flag, 0, 1, Value(true)},
+        {"QorStLengthSensitivity", "stLengthSensitivity", Kind::Whole, kLeastStLengthSensitivity,
+         kMostStLengthSensitivity, Value(int64_t(160))},
+        {"QorMinStitchLength", "minStitchLength", Kind::Whole, kLeastMinStitchLength, kMostMinStitchLength,
+         Value(int64_t(8))},
+        {"QorSplitMethod", "splitMethod", Kind::Whole, kLeastSplitMethod, kMostSplitMethod, Value(int64_t(0))},
+        {"QorTolerance", "tolerance", Kind::Real, kLeastTolerance, kMostTolerance, Value(1.0)},
+        {"QorCompensation", "compensation", Kind::Whole, kLeastCompensation, kMostCompensation, Value(int64_t(0))},
+        {"QorAlignmentStitches", "alignmentStitches", Kind::Flag, 0, 1, Value(true)},
+    };
+    return rows;
+}
+
+namespace {
+
+const SuiteValueRow* RowOfProperty(const std::string& property)
+{
+    for (const auto& row : SuiteValueRows())
+        if (property == row.property)
+            return &row;
+    return nullptr;
+}
+
+// The value as the property holds it, or nil when it is not usable for the row (the
+// export code's reading then gets the values through exportSettings).
+Value UsableSuiteValue(const SuiteValueRow& row, const Value& stored)
+{
+    if (!stored.IsNumber())
+        return {};
+    const double v = stored.AsDouble();
+    if (!std::isfinite(v) || v < row.least || v > row.most)
+        return {};
+    if (row.kind != Kind::Real && v != std::floor(v))
+        return {};
+    if (row.kind == Kind::Flag)
+        return Value(v != 0);
+    if (row.kind == Kind::Real)
+        return Value(v);
+    return Value(int64_t(v));
+}
+
+} // namespace
+
+void ConfigureSettings::Describe(QorPlatform::Foundation::ClassBuilder<ConfigureSettings>& c)
+{
+    for (const auto& row : SuiteValueRows()) {
+        const std::string property = row.property;
+        c.Property(
+            row.property, [property](const ConfigureSettings& s) { return s.SuiteValue(property); },
+            [property](ConfigureSettings& s, const Value& v) { s.SetSuiteValue(property, v); });
+    }
+    c.Property("viewMode", [](const ConfigureSettings& s) { return int64_t(const_cast<ConfigureSettings&>(s).viewMode()); },
+               [](ConfigureSettings& s, int64_t mode) { s.setViewMode(int32_t(mode)); });
+}
+
+ConfigureSettings::ConfigureSettings()
+{
+    const QorPlatform::Foundation::UserDefaults suite(kSuiteName);
+    for (const auto& row : SuiteValueRows()) {
+        const Value taken = UsableSuiteValue(row, suite.ObjectForKey(row.key));
+        m_suite[row.property] = taken.IsNil() ? row.fallback : taken;
+    }
+}
+
+void ConfigureSettings::HandleNotifications()
+{
+    // The base's rows first: the broadcast's table order.
+    QORConfigureSettingsBase::HandleNotifications();
+    HandleSuiteNotification();
+}
+
+Value ConfigureSettings::SuiteValue(const std::string& property) const
+{
+    std::lock_guard lock(m_suiteLock);
+    const auto it = m_suite.find(property);
+    return it == m_suite.end() ? Value() : it->second;
+}
+
+void ConfigureSettings::SetSuiteValue(const std::string& property, const Value& value)
+{
+    const SuiteValueRow* row = RowOfProperty(property);
+    if (!row)
+        return;
+    const Value taken = UsableSuiteValue(*row, value);
+    if (taken.IsNil() || SuiteValue(property) == taken)
+        return;
+    QorPlatform::Foundation::KeyValueChange change(*this, property);
+    std::lock_guard lock(m_suiteLock);
+    m_suite[property] = taken;
+}
+
+void ConfigureSettings::HandleSuiteNotification()
+{
+    const QorPlatform::Foundation::UserDefaults suite(kSuiteName);
+    for (const auto& row : SuiteValueRows())
+        SetSuiteValue(row.property, suite.ObjectForKey(row.key));
+}
+
+int32_t ConfigureSettings::importThread() const { return int32_t(SuiteValue("importThread").AsInteger()); }
+
+QorSoftware::ObjC::ExportSettings ConfigureSettings::exportSettings() const
+{
+    QorSoftware::ObjC::ExportSettings settings;
+    QorSoftware::ObjC::InitExportSettingsFromDictionary(
+        [this](const std::string& key) {
+            for (const auto& row : SuiteValueRows())
+                if (key == row.key)
+                    return SuiteValue(row.property);
+            return Value();
+        },
+        settings);
+    return settings;
 }
 
 std::shared_ptr<QORHoopIdentifier> ConfigureSettings::defaultHoop() const
@@ -135,13 +254,14 @@ void ConfigureSettings::setViewMode(int32_t mode)
         defaults->SetObject(kViewModeKey, QorPlatform::Foundation::Value(int64_t(mode)));
 }
 
-uint32_t ConfigureSettings::realSize() const { return uint32_t(QORConfigureSettingsBase::CurrentRealSize()); }
-
-float ConfigureSettings::realSizeAsScale() const
+uint32_t ConfigureSettings::realSize() const
 {
-    const float scale = QorPlatform::Foundation::Make<QORConfigureSettingsBase>()->RealSizeAsScale();
-    return std::isfinite(scale) && scale > 0 ? scale : float(QORConfigureSettingsBase::kDefaultRealSize) / 100.0f;
+    const Value v = RealSize();
+    const bool usable = v.IsNumber() && v.AsDouble() >= kMinRealSize && v.AsDouble() <= kMaxRealSize;
+    return uint32_t(usable ? v.AsDouble() : double(kDefaultRealSize));
 }
+
+float ConfigureSettings::realSizeAsScale() const { return float(realSize()) / 100.0f; }
 
 void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)
 {
@@ -153,20 +273,28 @@ void ConfigureSettings::setDefaultHoop(const QORHoopIdentifier* hoop)
 
 SharedData& SharedData::Shared()
 {
-    static SharedData shared;
-    return shared;
+    // Never destroyed: views observe the settings until the process ends.
+    static auto* shared = new SharedData;
+    return *shared;
 }
 
-std::shared_ptr<const Hoops::IDatabase> SharedData::hoopDatabase()
+std::shared_ptr<ConfigureSettings> SharedData::configureSettingsObject()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_hoopsMade) {
-        m_hoops = Hoops::UserInterfaceHoopCatalogue();
-        // A catalogue that cannot be read now is asked for again next time.
-        m_hoopsMade = m_hoops != nullptr;
-    }
-    return m_hoops;
+    if (!m_settings)
+        m_settings = QorPlatform::Foundation::Make<ConfigureSettings>();
+    return m_settings;
 }
+
+void SharedData::ResetConfigureSettingsForTesting()
+{
+    std::lock_guard lock(m_mutex);
+    m_settings.reset();
+}
+
+// The process-wide catalogue (made once, a test's in its place when one is installed);
+// one that cannot be read now is asked for again next time.
+std::shared_ptr<const Hoops::IDatabase> SharedData::hoopDatabase() { return Hoops::UserInterfaceHoopCatalogue(); }
 
 double SharedData::ColourDistanceBetweenColour(uint32_t colour1, uint32_t colour2)
 {

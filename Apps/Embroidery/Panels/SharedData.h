@@ -1,15 +1,20 @@
 #pragma once
-// What the editor's documents and panels share: the editor's configure settings (units,
-// the default hoop of new documents) and its hoop catalogue, made once under a lock; and
-// the lettering panel's process-wide notice of an edited font.
+// What the editor's documents and panels share: the editor's configure settings (the
+// suite's preferences followed live, the editor's own defaults, the default hoop of new
+// documents) and its hoop catalogue, made once under a lock; and the lettering panel's
+// process-wide notice of an edited font.
 #include "Fundamentals/NotificationCentre.h"
 #include "Fundamentals/Optional.h"
+#include "SkeinhubUI1/Core/ConfigureSettingsBase.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/SharedExportSettings.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace QorSoftware::Studio {
 
@@ -31,10 +36,51 @@ inline constexpr const char* kOverridePieceMarginKey = "overridePieceMargin";
 inline constexpr const char* kOverrideMatchPlacementLineKey = "overrideMatchPlacementLine";
 inline constexpr int32_t kDefaultPieceMarginSize = 10, kMinPieceMarginSize = 0, kMaxPieceMarginSize = 1000;
 
-class ConfigureSettings {
+// The suite's import and export values beyond the base's, in the order a broadcast
+// applies them: the defaults key, the property, and what a value must be. A stored value
+// of another kind, not finite, or outside what the export options offer is not taken.
+struct SuiteValueRow {
+    enum class Kind { Flag, Whole, Real };
+    const char* key;
+    const char* property;
+    Kind kind;
+    double least, most;
+    QorPlatform::Foundation::Value fallback;
+};
+const std::vector<SuiteValueRow>& SuiteValueRows();
+
+// The offered ranges: the nine import charts, the sensitivities 120 to 160, the lengths
+// 0.6 to 1.0 mm (0.1 mm), the two split methods, 1 to 3 mm of tolerance, three
+// compensations.
+inline constexpr double kLeastImportThread = 0, kMostImportThread = 8;
+inline constexpr double kLeastStLengthSensitivity = 120, kMostStLengthSensitivity = 160;
+inline constexpr double kLeastMinStitchLength = 6, kMostMinStitchLength = 10;
+inline constexpr double kLeastSplitMethod = 0, kMostSplitMethod = 1;
+inline constexpr double kLeastTolerance = 1, kMostTolerance = 3;
+inline constexpr double kLeastCompensation = 0, kMostCompensation = 2;
+
+class ConfigureSettings : public QORConfigureSettingsBase {
+    QOR_OBJECT(ConfigureSettings, QORConfigureSettingsBase)
 public:
-    bool isMetric() const;
-    bool isMetricAsBool() const { return isMetric(); }
+    static void Describe(QorPlatform::Foundation::ClassBuilder<ConfigureSettings>& c);
+    // Reads the suite's values (the base reads its own and follows the broadcast).
+    ConfigureSettings();
+    // The base's values, then the rows.
+    void HandleNotifications() override;
+
+    bool isMetric() const { return IsMetricAsBool(); }
+    bool isMetricAsBool() const { return IsMetricAsBool(); }
+    // Stores the units, announcing isMetric and isMetricAsBool.
+    void setIsMetric(bool metric) { SetIsMetric(QorPlatform::Foundation::Value(int64_t(metric ? 1 : 0))); }
+    // The value of a row's property as taken, nil for an unknown property.
+    QorPlatform::Foundation::Value SuiteValue(const std::string& property) const;
+    // Takes the value when it is usable for the property's row and differs; announces it.
+    void SetSuiteValue(const std::string& property, const QorPlatform::Foundation::Value& value);
+    int32_t importThread() const;
+    // The export options as the export code reads them.
+    QorSoftware::ObjC::ExportSettings exportSettings() const;
+    // Applies the rows from the suite's defaults, in order, each only when changed.
+    void HandleSuiteNotification();
     // The stored hoop when it names one, else "UniLarge3" turned, else the catalogue's
     // default hoop; null for a catalogue without hoops.
     std::shared_ptr<QORHoopIdentifier> defaultHoop() const;
@@ -66,13 +112,19 @@ public:
     float realSizeAsScale() const;
 
 private:
+    mutable std::mutex m_suiteLock;
+    std::map<std::string, QorPlatform::Foundation::Value> m_suite;
     optional<int32_t> m_viewMode;
 };
 
 class SharedData {
 public:
     static SharedData& Shared();
-    ConfigureSettings& configureSettings() { return m_settings; }
+    // Made on first use, under the lock.
+    ConfigureSettings& configureSettings() { return *configureSettingsObject(); }
+    std::shared_ptr<ConfigureSettings> configureSettingsObject();
+    // Tests start each case from the defaults of its own folders.
+    void ResetConfigureSettingsForTesting();
     // The editor's catalogue; may be null when none can be read.
     std::shared_ptr<const Hoops::IDatabase> hoopDatabase();
     // The weighted distance of two colours in the engine's 0x00BBGGRR words.
@@ -80,9 +132,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    ConfigureSettings m_settings;
-    std::shared_ptr<const Hoops::IDatabase> m_hoops;
-    bool m_hoopsMade = false;
+    std::shared_ptr<ConfigureSettings> m_settings;
 };
 
 // LetterPanelController's ntfyFontIsEdited: the id of the edited font (UTF-8).

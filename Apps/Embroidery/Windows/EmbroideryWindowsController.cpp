@@ -513,8 +513,9 @@ const std::vector<std::string>& EmbroideryWindowsController::importantConfigKeys
 
 const std::shared_ptr<QORConfigureSettingsBase>& EmbroideryWindowsController::configureSettingsBase()
 {
+    // The editor's one settings object: every window follows the same values.
     if (!m_configure)
-        m_configure = Foundation::Make<QORConfigureSettingsBase>();
+        m_configure = SharedData::Shared().configureSettingsObject();
     return m_configure;
 }
 
@@ -540,7 +541,11 @@ void EmbroideryWindowsController::ObserveConfigureSettings()
         return;
     std::weak_ptr<EmbroideryWindowsController> weak =
         std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
-    for (const auto& key : importantConfigKeys())
+    std::vector<std::string> keys = importantConfigKeys();
+    // The export options: what the window shows of an export follows them.
+    for (const auto& row : SuiteValueRows())
+        keys.push_back(row.property);
+    for (const auto& key : keys)
         m_configureObservations.push_back(Foundation::Observe(configureSettingsBase(), key, Foundation::kObserveNew,
                                                               [weak, key](const Foundation::ObservedChange&) {
                                                                   if (auto wc = weak.lock())

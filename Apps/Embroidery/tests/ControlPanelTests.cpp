@@ -259,16 +259,39 @@ TEST_F(ControlPanelTest, TabsHoldTheDocumentWeaklySoAClosedWindowLeavesNoneBehin
     EXPECT_EQ(panel->selectedPanel(), 2);
 }
 
+TEST_F(ControlPanelTest, TheNineTabPicturesAreShippedAsSmallTemplates)
+{
+    Launch({});
+    ASSERT_EQ(ControlPanelTabTable().size(), 9u);
+    for (const ControlPanelTabRow& row : ControlPanelTabTable()) {
+        auto picture = ImageNamed(row.picture);
+        ASSERT_NE(picture, nullptr) << row.picture;
+        EXPECT_EQ(picture->Size().width, 16) << row.picture;
+        EXPECT_EQ(picture->Size().height, 16) << row.picture;
+        EXPECT_TRUE(IsTemplateImage(*picture)) << row.picture;
+    }
+}
+
 TEST_F(ControlPanelTest, TheCreateTabEntersAlwaysAndMakesItsFallbackPictureOnce)
 {
+    Launch({});
     auto tab = Foundation::Make<CreatePanelController>();
     EXPECT_EQ(tab->panelTitle(), "Create");
     EXPECT_EQ(tab->beforeSetActive(), std::optional<bool>(true));
-    auto icon = tab->panelIcon();
+    auto shipped = tab->panelIcon();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(shipped, ImageNamed(kCreatePanelIcon));
+    // Without the shipped picture: the action picture at 16 x 16, made once and found by
+    // the name from then on.
+    auto icon = CreatePanelController::FallbackPanelIcon();
     ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, shipped);
     EXPECT_EQ(icon->Size().width, 16);
-    EXPECT_EQ(tab->panelIcon(), icon);
+    EXPECT_TRUE(IsTemplateImage(*icon));
+    EXPECT_EQ(CreatePanelController::FallbackPanelIcon(), icon);
     EXPECT_EQ(ImageNamed(kCreatePanelIcon), icon);
+    EXPECT_EQ(tab->panelIcon(), icon);
+    SetImageName(shipped, kCreatePanelIcon);
     tab->GetView();
     ASSERT_NE(tab->btnInsertDigitizer(), nullptr);
     ASSERT_NE(tab->btnOpenTapestrix(), nullptr);
@@ -297,6 +320,7 @@ TEST_F(ControlPanelTest, AnOpenedDesignsWindowShowsTheLandedTabsAndChoosingCreat
     ASSERT_EQ(buttons->SegmentCount(), landed.size());
     for (std::size_t i = 0; i < landed.size(); ++i)
         EXPECT_EQ(buttons->ToolTipForSegment(i), landed[i]);
+    EXPECT_EQ(buttons->ImageForSegment(0), ImageNamed(kCreatePanelIcon)) << "the shipped picture";
     EXPECT_EQ(panel->selectedPanel(), 0) << "the first tab shows with the window";
     EXPECT_EQ(panel->ctrlLabel()->StringValue(), landed[0]);
     EXPECT_EQ(panel->GetView()->Superview(), wc->controlPanelView());

@@ -1,5 +1,6 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
+#include "Apps/Embroidery/Panels/SharedData.h"
 #include "Platform/AppKit/Application.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Platform/Foundation/TestSessionBus.h"
@@ -23,6 +24,8 @@ EditorTest::EditorTest()
     }
     m_newDocument = false;
     QorSoftware::ObjC::ResetEmbellishmentWarningsForTesting();
+    // The settings read this test's defaults, not an earlier test's.
+    SharedData::Shared().ResetConfigureSettingsForTesting();
 }
 
 EditorTest::~EditorTest()
@@ -34,6 +37,7 @@ EditorTest::~EditorTest()
     // The editor's machines watcher is process-wide: it stops with its test, so no thread
     // of it reads the environment while the next test's harness sets its own.
     QorSoftware::SendToMachine::ReplaceDiviviredMachinesForTesting(nullptr);
+    SharedData::Shared().ResetConfigureSettingsForTesting();
 }
 
 void EditorTest::Launch(const std::vector<std::string>& arguments)

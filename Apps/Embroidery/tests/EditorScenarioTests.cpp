@@ -7,7 +7,7 @@
 #include "Apps/Embroidery/Documents/EditorAssistantSheets.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Bindings.h"
-#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/Headless/SheetSteps.h"
 #include "Platform/AppKit/PrintInfo.h"
 #include "Platform/AppKit/PrintOperation.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
@@ -278,23 +278,8 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->FrameAutosaveName(), "QorEE2Frame");
     // The format's title holds a "/": chosen by its tag.
-    auto popup = std::dynamic_pointer_cast<PopUpButton>(harness.ViewWithIdentifier(*sheet, "formatPopup"));
-    ASSERT_TRUE(popup);
-    harness.AnswerMenuWithTag(ExportEmbroideryOSX::ePes);
-    harness.Click(popup);
-    harness.RunUntilIdle();
-    ASSERT_EQ(popup->SelectedTag(), ExportEmbroideryOSX::ePes);
     const std::string pes = Temp("Exported.pes");
-    harness.AnswerModal([&](ModalRequest& r) {
-        EXPECT_EQ(r.kind, ModalRequest::Kind::SavePanel);
-        r.panel->SetURLs({pes});
-        return kModalResponseOK;
-    });
-    harness.Click(harness.ViewWithIdentifier(*sheet, "okButton"));
-    harness.RunUntilIdle();
-    // Export choices (a hoop for the machine) may ask once more; answer what comes.
-    while (harness.PendingAnswers() > 0)
-        harness.RunUntilIdle();
+    ASSERT_EQ(Headless::SaveThroughSheetWithPopUpTag(harness, *sheet, "formatPopup", ExportEmbroideryOSX::ePes, "okButton", pes), "");
     StitchFormats::DesignList back;
     StitchFormats::DesignInfo info;
     ASSERT_TRUE(StitchFormats::Load(fs::path(pes).wstring(), back, 0, info).Succeeded());

@@ -251,6 +251,8 @@ TEST_F(EditorWindowTest, TheRealSizeDividerComesFromTheCalibrationAndIsNeverZero
         else
             ASSERT_TRUE(suite.SetObject(QORConfigureSettingsBase::kRealSizeKey, c.stored));
         ASSERT_TRUE(suite.Synchronize());
+        // As the preferences program's broadcast has it read.
+        SharedData::Shared().configureSettings().HandleNotifications();
         EXPECT_FLOAT_EQ(SharedData::Shared().configureSettings().realSizeAsScale(), c.divider);
     }
     auto wc = OpenFlower();
