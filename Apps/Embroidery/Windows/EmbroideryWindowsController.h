@@ -1,9 +1,9 @@
 #pragma once
-// The document's window: the bar of controls over a row of the work area (the editing
+// The document's window: the bar of controls over a row of the work area (the embroidery
 // view in a scroll view), the control panel column and the filmstrip column; the hub
 // through which views, panels, filmstrip and document ask each other to refresh, and
 // the window as a drop target for design files.
-#include "EmbroideryEditing/Window/EditingView.h"
+#include "Apps/Embroidery/Windows/EmbroideryView.h"
 #include "Platform/AppKit/ColumnWidth.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Dragging.h"
@@ -65,7 +65,7 @@ public:
 
     void WindowDidLoad() override;
     std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
-    const std::shared_ptr<EmbroideryEditing::EmbroideryEditingView>& EditingView() const { return m_editing.view; }
+    const std::shared_ptr<EmbroideryView>& EditingView() const { return m_view; }
 
     // ---- the outlets of the layout
     std::shared_ptr<QorPlatform::AppKit::ScrollView> scrollView() const { return m_scrollView.lock(); }
@@ -209,11 +209,10 @@ private:
     // The filmstrip asks for the design view's context menu: once per window.
     void RegisterFilmstripMenuGetter();
     void ConfigureSettingChanged(const std::string& key);
-    void FollowWorkAreaSize();
     std::vector<std::shared_ptr<QorPlatform::AppKit::Control>> BarControls() const;
 
     std::weak_ptr<EmbroideryDocument> m_document;
-    EmbroideryEditing::EditingWindow m_editing;
+    std::shared_ptr<EmbroideryView> m_view;
 
     std::weak_ptr<QorPlatform::AppKit::ScrollView> m_scrollView;
     std::weak_ptr<QorPlatform::AppKit::View> m_controlPanelView, m_filmstripPanelView;

@@ -1,8 +1,9 @@
 #pragma once
 // The editing window's view of a design: a view of the user-interface model whose
 // bounds are the shown part of the design (design units, y down), so that points
-// convert to design coordinates and the bounds scale is the zoom. It turns mouse, key
-// and menu events into the design view's calls and draws the view into the window.
+// convert to design coordinates and the bounds scale is the zoom. Its editing core turns
+// mouse, key and menu events into the design view's calls and draws the view into the
+// window; a program's own view may carry the same core.
 #include "EmbroideryEditing/DireveView.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/Window/EditingCursors.h"
