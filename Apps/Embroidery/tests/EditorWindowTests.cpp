@@ -547,6 +547,52 @@ TEST_F(EditorWindowTest, WindowPointsBecomeDesignPointsThroughTheZoomViewsSteps)
     EXPECT_FLOAT_EQ(view->CurrentZoom(), zoom);
 }
 
+namespace {
+
+// A design view that writes down the presses it is given.
+class PressLog : public EmbroideryEditing::CEmbroideryViewWindow {
+public:
+    using CEmbroideryViewWindow::CEmbroideryViewWindow;
+    bool OnLButtonDown(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("down", p); }
+    bool OnLButtonUp(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("up", p); }
+    bool OnLButtonDblClick(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("dblclick", p); }
+    bool Note(const char* what, CommonTypes::PointI p)
+    {
+        log.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+        return false;
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// The zoom view hands its presses to the engine's editing core: a double click is one
+// down, one up and one double-click up, at the design point under the pointer.
+TEST_F(EditorWindowTest, TheEmbroideryViewsDoubleClickIsOneDownOneUpAndOneDoubleClickUp)
+{
+    auto document = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    document->SetEmbroiderySettings(
+        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    auto design = std::make_shared<PressLog>(document);
+    auto window = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 500, 300));
+    auto scroll = Foundation::Make<ScrollView>(Foundation::MakeRect(0, 0, 500, 300));
+    window->ContentView()->AddSubview(scroll);
+    auto view = QORZoomView::Make<EmbroideryView>(Foundation::MakeRect(0, 0, 500, 300), design);
+    design->SetEditingView(view);
+    document->SetView(design);
+    scroll->SetDocumentView(view);
+    window->MakeFirstResponder(view);
+    window->MakeKeyAndOrderFront();
+    view->SetDocumentSize({1000, 600});
+    harness.RunUntilIdle();
+    EXPECT_NEAR(view->CurrentZoom(), 0.5, 0.01);
+
+    const Point at = view->ViewPointForDesign({-120.6, 40.6});
+    harness.ClickAt(view, at, 1);
+    harness.ClickAt(view, at, 2);
+    EXPECT_EQ(design->log, (std::vector<std::string>{"down -120,40", "up -120,40", "dblclick -120,40"}));
+}
+
 // ---- the design view's controller
 
 TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateToTheNext)
