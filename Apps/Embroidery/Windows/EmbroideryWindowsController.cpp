@@ -8,6 +8,7 @@
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
@@ -353,35 +354,71 @@ void EmbroideryWindowsController::updateZoomSliderCtrl()
             int64_t(QORZoomPercentageTransformer::PercentageToSliderOf<QORZoomPercentageTransformer>(float(shown))));
 }
 
-void EmbroideryWindowsController::setEmbViewController()
+namespace {
+
+InstalledSlot<EmbroideryWindowsController::EditViewControllerMaker>& EditViewControllerMakerSlot()
 {
-    if (m_embViewShown || !m_view)
-        return;
+    static InstalledSlot<EmbroideryWindowsController::EditViewControllerMaker> slot;
+    return slot;
+}
+
+} // namespace
+
+void EmbroideryWindowsController::SetEditViewControllerMaker(EditViewControllerMaker maker)
+{
+    EditViewControllerMakerSlot().Set(std::move(maker));
+}
+
+void EmbroideryWindowsController::SwitchViewController(const std::shared_ptr<ViewProtocol>& made, bool finalizeOutgoing)
+{
     auto scroll = m_scrollView.lock();
     const Foundation::Size size = scroll ? scroll->ContentView()->Bounds().size : m_view->Frame().size;
     std::optional<Foundation::ValueDictionary> state;
     if (m_currentViewController) {
         state = m_currentViewController->getViewSyncObj();
-        if (m_currentViewController->answersFinalizeMethod())
+        if (finalizeOutgoing && m_currentViewController->answersFinalizeMethod())
             m_currentViewController->finalizeMethod();
         m_currentViewController.reset();
     }
-    auto made = std::make_shared<EmbroideryViewController>(
-        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_view);
     made->setupViewWithSize(size);
-    made->setDocument(m_document.lock());
     m_currentViewController = made;
     made->setZoomRange();
     if (state)
         made->applyViewSyncObj(*state);
     else if (auto document = m_document.lock())
         made->setDocumentSize(document->documentSize());
+}
+
+void EmbroideryWindowsController::setEmbViewController()
+{
+    if (m_embViewShown || !m_view)
+        return;
+    auto made = std::make_shared<EmbroideryViewController>(
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_view);
+    made->setDocument(m_document.lock());
+    SwitchViewController(made, true);
     made->setSelectionTool(0);
     onSelectionChanged();
     enableForEmbroideryMode();
     updateZoomSliderCtrl();
     m_editViewShown = false;
     m_embViewShown = true;
+    bumpFilmstripVisibility();
+}
+
+void EmbroideryWindowsController::setEditViewController()
+{
+    const auto maker = EditViewControllerMakerSlot().Get();
+    if (m_editViewShown || !m_view || !maker)
+        return;
+    auto made = maker(*this);
+    if (!made)
+        return;
+    SwitchViewController(made, false);
+    enableForEditMode();
+    updateZoomSliderCtrl();
+    m_embViewShown = false;
+    m_editViewShown = true;
     bumpFilmstripVisibility();
 }
 

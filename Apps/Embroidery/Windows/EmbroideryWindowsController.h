@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,9 +93,15 @@ public:
     // answers its action (the commands arrive later, so until then they are greyed).
     void validateControls();
 
-    // ---- the work area's controller: the design view's (the stitch-edit view's comes
-    // with stitch editing). Asking for the view shown already changes nothing.
+    // ---- the work area's controller: the design view's or the stitch-edit view's.
+    // Asking for the view shown already changes nothing; the view state (zoom, middle,
+    // document size) goes from the outgoing controller to the new one.
     void setEmbViewController();
+    // The stitch-edit view's controller comes from the maker stitch editing installs;
+    // without one the design view stays.
+    using EditViewControllerMaker = std::function<std::shared_ptr<ViewProtocol>(EmbroideryWindowsController&)>;
+    static void SetEditViewControllerMaker(EditViewControllerMaker maker);
+    void setEditViewController();
     const std::shared_ptr<ViewProtocol>& currentViewController() const { return m_currentViewController; }
 
     // ---- state
@@ -205,6 +212,8 @@ public:
 private:
     void BuildControlBar(QorPlatform::AppKit::View& bar);
     void windowWillClose();
+    // The outgoing controller's view state, then the new controller set up with it.
+    void SwitchViewController(const std::shared_ptr<ViewProtocol>& made, bool finalizeOutgoing);
     void ObserveConfigureSettings();
     // The filmstrip asks for the design view's context menu: once per window.
     void RegisterFilmstripMenuGetter();

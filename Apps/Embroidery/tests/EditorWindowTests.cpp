@@ -643,6 +643,87 @@ TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateTo
     EXPECT_FALSE(wc->isBackgroundImageVisible());
 }
 
+namespace {
+
+// A stitch-edit controller that keeps what the window hands it.
+class HandOverProbe final : public ViewProtocol {
+public:
+    void deleteAction() override {}
+    void setSelectionTool(int32_t) override {}
+    void addSelectionTool(int32_t) override {}
+    void endSelectionTool() override {}
+    void modifyFlagsChanged(const Event&) override {}
+    int32_t currentSelectionTool() override { return 0; }
+    float currentZoom() override { return 2.5f; }
+    void zoomFit() override {}
+    void zoomInWithDocumentCentering() override {}
+    void zoomOutWithDocumentCentering() override {}
+    void zoomSetWithDocumentCentering(float) override {}
+    void setDocumentSize(Size) override { ++documentSizes; }
+    void setNeedsDisplay(bool) override {}
+    void setZoomRange() override { ++zoomRanges; }
+    Foundation::ValueDictionary getViewSyncObj() override { return state; }
+    std::shared_ptr<EmbroideryEditing::IBaseElement> getCurrentSelection() override { return nullptr; }
+    std::shared_ptr<EmbroideryEditing::CEmbroideryViewBase> getCommonView() override { return nullptr; }
+    float imageOpacity() const override { return 0.5f; }
+    void setImageOpacity(float) override {}
+    bool answersFinalizeMethod() const override { return true; }
+    void finalizeMethod() override { ++finalized; }
+    void applyViewSyncObj(const Foundation::ValueDictionary& s) override { applied = s; }
+    void setupViewWithSize(Size size) override { setUpWith = size; }
+
+    Foundation::ValueDictionary state, applied;
+    Size setUpWith;
+    int documentSizes = 0, zoomRanges = 0, finalized = 0;
+};
+
+} // namespace
+
+// The stitch-edit controller takes over the design view's state and gives it back;
+// asking for the controller shown already changes nothing.
+TEST_F(EditorWindowTest, TheViewStateGoesBetweenTheDesignAndStitchEditControllers)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    // Without stitch editing plugged in the design view stays.
+    wc->setEditViewController();
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+
+    auto probe = std::make_shared<HandOverProbe>();
+    int made = 0;
+    EmbroideryWindowsController::SetEditViewControllerMaker([&](EmbroideryWindowsController&) {
+        ++made;
+        return probe;
+    });
+    wc->currentViewController()->zoomInWithDocumentCentering();
+    const auto designState = wc->currentViewController()->getViewSyncObj();
+    const Size shown = wc->scrollView()->ContentView()->Bounds().size;
+    wc->setEditViewController();
+    wc->setEditViewController();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(wc->currentViewController(), probe);
+    EXPECT_TRUE(wc->isInZudizoRuzodeMode());
+    EXPECT_FALSE(wc->embViewControllerSet());
+    EXPECT_EQ(probe->applied.size(), designState.size());
+    EXPECT_EQ(probe->applied.at("zoom").AsDouble(), designState.at("zoom").AsDouble());
+    EXPECT_EQ(probe->setUpWith, shown);
+    EXPECT_EQ(probe->zoomRanges, 1);
+    EXPECT_FALSE(wc->viewSegControl()->IsEnabledForSegment(0));
+    EXPECT_FALSE(wc->filmstripViewController()->IsShown());
+
+    // Back to the design view: the probe is finalised once and its state is applied.
+    probe->state = designState;
+    wc->setEmbViewController();
+    EXPECT_EQ(probe->finalized, 1);
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+    EXPECT_TRUE(wc->embViewControllerSet());
+    EXPECT_NE(wc->currentViewController(), probe);
+    EXPECT_NEAR(wc->currentViewController()->currentZoom(), designState.at("zoom").AsDouble(), 1e-3);
+    EXPECT_TRUE(wc->viewSegControl()->IsEnabledForSegment(0));
+    EXPECT_TRUE(wc->filmstripViewController()->IsShown());
+    EmbroideryWindowsController::SetEditViewControllerMaker({});
+}
+
 TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
 {
     auto wc = OpenFlower();
