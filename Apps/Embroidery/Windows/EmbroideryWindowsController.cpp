@@ -285,6 +285,11 @@ void EmbroideryWindowsController::WindowDidLoad()
             if (auto wc = weak.lock(); wc && wc->m_embContextMenu)
                 AddItemsToMenu(menu, *wc->m_embContextMenu);
         });
+        // A press or release the tools used refreshes the design panel.
+        m_view->Core().SetPressChangedHandler([weak] {
+            if (auto wc = weak.lock())
+                wc->updateDesignPanel();
+        });
         // Arrow keys nudge while the window is key and no sheet is up; the menus still
         // see them.
         m_view->Core().InstallKeyMonitor([weak] {

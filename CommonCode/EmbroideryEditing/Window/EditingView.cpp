@@ -477,8 +477,11 @@ void EditingViewCore::MouseDown(const AppKit::Event& e)
     if (e.clickCount == 2 && !m_stitchEdit)
         return;
     const auto p = m_host.EditingDesignPoint(e.locationInWindow);
-    if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p))
+    if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p)) {
+        if (m_pressChanged)
+            m_pressChanged();
         Refresh(false);
+    }
 }
 
 void EditingViewCore::MouseDragged(const AppKit::Event& e)
@@ -504,8 +507,11 @@ void EditingViewCore::MouseUp(const AppKit::Event& e)
     const bool doubleClick = e.clickCount == 2 && !m_stitchEdit;
     const bool changed = doubleClick ? CurrentView().OnLButtonDblClick(ModifiersOf(e), *p)
                                      : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_pressChanged)
+        m_pressChanged();
+    Refresh(true);
 }
 
 void EditingViewCore::MouseMoved(const AppKit::Event& e)

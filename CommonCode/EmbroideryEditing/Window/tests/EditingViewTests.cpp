@@ -195,6 +195,14 @@ TEST_F(EditingViewTest, MouseEventsBecomeTheDesignViewsCalls)
         c.input(harness, view);
         EXPECT_EQ(design->log, c.calls) << c.name;
     }
+
+    // A press or release the tools used tells the program once; moves do not.
+    int told = 0;
+    view->EditingCore().SetPressChangedHandler([&] { ++told; });
+    harness.ClickAt(view, P(10, 10), 1);
+    harness.ClickAt(view, P(10, 10), 2);
+    harness.MoveMouseTo(view, P(5, 6));
+    EXPECT_EQ(told, 3);
 }
 
 TEST_F(EditingViewTest, PointsThatAreNotNumbersReachNothingAndHugeOnesAreBounded)
