@@ -55,14 +55,10 @@ QORZoomView::Point EmbroideryView::ViewPointForDesign(Point design) const
 
 void EmbroideryView::ShowDesignRectangle(CommonTypes::RectI r)
 {
-    const double w = double(r.right) - double(r.left), h = double(r.bottom) - double(r.top);
-    auto clip = Superview();
-    const Size shown = clip ? clip->Frame().size : Frame().size;
-    if (!(w > 0) || !(h > 0) || !(shown.width > 0) || !(shown.height > 0))
-        return;
-    ZoomSet(float(std::min(shown.width / w, shown.height / h)), false);
-    // The rectangle's middle in the view's own units, now that the zoom is set.
-    ScrollCentreAsPoint(ViewPointForDesign({(double(r.left) + double(r.right)) / 2, (double(r.top) + double(r.bottom)) / 2}));
+    const Size document = DocumentSize();
+    ZoomToDocumentRect(Rect{{double(r.left) + document.width / 2, double(r.top) + document.height / 2},
+                            {double(r.right) - double(r.left), double(r.bottom) - double(r.top)}},
+                       kZoomRectangleClickArea);
     SetNeedsDisplay(true);
 }
 

@@ -12,6 +12,9 @@
 
 namespace QorSoftware::Studio {
 
+// Below this many square points on screen a zoom rectangle is a click.
+inline constexpr float kZoomRectangleClickArea = 64;
+
 class EmbroideryView : public QORZoomView,
                        public EmbroideryEditing::IEditingViewHost,
                        public QorCanObjectEditControllerDelegate {
@@ -37,7 +40,8 @@ public:
     // The view point of a design point: the design point steps in reverse.
     Point ViewPointForDesign(Point design) const;
     // The design rectangle (design units) fitted into what the scroll view shows and
-    // scrolled to its middle; a rectangle without area changes nothing.
+    // scrolled to its middle; one covering less than kZoomRectangleClickArea square
+    // points is a click, which zooms in a step.
     void ShowDesignRectangle(CommonTypes::RectI rectangle);
 
     void DrawRect(const Rect& dirty, GraphicsContext& context) override;

@@ -541,10 +541,10 @@ TEST_F(EditorWindowTest, WindowPointsBecomeDesignPointsThroughTheZoomViewsSteps)
     const Point middle = view->ViewPointForDesign({100, 50});
     EXPECT_NEAR(shown.origin.x + shown.size.width / 2, middle.x, 1);
     EXPECT_NEAR(shown.origin.y + shown.size.height / 2, middle.y, 1);
-    // One without area changes nothing.
+    // One without area is a click: a step in.
     const float zoom = view->CurrentZoom();
     view->DesignView()->ZoomInToRectangle({5, 5, 5, 90});
-    EXPECT_FLOAT_EQ(view->CurrentZoom(), zoom);
+    EXPECT_NEAR(view->CurrentZoom(), zoom * kEmbroideryZoomClickIn, 1e-3);
 }
 
 namespace {
