@@ -285,8 +285,9 @@ void EmbroideryWindowsController::WindowDidLoad()
             if (auto wc = weak.lock(); wc && wc->m_embContextMenu)
                 AddItemsToMenu(menu, *wc->m_embContextMenu);
         });
-        // A press or release the tools used refreshes the design panel.
-        m_view->Core().SetPressChangedHandler([weak] {
+        // A press, release or context-menu entry that changed something refreshes the
+        // design panel.
+        m_view->Core().SetToolsChangedHandler([weak] {
             if (auto wc = weak.lock())
                 wc->updateDesignPanel();
         });

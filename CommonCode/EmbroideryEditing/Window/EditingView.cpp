@@ -478,8 +478,8 @@ void EditingViewCore::MouseDown(const AppKit::Event& e)
         return;
     const auto p = m_host.EditingDesignPoint(e.locationInWindow);
     if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p)) {
-        if (m_pressChanged)
-            m_pressChanged();
+        if (m_toolsChanged)
+            m_toolsChanged();
         Refresh(false);
     }
 }
@@ -509,8 +509,8 @@ void EditingViewCore::MouseUp(const AppKit::Event& e)
                                      : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
     if (!changed)
         return;
-    if (m_pressChanged)
-        m_pressChanged();
+    if (m_toolsChanged)
+        m_toolsChanged();
     Refresh(true);
 }
 
@@ -739,8 +739,11 @@ void EditingViewCore::ContextMenuAction(int64_t itemId)
     else if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_toolsChanged)
+        m_toolsChanged();
+    Refresh(true);
 }
 
 void EditingViewCore::ContextMenuHandlesAction(int64_t itemId)
@@ -753,8 +756,11 @@ void EditingViewCore::ContextMenuHandlesAction(int64_t itemId)
     if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_toolsChanged)
+        m_toolsChanged();
+    Refresh(true);
 }
 
 void EditingViewCore::UpdateTrackingAreas()

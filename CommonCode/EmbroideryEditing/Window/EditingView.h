@@ -295,9 +295,9 @@ public:
     {
         m_leadingMenuItems = std::move(add);
     }
-    // Runs when a press or release changed something for the tools, before the redraw
-    // (a program's panels refresh).
-    void SetPressChangedHandler(std::function<void()> changed) { m_pressChanged = std::move(changed); }
+    // Runs when a press, a release or a context-menu entry changed something, before the
+    // redraw (a program's panels refresh).
+    void SetToolsChangedHandler(std::function<void()> changed) { m_toolsChanged = std::move(changed); }
     void ContextMenuAction(int64_t itemId);
     void ContextMenuHandlesAction(int64_t itemId);
     void DeleteAction();
@@ -333,7 +333,7 @@ private:
     std::shared_ptr<IWorkAreaPainter> m_painter;
     std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
     uint64_t m_keyMonitor = 0;
-    std::function<void()> m_keyChanged, m_pressChanged;
+    std::function<void()> m_keyChanged, m_toolsChanged;
     Gesture m_gesture = Gesture::None;
     std::weak_ptr<ISelectionGestureTarget> m_gestureTarget;
     // Asks the selection itself.
