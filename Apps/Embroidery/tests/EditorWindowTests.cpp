@@ -556,6 +556,7 @@ public:
     bool OnLButtonDown(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("down", p); }
     bool OnLButtonUp(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("up", p); }
     bool OnLButtonDblClick(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("dblclick", p); }
+    bool OnMouseMove(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("move", p); }
     bool Note(const char* what, CommonTypes::PointI p)
     {
         log.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
@@ -564,33 +565,71 @@ public:
     std::vector<std::string> log;
 };
 
+// An embroidery view alone in the scroll view of a 500 x 300 window, showing a
+// document of 1000 x 600 units fitted (half a point a unit).
+struct LoneEmbroideryView {
+    std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> document =
+        std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    std::shared_ptr<PressLog> design;
+    std::shared_ptr<Window> window = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 500, 300));
+    std::shared_ptr<EmbroideryView> view;
+
+    explicit LoneEmbroideryView(Headless::Harness& harness)
+    {
+        document->SetEmbroiderySettings(
+            std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+        design = std::make_shared<PressLog>(document);
+        auto scroll = Foundation::Make<ScrollView>(Foundation::MakeRect(0, 0, 500, 300));
+        window->ContentView()->AddSubview(scroll);
+        view = QORZoomView::Make<EmbroideryView>(Foundation::MakeRect(0, 0, 500, 300), design);
+        design->SetEditingView(view);
+        document->SetView(design);
+        scroll->SetDocumentView(view);
+        window->MakeFirstResponder(view);
+        window->MakeKeyAndOrderFront();
+        view->SetDocumentSize({1000, 600});
+        harness.RunUntilIdle();
+    }
+};
+
 } // namespace
 
 // The zoom view hands its presses to the engine's editing core: a double click is one
 // down, one up and one double-click up, at the design point under the pointer.
 TEST_F(EditorWindowTest, TheEmbroideryViewsDoubleClickIsOneDownOneUpAndOneDoubleClickUp)
 {
-    auto document = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
-    document->SetEmbroiderySettings(
-        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
-    auto design = std::make_shared<PressLog>(document);
-    auto window = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 500, 300));
-    auto scroll = Foundation::Make<ScrollView>(Foundation::MakeRect(0, 0, 500, 300));
-    window->ContentView()->AddSubview(scroll);
-    auto view = QORZoomView::Make<EmbroideryView>(Foundation::MakeRect(0, 0, 500, 300), design);
-    design->SetEditingView(view);
-    document->SetView(design);
-    scroll->SetDocumentView(view);
-    window->MakeFirstResponder(view);
-    window->MakeKeyAndOrderFront();
-    view->SetDocumentSize({1000, 600});
-    harness.RunUntilIdle();
+    LoneEmbroideryView lone(harness);
+    auto& view = lone.view;
     EXPECT_NEAR(view->CurrentZoom(), 0.5, 0.01);
-
     const Point at = view->ViewPointForDesign({-120.6, 40.6});
     harness.ClickAt(view, at, 1);
     harness.ClickAt(view, at, 2);
-    EXPECT_EQ(design->log, (std::vector<std::string>{"down -120,40", "up -120,40", "dblclick -120,40"}));
+    EXPECT_EQ(lone.design->log, (std::vector<std::string>{"down -120,40", "up -120,40", "dblclick -120,40"}));
+}
+
+// A drag held past the edge of what shows scrolls the scroll view after a fifth of a
+// second, and the tool hears of the point now under the pointer.
+TEST_F(EditorWindowTest, ADragPastTheEdgeScrollsTheWorkAreaAfterAFifthOfASecond)
+{
+    LoneEmbroideryView lone(harness);
+    auto& view = lone.view;
+    view->ZoomSet(2, true);
+    auto clip = std::dynamic_pointer_cast<ClipView>(view->Superview());
+    ASSERT_TRUE(clip);
+    const Rect before = clip->DocumentVisibleRect();
+    const Point middle{before.origin.x + before.size.width / 2, before.origin.y + before.size.height / 2};
+    harness.MouseDownAt(view, middle);
+    // 20 points past the right edge: 10 units at this zoom.
+    harness.MouseDragTo(view, {before.origin.x + before.size.width + 10, middle.y});
+    EXPECT_TRUE(view->AutoScrollPending());
+    lone.design->log.clear();
+    harness.Advance(0.19);
+    EXPECT_TRUE(lone.design->log.empty());
+    harness.Advance(0.02);
+    EXPECT_NEAR(clip->DocumentVisibleRect().origin.x, before.origin.x + 10, 0.01);
+    EXPECT_EQ(lone.design->log.size(), 1u);
+    harness.MouseUpAt(view, middle);
+    EXPECT_FALSE(view->AutoScrollPending());
 }
 
 // ---- the design view's controller
