@@ -31,7 +31,12 @@ EmbroideryView::EmbroideryView(Rect frame, std::shared_ptr<EmbroideryEditing::CE
 {
 }
 
-EmbroideryView::~EmbroideryView() = default;
+EmbroideryView::~EmbroideryView()
+{
+    if (m_filmstripMenuNotificationToken)
+        FilmstripView::getFilmstripMenuGetterNotification()(
+            [&](FilmstripMenuGetterCentre& centre) { centre.RemoveObserver(*m_filmstripMenuNotificationToken); });
+}
 
 QorSoftware::optional<CommonTypes::PointI> EmbroideryView::DesignPoint(Point inWindow) const
 {
@@ -91,6 +96,17 @@ void EmbroideryView::ViewDidMoveToWindow()
 {
     QORZoomView::ViewDidMoveToWindow();
     m_core.UpdateTrackingAreas();
+    if (!GetWindow() || m_filmstripMenuNotificationToken)
+        return;
+    std::weak_ptr<EmbroideryView> weak = std::static_pointer_cast<EmbroideryView>(shared_from_this());
+    auto observer = [weak](std::shared_ptr<AppKit::Window> window, const AppKit::Event& e, FilmstripMenuReply reply) {
+        auto view = weak.lock();
+        if (!view || !window || window != view->GetWindow() || !reply)
+            return;
+        reply(view->MenuForEvent(e), view);
+    };
+    m_filmstripMenuNotificationToken = FilmstripView::getFilmstripMenuGetterNotification()(
+        [&](FilmstripMenuGetterCentre& centre) { return centre.AddObserver(observer); });
 }
 
 void EmbroideryView::QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController&, const std::string& identifier)

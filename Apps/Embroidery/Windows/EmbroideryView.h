@@ -4,11 +4,13 @@
 // draws the fabric, the background picture, the hoop, the designs, the grid, the hoop
 // markers and the ribbon limit through the window's painter, and hands its events to the
 // engine's editing core, which the engine's own editing view shares.
+#include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 #include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 
 #include <memory>
+#include <optional>
 
 namespace QorSoftware::Studio {
 
@@ -67,7 +69,10 @@ public:
         return m_core.MenuForEvent(e);
     }
     void UpdateTrackingAreas() override { m_core.UpdateTrackingAreas(); }
+    // Entering a window also answers the filmstrip's requests for this window's context
+    // menu, registered once; the registration goes with the view.
     void ViewDidMoveToWindow() override;
+    bool AnswersFilmstripMenu() const { return m_filmstripMenuNotificationToken.has_value(); }
 
     // Forwards kept under the editing view's names, which the window and the bridges use.
     void DeleteAction() { m_core.DeleteAction(); }
@@ -102,6 +107,7 @@ public:
 
 private:
     EmbroideryEditing::EditingViewCore m_core;
+    std::optional<FilmstripMenuGetterCentre::Token> m_filmstripMenuNotificationToken;
 };
 
 } // namespace QorSoftware::Studio

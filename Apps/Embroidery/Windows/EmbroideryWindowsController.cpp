@@ -110,9 +110,6 @@ EmbroideryWindowsController::~EmbroideryWindowsController()
     m_tokens.clear();
     if (m_filmstrip)
         m_filmstrip->cleanupFilmstripObservers();
-    if (m_filmstripMenuNotificationToken)
-        FilmstripView::getFilmstripMenuGetterNotification()(
-            [&](FilmstripMenuGetterCentre& centre) { centre.RemoveObserver(*m_filmstripMenuNotificationToken); });
 }
 
 void EmbroideryWindowsController::BuildControlBar(AppKit::View& bar)
@@ -302,7 +299,6 @@ void EmbroideryWindowsController::WindowDidLoad()
         });
     }
     ObserveConfigureSettings();
-    RegisterFilmstripMenuGetter();
     setEmbViewController();
     if (m_panelsSeg)
         m_panelsSeg->SetEnabled(0, true);
@@ -536,22 +532,6 @@ const std::shared_ptr<QORConfigureSettingsBase>& EmbroideryWindowsController::co
     if (!m_configure)
         m_configure = Foundation::Make<QORConfigureSettingsBase>();
     return m_configure;
-}
-
-void EmbroideryWindowsController::RegisterFilmstripMenuGetter()
-{
-    if (m_filmstripMenuNotificationToken)
-        return;
-    std::weak_ptr<EmbroideryWindowsController> weak =
-        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
-    auto observer = [weak](std::shared_ptr<AppKit::Window> window, const AppKit::Event& e, FilmstripMenuReply reply) {
-        auto wc = weak.lock();
-        if (!wc || !window || window != wc->GetWindow() || !wc->m_view || !reply)
-            return;
-        reply(wc->m_view->MenuForEvent(e), wc->m_view);
-    };
-    m_filmstripMenuNotificationToken = FilmstripView::getFilmstripMenuGetterNotification()(
-        [&](FilmstripMenuGetterCentre& centre) { return centre.AddObserver(observer); });
 }
 
 void EmbroideryWindowsController::ObserveConfigureSettings()

@@ -215,8 +215,6 @@ private:
     // The outgoing controller's view state, then the new controller set up with it.
     void SwitchViewController(const std::shared_ptr<ViewProtocol>& made, bool finalizeOutgoing);
     void ObserveConfigureSettings();
-    // The filmstrip asks for the design view's context menu: once per window.
-    void RegisterFilmstripMenuGetter();
     void ConfigureSettingChanged(const std::string& key);
     std::vector<std::shared_ptr<QorPlatform::AppKit::Control>> BarControls() const;
 
@@ -256,7 +254,6 @@ private:
 
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::shared_ptr<QORConfigureSettingsBase> m_configure;
-    std::optional<int32_t> m_filmstripMenuNotificationToken;
     std::vector<QorPlatform::Foundation::ObservationToken> m_configureObservations;
     std::size_t m_updates = 0;
     std::size_t m_controlPanelUpdates = 0;
