@@ -72,7 +72,6 @@ public:
     // Entering a window also answers the filmstrip's requests for this window's context
     // menu, registered once; the registration goes with the view.
     void ViewDidMoveToWindow() override;
-    bool AnswersFilmstripMenu() const { return m_filmstripMenuNotificationToken.has_value(); }
 
     // Forwards kept under the editing view's names, which the window and the bridges use.
     void DeleteAction() { m_core.DeleteAction(); }
