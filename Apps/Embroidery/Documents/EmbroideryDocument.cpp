@@ -39,6 +39,13 @@ void CEmbroideryDocumentOSX::UpdateInHoop()
         doc->updateInHoop();
 }
 
+bool CEmbroideryDocumentOSX::ContinueWithCombine()
+{
+    const auto ask = Foundation::Sel("continueWithCombine:");
+    auto doc = m_document.lock();
+    return !doc || !doc->RespondsTo(ask) || doc->Perform(ask).AsBool();
+}
+
 void CEmbroideryDocumentOSX::OnDocumentChanged()
 {
     auto doc = m_document.lock();

@@ -77,6 +77,9 @@ public:
     void OnDocumentChanged() override;
     // The filmstrip shows the groups' contents while designs are edited individually.
     bool DesignEditIndividually() override;
+    // The document's "continueWithCombine:" answers, asked by name; while the document
+    // has none, combining goes ahead.
+    bool ContinueWithCombine() override;
     std::shared_ptr<EmbroideryDocument> GetOwnerDocument() const { return m_document.lock(); }
 
 private:

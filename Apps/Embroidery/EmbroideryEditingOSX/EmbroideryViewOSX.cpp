@@ -22,6 +22,7 @@
 #include "SkeinhubUI1/Core/AlertPanels.h"
 #include "SkeinhubUI1/Core/QorHelpers.h"
 #include "SkeinhubUI1/ObjectViews/Decorations/QorDecorationsWC.h"
+#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
 #include "SkeinhubUI1/Pickers/AppliqueSelection/AppliqueSelectionWC.h"
 
 #include <algorithm>
@@ -82,12 +83,6 @@ void InstallDecorationPropertiesSheet()
     });
 }
 
-void StitchObjectHelpDelegate::QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController&,
-                                                                       const std::string& identifier)
-{
-    sendShowHelpWithIdentifier(identifier);
-}
-
 // AppliqueFabricSheets
 
 std::shared_ptr<AppKit::Window> AppliqueFabricSheets::MakeFabricSheet(const Qh4::AppliqueData* current)
@@ -123,13 +118,13 @@ std::shared_ptr<EmbroideryWindowsController> CEmbroideryViewOSX::MainController(
 
 std::shared_ptr<AppKit::Window> CEmbroideryViewOSX::SheetParent() const
 {
-    auto view = GetEditingView();
+    auto view = GetScreenView();
     return view ? view->GetWindow() : nullptr;
 }
 
 void CEmbroideryViewOSX::RedrawView()
 {
-    if (auto view = GetEditingView())
+    if (auto view = GetScreenView())
         view->SetNeedsDisplay(true);
 }
 
@@ -191,7 +186,7 @@ CEmbroideryViewOSX::MakeDrawContext(std::shared_ptr<QorPlatform::Graphics::Graph
 
 void CEmbroideryViewOSX::showLetteringHandlesMenu(EmbroideryEditing::CLettering& lettering)
 {
-    auto view = GetEditingView();
+    auto view = GetScreenView();
     if (!view)
         return;
     auto menu = Foundation::Make<AppKit::Menu>("Handles");
@@ -340,7 +335,8 @@ void CEmbroideryViewOSX::UI_EditLetteringStitchProperties(
         return;
     }
     auto controller = Foundation::Make<QorCanObjectEditController>();
-    controller->SetDelegate(m_stitchObjectHelp);
+    // The view it shows over answers the editor's help requests.
+    controller->SetDelegate(std::dynamic_pointer_cast<QorCanObjectEditControllerDelegate>(GetScreenView()));
     controller->SetRealsize(int32_t(std::min<uint32_t>(SharedData::Shared().configureSettings().realSize(), INT32_MAX)));
     controller->SetIsMetric(SharedData::Shared().configureSettings().isMetric());
     controller->SetWindowForSheet(window);

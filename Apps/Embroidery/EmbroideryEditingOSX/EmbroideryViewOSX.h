@@ -4,8 +4,6 @@
 // rectangle's kinds, and the notices to the window controller and the filmstrip.
 #include "EmbroideryEditing/Window/EditingView.h"
 
-#include "SkeinhubUI1/ObjectViews/Sheet/QorCanObjectEditController.h"
-
 #include <memory>
 
 class AppliqueSelectionWC;
@@ -29,15 +27,6 @@ public:
 
 private:
     std::shared_ptr<AppliqueSelectionWC> m_shown;
-};
-
-// The stitch object editor's help request, sent up the responder chain as the
-// framework's help action with the identifier (the editor's view answers it itself
-// once the document window's view takes this over).
-class StitchObjectHelpDelegate final : public QorCanObjectEditControllerDelegate {
-public:
-    void QorCOEControllerShowHelpWithIdentifier(QorCanObjectEditController& controller,
-                                                const std::string& identifier) override;
 };
 
 // The bead kinds of a bead line's context menu open the bead sheet of the key window's
@@ -94,7 +83,6 @@ private:
     void RedrawView();
 
     std::weak_ptr<EmbroideryDocument> m_owner;
-    std::shared_ptr<StitchObjectHelpDelegate> m_stitchObjectHelp = std::make_shared<StitchObjectHelpDelegate>();
 };
 
 } // namespace QorSoftware::Studio

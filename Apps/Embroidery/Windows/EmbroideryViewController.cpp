@@ -16,7 +16,7 @@ namespace QorSoftware::Studio {
 using namespace QorPlatform;
 
 EmbroideryViewController::EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
-                                                   std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view)
+                                                   std::shared_ptr<EmbroideryView> view)
     : m_gestures([this](CommonTypes::PointI p, std::shared_ptr<EmbroideryEditing::IBaseElement>& design) {
           return getSelectedDesignTracker({double(p.x), double(p.y)}, design);
       }),
@@ -200,36 +200,36 @@ int32_t EmbroideryViewController::currentSelectionTool()
     return view ? view->GetCurrentToolID() : 0;
 }
 
-float EmbroideryViewController::currentZoom() { return m_view ? m_view->DesignView()->GetCurrentZoom() : 0.0f; }
+float EmbroideryViewController::currentZoom() { return m_view ? m_view->CurrentZoom() : 0.0f; }
 
-void EmbroideryViewController::zoomFit() { setDocumentSize(m_documentSize); }
+void EmbroideryViewController::zoomFit()
+{
+    if (m_view)
+        m_view->ZoomFit();
+}
 
 void EmbroideryViewController::zoomInWithDocumentCentering()
 {
     if (m_view)
-        m_view->ZoomAboutCentre(double(currentZoom()) * kEmbroideryZoomClickIn);
+        m_view->ZoomBy(float(kEmbroideryZoomClickIn), true);
 }
 
 void EmbroideryViewController::zoomOutWithDocumentCentering()
 {
     if (m_view)
-        m_view->ZoomAboutCentre(double(currentZoom()) * kEmbroideryZoomClickOut);
+        m_view->ZoomBy(float(kEmbroideryZoomClickOut), true);
 }
 
 void EmbroideryViewController::zoomSetWithDocumentCentering(float zoom)
 {
-    if (m_view)
-        m_view->ZoomAboutCentre(double(zoom));
+    if (m_view && std::isfinite(zoom) && zoom > 0)
+        m_view->ZoomSet(zoom, true);
 }
 
 void EmbroideryViewController::setDocumentSize(Foundation::Size size)
 {
-    m_documentSize = size;
-    if (!m_view)
-        return;
-    const int32_t halfWidth = std::max<int32_t>(1, int32_t(std::lround(std::clamp(size.width, 0.0, 1e7) / 2)));
-    const int32_t halfHeight = std::max<int32_t>(1, int32_t(std::lround(std::clamp(size.height, 0.0, 1e7) / 2)));
-    m_view->ShowDesignRectangle({-halfWidth, -halfHeight, halfWidth, halfHeight});
+    if (m_view)
+        m_view->SetDocumentSize(size);
 }
 
 void EmbroideryViewController::setNeedsDisplay(bool on)
@@ -242,40 +242,22 @@ void EmbroideryViewController::setZoomRange()
 {
     auto wc = m_mainController.lock();
     const float d = wc ? wc->realSizeDivider() : 2.6f;
-    if (m_view && std::isfinite(d) && d > 0)
-        m_view->SetZoomLimits(kWorkAreaZoomMin / d, kWorkAreaZoomMax / d);
+    if (!m_view || !std::isfinite(d) || !(d > 0))
+        return;
+    m_view->SetZoomMin(kWorkAreaZoomMin / d);
+    m_view->SetZoomMax(kWorkAreaZoomMax / d);
 }
 
 Foundation::ValueDictionary EmbroideryViewController::getViewSyncObj()
 {
-    Foundation::ValueDictionary state;
-    if (!m_view)
-        return state;
-    const auto b = m_view->Bounds();
-    state["zoom"] = Foundation::Value(double(currentZoom()));
-    state["centreX"] = Foundation::Value(b.origin.x + b.size.width / 2);
-    state["centreY"] = Foundation::Value(b.origin.y + b.size.height / 2);
-    state["documentWidth"] = Foundation::Value(m_documentSize.width);
-    state["documentHeight"] = Foundation::Value(m_documentSize.height);
-    return state;
+    return m_view ? m_view->GetViewSyncObj() : Foundation::ValueDictionary{};
 }
 
 void EmbroideryViewController::applyViewSyncObj(const Foundation::ValueDictionary& state)
 {
-    const auto number = [&](const char* key) {
-        const auto it = state.find(key);
-        return it != state.end() && it->second.IsNumber() ? it->second.AsDouble() : std::nan("");
-    };
-    const Foundation::Size document{number("documentWidth"), number("documentHeight")};
-    if (std::isfinite(document.width) && std::isfinite(document.height))
-        setDocumentSize(document);
-    const double zoom = number("zoom"), cx = number("centreX"), cy = number("centreY");
-    if (!m_view || !std::isfinite(cx) || !std::isfinite(cy))
+    if (!m_view)
         return;
-    m_view->ZoomAboutCentre(zoom);
-    auto b = m_view->Bounds();
-    b.origin = {cx - b.size.width / 2, cy - b.size.height / 2};
-    m_view->SetBounds(b);
+    m_view->ApplyViewSyncObj(Foundation::Value(state));
     m_view->SetNeedsDisplay(true);
 }
 
@@ -283,10 +265,11 @@ void EmbroideryViewController::setupViewWithSize(Foundation::Size size)
 {
     if (!m_view)
         return;
-    if (size.width > 0 && size.height > 0)
+    // In the scroll view the zoom gives the frame; alone, the view takes the size.
+    if (!m_view->Superview() && size.width > 0 && size.height > 0)
         m_view->SetFrameSize(size);
     // The view's pinches and turns scale and rotate through this controller.
-    m_view->SetSelectionGestureTarget(std::weak_ptr<EmbroideryEditing::ISelectionGestureTarget>(shared_from_this()));
+    m_view->Core().SetSelectionGestureTarget(std::weak_ptr<EmbroideryEditing::ISelectionGestureTarget>(shared_from_this()));
 }
 
 std::shared_ptr<EmbroideryEditing::IBaseElement> EmbroideryViewController::getCurrentSelection()

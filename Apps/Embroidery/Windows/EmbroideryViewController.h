@@ -1,6 +1,7 @@
 #pragma once
 // The controller of the document window's design view: tools, zoom and display asked
-// of the window go through it to the editing view.
+// of the window go through it to the embroidery view.
+#include "Apps/Embroidery/Windows/EmbroideryView.h"
 #include "Apps/Embroidery/Windows/ViewProtocol.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -23,9 +24,9 @@ class EmbroideryViewController final : public ViewProtocol,
                                        public std::enable_shared_from_this<EmbroideryViewController> {
 public:
     EmbroideryViewController(std::weak_ptr<EmbroideryWindowsController> mainController,
-                             std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> view);
+                             std::shared_ptr<EmbroideryView> view);
 
-    const std::shared_ptr<EmbroideryEditing::EmbroideryEditingView>& embView() const { return m_view; }
+    const std::shared_ptr<EmbroideryView>& embView() const { return m_view; }
 
     void deleteAction() override;
     void setSelectionTool(int32_t tool) override;
@@ -42,7 +43,7 @@ public:
     void setNeedsDisplay(bool on) override;
     // 0.08 / d to 32 / d, d the window's real-size divider.
     void setZoomRange() override;
-    // The zoom, the middle of what shows and the document size.
+    // The zoom view's state: zoom mode, zoom, document size and the middle of what shows.
     QorPlatform::Foundation::ValueDictionary getViewSyncObj() override;
     void applyViewSyncObj(const QorPlatform::Foundation::ValueDictionary& state) override;
     void setupViewWithSize(QorPlatform::Foundation::Size size) override;
@@ -94,8 +95,7 @@ private:
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_colourTokens;
     std::weak_ptr<EmbroideryDocument> m_document;
     std::weak_ptr<EmbroideryWindowsController> m_mainController;
-    std::shared_ptr<EmbroideryEditing::EmbroideryEditingView> m_view;
-    QorPlatform::Foundation::Size m_documentSize{};
+    std::shared_ptr<EmbroideryView> m_view;
     float m_imageOpacity = kDefaultImageOpacity;
 };
 

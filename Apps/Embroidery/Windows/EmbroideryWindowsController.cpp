@@ -8,6 +8,7 @@
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
+#include "Fundamentals/InstalledSlot.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/AppKit/Menu.h"
@@ -109,9 +110,6 @@ EmbroideryWindowsController::~EmbroideryWindowsController()
     m_tokens.clear();
     if (m_filmstrip)
         m_filmstrip->cleanupFilmstripObservers();
-    if (m_filmstripMenuNotificationToken)
-        FilmstripView::getFilmstripMenuGetterNotification()(
-            [&](FilmstripMenuGetterCentre& centre) { centre.RemoveObserver(*m_filmstripMenuNotificationToken); });
 }
 
 void EmbroideryWindowsController::BuildControlBar(AppKit::View& bar)
@@ -178,9 +176,7 @@ void EmbroideryWindowsController::BuildWindow(AppKit::LayoutContext& context)
     if (!document || !document->getCommonDocument())
         return;
     auto design = std::make_shared<CEmbroideryViewOSX>(document->getCommonDocument(), document);
-    m_editing = EmbroideryEditing::MakeEditingWindow(document->getCommonDocument(), kEmbroideryWindowFrame, design);
-    m_editing.view->SetIdentifier("embroidery-view");
-    auto window = m_editing.window;
+    auto window = Foundation::Make<AppKit::Window>(kEmbroideryWindowFrame);
     auto content = window->ContentView();
     const auto size = content->Bounds().size;
 
@@ -204,15 +200,18 @@ void EmbroideryWindowsController::BuildWindow(AppKit::LayoutContext& context)
     row->AddSubview(panelArea);
     row->AddSubview(stripArea);
 
-    // The editing view leaves the content for the scroll view.
-    m_editing.view->RemoveFromSuperview();
     content->AddSubview(row);
     content->AddSubview(bar);
     row->Layout();
-    m_editing.view->SetFrame(Foundation::MakeRect(0, 0, scroll->ContentSize().width, scroll->ContentSize().height));
-    m_editing.view->SetAutoresizingMask(AppKit::kViewWidthSizable | AppKit::kViewHeightSizable);
-    scroll->SetDocumentView(m_editing.view);
-    window->MakeFirstResponder(m_editing.view);
+    // The design view shows in the embroidery view; the document's steps go to the window.
+    m_view = QORZoomView::Make<EmbroideryView>(
+        Foundation::MakeRect(0, 0, scroll->ContentSize().width, scroll->ContentSize().height), design);
+    m_view->SetIdentifier("embroidery-view");
+    design->SetEditingView(m_view);
+    document->getCommonDocument()->SetView(design);
+    document->getCommonDocument()->SetUndoWindow(window);
+    scroll->SetDocumentView(m_view);
+    window->MakeFirstResponder(m_view);
 
     m_scrollView = scroll;
     m_controlPanelView = panelArea;
@@ -259,17 +258,6 @@ void EmbroideryWindowsController::WindowDidLoad()
     auto& centre = Foundation::NotificationCenter::Default();
     m_tokens.push_back(centre.AddObserver(AppKit::kWindowDidBecomeMainNotification, window, active(true)));
     m_tokens.push_back(centre.AddObserver(AppKit::kWindowDidResignMainNotification, window, active(false)));
-    // The editing view keeps the size of what the scroll view shows, and the area it
-    // shows is fitted again.
-    if (auto scroll = m_scrollView.lock()) {
-        auto clip = scroll->ContentView();
-        clip->SetPostsFrameChangedNotifications(true);
-        m_tokens.push_back(centre.AddObserver(AppKit::kViewFrameDidChangeNotification, clip,
-                                              [weak](const Foundation::Notification&) {
-                                                  if (auto wc = weak.lock())
-                                                      wc->FollowWorkAreaSize();
-                                              }));
-    }
     m_tokens.push_back(centre.AddObserver(AppKit::kWindowWillCloseNotification, window,
                                           [weak](const Foundation::Notification&) {
                                               if (auto wc = weak.lock())
@@ -280,23 +268,29 @@ void EmbroideryWindowsController::WindowDidLoad()
                                               if (auto wc = weak.lock())
                                                   wc->handlePopupMenu();
                                           }));
-    if (m_editing.view) {
-        // Its bounds are the shown part of the design: every zoom moves them.
-        m_editing.view->SetPostsBoundsChangedNotifications(true);
-        m_tokens.push_back(centre.AddObserver(AppKit::kViewBoundsDidChangeNotification, m_editing.view,
+    if (m_view) {
+        // Every zoom sets its bounds.
+        m_view->SetPostsBoundsChangedNotifications(true);
+        m_tokens.push_back(centre.AddObserver(AppKit::kViewBoundsDidChangeNotification, m_view,
                                               [weak](const Foundation::Notification&) {
                                                   if (auto wc = weak.lock())
                                                       wc->updateZoomSliderCtrl();
                                               }));
-        m_editing.view->SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
+        m_view->Core().SetWorkAreaPainter(std::make_shared<EmbroideryWorkAreaPainter>(weak));
         // The window's own items come first in the design view's context menu.
-        m_editing.view->SetContextMenuLeadingItems([weak](AppKit::Menu& menu) {
+        m_view->Core().SetContextMenuLeadingItems([weak](AppKit::Menu& menu) {
             if (auto wc = weak.lock(); wc && wc->m_embContextMenu)
                 AddItemsToMenu(menu, *wc->m_embContextMenu);
         });
+        // A press, release or context-menu entry that changed something refreshes the
+        // design panel.
+        m_view->Core().SetToolsChangedHandler([weak] {
+            if (auto wc = weak.lock())
+                wc->updateDesignPanel();
+        });
         // Arrow keys nudge while the window is key and no sheet is up; the menus still
         // see them.
-        m_editing.view->InstallKeyMonitor([weak] {
+        m_view->Core().InstallKeyMonitor([weak] {
             if (auto wc = weak.lock()) {
                 wc->updateDesignPanel();
                 wc->updateInHoop();
@@ -305,25 +299,11 @@ void EmbroideryWindowsController::WindowDidLoad()
         });
     }
     ObserveConfigureSettings();
-    RegisterFilmstripMenuGetter();
-    FollowWorkAreaSize();
     setEmbViewController();
     if (m_panelsSeg)
         m_panelsSeg->SetEnabled(0, true);
     updateDocumentSize();
     validateControls();
-}
-
-void EmbroideryWindowsController::FollowWorkAreaSize()
-{
-    auto scroll = m_scrollView.lock();
-    if (!scroll || !m_editing.view)
-        return;
-    const auto size = scroll->ContentView()->Bounds().size;
-    if (m_editing.view->Frame().size == size)
-        return;
-    m_editing.view->SetFrame(Foundation::MakeRect(0, 0, size.width, size.height));
-    updateDocumentSize();
 }
 
 std::vector<std::shared_ptr<AppKit::Control>> EmbroideryWindowsController::BarControls() const
@@ -376,35 +356,71 @@ void EmbroideryWindowsController::updateZoomSliderCtrl()
             int64_t(QORZoomPercentageTransformer::PercentageToSliderOf<QORZoomPercentageTransformer>(float(shown))));
 }
 
-void EmbroideryWindowsController::setEmbViewController()
+namespace {
+
+InstalledSlot<EmbroideryWindowsController::EditViewControllerMaker>& EditViewControllerMakerSlot()
 {
-    if (m_embViewShown || !m_editing.view)
-        return;
+    static InstalledSlot<EmbroideryWindowsController::EditViewControllerMaker> slot;
+    return slot;
+}
+
+} // namespace
+
+void EmbroideryWindowsController::SetEditViewControllerMaker(EditViewControllerMaker maker)
+{
+    EditViewControllerMakerSlot().Set(std::move(maker));
+}
+
+void EmbroideryWindowsController::SwitchViewController(const std::shared_ptr<ViewProtocol>& made, bool finalizeOutgoing)
+{
     auto scroll = m_scrollView.lock();
-    const Foundation::Size size = scroll ? scroll->ContentView()->Bounds().size : m_editing.view->Frame().size;
+    const Foundation::Size size = scroll ? scroll->ContentView()->Bounds().size : m_view->Frame().size;
     std::optional<Foundation::ValueDictionary> state;
     if (m_currentViewController) {
         state = m_currentViewController->getViewSyncObj();
-        if (m_currentViewController->answersFinalizeMethod())
+        if (finalizeOutgoing && m_currentViewController->answersFinalizeMethod())
             m_currentViewController->finalizeMethod();
         m_currentViewController.reset();
     }
-    auto made = std::make_shared<EmbroideryViewController>(
-        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_editing.view);
     made->setupViewWithSize(size);
-    made->setDocument(m_document.lock());
     m_currentViewController = made;
     made->setZoomRange();
     if (state)
         made->applyViewSyncObj(*state);
     else if (auto document = m_document.lock())
         made->setDocumentSize(document->documentSize());
+}
+
+void EmbroideryWindowsController::setEmbViewController()
+{
+    if (m_embViewShown || !m_view)
+        return;
+    auto made = std::make_shared<EmbroideryViewController>(
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this()), m_view);
+    made->setDocument(m_document.lock());
+    SwitchViewController(made, true);
     made->setSelectionTool(0);
     onSelectionChanged();
     enableForEmbroideryMode();
     updateZoomSliderCtrl();
     m_editViewShown = false;
     m_embViewShown = true;
+    bumpFilmstripVisibility();
+}
+
+void EmbroideryWindowsController::setEditViewController()
+{
+    const auto maker = EditViewControllerMakerSlot().Get();
+    if (m_editViewShown || !m_view || !maker)
+        return;
+    auto made = maker(*this);
+    if (!made)
+        return;
+    SwitchViewController(made, false);
+    enableForEditMode();
+    updateZoomSliderCtrl();
+    m_embViewShown = false;
+    m_editViewShown = true;
     bumpFilmstripVisibility();
 }
 
@@ -517,22 +533,6 @@ const std::shared_ptr<QORConfigureSettingsBase>& EmbroideryWindowsController::co
     if (!m_configure)
         m_configure = SharedData::Shared().configureSettingsObject();
     return m_configure;
-}
-
-void EmbroideryWindowsController::RegisterFilmstripMenuGetter()
-{
-    if (m_filmstripMenuNotificationToken)
-        return;
-    std::weak_ptr<EmbroideryWindowsController> weak =
-        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
-    auto observer = [weak](std::shared_ptr<AppKit::Window> window, const AppKit::Event& e, FilmstripMenuReply reply) {
-        auto wc = weak.lock();
-        if (!wc || !window || window != wc->GetWindow() || !wc->m_editing.view || !reply)
-            return;
-        reply(wc->m_editing.view->MenuForEvent(e), wc->m_editing.view);
-    };
-    m_filmstripMenuNotificationToken = FilmstripView::getFilmstripMenuGetterNotification()(
-        [&](FilmstripMenuGetterCentre& centre) { return centre.AddObserver(observer); });
 }
 
 void EmbroideryWindowsController::ObserveConfigureSettings()
@@ -672,8 +672,8 @@ void EmbroideryWindowsController::handlePopupMenu()
 void EmbroideryWindowsController::updateView()
 {
     ++m_updates;
-    if (m_editing.view)
-        m_editing.view->SetNeedsDisplay(true);
+    if (m_view)
+        m_view->SetNeedsDisplay(true);
 }
 
 void EmbroideryWindowsController::updateControlPanel()
@@ -694,16 +694,12 @@ void EmbroideryWindowsController::onSelectionChanged()
 void EmbroideryWindowsController::updateDocumentSize()
 {
     auto document = m_document.lock();
-    if (!document || !m_editing.view)
+    if (!document || !m_view)
         return;
-    if (m_currentViewController) {
+    if (m_currentViewController)
         m_currentViewController->setDocumentSize(document->documentSize());
-    } else {
-        const auto size = document->documentSize();
-        const int32_t halfWidth = std::max<int32_t>(1, int32_t(std::lround(size.width / 2)));
-        const int32_t halfHeight = std::max<int32_t>(1, int32_t(std::lround(size.height / 2)));
-        m_editing.view->ShowDesignRectangle({-halfWidth, -halfHeight, halfWidth, halfHeight});
-    }
+    else
+        m_view->SetDocumentSize(document->documentSize());
     updateView();
 }
 
@@ -735,7 +731,7 @@ std::shared_ptr<EmbroideryEditing::CDesignElementList> EmbroideryWindowsControll
 
 std::shared_ptr<EmbroideryEditing::IBaseElement> EmbroideryWindowsController::getCurrentSelection() const
 {
-    return m_editing.view ? m_editing.view->DesignView()->GetCurrentSelection() : nullptr;
+    return m_view ? m_view->DesignView()->GetCurrentSelection() : nullptr;
 }
 
 std::shared_ptr<EmbroideryEditing::CEmbroideryViewBase> EmbroideryWindowsController::getCommonView() const
@@ -760,8 +756,8 @@ std::shared_ptr<QorPlatform::Graphics::Image> EmbroideryWindowsController::getBa
 
 void EmbroideryWindowsController::deleteAction()
 {
-    if (m_editing.view)
-        m_editing.view->DeleteAction();
+    if (m_view)
+        m_view->DeleteAction();
 }
 
 void EmbroideryWindowsController::setSelectionTool(int32_t tool)
@@ -772,19 +768,19 @@ void EmbroideryWindowsController::setSelectionTool(int32_t tool)
 
 bool EmbroideryWindowsController::previewDireve(const EmbroideryEditing::DireveProperties& properties)
 {
-    return m_embViewShown && m_editing.view && m_editing.view->DirevePreview(properties);
+    return m_embViewShown && m_view && m_view->DirevePreview(properties);
 }
 
 bool EmbroideryWindowsController::finishDireve(const EmbroideryEditing::DireveProperties& properties)
 {
-    return m_embViewShown && m_editing.view && m_editing.view->DireveFinish(properties);
+    return m_embViewShown && m_view && m_view->DireveFinish(properties);
 }
 
 bool EmbroideryWindowsController::cancelDireve()
 {
-    if (!m_embViewShown || !m_editing.view)
+    if (!m_embViewShown || !m_view)
         return false;
-    m_editing.view->DireveCancel();
+    m_view->DireveCancel();
     return true;
 }
 

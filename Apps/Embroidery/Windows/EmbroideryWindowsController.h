@@ -1,9 +1,9 @@
 #pragma once
-// The document's window: the bar of controls over a row of the work area (the editing
+// The document's window: the bar of controls over a row of the work area (the embroidery
 // view in a scroll view), the control panel column and the filmstrip column; the hub
 // through which views, panels, filmstrip and document ask each other to refresh, and
 // the window as a drop target for design files.
-#include "EmbroideryEditing/Window/EditingView.h"
+#include "Apps/Embroidery/Windows/EmbroideryView.h"
 #include "Platform/AppKit/ColumnWidth.h"
 #include "Platform/AppKit/Controllers.h"
 #include "Platform/AppKit/Dragging.h"
@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,7 +66,7 @@ public:
 
     void WindowDidLoad() override;
     std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
-    const std::shared_ptr<EmbroideryEditing::EmbroideryEditingView>& EditingView() const { return m_editing.view; }
+    const std::shared_ptr<EmbroideryView>& EditingView() const { return m_view; }
 
     // ---- the outlets of the layout
     std::shared_ptr<QorPlatform::AppKit::ScrollView> scrollView() const { return m_scrollView.lock(); }
@@ -92,9 +93,15 @@ public:
     // answers its action (the commands arrive later, so until then they are greyed).
     void validateControls();
 
-    // ---- the work area's controller: the design view's (the stitch-edit view's comes
-    // with stitch editing). Asking for the view shown already changes nothing.
+    // ---- the work area's controller: the design view's or the stitch-edit view's.
+    // Asking for the view shown already changes nothing; the view state (zoom, middle,
+    // document size) goes from the outgoing controller to the new one.
     void setEmbViewController();
+    // The stitch-edit view's controller comes from the maker stitch editing installs;
+    // without one the design view stays.
+    using EditViewControllerMaker = std::function<std::shared_ptr<ViewProtocol>(EmbroideryWindowsController&)>;
+    static void SetEditViewControllerMaker(EditViewControllerMaker maker);
+    void setEditViewController();
     const std::shared_ptr<ViewProtocol>& currentViewController() const { return m_currentViewController; }
 
     // ---- state
@@ -205,15 +212,14 @@ public:
 private:
     void BuildControlBar(QorPlatform::AppKit::View& bar);
     void windowWillClose();
+    // The outgoing controller's view state, then the new controller set up with it.
+    void SwitchViewController(const std::shared_ptr<ViewProtocol>& made, bool finalizeOutgoing);
     void ObserveConfigureSettings();
-    // The filmstrip asks for the design view's context menu: once per window.
-    void RegisterFilmstripMenuGetter();
     void ConfigureSettingChanged(const std::string& key);
-    void FollowWorkAreaSize();
     std::vector<std::shared_ptr<QorPlatform::AppKit::Control>> BarControls() const;
 
     std::weak_ptr<EmbroideryDocument> m_document;
-    EmbroideryEditing::EditingWindow m_editing;
+    std::shared_ptr<EmbroideryView> m_view;
 
     std::weak_ptr<QorPlatform::AppKit::ScrollView> m_scrollView;
     std::weak_ptr<QorPlatform::AppKit::View> m_controlPanelView, m_filmstripPanelView;
@@ -248,7 +254,6 @@ private:
 
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::shared_ptr<QORConfigureSettingsBase> m_configure;
-    std::optional<int32_t> m_filmstripMenuNotificationToken;
     std::vector<QorPlatform::Foundation::ObservationToken> m_configureObservations;
     std::size_t m_updates = 0;
     std::size_t m_controlPanelUpdates = 0;

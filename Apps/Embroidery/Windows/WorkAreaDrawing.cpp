@@ -181,7 +181,7 @@ void EmbroideryWorkAreaPainter::DrawOver(Graphics::GraphicsContext& context, Emb
         hoop->drawHoopForDrawType(int(Hoops::QORHoopDrawType::Markers), zoom);
     if (WorkAreaHasLayer(layers, WorkAreaLayer::RibbonLimit) && !HoopWithoutRibbonLimit(hoop.get()))
         if (auto view = wc->EditingView())
-            view->DrawRibbonLimit(draw, zoom);
+            view->Core().DrawRibbonLimit(draw, zoom);
 }
 
 } // namespace QorSoftware::Studio

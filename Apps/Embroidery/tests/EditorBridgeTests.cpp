@@ -224,7 +224,7 @@ TEST_F(EditorBridgeTest, RightClickOnBeadsOpensTheBeadSheet)
     auto view = doc->mainWindowController()->EditingView();
     Event right;
     right.type = EventType::RightMouseDown;
-    right.locationInWindow = view->ConvertPointToView({150, 0}, nullptr);
+    right.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({150, 0}), nullptr);
     auto menu = view->MenuForEvent(right);
     ASSERT_TRUE(menu);
     std::string bead;
@@ -236,7 +236,7 @@ TEST_F(EditorBridgeTest, RightClickOnBeadsOpensTheBeadSheet)
         }
     ASSERT_FALSE(bead.empty());
     harness.AnswerContextMenu(bead);
-    harness.RightClick(view, {150, 0});
+    harness.RightClick(view, view->ViewPointForDesign({150, 0}));
     harness.RunUntilIdle();
     auto sheet = SheetController<QorDecorationsWC>();
     ASSERT_TRUE(sheet);
@@ -531,7 +531,7 @@ TEST_F(EditorBridgeTest, RightClickOnALetteringsStitchObjectOpensItsSheet)
     const Point at{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
     Event right;
     right.type = EventType::RightMouseDown;
-    right.locationInWindow = view->ConvertPointToView(at, nullptr);
+    right.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign(at), nullptr);
     auto menu = view->MenuForEvent(right);
     ASSERT_TRUE(menu);
     const std::string name = *NameOfCanObjectByType(unsigned(ShapeListObjects::ObjectType(
@@ -543,7 +543,7 @@ TEST_F(EditorBridgeTest, RightClickOnALetteringsStitchObjectOpensItsSheet)
             entry = item->Title();
     ASSERT_FALSE(entry.empty()) << name;
     harness.AnswerContextMenu(entry);
-    harness.RightClick(view, at);
+    harness.RightClick(view, view->ViewPointForDesign(at));
     harness.RunUntilIdle();
     auto sheet = SheetController<QorCanObjectEditController>();
     ASSERT_TRUE(sheet);
@@ -633,14 +633,14 @@ TEST_F(EditorMenuScenarioTest, BeadsAndAppliqueEditedThroughMenusSaveAndReadBack
     ASSERT_TRUE(PieceOf(*list));
 
     // The beads: chosen, then their kind from the context menu.
-    harness.ClickAt(view, {-900, -650}); // nothing there: nothing chosen
-    harness.ClickAt(view, {150, -600});
+    harness.ClickAt(view, view->ViewPointForDesign({-900, -650})); // nothing there: nothing chosen
+    harness.ClickAt(view, view->ViewPointForDesign({150, -600}));
     // Its beads as the Embellish tab's selection tool chooses them.
     BeadsOf(*list)->SetAllBeadsSelected(true);
     harness.RunUntilIdle();
     Event right;
     right.type = EventType::RightMouseDown;
-    right.locationInWindow = view->ConvertPointToView({150, -600}, nullptr);
+    right.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({150, -600}), nullptr);
     std::string bead;
     if (auto menu = view->MenuForEvent(right))
         for (const auto& item : menu->Items())
@@ -648,7 +648,7 @@ TEST_F(EditorMenuScenarioTest, BeadsAndAppliqueEditedThroughMenusSaveAndReadBack
                 bead = item->Title();
     ASSERT_FALSE(bead.empty());
     harness.AnswerContextMenu(bead);
-    harness.RightClick(view, {150, -600});
+    harness.RightClick(view, view->ViewPointForDesign({150, -600}));
     harness.RunUntilIdle();
     auto beadSheet = SheetController<QorDecorationsWC>(*doc);
     ASSERT_TRUE(beadSheet);
@@ -671,7 +671,7 @@ TEST_F(EditorMenuScenarioTest, BeadsAndAppliqueEditedThroughMenusSaveAndReadBack
     ASSERT_TRUE(design->AppliqueSelectNext());
     DeclineAddingTheFabric(harness);
     harness.AnswerContextMenu("Select Fabric");
-    harness.RightClick(view, {-50, 0});
+    harness.RightClick(view, view->ViewPointForDesign({-50, 0}));
     harness.RunUntilIdle();
     auto fabricSheet = SheetController<AppliqueSelectionWC>(*doc);
     ASSERT_TRUE(fabricSheet);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace QorSoftware;
@@ -83,6 +84,24 @@ TEST(EmbroideryProgram, ScreenshotOfTheSampleShowsItsThreadColours)
     const auto counts = Services::Testing::PixelsNearestEachColour(image->pixels, colours, {0xffffff});
     for (size_t i = 0; i < colours.size(); ++i)
         EXPECT_GT(counts[i], 50u) << std::hex << colours[i];
+
+    // The bar of controls along the top shows its labels; the work area under it the
+    // fabric's texture: thousands of light shades of its colour, where the flat mode's
+    // plain fill with its grid and edges gives about a thousand.
+    const auto channel = [](uint32_t p, int shift) { return int(p >> shift & 0xff); };
+    size_t labelPixels = 0;
+    std::set<uint32_t> fabricShades;
+    for (int32_t y = 0; y < image->height; ++y)
+        for (int32_t x = 0; x < image->width; ++x) {
+            const uint32_t p = image->pixels[size_t(y) * size_t(image->width) + size_t(x)];
+            const int r = channel(p, 0), g = channel(p, 8), b = channel(p, 16);
+            if (y < 30 && r + g + b < 3 * 160)
+                ++labelPixels;
+            if (y > 40 && x < image->width * 6 / 10 && b > r + 15 && r + g + b > 3 * 170)
+                fabricShades.insert(p & 0xffffff);
+        }
+    EXPECT_GT(labelPixels, 300u) << labelPixels;
+    EXPECT_GT(fabricShades.size(), 3000u) << fabricShades.size();
 }
 
 TEST(EmbroideryProgram, MissingFilesAreNamedAndTheRestOpens)

@@ -59,9 +59,9 @@ protected:
     {
         auto view = doc.mainWindowController()->EditingView();
         const RectI r = FirstDesignRect(*doc.getCommonDocument());
-        harness.ClickAt(view, Centre(r));
+        harness.ClickAt(view, view->ViewPointForDesign(Centre(r)));
         const Point from = Body(r);
-        harness.Drag(view, from, {from.x + dx, from.y + dy}, 4);
+        harness.Drag(view, view->ViewPointForDesign(from), view->ViewPointForDesign({from.x + dx, from.y + dy}), 4);
         harness.RunUntilIdle();
     }
     std::string UndoTitle()
@@ -324,7 +324,7 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
     ASSERT_TRUE(harness.ChooseMenuItem("Assistants/Quick Create in Rectangle"));
     EXPECT_EQ(doc->selectionRectangleType(), 2);
     auto view = doc->mainWindowController()->EditingView();
-    harness.Drag(view, {-600, -400}, {-200, -100}, 4);
+    harness.Drag(view, view->ViewPointForDesign({-600, -400}), view->ViewPointForDesign({-200, -100}), 4);
     harness.RunUntilIdle();
     AssistantSheetsSlot().Set({});
     ASSERT_TRUE(asked);

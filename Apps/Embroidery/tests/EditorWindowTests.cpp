@@ -50,6 +50,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The work area shows the whole hoop, about as large as what the scroll view shows allows.
+void ExpectHoopFits(const EmbroideryWindowsController& wc)
+{
+    auto view = wc.EditingView();
+    auto clip = std::dynamic_pointer_cast<ClipView>(view->Superview());
+    auto hoop = wc.getHoop();
+    ASSERT_TRUE(clip && hoop);
+    const auto size = hoop->hoopSize();
+    const Rect shown = clip->DocumentVisibleRect();
+    for (const Point corner : {Point{-size.width / 2, -size.height / 2}, Point{size.width / 2, size.height / 2}}) {
+        const Point at = view->ViewPointForDesign(corner);
+        EXPECT_TRUE(at.x >= shown.origin.x && at.x <= shown.origin.x + shown.size.width) << at.x;
+        EXPECT_TRUE(at.y >= shown.origin.y && at.y <= shown.origin.y + shown.size.height) << at.y;
+    }
+    const Size room = clip->Frame().size;
+    const double fit = std::min(room.width / size.width, room.height / size.height);
+    EXPECT_GT(view->CurrentZoom(), 0.5 * fit);
+    EXPECT_LE(view->CurrentZoom(), fit * 1.0001);
+}
+
 class EditorWindowTest : public Studio::Testing::EditorTest {
 protected:
     std::shared_ptr<EmbroideryWindowsController> OpenFlower() { return LaunchWithCopyOf(QOR_SAMPLE_DESIGN); }
@@ -73,7 +93,8 @@ TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBar
     EXPECT_EQ(window->FrameAutosaveName(), "EmbroideryWindowSize");
     ASSERT_TRUE(wc->scrollView());
     EXPECT_EQ(wc->scrollView()->DocumentView(), wc->EditingView());
-    EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+    // The hoop's area fits what the scroll view shows.
+    ExpectHoopFits(*wc);
 
     // The columns at their widths to the right of the work area, which takes the rest.
     const double content = window->ContentView()->Bounds().size.width;
@@ -135,7 +156,7 @@ TEST_F(EditorWindowTest, TheControlPanelWidthGoesToZeroAndBackAndTheWorkAreaFoll
         EXPECT_FALSE(wc->IsControlPanelShown());
         EXPECT_EQ(wc->constraintPanelWidth()->Constant(), 0);
         EXPECT_EQ(wc->scrollView()->Frame().size.width, full + kControlPanelMaxWidth);
-        EXPECT_EQ(wc->EditingView()->Frame().size, wc->scrollView()->ContentView()->Bounds().size);
+        ExpectHoopFits(*wc);
         wc->showHideControlPanel();
         EXPECT_TRUE(wc->IsControlPanelShown());
         EXPECT_EQ(wc->constraintPanelWidth()->Constant(), double(kControlPanelMaxWidth));
@@ -351,7 +372,7 @@ TEST_F(EditorWindowTest, TheRealisticModeShowsTheFabricTextureAroundTheHoop)
     auto view = wc->EditingView();
     const auto hoop = wc->getHoop()->hoopSize();
     // Inside the 20 mm margin on the left, at the hoop's middle height.
-    const Point inWindow = view->ConvertPointToView({-hoop.width / 2 - 100, 0}, nullptr);
+    const Point inWindow = view->ConvertPointToView(view->ViewPointForDesign({-hoop.width / 2 - 100, 0}), nullptr);
     const double height = window->ContentView()->Bounds().size.height;
     std::map<int32_t, std::size_t> distinct;
     for (int32_t mode : {0, 2}) {
@@ -393,11 +414,11 @@ std::string UndoMenuTitle()
     return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
 }
 
-Event GestureEvent(EventType type, const std::shared_ptr<View>& view, double amount)
+Event GestureEvent(EventType type, const std::shared_ptr<EmbroideryView>& view, double amount)
 {
     Event e;
     e.type = type;
-    e.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    e.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({0, 0}), nullptr);
     if (type == EventType::Magnify)
         e.magnification = amount;
     else
@@ -416,17 +437,17 @@ TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArro
     wc->GetWindow()->MakeKeyAndOrderFront();
     const auto before = FlowerRect(*doc);
     // Chosen with a click on its middle, which is what the pinch lands on.
-    harness.ClickAt(view, {0, 0});
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
     harness.RunUntilIdle();
     const float zoom = view->DesignView()->GetCurrentZoom();
 
     harness.Magnify(view, 0.1);
     harness.Magnify(view, 0.1);
     harness.RunUntilIdle();
-    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryView::Gesture::Scaling);
     // A pinch that began by scaling never zooms, even where nothing is under it.
     Event away = GestureEvent(EventType::Magnify, view, 0.5);
-    away.locationInWindow = view->ConvertPointToView({before.left - 150.0, before.top - 150.0}, nullptr);
+    away.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({before.left - 150.0, before.top - 150.0}), nullptr);
     view->MagnifyWithEvent(away);
     EXPECT_FLOAT_EQ(view->DesignView()->GetCurrentZoom(), zoom);
     // Nor does it turn the design.
@@ -457,7 +478,7 @@ TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArro
 
     // Pinches the engine cannot use leave the design, and the zoom stays within the limits;
     // a zoom-only gesture adds no undo step.
-    harness.ClickAt(view, {before.left - 150.0, before.top - 150.0});
+    harness.ClickAt(view, view->ViewPointForDesign({before.left - 150.0, before.top - 150.0}));
     harness.RunUntilIdle();
     const std::string undoTitle = UndoMenuTitle();
     const auto kept = FlowerRect(*doc);
@@ -472,7 +493,7 @@ TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArro
     harness.RunUntilIdle();
     EXPECT_EQ(FlowerRect(*doc), kept);
     EXPECT_EQ(UndoMenuTitle(), undoTitle);
-    EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::None);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryView::Gesture::None);
 }
 
 TEST_F(EditorWindowTest, TheZoomLimitsFollowTheRealSizeCalibration)
@@ -485,11 +506,132 @@ TEST_F(EditorWindowTest, TheZoomLimitsFollowTheRealSizeCalibration)
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
     // Unusable limits are refused.
-    wc->EditingView()->SetZoomLimits(0, 5);
-    wc->EditingView()->SetZoomLimits(2, 1);
-    wc->EditingView()->SetZoomLimits(std::nanf(""), 1);
+    wc->EditingView()->SetZoomMin(0);
+    wc->EditingView()->SetZoomMax(std::nanf(""));
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMin(), 0.04f);
     EXPECT_FLOAT_EQ(wc->EditingView()->ZoomMax(), 16.0f);
+}
+
+// A window point becomes a design point as the zoom view gives it: into the view,
+// CorrectPointToView, minus half the document, truncated toward zero.
+TEST_F(EditorWindowTest, WindowPointsBecomeDesignPointsThroughTheZoomViewsSteps)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto view = wc->EditingView();
+    struct Case {
+        Point design;
+        int32_t x, y;
+    };
+    for (const Case c : {Case{{0.25, -0.25}, 0, 0}, Case{{10.7, -10.7}, 10, -10}, Case{{-0.9, 0.9}, 0, 0},
+                         Case{{-399.5, 250.5}, -399, 250}, Case{{1e9, -1e9}, 32767, -32767}}) {
+        const auto p = view->DesignPoint(view->ConvertPointToView(view->ViewPointForDesign(c.design), nullptr));
+        ASSERT_TRUE(p) << c.design.x;
+        EXPECT_EQ(p->x, c.x) << c.design.x;
+        EXPECT_EQ(p->y, c.y) << c.design.y;
+    }
+    EXPECT_FALSE(view->DesignPoint({std::nan(""), 10}));
+    EXPECT_FALSE(view->DesignPoint({10, HUGE_VAL}));
+
+    // The engine's zoom to a rectangle fits it into what shows, around its middle.
+    view->DesignView()->ZoomInToRectangle({-100, -50, 300, 150});
+    auto clip = std::dynamic_pointer_cast<ClipView>(view->Superview());
+    ASSERT_TRUE(clip);
+    const Size room = clip->Frame().size;
+    EXPECT_NEAR(view->CurrentZoom(), std::min(room.width / 400, room.height / 200), 1e-3);
+    const Rect shown = clip->DocumentVisibleRect();
+    const Point middle = view->ViewPointForDesign({100, 50});
+    EXPECT_NEAR(shown.origin.x + shown.size.width / 2, middle.x, 1);
+    EXPECT_NEAR(shown.origin.y + shown.size.height / 2, middle.y, 1);
+    // One without area is a click: a step in.
+    const float zoom = view->CurrentZoom();
+    view->DesignView()->ZoomInToRectangle({5, 5, 5, 90});
+    EXPECT_NEAR(view->CurrentZoom(), zoom * kEmbroideryZoomClickIn, 1e-3);
+}
+
+namespace {
+
+// A design view that writes down the presses it is given.
+class PressLog : public EmbroideryEditing::CEmbroideryViewWindow {
+public:
+    using CEmbroideryViewWindow::CEmbroideryViewWindow;
+    bool OnLButtonDown(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("down", p); }
+    bool OnLButtonUp(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("up", p); }
+    bool OnLButtonDblClick(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("dblclick", p); }
+    bool OnMouseMove(EmbroideryEditing::ModifiersFlag, CommonTypes::PointI p) override { return Note("move", p); }
+    bool Note(const char* what, CommonTypes::PointI p)
+    {
+        log.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+        return false;
+    }
+    std::vector<std::string> log;
+};
+
+// An embroidery view alone in the scroll view of a 500 x 300 window, showing a
+// document of 1000 x 600 units fitted (half a point a unit).
+struct LoneEmbroideryView {
+    std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> document =
+        std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    std::shared_ptr<PressLog> design;
+    std::shared_ptr<Window> window = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 500, 300));
+    std::shared_ptr<EmbroideryView> view;
+
+    explicit LoneEmbroideryView(Headless::Harness& harness)
+    {
+        document->SetEmbroiderySettings(
+            std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+        design = std::make_shared<PressLog>(document);
+        auto scroll = Foundation::Make<ScrollView>(Foundation::MakeRect(0, 0, 500, 300));
+        window->ContentView()->AddSubview(scroll);
+        view = QORZoomView::Make<EmbroideryView>(Foundation::MakeRect(0, 0, 500, 300), design);
+        design->SetEditingView(view);
+        document->SetView(design);
+        scroll->SetDocumentView(view);
+        window->MakeFirstResponder(view);
+        window->MakeKeyAndOrderFront();
+        view->SetDocumentSize({1000, 600});
+        harness.RunUntilIdle();
+    }
+};
+
+} // namespace
+
+// The zoom view hands its presses to the engine's editing core: a double click is one
+// down, one up and one double-click up, at the design point under the pointer.
+TEST_F(EditorWindowTest, TheEmbroideryViewsDoubleClickIsOneDownOneUpAndOneDoubleClickUp)
+{
+    LoneEmbroideryView lone(harness);
+    auto& view = lone.view;
+    EXPECT_NEAR(view->CurrentZoom(), 0.5, 0.01);
+    const Point at = view->ViewPointForDesign({-120.6, 40.6});
+    harness.ClickAt(view, at, 1);
+    harness.ClickAt(view, at, 2);
+    EXPECT_EQ(lone.design->log, (std::vector<std::string>{"down -120,40", "up -120,40", "dblclick -120,40"}));
+}
+
+// A drag held past the edge of what shows scrolls the scroll view after a fifth of a
+// second, and the tool hears of the point now under the pointer.
+TEST_F(EditorWindowTest, ADragPastTheEdgeScrollsTheWorkAreaAfterAFifthOfASecond)
+{
+    LoneEmbroideryView lone(harness);
+    auto& view = lone.view;
+    view->ZoomSet(2, true);
+    auto clip = std::dynamic_pointer_cast<ClipView>(view->Superview());
+    ASSERT_TRUE(clip);
+    const Rect before = clip->DocumentVisibleRect();
+    const Point middle{before.origin.x + before.size.width / 2, before.origin.y + before.size.height / 2};
+    harness.MouseDownAt(view, middle);
+    // 20 points past the right edge: 10 units at this zoom.
+    harness.MouseDragTo(view, {before.origin.x + before.size.width + 10, middle.y});
+    EXPECT_TRUE(view->AutoScrollPending());
+    lone.design->log.clear();
+    harness.Advance(0.19);
+    EXPECT_TRUE(lone.design->log.empty());
+    harness.Advance(0.02);
+    EXPECT_NEAR(clip->DocumentVisibleRect().origin.x, before.origin.x + 10, 0.01);
+    EXPECT_EQ(lone.design->log.size(), 1u);
+    harness.MouseUpAt(view, middle);
+    EXPECT_FALSE(view->AutoScrollPending());
 }
 
 // ---- the design view's controller
@@ -516,10 +658,8 @@ TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateTo
     auto view = wc->EditingView();
     first->zoomInWithDocumentCentering();
     first->zoomInWithDocumentCentering();
-    auto b = view->Bounds();
-    b.origin.x += 120;
-    b.origin.y -= 80;
-    view->SetBounds(b);
+    view->ScrollCentreAsPoint(view->ViewPointForDesign({120, -80}));
+    const Point centre = view->CentrePoint();
     const float zoom = first->currentZoom();
     const auto state = first->getViewSyncObj();
     EmbroideryViewController next(wc, view);
@@ -527,11 +667,10 @@ TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateTo
     EXPECT_NE(next.currentZoom(), zoom);
     next.applyViewSyncObj(state);
     EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
-    const auto after = view->Bounds();
-    EXPECT_NEAR(after.origin.x + after.size.width / 2, b.origin.x + b.size.width / 2, 1e-3);
-    EXPECT_NEAR(after.origin.y + after.size.height / 2, b.origin.y + b.size.height / 2, 1e-3);
+    EXPECT_NEAR(view->CentrePoint().x, centre.x, 1);
+    EXPECT_NEAR(view->CentrePoint().y, centre.y, 1);
     // A state without numbers changes nothing.
-    next.applyViewSyncObj({{"zoom", Foundation::Value("big")}, {"centreX", Foundation::Value()}});
+    next.applyViewSyncObj({{"zoom", Foundation::Value("big")}, {"zoomViewMode", Foundation::Value()}});
     EXPECT_NEAR(next.currentZoom(), zoom, zoom * 1e-4);
 
     // The picture's opacity stays within 0 ... 1; at 0 the picture is not visible.
@@ -545,17 +684,98 @@ TEST_F(EditorWindowTest, TheDesignViewControllerIsMadeOnceAndHandsItsViewStateTo
     EXPECT_FALSE(wc->isBackgroundImageVisible());
 }
 
+namespace {
+
+// A stitch-edit controller that keeps what the window hands it.
+class HandOverProbe final : public ViewProtocol {
+public:
+    void deleteAction() override {}
+    void setSelectionTool(int32_t) override {}
+    void addSelectionTool(int32_t) override {}
+    void endSelectionTool() override {}
+    void modifyFlagsChanged(const Event&) override {}
+    int32_t currentSelectionTool() override { return 0; }
+    float currentZoom() override { return 2.5f; }
+    void zoomFit() override {}
+    void zoomInWithDocumentCentering() override {}
+    void zoomOutWithDocumentCentering() override {}
+    void zoomSetWithDocumentCentering(float) override {}
+    void setDocumentSize(Size) override { ++documentSizes; }
+    void setNeedsDisplay(bool) override {}
+    void setZoomRange() override { ++zoomRanges; }
+    Foundation::ValueDictionary getViewSyncObj() override { return state; }
+    std::shared_ptr<EmbroideryEditing::IBaseElement> getCurrentSelection() override { return nullptr; }
+    std::shared_ptr<EmbroideryEditing::CEmbroideryViewBase> getCommonView() override { return nullptr; }
+    float imageOpacity() const override { return 0.5f; }
+    void setImageOpacity(float) override {}
+    bool answersFinalizeMethod() const override { return true; }
+    void finalizeMethod() override { ++finalized; }
+    void applyViewSyncObj(const Foundation::ValueDictionary& s) override { applied = s; }
+    void setupViewWithSize(Size size) override { setUpWith = size; }
+
+    Foundation::ValueDictionary state, applied;
+    Size setUpWith;
+    int documentSizes = 0, zoomRanges = 0, finalized = 0;
+};
+
+} // namespace
+
+// The stitch-edit controller takes over the design view's state and gives it back;
+// asking for the controller shown already changes nothing.
+TEST_F(EditorWindowTest, TheViewStateGoesBetweenTheDesignAndStitchEditControllers)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    // Without stitch editing plugged in the design view stays.
+    wc->setEditViewController();
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+
+    auto probe = std::make_shared<HandOverProbe>();
+    int made = 0;
+    EmbroideryWindowsController::SetEditViewControllerMaker([&](EmbroideryWindowsController&) {
+        ++made;
+        return probe;
+    });
+    wc->currentViewController()->zoomInWithDocumentCentering();
+    const auto designState = wc->currentViewController()->getViewSyncObj();
+    const Size shown = wc->scrollView()->ContentView()->Bounds().size;
+    wc->setEditViewController();
+    wc->setEditViewController();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(wc->currentViewController(), probe);
+    EXPECT_TRUE(wc->isInZudizoRuzodeMode());
+    EXPECT_FALSE(wc->embViewControllerSet());
+    EXPECT_EQ(probe->applied.size(), designState.size());
+    EXPECT_EQ(probe->applied.at("zoom").AsDouble(), designState.at("zoom").AsDouble());
+    EXPECT_EQ(probe->setUpWith, shown);
+    EXPECT_EQ(probe->zoomRanges, 1);
+    EXPECT_FALSE(wc->viewSegControl()->IsEnabledForSegment(0));
+    EXPECT_FALSE(wc->filmstripViewController()->IsShown());
+
+    // Back to the design view: the probe is finalised once and its state is applied.
+    probe->state = designState;
+    wc->setEmbViewController();
+    EXPECT_EQ(probe->finalized, 1);
+    EXPECT_FALSE(wc->isInZudizoRuzodeMode());
+    EXPECT_TRUE(wc->embViewControllerSet());
+    EXPECT_NE(wc->currentViewController(), probe);
+    EXPECT_NEAR(wc->currentViewController()->currentZoom(), designState.at("zoom").AsDouble(), 1e-3);
+    EXPECT_TRUE(wc->viewSegControl()->IsEnabledForSegment(0));
+    EXPECT_TRUE(wc->filmstripViewController()->IsShown());
+    EmbroideryWindowsController::SetEditViewControllerMaker({});
+}
+
 TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
 {
     auto wc = OpenFlower();
     ASSERT_TRUE(wc);
     auto doc = Document();
     auto view = wc->EditingView();
-    harness.ClickAt(view, {0, 0});
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
     harness.RunUntilIdle();
     Event right;
     right.type = EventType::RightMouseDown;
-    right.locationInWindow = view->ConvertPointToView({0, 0}, nullptr);
+    right.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({0, 0}), nullptr);
     auto menu = view->MenuForEvent(right);
     ASSERT_TRUE(menu);
     ASSERT_GT(menu->Items().size(), 4u);
@@ -567,8 +787,8 @@ TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEn
     EXPECT_NE(menu->Items()[0], wc->embContextMenu()->Items()[0]);
     EXPECT_EQ(view->MenuForEvent(right)->Items().size(), menu->Items().size());
     // Over empty fabric the window's items still come.
-    harness.ClickAt(view, {FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0});
-    right.locationInWindow = view->ConvertPointToView({FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0}, nullptr);
+    harness.ClickAt(view, view->ViewPointForDesign({FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0}));
+    right.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({FlowerRect(*doc).left - 150.0, FlowerRect(*doc).top - 150.0}), nullptr);
     auto empty = view->MenuForEvent(right);
     ASSERT_TRUE(empty);
     EXPECT_EQ(Titles(*empty)[0], "Properties\u2026");
@@ -600,7 +820,7 @@ TEST_F(EditorWindowTest, ArrowKeysNudgeOnlyWithoutASheetAndAlwaysReachTheMenus)
     auto window = wc->GetWindow();
     window->MakeKeyAndOrderFront();
     ASSERT_TRUE(view->HasKeyMonitor());
-    harness.ClickAt(view, {0, 0});
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
     harness.RunUntilIdle();
     // A menu item on the right arrow: it takes the key after the tools had it.
     auto probe = Foundation::Make<KeyProbe>();
@@ -736,7 +956,7 @@ TEST_F(EditorWindowTest, TheControllerScalesAndTurnsTheSelectionForTheViewsGestu
     EXPECT_FALSE(controller->rotateSelectedDesign(10, {0, 0}));
     EXPECT_FALSE(controller->EndScaleSelectedDesign());
 
-    harness.ClickAt(view, {0, 0});
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
     harness.RunUntilIdle();
     ASSERT_TRUE(controller->getCurrentSelection());
     auto rotatable = std::dynamic_pointer_cast<EmbroideryEditing::IRotatableDesignElement>(controller->getCurrentSelection());
@@ -779,7 +999,7 @@ TEST_F(EditorWindowTest, ColourNoticesLightTheSelectionOnlyForTheirOwnDocument)
     ASSERT_TRUE(wc);
     auto doc = Document();
     auto view = wc->EditingView();
-    harness.ClickAt(view, {0, 0});
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
     harness.RunUntilIdle();
     auto highlight = std::dynamic_pointer_cast<EmbroideryEditing::IDesignColourHighlight>(doc->getCurrentSelection());
     ASSERT_TRUE(highlight);
@@ -850,11 +1070,11 @@ TEST_F(EditorWindowTest, TheZoomLabelAndSliderFollowTheWorkAreasZoomAndTheCalibr
     // The fitted window already shows its zoom.
     expectShown(double(view->DesignView()->GetCurrentZoom()) * 100 * 2.6, "fitted");
     // A zoom by any route (here the pinch's) moves both.
-    view->ZoomAboutCentre(1 / 2.6);
+    view->EditingZoomAboutCentre(1 / 2.6);
     expectShown(100, "real size");
     EXPECT_GT(wc->zoomSlider()->IntegerValue(), 1900);
     EXPECT_LT(wc->zoomSlider()->IntegerValue(), 2100);
-    view->ZoomAboutCentre(4 / 2.6);
+    view->EditingZoomAboutCentre(4 / 2.6);
     expectShown(400, "zoomed in");
     // A new calibration shows the same zoom as another percentage; an unusable one the
     // default's.
@@ -879,7 +1099,7 @@ TEST_F(EditorWindowTest, TheFilmstripGetsTheDesignViewsContextMenuOfItsOwnWindow
 
     Event right;
     right.type = EventType::RightMouseDown;
-    right.locationInWindow = wc->EditingView()->ConvertPointToView({0, 0}, nullptr);
+    right.locationInWindow = wc->EditingView()->ConvertPointToView(wc->EditingView()->ViewPointForDesign({0, 0}), nullptr);
     std::vector<std::pair<std::shared_ptr<Menu>, std::shared_ptr<View>>> replies;
     const FilmstripMenuReply reply = [&](std::shared_ptr<Menu> menu, std::shared_ptr<View> view) {
         replies.emplace_back(std::move(menu), std::move(view));
@@ -971,17 +1191,17 @@ TEST_F(EditorWindowTest, AWindowClosedDuringAPinchAndADragLeavesNoTimerMonitorOr
     {
         auto wc = OpenFlower();
         ASSERT_TRUE(wc);
-        std::weak_ptr<EmbroideryEditing::EmbroideryEditingView> weakView = wc->EditingView();
+        std::weak_ptr<EmbroideryView> weakView = wc->EditingView();
         auto view = weakView.lock();
         wc->GetWindow()->MakeKeyAndOrderFront();
         EXPECT_EQ(LocalMonitorCount(), monitors + 1);
-        harness.ClickAt(view, {0, 0});
+        harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
         harness.Magnify(view, 0.1);
-        EXPECT_EQ(view->CurrentGesture(), EmbroideryEditing::EmbroideryEditingView::Gesture::Scaling);
+        EXPECT_EQ(view->CurrentGesture(), EmbroideryView::Gesture::Scaling);
         // A drag past the edge: the scroll check waits.
         const auto right = view->Bounds().origin.x + view->Bounds().size.width + 40;
-        harness.MouseDownAt(view, {0, 0});
-        harness.MouseDragTo(view, {right, 0});
+        harness.MouseDownAt(view, view->ViewPointForDesign({0, 0}));
+        harness.MouseDragTo(view, view->ViewPointForDesign({right, 0}));
         EXPECT_TRUE(view->AutoScrollPending());
 
         Document()->Close();

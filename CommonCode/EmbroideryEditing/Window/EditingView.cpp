@@ -70,22 +70,27 @@ void CEmbroideryViewWindow::ZoomInToRectangle(RectI r)
     if (r.bottom < r.top)
         std::swap(r.top, r.bottom);
     if (auto view = GetEditingView())
-        view->ShowDesignRectangle(r);
+        view->EditingShowDesignRectangle(r);
 }
 
 float CEmbroideryViewWindow::GetCurrentZoom()
 {
     auto view = GetEditingView();
-    if (!view || !view->GetWindow())
+    if (!view || !view->EditingHostView().GetWindow())
         return 0.0f;
-    const double shown = view->Bounds().size.width;
-    const double zoom = view->Frame().size.width / shown;
-    return shown > 0 && std::isfinite(zoom) ? float(zoom) : 0.0f;
+    const float zoom = view->EditingZoom();
+    return zoom > 0 && std::isfinite(zoom) ? zoom : 0.0f;
+}
+
+std::shared_ptr<AppKit::View> CEmbroideryViewWindow::GetScreenView() const
+{
+    auto view = GetEditingView();
+    return view ? std::static_pointer_cast<AppKit::View>(view->EditingHostView().shared_from_this()) : nullptr;
 }
 
 void CEmbroideryViewWindow::Redraw()
 {
-    if (auto view = GetEditingView())
+    if (auto view = GetScreenView())
         view->SetNeedsDisplay(true);
 }
 
@@ -96,7 +101,7 @@ void CEmbroideryViewWindow::OnCurrentToolChanged() { Redraw(); }
 void CEmbroideryViewWindow::AskForFabric(const Qh4::AppliqueData* current,
                                          UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer)
 {
-    auto view = GetEditingView();
+    auto view = GetScreenView();
     auto window = view ? view->GetWindow() : nullptr;
     auto sheet = m_fabric && window ? m_fabric->MakeFabricSheet(current) : nullptr;
     if (!sheet) {
@@ -343,7 +348,14 @@ void EmbroideryEditingView::Describe(Foundation::ClassBuilder<EmbroideryEditingV
 }
 
 EmbroideryEditingView::EmbroideryEditingView(AppKit::Rect frame, std::shared_ptr<CEmbroideryViewWindow> designView)
-    : View(frame), m_design(std::move(designView)),
+    : View(frame), m_core(*this, std::move(designView))
+{
+}
+
+EmbroideryEditingView::~EmbroideryEditingView() = default;
+
+EditingViewCore::EditingViewCore(IEditingViewHost& host, std::shared_ptr<CEmbroideryViewWindow> designView)
+    : m_host(host), m_design(std::move(designView)),
       m_ownGestures([this](CommonTypes::PointI p, std::shared_ptr<IBaseElement>& hit) -> int32_t {
           auto selection = m_design->GetCurrentSelection();
           if (!selection)
@@ -356,36 +368,37 @@ EmbroideryEditingView::EmbroideryEditingView(AppKit::Rect frame, std::shared_ptr
 {
 }
 
-EmbroideryEditingView::~EmbroideryEditingView()
+EditingViewCore::~EditingViewCore()
 {
     if (m_autoScroll)
         m_autoScroll->Invalidate();
     AppKit::RemoveMonitor(m_keyMonitor);
 }
 
-void EmbroideryEditingView::InstallKeyMonitor(std::function<void()> changed)
+void EditingViewCore::InstallKeyMonitor(std::function<void()> changed)
 {
     m_keyChanged = std::move(changed);
     if (m_keyMonitor)
         return;
-    std::weak_ptr<EmbroideryEditingView> weak = std::static_pointer_cast<EmbroideryEditingView>(shared_from_this());
+    // The core lives as long as its view.
+    std::weak_ptr<Foundation::Object> weak = m_host.EditingHostView().shared_from_this();
     m_keyMonitor = AppKit::AddLocalMonitorForEvents(
         AppKit::EventMask(AppKit::EventType::KeyDown) | AppKit::EventMask(AppKit::EventType::KeyUp),
-        [weak](const AppKit::Event& e) {
-            if (auto view = weak.lock(); view && view->MonitoredKey(e)) {
-                if (view->m_keyChanged)
-                    view->m_keyChanged();
+        [weak, this](const AppKit::Event& e) {
+            if (auto view = weak.lock(); view && MonitoredKey(e)) {
+                if (m_keyChanged)
+                    m_keyChanged();
                 else
-                    view->Refresh(true);
-                view->SetNeedsDisplay(true);
+                    Refresh(true);
+                m_host.EditingHostView().SetNeedsDisplay(true);
             }
             return std::optional<AppKit::Event>(e);
         });
 }
 
-bool EmbroideryEditingView::MonitoredKey(const AppKit::Event& e)
+bool EditingViewCore::MonitoredKey(const AppKit::Event& e)
 {
-    auto window = GetWindow();
+    auto window = m_host.EditingHostView().GetWindow();
     auto app = AppKit::Application::Shared();
     if (!window || !window->IsKeyWindow() || window->AttachedSheet() || (app && app->ModalWindow()))
         return false;
@@ -396,7 +409,7 @@ bool EmbroideryEditingView::MonitoredKey(const AppKit::Event& e)
                                                 : CurrentView().OnKeyUp(*key, 1, ModifiersOf(e));
 }
 
-void EmbroideryEditingView::MouseExited(const AppKit::Event&)
+void EditingViewCore::MouseExited()
 {
     auto arrow = AppKit::Cursor::Arrow();
     if (AppKit::Cursor::Current() != arrow)
@@ -423,14 +436,14 @@ optional<PointI> EmbroideryEditingView::DesignPoint(AppKit::Point inWindow) cons
     return PointI{coordinate(p.x), coordinate(p.y)};
 }
 
-ModifiersFlag EmbroideryEditingView::ModifiersOf(const AppKit::Event& e)
+ModifiersFlag EditingViewCore::ModifiersOf(const AppKit::Event& e)
 {
     return ModifiersFlag::FromKeys((e.modifierFlags & AppKit::kShiftKeyMask) != 0,
                                    (e.modifierFlags & AppKit::kAlternateKeyMask) != 0,
                                    (e.modifierFlags & AppKit::kCommandKeyMask) != 0);
 }
 
-optional<KeyFlag> EmbroideryEditingView::KeyOf(uint16_t keyCode)
+optional<KeyFlag> EditingViewCore::KeyOf(uint16_t keyCode)
 {
     switch (keyCode) {
     case AppKit::KeyCode::kLeftArrow:
@@ -448,29 +461,32 @@ optional<KeyFlag> EmbroideryEditingView::KeyOf(uint16_t keyCode)
     }
 }
 
-void EmbroideryEditingView::Refresh(bool inHoop)
+void EditingViewCore::Refresh(bool inHoop)
 {
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
     if (!inHoop)
         return;
     if (auto document = m_design->GetDocument())
         document->UpdateInHoop();
 }
 
-void EmbroideryEditingView::MouseDown(const AppKit::Event& e)
+void EditingViewCore::MouseDown(const AppKit::Event& e)
 {
     m_buttonDown = true;
     // The second press of a double click reaches no tool of the design view.
     if (e.clickCount == 2 && !m_stitchEdit)
         return;
-    const auto p = DesignPoint(e.locationInWindow);
-    if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p))
+    const auto p = m_host.EditingDesignPoint(e.locationInWindow);
+    if (p && CurrentView().OnLButtonDown(ModifiersOf(e), *p)) {
+        if (m_toolsChanged)
+            m_toolsChanged();
         Refresh(false);
+    }
 }
 
-void EmbroideryEditingView::MouseDragged(const AppKit::Event& e)
+void EditingViewCore::MouseDragged(const AppKit::Event& e)
 {
-    const auto p = DesignPoint(e.locationInWindow);
+    const auto p = m_host.EditingDesignPoint(e.locationInWindow);
     if (!p)
         return;
     m_lastDragInWindow = e.locationInWindow;
@@ -480,60 +496,75 @@ void EmbroideryEditingView::MouseDragged(const AppKit::Event& e)
     ScheduleAutoScroll();
 }
 
-void EmbroideryEditingView::MouseUp(const AppKit::Event& e)
+void EditingViewCore::MouseUp(const AppKit::Event& e)
 {
     m_buttonDown = false;
     if (m_autoScroll)
         m_autoScroll->Invalidate();
-    const auto p = DesignPoint(e.locationInWindow);
+    const auto p = m_host.EditingDesignPoint(e.locationInWindow);
     if (!p)
         return;
     const bool doubleClick = e.clickCount == 2 && !m_stitchEdit;
     const bool changed = doubleClick ? CurrentView().OnLButtonDblClick(ModifiersOf(e), *p)
                                      : CurrentView().OnLButtonUp(ModifiersOf(e), *p);
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_toolsChanged)
+        m_toolsChanged();
+    Refresh(true);
 }
 
-void EmbroideryEditingView::MouseMoved(const AppKit::Event& e)
+void EditingViewCore::MouseMoved(const AppKit::Event& e)
 {
-    const auto p = DesignPoint(e.locationInWindow);
+    const auto p = m_host.EditingDesignPoint(e.locationInWindow);
     if (p && CurrentView().OnMouseMove(ModifiersOf(e), *p))
         Refresh(true);
 }
 
-// A right press shows the context menu when there is one (the window asks MenuForEvent
-// first); otherwise the release goes to the tool.
-void EmbroideryEditingView::RightMouseDown(const AppKit::Event&) {}
-
-void EmbroideryEditingView::RightMouseUp(const AppKit::Event& e)
+void EditingViewCore::RightMouseUp(const AppKit::Event& e)
 {
-    const auto p = DesignPoint(e.locationInWindow);
+    const auto p = m_host.EditingDesignPoint(e.locationInWindow);
     if (p && CurrentView().OnRButtonUp(ModifiersOf(e), *p))
         Refresh(true);
 }
 
-void EmbroideryEditingView::KeyDown(const AppKit::Event& e)
+bool EditingViewCore::KeyDown(const AppKit::Event& e)
 {
-    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
-        return DeleteAction();
+    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete) {
+        DeleteAction();
+        return true;
+    }
     const auto key = KeyOf(e.keyCode);
     // With the monitor the tools had the key already.
     if (!key || m_keyMonitor)
-        return View::KeyDown(e);
+        return false;
     if (CurrentView().OnKeyDown(*key, 1, ModifiersOf(e)))
         Refresh(true);
+    return true;
+}
+
+bool EditingViewCore::KeyUp(const AppKit::Event& e)
+{
+    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
+        return true;
+    const auto key = KeyOf(e.keyCode);
+    if (!key || m_keyMonitor)
+        return false;
+    if (CurrentView().OnKeyUp(*key, 1, ModifiersOf(e)))
+        Refresh(true);
+    return true;
+}
+
+void EmbroideryEditingView::KeyDown(const AppKit::Event& e)
+{
+    if (!m_core.KeyDown(e))
+        View::KeyDown(e);
 }
 
 void EmbroideryEditingView::KeyUp(const AppKit::Event& e)
 {
-    if (e.keyCode == AppKit::KeyCode::kDelete || e.keyCode == AppKit::KeyCode::kForwardDelete)
-        return;
-    const auto key = KeyOf(e.keyCode);
-    if (!key || m_keyMonitor)
-        return View::KeyUp(e);
-    if (CurrentView().OnKeyUp(*key, 1, ModifiersOf(e)))
-        Refresh(true);
+    if (!m_core.KeyUp(e))
+        View::KeyUp(e);
 }
 
 void EmbroideryEditingView::SetZoomLimits(float minimum, float maximum)
@@ -586,34 +617,39 @@ bool SelectionGestures::EndScaleSelectedDesign()
     return true;
 }
 
-optional<CommonTypes::PointI> EmbroideryEditingView::GesturePoint(AppKit::Point inWindow) const
+optional<CommonTypes::PointI> EditingViewCore::GesturePoint(AppKit::Point inWindow) const
 {
     if (&CurrentView() != static_cast<CEmbroideryViewBase*>(m_design.get()))
         return {};
-    return DesignPoint(inWindow);
+    return m_host.EditingDesignPoint(inWindow);
 }
 
-void EmbroideryEditingView::MagnifyWithEvent(const AppKit::Event& e)
+ISelectionGestureTarget& EditingViewCore::Gestures()
+{
+    // The target is held by the window's controller for as long as the view shows it.
+    const auto target = m_gestureTarget.lock();
+    return target ? *target : static_cast<ISelectionGestureTarget&>(m_ownGestures);
+}
+
+void EditingViewCore::MagnifyWithEvent(const AppKit::Event& e)
 {
     if (m_gesture == Gesture::None || m_gesture == Gesture::Scaling) {
-        const auto target = m_gestureTarget.lock();
-        ISelectionGestureTarget& gestures = target ? *target : m_ownGestures;
         const auto p = GesturePoint(e.locationInWindow);
-        if (p && gestures.ScaleSelectedDesign(e.magnification, *p)) {
+        if (p && Gestures().ScaleSelectedDesign(e.magnification, *p)) {
             m_gesture = Gesture::Scaling;
-            SetNeedsDisplay(true);
+            m_host.EditingHostView().SetNeedsDisplay(true);
             return;
         }
     }
     if (m_gesture != Gesture::None && m_gesture != Gesture::Zooming)
         return;
     m_gesture = Gesture::Zooming;
-    ZoomAboutCentre(double(m_design->GetCurrentZoom()) * (1.0 + e.magnification));
+    m_host.EditingZoomAboutCentre(double(m_design->GetCurrentZoom()) * (1.0 + e.magnification));
 }
 
 void EmbroideryEditingView::ZoomAboutCentre(double wanted)
 {
-    const float zoom = m_design->GetCurrentZoom();
+    const float zoom = DesignView()->GetCurrentZoom();
     if (!(zoom > 0) || !std::isfinite(wanted))
         return;
     const double next = std::clamp(wanted, double(m_zoomMin), double(m_zoomMax));
@@ -625,27 +661,23 @@ void EmbroideryEditingView::ZoomAboutCentre(double wanted)
     SetNeedsDisplay(true);
 }
 
-void EmbroideryEditingView::RotateWithEvent(const AppKit::Event& e)
+void EditingViewCore::RotateWithEvent(const AppKit::Event& e)
 {
     if (m_gesture != Gesture::None && m_gesture != Gesture::Rotating)
         return;
-    const auto target = m_gestureTarget.lock();
-    ISelectionGestureTarget& gestures = target ? *target : m_ownGestures;
     const auto p = GesturePoint(e.locationInWindow);
-    if (!p || !gestures.RotateSelectedDesign(e.rotation, *p))
+    if (!p || !Gestures().RotateSelectedDesign(e.rotation, *p))
         return;
     m_gesture = Gesture::Rotating;
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
 }
 
-void EmbroideryEditingView::EndGestureWithEvent(const AppKit::Event&)
+void EditingViewCore::EndGestureWithEvent(const AppKit::Event&)
 {
     const Gesture ended = m_gesture;
     m_gesture = Gesture::None;
-    if (ended == Gesture::Scaling) {
-        const auto target = m_gestureTarget.lock();
-        (target ? *target : static_cast<ISelectionGestureTarget&>(m_ownGestures)).EndScaleSelectedDesign();
-    }
+    if (ended == Gesture::Scaling)
+        Gestures().EndScaleSelectedDesign();
     if (ended != Gesture::Scaling && ended != Gesture::Rotating)
         return;
     if (auto document = m_design->GetDocument()) {
@@ -655,13 +687,13 @@ void EmbroideryEditingView::EndGestureWithEvent(const AppKit::Event&)
     Refresh(true);
 }
 
-void EmbroideryEditingView::DeleteAction()
+void EditingViewCore::DeleteAction()
 {
     if (CurrentView().OnDeletePressed())
         Refresh(true);
 }
 
-std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::Event&)
+std::shared_ptr<AppKit::Menu> EditingViewCore::MenuForEvent(const AppKit::Event&)
 {
     auto menu = Foundation::Make<AppKit::Menu>("Context");
     if (m_leadingMenuItems && !m_stitchEdit)
@@ -681,7 +713,7 @@ std::shared_ptr<AppKit::Menu> EmbroideryEditingView::MenuForEvent(const AppKit::
     return menu->Items().empty() ? nullptr : menu;
 }
 
-void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
+void EditingViewCore::ContextMenuAction(int64_t itemId)
 {
     if (itemId <= 0 || itemId > INT32_MAX)
         return;
@@ -707,11 +739,14 @@ void EmbroideryEditingView::ContextMenuAction(int64_t itemId)
     else if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_toolsChanged)
+        m_toolsChanged();
+    Refresh(true);
 }
 
-void EmbroideryEditingView::ContextMenuHandlesAction(int64_t itemId)
+void EditingViewCore::ContextMenuHandlesAction(int64_t itemId)
 {
     if (itemId <= 0 || itemId > INT32_MAX)
         return;
@@ -721,45 +756,47 @@ void EmbroideryEditingView::ContextMenuHandlesAction(int64_t itemId)
     if (command)
         if (auto document = m_design->GetDocument())
             changed = document->HandleMenuCommand(*command) || changed;
-    if (changed)
-        Refresh(true);
+    if (!changed)
+        return;
+    if (m_toolsChanged)
+        m_toolsChanged();
+    Refresh(true);
 }
 
-void EmbroideryEditingView::ViewDidMoveToWindow() { UpdateTrackingAreas(); }
-
-void EmbroideryEditingView::UpdateTrackingAreas()
+void EditingViewCore::UpdateTrackingAreas()
 {
+    AppKit::View& view = m_host.EditingHostView();
     if (m_tracking)
-        RemoveTrackingArea(m_tracking);
+        view.RemoveTrackingArea(m_tracking);
     m_tracking = Foundation::Make<AppKit::TrackingArea>(
-        Bounds(),
+        view.Bounds(),
         AppKit::kTrackingMouseEnteredAndExited | AppKit::kTrackingMouseMoved | AppKit::kTrackingActiveInActiveApp |
             AppKit::kTrackingInVisibleRect,
-        std::static_pointer_cast<AppKit::Responder>(shared_from_this()));
-    AddTrackingArea(m_tracking);
+        std::static_pointer_cast<AppKit::Responder>(view.shared_from_this()));
+    view.AddTrackingArea(m_tracking);
 }
 
-void EmbroideryEditingView::ScheduleAutoScroll()
+void EditingViewCore::ScheduleAutoScroll()
 {
     if (m_autoScroll && m_autoScroll->IsValid())
         return;
-    std::weak_ptr<EmbroideryEditingView> weak = std::static_pointer_cast<EmbroideryEditingView>(shared_from_this());
+    std::weak_ptr<Foundation::Object> weak = m_host.EditingHostView().shared_from_this();
     m_autoScroll = Foundation::Timer::Scheduled(
         kAutoScrollDelay, false,
-        [weak](Foundation::Timer&) {
-            if (auto self = weak.lock())
-                self->AutoScrollCheck();
+        [weak, this](Foundation::Timer&) {
+            if (auto alive = weak.lock())
+                AutoScrollCheck();
         },
         Foundation::kCommonModes);
 }
 
 // While the button is held outside the shown area, the design follows the pointer and
 // the tool hears of the point now under it.
-void EmbroideryEditingView::AutoScrollCheck()
+void EditingViewCore::AutoScrollCheck()
 {
-    if (!m_buttonDown || !GetWindow())
+    if (!m_buttonDown || !m_host.EditingHostView().GetWindow())
         return;
-    const AppKit::Rect shown = ConvertRectToView(Bounds(), nullptr);
+    const AppKit::Rect shown = m_host.EditingShownInWindow();
     const AppKit::Point at = m_lastDragInWindow;
     double dx = 0, dy = 0;
     if (at.x < shown.origin.x)
@@ -773,13 +810,10 @@ void EmbroideryEditingView::AutoScrollCheck()
     const float zoom = m_design->GetCurrentZoom();
     if ((dx == 0 && dy == 0) || !(zoom > 0))
         return;
-    AppKit::Rect bounds = Bounds();
-    bounds.origin.x += dx / zoom;
-    bounds.origin.y += dy / zoom;
-    SetBounds(bounds);
-    if (const auto p = DesignPoint(at))
+    m_host.EditingScrollBy(dx, dy);
+    if (const auto p = m_host.EditingDesignPoint(at))
         CurrentView().OnMouseMove(m_lastDragFlags, *p);
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
     ScheduleAutoScroll();
 }
 
@@ -787,10 +821,41 @@ void EmbroideryEditingView::DrawRect(const AppKit::Rect& dirty, Graphics::Graphi
 {
     context.FillRect(Graphics::RectF{dirty.origin.x, dirty.origin.y, dirty.size.width, dirty.size.height},
                      Graphics::Color{1, 1, 1, 1}, Graphics::CompositingOperation::SourceOver);
+    m_core.Draw(context, Bounds());
+}
+
+float EmbroideryEditingView::EditingZoom() const
+{
+    const double shown = Bounds().size.width;
+    const double zoom = Frame().size.width / shown;
+    return shown > 0 && std::isfinite(zoom) ? float(zoom) : 0.0f;
+}
+
+AppKit::Rect EmbroideryEditingView::EditingShownInWindow() const { return ConvertRectToView(Bounds(), nullptr); }
+
+void EmbroideryEditingView::EditingScrollBy(double dx, double dy)
+{
+    const float zoom = EditingZoom();
+    if (!(zoom > 0))
+        return;
+    AppKit::Rect bounds = Bounds();
+    bounds.origin.x += dx / zoom;
+    bounds.origin.y += dy / zoom;
+    SetBounds(bounds);
+}
+
+void EditingViewCore::SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter)
+{
+    m_painter = std::move(painter);
+    m_host.EditingHostView().SetNeedsDisplay(true);
+}
+
+void EditingViewCore::Draw(Graphics::GraphicsContext& context, const AppKit::Rect& shown)
+{
     // Held for the pass: a painter replaced while drawing stays alive until it ends.
     const auto painter = m_stitchEdit ? nullptr : m_painter;
     if (painter)
-        painter->DrawUnder(context, Bounds(), m_design->GetCurrentZoom());
+        painter->DrawUnder(context, shown, m_design->GetCurrentZoom());
     const auto made = m_design->MakeDrawContext(context.shared_from_this());
     CDrawContext& draw = *made;
     if (m_stitchEdit) {
@@ -820,7 +885,7 @@ bool HoopWithoutRibbonLimit(const Hoops::HoopRef&) { return false; }
 
 } // namespace
 
-void EmbroideryEditingView::DrawRibbonLimit(IDrawContext& draw, float zoom)
+void EditingViewCore::DrawRibbonLimit(IDrawContext& draw, float zoom)
 {
     auto document = m_design->GetDocument();
     const auto hoop = document ? document->GetHoop() : optional<Hoops::HoopRef>();
@@ -847,7 +912,7 @@ void EmbroideryEditingView::DrawRibbonLimit(IDrawContext& draw, float zoom)
 
 // CEditingWindowDocument
 
-CEmbroideryViewBase& EmbroideryEditingView::CurrentView() const
+CEmbroideryViewBase& EditingViewCore::CurrentView() const
 {
     if (m_stitchEdit)
         return *m_stitchEdit;
@@ -856,13 +921,13 @@ CEmbroideryViewBase& EmbroideryEditingView::CurrentView() const
     return *m_design;
 }
 
-void EmbroideryEditingView::SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view)
+void EditingViewCore::SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view)
 {
     m_stitchEdit = std::move(view);
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
 }
 
-bool EmbroideryEditingView::DirevePreview(const DireveProperties& properties)
+bool EditingViewCore::DirevePreview(const DireveProperties& properties)
 {
     if (!m_direve) {
         m_direve = std::make_shared<CDireveViewWindow>(m_design);
@@ -870,11 +935,11 @@ bool EmbroideryEditingView::DirevePreview(const DireveProperties& properties)
             document->SetDireveView(m_direve);
     }
     const bool made = m_direve->Preview(properties);
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
     return made;
 }
 
-bool EmbroideryEditingView::DireveFinish(const DireveProperties& properties)
+bool EditingViewCore::DireveFinish(const DireveProperties& properties)
 {
     if (!m_direve || !m_direve->Finish(properties))
         return false;
@@ -883,10 +948,10 @@ bool EmbroideryEditingView::DireveFinish(const DireveProperties& properties)
     return true;
 }
 
-void EmbroideryEditingView::DireveCancel()
+void EditingViewCore::DireveCancel()
 {
     m_direve.reset();
-    SetNeedsDisplay(true);
+    m_host.EditingHostView().SetNeedsDisplay(true);
 }
 
 std::shared_ptr<IBaseElement> CEditingWindowDocument::GetCurrentSelection()

@@ -1,8 +1,9 @@
 #pragma once
 // The editing window's view of a design: a view of the user-interface model whose
 // bounds are the shown part of the design (design units, y down), so that points
-// convert to design coordinates and the bounds scale is the zoom. It turns mouse, key
-// and menu events into the design view's calls and draws the view into the window.
+// convert to design coordinates and the bounds scale is the zoom. Its editing core turns
+// mouse, key and menu events into the design view's calls and draws the view into the
+// window; a program's own view may carry the same core.
 #include "EmbroideryEditing/DireveView.h"
 #include "EmbroideryEditing/EmbroideryView.h"
 #include "EmbroideryEditing/Window/EditingCursors.h"
@@ -23,6 +24,8 @@ class Image;
 namespace QorSoftware::EmbroideryEditing {
 
 class EmbroideryEditingView;
+class EditingViewCore;
+class IEditingViewHost;
 class CEmbroideryStEditViewOSX;
 class CContextMenuBuilderWindow;
 
@@ -65,8 +68,10 @@ bool SameAppliqueFabric(const Qh4::AppliqueData& a, const Qh4::AppliqueData& b);
 class CEmbroideryViewWindow : public CEmbroideryView {
 public:
     explicit CEmbroideryViewWindow(std::weak_ptr<CEmbroideryDocument> document);
-    void SetEditingView(const std::shared_ptr<EmbroideryEditingView>& view) { m_view = view; }
-    std::shared_ptr<EmbroideryEditingView> GetEditingView() const { return m_view.lock(); }
+    void SetEditingView(const std::shared_ptr<IEditingViewHost>& view) { m_view = view; }
+    std::shared_ptr<IEditingViewHost> GetEditingView() const { return m_view.lock(); }
+    // The view the design shows in (sheets, pop-up menus, redraws); null while none.
+    std::shared_ptr<QorPlatform::AppKit::View> GetScreenView() const;
 
     void SetCursor(cursorType type) override;
     bool IsCursorSet(cursorType type) override;
@@ -104,7 +109,7 @@ private:
     void AskForFabric(const Qh4::AppliqueData* current, UIAnswer<std::shared_ptr<Qh4::AppliqueData>> answer);
 
     std::weak_ptr<CEmbroideryDocument> m_document;
-    std::weak_ptr<EmbroideryEditingView> m_view;
+    std::weak_ptr<IEditingViewHost> m_view;
     EditingCursorCache m_cursors;
     std::shared_ptr<IAppliqueFabricDelegate> m_fabric;
 };
@@ -213,37 +218,164 @@ private:
     std::shared_ptr<IResizableDesignElement> m_gestureElement;
 };
 
-class EmbroideryEditingView : public QorPlatform::AppKit::View {
+// The phases of one trackpad gesture over the work area.
+enum class EditingGesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
+
+// What a view showing the design view gives the editing core: its coordinates, zoom and
+// scrolling. The engine's editing view and a program's zoomable view both carry one
+// core, so events reach the design view in one way whichever view shows it.
+class IEditingViewHost {
+public:
+    virtual ~IEditingViewHost() = default;
+    // The view the events arrive at (window, redraws, tracking area).
+    virtual QorPlatform::AppKit::View& EditingHostView() = 0;
+    virtual EditingViewCore& EditingCore() = 0;
+    // The design point under a window point; nothing when it is not a number.
+    virtual optional<CommonTypes::PointI> EditingDesignPoint(QorPlatform::AppKit::Point inWindow) const = 0;
+    // View points per design unit.
+    virtual float EditingZoom() const = 0;
+    // A pinch's zoom, within the view's limits, keeping the middle of what shows; not a
+    // number changes nothing.
+    virtual void EditingZoomAboutCentre(double zoom) = 0;
+    // The design rectangle (design units) fitted into what shows.
+    virtual void EditingShowDesignRectangle(CommonTypes::RectI rectangle) = 0;
+    // What shows of the view, in window coordinates, and scrolling it by window points.
+    virtual QorPlatform::AppKit::Rect EditingShownInWindow() const = 0;
+    virtual void EditingScrollBy(double dx, double dy) = 0;
+};
+
+// The events of a view as the design view's calls: the double-click rule, the 0.2 s
+// automatic scroll, context menus, gestures, the key monitor, the Direve and stitch-edit
+// switches and the tracking area. Owned by its view (the host), which forwards to it.
+class EditingViewCore {
+public:
+    using Gesture = EditingGesture;
+    EditingViewCore(IEditingViewHost& host, std::shared_ptr<CEmbroideryViewWindow> designView);
+    ~EditingViewCore();
+    EditingViewCore(const EditingViewCore&) = delete;
+    EditingViewCore& operator=(const EditingViewCore&) = delete;
+
+    const std::shared_ptr<CEmbroideryViewWindow>& DesignView() const { return m_design; }
+
+    void MouseDown(const QorPlatform::AppKit::Event& e);
+    void MouseDragged(const QorPlatform::AppKit::Event& e);
+    void MouseUp(const QorPlatform::AppKit::Event& e);
+    void MouseMoved(const QorPlatform::AppKit::Event& e);
+    void RightMouseUp(const QorPlatform::AppKit::Event& e);
+    // Whether the key was the tools' (else it goes on along the responder chain).
+    bool KeyDown(const QorPlatform::AppKit::Event& e);
+    bool KeyUp(const QorPlatform::AppKit::Event& e);
+    // A pinch over the inside of the selected design scales it, any other pinch zooms;
+    // a rotate turns the selected design. One gesture never mixes the three, and its end
+    // makes one undo step for a scale or a rotation.
+    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e);
+    void RotateWithEvent(const QorPlatform::AppKit::Event& e);
+    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e);
+    void SetSelectionGestureTarget(std::weak_ptr<ISelectionGestureTarget> target) { m_gestureTarget = std::move(target); }
+    Gesture CurrentGesture() const { return m_gesture; }
+    // Arrow keys and Return reach the tools through an application-local monitor rather
+    // than the responder chain: whoever is first responder, while the view's window is
+    // key and no sheet or modal window is up. The monitor never consumes the key, so the
+    // menus and responders see it too. `changed` runs after a key the tools used (the
+    // program's panels refresh); the view then redraws. Installed once; removed with
+    // the core.
+    void InstallKeyMonitor(std::function<void()> changed);
+    bool HasKeyMonitor() const { return m_keyMonitor != 0; }
+    // The pointer left the view: the arrow cursor.
+    static void MouseExited();
+    std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e);
+    void UpdateTrackingAreas();
+    // The painter's layers under, the current view's drawing, then the painter's layers
+    // over (the ribbon limit without a painter); `shown` is what shows in design units.
+    void Draw(QorPlatform::Graphics::GraphicsContext& context, const QorPlatform::AppKit::Rect& shown);
+    // The ribbon limit area over the designs, while it matters.
+    void DrawRibbonLimit(IDrawContext& draw, float zoom);
+    void SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter);
+    void SetContextMenuLeadingItems(std::function<void(QorPlatform::AppKit::Menu&)> add)
+    {
+        m_leadingMenuItems = std::move(add);
+    }
+    // Runs when a press, a release or a context-menu entry changed something, before the
+    // redraw (a program's panels refresh).
+    void SetToolsChangedHandler(std::function<void()> changed) { m_toolsChanged = std::move(changed); }
+    void ContextMenuAction(int64_t itemId);
+    void ContextMenuHandlesAction(int64_t itemId);
+    void DeleteAction();
+    bool DirevePreview(const DireveProperties& properties);
+    bool DireveFinish(const DireveProperties& properties);
+    void DireveCancel();
+    const std::shared_ptr<CDireveViewWindow>& Direve() const { return m_direve; }
+    void SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view);
+    const std::shared_ptr<CEmbroideryStEditViewOSX>& StitchEdit() const { return m_stitchEdit; }
+    CEmbroideryViewBase& CurrentView() const;
+    bool AutoScrollPending() const { return m_autoScroll && m_autoScroll->IsValid(); }
+    // A redraw, and the in-hoop check after a change that may have moved a design.
+    void Refresh(bool inHoop);
+
+    static ModifiersFlag ModifiersOf(const QorPlatform::AppKit::Event& e);
+    static optional<KeyFlag> KeyOf(uint16_t keyCode);
+
+private:
+    void ScheduleAutoScroll();
+    void AutoScrollCheck();
+    // What the key monitor does with a key event; true when the tools used it.
+    bool MonitoredKey(const QorPlatform::AppKit::Event& e);
+    // The design point of a gesture over the design view (not the Direve view).
+    optional<CommonTypes::PointI> GesturePoint(QorPlatform::AppKit::Point inWindow) const;
+    ISelectionGestureTarget& Gestures();
+
+    IEditingViewHost& m_host;
+    std::shared_ptr<CEmbroideryViewWindow> m_design;
+    std::shared_ptr<CDireveViewWindow> m_direve;
+    std::shared_ptr<CEmbroideryStEditViewOSX> m_stitchEdit;
+    std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
+    std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
+    std::shared_ptr<IWorkAreaPainter> m_painter;
+    std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
+    uint64_t m_keyMonitor = 0;
+    std::function<void()> m_keyChanged, m_toolsChanged;
+    Gesture m_gesture = Gesture::None;
+    std::weak_ptr<ISelectionGestureTarget> m_gestureTarget;
+    // Asks the selection itself.
+    SelectionGestures m_ownGestures;
+    bool m_buttonDown = false;
+    QorPlatform::AppKit::Point m_lastDragInWindow;
+    ModifiersFlag m_lastDragFlags;
+};
+
+// The engine's editing view: its bounds are the shown part of the design (design units,
+// y down), so that points convert to design coordinates and the bounds scale is the zoom.
+class EmbroideryEditingView : public QorPlatform::AppKit::View, public IEditingViewHost {
     QOR_OBJECT(EmbroideryEditingView, QorPlatform::AppKit::View)
 public:
+    using Gesture = EditingGesture;
     static void Describe(QorPlatform::Foundation::ClassBuilder<EmbroideryEditingView>& c);
     EmbroideryEditingView(QorPlatform::AppKit::Rect frame, std::shared_ptr<CEmbroideryViewWindow> designView);
     ~EmbroideryEditingView() override;
 
-    const std::shared_ptr<CEmbroideryViewWindow>& DesignView() const { return m_design; }
+    const std::shared_ptr<CEmbroideryViewWindow>& DesignView() const { return m_core.DesignView(); }
     // The part of the design shown (design units).
     void ShowDesignRectangle(CommonTypes::RectI rectangle);
 
     bool IsFlipped() const override { return true; }
     bool IsOpaque() const override { return true; }
     bool AcceptsFirstResponder() const override { return true; }
-    void MouseDown(const QorPlatform::AppKit::Event& e) override;
-    void MouseDragged(const QorPlatform::AppKit::Event& e) override;
-    void MouseUp(const QorPlatform::AppKit::Event& e) override;
-    void MouseMoved(const QorPlatform::AppKit::Event& e) override;
-    void RightMouseDown(const QorPlatform::AppKit::Event& e) override;
-    void RightMouseUp(const QorPlatform::AppKit::Event& e) override;
-    // A pinch over the inside of the selected design scales it, any other pinch zooms;
-    // a rotate turns the selected design. One gesture never mixes the three, and its end
-    // makes one undo step for a scale or a rotation.
-    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override;
-    void RotateWithEvent(const QorPlatform::AppKit::Event& e) override;
-    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override;
-    enum class Gesture { None = 0, Scaling = 1, Rotating = 2, Zooming = 3 };
-    // Who scales and turns the selection for the gestures (held weakly); without one, or
-    // once it is gone, the view's own rules over the selection's tracker code.
-    void SetSelectionGestureTarget(std::weak_ptr<ISelectionGestureTarget> target) { m_gestureTarget = std::move(target); }
-    Gesture CurrentGesture() const { return m_gesture; }
+    void MouseDown(const QorPlatform::AppKit::Event& e) override { m_core.MouseDown(e); }
+    void MouseDragged(const QorPlatform::AppKit::Event& e) override { m_core.MouseDragged(e); }
+    void MouseUp(const QorPlatform::AppKit::Event& e) override { m_core.MouseUp(e); }
+    void MouseMoved(const QorPlatform::AppKit::Event& e) override { m_core.MouseMoved(e); }
+    // A right press shows the context menu when there is one (the window asks
+    // MenuForEvent first); otherwise the release goes to the tool.
+    void RightMouseDown(const QorPlatform::AppKit::Event&) override {}
+    void RightMouseUp(const QorPlatform::AppKit::Event& e) override { m_core.RightMouseUp(e); }
+    void MagnifyWithEvent(const QorPlatform::AppKit::Event& e) override { m_core.MagnifyWithEvent(e); }
+    void RotateWithEvent(const QorPlatform::AppKit::Event& e) override { m_core.RotateWithEvent(e); }
+    void EndGestureWithEvent(const QorPlatform::AppKit::Event& e) override { m_core.EndGestureWithEvent(e); }
+    void SetSelectionGestureTarget(std::weak_ptr<ISelectionGestureTarget> target)
+    {
+        m_core.SetSelectionGestureTarget(std::move(target));
+    }
+    Gesture CurrentGesture() const { return m_core.CurrentGesture(); }
     // View points per design unit; a pinch zoom stays within them. Limits that are not
     // positive, finite and ordered are refused.
     void SetZoomLimits(float minimum, float maximum);
@@ -254,92 +386,69 @@ public:
     void ZoomAboutCentre(double zoom);
     void KeyDown(const QorPlatform::AppKit::Event& e) override;
     void KeyUp(const QorPlatform::AppKit::Event& e) override;
-    // Arrow keys and Return reach the tools through an application-local monitor rather
-    // than the responder chain: whoever is first responder, while the view's window is
-    // key and no sheet or modal window is up. The monitor never consumes the key, so the
-    // menus and responders see it too. `changed` runs after a key the tools used (the
-    // program's panels refresh); the view then redraws. Installed once; removed with
-    // the view.
-    void InstallKeyMonitor(std::function<void()> changed);
-    bool HasKeyMonitor() const { return m_keyMonitor != 0; }
-    // The pointer left the view: the arrow cursor.
-    void MouseExited(const QorPlatform::AppKit::Event& e) override;
-    std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override;
-    void UpdateTrackingAreas() override;
-    void ViewDidMoveToWindow() override;
-    void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
-    // The ribbon limit area over the designs, while it matters.
-    void DrawRibbonLimit(IDrawContext& draw, float zoom);
-    void SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter)
+    void InstallKeyMonitor(std::function<void()> changed) { m_core.InstallKeyMonitor(std::move(changed)); }
+    bool HasKeyMonitor() const { return m_core.HasKeyMonitor(); }
+    void MouseExited(const QorPlatform::AppKit::Event&) override { EditingViewCore::MouseExited(); }
+    std::shared_ptr<QorPlatform::AppKit::Menu> MenuForEvent(const QorPlatform::AppKit::Event& e) override
     {
-        m_painter = std::move(painter);
-        SetNeedsDisplay(true);
+        return m_core.MenuForEvent(e);
     }
-
+    void UpdateTrackingAreas() override { m_core.UpdateTrackingAreas(); }
+    void ViewDidMoveToWindow() override { m_core.UpdateTrackingAreas(); }
+    void DrawRect(const QorPlatform::AppKit::Rect& dirty, QorPlatform::Graphics::GraphicsContext& context) override;
+    void DrawRibbonLimit(IDrawContext& draw, float zoom) { m_core.DrawRibbonLimit(draw, zoom); }
+    void SetWorkAreaPainter(std::shared_ptr<IWorkAreaPainter> painter) { m_core.SetWorkAreaPainter(std::move(painter)); }
     // Puts a program's own items at the top of every context menu, above a separator
     // and the design view's entries.
     void SetContextMenuLeadingItems(std::function<void(QorPlatform::AppKit::Menu&)> add)
     {
-        m_leadingMenuItems = std::move(add);
+        m_core.SetContextMenuLeadingItems(std::move(add));
     }
     // The menu entry numbered by the last built context menu; a number the menu built now
     // does not hold does nothing.
-    void ContextMenuAction(int64_t itemId);
+    void ContextMenuAction(int64_t itemId) { m_core.ContextMenuAction(itemId); }
     // The entry numbered by the last built handles menu (a lettering's handle button).
-    void ContextMenuHandlesAction(int64_t itemId);
+    void ContextMenuHandlesAction(int64_t itemId) { m_core.ContextMenuHandlesAction(itemId); }
     // The Edit menu's Delete.
-    void DeleteAction();
+    void DeleteAction() { m_core.DeleteAction(); }
 
     // The design point under a window point; nothing when it is not a number.
     optional<CommonTypes::PointI> DesignPoint(QorPlatform::AppKit::Point inWindow) const;
-    // The event's modifier keys as the tools read them.
-    static ModifiersFlag ModifiersOf(const QorPlatform::AppKit::Event& e);
-    // Arrow keys and Return as the tools know them; nothing for other keys.
-    static optional<KeyFlag> KeyOf(uint16_t keyCode);
+    static ModifiersFlag ModifiersOf(const QorPlatform::AppKit::Event& e) { return EditingViewCore::ModifiersOf(e); }
+    static optional<KeyFlag> KeyOf(uint16_t keyCode) { return EditingViewCore::KeyOf(keyCode); }
 
     // Direve: the panel's preview makes the Direve view (on first use) the view that
     // draws and takes the events; cancelling, or a finish that committed, drops it.
-    bool DirevePreview(const DireveProperties& properties);
-    bool DireveFinish(const DireveProperties& properties);
-    void DireveCancel();
-    const std::shared_ptr<CDireveViewWindow>& Direve() const { return m_direve; }
+    bool DirevePreview(const DireveProperties& properties) { return m_core.DirevePreview(properties); }
+    bool DireveFinish(const DireveProperties& properties) { return m_core.DireveFinish(properties); }
+    void DireveCancel() { m_core.DireveCancel(); }
+    const std::shared_ptr<CDireveViewWindow>& Direve() const { return m_core.Direve(); }
     // Stitch-edit mode: while set, the stitch-edit view draws the design under edit and
     // takes the events; a press is a press whatever its click count.
-    void SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view);
-    const std::shared_ptr<CEmbroideryStEditViewOSX>& StitchEdit() const { return m_stitchEdit; }
+    void SetStitchEditView(std::shared_ptr<CEmbroideryStEditViewOSX> view) { m_core.SetStitchEditView(std::move(view)); }
+    const std::shared_ptr<CEmbroideryStEditViewOSX>& StitchEdit() const { return m_core.StitchEdit(); }
     // The stitch-edit view while set, else the Direve view while it exists, else the
     // design view.
-    CEmbroideryViewBase& CurrentView() const;
-
+    CEmbroideryViewBase& CurrentView() const { return m_core.CurrentView(); }
     // Whether a check is waiting (for tests).
-    bool AutoScrollPending() const { return m_autoScroll && m_autoScroll->IsValid(); }
+    bool AutoScrollPending() const { return m_core.AutoScrollPending(); }
+
+    // ---- the core's host
+    QorPlatform::AppKit::View& EditingHostView() override { return *this; }
+    EditingViewCore& EditingCore() override { return m_core; }
+    optional<CommonTypes::PointI> EditingDesignPoint(QorPlatform::AppKit::Point inWindow) const override
+    {
+        return DesignPoint(inWindow);
+    }
+    float EditingZoom() const override;
+    void EditingZoomAboutCentre(double zoom) override { ZoomAboutCentre(zoom); }
+    void EditingShowDesignRectangle(CommonTypes::RectI rectangle) override { ShowDesignRectangle(rectangle); }
+    QorPlatform::AppKit::Rect EditingShownInWindow() const override;
+    void EditingScrollBy(double dx, double dy) override;
 
 private:
-    void ScheduleAutoScroll();
-    void AutoScrollCheck();
-    void Refresh(bool inHoop);
-
-    std::shared_ptr<CEmbroideryViewWindow> m_design;
-    std::shared_ptr<CDireveViewWindow> m_direve;
-    std::shared_ptr<CEmbroideryStEditViewOSX> m_stitchEdit;
-    std::shared_ptr<QorPlatform::AppKit::TrackingArea> m_tracking;
-    std::shared_ptr<QorPlatform::Foundation::Timer> m_autoScroll;
-    std::shared_ptr<IWorkAreaPainter> m_painter;
-    std::function<void(QorPlatform::AppKit::Menu&)> m_leadingMenuItems;
-    // What the key monitor does with a key event; true when the tools used it.
-    bool MonitoredKey(const QorPlatform::AppKit::Event& e);
-    uint64_t m_keyMonitor = 0;
-    std::function<void()> m_keyChanged;
-    // The design point of a gesture over the design view (not the Direve view).
-    optional<CommonTypes::PointI> GesturePoint(QorPlatform::AppKit::Point inWindow) const;
-    Gesture m_gesture = Gesture::None;
-    std::weak_ptr<ISelectionGestureTarget> m_gestureTarget;
-    // Asks the selection itself.
-    SelectionGestures m_ownGestures;
+    EditingViewCore m_core;
     float m_zoomMin = kDefaultEditingZoomMin, m_zoomMax = kDefaultEditingZoomMax;
-    bool m_buttonDown = false;
-    QorPlatform::AppKit::Point m_lastDragInWindow;
-    ModifiersFlag m_lastDragFlags;
 };
 
 // A document shown in one editing window: the view and the selection come from it,

@@ -12,12 +12,12 @@ namespace QorSoftware::EmbroideryEditing {
 using QorPlatform::AppKit::Window;
 
 CEmbroideryStEditViewOSX::CEmbroideryStEditViewOSX(const std::shared_ptr<CEmbroideryDocument>& document,
-                                                   const std::shared_ptr<EmbroideryEditingView>& screen)
+                                                   const std::shared_ptr<IEditingViewHost>& screen)
     : m_document(document), m_screen(screen),
       m_steps(QorPlatform::Foundation::Make<DocumentUndoBridge>(document.get()))
 {
-    m_steps->SetWindow(screen ? screen->GetWindow() : nullptr);
-    if (auto settings = screen ? screen->DesignView()->GetEmbroiderySettings() : nullptr)
+    m_steps->SetWindow(screen ? screen->EditingHostView().GetWindow() : nullptr);
+    if (auto settings = screen ? screen->EditingCore().DesignView()->GetEmbroiderySettings() : nullptr)
         SetEmbroiderySettings(settings);
 }
 
@@ -30,19 +30,19 @@ CEmbroideryStEditViewOSX::~CEmbroideryStEditViewOSX()
 float CEmbroideryStEditViewOSX::GetCurrentZoom()
 {
     auto screen = m_screen.lock();
-    return screen ? screen->DesignView()->GetCurrentZoom() : 0.0f;
+    return screen ? screen->EditingCore().DesignView()->GetCurrentZoom() : 0.0f;
 }
 
 void CEmbroideryStEditViewOSX::ZoomInToRectangle(CommonTypes::RectI rectangle)
 {
     if (auto screen = m_screen.lock())
-        screen->DesignView()->ZoomInToRectangle(rectangle);
+        screen->EditingCore().DesignView()->ZoomInToRectangle(rectangle);
 }
 
 void CEmbroideryStEditViewOSX::Redraw()
 {
     if (auto screen = m_screen.lock())
-        screen->SetNeedsDisplay(true);
+        screen->EditingHostView().SetNeedsDisplay(true);
 }
 
 void CEmbroideryStEditViewOSX::ClearWindowSteps()
@@ -55,7 +55,7 @@ void CEmbroideryStEditViewOSX::AskThenInsert(std::shared_ptr<Window> (IStitchCom
                                              Answer answer, Insert insert)
 {
     auto screen = m_screen.lock();
-    auto window = screen ? screen->GetWindow() : nullptr;
+    auto window = screen ? screen->EditingHostView().GetWindow() : nullptr;
     auto sheet = m_delegate && window ? ((*m_delegate).*makeSheet)() : nullptr;
     if (!sheet)
         return;
@@ -202,7 +202,7 @@ bool EnterStitchEditMode(CEditingWindowDocument& document, const std::shared_ptr
     document.SetStitchEditView(view);
     if (document.InitializeEditMode()) {
         if (auto screen = view->GetScreenView())
-            screen->SetStitchEditView(view);
+            screen->EditingCore().SetStitchEditView(view);
         return true;
     }
     document.SetStitchEditView(nullptr);
@@ -221,7 +221,7 @@ bool LeaveStitchEditMode(CEditingWindowDocument& document)
     document.SetStitchEditView(nullptr);
     if (auto windowView = std::dynamic_pointer_cast<CEmbroideryStEditViewOSX>(view))
         if (auto screen = windowView->GetScreenView())
-            screen->SetStitchEditView(nullptr);
+            screen->EditingCore().SetStitchEditView(nullptr);
     document.AddUndo(kStitchEditStepName, false);
     return true;
 }

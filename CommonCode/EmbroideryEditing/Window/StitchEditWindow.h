@@ -33,11 +33,11 @@ class CEmbroideryStEditViewOSX : public CEmbroideryStitchEditView,
 public:
     // The screen view is in its window already.
     CEmbroideryStEditViewOSX(const std::shared_ptr<CEmbroideryDocument>& document,
-                             const std::shared_ptr<EmbroideryEditingView>& screen);
+                             const std::shared_ptr<IEditingViewHost>& screen);
     ~CEmbroideryStEditViewOSX() override;
 
     void SetDelegate(std::shared_ptr<IStitchCommandDelegate> delegate) { m_delegate = std::move(delegate); }
-    std::shared_ptr<EmbroideryEditingView> GetScreenView() const { return m_screen.lock(); }
+    std::shared_ptr<IEditingViewHost> GetScreenView() const { return m_screen.lock(); }
 
     float GetCurrentZoom() override;
     std::shared_ptr<CEmbroideryDocument> GetDocument() override { return m_document.lock(); }
@@ -70,7 +70,7 @@ private:
                        Answer answer, Insert insert);
 
     std::weak_ptr<CEmbroideryDocument> m_document;
-    std::weak_ptr<EmbroideryEditingView> m_screen;
+    std::weak_ptr<IEditingViewHost> m_screen;
     std::shared_ptr<IStitchCommandDelegate> m_delegate;
     // A target of its own, so that the mode's steps leave with the mode.
     std::shared_ptr<DocumentUndoBridge> m_steps;

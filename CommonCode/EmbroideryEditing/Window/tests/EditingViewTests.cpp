@@ -195,6 +195,14 @@ TEST_F(EditingViewTest, MouseEventsBecomeTheDesignViewsCalls)
         c.input(harness, view);
         EXPECT_EQ(design->log, c.calls) << c.name;
     }
+
+    // A press or release the tools used tells the program once; moves do not.
+    int told = 0;
+    view->EditingCore().SetToolsChangedHandler([&] { ++told; });
+    harness.ClickAt(view, P(10, 10), 1);
+    harness.ClickAt(view, P(10, 10), 2);
+    harness.MoveMouseTo(view, P(5, 6));
+    EXPECT_EQ(told, 3);
 }
 
 TEST_F(EditingViewTest, PointsThatAreNotNumbersReachNothingAndHugeOnesAreBounded)
@@ -256,14 +264,19 @@ TEST_F(EditingViewTest, ContextMenuFromTheBuilderLaunchesOrHandsTheCommandOn)
         titles.push_back(item->IsSeparatorItem() ? "-" : item->Title());
     EXPECT_EQ(titles, (std::vector<std::string>{"Finish", "-", "Group"}));
 
+    int told = 0;
+    view->EditingCore().SetToolsChangedHandler([&] { ++told; });
     harness.AnswerContextMenu("Finish");
     harness.RightClick(view, P(10, 10));
     EXPECT_EQ(design->log, (Log{"finish"}));
     EXPECT_TRUE(document->commands.empty());
+    EXPECT_EQ(told, 1);
 
     harness.AnswerContextMenu("Group");
     harness.RightClick(view, P(10, 10));
     EXPECT_EQ(document->commands, (std::vector<int>{int(ContextMenuCommand::GroupDesigns)}));
+    // The program hears of each entry that changed something.
+    EXPECT_EQ(told, 2);
 }
 
 namespace {
