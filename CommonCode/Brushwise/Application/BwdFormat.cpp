@@ -79,23 +79,6 @@ void ConvertCardinalPathsToCurvePaths(CRoot& root)
             parent->ChildReplace(node, std::move(curve));
 }
 
-void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode)
-{
-    if (mode == EFixUnexpectedStyles::None)
-        return;
-    for (CNode& node : NodeRange(root)) {
-        auto* path = node.IsPathNode() ? dynamic_cast<CPathBase*>(&node) : nullptr;
-        if (!path)
-            continue;
-        LineProperties& line = path->line;
-        if (line.style != 0 || line.cap != 2 || line.join != 2) {
-            line.style = 0;
-            line.cap = 2;
-            line.join = 2;
-        }
-    }
-}
-
 namespace {
 
 LoadPFFFResult FailedLoad(ELoadPFFFError error)

@@ -3,6 +3,7 @@
 // without its own magic) holding the document size, grid settings, the background
 // picture as an encoded file and the vector tree as one root chunk.
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/Draw/TreeTransforms.h"
 #include "Brushwise/Application/Properties.h"
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
@@ -50,10 +51,6 @@ struct SavePFFFSource {
     CommonTypes::SizeI backgroundSize;
     const CRoot* root = nullptr;
 };
-
-// Any mode but None sets line style 0, caps 2 and joins 2 on every path whose line differs.
-enum class EFixUnexpectedStyles : std::uint32_t { None = 0 };
-void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode);
 
 // Every cardinal path of the tree replaced in its group by the curve path made from it.
 void ConvertCardinalPathsToCurvePaths(CRoot& root);

@@ -215,4 +215,21 @@ unsigned CleanseGroups(CNode& root, ECleanseGroups mode)
     return passes;
 }
 
+void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode)
+{
+    if (mode == EFixUnexpectedStyles::None)
+        return;
+    for (CNode& node : NodeRange(root)) {
+        auto* path = node.IsPathNode() ? dynamic_cast<CPathBase*>(&node) : nullptr;
+        if (!path)
+            continue;
+        LineProperties& line = path->line;
+        if (line.style != 0 || line.cap != 2 || line.join != 2) {
+            line.style = 0;
+            line.cap = 2;
+            line.join = 2;
+        }
+    }
+}
+
 } // namespace QorSoftware::Brushwise

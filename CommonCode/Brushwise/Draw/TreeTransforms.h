@@ -2,6 +2,8 @@
 // Transforms of a whole drawing that are baked into the path points, so that node
 // transforms and groups stay as they are.
 #include "Brushwise/Draw/Node.h"
+
+#include <cstdint>
 #include "Fundamentals/CommonTypes.h"
 #include "Fundamentals/Optional.h"
 
@@ -35,5 +37,9 @@ optional<CMatrix3x3> FiniteAffineInverse(const CMatrix3x3& m);
 // matrix, and raises the change ids with the ancestors. Under a parent matrix that
 // cannot be inverted the node is left as it is.
 void ApplyMatrix(CNode& node, const CMatrix3x3& m);
+
+// Any mode but None sets line style 0, caps 2 and joins 2 on every path whose line differs.
+enum class EFixUnexpectedStyles : std::uint32_t { None = 0 };
+void FixUnexpectedStyles(CNode& root, EFixUnexpectedStyles mode);
 
 } // namespace QorSoftware::Brushwise

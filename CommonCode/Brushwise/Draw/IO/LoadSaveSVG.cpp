@@ -1,6 +1,6 @@
 #include "Brushwise/Draw/IO/LoadSaveSVG.h"
 
-#include "Brushwise/Application/BwdFormat.h"
+#include "Brushwise/Draw/TreeTransforms.h"
 #include "Brushwise/Draw/IO/SVGSegment.h"
 #include "Brushwise/Draw/IO/XmlReader.h"
 #include "Fundamentals/TextEncodings.h"
