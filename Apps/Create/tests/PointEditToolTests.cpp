@@ -552,4 +552,43 @@ TEST_F(PointEditToolTest, ObjectsOfOneOrVeryManyPointsAndOddBezierRunsEditWithou
     }
 }
 
+
+TEST_F(PointEditToolTest, APendingPreviewOrToolSwitchRunsAgainstNoClosedDocument)
+{
+    struct Case {
+        const char* what;
+        bool grouped; // a click on a group of two engages the box selection after a delay of 0
+    } cases[] = {{"the 0.25 s preview", false}, {"the delay-0 tool switch", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!doc) {
+            ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+            harness.RunUntilIdle();
+            doc = Document();
+            ASSERT_TRUE(doc);
+            view = doc->dezudizovView();
+            doc->getVodList().items.clear();
+        }
+        Add(LineThrough({{0, 0}, {200, 0}}));
+        Add(LineThrough({{0, 100}, {200, 100}}));
+        auto& items = doc->getVodList().items;
+        if (c.grouped) {
+            items[0].groupName = items[1].groupName = "pair";
+            Tool()->mouseDown(EventAt(100, 0));
+            Tool()->mouseUp(EventAt(100, 0));
+        } else {
+            doc->selectOneObjectByIndex(0, 0);
+            Tool()->mouseDown(EventAt(0, 0));
+            Tool()->mouseDragged(EventAt(0, 40));
+        }
+        std::weak_ptr<DezudizovDocument> weak = doc;
+        doc->Close();
+        doc.reset();
+        view.reset();
+        EXPECT_TRUE(weak.expired());
+        Foundation::RunLoop::Main().AdvanceTestClock(0.3);
+        harness.RunUntilIdle();
+    }
+}
+
 } // namespace

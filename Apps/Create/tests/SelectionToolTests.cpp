@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "VodApp/CanObj/EnumPointDataHelperRO.h"
+#include "VodApp/tests/VodTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,47 @@ TEST_F(SelectionToolTest, LassosAndPolygonsOfFewOrVeryManyPointsSelectOnlyWhatTh
         polygon->finishPendingAction();
         EXPECT_FALSE(polygon->hasPendingAction());
     }
+}
+
+
+TEST_F(SelectionToolTest, HeldArrowsAndPendingAppliesSurviveOtherCommandsAndAClosedDocument)
+{
+    Choose("Tools/Box Select");
+    SelectOnly({true, false, false});
+    ToolEvent right;
+    right.keyCode = 124;
+    // Thousands of repeats: the tracker follows each, the document moves once they rest,
+    // all in one step.
+    constexpr int kRepeats = 3000;
+    for (int i = 0; i < kRepeats; ++i)
+        ASSERT_TRUE(Tool()->keyDown(right));
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    EXPECT_TRUE(Tool()->keyUp(right));
+    harness.RunUntilIdle();
+    EXPECT_EQ(First(0), (PointI{kRepeats, 0}));
+    EXPECT_EQ(UndoTitle(), "Undo Move Selection");
+
+    // Another command while an apply is pending: the apply keeps what it changed.
+    SelectOnly({false, true, false});
+    ASSERT_TRUE(Tool()->keyDown(right));
+    doc->addEditInsertColour(VodTest::Thread(20), 0);
+    ASSERT_EQ(doc->getVodList().items.size(), 4u);
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->getVodList().items.size(), 4u);
+    EXPECT_EQ(First(0), (PointI{kRepeats, 0}));
+
+    // Closed with an apply pending: nothing runs against the freed document.
+    SelectOnly({true, false, false});
+    ASSERT_TRUE(Tool()->keyDown(right));
+    std::weak_ptr<DezudizovDocument> weak = doc;
+    doc->Close();
+    doc.reset();
+    view.reset();
+    harness.RunUntilIdle();
+    EXPECT_TRUE(weak.expired());
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    harness.RunUntilIdle();
 }
 
 } // namespace
