@@ -77,13 +77,16 @@ bool ScanLaunchArguments(int argc, const char* const* argv)
     return false;
 }
 
+void InstallCreateSettingsProvider()
+{
+    const SerializedSettingsProvider provider(std::make_shared<SettingsProvider::DefaultSettingsProvider>(true), &g_mutex);
+    SettingsProvider::Singleton::Lock lock;
+    lock.set(provider);
+}
+
 void RunStartupSteps()
 {
-    {
-        const SerializedSettingsProvider provider(std::make_shared<SettingsProvider::DefaultSettingsProvider>(true), &g_mutex);
-        SettingsProvider::Singleton::Lock lock;
-        lock.set(provider);
-    }
+    InstallCreateSettingsProvider();
     Hoops::Sqlite::InitializeHoopsOnMac();
     {
         SettingsProvider::Singleton::Lock lock;

@@ -41,6 +41,10 @@ private:
 // records the edit-session start mode; answers whether one did.
 bool ScanLaunchArguments(int argc, const char* const* argv);
 
+// The standard provider, serialized, under the singleton's lock: its folders are found
+// again from the environment.
+void InstallCreateSettingsProvider();
+
 // Steps 2 to 5 of the start, in order: the provider under the singleton's lock, the hoop
 // catalogue, the library's provider; then the drawing layer's pictures.
 void RunStartupSteps();

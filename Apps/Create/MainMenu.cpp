@@ -36,6 +36,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
 
     auto design = main->AddSubmenuWithTitle("Design");
     design->AddItem("Hoop…", Sel("clickHoop:"));
+    design->AddItem("Rotate 45°", Sel("rotate45:"));
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Manage My Fills…", Sel("clickManageMyFills:"));
 

@@ -298,6 +298,9 @@ public:
     void clickReverseColumnSideToSide();
     void clickReverseLine();
     void clickBreakApart();
+    // The current tool turns its selection when it can; else the selection turns about
+    // (0, 0) under "Rotate 45".
+    void rotate45();
     using TransformCheckpointer = std::function<void()>;
     // One drag step from the list as the drag began; the caller's checkpoint decides the step.
     void applyTransformToSelected(const std::optional<QorPlatform::Graphics::AffineMatrix>& transform,

@@ -9,6 +9,7 @@
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/Tools/AllTools.h"
+#include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "CanFileManager/ConvertPointsTo.h"
 #include "Localization/ProgramStrings.h"
@@ -188,6 +189,20 @@ void DezudizovDocument::clickBreakApart()
 {
     armCheckpointer(ActionNames::kBreakApart, true);
     VodApp::BreakApart(m_vodList);
+}
+
+void DezudizovDocument::rotate45()
+{
+    if (auto* tool = dynamic_cast<RotateableTool*>(m_allTools ? m_allTools->currentActionTool() : nullptr)) {
+        tool->rotate45();
+        return;
+    }
+    // cos and sin of 45 degrees as the single-precision value.
+    constexpr float kCos45 = 0.70710677f;
+    armCheckpointer(ActionNames::kRotate45, true);
+    VodApp::Selection::TransformSelectedPoints(m_vodList, Maths::AffineTransform{kCos45, kCos45, -kCos45, kCos45, 0, 0},
+                                               false);
+    invalidateAll();
 }
 
 void DezudizovDocument::applyTransformToSelected(const std::optional<QorPlatform::Graphics::AffineMatrix>& transform,

@@ -32,6 +32,7 @@ inline constexpr const char* kReverseColumnsEndToEnd = "Reverse Column(s) End To
 inline constexpr const char* kReverseColumnsSideToSide = "Reverse Column(s) Side To Side";
 inline constexpr const char* kReverseLines = "Reverse Line(s)";
 inline constexpr const char* kBreakApart = "Break Apart"; // at the checkpoint
+inline constexpr const char* kRotate45 = "Rotate 45"; // at the checkpoint
 inline constexpr const char* kGroup = "Group";            // at the checkpoint
 inline constexpr const char* kUngroup = "Ungroup";        // at the checkpoint
 inline constexpr const char* kConvertToSatinAreas = "Convert to Satin Area(s)"; // at the checkpoint

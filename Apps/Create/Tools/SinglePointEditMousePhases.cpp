@@ -4,17 +4,25 @@
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
+#include "Apps/Create/Tools/ReusableTools/CurveTool.h"
+#include "CanFileManager/DesignObjectsArea.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
 #include "CanFileManager/CreateStitches/ObjectStitchBuffer.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/ObjectTypes.h"
 #include "Localization/ProgramStrings.h"
+#include "Maths/CurvePath.h"
 #include "Maths/Rounding.h"
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Qh4Values/EmbThread.h"
 #include "VodApp/VodListLink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace QorSoftware::Create {
 
@@ -61,6 +69,19 @@ Qh4::CEmbThread ThreadAtEntry(const VodApp::CVodList& list, VodApp::VodItems::co
     return Qh4::MakeEmbThread(0, 0, 0, 40, Qh4::MaterialType::Rayon, "", "", "");
 }
 
+// Runs a point edit on a clone. False when the object refuses it by throwing (a damaged
+// Bezier run has fewer nodes than its points name); the caller then drops the clone.
+template <class Edit> bool EditedClone(const char* what, Edit&& edit)
+{
+    try {
+        edit();
+        return true;
+    } catch (const std::exception& e) {
+        Foundation::Log("point edit (%s) refused: %s", what, e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 std::string LastIndexRemoved(const std::string& path)
@@ -93,21 +114,127 @@ void TryChangeToQorBezierCurveCorner(const ToolEvent& event, ShapeListObjects::M
 
 // ---- insert
 
+namespace {
+
+// The selected area whose fill is a satin area with angle lines, and that satin area.
+ShapeListObjects::SSatinArea* InnerSatinArea(ShapeListObjects::MyObject* object)
+{
+    auto* area = dynamic_cast<ShapeListObjects::SArea*>(object);
+    if (!area || ShapeListObjects::ObjectType(*area, ShapeListObjects::EObjectType::SubType) != ObjectTypes::SatinArea)
+        return nullptr;
+    return dynamic_cast<ShapeListObjects::SSatinArea*>(area->FillPart());
+}
+
+bool FinitePoint(ToolPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+ShapeListObjects::PointI RoundedPoint(ToolPoint p)
+{
+    return {Maths::RoundHalfAwayFromZero(p.x), Maths::RoundHalfAwayFromZero(p.y)};
+}
+
+} // namespace
+
 void SinglePointEdit_InsertPoint::mouseDownWithTool(SinglePointEditTool& tool, const ToolEvent& event)
 {
-    auto cp = tool.connectionPoint();
-    if (cp)
-        m_down = m_drag = cp->eventPointToCoordinate(event);
+    auto doc = tool.document();
+    if (!doc)
+        return;
+    m_down = m_drag = doc->eventPointToCoordinate(event);
+    const auto selected = VodApp::GetOneSelectedShape(doc->getVodList());
+    m_isSatinArea = selected && (*selected)->object &&
+                    ShapeListObjects::ObjectType(*(*selected)->object, ShapeListObjects::EObjectType::SubType) ==
+                        ObjectTypes::SatinArea;
+}
+
+void SinglePointEdit_InsertPoint::mouseDraggedWithTool(SinglePointEditTool& tool, const ToolEvent& event)
+{
+    auto doc = tool.document();
+    if (!doc || !m_isSatinArea)
+        return;
+    const ToolPoint at = doc->eventPointToCoordinate(event);
+    if (!FinitePoint(at))
+        return;
+    invalidateLineWithTool(tool);
+    m_drag = at;
+    invalidateLineWithTool(tool);
+}
+
+void SinglePointEdit_InsertPoint::invalidateLineWithTool(SinglePointEditTool& tool)
+{
+    auto doc = tool.document();
+    auto view = doc ? doc->cpView() : nullptr;
+    if (!view || !FinitePoint(m_down) || !FinitePoint(m_drag))
+        return;
+    const double left = std::min(m_down.x, m_drag.x), top = std::min(m_down.y, m_drag.y);
+    ToolRect rect = doc->rectFromDocToViewCoordinates(
+        Foundation::MakeRect(left, top, std::max(m_down.x, m_drag.x) - left, std::max(m_down.y, m_drag.y) - top));
+    const double grow = 3 * deviceLineWidth;
+    rect = Foundation::MakeRect(rect.origin.x - grow, rect.origin.y - grow, rect.size.width + 2 * grow,
+                                rect.size.height + 2 * grow);
+    if (std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
+        std::isfinite(rect.size.height))
+        view->SetNeedsDisplayInRect(rect);
 }
 
 void SinglePointEdit_InsertPoint::mouseUpWithTool(SinglePointEditTool& tool, const ToolEvent& event)
 {
+    invalidateLineWithTool(tool);
+    auto doc = tool.document();
+    if (!doc || !VodApp::GetOneSelectedShape(doc->getVodList()))
+        return;
+    if (tryAddingAngleLineWithTool(tool))
+        return;
     tryInsertingPointWithTool(tool, m_down, event);
+}
+
+// True when the release is the end of an angle-line drag, added or refused with a beep.
+bool SinglePointEdit_InsertPoint::tryAddingAngleLineWithTool(SinglePointEditTool& tool)
+{
+    auto doc = tool.document();
+    const auto selected = VodApp::GetOneSelectedShape(doc->getVodList());
+    auto* inner = InnerSatinArea((*selected)->object.get());
+    const float scale = doc->cpViewScale();
+    if (!inner || !PhaseUsableScale(scale) || !FinitePoint(m_down) || !FinitePoint(m_drag) ||
+        !(std::hypot(m_drag.x - m_down.x, m_drag.y - m_down.y) >= 10.0 * scale))
+        return false;
+    const auto from = RoundedPoint(m_down), to = RoundedPoint(m_drag);
+    const std::unique_ptr<ShapeListObjects::MyObject> trial(inner->Clone());
+    auto* trialSatin = dynamic_cast<ShapeListObjects::SSatinArea*>(trial.get());
+    if (!trialSatin || !trialSatin->AddDirectionLine(from, to)) {
+        AppKit::Application::Shared()->Beep();
+        return true;
+    }
+    doc->checkpointWithActionName(Localization::ProgramLocalizedString("Add Angle Line", {}));
+    std::shared_ptr<ShapeListObjects::MyObject> copy((*selected)->object->Clone());
+    if (auto* copied = copy ? InnerSatinArea(copy.get()) : nullptr) {
+        copied->AddDirectionLine(from, to);
+        (*selected)->object = std::move(copy);
+    }
+    StitchDisplayCache::invalidateCache2(doc->getVodList());
+    PhaseRedrawCanvas(*doc);
+    BumpForDocumentChange(DCF_Shapes, doc, &tool);
+    return true;
 }
 
 void SinglePointEdit_InsertPoint::bumpCursorWithTool(SinglePointEditTool& tool, const ToolEvent&)
 {
     tool.setCursorNamed("insert");
+}
+
+void SinglePointEdit_InsertPoint::drawRectWithTool(SinglePointEditTool& tool, int layer, const ToolRect& dirty)
+{
+    auto doc = tool.document();
+    if (layer != kLayerToolOverlay || !m_isSatinArea || !doc)
+        return;
+    tool.drawOutlinesBrightly(dirty);
+    const float scale = doc->cpViewScale();
+    if (!PhaseUsableScale(scale) || !FinitePoint(m_down) || !FinitePoint(m_drag))
+        return;
+    static const int32_t corners[] = {1, 1};
+    const ShapeListObjects::PointI points[] = {RoundedPoint(m_down), RoundedPoint(m_drag)};
+    const auto path = Maths::drawCurveToPath(points, corners, 2, false, false);
+    drawEdgedLine(&path, float(deviceLineWidth / scale), float(1.8 * deviceLineWidth / scale),
+                  QorPlatform::Graphics::Color{0, 0, 0, 1}, QorPlatform::Graphics::Color{1, 1, 1, 1});
 }
 
 void SinglePointEdit_InsertPoint::tryInsertingPointWithTool(SinglePointEditTool& tool, ToolPoint point,
@@ -143,15 +270,22 @@ void SinglePointEdit_EditPoint::mouseDownWithTool(SinglePointEditTool& tool, con
     if (!PhaseUsableScale(scale))
         return;
     const bool shift = (event.modifierFlags & AppKit::kShiftKeyMask) != 0;
-    doc->checkpointWithActionName(Localization::ProgramLocalizedString("Edit Object Point", {}));
-    doc->invalidateShape2(entry->object);
-    m_tmpDrawShapeList = {};
+    // The clone is changed first: the list is not touched until it holds the clone, and a
+    // refused edit leaves no step.
     std::shared_ptr<ShapeListObjects::MyObject> clone(entry->object->Clone());
     if (!clone)
         return;
     const ShapeListObjects::EnumPointParameters parameters(1 / scale);
-    clone->SetPoint(m_hitTest.IndexPath(), nullptr, PhasePointType(shift), parameters);
-    TryChangeToQorBezierCurveCorner(event, *clone, m_hitTest, parameters);
+    if (!EditedClone("press", [&] {
+            clone->SetPoint(m_hitTest.IndexPath(), nullptr, PhasePointType(shift), parameters);
+            TryChangeToQorBezierCurveCorner(event, *clone, m_hitTest, parameters);
+        })) {
+        m_hitTest.clear();
+        return;
+    }
+    doc->checkpointWithActionName(Localization::ProgramLocalizedString("Edit Object Point", {}));
+    doc->invalidateShape2(entry->object);
+    m_tmpDrawShapeList = {};
     entry->flags |= kPhaseRebuildBit;
     clone->GetStitchBuffer()->Clear();
     clone->SetDirty(true);
@@ -192,13 +326,14 @@ void SinglePointEdit_EditPoint::mouseDraggedWithTool(SinglePointEditTool& tool, 
             ~LinkEnd() { VodApp::EndLinkOp(op); }
         } linkEnd{link};
         std::shared_ptr<ShapeListObjects::MyObject> clone(entry->object->Clone());
-        if (clone) {
-            TryChangeToQorBezierCurveCorner(event, *clone, m_hitTest, parameters);
-            clone->SetPoint(path, &to, PhasePointType(shift), parameters);
+        if (clone && EditedClone("drag", [&] {
+                TryChangeToQorBezierCurveCorner(event, *clone, m_hitTest, parameters);
+                clone->SetPoint(path, &to, PhasePointType(shift), parameters);
+            }))
             entry->object = clone;
-        }
+        // The preview's own object, changed in place: only the preview shows it.
         if (m_tmpDrawShapeList.clone)
-            m_tmpDrawShapeList.clone->SetPoint(path, &to, PhasePointType(shift), parameters);
+            EditedClone("preview", [&] { m_tmpDrawShapeList.clone->SetPoint(path, &to, PhasePointType(shift), parameters); });
     }
     VodApp::EnsureSpecialCommandPositions(list);
     entry->flags |= kPhaseRebuildBit;
@@ -263,11 +398,9 @@ bool SinglePointEdit_EditPoint::tryDivivirionWithEvent(SinglePointEditTool& tool
         if (!justAudition) {
             doc->invalidateShape2(entry->object);
             std::shared_ptr<ShapeListObjects::MyObject> clone(entry->object->Clone());
-            if (clone) {
-                ShapeListObjects::CurvePointType keep;
-                clone->SetPoint(path, &*handle, keep, ShapeListObjects::EnumPointParameters());
+            ShapeListObjects::CurvePointType keep;
+            if (clone && EditedClone("snap", [&] { clone->SetPoint(path, &*handle, keep, ShapeListObjects::EnumPointParameters()); }))
                 entry->object = clone;
-            }
             doc->invalidateShape2(entry->object);
         }
         return true;

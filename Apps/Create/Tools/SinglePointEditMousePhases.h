@@ -12,17 +12,26 @@ namespace QorSoftware::Create {
 // The path without its last index and the dot before it; one ending in a letter stays.
 std::string LastIndexRemoved(const std::string& path);
 
+// On a satin area a drag draws a new angle line instead; anywhere else the press inserts
+// a point at the release.
 class SinglePointEdit_InsertPoint : public SinglePointEditMousePhase {
 public:
+    // The angle line's width in screen pixels.
+    static constexpr double deviceLineWidth = 1.0;
     void mouseDownWithTool(SinglePointEditTool& tool, const ToolEvent& event) override;
-    void mouseDraggedWithTool(SinglePointEditTool&, const ToolEvent&) override {}
+    void mouseDraggedWithTool(SinglePointEditTool& tool, const ToolEvent& event) override;
     void mouseUpWithTool(SinglePointEditTool& tool, const ToolEvent& event) override;
     void bumpCursorWithTool(SinglePointEditTool& tool, const ToolEvent& event) override;
-    void drawRectWithTool(SinglePointEditTool&, int, const ToolRect&) override {}
+    void drawRectWithTool(SinglePointEditTool& tool, int layer, const ToolRect& dirty) override;
+    void invalidateLineWithTool(SinglePointEditTool& tool);
     void tryInsertingPointWithTool(SinglePointEditTool& tool, ToolPoint point, const ToolEvent& event);
+    bool isSatinArea() const { return m_isSatinArea; }
 
 private:
+    bool tryAddingAngleLineWithTool(SinglePointEditTool& tool);
+
     ToolPoint m_down, m_drag;
+    bool m_isSatinArea = false;
 };
 
 // The preview: a colour change in the edited object's thread, then its clone.

@@ -2,6 +2,7 @@
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Tools/DrawTools/DrawTools.h"
+#include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/SinglePointEditMousePhases.h"
 #include "CanFileManager/ObjectTypes.h"
 #include "Platform/AppKit/Application.h"
@@ -241,6 +242,9 @@ bool SinglePointEditTool::keyDown(const ToolEvent& event)
 
 void SinglePointEditTool::drawRect(const ToolRect& dirty, int layer)
 {
+    if (layer == kLayerToolOverlay)
+        if (auto doc = document())
+            FreehandTool::drawLastNextMarkersWithDocument(*doc, true, true);
     if (auto phase = mousePhase()) {
         phase->drawRectWithTool(*this, layer, dirty);
         return;

@@ -10,9 +10,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "CanFileManager/DesignObjects.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "SkeinhubUI1/Pickers/tests/ThreadDatabases.h"
+#include "ThreadLookup/ThreadLookup.h"
 #include "SkeinhubUI1/Assistants/tests/CaptureTestBackend.h"
 
 namespace QorSoftware::Create::Testing {
@@ -99,6 +104,75 @@ std::string CreateTest::OpenSampleFlower()
     const std::string flower = SampleFlowerCopy();
     Launch({flower});
     return flower;
+}
+
+std::unique_ptr<ShapeListObjects::CShapeList> CreateTest::SaveAndReadBack(const std::string& path)
+{
+    EXPECT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    return ShapeListObjects::Load(Services::Testing::ReadBytes(path));
+}
+
+InstalledThreadChart::InstalledThreadChart()
+{
+    using PickersTest::Bgr;
+    using PickersTest::Thread;
+    const auto fallback = Qh4::MakeSoldierBlue();
+    const std::vector<PickersTest::RangeSpec> ranges{
+        {fallback.manufacturerName, false,
+         {Thread(fallback.manufacturerName, fallback.serialNumber, fallback.colours.at(0).rgb, fallback.nickName),
+          Thread(fallback.manufacturerName, "1001", Bgr(255, 255, 255), "Cloud"),
+          Thread(fallback.manufacturerName, "1002", Bgr(0, 0, 0), "Coal")}},
+        {kOtherChart, false, {Thread(kOtherChart, "A1", Bgr(200, 0, 0), "Ember"), Thread(kOtherChart, "A2", Bgr(220, 220, 220), "Mist")}}};
+    EXPECT_EQ(PickersTest::WriteThreadDatabases(m_folder, ranges), "");
+    // Where the installed suite keeps it: <system root>/System/.
+    m_folder.mkdir("root/System");
+    std::filesystem::rename(m_folder.path("system_cdb2.sqlite"), m_folder.path("root/System/system_cdb2.sqlite"));
+    m_systemRoot.emplace("QOR_COMMONCODE_TESTFILES", m_folder.path("root"));
+    InstallCreateSettingsProvider();
+    Data::InstallThreadLookup();
+}
+
+InstalledThreadChart::~InstalledThreadChart()
+{
+    m_systemRoot.reset();
+    InstallCreateSettingsProvider();
+    Data::SetThreadLookupFactory(nullptr);
+}
+
+ObjectListTest::ObjectListTest()
+{
+    Launch({});
+    doc = Document();
+}
+
+std::shared_ptr<QorPlatform::Foundation::UndoManager> ObjectListTest::Undo() { return doc->GetUndoManager(); }
+
+void ObjectListTest::Fill(std::vector<ShapeListObjects::MyObject*> objects)
+{
+    for (auto* object : objects)
+        List().push_back(object);
+    List().SetAllVisible(true);
+    Select({});
+    harness.RunUntilIdle();
+    Undo()->RemoveAllActions();
+    ForgetNotices();
+}
+
+void ObjectListTest::Select(std::initializer_list<size_t> indexes)
+{
+    for (auto& entry : List().items)
+        entry.flags &= ~VodApp::SelectedBit;
+    for (size_t i : indexes)
+        List().items.at(i).flags |= VodApp::SelectedBit;
+}
+
+std::string JsonOf(const ShapeListObjects::MyObject& object)
+{
+    ShapeListObjects::JSONKeyValueTreeWriter writer;
+    writer.InitWriter(2, "\n");
+    object.WriteKeyValue(writer);
+    return writer.buffer();
 }
 
 std::shared_ptr<DezudizovDocument> CreateTest::Document(size_t i)

@@ -4,6 +4,7 @@
 #include "Apps/Create/AppDelegate.h"
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Fundamentals/tests/ResourceTestFolder.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/Foundation/tests/TempFolder.h"
 #include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
@@ -33,6 +34,8 @@ protected:
     // Quits the program with the document changed: the review names the document and is
     // answered Don't Save, and the program ends.
     void QuitAnsweringTheReviewDontSave(const DezudizovDocument& doc);
+    // File > Save, then the file read back through the engine; null when it does not read.
+    std::unique_ptr<ShapeListObjects::CShapeList> SaveAndReadBack(const std::string& path);
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 
@@ -46,6 +49,44 @@ private:
     ScopedEnv m_stateVariable{"XDG_STATE_HOME", m_home.path().string() + "/state"};
     ScopedEnv m_runtimeVariable{"XDG_RUNTIME_DIR", m_home.path().string()};
 };
+
+// A small thread chart of the tests' own, installed as the suite's system thread
+// database in a system data folder that the program finds as it finds the installed one,
+// with the nearest-thread lookup the program installs at start. The program's folders and
+// lookup go back at the end.
+class InstalledThreadChart {
+public:
+    // The fallback colour's chart holds its blue, white "1001" and black "1002"; the other
+    // chart a red "A1" and a pale grey "A2".
+    static constexpr const char* kOtherChart = "Aurora Poly 40";
+    InstalledThreadChart();
+    ~InstalledThreadChart();
+    InstalledThreadChart(const InstalledThreadChart&) = delete;
+    InstalledThreadChart& operator=(const InstalledThreadChart&) = delete;
+
+private:
+    QorTest::ScratchFolder m_folder;
+    std::optional<ScopedEnv> m_systemRoot;
+};
+
+// A new document whose list a test fills and selects in, as the tools and menus leave it.
+class ObjectListTest : public CreateTest {
+protected:
+    ObjectListTest();
+    std::shared_ptr<QorPlatform::Foundation::UndoManager> Undo();
+    VodApp::CVodList& List() { return doc->getVodList(); }
+    // The list holds the document's opening colour and these objects, all visible and
+    // none selected, with no undo step and no notice counted.
+    void Fill(std::vector<ShapeListObjects::MyObject*> objects);
+    void Select(std::initializer_list<size_t> indexes);
+    // Called at the end of Fill: the tests' own counters start again.
+    virtual void ForgetNotices() {}
+
+    std::shared_ptr<DezudizovDocument> doc;
+};
+
+// The object's settings as key-value text, for comparing whole objects.
+std::string JsonOf(const ShapeListObjects::MyObject& object);
 
 // A VOD file's bytes written by the container writer from the parts given.
 std::vector<uint8_t> VodBytes(const ShapeListObjects::CShapeList& list, const ShapeListObjects::HoopInfo& hoop,

@@ -34,6 +34,7 @@ using namespace QorPlatform::AppKit;
 using namespace QorSoftware;
 using namespace QorSoftware::Create;
 using namespace ShapeListObjects;
+using Testing::JsonOf;
 
 namespace {
 
@@ -63,20 +64,10 @@ std::unique_ptr<SFillStitch> FillPart(int32_t at)
 
 MyObject* AreaAt(int32_t at) { return new SArea(FillPart(at), true, std::make_unique<SRunningStitch>(), false); }
 
-std::string JsonOf(const MyObject& object)
-{
-    JSONKeyValueTreeWriter writer;
-    writer.InitWriter(2, "\n");
-    object.WriteKeyValue(writer);
-    return writer.buffer();
-}
-
-class ObjectCommandTest : public Testing::CreateTest {
+class ObjectCommandTest : public Testing::ObjectListTest {
 protected:
     ObjectCommandTest()
     {
-        Launch({});
-        doc = Document();
         bumps = Foundation::NotificationCenter::Default().AddObserver(
             kDezudizovDocBumped, doc, [this](const Foundation::Notification& n) {
                 if (auto f = BumpFlags(n)) {
@@ -86,25 +77,7 @@ protected:
                 }
             });
     }
-    std::shared_ptr<Foundation::UndoManager> Undo() { return doc->GetUndoManager(); }
-    VodApp::CVodList& List() { return doc->getVodList(); }
-    // The list holds these objects (after the document's opening colour), all visible.
-    void Fill(std::vector<MyObject*> objects)
-    {
-        for (auto* object : objects)
-            List().push_back(object);
-        List().SetAllVisible(true);
-        harness.RunUntilIdle();
-        Undo()->RemoveAllActions();
-        flags.clear();
-    }
-    void Select(std::initializer_list<size_t> indexes)
-    {
-        for (auto& entry : List().items)
-            entry.flags &= ~VodApp::SelectedBit;
-        for (size_t i : indexes)
-            List().items.at(i).flags |= VodApp::SelectedBit;
-    }
+    void ForgetNotices() override { flags.clear(); }
     std::shared_ptr<CommandTestTool> Register(uint32_t tag, EToolType type = AnyMode)
     {
         auto tool = Foundation::Make<CommandTestTool>(std::to_string(tag) + (type == BezierMode ? "b" : ""), &log);
@@ -123,7 +96,6 @@ protected:
     }
     size_t ToolBumps() const { return size_t(std::count_if(flags.begin(), flags.end(), [](uint32_t f) { return f & DCF_Tool; })); }
 
-    std::shared_ptr<DezudizovDocument> doc;
     std::vector<uint32_t> flags;
     std::vector<std::string> log;
     int ownVisibilityNotices = 0; // the document's own, flag 16 of Delete
@@ -816,9 +788,7 @@ TEST_F(ObjectCommandScenarioTest, GroupUngroupDeleteUndoneFromTheEditMenuAndTool
     ASSERT_EQ(doc->getSelectionCount(), 1u);
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Delete"));
     harness.RunUntilIdle();
-    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
-    harness.RunUntilIdle();
-    const auto read = ShapeListObjects::Load(Services::Testing::ReadBytes(flower));
+    const auto read = SaveAndReadBack(flower);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->entries().size(), objects - 1);
 

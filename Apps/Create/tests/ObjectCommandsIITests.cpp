@@ -5,6 +5,7 @@
 #include "Apps/Create/Doc/CanSettings.h"
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
 #include "Apps/Create/SharedData.h"
+#include "Apps/Create/ThreadColours.h"
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/Tools/AllTools.h"
 #include "Apps/Create/tests/CreateFixture.h"
@@ -19,6 +20,8 @@
 #include "Localization/ProgramStrings.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -51,14 +54,6 @@ public:
     std::string toolName() const override { return "stand-in"; }
 };
 
-std::string JsonOfForTest(const MyObject& object)
-{
-    JSONKeyValueTreeWriter writer;
-    writer.InitWriter(2, "\n");
-    object.WriteKeyValue(writer);
-    return writer.buffer();
-}
-
 std::vector<PointI> Square(int32_t x, int32_t y, int32_t size)
 {
     return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
@@ -75,36 +70,14 @@ MyObject* AreaOver(const std::vector<PointI>& points, bool hasFill = true)
     return new SArea(FillOver(points), hasFill, std::make_unique<SRunningStitch>(), true);
 }
 
-class ObjectCommandsIITest : public Testing::CreateTest {
+class ObjectCommandsIITest : public Testing::ObjectListTest {
 protected:
     ObjectCommandsIITest()
     {
-        Launch({});
-        doc = Document();
         bumps = Foundation::NotificationCenter::Default().AddObserver(kDezudizovDocBumped, doc,
                                                                       [this](const Foundation::Notification&) { ++notices; });
     }
-    std::shared_ptr<Foundation::UndoManager> Undo() { return doc->GetUndoManager(); }
-    VodApp::CVodList& List() { return doc->getVodList(); }
-    // The list holds the document's opening colour and these objects, none selected.
-    void Fill(std::vector<MyObject*> objects)
-    {
-        for (auto* object : objects)
-            List().push_back(object);
-        List().SetAllVisible(true);
-        for (auto& e : List().items)
-            e.flags &= ~VodApp::SelectedBit;
-        harness.RunUntilIdle();
-        Undo()->RemoveAllActions();
-        notices = 0;
-    }
-    void Select(std::initializer_list<size_t> indexes)
-    {
-        for (auto& entry : List().items)
-            entry.flags &= ~VodApp::SelectedBit;
-        for (size_t i : indexes)
-            List().items.at(i).flags |= VodApp::SelectedBit;
-    }
+    void ForgetNotices() override { notices = 0; }
     // The undo steps since the last call, by name.
     std::vector<std::string> Steps()
     {
@@ -127,7 +100,6 @@ protected:
     const MyObject& Object(size_t i) { return *List().items.at(i).object; }
     size_t Beeps() const { return harness.BeepCount(); }
 
-    std::shared_ptr<DezudizovDocument> doc;
     int notices = 0;
     Foundation::NotificationCenter::Token bumps;
 };
@@ -788,14 +760,48 @@ TEST_F(ObjectCommandsIITest, ReverseAndBreakApartFromTheObjectMenuAreOneStepEach
     EXPECT_GT(List().items.size(), 4u);
 }
 
-TEST_F(ObjectCommandsIITest, QuickColoursWithoutAChartThreadAddNothing)
+TEST_F(ObjectCommandsIITest, QuickColoursBecomeTheNearestThreadOfTheChartForNewColoursElseOfTheFallbacksChart)
 {
+    const auto addedThread = [&]() -> std::string {
+        if (List().items.size() != 2)
+            return "(nothing added)";
+        const auto& thread = dynamic_cast<const SColourStitch&>(Object(1)).GetEmbThread();
+        return thread.manufacturerName + "/" + thread.serialNumber;
+    };
+    // Without a thread chart: no thread, no change, no message.
+    List().items.clear();
     Fill({VodTest::RunAt(0, 0, 10, 0).release()});
-    // The program's test folders hold no thread chart: no thread, no change, no message.
-    for (int64_t word : {int64_t(0xFFFFFF), int64_t(0x1FFFFFF), int64_t(-1), int64_t(0)})
+    for (int64_t word : {int64_t(0xFFFFFF), int64_t(0)})
         doc->Perform(Foundation::Sel("changeColorByCOLORREF:"), Foundation::Value(word));
-    EXPECT_EQ(List().items.size(), 2u);
+    EXPECT_EQ(addedThread(), "(nothing added)");
     EXPECT_EQ(Step(), "(none)");
+
+    const Testing::InstalledThreadChart chart;
+    const std::string fallback = ThreadColours::fallbackColour().manufacturerName, other = chart.kOtherChart;
+    struct Case {
+        std::string chartForNewColours;
+        int64_t word; // 0x00BBGGRR; only the low three bytes are a colour
+        std::string thread, chartAfter;
+    };
+    const Case cases[] = {
+        {other, 0x0000C8, other + "/A1", other},
+        {other, 0xFFFFFF, other + "/A2", other},
+        // A chart without threads: white is looked up in the fallback colour's chart,
+        // which then becomes the chart for new colours.
+        {"No Such Chart", 0xFFFFFF, fallback + "/1001", fallback},
+        {"No Such Chart", 0x1000000, fallback + "/1002", fallback},
+        {"No Such Chart", -1, fallback + "/1001", fallback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chartForNewColours + " " + std::to_string(c.word));
+        List().items.clear();
+        Fill({VodTest::RunAt(0, 0, 10, 0).release()});
+        ASSERT_TRUE(QORConfigureSettingsBase::SetThreadManufacturerForNewColoursFromNSString(c.chartForNewColours));
+        doc->Perform(Foundation::Sel("changeColorByCOLORREF:"), Foundation::Value(c.word));
+        EXPECT_EQ(addedThread(), c.thread);
+        EXPECT_EQ(QORConfigureSettingsBase::ThreadManufacturerForNewColours(), c.chartAfter);
+        EXPECT_EQ(Step(), "Add Color");
+    }
 }
 
 // ---- line conversion
@@ -825,8 +831,8 @@ TEST_F(ObjectCommandsIITest, ConversionsMakeOneStepForEveryChangedObjectAndLeave
     Undo()->Undo();
     harness.RunUntilIdle();
     EXPECT_FALSE(Undo()->CanUndo());
-    EXPECT_EQ(JsonOfForTest(*List().items[1].object), JsonOfForTest(*run));
-    EXPECT_EQ(JsonOfForTest(*List().items[2].object), JsonOfForTest(*area));
+    EXPECT_EQ(Testing::JsonOf(*List().items[1].object), Testing::JsonOf(*run));
+    EXPECT_EQ(Testing::JsonOf(*List().items[2].object), Testing::JsonOf(*area));
     Undo()->RemoveAllActions();
 
     // Bezier mode twice: the tools of before, the tool properties told each time.
@@ -850,11 +856,12 @@ namespace {
 
 using ObjectCommandsIIScenarioTest = Testing::CreateTest;
 
-// The sample flower: a border shape as a fill, a colour from the picker sheet, the shape
+// The sample flower: a border shape as a fill, a thread chosen in the picker sheet, the shape
 // as a line reversed and converted to a Bezier line, all from the menus; every step
 // undone from the Edit menu by its title, saved and read back.
 TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUndoneAndSaved)
 {
+    const Testing::InstalledThreadChart chart;
     const std::string flower = OpenSampleFlower();
     auto doc = Document();
     ASSERT_TRUE(doc);
@@ -881,25 +888,45 @@ TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUnd
     EXPECT_EQ(doc->currentToolTag(), int32_t(ToolSelectBlock));
     EXPECT_EQ(undoTitle(), "Undo Shape As Fill");
 
+    // The picker opens on the design's last colour; the user picks a range from its pop-up
+    // and a thread from its list, then OK.
+    const auto lastColour = [&list] {
+        for (auto it = list.items.rbegin(); it != list.items.rend(); ++it)
+            if (const auto* colour = dynamic_cast<const SColourStitch*>(it->object.get()))
+                return colour->GetEmbThread();
+        return Qh4::CEmbThread();
+    }();
     ASSERT_TRUE(harness.ChooseMenuItem("Colour/Add Colour…"));
     harness.RunUntilIdle();
     auto picker = doc->colourPicker();
     ASSERT_TRUE(picker);
-    auto chosen = picker->initialThread();
-    ASSERT_TRUE(chosen);
-    // The program's test folders hold no thread chart: OK without a chosen thread adds
-    // nothing, and the sheet's OK with one hands the thread on as below.
-    EXPECT_FALSE(picker->selectedThread());
-    auto window = doc->WindowForSheet();
-    ASSERT_TRUE(window->AttachedSheet());
-    window->EndSheet(window->AttachedSheet(), 1);
+    ASSERT_TRUE(picker->initialThread());
+    EXPECT_TRUE(Qh4::Equal_Simple(*picker->initialThread(), lastColour, false));
+    auto sheet = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    harness.AnswerContextMenu(Testing::InstalledThreadChart::kOtherChart);
+    harness.Click(picker->manufacturerPopup());
+    harness.RunUntilIdle();
+    ASSERT_EQ(picker->selectedManufacturer()->description(), Testing::InstalledThreadChart::kOtherChart);
+    auto threads = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*sheet, "threads"));
+    ASSERT_TRUE(threads);
+    ASSERT_EQ(threads->NumberOfRows(), 2);
+    const auto row = threads->RectOfRow(1);
+    harness.ClickAt(threads, {row.origin.x + 10, row.origin.y + row.size.height / 2});
+    harness.RunUntilIdle();
+    ASSERT_TRUE(picker->selectedThread());
+    const auto chosen = *picker->selectedThread();
+    harness.Click(harness.ControlWithTitle(*sheet, "OK"));
     harness.RunUntilIdle();
     EXPECT_FALSE(doc->colourPicker());
-    EXPECT_EQ(list.items.size(), objects + 1);
-    doc->colourPickerEnded(*chosen, 0);
-    harness.RunUntilIdle();
     ASSERT_EQ(list.items.size(), objects + 2);
-    EXPECT_EQ(QORConfigureSettingsBase::ThreadManufacturerForNewColours(), chosen->manufacturerName);
+    const auto addedColour = std::find_if(list.items.begin(), list.items.end(), [&](const VodApp::VodListObj& e) {
+        const auto* colour = dynamic_cast<const SColourStitch*>(e.object.get());
+        return colour && colour->GetEmbThread().serialNumber == chosen.serialNumber &&
+               colour->GetEmbThread().manufacturerName == Testing::InstalledThreadChart::kOtherChart;
+    });
+    EXPECT_NE(addedColour, list.items.end());
+    EXPECT_EQ(QORConfigureSettingsBase::ThreadManufacturerForNewColours(), Testing::InstalledThreadChart::kOtherChart);
     EXPECT_EQ(undoTitle(), "Undo Add Color");
 
     ASSERT_TRUE(harness.ChooseMenuItem("Object/Shape As Line"));
@@ -923,15 +950,22 @@ TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUnd
     }
     EXPECT_EQ(undoTitle(), "(disabled) Undo");
     EXPECT_EQ(doc->getVodList().items.size(), objects);
-    // Saved after the undo: the file holds the design as it was, plus nothing.
-    doc->selectOneObjectByIndex(0, 0);
+    // Saved after the undo (and one deletion, so that there is a change to save): the
+    // file holds the list as the undo and the deletion left it, object for object.
+    size_t deleted = 0;
+    while (deleted < list.items.size() && VodApp::IsColourChange(list.items[deleted]))
+        ++deleted;
+    ASSERT_LT(deleted, list.items.size());
+    doc->selectOneObjectByIndex(int64_t(deleted), 0);
     ASSERT_TRUE(harness.ChooseMenuItem("Edit/Delete"));
     harness.RunUntilIdle();
-    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
-    harness.RunUntilIdle();
-    const auto read = ShapeListObjects::Load(Services::Testing::ReadBytes(flower));
+    ASSERT_EQ(doc->getVodList().items.size(), objects - 1);
+    const auto read = SaveAndReadBack(flower);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->entries().size(), doc->getVodList().items.size());
+    ASSERT_EQ(read->entries().size(), objects - 1);
+    auto saved = read->entries().begin();
+    for (const auto& e : doc->getVodList().items)
+        EXPECT_EQ(Testing::JsonOf(*(*saved++)->object), Testing::JsonOf(*e.object));
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 // The point editing tools driven on the canvas as a user does: press, drag and release
 // on points with and without modifiers, the arrow keys, the cursors, and Edit > Undo.
 #include "Apps/Create/Tools/AllTools.h"
+#include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/SinglePointEditMousePhases.h"
 #include "Apps/Create/Tools/SinglePointEditTool.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsArea.h"
+#include "CanFileManager/DesignObjectsSatinType.h"
+#include "CanFileManager/tests/LineGeneratorFakes.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "VodApp/CanObj/EnumPointDataHelperRO.h"
+#include "VodApp/Drawing/GraphicsContext.h"
 #include "VodApp/tests/VodTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +332,263 @@ TEST_F(PointEditToolTest, NonFinitePositionsAndUnusableZoomsHitNothing)
     tool->mouseDragged(e);
     tool->mouseUp(e);
     EXPECT_EQ(Points(0).front(), (PointI{0, 0}));
+}
+
+
+TEST_F(PointEditToolTest, OnASatinAreaACommandPressInsertsAPointAndALongDragAddsAnAngleLine)
+{
+    FakeGenerators::SatinAreaGeometry geometry;
+    ShapeListObjects::SatinAreaDirectionLine found;
+    found.index1 = 0;
+    found.index2 = 2;
+    const std::vector<PointI> square{{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    const std::vector<ShapeListObjects::ECurvePointType> corners(4, ShapeListObjects::ECurvePointType::CornerPoint);
+    const auto satinOf = [&]() -> const ShapeListObjects::SSatinArea& {
+        const auto& area = dynamic_cast<const ShapeListObjects::SArea&>(*doc->getVodList().items.at(0).object);
+        return dynamic_cast<const ShapeListObjects::SSatinArea&>(*area.FillPart());
+    };
+    const auto lines = [&] {
+        uint32_t n = 0;
+        while (satinOf().GetDirectionLine(n))
+            ++n;
+        return n;
+    };
+    const double unit = 10.0 * double(doc->cpViewScale()); // the shortest angle-line drag
+    struct Case {
+        const char* what;
+        double dragLength; // along y from (100, -20), in units of the shortest drag
+        bool geometryFindsALine;
+        uint32_t lines;
+        const char* undo;
+        size_t beeps;
+    } cases[] = {
+        {"a press without moving inserts a point", 0, true, 0, "Undo Insert Point", 0},
+        {"a short drag inserts at the press", 0.5, true, 0, "Undo Insert Point", 0},
+        {"a long drag adds an angle line", 1.5, true, 1, "Undo Add Angle Line", 0},
+        {"a line the area refuses beeps", 1.5, false, 0, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        geometry.found = c.geometryFindsALine ? QorSoftware::optional<ShapeListObjects::SatinAreaDirectionLine>(found)
+                                              : QorSoftware::nullopt;
+        doc->getVodList().items.clear();
+        Add(std::make_unique<ShapeListObjects::SArea>(
+            std::make_unique<ShapeListObjects::SSatinArea>(square.data(), corners.data(), 4), true,
+            std::make_unique<ShapeListObjects::SRunningStitch>(), false));
+        doc->selectOneObjectByIndex(0, 0);
+        doc->GetUndoManager()->RemoveAllActions();
+        const size_t pointsBefore = Points(0).size(), beeps = harness.BeepCount();
+        const double x = 100, y0 = 0, y1 = y0 + c.dragLength * unit;
+        Press(x, y0, kPtCommand);
+        auto insert = std::dynamic_pointer_cast<SinglePointEdit_InsertPoint>(Tool()->mousePhase());
+        ASSERT_TRUE(insert);
+        EXPECT_TRUE(insert->isSatinArea());
+        DragTo(x, y1, kPtCommand);
+        Release(x, y1, kPtCommand);
+        harness.RunUntilIdle();
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(UndoTitle(), c.undo);
+        EXPECT_EQ(harness.BeepCount() - beeps, c.beeps);
+        EXPECT_EQ(Points(0).size() > pointsBefore, std::string(c.undo) == "Undo Insert Point");
+    }
+}
+
+TEST_F(PointEditToolTest, TheAngleLineIsDrawnWhiteUnderBlackOnlyOverASatinAreaWhileDragging)
+{
+    const std::vector<PointI> square{{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    const std::vector<ShapeListObjects::ECurvePointType> corners(4, ShapeListObjects::ECurvePointType::CornerPoint);
+    for (bool satin : {true, false}) {
+        SCOPED_TRACE(satin);
+        doc->getVodList().items.clear();
+        if (satin)
+            Add(std::make_unique<ShapeListObjects::SArea>(
+                std::make_unique<ShapeListObjects::SSatinArea>(square.data(), corners.data(), 4), true,
+                std::make_unique<ShapeListObjects::SRunningStitch>(), false));
+        else
+            Add(LineThrough(square));
+        doc->selectOneObjectByIndex(0, 0);
+        Press(100, 50, kPtCommand);
+        DragTo(100, 150, kPtCommand);
+        std::vector<uint32_t> pixels(100 * 100);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 100, 100, 1);
+        context->SetRecordOnly(true);
+        {
+            const QorPlatform::Graphics::CurrentContextScope current(context);
+            Tool()->drawRect({{-1000, -1000}, {2000, 2000}}, 40);
+        }
+        std::vector<std::pair<double, double>> strokes; // (width, red) of the white and black strokes
+        for (const auto& op : context->Recording())
+            if (op.kind == QorPlatform::Graphics::DrawOperation::Kind::StrokePath && op.colour.red == op.colour.blue &&
+                (op.colour.red == 0 || op.colour.red == 1) && op.colour.alpha == 1)
+                strokes.emplace_back(op.lineWidth, op.colour.red);
+        if (satin) {
+            ASSERT_GE(strokes.size(), 2u);
+            const auto white = strokes[strokes.size() - 2], black = strokes.back();
+            EXPECT_EQ(white.second, 1);
+            EXPECT_EQ(black.second, 0);
+            EXPECT_NEAR(white.first, 1.8 * black.first, 1e-6);
+        } else {
+            EXPECT_TRUE(strokes.empty());
+        }
+        Release(100, 150, kPtCommand);
+        harness.RunUntilIdle();
+    }
+}
+
+// The marker pictures are read once per process, at the first drawing of the tool layer:
+// the shipped ones are installed before the program starts, in a suite of its own (each
+// suite runs in a process of its own).
+class ConnectionMarkersTest : public PointEditToolTest {
+protected:
+    void SetUp() override
+    {
+        VodApp::Drawing::InstallNamedImageSource(
+            VodApp::Drawing::MakeFolderImageSource(std::string(QOR_CREATE_RESOURCES) + "/ToolPictures"));
+        PointEditToolTest::SetUp();
+    }
+    void TearDown() override { VodApp::Drawing::InstallNamedImageSource(nullptr); }
+};
+
+TEST_F(ConnectionMarkersTest, SitOnTheNeighboursEndsAtTheirScreenSize)
+{
+    const auto& pictures = FreehandTool::markerPictures();
+    if (!pictures.next)
+        GTEST_SKIP() << "run with other suites: the process read the marker pictures before this test installed them";
+    ASSERT_TRUE(pictures.last && pictures.lastAtEnd);
+    Add(LineThrough({{0, 0}, {100, 0}}));
+    Add(LineThrough({{300, 0}, {400, 0}}));
+    const auto images = [&] {
+        std::vector<uint32_t> pixels(400 * 400);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 400, 400, 1);
+        context->SetRecordOnly(true);
+        {
+            const QorPlatform::Graphics::CurrentContextScope current(context);
+            Tool()->drawRect({{-1000, -1000}, {2000, 2000}}, 40);
+            Tool()->drawRect({{-1000, -1000}, {2000, 2000}}, 30);
+        }
+        std::vector<QorPlatform::Graphics::RectF> out;
+        for (const auto& op : context->Recording())
+            if (op.kind == QorPlatform::Graphics::DrawOperation::Kind::Image)
+                out.push_back(op.deviceBounds);
+        return out;
+    };
+    // Drawn in design units: the picture's size over the zoom, so the canvas shows it at
+    // its own size; the centre on the handle.
+    const double scale = doc->cpViewScale();
+    // The context's device space is y down from its top (400 pixels).
+    const auto centre = [](const QorPlatform::Graphics::RectF& r) {
+        return PointI{int32_t(std::lround(r.x + r.width / 2)), int32_t(std::lround(400 - (r.y + r.height / 2)))};
+    };
+    // The insertion point after the first line: the second line's start, then the first's end.
+    doc->selectOneObjectByIndex(0, 0);
+    auto drawn = images();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0].width, pictures.next->Size().width / scale, 0.01);
+    EXPECT_EQ(centre(drawn[0]), (PointI{300, 0}));
+    EXPECT_NEAR(drawn[1].width, pictures.last->Size().width / scale, 0.01);
+    EXPECT_EQ(centre(drawn[1]), (PointI{100, 0}));
+    // At the end of the list only the last marker, in its own picture.
+    doc->selectOneObjectByIndex(1, 0);
+    drawn = images();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].width, pictures.lastAtEnd->Size().width / scale, 0.01);
+    EXPECT_EQ(centre(drawn[0]), (PointI{400, 0}));
+}
+
+
+TEST_F(PointEditToolTest, ObjectsOfOneOrVeryManyPointsAndOddBezierRunsEditWithoutHarm)
+{
+    // 65,536 points two units apart, row after row: the pressed one moves, in one step,
+    // and Option deletes the one under the pointer.
+    constexpr int32_t kPoints = 65536, kRow = 256;
+    std::vector<PointI> many;
+    for (int32_t i = 0; i < kPoints; ++i)
+        many.push_back({i % kRow * 2, i / kRow * 2});
+    Add(LineThrough(many));
+    doc->selectOneObjectByIndex(0, 0);
+    const PointI pressed = many[40000];
+    Press(pressed.x, pressed.y);
+    DragTo(pressed.x + 1.4, pressed.y + 1.6);
+    Foundation::RunLoop::Main().AdvanceTestClock(0.3);
+    Release(pressed.x + 1.4, pressed.y + 1.6);
+    harness.RunUntilIdle();
+    ASSERT_EQ(Points(0).size(), size_t(kPoints));
+    EXPECT_EQ(Points(0)[40000], (PointI{pressed.x + 1, pressed.y + 1}));
+    EXPECT_EQ(UndoTitle(), "Undo Edit Object Point");
+    ClickAt(many[100].x, many[100].y, kPtOption);
+    EXPECT_EQ(Points(0).size(), size_t(kPoints - 1));
+    EXPECT_EQ(UndoTitle(), "Undo Delete Point");
+
+    // One point moves; a Bezier run of four points, dragged with Shift at the handle of a
+    // node it does not have, keeps its points (the press's step stays, as for any press).
+    using T = ShapeListObjects::ECurvePointType;
+    const std::vector<PointI> odd{{0, 0}, {20, 0}, {40, 0}, {60, 0}};
+    const std::vector<T> oddTypes{T::BezierHandle, T::BezierSmooth, T::BezierHandle, T::BezierHandle};
+    struct Case {
+        const char* what;
+        std::unique_ptr<ShapeListObjects::MyObject> object;
+        PointI at, after;
+        const char* undo;
+    };
+    Case cases[] = {
+        {"one point", LineThrough({{50, 50}}), {50, 50}, {60, 60}, "Undo Edit Object Point"},
+        {"a Bezier run of four", std::make_unique<ShapeListObjects::SRunningStitch>(odd.data(), oddTypes.data(), 4),
+         {60, 0}, {60, 0}, "Undo Edit Object Point"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->getVodList().items.clear();
+        Add(std::move(c.object));
+        doc->selectOneObjectByIndex(0, 0);
+        doc->GetUndoManager()->RemoveAllActions();
+        const size_t before = Points(0).size();
+        Press(c.at.x, c.at.y, kPtShift);
+        DragTo(c.at.x + 10, c.at.y + 10, kPtShift);
+        Release(c.at.x + 10, c.at.y + 10, kPtShift);
+        harness.RunUntilIdle();
+        EXPECT_EQ(Points(0).size(), before);
+        EXPECT_EQ(Points(0).back(), c.after);
+        EXPECT_EQ(UndoTitle(), c.undo);
+    }
+}
+
+
+TEST_F(PointEditToolTest, APendingPreviewOrToolSwitchRunsAgainstNoClosedDocument)
+{
+    struct Case {
+        const char* what;
+        bool grouped; // a click on a group of two engages the box selection after a delay of 0
+    } cases[] = {{"the 0.25 s preview", false}, {"the delay-0 tool switch", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!doc) {
+            ASSERT_TRUE(harness.ChooseMenuItem("File/New"));
+            harness.RunUntilIdle();
+            doc = Document();
+            ASSERT_TRUE(doc);
+            view = doc->dezudizovView();
+            doc->getVodList().items.clear();
+        }
+        Add(LineThrough({{0, 0}, {200, 0}}));
+        Add(LineThrough({{0, 100}, {200, 100}}));
+        auto& items = doc->getVodList().items;
+        if (c.grouped) {
+            items[0].groupName = items[1].groupName = "pair";
+            Tool()->mouseDown(EventAt(100, 0));
+            Tool()->mouseUp(EventAt(100, 0));
+        } else {
+            doc->selectOneObjectByIndex(0, 0);
+            Tool()->mouseDown(EventAt(0, 0));
+            Tool()->mouseDragged(EventAt(0, 40));
+        }
+        std::weak_ptr<DezudizovDocument> weak = doc;
+        doc->Close();
+        doc.reset();
+        view.reset();
+        EXPECT_TRUE(weak.expired());
+        Foundation::RunLoop::Main().AdvanceTestClock(0.3);
+        harness.RunUntilIdle();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "VodApp/CanObj/EnumPointDataHelperRO.h"
+#include "VodApp/tests/VodTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,113 @@ TEST_F(SelectionToolTest, AnotherCommandInvalidatesTheTrackerButTheToolsOwnApply
     doc->selectOneObjectByIndex(1, 0);
     harness.RunUntilIdle();
     EXPECT_FLOAT_EQ(stb.tracker().ops.translateX, 0);
+}
+
+
+TEST_F(SelectionToolTest, DesignRotate45TurnsTheSelectionThroughTheSelectionToolElseAboutTheOrigin)
+{
+    const auto itemTitle = [] {
+        auto item = Application::Shared()->MainMenu()->ItemAtPath("Design/Rotate 45°");
+        if (!item)
+            return std::string("(none)");
+        item->GetMenu()->Update();
+        return item->IsEnabled() ? item->Title() : "(disabled) " + item->Title();
+    };
+    // Edit Points turns nothing itself: the document turns the selection about (0, 0).
+    ASSERT_FALSE(Tool());
+    EXPECT_EQ(itemTitle(), "(disabled) Rotate 45°");
+    doc->getVodList().items[2].flags |= VodApp::SelectedBit;
+    EXPECT_EQ(itemTitle(), "Rotate 45°");
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Rotate 45°"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoTitle(), "Undo Rotate 45");
+    EXPECT_EQ(First(2), (PointI{283, 283})); // (400, 0) turned by 45 degrees about the origin
+    EXPECT_EQ(First(0), (PointI{0, 0}));
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Rotate 45"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(First(2), (PointI{400, 0}));
+
+    // The box selection turns about its tracker's centre.
+    Choose("Tools/Box Select");
+    SelectOnly({false, true, false});
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Rotate 45°"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(UndoTitle(), "Undo Rotate 45");
+    EXPECT_NEAR(First(1).x, 50 - 50 / std::sqrt(2.0), 1.5);
+    EXPECT_NEAR(First(1).y, 100 - 50 / std::sqrt(2.0), 1.5);
+}
+
+TEST_F(SelectionToolTest, LassosAndPolygonsOfFewOrVeryManyPointsSelectOnlyWhatTheyEnclose)
+{
+    Choose("Tools/Freehand Select");
+    auto* lasso = dynamic_cast<SelectionToolFreehand*>(Tool());
+    ASSERT_TRUE(lasso);
+    // 100,000 points round the first line, some of them not finite.
+    constexpr int kLassoPoints = 100000;
+    lasso->mouseDown(At(-20, -20));
+    for (int i = 1; i < kLassoPoints; ++i) {
+        const double t = 2 * std::numbers::pi * i / kLassoPoints;
+        lasso->mouseDragged(i % 1000 == 0 ? At(std::nan(""), 1e30) : At(50 + 70 * std::cos(t), 20 * std::sin(t)));
+    }
+    lasso->mouseUp(At(-20, -20));
+    harness.RunUntilIdle();
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false}));
+
+    // A polygon of one or two clicks ended by a double click selects nothing.
+    Choose("Tools/Point Select");
+    auto* polygon = dynamic_cast<SelectionToolPolygon*>(Tool());
+    ASSERT_TRUE(polygon);
+    SelectOnly({false, false, false});
+    for (int clicks : {1, 2}) {
+        SCOPED_TRACE(clicks);
+        for (int i = 0; i < clicks; ++i)
+            ClickOnCanvas(-20 + 140 * i, 80);
+        ClickOnCanvas(-20, 120, 2);
+        EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false}));
+        polygon->finishPendingAction();
+        EXPECT_FALSE(polygon->hasPendingAction());
+    }
+}
+
+
+TEST_F(SelectionToolTest, HeldArrowsAndPendingAppliesSurviveOtherCommandsAndAClosedDocument)
+{
+    Choose("Tools/Box Select");
+    SelectOnly({true, false, false});
+    ToolEvent right;
+    right.keyCode = 124;
+    // Thousands of repeats: the tracker follows each, the document moves once they rest,
+    // all in one step.
+    constexpr int kRepeats = 3000;
+    for (int i = 0; i < kRepeats; ++i)
+        ASSERT_TRUE(Tool()->keyDown(right));
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    EXPECT_TRUE(Tool()->keyUp(right));
+    harness.RunUntilIdle();
+    EXPECT_EQ(First(0), (PointI{kRepeats, 0}));
+    EXPECT_EQ(UndoTitle(), "Undo Move Selection");
+
+    // Another command while an apply is pending: the apply keeps what it changed.
+    SelectOnly({false, true, false});
+    ASSERT_TRUE(Tool()->keyDown(right));
+    doc->addEditInsertColour(VodTest::Thread(20), 0);
+    ASSERT_EQ(doc->getVodList().items.size(), 4u);
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->getVodList().items.size(), 4u);
+    EXPECT_EQ(First(0), (PointI{kRepeats, 0}));
+
+    // Closed with an apply pending: nothing runs against the freed document.
+    SelectOnly({true, false, false});
+    ASSERT_TRUE(Tool()->keyDown(right));
+    std::weak_ptr<DezudizovDocument> weak = doc;
+    doc->Close();
+    doc.reset();
+    view.reset();
+    harness.RunUntilIdle();
+    EXPECT_TRUE(weak.expired());
+    Foundation::RunLoop::Main().AdvanceTestClock(0.25);
+    harness.RunUntilIdle();
 }
 
 } // namespace

@@ -196,9 +196,7 @@ TEST_F(ToolsScenarioTest, EditPointsAndSelectionToolsOnTheSampleFlowerUndoneByTi
     EXPECT_EQ(AllPointsOf(*doc->getVodList().items[edited].object), transformed);
 
     // Saved and read back through the engine with the edited and transformed points.
-    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
-    harness.RunUntilIdle();
-    const auto read = ShapeListObjects::Load(Services::Testing::ReadBytes(flower));
+    const auto read = SaveAndReadBack(flower);
     ASSERT_TRUE(read);
     auto entry = read->entries().begin();
     std::advance(entry, std::ptrdiff_t(edited));
