@@ -787,6 +787,15 @@ std::vector<uint8_t> ViewPixels(AppKit::View& view)
     return rgba;
 }
 
+// The view drawn in its plain form, then in its fast one.
+template <class V> std::pair<std::vector<uint8_t>, std::vector<uint8_t>> PlainAndFastPixels(V& view, void (V::*plain)(bool))
+{
+    (view.*plain)(true);
+    auto drawnPlain = ViewPixels(view);
+    (view.*plain)(false);
+    return {std::move(drawnPlain), ViewPixels(view)};
+}
+
 // The mean difference of the colour channels, and the share of pixels that differ by
 // more than a quarter of the range in any.
 std::pair<double, double> Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
@@ -818,10 +827,7 @@ TEST_F(SheetsTest, TheDensityMapsDesignPictureIsMadeOnceAndDrawsAsTheDesignRende
     for (const float opacity : {0.5f, 1.0f}) {
         SCOPED_TRACE(opacity);
         advisor->setEmbroideryOpacity(opacity);
-        view->setDrawsDesignDirectly(true);
-        const auto direct = ViewPixels(*view);
-        view->setDrawsDesignDirectly(false);
-        const auto picture = ViewPixels(*view);
+        const auto [direct, picture] = PlainAndFastPixels(*view, &DensityAdvisorView::setDrawsDesignDirectly);
         const auto [mean, far] = Difference(direct, picture);
         EXPECT_LT(mean, 0.8);
         EXPECT_LT(far, 0.001);
@@ -875,10 +881,7 @@ TEST_F(SheetsTest, TheMorphingPreviewAtTheScreensResolutionLooksAsAtTheDesignsOw
     sheet->parameterDidChange(nullptr);
     auto view = sheet->morphingView();
     ASSERT_LT(view->CurrentZoom(), 1.0f) << "a coarser screen than the design drawing";
-    view->setDrawsAtDesignResolution(true);
-    const auto designs = ViewPixels(*view);
-    view->setDrawsAtDesignResolution(false);
-    const auto screen = ViewPixels(*view);
+    const auto [designs, screen] = PlainAndFastPixels(*view, &GlobalMorphingView::setDrawsAtDesignResolution);
     const auto [mean, far] = Difference(designs, screen);
     EXPECT_LT(mean, 2.0);
     EXPECT_LT(far, 0.01);
