@@ -23,6 +23,7 @@
 #include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
@@ -886,6 +887,59 @@ TEST_F(SheetsTest, TheMorphingPreviewAtTheScreensResolutionLooksAsAtTheDesignsOw
     EXPECT_LT(mean, 2.0);
     EXPECT_LT(far, 0.01);
     Press(*Sheet(doc), "cancelButton");
+}
+
+TEST_F(SheetsTest, ThePreviewsStandNoVisibleStitchesOneStitchAMillionAndATinyTexture)
+{
+    Launch({});
+    const auto design = [](int stitches, bool visible) {
+        auto d = std::make_unique<Qh4::CEmbSubDesign>();
+        d->AddColourStitch(Services::Testing::Thread(0x00C000, "Green"), {0, 0}, false, true);
+        for (int i = 1; i <= stitches; ++i)
+            d->AddStitch(Qh4::CEmbStitch({(i * 37) % 2000 - 1000, (i * 53) % 1500 - 750}, Qh4::EmbStitchType::Stitch, false, true));
+        auto z = std::make_shared<StitchEditing::CZudizoRuzodeDesign>(std::move(d));
+        if (!visible)
+            z->colourVisibility.assign(z->colourVisibility.size(), false);
+        return z;
+    };
+    // The density measure of a million stitches (the map is drawn for the smaller ones).
+    {
+        auto advisor = Foundation::Make<DensityAdvisor>();
+        advisor->setPreviewDesign(*design(1000000, true));
+        EXPECT_GE(advisor->minDensity(), 1);
+        EXPECT_GE(advisor->maxDensity(), advisor->averageDensity());
+        EXPECT_GT(advisor->densityImage().size(), 1000u);
+        EXPECT_LE(advisor->densityImage().size(), 200u * 150u) << "1 mm cells over 200 x 150 mm";
+    }
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(1, 1, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto tiny = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{1, 1});
+    tiny->AddRepresentation(rep);
+    const struct {
+        const char* name;
+        int stitches;
+        bool visible;
+    } cases[] = {{"none visible", 50, false}, {"one stitch", 1, true}, {"no stitch", 0, true}, {"many", 20000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = design(c.stitches, c.visible);
+        auto advisor = Foundation::Make<DensityAdvisor>();
+        ASSERT_TRUE(advisor->GetWindow());
+        advisor->setEmbroideryOpacity(0.5f);
+        advisor->setPreviewDesign(*shown);
+        EXPECT_FALSE(ViewPixels(*advisor->view()).empty());
+        if (!c.visible || c.stitches == 0)
+            EXPECT_TRUE(advisor->densityImage().empty());
+        advisor->unbinder()->UnbindAll();
+
+        auto morphing = Foundation::Make<GlobalMorphing>();
+        morphing->setTextureImage(tiny);
+        ASSERT_TRUE(morphing->GetWindow());
+        morphing->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+        morphing->SetValueForKey(Foundation::Value(int64_t(100)), "twirl");
+        morphing->setPreviewDesign(shown);
+        EXPECT_FALSE(ViewPixels(*morphing->morphingView()).empty());
+        morphing->unbinder()->UnbindAll();
+    }
 }
 
 // ---- the control panel's Modify page
