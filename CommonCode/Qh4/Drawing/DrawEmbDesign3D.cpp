@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 
 namespace QorSoftware::Qh4::Drawing {
