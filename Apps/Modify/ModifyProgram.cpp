@@ -116,6 +116,12 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
     c.Action("mdfyActnMainPanel:", [](ProgramDelegate& d, const Sender&) { d.mdfyActnMainPanel(); });
     c.Action("mdfyActnShowXYPanel:", [](ProgramDelegate& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnShowXYPanel(); });
     c.Action("mdfyActnShowPreferencesPanel:", [](ProgramDelegate& d, const Sender&) { d.mdfyActnShowPreferencesPanel(); });
+    c.Method("selectPreferencesTab:withIdentifier:", [](ProgramDelegate& d, const Value& arguments) {
+        const auto* both = arguments.Array();
+        if (both && both->size() == 2)
+            d.selectPreferencesTab((*both)[0].AsObject(), (*both)[1].AsString());
+        return Value();
+    });
     c.Method("actnShowHelpWithIdentifier:", [](ProgramDelegate& d, const Value& identifier) {
         d.actnShowHelpWithIdentifier(identifier.AsString());
         return Value();
@@ -175,7 +181,7 @@ void ProgramDelegate::mdfyActnShowPreferencesPanel()
     m_preferences->ShowWindow();
 }
 
-void ProgramDelegate::selectPreferencesTab(const std::string& identifier)
+void ProgramDelegate::selectPreferencesTab(const std::shared_ptr<Foundation::Object>&, const std::string& identifier)
 {
     mdfyActnShowPreferencesPanel();
     m_preferences->selectTabWithIdentifier(identifier);

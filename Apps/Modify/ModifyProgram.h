@@ -65,7 +65,9 @@ public:
     // Edit > Preferences…: the one preferences window, made on first use with the unit of
     // that moment.
     void mdfyActnShowPreferencesPanel();
-    void selectPreferencesTab(const std::string& identifier);
+    // Shows the preferences window at the page; through the class table as
+    // "selectPreferencesTab:withIdentifier:" with the sender and the identifier as an array.
+    void selectPreferencesTab(const std::shared_ptr<QorPlatform::Foundation::Object>& sender, const std::string& identifier);
     const std::shared_ptr<Preferences>& preferences() const { return m_preferences; }
     void actnShowHelpWithIdentifier(const std::string& identifier);
 

@@ -222,9 +222,11 @@ void EmbroideryDrawing::DrawEmbSubDesignDirect3d(GraphicsContext& context, const
     auto inRange = [first, end](int i) { return i >= 0 && uint64_t(i) >= first && uint64_t(i) < end; };
     if (params.stitchFilter) {
         params.stitchFilter = [old = std::move(params.stitchFilter), inRange](int i, int c) { return old(i, c) && inRange(i); };
-    } else {
+    } else if (first > 0 || end < design->GetStitchCount()) {
         params.stitchFilter = [inRange](int i, int) { return inRange(i); };
     }
+    // A range over every stitch filters nothing and is left out, so that the renderer
+    // may draw in bands on several threads.
     context.SaveState();
     context.ClipToRect(ToRectF(clip));
     DrawRealisticPicture(context, *design, params, scale, opacity);

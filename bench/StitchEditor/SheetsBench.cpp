@@ -8,7 +8,9 @@
 #include "Apps/Modify/Sheets/DensityAdvisor.h"
 #include "Apps/Modify/Sheets/GlobalMorphing.h"
 #include "Platform/AppKit/Headless/Harness.h"
+#include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/AffineMatrix.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Qh4/Emb/EmbSubDesign.h"
@@ -68,6 +70,19 @@ std::shared_ptr<PlatformGraphics::GraphicsContext> SheetsBenchTarget(int32_t wid
     return PlatformGraphics::GraphicsContext::WithBitmapImageRep(rep);
 }
 
+// As the window draws the view: its bounds mapped onto its frame.
+void SheetsBenchDisplay(QorPlatform::AppKit::View& view, PlatformGraphics::GraphicsContext& context)
+{
+    PlatformGraphics::AffineMatrix local;
+    if (!view.LocalToSuperview(local))
+        return;
+    const auto frame = view.Frame();
+    context.SaveState();
+    context.ConcatTransform(local.Then(PlatformGraphics::AffineMatrix::Translation(-frame.origin.x, -frame.origin.y)));
+    view.DrawRect(view.Bounds(), context);
+    context.RestoreState();
+}
+
 void BM_DensityAdvisorPreviewDesign(benchmark::State& state)
 {
     SheetsBenchProgram program;
@@ -82,7 +97,8 @@ void BM_DensityAdvisorPreviewDesign(benchmark::State& state)
 }
 BENCHMARK(BM_DensityAdvisorPreviewDesign)->Unit(benchmark::kMillisecond);
 
-// The map alone (opacity 0) and with the design laid over it (opacity 0.5).
+// The map alone (opacity 0) and with the design laid over it (opacity 0.5), through the
+// design's picture (second argument 0) or rendering the design at every redraw (1).
 void BM_DensityAdvisorRedraw(benchmark::State& state)
 {
     SheetsBenchProgram program;
@@ -92,16 +108,19 @@ void BM_DensityAdvisorRedraw(benchmark::State& state)
     auto view = QORZoomView::Make<DensityAdvisorView>(QorPlatform::Foundation::MakeRect(0, 0, 1920, 1080));
     view->setController(advisor);
     view->clearImageAllowingDocumentSizeChange(true);
+    view->setDrawsDesignDirectly(state.range(1) != 0);
     advisor->setEmbroideryOpacity(float(state.range(0)) / 100);
     auto context = SheetsBenchTarget(1920, 1080);
+    SheetsBenchDisplay(*view, *context); // the picture is made once per design
     for (auto _ : state)
-        view->DrawRect(view->Bounds(), *context);
+        SheetsBenchDisplay(*view, *context);
     view->setController(nullptr);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_DensityAdvisorRedraw)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DensityAdvisorRedraw)->Args({0, 0})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond);
 
-// Twirls of 30 and 40 in turn, so that every step computes the preview anew.
+// Twirls of 30 and 40 in turn, so that every step computes the preview anew; the
+// realistic preview at the screen's resolution (argument 0) or the design drawing's (1).
 void BM_GlobalMorphingStepWithRedraw(benchmark::State& state)
 {
     SheetsBenchProgram program;
@@ -115,19 +134,20 @@ void BM_GlobalMorphingStepWithRedraw(benchmark::State& state)
         state.SkipWithError("no preview view");
         return;
     }
-    const auto bounds = view->Bounds();
-    auto context = SheetsBenchTarget(int32_t(bounds.size.width), int32_t(bounds.size.height));
+    view->setDrawsAtDesignResolution(state.range(0) != 0);
+    const auto frame = view->Frame();
+    auto context = SheetsBenchTarget(int32_t(frame.size.width), int32_t(frame.size.height));
     int32_t twirl = 30;
     for (auto _ : state) {
         twirl = twirl == 30 ? 40 : 30;
         morphing->setParameter("twirl", twirl);
         morphing->morphDesign();
-        view->DrawRect(bounds, *context);
+        SheetsBenchDisplay(*view, *context);
     }
     state.counters["previews"] = double(morphing->previewsMade());
     state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
 }
-BENCHMARK(BM_GlobalMorphingStepWithRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalMorphingStepWithRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PreferencesWindowMadeAndShown(benchmark::State& state)
 {

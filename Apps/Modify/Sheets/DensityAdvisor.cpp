@@ -11,7 +11,9 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "StEdCommon/Algorithms/GlobalMorphingIterator.h"
@@ -92,6 +94,9 @@ void BuildDensityAdvisorSheet(AppKit::LayoutContext& ctx)
 
 void DensityAdvisorView::clearImageAllowingDocumentSizeChange(bool allowed)
 {
+    m_image.reset();
+    m_faded.reset();
+    m_screenPicture.Clear();
     auto c = controller();
     if (!c)
         return;
@@ -103,6 +108,60 @@ void DensityAdvisorView::clearImageAllowingDocumentSizeChange(bool allowed)
         ++m_sizeChanges;
     }
     SetNeedsDisplay(true);
+}
+
+namespace {
+EmbroideryDrawing::Params DensityAdvisorDrawingParams()
+{
+    namespace D = Qh4::Drawing;
+    return EmbroideryDrawing::Params::Make3D(D::CutOutFill(0xFF00, -1), -1, D::NoFlags, {});
+}
+} // namespace
+
+void DensityAdvisorView::makeImageIfNecessary()
+{
+    auto c = controller();
+    if (m_image || !c || !c->design())
+        return;
+    const Qh4::COneOrManyDesigns designs(*c->design());
+    const auto params = DensityAdvisorDrawingParams();
+    Qh4::BitmapFromDesignTransform transform;
+    auto picture = EmbroideryDrawing::Make3DBitmapFromEmbDesignWithScale(Make3DBitmapScaleAndMaxDim{1, Make3DBitmapScaleAndMaxDim::defaultMax()}, &designs, &params, &transform);
+    if (!picture)
+        return;
+    ++m_picturesMade;
+    // Its size in design units: the picture limit may have lowered the scale below 1.
+    const auto pixels = picture->Size();
+    const double w = pixels.width * double(transform.bitmapToDesign.scaleX > 0 ? transform.bitmapToDesign.scaleX : 1);
+    const double h = pixels.height * double(transform.bitmapToDesign.scaleY > 0 ? transform.bitmapToDesign.scaleY : 1);
+    const auto r = c->visibleRectangle();
+    const int64_t cx = (int64_t(r.left) + r.right) / 2, cy = (int64_t(r.top) + r.bottom) / 2;
+    m_rImage = MakeRect(double(cx) - std::trunc(w / 2), double(cy) - std::trunc(h / 2), w, h);
+    m_image = std::move(picture);
+}
+
+const QorPlatform::Graphics::Image* DensityAdvisorView::FadedImage(float opacity)
+{
+    namespace G = QorPlatform::Graphics;
+    if (!m_image || opacity >= 1)
+        return m_image.get();
+    if (m_faded && m_fadedOpacity == opacity)
+        return m_faded.get();
+    m_faded.reset();
+    m_screenPicture.Clear();
+    const auto size = m_image->Size();
+    const int32_t w = int32_t(size.width), h = int32_t(size.height);
+    auto rep = w > 0 && h > 0 ? G::BitmapImageRep::Create(w, h, 8, 4, true, false, G::ColorSpaceName::SRGB, G::kBitmapFormatDrawingTarget, 0, 0)
+                              : nullptr;
+    auto target = rep ? G::GraphicsContext::WithBitmapImageRep(rep) : nullptr;
+    if (!target)
+        return nullptr;
+    target->DrawImage(*m_image, {0, 0, double(w), double(h)}, G::CompositingOperation::SourceOver, opacity);
+    target->Flush();
+    m_faded = std::make_shared<G::Image>(G::SizeF{double(w), double(h)});
+    m_faded->AddRepresentation(std::move(rep));
+    m_fadedOpacity = opacity;
+    return m_faded.get();
 }
 
 void DensityAdvisorView::ZoomDidChange()
@@ -117,13 +176,18 @@ void DensityAdvisorView::DrawRect(const Foundation::Rect& dirty, QorPlatform::Gr
     auto c = controller();
     if (!c || !c->design())
         return;
+    if (!m_drawsDirectly) {
+        makeImageIfNecessary();
+        if (!m_image)
+            return;
+    }
     ctx.SaveState();
     CorrectDrawForZooming(ctx);
     ContextToHoop00(ctx);
     Foundation::Rect d = AdjustRectToZoom(AdjustRectTo00(dirty));
     // The shown rectangle's centre at the view's origin.
     const auto r = c->visibleRectangle();
-    const double cx = (int64_t(r.left) + r.right) / 2, cy = (int64_t(r.top) + r.bottom) / 2;
+    const double cx = double((int64_t(r.left) + r.right) / 2), cy = double((int64_t(r.top) + r.bottom) / 2);
     ctx.ConcatTransform(QorPlatform::Graphics::AffineMatrix::Translation(-cx, -cy));
     d.origin.x += cx;
     d.origin.y += cy;
@@ -134,12 +198,20 @@ void DensityAdvisorView::DrawRect(const Foundation::Rect& dirty, QorPlatform::Gr
         if (k >= 0 && c->classShown(k))
             ctx.FillRect({10.0 * cell.x, 10.0 * cell.y, 10, 10}, DensityAdvisor::ColourOfClass(k), CompositingOperation::SourceOver);
     }
-    // The design drawn over the map; none at opacity 0.
-    if (c->embroideryOpacity() > 0) {
-        using Params = EmbroideryDrawing::Params;
-        namespace D = Qh4::Drawing;
-        EmbroideryDrawing::DrawEmbSubDesignDirect(ctx, c->design(), d, Params::Make3D(D::CutOutFill(0xFF00, -1), -1, D::NoFlags, {}),
-                                                  c->embroideryOpacity());
+    // The design over the map; none at opacity 0.
+    if (const float opacity = c->embroideryOpacity(); opacity > 0) {
+        if (m_drawsDirectly) {
+            auto params = DensityAdvisorDrawingParams();
+            ctx.SaveState();
+            ctx.ClipToRect({d.origin.x, d.origin.y, d.size.width, d.size.height});
+            EmbroideryDrawing::DrawRealisticPicture(ctx, *c->design(), params, 1.0f, opacity);
+            ctx.RestoreState();
+        } else if (const auto* faded = FadedImage(opacity)) {
+            // The picture's rows run up the design; this view's y runs down.
+            const double top = m_rImage.origin.y, height = m_rImage.size.height;
+            ctx.ConcatTransform({1, 0, 0, -1, 0, 2 * top + height});
+            ctx.DrawImage(*faded, {m_rImage.origin.x, top, m_rImage.size.width, height}, m_screenPicture);
+        }
     }
     ctx.RestoreState();
 }

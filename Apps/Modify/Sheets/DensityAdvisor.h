@@ -5,6 +5,7 @@
 // that shows its result at once.
 #include "Apps/Modify/Sheets/ModifyWindowControllerBase.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/DevicePictureCache.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 
 #include <cstdint>
@@ -32,16 +33,36 @@ public:
     bool IsFlipped() const override { return true; }
     std::shared_ptr<DensityAdvisor> controller() const { return m_controller.lock(); }
     void setController(const std::shared_ptr<DensityAdvisor>& c) { m_controller = c; }
-    // Sets the document size (when allowed) to 1.1 x the shown rectangle; an empty
-    // rectangle changes nothing.
+    // Drops the picture; sets the document size (when allowed) to 1.1 x the shown
+    // rectangle and redraws, except for an empty rectangle.
     void clearImageAllowingDocumentSizeChange(bool allowed);
+    // The realistic picture of the shown design at one pixel a design unit, made when
+    // there is none; redraws only composite it.
+    void makeImageIfNecessary();
+    const std::shared_ptr<QorPlatform::Graphics::Image>& image() const { return m_image; }
+    // Where the picture is drawn, in design units.
+    QorPlatform::Foundation::Rect imageRectangle() const { return m_rImage; }
+    int picturesMade() const { return m_picturesMade; }
+    // The picture with the opacity applied, made again when the opacity changes, and
+    // its resampling into the screen's pixels, made again when the zoom or scroll does.
+    const QorPlatform::Graphics::DevicePictureCache& screenPicture() const { return m_screenPicture; }
+    // The design rendered at every redraw instead of through the picture: the plain form
+    // the picture is checked against.
+    void setDrawsDesignDirectly(bool direct) { m_drawsDirectly = direct; }
     void ZoomDidChange() override;
     void DrawRect(const QorPlatform::Foundation::Rect& dirty, QorPlatform::Graphics::GraphicsContext& ctx) override;
     int documentSizeChanges() const { return m_sizeChanges; }
 
 private:
     std::weak_ptr<DensityAdvisor> m_controller;
-    int m_sizeChanges = 0;
+    const QorPlatform::Graphics::Image* FadedImage(float opacity);
+
+    std::shared_ptr<QorPlatform::Graphics::Image> m_image, m_faded;
+    float m_fadedOpacity = -1;
+    QorPlatform::Graphics::DevicePictureCache m_screenPicture;
+    QorPlatform::Foundation::Rect m_rImage;
+    int m_sizeChanges = 0, m_picturesMade = 0;
+    bool m_drawsDirectly = false;
 };
 
 class DensityAdvisor : public ModifyWindowControllerBase {

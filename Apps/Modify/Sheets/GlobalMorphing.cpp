@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Qh4/Drawing/DesignBounds.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SkeinhubUI1/Core/ImageHelpers.h"
@@ -28,6 +29,9 @@ using namespace QorSoftware;
 using Foundation::MakeRect;
 
 namespace {
+
+// Every stitch index below 2^29 - 1: in effect all stitches.
+constexpr int kAllStitchesFilterEnd = 536870911;
 
 struct MorphingParameterKey {
     const char* key;
@@ -125,10 +129,31 @@ void GlobalMorphingView::DrawRect(const Foundation::Rect& dirty, QorPlatform::Gr
     using Params = EmbroideryDrawing::Params;
     namespace D = Qh4::Drawing;
     const bool flat = c && !c->is3d();
-    const Params params = flat ? Params::Make2D(zoom > 0 && std::isfinite(zoom) ? 1.0f / zoom : 1.0f, D::NoFlags, {})
-                               : Params::Make3D(D::CutOutFill(0xFF00, -1), -1, D::NoFlags, {});
-    EmbroideryDrawing::DrawEmbSubDesignDirect(ctx, m_design.get(), clip, params, 1.0f);
+    Params params = flat ? Params::Make2D(zoom > 0 && std::isfinite(zoom) ? 1.0f / zoom : 1.0f, D::NoFlags, {})
+                         : Params::Make3D(D::CutOutFill(0xFF00, -1), -1, D::NoFlags, {});
+    if (flat || m_designResolution) {
+        EmbroideryDrawing::DrawEmbSubDesignDirect(ctx, m_design.get(), clip, params, 1.0f);
+    } else {
+        // A picture finer than the screen is only shrunk again: rendered at the screen's.
+        const float scale = RealisticPreviewScale(ctx.CurrentTransform(), Qh4::GetBoundsIncludingOtherDrawables(*m_design, 0));
+        // The filter of all stitches below 2^29 - 1 only matters for a design of more;
+        // without a filter the renderer may draw in bands on several threads.
+        if (m_design->GetStitchCount() > size_t(kAllStitchesFilterEnd))
+            params.stitchFilter = [](int i, int) { return i >= 0 && i < kAllStitchesFilterEnd; };
+        ctx.ClipToRect({clip.origin.x, clip.origin.y, clip.size.width, clip.size.height});
+        EmbroideryDrawing::DrawRealisticPicture(ctx, *m_design, params, scale, 1.0f);
+    }
     ctx.RestoreState();
+}
+
+float GlobalMorphingView::RealisticPreviewScale(const QorPlatform::Graphics::AffineMatrix& m, const CommonTypes::RectI& bounds)
+{
+    const float design = EmbroideryDrawing::RealisticScale(bounds);
+    // The larger of the two axes' device pixels per unit, so neither is undersampled.
+    const double x = std::hypot(m.a, m.b), y = std::hypot(m.c, m.d), screen = std::max(x, y);
+    if (!std::isfinite(x) || !std::isfinite(y) || !(screen > 0) || screen >= design)
+        return design;
+    return float(screen);
 }
 
 // ---- the sheet

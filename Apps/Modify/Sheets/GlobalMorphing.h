@@ -2,6 +2,8 @@
 // The global morphing sheet: one of eight effects with its whole-number parameters,
 // previewed live on a private copy of the design in a zoomable view over the fabric.
 #include "Apps/Modify/Sheets/ModifyWindowControllerBase.h"
+#include "Fundamentals/CommonTypes.h"
+#include "Platform/Graphics/AffineMatrix.h"
 #include "SkeinhubUI1/Core/ZoomView.h"
 
 #include <cstdint>
@@ -35,10 +37,19 @@ public:
     void setController(const std::shared_ptr<GlobalMorphing>& c) { m_controller = c; }
     void ZoomDidChange() override;
     void DrawRect(const QorPlatform::Foundation::Rect& dirty, QorPlatform::Graphics::GraphicsContext& ctx) override;
+    // The realistic preview rendered at the design drawing's own resolution instead of
+    // the screen's: the plain form the screen-resolution one is checked against.
+    void setDrawsAtDesignResolution(bool on) { m_designResolution = on; }
+
+    // The realistic picture's pixels per design unit: the screen's, never above the
+    // design drawing's own.
+    static float RealisticPreviewScale(const QorPlatform::Graphics::AffineMatrix& toDevice,
+                                       const QorSoftware::CommonTypes::RectI& bounds);
 
 private:
     std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> m_design;
     std::weak_ptr<GlobalMorphing> m_controller;
+    bool m_designResolution = false;
 };
 
 class GlobalMorphing : public ModifyWindowControllerBase {

@@ -16,6 +16,7 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "SkeinhubUI1/Core/ProgramHelp.h"
+#include "SkeinhubUI1/Core/QorHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -236,12 +237,19 @@ TEST_F(PreferencesTest, ANamedPageOpensTheWindowOnItAndHelpFollowsThePage)
     delegate->help().SetEnvironment(environment);
 
     EXPECT_FALSE(delegate->preferences());
-    delegate->selectPreferencesTab("idResize");
+    // By name, with the sender and the page, as a command sends it.
+    const auto select = Foundation::Sel("selectPreferencesTab:withIdentifier:");
+    EXPECT_FALSE(performSelectorIfRespond(delegate, select, Value(), Value("idResize")).IsNil());
     harness.RunUntilIdle();
     auto prefs = delegate->preferences();
     ASSERT_TRUE(prefs);
     EXPECT_TRUE(prefs->GetWindow()->IsVisible());
     EXPECT_EQ(SelectedPage(*prefs), "idResize");
+    prefs->GetWindow()->OrderOut();
+    performSelectorIfRespond(delegate, select, Value(delegate), Value("idCutwork"));
+    EXPECT_EQ(delegate->preferences(), prefs) << "the same window, shown again";
+    EXPECT_TRUE(prefs->GetWindow()->IsVisible());
+    EXPECT_EQ(SelectedPage(*prefs), "idCutwork");
     for (const auto& [page, map] : {std::pair{"idCutwork", "73"}, std::pair{"idGeneral", "71"}}) {
         prefs->selectTabWithIdentifier(page);
         harness.Click(Control<AppKit::Button>(*prefs, "helpButton"));

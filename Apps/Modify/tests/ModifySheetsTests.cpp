@@ -3,6 +3,7 @@
 // stitches, and the block transform; each reached through its menu item.
 #include "Apps/Modify/tests/ModifyFixture.h"
 
+#include "Apps/Modify/Panels/ControlPanel.h"
 #include "Apps/Modify/SharedData.h"
 #include "Apps/Modify/Sheets/DensityAdvisor.h"
 #include "Apps/Modify/Sheets/GlobalMorphing.h"
@@ -13,11 +14,17 @@
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Formatter.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/AffineMatrix.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "SkeinhubUI1/Core/EmbroideryDrawing.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "SkeinhubUI1/Core/MeasurementEditHelper.h"
 #include "Qh4/Emb/SubDesignQueries.h"
@@ -740,6 +747,236 @@ TEST_F(SheetsTest, TheDensityAdvisorReducesTheChosenClassesAndShowsTheResult)
     ASSERT_TRUE(SamePoints(AllStitches(Sub(doc)), before));
     doc->reduceDensityTo(1, false, false, false, true);
     EXPECT_EQ(AllStitches(Sub(doc)).size(), reduced.size());
+}
+
+// ---- the two previews' fast drawing against their plain forms
+
+namespace {
+// An L of stitches, 100 mm along and 60 mm up: a picture turned or mirrored shows.
+std::shared_ptr<Qh4::IEmbSubDesign> LShape()
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    d->AddColourStitch(Services::Testing::Thread(0x00C000, "Green"), {0, 0}, false, true);
+    for (int i = 1; i <= 40; ++i)
+        d->AddStitch(Qh4::CEmbStitch({25 * i, (i % 2) * 30}, Qh4::EmbStitchType::Stitch, false, true));
+    for (int i = 1; i <= 24; ++i)
+        d->AddStitch(Qh4::CEmbStitch({1000 - (i % 2) * 30, 25 * i}, Qh4::EmbStitchType::Stitch, false, true));
+    d->MutateStitches([](Qh4::CEmbStitch& s, unsigned, unsigned) {
+        s.selected = false;
+        return Qh4::MutateDidChange::Changed;
+    });
+    return d;
+}
+
+// The view drawn as its window draws it (its bounds onto its frame), as RGBA bytes.
+std::vector<uint8_t> ViewPixels(AppKit::View& view)
+{
+    const auto frame = view.Frame();
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(int32_t(frame.size.width), int32_t(frame.size.height), 8, 4, true, false,
+                                                QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto ctx = QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep);
+    QorPlatform::Graphics::AffineMatrix local;
+    if (!ctx || !view.LocalToSuperview(local))
+        return {};
+    ctx->ConcatTransform(local.Then(QorPlatform::Graphics::AffineMatrix::Translation(-frame.origin.x, -frame.origin.y)));
+    view.DrawRect(view.Bounds(), *ctx);
+    ctx->Flush();
+    const uint8_t* data = rep->BitmapData();
+    std::vector<uint8_t> rgba;
+    for (int32_t y = 0; y < rep->PixelsHigh(); ++y)
+        rgba.insert(rgba.end(), data + size_t(y) * rep->BytesPerRow(), data + size_t(y) * rep->BytesPerRow() + size_t(rep->PixelsWide()) * 4);
+    return rgba;
+}
+
+// The view drawn in its plain form, then in its fast one.
+template <class V> std::pair<std::vector<uint8_t>, std::vector<uint8_t>> PlainAndFastPixels(V& view, void (V::*plain)(bool))
+{
+    (view.*plain)(true);
+    auto drawnPlain = ViewPixels(view);
+    (view.*plain)(false);
+    return {std::move(drawnPlain), ViewPixels(view)};
+}
+
+// The mean difference of the colour channels, and the share of pixels that differ by
+// more than a quarter of the range in any.
+std::pair<double, double> Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return {255, 1};
+    double sum = 0;
+    size_t far = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int worst = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            const int d = std::abs(int(a[i + k]) - int(b[i + k]));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        far += worst > 64;
+    }
+    return {sum / double(a.size() / 4 * 3), double(far) / double(a.size() / 4)};
+}
+} // namespace
+
+TEST_F(SheetsTest, TheDensityMapsDesignPictureIsMadeOnceAndDrawsAsTheDesignRenderedDirectly)
+{
+    auto doc = Open(LShape());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Density Advisor…"));
+    auto advisor = std::dynamic_pointer_cast<DensityAdvisor>(doc->sheetController());
+    ASSERT_TRUE(advisor && advisor->view());
+    auto view = advisor->view();
+    for (const float opacity : {0.5f, 1.0f}) {
+        SCOPED_TRACE(opacity);
+        advisor->setEmbroideryOpacity(opacity);
+        const auto [direct, picture] = PlainAndFastPixels(*view, &DensityAdvisorView::setDrawsDesignDirectly);
+        const auto [mean, far] = Difference(direct, picture);
+        EXPECT_LT(mean, 0.8);
+        EXPECT_LT(far, 0.001);
+        // Mirrored, the picture would be far off.
+        auto flipped = picture;
+        const size_t row = size_t(view->Frame().size.width) * 4, rows = flipped.size() / row;
+        for (size_t y = 0; y < rows / 2; ++y)
+            std::swap_ranges(flipped.begin() + y * row, flipped.begin() + (y + 1) * row, flipped.end() - (y + 1) * row);
+        const auto [flippedMean, flippedFar] = Difference(direct, flipped);
+        EXPECT_GT(flippedMean, 4 * mean);
+        EXPECT_GT(flippedFar, 0.005);
+        EXPECT_EQ(ViewPixels(*view), picture) << "a redraw composites the same pixels";
+    }
+    EXPECT_EQ(view->picturesMade(), 1) << "one picture for both opacities";
+    EXPECT_EQ(view->screenPicture().Resamplings(), 2u) << "once an opacity, not a redraw";
+    // A new preview (as after a reduction) makes it anew.
+    advisor->setPreviewDesign(*doc->designList().ActiveEntry()->zudizoRuzodeDesign);
+    EXPECT_FALSE(view->image());
+    ViewPixels(*view);
+    EXPECT_EQ(view->picturesMade(), 2);
+    Press(*Sheet(doc), "cancelButton");
+}
+
+TEST_F(SheetsTest, TheMorphingPreviewAtTheScreensResolutionLooksAsAtTheDesignsOwn)
+{
+    // Never finer than the design drawing's own, which the screen's replaces when coarser.
+    const CommonTypes::RectI large{-1000, -750, 1000, 750}, small{-50, -50, 50, 50};
+    const float own = EmbroideryDrawing::RealisticScale(small);
+    ASSERT_GT(own, 4.0f);
+    const struct {
+        QorPlatform::Graphics::AffineMatrix toDevice;
+        CommonTypes::RectI bounds;
+        float scale;
+    } cases[] = {{QorPlatform::Graphics::AffineMatrix::Scaling(0.25, -0.25), large, 0.25f},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(2, -2), large, 1.0f},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(0.25, -0.5), small, 0.5f},
+                 {QorPlatform::Graphics::AffineMatrix::Rotation(0.5).Then(QorPlatform::Graphics::AffineMatrix::Scaling(3, 3)), small, 3.0f},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(100, 100), small, own},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(0, 0), small, own},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(1, std::nan("")), small, own},
+                 {QorPlatform::Graphics::AffineMatrix::Scaling(std::numeric_limits<double>::infinity(), 1), small, own}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(GlobalMorphingView::RealisticPreviewScale(c.toDevice, c.bounds), c.scale) << &c - cases;
+
+    auto doc = Open(LShape());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Global Morphing…"));
+    auto sheet = doc->globalMorphingWC();
+    ASSERT_TRUE(sheet && sheet->morphingView());
+    sheet->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+    sheet->SetValueForKey(Foundation::Value(int64_t(40)), "twirl");
+    sheet->parameterDidChange(nullptr);
+    auto view = sheet->morphingView();
+    ASSERT_LT(view->CurrentZoom(), 1.0f) << "a coarser screen than the design drawing";
+    const auto [designs, screen] = PlainAndFastPixels(*view, &GlobalMorphingView::setDrawsAtDesignResolution);
+    const auto [mean, far] = Difference(designs, screen);
+    EXPECT_LT(mean, 2.0);
+    EXPECT_LT(far, 0.01);
+    Press(*Sheet(doc), "cancelButton");
+}
+
+TEST_F(SheetsTest, ThePreviewsStandNoVisibleStitchesOneStitchAMillionAndATinyTexture)
+{
+    Launch({});
+    const auto design = [](int stitches, bool visible) {
+        auto d = std::make_unique<Qh4::CEmbSubDesign>();
+        d->AddColourStitch(Services::Testing::Thread(0x00C000, "Green"), {0, 0}, false, true);
+        for (int i = 1; i <= stitches; ++i)
+            d->AddStitch(Qh4::CEmbStitch({(i * 37) % 2000 - 1000, (i * 53) % 1500 - 750}, Qh4::EmbStitchType::Stitch, false, true));
+        auto z = std::make_shared<StitchEditing::CZudizoRuzodeDesign>(std::move(d));
+        if (!visible)
+            z->colourVisibility.assign(z->colourVisibility.size(), false);
+        return z;
+    };
+    // The density measure of a million stitches (the map is drawn for the smaller ones).
+    {
+        auto advisor = Foundation::Make<DensityAdvisor>();
+        advisor->setPreviewDesign(*design(1000000, true));
+        EXPECT_GE(advisor->minDensity(), 1);
+        EXPECT_GE(advisor->maxDensity(), advisor->averageDensity());
+        EXPECT_GT(advisor->densityImage().size(), 1000u);
+        EXPECT_LE(advisor->densityImage().size(), 200u * 150u) << "1 mm cells over 200 x 150 mm";
+    }
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(1, 1, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto tiny = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{1, 1});
+    tiny->AddRepresentation(rep);
+    const struct {
+        const char* name;
+        int stitches;
+        bool visible;
+    } cases[] = {{"none visible", 50, false}, {"one stitch", 1, true}, {"no stitch", 0, true}, {"many", 20000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = design(c.stitches, c.visible);
+        auto advisor = Foundation::Make<DensityAdvisor>();
+        ASSERT_TRUE(advisor->GetWindow());
+        advisor->setEmbroideryOpacity(0.5f);
+        advisor->setPreviewDesign(*shown);
+        EXPECT_FALSE(ViewPixels(*advisor->view()).empty());
+        if (!c.visible || c.stitches == 0)
+            EXPECT_TRUE(advisor->densityImage().empty());
+        advisor->unbinder()->UnbindAll();
+
+        auto morphing = Foundation::Make<GlobalMorphing>();
+        morphing->setTextureImage(tiny);
+        ASSERT_TRUE(morphing->GetWindow());
+        morphing->SetValueForKey(Foundation::Value(int64_t(5)), "morphingType");
+        morphing->SetValueForKey(Foundation::Value(int64_t(100)), "twirl");
+        morphing->setPreviewDesign(shown);
+        EXPECT_FALSE(ViewPixels(*morphing->morphingView()).empty());
+        morphing->unbinder()->UnbindAll();
+    }
+}
+
+// ---- the control panel's Modify page
+
+TEST_F(SheetsTest, TheModifyPagesSheetButtonsAreEnabledByTheirValidationAndOpenTheirSheets)
+{
+    auto doc = Open(SatinColumn());
+    auto panel = doc->controlPanel();
+    ASSERT_TRUE(panel && panel->ctrlButtons());
+    panel->ctrlButtons()->PerformClickOnSegment(1);
+    harness.RunUntilIdle();
+    auto page = panel->availablePanels().at(1)->GetView();
+    ASSERT_TRUE(page);
+    const struct {
+        int64_t tag;
+        std::function<bool()> opened;
+    } buttons[] = {
+        {10007, [&] { return bool(std::dynamic_pointer_cast<ModifyBlock>(doc->sheetController())); }},
+        {10009, [&] { return bool(std::dynamic_pointer_cast<CompensateStitchesWC>(doc->sheetController())); }},
+        {10010, [&] { return bool(std::dynamic_pointer_cast<BreakUpStitchesWC>(doc->sheetController())); }},
+        {10011, [&] { return bool(std::dynamic_pointer_cast<DensityAdvisor>(doc->sheetController())); }},
+        {10020, [&] { return bool(doc->globalMorphingWC()); }},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.tag);
+        auto button = std::dynamic_pointer_cast<AppKit::Button>(page->ViewWithTag(b.tag));
+        ASSERT_TRUE(button);
+        harness.RunUntilIdle();
+        EXPECT_TRUE(button->IsEnabled());
+        harness.Click(button);
+        harness.RunUntilIdle();
+        ASSERT_TRUE(Sheet(doc));
+        EXPECT_TRUE(b.opened());
+        Press(*Sheet(doc), "cancelButton");
+        ASSERT_FALSE(Sheet(doc));
+    }
+    EXPECT_EQ(UndoName(doc), "");
 }
 
 // ---- what each sheet shows

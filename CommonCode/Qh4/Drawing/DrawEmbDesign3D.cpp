@@ -1,12 +1,12 @@
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
 
 #include "Qh4/Drawing/AlternativeColourLookup.h"
+#include "Qh4/Drawing/SpecularPower.h"
 #include "Fundamentals/Simd.h"
 #include "Qh4Values/ColourEffect.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 
 namespace QorSoftware::Qh4::Drawing {
@@ -309,27 +309,7 @@ bool CDrawEmbDesign3D::StitchUnreached(PointI p1, PointI p2) const
     return !m_renderer->ReachesRows(top, height) || !m_renderer->ReachesColumns(left, width);
 }
 
-namespace {
-// A value not yet remembered: out of line, so the section loop keeps its registers.
-template <class Entry>
-__attribute__((noinline)) float RememberSpecularPow(Entry& e, uint32_t bits, float s, int32_t power)
-{
-    e.bits = bits;
-    e.power = power;
-    e.value = float(std::pow(double(s), double(power)));
-    return e.value;
-}
-} // namespace
-
-inline float CDrawEmbDesign3D::SpecularPow(float s, int32_t power)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &s, 4);
-    PowEntry& e = m_powCache[((bits ^ uint32_t(power)) * 2654435761u) >> 20];
-    if (e.bits != bits || e.power != power)
-        return RememberSpecularPow(e, bits, s, power);
-    return e.value;
-}
+inline float CDrawEmbDesign3D::SpecularPow(float s, int32_t power) { return SpecularPower(s, power); }
 
 namespace {
 int32_t SectionsWithinDetail(const DibPmaRenderer& r, PointI p1, PointI p2, int32_t n);

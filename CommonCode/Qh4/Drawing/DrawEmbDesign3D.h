@@ -200,14 +200,6 @@ private:
     CCurveModel m_curve;
     ThreadRenderParams m_params;
     int32_t m_normalPhase = 0;
-    // pow is dear and a design repeats few shading values: remembered per value, so
-    // the results are the same. The key pattern is a NaN, which shading never gives.
-    struct PowEntry {
-        uint32_t bits = 0xFFFFFFFFu;
-        int32_t power = 0;
-        float value = 0;
-    };
-    std::array<PowEntry, 4096> m_powCache{};
 };
 
 } // namespace QorSoftware::Qh4::Drawing

@@ -73,6 +73,7 @@ void GlobalMorphingIterator::RemoveNeedlePoints(const GlobalMorphingCoordinate* 
 
     auto& sub = *m_design.subDesign;
     Qh4::CEmbSubDesign built;
+    built.stitches.reserve(sub.GetStitchCount());
     size_t next = 0;
     uint32_t removedBeforeFirst = 0, removedUpToLast = 0;
     StEdAlgorithms::WalkPositions(sub, [&](const CEmbStitch& s, uint32_t i, uint32_t block) {

@@ -52,7 +52,7 @@ std::vector<GlobalMorphingCoordinate> CStitchDensityControl::CollectCoordinates(
     return all;
 }
 
-void CStitchDensityControl::CalculateDensity()
+void CStitchDensityControl::CalculateDensityPlain()
 {
     if (!m_design)
         return;
@@ -73,6 +73,72 @@ void CStitchDensityControl::CalculateDensity()
         }
     }
     m_densityCalculated = true;
+}
+
+void CStitchDensityControl::CalculateDensity()
+{
+    // Counts kept from an earlier call are added to through the maps.
+    if (!m_design || !m_needleCounts.empty() || !m_walkRanges.empty())
+        return CalculateDensityPlain();
+    auto it = MakeSharedIterator(*m_design);
+    if (!it) {
+        m_densityCalculated = true;
+        return;
+    }
+    struct CellPoint {
+        PointI cell;
+        int32_t position;
+    };
+    std::vector<CellPoint> points;
+    const double scale = 1.0 / m_cellSize;
+    int32_t p = 0;
+    PointI low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
+    for (it->First(); !it->IsDone(); it->Next(), ++p) {
+        const auto c = it->GetCurrentItem();
+        if (c.type != 0)
+            continue;
+        const PointI cell{int32_t(std::floor(c.x * scale)), int32_t(std::floor(c.y * scale))};
+        low = {std::min(low.x, cell.x), std::min(low.y, cell.y)};
+        high = {std::max(high.x, cell.x), std::max(high.y, cell.y)};
+        points.push_back({cell, p});
+    }
+    it.reset();
+    m_densityCalculated = true;
+    if (points.empty())
+        return;
+    const int64_t columns = int64_t(high.x) - low.x + 1, rows = int64_t(high.y) - low.y + 1;
+    const int64_t limit = std::max(kDenseGridCells, kDenseGridCellsPerPoint * int64_t(points.size()));
+    if (columns > limit / rows) {
+        // Too sparse for a grid: the maps, in walk order as the plain form fills them.
+        for (const auto& [cell, position] : points) {
+            int32_t& count = m_needleCounts[cell];
+            auto& range = m_walkRanges[cell];
+            if (count++ == 0)
+                range.first = position;
+            range.second = position;
+        }
+        return;
+    }
+    // Column-major, as the maps order their cells.
+    struct GridCell {
+        int32_t count = 0, first = 0, last = 0;
+    };
+    std::vector<GridCell> grid(size_t(columns * rows));
+    for (const auto& [cell, position] : points) {
+        GridCell& g = grid[size_t((int64_t(cell.x) - low.x) * rows + (int64_t(cell.y) - low.y))];
+        if (g.count++ == 0)
+            g.first = position;
+        g.last = position;
+    }
+    for (int64_t i = 0; i < columns; ++i)
+        for (int64_t j = 0; j < rows; ++j) {
+            const GridCell& g = grid[size_t(i * rows + j)];
+            if (g.count == 0)
+                continue;
+            const PointI cell{int32_t(low.x + i), int32_t(low.y + j)};
+            m_needleCounts.emplace_hint(m_needleCounts.end(), cell, g.count);
+            m_walkRanges.emplace_hint(m_walkRanges.end(), cell, std::pair{g.first, g.last});
+        }
 }
 
 RectI CStitchDensityControl::GetAreaRect(const PointI& cell) const
@@ -204,32 +270,43 @@ void CStitchDensityControl::SlimDownDensity(int32_t target, const SlimDownCallba
 {
     if (!m_design || markerCount < 0)
         return;
+    // The cells to slim, in the maps' order; with none, nothing is read.
+    const auto slimmed = [&](int32_t count) {
+        return count > target && !(markerCount > 0 && !AreaShown(count, markerCount, markers));
+    };
+    std::vector<PointI> cells;
+    for (const auto& [cell, count] : m_needleCounts)
+        if (slimmed(count))
+            cells.push_back(cell);
+    if (cells.empty())
+        return;
+    const DensityCellLess less;
+    const auto isSlimmed = [&](const PointI& cell) {
+        const auto at = std::lower_bound(cells.begin(), cells.end(), cell, less);
+        return at != cells.end() && *at == cell;
+    };
     const auto all = CollectCoordinates();
-    // Walk positions of the plain points by the cell their rounded position lies in,
-    // sorted by cell and then by position.
+    // Walk positions of the plain points in those cells by the cell their rounded
+    // position lies in, sorted by cell and then by position.
     struct CellPosition {
         PointI cell;
         int32_t position;
     };
     std::vector<CellPosition> byCell;
-    byCell.reserve(all.size());
     for (size_t p = 0; p < all.size(); ++p) {
         const auto& c = all[p];
-        if (c.type == 0)
-            byCell.push_back({DensityCellOfPoint(Maths::RoundHalfAwayFromZero(c.x), Maths::RoundHalfAwayFromZero(c.y),
-                                                 m_cellSize),
-                              int32_t(p)});
+        if (c.type != 0)
+            continue;
+        const PointI cell =
+            DensityCellOfPoint(Maths::RoundHalfAwayFromZero(c.x), Maths::RoundHalfAwayFromZero(c.y), m_cellSize);
+        if (isSlimmed(cell))
+            byCell.push_back({cell, int32_t(p)});
     }
-    const DensityCellLess less;
     std::stable_sort(byCell.begin(), byCell.end(),
                      [&](const CellPosition& a, const CellPosition& b) { return less(a.cell, b.cell); });
     std::vector<int32_t> chosen, positions;
     auto from = byCell.begin();
-    for (const auto& [cell, count] : m_needleCounts) {
-        if (!(count > target))
-            continue;
-        if (markerCount > 0 && !AreaShown(count, markerCount, markers))
-            continue;
+    for (const auto& cell : cells) {
         from = std::lower_bound(from, byCell.end(), cell,
                                 [&](const CellPosition& a, const PointI& c) { return less(a.cell, c); });
         positions.clear();

@@ -35,8 +35,13 @@ public:
     virtual ~CStitchDensityControl() = default;
 
     void SetNewDesign(IGlobalMorphingIterator* design);
-    // Counts once; the maps are not cleared first.
+    // Counts once; the maps are not cleared first. Points whose cells fit a dense grid
+    // are counted in it; CalculateDensityPlain counts through the maps, as the oracle.
     void CalculateDensity();
+    void CalculateDensityPlain();
+    // A dense grid is used while it has at most this many cells, or this many per point.
+    static constexpr int64_t kDenseGridCells = int64_t(1) << 16;
+    static constexpr int64_t kDenseGridCellsPerPoint = 4;
     void SetupDensityStats();
     // markerCount 0 slims every cell above the target, a negative count none, a
     // positive one the cells AreaShown accepts.

@@ -191,6 +191,65 @@ TEST(StitchDensityControl, AMillionPointsOnOnePointAndLongMarkerListsStayBounded
     EXPECT_EQ(Sub(d).stitches.size(), 9u);
 }
 
+// The grid must count and slim exactly as the maps do: dense designs (the grid), sparse
+// ones (past the grid's limit), negative and far cells, trims, hidden blocks
+// and a count kept from an earlier call.
+TEST(StitchDensityControl, TheGridCountsAndSlimsAsTheMapsDo)
+{
+    const auto dense = [](int n, int spread, int x0, int y0) {
+        DesignBuilder b;
+        b.Colour(1, {x0, y0});
+        for (int i = 0; i < n; ++i) {
+            b.Stitch(x0 + (i * 37) % spread - spread / 3, y0 + (i * 53) % (spread + 7));
+            if (i % 97 == 0)
+                b.Command(EmbStitchType::Trim, x0 + i % 13, y0 - i % 11);
+            if (i == n / 2)
+                b.Colour(2, {x0, y0});
+        }
+        return b.Design();
+    };
+    struct Case {
+        const char* name;
+        CZudizoRuzodeDesign design;
+        bool secondCount;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"dense", dense(3000, 61, 0, 0), false});
+    cases.push_back({"dense far off", dense(2000, 150, -400000, 900000), false});
+    cases.push_back({"counted twice", dense(500, 40, 5, -5), true});
+    {
+        DesignBuilder b;
+        b.Colour(1, {0, 0});
+        for (int i = 0; i < 50; ++i)
+            b.Stitch(i % 2 ? -200000000 + i : 200000000 - i, i * 3000000 - 70000000);
+        cases.push_back({"sparse", b.Design(), false});
+    }
+    {
+        auto d = dense(1500, 45, 20, 20);
+        d.colourVisibility.assign(2, true);
+        d.colourVisibility[0] = false;
+        cases.push_back({"first block hidden", std::move(d), false});
+    }
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = c.design.Clone(), plain = c.design.Clone();
+        GlobalMorphingIterator gridWalk(*grid), plainWalk(*plain);
+        CStitchDensityControl byGrid(&gridWalk), byMaps(&plainWalk);
+        byGrid.CalculateDensity();
+        byMaps.CalculateDensityPlain();
+        if (c.secondCount) {
+            byGrid.CalculateDensity();
+            byMaps.CalculateDensityPlain();
+        }
+        EXPECT_TRUE(byGrid.DensityCalculated());
+        ASSERT_FALSE(byMaps.GetDensityLookup().empty());
+        EXPECT_EQ(byGrid.GetDensityLookup(), byMaps.GetDensityLookup());
+        byGrid.SlimDownDensity(3, {}, 0, nullptr);
+        byMaps.SlimDownDensity(3, {}, 0, nullptr);
+        EXPECT_EQ(Positions(*grid), Positions(*plain));
+    }
+}
+
 TEST(GlobalMorphingIterator, WalksVisibleStitchesFromTheFirstColourChange)
 {
     auto d = DesignBuilder()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -332,6 +333,33 @@ TEST(EmbroideryDrawingRealistic, ARangeDrawsOnlyItsStitchesInsideTheClip)
         EXPECT_EQ(AlphaAt(pixels, 1800, 1800) > 0, c.at1800) << c.range.location;
         EXPECT_EQ(AlphaAt(pixels, 1800, 200), 0u); // off the design
     }
+}
+
+// A range over every stitch is no filter, so the drawing may go in bands on several
+// threads: the same pixels as with a filter that accepts every stitch (one drawing).
+TEST(EmbroideryDrawingRealistic, AWholeRangeDrawsThePixelsOfAFilterAcceptingAll)
+{
+    CEmbSubDesign design;
+    design.AddColourStitch(Thread(0x0040C0), PointI{0, 0});
+    for (int i = 1; i <= 400; ++i)
+        Add(design, PointI{(i * 97) % 2000, (i * 61) % 2000});
+    design.AddColourStitch(Thread(0xC08000), PointI{0, 0});
+    for (int i = 1; i <= 400; ++i)
+        Add(design, PointI{(i * 53) % 2000, (i * 89) % 2000});
+    const auto draw = [&](bool filtered) {
+        Params params = Params::Make3D(Drawing::CutOutFill(), -1, Drawing::NoFlags, {});
+        if (filtered)
+            params.stitchFilter = [](int, int) { return true; };
+        std::vector<uint32_t> pixels(256 * 256, 0);
+        auto context = GraphicsContext::WithPixels(pixels.data(), 256, 256, 1.0);
+        context->ConcatTransform(AffineMatrix::Scaling(0.1, 0.1).Then(AffineMatrix::Translation(20, 20)));
+        EmbroideryDrawing::DrawEmbSubDesignDirect3d(*context, &design, kEverywhere, params, 1.0f);
+        context->Flush();
+        return pixels;
+    };
+    const auto whole = draw(false);
+    EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](uint32_t p) { return p >> 24 != 0; }), 5000);
+    EXPECT_EQ(whole, draw(true));
 }
 
 TEST(EmbroideryDrawingPictures, AMaximumSideLowersTheScaleOfLargeDesigns)

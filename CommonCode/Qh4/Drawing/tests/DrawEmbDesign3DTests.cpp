@@ -1,12 +1,14 @@
 // The realistic thread drawer and the premultiplied bitmap renderer.
 #include "Qh4/Drawing/DD3DRenderer.h"
 #include "Qh4/Drawing/DrawEmbDesign3D.h"
+#include "Qh4/Drawing/SpecularPower.h"
 #include "Qh4Values/ColourEffect.h"
 #include "Fundamentals/Simd.h"
 #include "RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -418,4 +420,31 @@ TEST(DrawEmbDesign3D, SameCallsGiveTheSamePicture)
         return px;
     };
     EXPECT_EQ(draw(), draw());
+}
+
+// The multiplied power must give pow's float bit for bit: over the shading's range and
+// beyond, near 1 (where the products' error matters most), at the materials' powers and
+// at the ends of the multiplied range and past them.
+TEST(DrawEmbDesign3D, MultipliedSpecularPowerEqualsPowBitForBit)
+{
+    const auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return b;
+    };
+    std::mt19937 random(252);
+    std::uniform_real_distribution<float> shading(0.0f, 1.5f), nearOne(0.999f, 1.001f);
+    std::vector<float> inputs = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                                 1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f), 0.5f, 2.0f, 3.4e38f, -0.5f,
+                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 0; i < 40000; ++i) {
+        inputs.push_back(shading(random));
+        inputs.push_back(nearOne(random));
+    }
+    for (const int32_t power : {-3, 0, 1, 2, 3, 8, 36, 64, 100, 128, 1023, 1024, 1025, 5000}) {
+        int differing = 0;
+        for (const float s : inputs)
+            differing += bits(SpecularPower(s, power)) != bits(SpecularPowerPlain(s, power));
+        EXPECT_EQ(differing, 0) << "power " << power;
+    }
 }
