@@ -319,6 +319,10 @@ TEST_F(ModifyPanelsTest, ToolButtonsFollowTheCurrentToolHoweverItWasChosen)
     Foundation::ValueDictionary odd{{ObjC::kChangedFlagsKey, Foundation::Value(std::string("4"))}};
     Foundation::NotificationCenter::Default().Post(kDocBumpedNotification, doc, Foundation::Value(odd));
     EXPECT_TRUE(PressedTools().empty());
+    // Nor one without a sender.
+    Foundation::ValueDictionary tool{{ObjC::kChangedFlagsKey, Foundation::Value(int64_t(kChangedEditModeOrTool))}};
+    Foundation::NotificationCenter::Default().Post(kDocBumpedNotification, nullptr, Foundation::Value(tool));
+    EXPECT_TRUE(PressedTools().empty());
     ObjC::BumpForDocumentChange(kChangedEditModeOrTool, doc, nullptr);
     EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8560}));
 }
@@ -591,6 +595,39 @@ TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorTh
     EXPECT_EQ(doc->txSettings().value_or(""), "hoop 2");
     EXPECT_EQ(doc->GetUndoManager()->UndoActionName(), "Edit Settings");
     EXPECT_EQ(matrix->SelectedTag(), kSettingsCellTag);
+}
+
+TEST_F(ModifyPanelsTest, ThumbnailsAreKeptPerEntryAndDrawStateAndEqualFreshOnes)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto design = Design();
+    ASSERT_TRUE(design);
+    const int made = design->thumbnailsMade();
+    design->updateUI();
+    EXPECT_EQ(design->thumbnailsMade(), made);
+    const auto& entries = doc->designList().designs;
+    ASSERT_EQ(design->designs().size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto kept = design->designs()[i].image;
+        const auto fresh = DesignPanel::makeImageForDesignPlain(entries[i].get());
+        ASSERT_TRUE(kept && fresh) << i;
+        EXPECT_GT(fresh->Size().width, 1) << i;
+        EXPECT_EQ(kept->TIFFRepresentation(), fresh->TIFFRepresentation()) << i;
+    }
+    // A change of one entry makes its picture again, and only its.
+    entries[2]->IncrementDesignDrawState();
+    design->updateUI();
+    EXPECT_EQ(design->thumbnailsMade(), made + 1);
+    // Nothing to draw: the blank 1 x 1 picture.
+    CModifyDesign empty;
+    empty.TakeOwnershipOfDesign(std::make_unique<Qh4::CEmbSubDesign>());
+    for (const CModifyDesign* entry : std::initializer_list<const CModifyDesign*>{&empty, nullptr}) {
+        const auto blank = DesignPanel::makeImageForDesignPlain(entry);
+        ASSERT_TRUE(blank);
+        EXPECT_EQ(blank->Size().width, 1);
+        EXPECT_EQ(blank->Size().height, 1);
+    }
 }
 
 TEST_F(ModifyPanelsTest, RestingOnAThreadRowHighlightsItsColourAfterHalfASecond)
