@@ -21,7 +21,9 @@
 #include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -589,10 +591,12 @@ TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorTh
     matrix->SelectCellWithTag(kEditNotesCellTag);
     design->notesAndSettingsAction(matrix);
     ASSERT_TRUE(design->editSettingsWC());
-    design->editSettingsWC()->setText("hoop 2");
+    const std::string settingsText = "hoop 2\n" + typed;
+    design->editSettingsWC()->setText(settingsText);
     design->editSettingsWC()->clickOK(nullptr);
     harness.RunUntilIdle();
-    EXPECT_EQ(doc->txSettings().value_or(""), "hoop 2");
+    EXPECT_EQ(doc->txSettings().value_or(""), settingsText);
+    EXPECT_EQ(design->notes()->StringValue(), settingsText);
     EXPECT_EQ(doc->GetUndoManager()->UndoActionName(), "Edit Settings");
     EXPECT_EQ(matrix->SelectedTag(), kSettingsCellTag);
 }
@@ -737,6 +741,19 @@ TEST_F(ModifyPanelsTest, TheThreadBarSplitsAtTheVisibleRangeAndRebuildsOnceAfter
     EXPECT_EQ(bar->redrawsScheduled(), scheduled + 1);
     window->Display();
     EXPECT_EQ(bar->impl().cachesMade, made + 1);
+    // An entry without its stitch-editor design shows the kept picture whole, half transparent.
+    {
+        auto entry = doc->ActiveEntry();
+        const auto held = entry->zudizoRuzodeDesign;
+        entry->zudizoRuzodeDesign.reset();
+        auto rep = QorPlatform::Graphics::BitmapImageRep::Create(int(bar->Bounds().size.width), int(bar->Bounds().size.height), 8, 4, true,
+                                                                 false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep);
+        bar->DrawRect(bar->Bounds(), *context);
+        entry->zudizoRuzodeDesign = held;
+        ASSERT_TRUE(bar->lastFractions());
+        EXPECT_EQ(*bar->lastFractions(), std::make_pair(1.0f, 1.0f));
+    }
     // A beads design has no bar picture; a slider with fewer than two ticks no bar.
     doc->designList().designs.at(1)->zudizoRuzodeDesign->subDesign->SetType(Qh4::EmbSubDesignType::Beads);
     doc->setActiveDesign(1);
