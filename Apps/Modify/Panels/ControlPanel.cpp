@@ -273,8 +273,11 @@ void BuildControlPanel(AppKit::LayoutContext& ctx)
     auto segments = ctx.Make<AppKit::SegmentedControl>(
         MakeRect(kPanelMargin, kPanelHeight - kPanelMargin - kSegmentHeight, kPanelWidth - 2 * kPanelMargin, kSegmentHeight));
     segments->SetSegmentCount(kControlPanelPageCount);
-    for (std::size_t i = 0; i < kControlPanelPageCount; ++i)
+    // The segments are too narrow for the whole titles; their tips give them.
+    for (std::size_t i = 0; i < kControlPanelPageCount; ++i) {
         segments->SetLabel(i, std::string(kPageTitles[i]).substr(0, 3));
+        segments->SetToolTip(i, kPageTitles[i]);
+    }
     segments->SetAutoresizingMask(AppKit::kViewMinYMargin);
     ctx.SetAction(segments, "panelChanged:", owner);
     auto label = AppKit::TextField::Label("", MakeRect(kPanelMargin, kPanelHeight - 2 * kPanelMargin - kSegmentHeight - kTitleHeight,

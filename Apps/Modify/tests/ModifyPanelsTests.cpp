@@ -448,6 +448,7 @@ TEST_F(ModifyPanelsTest, PagesSwitchWithTheirTitlesAndARefusedPageLeavesTheOldOn
         ShowPage(i);
         EXPECT_EQ(panel->selectedPanel(), int64_t(i));
         EXPECT_EQ(panel->ctrlLabel()->StringValue(), titles[i]);
+        EXPECT_EQ(panel->ctrlButtons()->ToolTipForSegment(i), titles[i]);
         ASSERT_EQ(panel->hostView()->Subviews().size(), 1u);
         EXPECT_EQ(panel->hostView()->Subviews()[0], panel->availablePanels()[i]->GetView());
     }
