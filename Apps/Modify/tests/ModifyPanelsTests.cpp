@@ -245,16 +245,16 @@ protected:
             "first notes"));
         return path;
     }
-    // How many pixels of the design view show `colour` (0x00BBGGRR, as threads hold it),
+    // How many pixels of a view (the design view for none) show `colour` (0x00BBGGRR, as threads hold it),
     // shaded as thread is: within 90 over the three channels. A ghost is paler.
-    size_t ViewPixelsShowing(uint32_t colour)
+    size_t ViewPixelsShowing(uint32_t colour, const AppKit::View* in = nullptr)
     {
         auto window = Doc()->WindowForSheet();
         const auto shot = Modify::Testing::TakeSnapshot(harness, *window, Temp("view.png"));
         if (!shot)
             return 0;
         const int r0 = int(colour & 0xFF), g0 = int((colour >> 8) & 0xFF), b0 = int((colour >> 16) & 0xFF);
-        return shot->Count(Doc()->mainView().get(), [&](int r, int g, int b) {
+        return shot->Count(in ? in : Doc()->mainView().get(), [&](int r, int g, int b) {
             return std::abs(r - r0) + std::abs(g - g0) + std::abs(b - b0) < 90;
         });
     }
@@ -426,6 +426,9 @@ TEST_F(ModifyPanelsTest, SnapshotsShowThePagesThePressedToolTheThreadBarAndTheRu
     const auto barPixels = after.Of(*bar, *window);
     const std::set<uint32_t> barColours(barPixels.begin(), barPixels.end());
     EXPECT_GT(barColours.size(), 3u);
+    // Each of the active design's threads shows in it.
+    for (uint64_t i = 0; i < doc->ActiveEntry()->zudizoRuzodeDesign->subDesign->GetColourCount(); ++i)
+        EXPECT_GT(ViewPixelsShowing(doc->ActiveEntry()->GetThread(i).colours.front().rgb, bar.get()), 20u) << i;
     // The rulers' numbers are inked in blue.
     auto top = doc->topRuler();
     ASSERT_TRUE(top);
