@@ -36,7 +36,7 @@ constexpr double kToolButtonSide = 28, kToolButtonStep = 34; // the pictures dra
 constexpr double kCommandWidth = 100, kCommandHeight = 22, kCommandStep = 24;
 constexpr std::size_t kToolsPerRow = 6;
 constexpr double kStripWidth = 740, kStripHeight = 64;
-constexpr double kStripCommandWidth = 46;
+constexpr double kStripCommandWidth = 80;
 constexpr int kRangeSliderTicks = 11;
 
 const char* const kPageTitles[kControlPanelPageCount] = {"Design", "Modify", "Border", "Appliqu\u00e9", "Object"};
@@ -194,11 +194,21 @@ std::shared_ptr<QorPlatform::Graphics::Image> ToolButtonPicture(int64_t tag)
 
 std::string TitleOfCommandTag(int64_t tag)
 {
+    // Short enough for the buttons' width; the tool tips say it in full.
     static const std::map<int64_t, const char*> shortTitles = {
-        {10051, "\u25C0 Design"}, {10052, "Design \u25B6"}, {10053, "Forwards"},  {10054, "Backwards"},
-        {10055, "Combine"},       {10056, "Color\u2026"},   {10057, "Down"},      {10058, "Up"},
-        {10059, "Merge"},         {10060, "\u25C0 Col"},    {10061, "Col \u25B6"}, {10062, "Invert"},
-        {10063, "\u25C0 Stop"},   {10064, "Stop \u25B6"},   {10065, "Ghost"},     {10066, "All"},
+        {10001, "Make Block"},  {10002, "Deselect"},      {10003, "Rotate 45\u00B0"}, {10004, "ColorSort"},
+        {10005, "Color Tone"},  {10006, "Center"},        {10007, "Block\u2026"},     {10008, "Reverse"},
+        {10009, "Compensate"},  {10010, "Break Up"},      {10011, "Density\u2026"},   {10012, "Optimize\u2026"},
+        {10013, "Add Trims"},   {10014, "No Trims"},      {10015, "Alignment"},       {10016, "Options\u2026"},
+        {10017, "Monochrome"},  {10018, "Baste Visible"}, {10019, "Baste All"},       {10020, "Morphing\u2026"},
+        {10021, "External"},    {10022, "Internal"},      {10023, "Overlay"},         {10030, "Express"},
+        {10031, "\u25C0 Piece"}, {10032, "Piece \u25B6"},  {10033, "Delete"},          {10034, "Fabric\u2026"},
+        {10041, "Lighter"},     {10042, "Heavier"},       {10043, "Underlying"},      {10044, "Align Origins"},
+        {10045, "Show Only"},   {10051, "\u25C0 Design"}, {10052, "Design \u25B6"},   {10053, "Forwards"},
+        {10054, "Backwards"},   {10055, "Combine"},       {10056, "Color\u2026"},     {10057, "Down"},
+        {10058, "Up"},          {10059, "Merge"},         {10060, "\u25C0 Color"},    {10061, "Color \u25B6"},
+        {10062, "Invert"},      {10063, "\u25C0 Stop"},   {10064, "Stop \u25B6"},     {10065, "Ghost"},
+        {10066, "All"},
     };
     const auto it = shortTitles.find(tag);
     if (it != shortTitles.end())
@@ -263,8 +273,11 @@ void BuildControlPanel(AppKit::LayoutContext& ctx)
     auto segments = ctx.Make<AppKit::SegmentedControl>(
         MakeRect(kPanelMargin, kPanelHeight - kPanelMargin - kSegmentHeight, kPanelWidth - 2 * kPanelMargin, kSegmentHeight));
     segments->SetSegmentCount(kControlPanelPageCount);
-    for (std::size_t i = 0; i < kControlPanelPageCount; ++i)
+    // The segments are too narrow for the whole titles; their tips give them.
+    for (std::size_t i = 0; i < kControlPanelPageCount; ++i) {
         segments->SetLabel(i, std::string(kPageTitles[i]).substr(0, 3));
+        segments->SetToolTip(i, kPageTitles[i]);
+    }
     segments->SetAutoresizingMask(AppKit::kViewMinYMargin);
     ctx.SetAction(segments, "panelChanged:", owner);
     auto label = AppKit::TextField::Label("", MakeRect(kPanelMargin, kPanelHeight - 2 * kPanelMargin - kSegmentHeight - kTitleHeight,
@@ -287,11 +300,14 @@ void BuildControlStrip(AppKit::LayoutContext& ctx)
     auto view = ctx.Make<AppKit::View>(MakeRect(0, 0, kStripWidth, kStripHeight));
     view->SetIdentifier("control-strip");
     const auto& commands = ControlStripCommandTags();
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        view->AddSubview(MakeCommandButton(ctx, commands[i],
-                                           MakeRect(4 + double(i) * (kStripCommandWidth + 2), kStripHeight - 4 - kCommandHeight,
-                                                    kStripCommandWidth, kCommandHeight)));
-    const double x = 8 + double(commands.size()) * (kStripCommandWidth + 2);
+    // Two rows of commands, so that their titles stay whole beside the sliders.
+    const std::size_t perRow = (commands.size() + 1) / 2;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const double left = 4 + double(i % perRow) * (kStripCommandWidth + 2);
+        const double bottom = kStripHeight - 4 - double(i / perRow + 1) * kCommandHeight - double(i / perRow) * 2;
+        view->AddSubview(MakeCommandButton(ctx, commands[i], MakeRect(left, bottom, kStripCommandWidth, kCommandHeight)));
+    }
+    const double x = 8 + double(perRow) * (kStripCommandWidth + 2);
     const double width = kStripWidth - x - 8;
     auto lo = ctx.Make<AppKit::Slider>(MakeRect(x, 44, width, 18));
     lo->SetTag(kLowRangeSliderTag);

@@ -20,6 +20,8 @@ using QorPlatform::Foundation::Rect;
 namespace {
 // More numbers than any ruler can show: a bound on the loop whatever the values.
 constexpr int kRulerMaxNumbers = 10'000;
+// Far beyond any hoop (a kilometre in design units); keeps every value a whole number.
+constexpr float kRulerMaxExtent = 1e7f;
 
 QorPlatform::Graphics::TextRun RulerRun(std::string text)
 {
@@ -35,6 +37,24 @@ QorPlatform::Graphics::TextRun RulerRun(std::string text)
 float RulerGridSize(float stored)
 {
     return std::isfinite(stored) && stored >= kRulerMinGridSize && stored <= kRulerMaxGridSize ? stored : kRulerDefaultGridSize;
+}
+
+double RulerLegibilityFactor(double legible, double stepOnRuler)
+{
+    return std::ceil(std::fabs(legible / stepOnRuler));
+}
+
+std::vector<RulerValue> RulerValues(float extent, float k0, double k)
+{
+    std::vector<RulerValue> values;
+    if (!(extent > 0) || !(extent <= kRulerMaxExtent) || !(k0 > 0) || !(k < double(kRulerMaxNumbers)))
+        return values;
+    const float step = k >= 2 ? float(k) * k0 : k0;
+    const float last = extent * 0.5f + 0.1f;
+    float n = std::trunc((-1.0f - extent) / (2 * step)) * step;
+    for (int count = 0; n <= last && count < kRulerMaxNumbers; ++count, n += step)
+        values.push_back({n, std::lround(2 * n / k0)});
+    return values;
 }
 
 // ---- ModifyRulerViewImpl
@@ -110,7 +130,7 @@ void ModifyRulerViewH::DrawRect(const Rect&, QorPlatform::Graphics::GraphicsCont
         return;
     }
     const float k0 = RulerGridSize(SharedData::configureSettings().value_gridSize()) * kRulerStepPerGridMm;
-    float step = k0;
+    const float step = k0;
     const auto hoopSize = hoop->hoopSize();
     const float extent = float(m_isHorizontal ? hoopSize.width : hoopSize.height);
     auto toRuler = [&](float n) {
@@ -119,35 +139,26 @@ void ModifyRulerViewH::DrawRect(const Rect&, QorPlatform::Graphics::GraphicsCont
         return float(m_isHorizontal ? p.x : p.y);
     };
     const QorPlatform::Graphics::SizeF wide = ctx.MeasureText({RulerRun("99")}, 0);
-    const float a = toRuler(0), b = toRuler(step);
-    const double k = std::ceil(std::fabs((m_isHorizontal ? wide.width : wide.height) * kRulerLegibleSpacing / (b - a)));
-    if (std::isfinite(extent) && extent > 0 && std::isfinite(k) && k < double(kRulerMaxNumbers)) {
-        if (k >= 2)
-            step = float(k) * step;
-        const Rect bounds = Bounds();
-        const float last = extent * 0.5f + 0.1f;
-        float n = std::trunc((-1.0f - extent) / (2 * step)) * step;
-        // Each value shows twice (either side of the centre): measured once.
-        std::map<std::string, QorPlatform::Graphics::SizeF> measured;
-        for (int count = 0; n <= last && count < kRulerMaxNumbers; ++count, n += step) {
-            const long value = std::lround(2 * n / k0);
-            char text[24];
-            std::snprintf(text, sizeof text, "%ld", std::labs(value));
-            const auto run = RulerRun(text);
-            auto [it, fresh] = measured.try_emplace(text);
-            if (fresh)
-                it->second = ctx.MeasureText({run}, 0);
-            const QorPlatform::Graphics::SizeF size = it->second;
-            const float p = toRuler(n);
-            const Point origin = m_isHorizontal
-                                     ? Point{p - size.width / 2, bounds.origin.y + bounds.size.height / 2 - size.height / 2}
-                                     : Point{bounds.origin.x + bounds.size.width / 2 - size.width / 2, p - size.height / 2};
-            const Point end{origin.x + size.width, origin.y + size.height};
-            if (!Foundation::Contains(bounds, origin) || !Foundation::Contains(bounds, end))
-                continue;
-            ctx.DrawText({run}, QorPlatform::Graphics::RectF{origin.x, origin.y, size.width, size.height});
-            m_lastNumbers.push_back({text, Foundation::MakeRect(origin.x, origin.y, size.width, size.height)});
-        }
+    const double k = RulerLegibilityFactor((m_isHorizontal ? wide.width : wide.height) * kRulerLegibleSpacing, toRuler(step) - toRuler(0));
+    const Rect bounds = Bounds();
+    // Each value shows twice (either side of the centre): measured once.
+    std::map<std::string, QorPlatform::Graphics::SizeF> measured;
+    for (const RulerValue& v : RulerValues(extent, k0, k)) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%ld", std::labs(v.value));
+        const auto run = RulerRun(text);
+        auto [it, fresh] = measured.try_emplace(text);
+        if (fresh)
+            it->second = ctx.MeasureText({run}, 0);
+        const QorPlatform::Graphics::SizeF size = it->second;
+        const float p = toRuler(v.position);
+        const Point origin = m_isHorizontal ? Point{p - size.width / 2, bounds.origin.y + bounds.size.height / 2 - size.height / 2}
+                                            : Point{bounds.origin.x + bounds.size.width / 2 - size.width / 2, p - size.height / 2};
+        const Point end{origin.x + size.width, origin.y + size.height};
+        if (!Foundation::Contains(bounds, origin) || !Foundation::Contains(bounds, end))
+            continue;
+        ctx.DrawText({run}, QorPlatform::Graphics::RectF{origin.x, origin.y, size.width, size.height});
+        m_lastNumbers.push_back({text, Foundation::MakeRect(origin.x, origin.y, size.width, size.height)});
     }
     ctx.RestoreState();
 }

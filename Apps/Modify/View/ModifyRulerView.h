@@ -26,6 +26,20 @@ inline constexpr double kRulerThickness = 16;
 // The grid size a ruler uses for a stored one.
 float RulerGridSize(float stored);
 
+// The whole factor that keeps numbers `legible` (the width or height of "99" times the
+// spacing) apart when one base step spans `stepOnRuler` points (not finite for a step
+// of no length: no numbers then).
+double RulerLegibilityFactor(double legible, double stepOnRuler);
+// A number's place along the hoop (design units from its centre) and its value.
+struct RulerValue {
+    float position;
+    long value;
+};
+// The numbers over a hoop extent for base step `k0` widened by `k` (when 2 or more):
+// from the truncated (-1 - extent) / 2K times K to extent / 2 + 0.1; none for an extent
+// not positive or beyond any hoop, or a factor not below the numbers' bound.
+std::vector<RulerValue> RulerValues(float extent, float k0, double k);
+
 class ModifyRulerViewImpl {
 public:
     ~ModifyRulerViewImpl();

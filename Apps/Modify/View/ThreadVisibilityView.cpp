@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace Modify {
 
@@ -27,7 +28,7 @@ std::vector<int32_t> ThreadBarColumnColours(const Qh4::IEmbSubDesign& design)
         return columns;
     double i = 1;
     int32_t colour = -1;
-    design.VisitStitches([&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
+    auto visit = [&](const Qh4::CEmbStitch& s, unsigned, unsigned) {
         if (s.stitchType == Qh4::EmbStitchType::ColourChange) {
             const long c = std::lround(1000.0 * i / n);
             ++colour;
@@ -39,7 +40,12 @@ std::vector<int32_t> ThreadBarColumnColours(const Qh4::IEmbSubDesign& design)
         }
         i += 1;
         return Qh4::IEmbSubDesign::VisitContinuation::Continue;
-    });
+    };
+    // The plain list is walked in place: millions of stitches, no call through a function object each.
+    if (typeid(design) == typeid(Qh4::CEmbSubDesign))
+        static_cast<const Qh4::CEmbSubDesign&>(design).VisitStitchesInPlace(visit);
+    else
+        design.VisitStitches(visit);
     return columns;
 }
 

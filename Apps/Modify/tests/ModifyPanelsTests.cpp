@@ -18,9 +18,12 @@
 #include "Platform/AppKit/Matrix.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
+#include "Platform/AppKit/Theme.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Canvas2D.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Qh4/Emb/EmbIO.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -184,19 +187,76 @@ TEST(ModifyRulers, StoredGridSizesOutsideTheLimitsReadAsTheDefault)
         EXPECT_FLOAT_EQ(RulerGridSize(c.stored), c.used) << c.stored;
 }
 
+TEST(ModifyRulers, NumbersCountGridSquaresAtALegibleStep)
+{
+    // "99" 14 points wide: a step of 15 points doubles, one of 20 stays.
+    EXPECT_EQ(RulerLegibilityFactor(14 * kRulerLegibleSpacing, 15), 2);
+    EXPECT_EQ(RulerLegibilityFactor(14 * kRulerLegibleSpacing, -15), 2);
+    EXPECT_EQ(RulerLegibilityFactor(14 * kRulerLegibleSpacing, 20), 1);
+    EXPECT_FALSE(std::isfinite(RulerLegibilityFactor(14, 0)));
+    struct Case {
+        const char* name;
+        float extent, k0;
+        double k;
+        std::vector<float> positions;
+        std::vector<long> values;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"grid 10, K 200", 400, 200, 1, {-200, 0, 200}, {-2, 0, 2}},
+        {"hoop 1000", 1000, 200, 1, {-400, -200, 0, 200, 400}, {-4, -2, 0, 2, 4}},
+        {"k = 2 counts by 4", 2000, 200, 2, {-800, -400, 0, 400, 800}, {-8, -4, 0, 4, 8}},
+        {"k = 0 as 1", 400, 200, 0, {-200, 0, 200}, {-2, 0, 2}},
+        {"no extent", 0, 200, 1, {}, {}},
+        {"negative extent", -10, 200, 1, {}, {}},
+        {"endless extent", inf, 200, 1, {}, {}},
+        {"not a number extent", std::nanf(""), 200, 1, {}, {}},
+        {"no step", 1000, 0, 1, {}, {}},
+        {"step of no length on screen", 1000, 200, double(inf), {}, {}},
+        {"not a number", 1000, 200, std::nan(""), {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> positions;
+        std::vector<long> values;
+        for (const RulerValue& v : RulerValues(c.extent, c.k0, c.k)) {
+            positions.push_back(v.position);
+            values.push_back(v.value);
+        }
+        EXPECT_EQ(positions, c.positions) << c.name;
+        EXPECT_EQ(values, c.values) << c.name;
+    }
+    // Bounded whatever the hoop.
+    EXPECT_LE(RulerValues(1e7f, 40, 1).size(), 10'000u);
+    EXPECT_TRUE(RulerValues(1e30f, 40, 1).empty());
+}
+
 class ModifyPanelsTest : public Modify::Testing::ModifyTest {
 protected:
-    // A file of three designs of 3, 1 and 4 colours.
+    // A file of three designs of 3, 1 and 4 colours, the middle one an alignment design,
+    // which the list puts first.
     std::string ThreeDesigns()
     {
         Qh4::EmbIO::RegisterExtraChunks();
         const std::string path = Temp("three.qh4");
-        auto beads = Services::Testing::Blocks(1, {200, -200}, 100, 100);
-        beads->SetType(Qh4::EmbSubDesignType::Beads);
+        auto alignment = Services::Testing::Blocks(1, {200, -200}, 100, 100);
+        alignment->SetType(Qh4::EmbSubDesignType::AlignmentFirst);
         EXPECT_TRUE(Services::Testing::WriteQh4(
-            path, {Services::Testing::Blocks(3, {-300, -200}, 100, 200, true), beads, Services::Testing::Blocks(4, {-300, 100}, 80, 100, true)},
+            path, {Services::Testing::Blocks(3, {-300, -200}, 100, 200, true), alignment, Services::Testing::Blocks(4, {-300, 100}, 80, 100, true)},
             "first notes"));
         return path;
+    }
+    // How many pixels of a view (the design view for none) show `colour` (0x00BBGGRR, as threads hold it),
+    // shaded as thread is: within 90 over the three channels. A ghost is paler.
+    size_t ViewPixelsShowing(uint32_t colour, const AppKit::View* in = nullptr)
+    {
+        auto window = Doc()->WindowForSheet();
+        const auto shot = Modify::Testing::TakeSnapshot(harness, *window, Temp("view.png"));
+        if (!shot)
+            return 0;
+        const int r0 = int(colour & 0xFF), g0 = int((colour >> 8) & 0xFF), b0 = int((colour >> 16) & 0xFF);
+        return shot->Count(in ? in : Doc()->mainView().get(), [&](int r, int g, int b) {
+            return std::abs(r - r0) + std::abs(g - g0) + std::abs(b - b0) < 90;
+        });
     }
     std::shared_ptr<ControlPanel> Panel() { return Doc()->controlPanel(); }
     std::shared_ptr<DesignPanel> Design() { return std::dynamic_pointer_cast<DesignPanel>(Panel()->availablePanels().at(0)); }
@@ -260,6 +320,10 @@ TEST_F(ModifyPanelsTest, ToolButtonsFollowTheCurrentToolHoweverItWasChosen)
     EXPECT_TRUE(PressedTools().empty());
     Foundation::ValueDictionary odd{{ObjC::kChangedFlagsKey, Foundation::Value(std::string("4"))}};
     Foundation::NotificationCenter::Default().Post(kDocBumpedNotification, doc, Foundation::Value(odd));
+    EXPECT_TRUE(PressedTools().empty());
+    // Nor one without a sender.
+    Foundation::ValueDictionary tool{{ObjC::kChangedFlagsKey, Foundation::Value(int64_t(kChangedEditModeOrTool))}};
+    Foundation::NotificationCenter::Default().Post(kDocBumpedNotification, nullptr, Foundation::Value(tool));
     EXPECT_TRUE(PressedTools().empty());
     ObjC::BumpForDocumentChange(kChangedEditModeOrTool, doc, nullptr);
     EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8560}));
@@ -362,6 +426,9 @@ TEST_F(ModifyPanelsTest, SnapshotsShowThePagesThePressedToolTheThreadBarAndTheRu
     const auto barPixels = after.Of(*bar, *window);
     const std::set<uint32_t> barColours(barPixels.begin(), barPixels.end());
     EXPECT_GT(barColours.size(), 3u);
+    // Each of the active design's threads shows in it.
+    for (uint64_t i = 0; i < doc->ActiveEntry()->zudizoRuzodeDesign->subDesign->GetColourCount(); ++i)
+        EXPECT_GT(ViewPixelsShowing(doc->ActiveEntry()->GetThread(i).colours.front().rgb, bar.get()), 20u) << i;
     // The rulers' numbers are inked in blue.
     auto top = doc->topRuler();
     ASSERT_TRUE(top);
@@ -384,6 +451,7 @@ TEST_F(ModifyPanelsTest, PagesSwitchWithTheirTitlesAndARefusedPageLeavesTheOldOn
         ShowPage(i);
         EXPECT_EQ(panel->selectedPanel(), int64_t(i));
         EXPECT_EQ(panel->ctrlLabel()->StringValue(), titles[i]);
+        EXPECT_EQ(panel->ctrlButtons()->ToolTipForSegment(i), titles[i]);
         ASSERT_EQ(panel->hostView()->Subviews().size(), 1u);
         EXPECT_EQ(panel->hostView()->Subviews()[0], panel->availablePanels()[i]->GetView());
     }
@@ -412,19 +480,49 @@ TEST_F(ModifyPanelsTest, PagesSwitchWithTheirTitlesAndARefusedPageLeavesTheOldOn
     EXPECT_EQ(log, (std::vector<std::string>{"Two setActive", "Two updateUI", "Two killActive", "Three setActive", "Three updateUI"}));
 }
 
+TEST_F(ModifyPanelsTest, EveryCommandButtonShowsItsWholeTitle)
+{
+    Launch({ThreeDesigns()});
+    auto panel = Panel();
+    ASSERT_TRUE(panel);
+    std::vector<std::shared_ptr<AppKit::View>> roots{Doc()->controlStripView()};
+    for (const auto& page : panel->availablePanels())
+        roots.push_back(page->GetView());
+    std::set<int64_t> seen;
+    EnumerateTaggedViewsWithBlock(roots, [&](const std::shared_ptr<AppKit::View>& v, int64_t tag) {
+        auto button = std::dynamic_pointer_cast<AppKit::Button>(v);
+        if (!button || tag < 10000 || tag > 10067)
+            return true;
+        seen.insert(tag);
+        const std::string title = button->Title();
+        EXPECT_FALSE(title.empty()) << tag;
+        const double room = button->Frame().size.width - 2 * AppKit::Theme::kTitleInset;
+        EXPECT_LE(AppKit::Theme::MeasureText(title, button->GetTextStyle()).width, room) << tag << " " << title;
+        // Whole inside its page or strip.
+        const auto frame = button->Frame();
+        EXPECT_EQ(Foundation::Intersection(button->Superview()->Bounds(), frame), frame) << tag;
+        return true;
+    });
+    std::set<int64_t> expected;
+    for (std::size_t page = 0; page < kControlPanelPageCount; ++page)
+        expected.insert(ButtonsOfPage(page).commands.begin(), ButtonsOfPage(page).commands.end());
+    expected.insert(ControlStripCommandTags().begin(), ControlStripCommandTags().end());
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorThroughRefreshes)
 {
     Launch({ThreeDesigns()});
     auto doc = Doc();
     auto design = Design();
     ASSERT_TRUE(design);
-    // The middle design as a beads design (the writer keeps no attachment without its record).
+    // The second design as a beads design (the writer keeps no attachment without its record).
     doc->designList().designs.at(1)->zudizoRuzodeDesign->subDesign->SetType(Qh4::EmbSubDesignType::Beads);
     design->updateUI();
     ASSERT_EQ(design->designs().size(), 3u);
-    EXPECT_EQ(design->designs()[0].userIndex, "1");
+    EXPECT_EQ(design->designs()[0].userIndex, "A");
     EXPECT_EQ(design->designs()[1].userIndex, "D");
-    EXPECT_EQ(design->designs()[2].userIndex, "2");
+    EXPECT_EQ(design->designs()[2].userIndex, "1");
     EXPECT_EQ(doc->designList().activeDesign, 2u);
     EXPECT_EQ(design->colourCount(), 4);
     EXPECT_EQ(design->stitchCount(), int32_t(doc->ActiveEntry()->zudizoRuzodeDesign->subDesign->GetStitchCount()));
@@ -444,9 +542,22 @@ TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorTh
     EXPECT_EQ(design->toolTipForCell("thread", 1), ThreadToolTip(doc->ActiveEntry()->GetThread(1)));
     EXPECT_EQ(design->toolTipForCell("effect", 1), "");
     EXPECT_EQ(design->toolTipForCell("thread", 9), "");
-    // The first row's moves up and merge do nothing; the last row's move down neither.
+    // The first row's moves up and merge are disabled and do nothing; the last row's move
+    // down neither.
     auto table = design->threadsTable();
     const auto before = doc->ActiveEntry()->GetThread(0).colours;
+    auto enabled = [&](int64_t tag) {
+        auto button = std::dynamic_pointer_cast<AppKit::Button>(design->GetView()->ViewWithTag(tag));
+        return button && button->IsEnabled();
+    };
+    design->selectColourTableRow(0);
+    EXPECT_FALSE(enabled(10058));
+    EXPECT_FALSE(enabled(10059));
+    EXPECT_TRUE(enabled(10057));
+    design->selectColourTableRow(3);
+    EXPECT_FALSE(enabled(10057));
+    EXPECT_TRUE(enabled(10058));
+    EXPECT_TRUE(enabled(10059));
     design->selectColourTableRow(0);
     design->panelActnSelectedColourMoveUp(nullptr);
     design->panelActnSelectedColourMergeToAboveUp(nullptr);
@@ -461,7 +572,10 @@ TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorTh
     design->editNotesOrSettings();
     auto editor = design->editNotesController();
     ASSERT_TRUE(editor);
-    const std::string typed(64 << 10, 'n');
+    // A megabyte of notes, in lines as a user keeps them.
+    std::string typed;
+    for (int line = 0; typed.size() < (1u << 20); ++line)
+        typed += "Line " + std::to_string(line) + ": rethread with the blue rayon after the third stop.\n";
     editor->setNotes(typed);
     ObjC::BumpForDocumentChange(kChangedStitches, doc, nullptr);
     harness.RunUntilIdle();
@@ -481,12 +595,47 @@ TEST_F(ModifyPanelsTest, TheDesignPageListsFactsAndThreadsAndKeepsAnOpenEditorTh
     matrix->SelectCellWithTag(kEditNotesCellTag);
     design->notesAndSettingsAction(matrix);
     ASSERT_TRUE(design->editSettingsWC());
-    design->editSettingsWC()->setText("hoop 2");
+    const std::string settingsText = "hoop 2\n" + typed;
+    design->editSettingsWC()->setText(settingsText);
     design->editSettingsWC()->clickOK(nullptr);
     harness.RunUntilIdle();
-    EXPECT_EQ(doc->txSettings().value_or(""), "hoop 2");
+    EXPECT_EQ(doc->txSettings().value_or(""), settingsText);
+    EXPECT_EQ(design->notes()->StringValue(), settingsText);
     EXPECT_EQ(doc->GetUndoManager()->UndoActionName(), "Edit Settings");
     EXPECT_EQ(matrix->SelectedTag(), kSettingsCellTag);
+}
+
+TEST_F(ModifyPanelsTest, ThumbnailsAreKeptPerEntryAndDrawStateAndEqualFreshOnes)
+{
+    Launch({ThreeDesigns()});
+    auto doc = Doc();
+    auto design = Design();
+    ASSERT_TRUE(design);
+    const int made = design->thumbnailsMade();
+    design->updateUI();
+    EXPECT_EQ(design->thumbnailsMade(), made);
+    const auto& entries = doc->designList().designs;
+    ASSERT_EQ(design->designs().size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto kept = design->designs()[i].image;
+        const auto fresh = DesignPanel::makeImageForDesignPlain(entries[i].get());
+        ASSERT_TRUE(kept && fresh) << i;
+        EXPECT_GT(fresh->Size().width, 1) << i;
+        EXPECT_EQ(kept->TIFFRepresentation(), fresh->TIFFRepresentation()) << i;
+    }
+    // A change of one entry makes its picture again, and only its.
+    entries[2]->IncrementDesignDrawState();
+    design->updateUI();
+    EXPECT_EQ(design->thumbnailsMade(), made + 1);
+    // Nothing to draw: the blank 1 x 1 picture.
+    CModifyDesign empty;
+    empty.TakeOwnershipOfDesign(std::make_unique<Qh4::CEmbSubDesign>());
+    for (const CModifyDesign* entry : std::initializer_list<const CModifyDesign*>{&empty, nullptr}) {
+        const auto blank = DesignPanel::makeImageForDesignPlain(entry);
+        ASSERT_TRUE(blank);
+        EXPECT_EQ(blank->Size().width, 1);
+        EXPECT_EQ(blank->Size().height, 1);
+    }
 }
 
 TEST_F(ModifyPanelsTest, RestingOnAThreadRowHighlightsItsColourAfterHalfASecond)
@@ -596,12 +745,32 @@ TEST_F(ModifyPanelsTest, TheThreadBarSplitsAtTheVisibleRangeAndRebuildsOnceAfter
     EXPECT_EQ(bar->redrawsScheduled(), scheduled + 1);
     window->Display();
     EXPECT_EQ(bar->impl().cachesMade, made + 1);
+    // An entry without its stitch-editor design shows the kept picture whole, half transparent.
+    {
+        auto entry = doc->ActiveEntry();
+        const auto held = entry->zudizoRuzodeDesign;
+        entry->zudizoRuzodeDesign.reset();
+        auto rep = QorPlatform::Graphics::BitmapImageRep::Create(int(bar->Bounds().size.width), int(bar->Bounds().size.height), 8, 4, true,
+                                                                 false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep);
+        bar->DrawRect(bar->Bounds(), *context);
+        entry->zudizoRuzodeDesign = held;
+        ASSERT_TRUE(bar->lastFractions());
+        EXPECT_EQ(*bar->lastFractions(), std::make_pair(1.0f, 1.0f));
+    }
     // A beads design has no bar picture; a slider with fewer than two ticks no bar.
     doc->designList().designs.at(1)->zudizoRuzodeDesign->subDesign->SetType(Qh4::EmbSubDesignType::Beads);
     doc->setActiveDesign(1);
     window->Display();
     EXPECT_FALSE(bar->impl().image);
-    slider->SetNumberOfTickMarks(1);
+    for (int ticks : {0, 1}) {
+        slider->SetNumberOfTickMarks(ticks);
+        EXPECT_FALSE(bar->rectForStitchDisplay()) << ticks;
+    }
+    // Nor one whose tick mark 1 stands at 1.0.
+    slider->SetNumberOfTickMarks(11);
+    slider->SetMinValue(1);
+    slider->SetMaxValue(1);
     EXPECT_FALSE(bar->rectForStitchDisplay());
 }
 
@@ -647,25 +816,52 @@ TEST_F(ModifyPanelsTest, AUserChoosesADesignHidesMovesAndMergesColoursEditsNotes
     auto doc = Doc();
     auto design = Design();
     ASSERT_TRUE(design);
+    // The list numbers the designs and marks the alignment design; the facts are the active one's.
+    ASSERT_EQ(design->designs().size(), 3u);
+    EXPECT_EQ(design->designs()[0].userIndex, "A");
+    EXPECT_EQ(design->designs()[1].userIndex, "1");
+    EXPECT_EQ(design->designs()[2].userIndex, "2");
+    EXPECT_EQ(design->colourCount(), 4);
+    EXPECT_EQ(design->threads().size(), 4u);
+    EXPECT_FALSE(design->widthString().empty());
+    EXPECT_FALSE(design->heightString().empty());
     EXPECT_EQ(design->notes()->StringValue(), "");
-    // A click on the first item makes it active.
+    // A click on the second item makes it active.
     auto list = design->collectionView();
-    const auto frame = list->FrameForItemAtIndex(0);
+    const auto frame = list->FrameForItemAtIndex(1);
     harness.ClickAt(list, {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
     harness.RunUntilIdle();
-    ASSERT_EQ(doc->designList().activeDesign, 0u);
+    ASSERT_EQ(doc->designList().activeDesign, 1u);
     EXPECT_EQ(design->colourCount(), 3);
     EXPECT_EQ(design->notes()->StringValue(), "first notes");
-    // A check box hides its colour at once.
+    // A check box hides its colour at once: it leaves the view.
     auto table = design->threadsTable();
+    ASSERT_EQ(design->threads().size(), 3u);
+    const uint32_t hidden = design->threads()[1].threadData.colours.front().rgb;
+    const size_t shown = ViewPixelsShowing(hidden);
+    ASSERT_GT(shown, 100u);
     const auto box = table->FrameOfCellAtColumnRow(0, 1);
     harness.ClickAt(table, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     harness.RunUntilIdle();
     EXPECT_FALSE(doc->ActiveEntry()->zudizoRuzodeDesign->colourVisibility.at(1));
     EXPECT_FALSE(design->threads().at(1).isChecked);
+    // The last design has a block of the same colour, smaller; the hidden one is gone.
+    EXPECT_LT(ViewPixelsShowing(hidden), shown / 2);
     harness.ClickAt(table, {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     harness.RunUntilIdle();
     EXPECT_TRUE(doc->ActiveEntry()->zudizoRuzodeDesign->colourVisibility.at(1));
+    // Resting on a thread row lights its colour in the view.
+    const size_t unlit = ViewPixelsShowing(kHighlightColour);
+    const auto swatch = table->FrameOfCellAtColumnRow(uint64_t(table->ColumnWithIdentifier(kThreadColumn)), 2);
+    harness.MoveMouseTo(table, {swatch.origin.x + swatch.size.width / 2, swatch.origin.y + swatch.size.height / 2});
+    harness.Advance(0.6);
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->ActiveEntry()->m_CachedColour, 2);
+    EXPECT_GT(ViewPixelsShowing(kHighlightColour), unlit + 100);
+    harness.MoveMouse(table->GetWindow(), {1, 1});
+    harness.Advance(0.6);
+    harness.RunUntilIdle();
+    EXPECT_EQ(doc->ActiveEntry()->m_CachedColour, -1);
     // Move the first colour down with its button, then merge the last into the one above.
     const auto colours = [&] {
         std::vector<uint32_t> c;
@@ -694,17 +890,33 @@ TEST_F(ModifyPanelsTest, AUserChoosesADesignHidesMovesAndMergesColoursEditsNotes
     design->editNotesController()->setNotes("rethreaded");
     design->editNotesController()->clickOK(nullptr);
     harness.RunUntilIdle();
+    EXPECT_EQ(design->notes()->StringValue(), "rethreaded");
+    // Through the five pages; a tool button presses its tool and a menu choice moves it.
+    const char* titles[] = {"Design", "Modify", "Border", "Appliqu\u00e9", "Object"};
+    for (std::size_t i : {1u, 2u, 3u, 4u, 1u}) {
+        ShowPage(i);
+        EXPECT_EQ(Panel()->ctrlLabel()->StringValue(), titles[i]);
+    }
+    harness.Click(ToolButton(8507));
+    harness.RunUntilIdle();
+    EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8507}));
+    ASSERT_TRUE(harness.ChooseMenuItem("Tools/Get Length"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(PressedTools(), (std::vector<int64_t>{8560}));
+    ShowPage(0);
+    EXPECT_EQ(Panel()->ctrlLabel()->StringValue(), titles[0]);
     // Saved and read back.
     ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
     harness.RunUntilIdle();
     const auto saved = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(path).wstring(), {});
     ASSERT_FALSE(saved.failed);
     ASSERT_EQ(saved.designs.size(), 3u);
-    const auto& first = *saved.designs[0].design;
-    ASSERT_EQ(first.GetColourCount(), 2u);
-    EXPECT_EQ(first.GetColour(0).colours.front().rgb, start[1]);
-    EXPECT_EQ(first.GetColour(1).colours.front().rgb, start[0]);
-    EXPECT_EQ(first.GetDesignText(Qh4::EmbTextType::Notes, {}), "rethreaded");
+    EXPECT_EQ(saved.designs[0].design->GetType(), Qh4::EmbSubDesignType::AlignmentFirst);
+    const auto& edited = *saved.designs[1].design;
+    ASSERT_EQ(edited.GetColourCount(), 2u);
+    EXPECT_EQ(edited.GetColour(0).colours.front().rgb, start[1]);
+    EXPECT_EQ(edited.GetColour(1).colours.front().rgb, start[0]);
+    EXPECT_EQ(edited.GetDesignText(Qh4::EmbTextType::Notes, {}), "rethreaded");
 }
 
 } // namespace

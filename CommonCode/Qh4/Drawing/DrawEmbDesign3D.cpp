@@ -90,17 +90,26 @@ void CDrawEmbDesign3D::SetThread(const CEmbThread& thread)
     m_params.m_material = FromQh4Material(thread.materialType);
     m_params.m_preset = CMaterialPreset::GetMaterialPreset(m_params.m_material);
     const CMaterialPreset& p = m_params.m_preset;
-    if (m_renderMode != Shaded)
-        m_curve.BuildCurvePoints(17, 17, 25, 10.0f);
-    else if (thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::PuffyFoam)
-        m_curve.BuildCurvePointsForPuffyFoam(p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle,
-                                             static_cast<const CE_PuffyFoam&>(*thread.colourEffect).height,
-                                             m_curveScale);
+    // The curve follows from its profile alone: threads of one material share it, and a
+    // design of thousands of colours builds it once.
+    const bool puffy = m_renderMode == Shaded && thread.colourEffect && thread.colourEffect->Type() == ColourEffectType::PuffyFoam;
+    CurveProfile profile{m_renderMode != Shaded ? 0 : puffy ? 1 : 2, {17, 17, 25}, 10.0f, 0};
+    if (m_renderMode == Shaded) {
+        profile.heights = {p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle};
+        profile.scale = m_curveScale;
+        profile.puffyHeight = puffy ? static_cast<const CE_PuffyFoam&>(*thread.colourEffect).height : 0;
+    }
+    if (m_curveProfile && *m_curveProfile == profile)
+        return;
+    if (profile.kind == 1)
+        m_curve.BuildCurvePointsForPuffyFoam(profile.heights[0], profile.heights[1], profile.heights[2], profile.puffyHeight,
+                                             profile.scale);
     else
-        m_curve.BuildCurvePoints(p.m_heightNearStart, p.m_heightNearEnd, p.m_heightMiddle, m_curveScale);
+        m_curve.BuildCurvePoints(profile.heights[0], profile.heights[1], profile.heights[2], profile.scale);
     m_curveHeights.clear();
     for (const auto& point : m_curve.m_points)
         m_curveHeights.push_back(float(point.y) / m_curveScale);
+    m_curveProfile = profile;
 }
 
 int32_t CDrawEmbDesign3D::GetNumberOfThreadSections(const PointI& from, const PointI& to) const

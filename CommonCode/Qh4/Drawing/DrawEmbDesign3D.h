@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QorSoftware::Qh4::Drawing {
@@ -198,6 +199,16 @@ private:
     uint32_t m_sinkThread = 0;
     bool m_wingNeedle = false;
     CCurveModel m_curve;
+    // What the curve was built from: its kind (flat, puffy foam, shaded), heights, scale
+    // and foam height.
+    struct CurveProfile {
+        int kind;
+        std::array<int32_t, 3> heights;
+        float scale;
+        int32_t puffyHeight;
+        friend bool operator==(const CurveProfile&, const CurveProfile&) = default;
+    };
+    std::optional<CurveProfile> m_curveProfile;
     ThreadRenderParams m_params;
     int32_t m_normalPhase = 0;
 };

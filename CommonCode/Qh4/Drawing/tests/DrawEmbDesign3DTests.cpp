@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -447,4 +448,38 @@ TEST(DrawEmbDesign3D, MultipliedSpecularPowerEqualsPowBitForBit)
             differing += bits(SpecularPower(s, power)) != bits(SpecularPowerPlain(s, power));
         EXPECT_EQ(differing, 0) << "power " << power;
     }
+}
+
+TEST(DrawEmbDesign3D, AThreadsCurveIsTheSameWhateverThreadCameBefore)
+{
+    CEmbThread rayon = Weighted(40), metal = Weighted(40), puffy = Weighted(40);
+    rayon.materialType = QorSoftware::Qh4::MaterialType::Rayon;
+    metal.materialType = QorSoftware::Qh4::MaterialType::MetallicNormal;
+    puffy.colourEffect = std::make_shared<CE_PuffyFoam>();
+    const CEmbThread sequence[] = {rayon, metal, metal, puffy, rayon, rayon, puffy, metal};
+    for (int32_t mode : {int32_t(Shaded), int32_t(Albedo)}) {
+        CDrawEmbDesign3D reused(-1);
+        reused.m_renderMode = mode;
+        std::vector<std::vector<PointI>> curves;
+        for (const CEmbThread& t : sequence) {
+            reused.SetThread(t);
+            CDrawEmbDesign3D fresh(-1);
+            fresh.m_renderMode = mode;
+            fresh.SetThread(t);
+            EXPECT_EQ(reused.Curve().m_points, fresh.Curve().m_points) << mode;
+            EXPECT_EQ(reused.Curve().m_count, fresh.Curve().m_count) << mode;
+            curves.push_back(fresh.Curve().m_points);
+        }
+        // Shaded threads of other materials have curves of their own; flat ones share one.
+        const bool differ = std::any_of(curves.begin(), curves.end(), [&](const auto& c) { return c != curves[0]; });
+        EXPECT_EQ(differ, mode == Shaded) << mode;
+    }
+    // A change of mode between threads of one material builds the curve again.
+    CDrawEmbDesign3D d(-1), flat(-1);
+    d.SetThread(rayon);
+    d.m_renderMode = Albedo;
+    d.SetThread(rayon);
+    flat.m_renderMode = Albedo;
+    flat.SetThread(rayon);
+    EXPECT_EQ(d.Curve().m_points, flat.Curve().m_points);
 }
