@@ -107,7 +107,8 @@ void CoverageStroke::AddSubpath(bool closed, bool butt)
 {
     if (closed && points_.size() > 1 && !(points_.front() == points_.back()))
         points_.push_back(points_.front());
-    size_t first = segments_.size();
+    const bool ends = !closed && butt;
+    bool first = true, lastKept = false;
     for (size_t i = 1; i < points_.size(); ++i) {
         const PointD a = points_[i - 1], b = points_[i];
         const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
@@ -116,24 +117,35 @@ void CoverageStroke::AddSubpath(bool closed, bool butt)
         // Pieces short enough for a pixel's offset from their start to keep its fraction in float.
         const int pieces = length <= kMaxPieceLength ? 1 : int(std::ceil(length / kMaxPieceLength));
         for (int k = 0; k < pieces; ++k) {
-            Segment& s = segments_.emplace_back();
-            if (pieces == 1) {
-                s.ax = a.x, s.ay = a.y, s.bx = b.x, s.by = b.y, s.dx = dx, s.dy = dy, s.length = length;
-            } else {
+            PointD p = a, q = b;
+            if (pieces > 1) {
                 const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
-                s.ax = a.x + dx * t0, s.ay = a.y + dy * t0;
-                s.bx = k + 1 == pieces ? b.x : a.x + dx * t1, s.by = k + 1 == pieces ? b.y : a.y + dy * t1;
+                p = {a.x + dx * t0, a.y + dy * t0};
+                if (k + 1 < pieces)
+                    q = {a.x + dx * t1, a.y + dy * t1};
+            }
+            const bool start = first;
+            first = false;
+            // Nothing of a piece out of reach of the clip can show.
+            lastKept = !(std::max(p.x, q.x) < cull_[0] || std::min(p.x, q.x) > cull_[2] ||
+                         std::max(p.y, q.y) < cull_[1] || std::min(p.y, q.y) > cull_[3]);
+            if (!lastKept)
+                continue;
+            Segment& s = segments_.emplace_back();
+            s.ax = p.x, s.ay = p.y, s.bx = q.x, s.by = q.y;
+            if (pieces == 1) {
+                s.dx = dx, s.dy = dy, s.length = length;
+            } else {
                 s.dx = s.bx - s.ax, s.dy = s.by - s.ay;
                 s.length = std::sqrt(s.dx * s.dx + s.dy * s.dy);
             }
             s.ux = s.dx / s.length, s.uy = s.dy / s.length;
             s.fux = float(s.ux), s.fuy = float(s.uy), s.flength = float(s.length), s.fdx = float(s.dx), s.fdy = float(s.dy);
+            s.buttStart = ends && start;
         }
     }
-    if (!closed && butt && segments_.size() > first) {
-        segments_[first].buttStart = true;
+    if (ends && lastKept)
         segments_.back().buttEnd = true;
-    }
     points_.clear();
 }
 
@@ -142,10 +154,13 @@ bool CoverageStroke::Start(const BezierPath& path, const AffineMatrix& toDevice,
 {
     segments_.clear();
     points_.clear();
+    meanLength_ = 0;
     if (!(width >= kMinWidth && width <= kMaxWidth) || path.GetLineCap() == LineCap::Square)
         return false;
     const bool butt = path.GetLineCap() == LineCap::Butt;
     reach_ = width / 2 + 0.5;
+    const double margin = reach_ + 1;
+    cull_[0] = x0 - margin, cull_[1] = y0 - margin, cull_[2] = x1 + margin, cull_[3] = y1 + margin;
     PointD current, start;
     for (const PathElement& e : path.Elements()) {
         switch (e.kind) {
@@ -167,6 +182,13 @@ bool CoverageStroke::Start(const BezierPath& path, const AffineMatrix& toDevice,
                          p3 = toDevice.Apply(e.points[2]);
             if (!Usable(p1) || !Usable(p2) || !Usable(p3))
                 return false;
+            // Within its control points: out of reach of the clip, its chord stands for it.
+            if (std::max({p0.x, p1.x, p2.x, p3.x}) < cull_[0] || std::min({p0.x, p1.x, p2.x, p3.x}) > cull_[2] ||
+                std::max({p0.y, p1.y, p2.y, p3.y}) < cull_[1] || std::min({p0.y, p1.y, p2.y, p3.y}) > cull_[3]) {
+                points_.push_back(p3);
+                current = p3;
+                break;
+            }
             // Cut into n pieces of equal parameter: each within 3/4 of the control
             // polygon's largest second difference / n^2 of the curve.
             const double ddx0 = p0.x - 2 * p1.x + p2.x, ddy0 = p0.y - 2 * p1.y + p2.y;
@@ -195,6 +217,10 @@ bool CoverageStroke::Start(const BezierPath& path, const AffineMatrix& toDevice,
         rx0_ = rx1_ = ry0_ = ry1_ = 0;
         return true;
     }
+    double total = 0;
+    for (const Segment& s : segments_)
+        total += s.length;
+    meanLength_ = total / double(segments_.size());
     double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
     for (const Segment& s : segments_) {
         bx0 = std::min({bx0, s.ax, s.bx}), bx1 = std::max({bx1, s.ax, s.bx});

@@ -31,12 +31,18 @@ public:
     static constexpr double kMaxCoordinate = double(1 << 22);
     // Longer straight segments are cut (device pixels), for the coverage's float offsets.
     static constexpr double kMaxPieceLength = 1024;
+    // Strokes whose pieces within the clip are longer than this on average (device
+    // pixels) are better left to the general stroke: every pixel near a piece costs a
+    // distance here, while its scan conversion takes a long edge a row at a time.
+    static constexpr double kMaxMeanPieceLength = 48;
 
     // Takes the path under `toDevice` at `width` device pixels within the device clip
     // [x0, x1) x [y0, y1). False (and nothing kept) for a width or cap it does not draw,
     // points that are not finite or too far out, or a box too large for the mask.
     bool Start(const BezierPath& path, const AffineMatrix& toDevice, double width, int32_t x0, int32_t y0, int32_t x1,
                int32_t y1);
+    // Whether the started stroke's pieces are short enough for it to be the faster way.
+    bool Worthwhile() const { return meanLength_ <= kMaxMeanPieceLength; }
     // Blends the started stroke into the raster's pixels in its colour and clip.
     void Paint(const LineRaster& raster);
     // The same coverage found pixel by pixel against every segment: the oracle of Paint.
@@ -58,6 +64,8 @@ private:
     std::vector<PointD> points_; // the subpath being flattened
     std::vector<Segment> segments_;
     double reach_ = 0; // half the width plus the half-pixel ramp
+    double meanLength_ = 0; // of the pieces kept
+    double cull_[4] = {}; // the clip grown by more than the reach: pieces outside it are left out
     int32_t rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0; // the mask's box in device pixels
     // Coverage 0 ... 256 per pixel of the box, all zero between strokes (a paint clears
     // what it blended), and which 16-pixel runs of each row hold any.

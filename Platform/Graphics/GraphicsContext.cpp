@@ -571,7 +571,7 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
         LineRaster& raster = ThreadLineRaster();
         CoverageStroke& stroke = ThreadCoverageStroke();
         if (OwnRasterDraws(colour, raster) &&
-            stroke.Start(path, m_ctm, width, raster.x0, raster.y0, raster.x1, raster.y1)) {
+            stroke.Start(path, m_ctm, width, raster.x0, raster.y0, raster.x1, raster.y1) && stroke.Worthwhile()) {
             StartOwnRaster(colour, raster);
             stroke.Paint(raster);
             cairo_surface_mark_dirty(m_surface);

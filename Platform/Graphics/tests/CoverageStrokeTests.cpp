@@ -115,6 +115,17 @@ TEST(CoverageStroke, PaintsThePixelsOfTheOneByOneCoverage)
                         plain.PaintPlain(b.raster);
                         const PictureDifference d = Compare(a.pixels, b.pixels);
                         ASSERT_EQ(d.pixels, 0u) << "outline " << i << " width " << width << " clip " << clip.x0;
+                        // A clip only cuts: inside it the pixels of the whole stroke, outside none.
+                        Surface whole(0, 0, kSide, kSide, colour);
+                        ASSERT_TRUE(fast.Start(path, m, width, 0, 0, kSide, kSide));
+                        fast.Paint(whole.raster);
+                        const std::vector<uint32_t> noise = PremultipliedNoise(size_t(kSide) * kSide, 5);
+                        for (int32_t y = 0; y < kSide; ++y)
+                            for (int32_t x = 0; x < kSide; ++x) {
+                                const size_t at = size_t(y) * kSide + size_t(x);
+                                const bool in = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+                                ASSERT_EQ(a.pixels[at], in ? whole.pixels[at] : noise[at]) << i << " at " << x << ", " << y;
+                            }
                         painted += a.pixels != PremultipliedNoise(size_t(kSide) * kSide, 5);
                     }
     EXPECT_GT(painted, 300); // most draw something
@@ -151,6 +162,7 @@ TEST(CoverageStroke, LooksAsTheGeneralStroke)
                 const Drawn general = Drawn(0xFF808080u).With(false, draw);
                 const Drawn mask = Drawn(0xFF808080u).With(true, draw);
                 ASSERT_NE(general.pixels, Drawn(0xFF808080u).pixels);
+                ASSERT_NE(general.pixels, mask.pixels); // drawn through the mask, not handed back
                 // Per pixel at most half the colour's step (but at the eight's corner, round
                 // where the general stroke mitres it); in sum within 6 % of the ink.
                 long ink = 0, off = 0;
@@ -174,9 +186,11 @@ TEST(CoverageStroke, BlendsOnceWhereAStrokeCrossesItself)
     // A cross of one translucent path: the middle is as dark as the arms.
     BezierPath cross;
     cross.MoveToPoint({20, 60.5});
-    cross.LineToPoint({100, 60.5});
+    for (int i = 1; i <= 8; ++i)
+        cross.LineToPoint({20 + i * 10.0, 60.5});
     cross.MoveToPoint({60.5, 20});
-    cross.LineToPoint({60.5, 100});
+    for (int i = 1; i <= 8; ++i)
+        cross.LineToPoint({60.5, 20 + i * 10.0});
     cross.SetLineWidth(3);
     const Drawn drawn = Drawn(0xFFFFFFFFu).With(true, [&](GraphicsContext& ctx) { ctx.Stroke(cross, Color{0, 0, 0, 0.5}); });
     const auto at = [&](int x, int yUp) { return drawn.pixels[size_t(kSide - 1 - yUp) * kSide + size_t(x)]; };
@@ -223,6 +237,14 @@ TEST(CoverageStroke, LeavesToTheGeneralStrokeWhatItDoesNotDraw)
         };
         EXPECT_EQ(Drawn(0xFFFFFFFFu).With(true, draw).pixels, Drawn(0xFFFFFFFFu).With(false, draw).pixels) << c.name;
     }
+    // Long straight pieces (a frame of 100 x 80) are the general stroke's.
+    BezierPath frame = BezierPath::WithRect(10, 10, 100, 80);
+    frame.SetLineWidth(2);
+    const auto draw = [&](GraphicsContext& ctx) { ctx.Stroke(frame, Color{0, 0, 0, 0.4}); };
+    EXPECT_EQ(Drawn(0xFFFFFFFFu).With(true, draw).pixels, Drawn(0xFFFFFFFFu).With(false, draw).pixels);
+    CoverageStroke stroke;
+    ASSERT_TRUE(stroke.Start(frame, AffineMatrix{}, 2, 0, 0, kSide, kSide));
+    EXPECT_FALSE(stroke.Worthwhile());
 }
 
 TEST(CoverageStroke, KeepsNothingFromOneStrokeToTheNext)
