@@ -541,6 +541,17 @@ LineRaster& ThreadLineRaster()
     return raster;
 }
 
+// Two per thread for the coverage strokes, as outlines alternate between their halo's
+// colour and their line's: each keeps its colour's tables.
+LineRaster& ThreadStrokeRaster(const Color& colour)
+{
+    thread_local LineRaster rasters[2];
+    thread_local int last = 0;
+    if (!rasters[last].HasColour(colour))
+        last = 1 - last;
+    return rasters[last];
+}
+
 // One per thread: its mask is kept (all zero) from stroke to stroke.
 CoverageStroke& ThreadCoverageStroke()
 {
@@ -568,7 +579,7 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
     if (m_shadow) {
         CastShadow(path, true);
     } else if (!usable && CoverageStrokeScope::Active()) {
-        LineRaster& raster = ThreadLineRaster();
+        LineRaster& raster = ThreadStrokeRaster(colour);
         CoverageStroke& stroke = ThreadCoverageStroke();
         if (OwnRasterDraws(colour, raster) &&
             stroke.Start(path, m_ctm, width, raster.x0, raster.y0, raster.x1, raster.y1) && stroke.Worthwhile()) {

@@ -21,6 +21,11 @@ public:
 
     // Tables for the colour; kept when it is the one set last.
     void SetColour(const Color& colour);
+    bool HasColour(const Color& colour) const
+    {
+        return coloured_ && colour.red == colour_.red && colour.green == colour_.green && colour.blue == colour_.blue &&
+               colour.alpha == colour_.alpha;
+    }
     // The segment at `width` device pixels, in device pixels (y down).
     void Segment(double ax, double ay, double bx, double by, double width);
     // The same pixels, one column and one pixel at a time: the oracle of Segment.
