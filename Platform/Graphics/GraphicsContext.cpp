@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/CoverageStroke.h"
 #include "Platform/Graphics/DevicePictureCache.h"
 #include "Platform/Graphics/DrawingHandlerImageRep.h"
 #include "Platform/Graphics/Image.h"
@@ -531,6 +532,35 @@ void GraphicsContext::CastShadow(const BezierPath& path, bool stroke)
     cairo_surface_destroy(mask);
 }
 
+namespace {
+
+// One per thread, so that a colour's tables are made once for its many batches.
+LineRaster& ThreadLineRaster()
+{
+    thread_local LineRaster raster;
+    return raster;
+}
+
+// Two per thread for the coverage strokes, as outlines alternate between their halo's
+// colour and their line's: each keeps its colour's tables.
+LineRaster& ThreadStrokeRaster(const Color& colour)
+{
+    thread_local LineRaster rasters[2];
+    thread_local int last = 0;
+    if (!rasters[last].HasColour(colour))
+        last = 1 - last;
+    return rasters[last];
+}
+
+// One per thread: its mask is kept (all zero) from stroke to stroke.
+CoverageStroke& ThreadCoverageStroke()
+{
+    thread_local CoverageStroke stroke;
+    return stroke;
+}
+
+} // namespace
+
 void GraphicsContext::Stroke(const BezierPath& path, Color colour)
 {
     const double width = DeviceLineWidth(m_ctm, path.LineWidth());
@@ -546,8 +576,19 @@ void GraphicsContext::Stroke(const BezierPath& path, Color colour)
         RecordStroke(path, colour, width, usable ? dash : std::vector<double>(), phase);
     if (m_recordOnly)
         return;
-    if (m_shadow)
+    if (m_shadow) {
         CastShadow(path, true);
+    } else if (!usable && CoverageStrokeScope::Active()) {
+        LineRaster& raster = ThreadStrokeRaster(colour);
+        CoverageStroke& stroke = ThreadCoverageStroke();
+        if (OwnRasterDraws(colour, raster) &&
+            stroke.Start(path, m_ctm, width, raster.x0, raster.y0, raster.x1, raster.y1) && stroke.Worthwhile()) {
+            StartOwnRaster(colour, raster);
+            stroke.Paint(raster);
+            cairo_surface_mark_dirty(m_surface);
+            return;
+        }
+    }
     cairo_save(m_cr);
     cairo_set_source_rgba(m_cr, colour.red, colour.green, colour.blue, colour.alpha);
     cairo_set_line_width(m_cr, width);
@@ -648,16 +689,6 @@ void CastThinLineShadowOf(cairo_t* cr, const BezierPath& path, const AffineMatri
 
 } // namespace
 
-namespace {
-
-// One per thread, so that a colour's tables are made once for its many batches.
-LineRaster& ThreadLineRaster()
-{
-    thread_local LineRaster raster;
-    return raster;
-}
-
-} // namespace
 
 bool GraphicsContext::OwnRasterDraws(const Color& colour, LineRaster& raster) const
 {

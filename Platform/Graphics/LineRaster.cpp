@@ -38,8 +38,7 @@ inline void ReadAheadOfLineRaster(const uint32_t* column, int32_t i, int32_t cou
 
 void LineRaster::SetColour(const Color& colour)
 {
-    if (coloured_ && colour.red == colour_.red && colour.green == colour_.green && colour.blue == colour_.blue &&
-        colour.alpha == colour_.alpha)
+    if (HasColour(colour))
         return;
     coloured_ = true;
     colour_ = colour;

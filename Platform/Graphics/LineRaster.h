@@ -21,12 +21,19 @@ public:
 
     // Tables for the colour; kept when it is the one set last.
     void SetColour(const Color& colour);
+    bool HasColour(const Color& colour) const
+    {
+        return coloured_ && colour.red == colour_.red && colour.green == colour_.green && colour.blue == colour_.blue &&
+               colour.alpha == colour_.alpha;
+    }
     // The segment at `width` device pixels, in device pixels (y down).
     void Segment(double ax, double ay, double bx, double by, double width);
     // The same pixels, one column and one pixel at a time: the oracle of Segment.
     void SegmentPlain(double ax, double ay, double bx, double by, double width);
     // An upright rectangle's area coverage, in device pixels (y down).
     void Box(double left, double top, double right, double bottom);
+    // n neighbouring pixels at coverages k (0 ... 256 each; 0 leaves a pixel as it is).
+    void BlendSpan(uint32_t* p, const uint16_t* k, int n) const;
 
 private:
     // The most rows a column of a line at most 1.5 pixels wide can reach.
@@ -36,7 +43,6 @@ private:
     void Blend(uint32_t& d, uint32_t k) const;
     void Column(uint32_t* column, size_t vStep, int64_t v, int64_t half, uint64_t share, int64_t limit0,
                 int64_t limit1) const;
-    void BlendSpan(uint32_t* p, const uint16_t* k, int n) const;
     void BlendColumn(uint32_t* p, size_t vStep, const uint16_t* k, int rows) const;
     void BlendRow(uint32_t* p, uint32_t k, int32_t n) const;
     static int ColumnCover(int64_t v, int64_t half, int64_t limit0, int64_t limit1, int64_t& rowTop, uint16_t* k,

@@ -4,6 +4,7 @@
 // one point-edit drag step on the design's object of 2,000 points with its redraw (under
 // 2 ms), the 0.25 s preview restitch of that object (under 20 ms), the point hit test of
 // a mouse move over it (under 0.5 ms), and a box selection over 1,000 objects (under 5 ms).
+// Each step redraws what it invalidated, as the run loop's display pass does (DisplayIfNeeded).
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Tools/AllTools.h"
@@ -133,7 +134,7 @@ void BM_TrackerMoveDragStepWithAHundredSelected(benchmark::State& state)
     for (auto _ : state) {
         dx = dx >= 100 ? 0 : dx + 1;
         bench.harness.MouseDragTo(bench.view, bench.Canvas(from.x + dx, from.y + dx / 2));
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
     }
     bench.harness.MouseUpAt(bench.view, bench.Canvas(from.x + dx, from.y + dx / 2));
 }
@@ -155,10 +156,10 @@ void BM_DebouncedApplyOfTheTrackerMove(benchmark::State& state)
         state.PauseTiming();
         dx = dx >= 100 ? 1 : dx + 1;
         bench.harness.MouseDragTo(bench.view, bench.Canvas(from.x + dx, from.y));
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
         state.ResumeTiming();
         Foundation::RunLoop::Main().AdvanceTestClock(0.25);
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
     }
     if (tool->stb().applyTrackerCount() == before)
         state.SkipWithError("the move was not applied");
@@ -188,7 +189,7 @@ void BM_PointEditDragStepOnTwoThousandPoints(benchmark::State& state)
     for (auto _ : state) {
         dx = dx >= 100 ? 1 : dx + 1;
         bench.harness.MouseDragTo(bench.view, bench.Canvas(-400 + dx, -500));
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
     }
     if (bench.BigFirstX() == -400)
         state.SkipWithError("the point did not move");
@@ -208,10 +209,10 @@ void BM_PointEditPreviewRestitch(benchmark::State& state)
         state.PauseTiming();
         dx = dx >= 100 ? 1 : dx + 1;
         bench.harness.MouseDragTo(bench.view, bench.Canvas(-400 + dx, -500));
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
         state.ResumeTiming();
         Foundation::RunLoop::Main().AdvanceTestClock(0.3);
-        bench.window->Display();
+        bench.window->DisplayIfNeeded();
     }
     bench.harness.MouseUpAt(bench.view, bench.Canvas(-400 + dx, -500));
 }

@@ -1,5 +1,7 @@
 #include "VodApp/Drawing/GraphicsContext.h"
 
+#include "Platform/Graphics/CoverageStroke.h"
+
 #include <cmath>
 
 namespace QorSoftware::VodApp::Drawing {
@@ -9,6 +11,9 @@ void DrawEdgedLine(IGraphicsContext& gc, const BezierPathPtr& path, float width,
 {
     if (!path)
         return;
+    // Every object's outline at every redraw, translucent: on a pixel surface each stroke
+    // is one pass over a coverage mask (the platform's general stroke where it cannot be).
+    const QorPlatform::Graphics::CoverageStrokeScope once;
     if (edgeColour)
         gc.StrokePath(path, edgeWidth, edgeColour, SStrokeStyle{});
     gc.StrokePath(path, width, colour, SStrokeStyle{});
