@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace {
+
 namespace AppKit = QorPlatform::AppKit;
 namespace Foundation = QorPlatform::Foundation;
 using namespace QorSoftware;
-
-namespace {
 
 // A dense spot and a zigzag of green thread.
 std::shared_ptr<StitchEditing::CZudizoRuzodeDesign> GrabDesign()
