@@ -800,6 +800,23 @@ TEST_F(ModifyPanelsTest, RulersCountGridSquaresFromTheHoopCentreAndRedrawForThei
             EXPECT_TRUE(Foundation::Contains(top->Bounds(), n.frame.origin)) << grid;
         EXPECT_FALSE(texts(*left).empty()) << grid;
     }
+    // A number the ruler's edge would cut is left out; the ones wholly inside stay put.
+    settings.SetNumberForKey("gridSize", Foundation::Value(10.0));
+    window->Display();
+    const auto whole = top->lastNumbers();
+    ASSERT_GE(whole.size(), 3u);
+    const Foundation::Rect cut = whole.back().frame;
+    top->SetFrameSize({cut.origin.x + cut.size.width / 2 - top->Bounds().origin.x, top->Frame().size.height});
+    auto rep = QorPlatform::Graphics::BitmapImageRep::Create(int(top->Bounds().size.width) + 1, int(top->Bounds().size.height) + 1, 8,
+                                                             4, true, false, QorPlatform::Graphics::ColorSpaceName::SRGB, 0, 0, 0);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep);
+    top->DrawRect(top->Bounds(), *context);
+    std::vector<std::string> inside;
+    for (const auto& n : whole)
+        if (n.frame.origin.x + n.frame.size.width <= top->Bounds().origin.x + top->Bounds().size.width)
+            inside.push_back(n.text);
+    EXPECT_EQ(texts(*top), inside);
+    EXPECT_EQ(inside.size(), whole.size() - 1);
     // Another view's zoom notice is ignored; the ruler's own view redraws it.
     const int redraws = top->zoomRedraws();
     auto stranger = Foundation::Make<AppKit::View>();
