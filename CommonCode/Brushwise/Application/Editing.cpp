@@ -241,6 +241,11 @@ public:
         g_ntfyObjectAppearanceDidChange(m_document, this);
     }
 
+    bool InsertShape(const DrawShape& shape, QorSoftware::Tools::ITools* tools, const std::string& name) override
+    {
+        return InsertShapeInto(*m_document, shape, tools, name);
+    }
+
     bool CutPathsByPoint(PointF point, float tolerance) override
     {
         // A reach that is negative or not a number reaches nothing.
