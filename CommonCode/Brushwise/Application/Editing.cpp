@@ -246,6 +246,11 @@ public:
         return InsertShapeInto(*m_document, shape, tools, name);
     }
 
+    bool InsertLettering(const TextParams& params, QorSoftware::Tools::ITools* tools) override
+    {
+        return InsertLetteringInto(*m_document, params, tools);
+    }
+
     bool CutPathsByPoint(PointF point, float tolerance) override
     {
         // A reach that is negative or not a number reaches nothing.

@@ -7,6 +7,7 @@
 #include "Brushwise/Application/EditingTools.h"
 #include "Brushwise/Draw/DrawShapes.h"
 #include "Brushwise/Draw/PathBase.h"
+#include "Brushwise/Draw/TextToOutlines.h"
 #include "Fundamentals/Optional.h"
 #include "Localization/LocalizableString.h"
 
@@ -32,6 +33,10 @@ public:
     // with the defaults for new objects, pasted as one step. False, nothing changed, for
     // a shape without a root drawing or a paste that fails.
     virtual bool InsertShape(const DrawShape& shape, QorSoftware::Tools::ITools* tools, const std::string& name) = 0;
+    // The text's outlines in document units, centred on the origin, named after its
+    // visible characters and given the defaults for new objects. False, nothing changed,
+    // without a font or when the text has no visible character.
+    virtual bool InsertLettering(const TextParams& params, QorSoftware::Tools::ITools* tools) = 0;
     virtual bool CutPathsByPoint(PointF point, float tolerance) = 0;
     virtual bool CutPathsByLine(PointF from, PointF to) = 0;
     virtual bool ApplyTransformToSelectedOrAll(const CMatrix3x3& m, void* sender,
@@ -49,6 +54,7 @@ public:
 // The implementations behind the facet's inserts.
 bool InsertShapeInto(IDocument& document, const DrawShape& shape, QorSoftware::Tools::ITools* tools,
                      const std::string& name);
+bool InsertLetteringInto(IDocument& document, const TextParams& params, QorSoftware::Tools::ITools* tools);
 
 // The 32-bit float nearest to the square root of one half.
 inline constexpr float kRotate45Factor = 0.70710677f;
