@@ -382,6 +382,9 @@ optional<std::shared_ptr<CFont>> TryConvertFont(const CFont& font, TextStyle sty
 
 optional<std::shared_ptr<CFont>> TryConvertFont(const CFont& font, std::uint32_t traitMask)
 {
+    // No trait to add leaves the font as it is: the very same font.
+    if (!(traitMask & (kTextTraitBold | kTextTraitItalic)))
+        return nullopt;
     std::shared_ptr<CFont> converted = font.WithTraits(traitMask & kTextTraitBold, traitMask & kTextTraitItalic);
     if (!converted)
         return nullopt;
