@@ -18,6 +18,14 @@
 #include <sys/stat.h>
 
 namespace QorPlatform::Fonts {
+// Where a face lives, and the names it answers to.
+struct FaceLocation {
+    std::string file;
+    int index = 0;
+    std::string family;
+    std::string fullName;
+};
+
 namespace {
 
 // FreeType's library and fontconfig's configuration are shared by every face; their
@@ -57,13 +65,6 @@ bool SameName(const std::string& a, const std::string& b)
 {
     return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
-
-struct FaceLocation {
-    std::string file;
-    int index = 0;
-    std::string family;
-    std::string fullName;
-};
 
 bool FontHasFamily(FcPattern* font, const std::string& family)
 {
@@ -384,16 +385,22 @@ std::shared_ptr<CFont> CFont::Make(const std::string& nameUtf8, double pointSize
 {
     if (nameUtf8.empty() || !std::isfinite(pointSize) || pointSize <= 0)
         return nullptr;
-    auto impl = std::make_unique<Impl>();
+    std::optional<FaceLocation> location;
     {
         std::lock_guard<std::mutex> guard(LibraryLock());
         if (!InitFontconfig() || !Library())
             return nullptr;
-        const std::optional<FaceLocation> location = MatchName(nameUtf8);
-        if (!location)
-            return nullptr;
-        impl->location = *location;
+        location = MatchName(nameUtf8);
     }
+    if (!location)
+        return nullptr;
+    return MakeAt(*location, pointSize);
+}
+
+std::shared_ptr<CFont> CFont::MakeAt(const FaceLocation& location, double pointSize)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->location = location;
     // Looked at outside the lock; a file that cannot be looked at gives a face of its own.
     impl->stamp = StampOf(impl->location.file);
     {
@@ -408,6 +415,66 @@ std::shared_ptr<CFont> CFont::Make(const std::string& nameUtf8, double pointSize
     }
     if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0)
         return nullptr;
+    impl->scale = pointSize / double(impl->face->units_per_EM);
+    return std::shared_ptr<CFont>(new CFont(std::move(impl), pointSize));
+}
+
+std::shared_ptr<CFont> CFont::WithTraits(bool bold, bool italic) const
+{
+    std::optional<FaceLocation> found;
+    {
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        if (!InitFontconfig() || m_impl->location.family.empty())
+            return nullptr;
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return nullptr;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(m_impl->location.family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (font) {
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+            // The closest face need not have the traits: fontconfig always answers one.
+            if (FontHasFamily(font, m_impl->location.family) && (!bold || weight >= FC_WEIGHT_BOLD) &&
+                (!italic || slant != FC_SLANT_ROMAN))
+                found = LocationOf(font);
+            FcPatternDestroy(font);
+        }
+    }
+    if (!found || (found->file == m_impl->location.file && found->index == m_impl->location.index))
+        return nullptr;
+    return MakeAt(*found, m_pointSize);
+}
+
+std::shared_ptr<CFont> CFont::MakeFromFile(const std::string& pathUtf8, double pointSize)
+{
+    if (pathUtf8.empty() || !std::isfinite(pointSize) || pointSize <= 0)
+        return nullptr;
+    // Opening a pipe or a device for FreeType would block or read without end.
+    struct stat info {};
+    if (::stat(pathUtf8.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->location.file = pathUtf8;
+    {
+        std::lock_guard<std::mutex> guard(LibraryLock());
+        if (!Library() || FT_New_Face(Library(), pathUtf8.c_str(), 0, &impl->face) != 0) {
+            impl->face = nullptr;
+            return nullptr;
+        }
+    }
+    if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0)
+        return nullptr;
+    if (impl->face->family_name)
+        impl->location.family = impl->face->family_name;
     impl->scale = pointSize / double(impl->face->units_per_EM);
     return std::shared_ptr<CFont>(new CFont(std::move(impl), pointSize));
 }

@@ -33,6 +33,8 @@ struct CoverageImage {
     std::vector<uint8_t> pixels;
 };
 
+struct FaceLocation;
+
 class CFont {
 public:
     // Largest image a rendering makes in either direction.
@@ -45,6 +47,13 @@ public:
     // The face of that family (or full or PostScript name), aliases followed; null when
     // no installed face carries the name or the size is not positive and finite.
     static std::shared_ptr<CFont> Make(const std::string& nameUtf8, double pointSize);
+    // The first face of a font file that need not be installed; null for a path that is no
+    // regular file, a file FreeType cannot read as a scalable face, or a size as above.
+    static std::shared_ptr<CFont> MakeFromFile(const std::string& pathUtf8, double pointSize);
+    // The face of the same family at the same size with the traits asked for (bold, italic
+    // or both, by fontconfig's weight and slant); null when the family has no such face or
+    // the match is this very face.
+    std::shared_ptr<CFont> WithTraits(bool bold, bool italic) const;
     // Makes a font file known to later look-ups of this process.
     static bool AddFontFile(const std::string& pathUtf8);
 
@@ -77,6 +86,7 @@ public:
 
 private:
     struct Impl;
+    static std::shared_ptr<CFont> MakeAt(const FaceLocation& location, double pointSize);
     explicit CFont(std::unique_ptr<Impl> impl, double pointSize);
     std::unique_ptr<Impl> m_impl;
     double m_pointSize = 0;

@@ -3,6 +3,7 @@
 // the facets only through their interfaces; each facet keeps plain pointers back into
 // its document and lives exactly as long as it.
 #include "Brushwise/Draw/Node.h"
+#include "Brushwise/Application/InsertFromFileTypes.h"
 #include "Brushwise/Application/Properties.h"
 #include "Brushwise/Application/Selection.h"
 #include "Fundamentals/CommonTypes.h"
@@ -78,6 +79,11 @@ public:
     virtual operator const CRoot&() const = 0;
     // A deep copy sharing no node with the document; empty without a root.
     virtual std::unique_ptr<CRoot> CloneAndFinalise() const = 0;
+    // One file per call, as InsertFromFile.h's stages; the document must outlive them.
+    virtual InsertFromVectorFilesStage InsertFromVectorFiles(const std::vector<std::wstring>& paths,
+                                                             const InsertFromFileParams& params) = 0;
+    virtual InsertFromQuiltingFilesStage InsertFromQuiltingFiles(const std::vector<std::wstring>& paths,
+                                                                 const InsertFromFileParams& params) = 0;
 };
 
 // Carried as it is: only the paint-and-draw program gives values other than 0 a meaning.

@@ -50,6 +50,10 @@ public:
     operator CRoot&() override { return *m_root; }
     operator const CRoot&() const override { return *m_root; }
     std::unique_ptr<CRoot> CloneAndFinalise() const override { return m_root ? m_root->CloneRoot() : nullptr; }
+    InsertFromVectorFilesStage InsertFromVectorFiles(const std::vector<std::wstring>& paths,
+                                                     const InsertFromFileParams& params) override;
+    InsertFromQuiltingFilesStage InsertFromQuiltingFiles(const std::vector<std::wstring>& paths,
+                                                         const InsertFromFileParams& params) override;
 
 private:
     // Declared in creation order: members go in reverse, so the facets are released

@@ -241,6 +241,16 @@ public:
         g_ntfyObjectAppearanceDidChange(m_document, this);
     }
 
+    bool InsertShape(const DrawShape& shape, QorSoftware::Tools::ITools* tools, const std::string& name) override
+    {
+        return InsertShapeInto(*m_document, shape, tools, name);
+    }
+
+    bool InsertLettering(const TextParams& params, QorSoftware::Tools::ITools* tools) override
+    {
+        return InsertLetteringInto(*m_document, params, tools);
+    }
+
     bool CutPathsByPoint(PointF point, float tolerance) override
     {
         // A reach that is negative or not a number reaches nothing.

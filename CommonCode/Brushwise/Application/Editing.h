@@ -5,11 +5,14 @@
 #include "Brushwise/Application/Document.h"
 #include "Brushwise/Application/DryRun.h"
 #include "Brushwise/Application/EditingTools.h"
+#include "Brushwise/Draw/DrawShapes.h"
 #include "Brushwise/Draw/PathBase.h"
+#include "Brushwise/Draw/TextToOutlines.h"
 #include "Fundamentals/Optional.h"
 #include "Localization/LocalizableString.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QorSoftware::Brushwise {
@@ -26,8 +29,14 @@ public:
     // Appends the parentless nodes to the root (their matrices read in document
     // coordinates) and makes them and their subtrees the selection.
     virtual void AddNewNodes(std::vector<std::shared_ptr<CNode>> nodes, Localization::LocalizableString name) = 0;
-    // Shapes and lettering are inserted here once the shape library and the text
-    // outlines land.
+    // A copy of the library shape, every node named name (UTF-8; "Shape N" when empty),
+    // with the defaults for new objects, pasted as one step. False, nothing changed, for
+    // a shape without a root drawing or a paste that fails.
+    virtual bool InsertShape(const DrawShape& shape, QorSoftware::Tools::ITools* tools, const std::string& name) = 0;
+    // The text's outlines in document units, centred on the origin, named after its
+    // visible characters and given the defaults for new objects. False, nothing changed,
+    // without a font or when the text has no visible character.
+    virtual bool InsertLettering(const TextParams& params, QorSoftware::Tools::ITools* tools) = 0;
     virtual bool CutPathsByPoint(PointF point, float tolerance) = 0;
     virtual bool CutPathsByLine(PointF from, PointF to) = 0;
     virtual bool ApplyTransformToSelectedOrAll(const CMatrix3x3& m, void* sender,
@@ -41,6 +50,11 @@ public:
     virtual bool JoinPathAtEnds(CPathBase* first, JoinPos firstEnd, CPathBase* second, JoinPos secondEnd,
                                 JoinMode mode) = 0;
 };
+
+// The implementations behind the facet's inserts.
+bool InsertShapeInto(IDocument& document, const DrawShape& shape, QorSoftware::Tools::ITools* tools,
+                     const std::string& name);
+bool InsertLetteringInto(IDocument& document, const TextParams& params, QorSoftware::Tools::ITools* tools);
 
 // The 32-bit float nearest to the square root of one half.
 inline constexpr float kRotate45Factor = 0.70710677f;

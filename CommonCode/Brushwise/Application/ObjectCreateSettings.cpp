@@ -1,5 +1,7 @@
 #include "Brushwise/Application/ObjectCreateSettings.h"
 
+#include "Brushwise/Draw/PathBase.h"
+
 #include <map>
 #include <mutex>
 
@@ -91,6 +93,20 @@ void UpdateDrawObjectsSettings(const IDocument& document, const std::function<bo
             settings.fill = std::make_shared<const FillProperties>(std::move(copy));
     }
     SetDrawObjectCreateSettingsForDocument(&document, std::move(settings));
+}
+
+void ApplyDrawObjectCreateSettings(const IDocument& document, CNode& tree)
+{
+    const DrawObjectCreateSettings settings = DrawObjectCreateSettingsForDocument(&document);
+    for (CNode& node : NodeRange(tree)) {
+        auto* path = node.IsPathNode() ? dynamic_cast<CPathBase*>(&node) : nullptr;
+        if (!path)
+            continue;
+        if (settings.fill)
+            path->fill = *settings.fill;
+        if (settings.line)
+            path->line = *settings.line;
+    }
 }
 
 } // namespace QorSoftware::Brushwise

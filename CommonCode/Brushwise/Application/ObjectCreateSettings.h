@@ -30,4 +30,9 @@ void SetDrawObjectCreateSettingsForApplication(DrawObjectCreateSettings settings
 void UpdateDrawObjectsSettings(const IDocument& document, const std::function<bool(LineProperties&)>& line,
                                const std::function<bool(FillProperties&)>& fill);
 
+class CNode;
+// The document's fill and line for new objects given to every path of the tree (a record
+// the settings lack leaves the paths' own); groups are left alone.
+void ApplyDrawObjectCreateSettings(const IDocument& document, CNode& tree);
+
 } // namespace QorSoftware::Brushwise

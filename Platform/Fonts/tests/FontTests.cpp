@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace QorPlatform::Fonts {
 namespace {
 
@@ -257,6 +259,45 @@ TEST(FontFamilies, TheTestFamiliesAreListedOnceWithTheirMembers)
     EXPECT_EQ(AvailableMembersOfFontFamily(lower).size(), members.size());
     EXPECT_TRUE(AvailableMembersOfFontFamily("No Such Family Here").empty());
     EXPECT_TRUE(AvailableMembersOfFontFamily("").empty());
+}
+
+TEST(Font, AFileThatIsNotInstalledGivesItsFaceAndOnlyAFontFileDoes)
+{
+    ASSERT_TRUE(TestFonts().ok);
+    const std::string file = TestFonts().folder + "/QorTestQuad.ttf";
+    const auto byFile = CFont::MakeFromFile(file, kUnitSize);
+    const auto byName = TestFont(Testing::kQuadFamily);
+    ASSERT_TRUE(byFile && byName);
+    EXPECT_EQ(byFile->FamilyName(), Testing::kQuadFamily);
+    bool valid = false;
+    const uint32_t glyph = byFile->GlyphForCodePoint(U'A', &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(byFile->Advance(glyph), byName->Advance(glyph));
+    const std::string fifo = TestFonts().folder + "/pipe.ttf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bad : {TestFonts().folder, TestFonts().folder + "/reference.txt", fifo,
+                                   TestFonts().folder + "/missing.ttf", std::string()})
+        EXPECT_EQ(CFont::MakeFromFile(bad, 12), nullptr) << bad;
+    EXPECT_EQ(CFont::MakeFromFile(file, 0), nullptr);
+    std::filesystem::remove(fifo);
+}
+
+TEST(Font, TraitsGiveAnotherFaceOfTheFamilyOrNone)
+{
+    ASSERT_TRUE(TestFonts().ok);
+    const auto quad = TestFont(Testing::kQuadFamily, 12);
+    ASSERT_TRUE(quad);
+    // A family of one regular face: no bold, and the regular face is this very one.
+    EXPECT_EQ(quad->WithTraits(true, false), nullptr);
+    EXPECT_EQ(quad->WithTraits(false, false), nullptr);
+    const auto sans = CFont::Make("DejaVu Sans", 12);
+    if (!sans)
+        GTEST_SKIP() << "no DejaVu Sans here";
+    const auto bold = sans->WithTraits(true, false);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->FamilyName(), sans->FamilyName());
+    EXPECT_NE(bold->FilePath(), sans->FilePath());
+    EXPECT_EQ(bold->PointSize(), 12);
 }
 
 } // namespace
