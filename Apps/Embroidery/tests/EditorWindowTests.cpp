@@ -150,6 +150,28 @@ TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBar
     ASSERT_TRUE(wc->editContextMenu());
 }
 
+// A window moved and sized by the user: the next document's window takes its frame,
+// and its work area fits the hoop in it.
+TEST_F(EditorWindowTest, TheNextWindowOpensWithTheFrameTheUserGaveTheLast)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    const Rect moved = Foundation::MakeRect(40, 60, 1100, 760);
+    wc->GetWindow()->SetFrame(moved);
+    harness.RunUntilIdle();
+    Document()->Close();
+    wc.reset();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(Documents().empty());
+
+    auto reopened = OpenFile(Temp("Flower.qh4"));
+    ASSERT_TRUE(reopened);
+    auto next = reopened->mainWindowController();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetWindow()->Frame(), moved);
+    ExpectHoopFits(*next);
+}
+
 TEST_F(EditorWindowTest, TheControlPanelWidthGoesToZeroAndBackAndTheWorkAreaFollows)
 {
     auto wc = OpenFlower();
@@ -831,6 +853,45 @@ TEST_F(EditorWindowTest, TheViewStateGoesBetweenTheDesignAndStitchEditController
     EXPECT_TRUE(wc->viewSegControl()->IsEnabledForSegment(0));
     EXPECT_TRUE(wc->filmstripViewController()->IsShown());
     EmbroideryWindowsController::SetEditViewControllerMaker({});
+}
+
+// The window's Direve requests reach the design view only while it is shown; while a
+// preview runs the Direve view takes the input, and after a cancel the design view again.
+TEST_F(EditorWindowTest, DireveRequestsGoToTheDesignViewOnlyWhileItIsShown)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto view = wc->EditingView();
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(wc->getCurrentSelection());
+    EmbroideryEditing::DireveProperties p;
+    p.repeats = 6;
+    ASSERT_TRUE(wc->previewDireve(p));
+    ASSERT_TRUE(view->Direve());
+    EXPECT_EQ(&view->CurrentView(), static_cast<EmbroideryEditing::CEmbroideryViewBase*>(view->Direve().get()));
+    EXPECT_TRUE(wc->cancelDireve());
+    EXPECT_FALSE(view->Direve());
+    EXPECT_EQ(&view->CurrentView(), static_cast<EmbroideryEditing::CEmbroideryViewBase*>(view->DesignView().get()));
+    EXPECT_FALSE(wc->finishDireve(p));
+
+    auto probe = std::make_shared<HandOverProbe>();
+    EmbroideryWindowsController::SetEditViewControllerMaker([&](EmbroideryWindowsController&) { return probe; });
+    wc->setEditViewController();
+    ASSERT_TRUE(wc->isInZudizoRuzodeMode());
+    EXPECT_FALSE(wc->previewDireve(p));
+    EXPECT_FALSE(wc->finishDireve(p));
+    EXPECT_FALSE(wc->cancelDireve());
+    EXPECT_FALSE(view->Direve());
+    wc->setEmbViewController();
+    EmbroideryWindowsController::SetEditViewControllerMaker({});
+
+    const std::size_t designs = wc->getDesignsList()->GetCount();
+    ASSERT_TRUE(wc->previewDireve(p));
+    ASSERT_TRUE(wc->finishDireve(p));
+    EXPECT_FALSE(view->Direve());
+    EXPECT_EQ(wc->getDesignsList()->GetCount(), designs);
+    EXPECT_EQ(UndoMenuTitle(), "Undo Create Direve");
 }
 
 TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
