@@ -1363,21 +1363,21 @@ TEST_F(EditorWindowTest, TheWorkAreaDrawsItsLayersInOrderForEachViewMode)
     wc->setBackgroundOn(true);
     ASSERT_EQ(wc->getBackgroundImage(), picture);
 
-    const float zoom = view->DesignView()->GetCurrentZoom();
-    auto hoop = wc->getHoop();
-    ASSERT_TRUE(hoop);
-    std::set<std::vector<long>> hoopOps;
-    for (int type : {0, 1, 2})
-        for (const DrawOp& op : Recorded([&](auto& context) {
-                 view->CorrectDrawForZooming(context);
-                 view->ContextToHoop00(context);
-                 hoop->drawHoopForDrawType(type, zoom);
-             }))
-            hoopOps.insert(Signature(op));
-    ASSERT_FALSE(hoopOps.empty());
-    const auto fabric = FabricArea(hoop->hoopSize());
-
+    // The ribbon limit's green, its width 2 points on screen.
+    const QORConfigureSettingsBase::Color ribbon{64 / 255.0, 192 / 255.0, 64 / 255.0, 1};
     const auto layers = [&] {
+        const float zoom = view->DesignView()->GetCurrentZoom();
+        auto hoop = wc->getHoop();
+        std::set<std::vector<long>> hoopOps;
+        for (int type : {0, 1, 2})
+            for (const DrawOp& op : Recorded([&](auto& context) {
+                     view->CorrectDrawForZooming(context);
+                     view->ContextToHoop00(context);
+                     hoop->drawHoopForDrawType(type, zoom);
+                 }))
+                hoopOps.insert(Signature(op));
+        EXPECT_FALSE(hoopOps.empty());
+        const auto fabric = FabricArea(hoop->hoopSize());
         std::vector<std::string> names;
         for (const DrawOp& op : Recorded([&](auto& context) { view->DrawRect(view->Bounds(), context); })) {
             using K = DrawOp::Kind;
@@ -1396,6 +1396,10 @@ TEST_F(EditorWindowTest, TheWorkAreaDrawsItsLayersInOrderForEachViewMode)
                 name = "picture";
             else if (op.kind == K::StrokePath && SameColour(op.colour, grid))
                 name = "grid";
+            else if (op.kind == K::StrokePath && SameColour(op.colour, ribbon)) {
+                name = "ribbon";
+                EXPECT_NEAR(op.lineWidth * zoom, 2, 1e-3);
+            }
             if (names.empty() || names.back() != name)
                 names.push_back(name);
         }
@@ -1426,6 +1430,18 @@ TEST_F(EditorWindowTest, TheWorkAreaDrawsItsLayersInOrderForEachViewMode)
         for (const auto& name : got)
             shown += name + " ";
         EXPECT_EQ(got, c.layers) << c.mode << " " << c.grid << ": " << shown;
+    }
+
+    // A ribbon tool in a hoop long enough for ribbons: the limit comes last in the
+    // standard modes, and not in the realistic one.
+    Document()->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+    view->DesignView()->SetRibbonTool(EmbroideryEditing::CEmbroideryView::eAddByTablet, {200, 40, 40, 30}, {}, {});
+    for (const auto& [mode, last] : std::vector<std::pair<int32_t, std::string>>{{0, "designs"}, {1, "ribbon"}, {2, "ribbon"}}) {
+        SharedData::Shared().configureSettings().setViewMode(mode);
+        const V got = layers();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), last) << mode;
+        EXPECT_EQ(std::count(got.begin(), got.end(), "ribbon"), mode == 0 ? 0 : 1) << mode;
     }
     SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode);
 }
