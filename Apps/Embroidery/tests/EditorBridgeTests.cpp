@@ -504,7 +504,15 @@ TEST_F(EditorBridgeTest, LetteringStitchObjectSheetRecordsOneStepOnOkAndNoneOnCa
         auto sheet = SheetController<QorCanObjectEditController>();
         ASSERT_TRUE(sheet) << answer;
         EXPECT_EQ(sheet->Realsize(), QORConfigureSettingsBase::kDefaultRealSize);
-        EXPECT_TRUE(sheet->Delegate());
+        // The window's work area answers the sheet's help: the page of its identifier.
+        ASSERT_EQ(sheet->Delegate(), std::dynamic_pointer_cast<QorCanObjectEditControllerDelegate>(
+                                         doc->mainWindowController()->EditingView()));
+        std::vector<std::string> opened;
+        delegate->SetHelpEnvironment(RecordingHelpEnvironment(opened, nullptr, false));
+        sheet->Delegate()->QorCOEControllerShowHelpWithIdentifier(*sheet, "KeyboardShortcuts");
+        EXPECT_EQ(opened, std::vector<std::string>{
+                              Services::BuiltInHelpBaseUrl(Services::ELaunchSkeinhubHelpApplication::Embroidery) +
+                              "index.html#rhmapid=77"});
         harness.Click(harness.ControlWithTitle(*sheet->GetWindow(), answer == kQorCanObjectEditOK ? "OK" : "Cancel"));
         harness.RunUntilIdle();
         EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());

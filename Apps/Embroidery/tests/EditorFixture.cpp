@@ -63,6 +63,29 @@ std::shared_ptr<EmbroideryWindowsController> EditorTest::LaunchWithCopyOf(const 
     return doc ? doc->mainWindowController() : nullptr;
 }
 
+Services::HelpEnvironment EditorTest::RecordingHelpEnvironment(std::vector<std::string>& opened,
+                                                               std::vector<std::string>* downloads, bool logging)
+{
+    Services::HelpEnvironment environment;
+    environment.download = [downloads](const std::string& url) {
+        if (downloads)
+            downloads->push_back(url);
+        Skeinhub::UrlRequestResult<std::string> r;
+        r.httpStatus = 200;
+        r.value = "KeyboardShortcuts, 77\n";
+        return r;
+    };
+    environment.open = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    environment.genericHelpLogging = [logging]() -> std::optional<long long> {
+        return logging ? std::optional<long long>(1) : std::nullopt;
+    };
+    return environment;
+}
+
 std::shared_ptr<AppDocumentController> EditorTest::Controller()
 {
     return std::dynamic_pointer_cast<AppDocumentController>(AppKit::DocumentController::Shared());

@@ -79,6 +79,10 @@ protected:
                                                  const std::string& name = "Project.qh4");
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
+    // A help table of one entry (KeyboardShortcuts, 77); pages opened and tables loaded
+    // are kept; the generic logging switch as given, nothing in the program's domain.
+    static Services::HelpEnvironment RecordingHelpEnvironment(std::vector<std::string>& opened,
+                                                              std::vector<std::string>* downloads, bool logging);
 
     std::shared_ptr<AppDelegate> delegate;
 

@@ -49,30 +49,6 @@ protected:
         ASSERT_TRUE(pasteboard);
         ASSERT_TRUE(pasteboard->SetString(text));
     }
-    // A help table of one entry (KeyboardShortcuts, 77); pages opened and tables loaded
-    // are kept; the generic logging switch as given, nothing in the program's domain.
-    static Services::HelpEnvironment RecordingHelpEnvironment(std::vector<std::string>& opened,
-                                                              std::vector<std::string>* downloads, bool logging)
-    {
-        Services::HelpEnvironment environment;
-        environment.download = [downloads](const std::string& url) {
-            if (downloads)
-                downloads->push_back(url);
-            Skeinhub::UrlRequestResult<std::string> r;
-            r.httpStatus = 200;
-            r.value = "KeyboardShortcuts, 77\n";
-            return r;
-        };
-        environment.open = [&opened](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
-        environment.preference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        environment.genericHelpLogging = [logging]() -> std::optional<long long> {
-            return logging ? std::optional<long long>(1) : std::nullopt;
-        };
-        return environment;
-    }
     int welcomes = 0;
 };
 

@@ -443,7 +443,7 @@ TEST_F(EditorBroadcastTest, ABroadcastOfANewBackgroundRedrawsTheWorkAreaInIt)
     harness.RunUntilIdle();
     // Inside the margin left of the hoop, at its middle height.
     const auto hoop = wc->getHoop()->hoopSize();
-    const Foundation::Point inWindow = view->ConvertPointToView({-hoop.width / 2 - 100, 0}, nullptr);
+    const Foundation::Point inWindow = view->ConvertPointToView(view->ViewPointForDesign({-hoop.width / 2 - 100, 0}), nullptr);
     const double height = window->ContentView()->Bounds().size.height;
     const auto pixel = [&](const std::string& name) -> uint32_t {
         const std::string png = Temp(name);

@@ -10,7 +10,11 @@
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Cursor.h"
+#include "Platform/AppKit/Dragging.h"
+#include "Platform/AppKit/Headless/ForeignClipboard.h"
+#include "Platform/AppKit/PasteboardTypes.h"
 #include "Platform/AppKit/EventMonitor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -144,6 +148,28 @@ TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBar
     EXPECT_EQ(Titles(*wc->embContextMenu()), (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
     ASSERT_TRUE(wc->actionMenu());
     ASSERT_TRUE(wc->editContextMenu());
+}
+
+// A window moved and sized by the user: the next document's window takes its frame,
+// and its work area fits the hoop in it.
+TEST_F(EditorWindowTest, TheNextWindowOpensWithTheFrameTheUserGaveTheLast)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    const Rect moved = Foundation::MakeRect(40, 60, 1100, 760);
+    wc->GetWindow()->SetFrame(moved);
+    harness.RunUntilIdle();
+    Document()->Close();
+    wc.reset();
+    harness.RunUntilIdle();
+    ASSERT_TRUE(Documents().empty());
+
+    auto reopened = OpenFile(Temp("Flower.qh4"));
+    ASSERT_TRUE(reopened);
+    auto next = reopened->mainWindowController();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetWindow()->Frame(), moved);
+    ExpectHoopFits(*next);
 }
 
 TEST_F(EditorWindowTest, TheControlPanelWidthGoesToZeroAndBackAndTheWorkAreaFollows)
@@ -299,6 +325,41 @@ TEST_F(EditorWindowTest, DesignFilesDroppedOnTheWindowOpenAndOtherFilesDoNot)
     for (const std::string& refused : {text, pipe}) {
         SCOPED_TRACE(refused);
         EXPECT_EQ(harness.DragFiles({refused}, view), unsigned(kDragOperationNone));
+        EXPECT_EQ(Documents().size(), 1u);
+    }
+
+    // A web address is refused.
+    {
+        auto contents = std::make_shared<Headless::MimeData>();
+        contents->Set(kMimeUriList, FormatUriList({Foundation::Url{"https", "//example.com/Rose.dst"}}));
+        auto session = DraggingSession::BeginForeign(contents, kDragOperationCopy);
+        ASSERT_TRUE(session);
+        const Point at = view->ConvertPointToView(view->ViewPointForDesign({0, 0}), nullptr);
+        session->MovedTo(wc->GetWindow(), at);
+        EXPECT_EQ(session->Drop(), unsigned(kDragOperationNone));
+        harness.RunUntilIdle();
+        EXPECT_EQ(Documents().size(), 1u);
+    }
+    // A folder, a truncated file and 2,000 missing files named as designs go to the
+    // reader, which says for each what is wrong; nothing opens.
+    const std::string folder = Temp("Folder.dst");
+    fs::create_directory(folder);
+    const std::string truncated = Temp("Short.dst");
+    std::ofstream(truncated) << "LA:Sho";
+    std::vector<std::string> missing;
+    for (int i = 0; i < 2000; ++i)
+        missing.push_back(Temp("missing-" + std::to_string(i) + ".dst"));
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{folder}, std::vector<std::string>{truncated}, missing}) {
+        SCOPED_TRACE(bad.front());
+        std::size_t alerts = 0;
+        for (std::size_t i = 0; i < bad.size(); ++i)
+            harness.AnswerModal([&](ModalRequest& r) {
+                alerts += r.alert && !r.alert->InformativeText().empty();
+                return kAlertFirstButtonReturn;
+            });
+        EXPECT_NE(harness.DragFiles(bad, view), unsigned(kDragOperationNone));
+        harness.RunUntilIdle();
+        EXPECT_EQ(alerts, bad.size());
         EXPECT_EQ(Documents().size(), 1u);
     }
 
@@ -469,12 +530,41 @@ TEST_F(EditorWindowTest, APinchOverTheSelectedFlowerScalesItInOneUndoStepAndArro
     harness.RunUntilIdle();
     EXPECT_EQ(UndoMenuTitle(), "Undo Scale");
     EXPECT_EQ(FlowerRect(*doc), scaled);
+    // And the two pinch events were one step: undoing it gives the flower back.
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Scale"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc), before);
+    auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+    edit->Update();
+    EXPECT_EQ(edit->Items()[1]->Title(), "Redo Scale");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Scale"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(FlowerRect(*doc), scaled);
 
     // An arrow key nudges the selection.
     const auto atRest = FlowerRect(*doc);
     harness.PressKey(KeyCode::kRightArrow);
     harness.RunUntilIdle();
     EXPECT_EQ(FlowerRect(*doc).left, atRest.left + 1);
+
+    // A pinch over empty fabric zooms, though the flower stays selected; once zooming it
+    // neither scales nor turns the flower under it, and its end adds no undo step.
+    const auto nudged = FlowerRect(*doc);
+    const std::string nudgeTitle = UndoMenuTitle();
+    const float unzoomed = view->DesignView()->GetCurrentZoom();
+    Event pinch = GestureEvent(EventType::Magnify, view, 0.2);
+    pinch.locationInWindow = view->ConvertPointToView(view->ViewPointForDesign({before.left - 150.0, before.top - 150.0}), nullptr);
+    view->MagnifyWithEvent(pinch);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryView::Gesture::Zooming);
+    EXPECT_GT(view->DesignView()->GetCurrentZoom(), unzoomed * 1.1f);
+    view->MagnifyWithEvent(GestureEvent(EventType::Magnify, view, 0.2));
+    view->RotateWithEvent(GestureEvent(EventType::Rotate, view, 30));
+    view->EndGestureWithEvent(GestureEvent(EventType::EndGesture, view, 0));
+    harness.RunUntilIdle();
+    EXPECT_GT(view->DesignView()->GetCurrentZoom(), unzoomed * 1.3f);
+    EXPECT_EQ(FlowerRect(*doc), nudged);
+    EXPECT_EQ(UndoMenuTitle(), nudgeTitle);
+    EXPECT_EQ(view->CurrentGesture(), EmbroideryView::Gesture::None);
 
     // Pinches the engine cannot use leave the design, and the zoom stays within the limits;
     // a zoom-only gesture adds no undo step.
@@ -763,6 +853,45 @@ TEST_F(EditorWindowTest, TheViewStateGoesBetweenTheDesignAndStitchEditController
     EXPECT_TRUE(wc->viewSegControl()->IsEnabledForSegment(0));
     EXPECT_TRUE(wc->filmstripViewController()->IsShown());
     EmbroideryWindowsController::SetEditViewControllerMaker({});
+}
+
+// The window's Direve requests reach the design view only while it is shown; while a
+// preview runs the Direve view takes the input, and after a cancel the design view again.
+TEST_F(EditorWindowTest, DireveRequestsGoToTheDesignViewOnlyWhileItIsShown)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto view = wc->EditingView();
+    harness.ClickAt(view, view->ViewPointForDesign({0, 0}));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(wc->getCurrentSelection());
+    EmbroideryEditing::DireveProperties p;
+    p.repeats = 6;
+    ASSERT_TRUE(wc->previewDireve(p));
+    ASSERT_TRUE(view->Direve());
+    EXPECT_EQ(&view->CurrentView(), static_cast<EmbroideryEditing::CEmbroideryViewBase*>(view->Direve().get()));
+    EXPECT_TRUE(wc->cancelDireve());
+    EXPECT_FALSE(view->Direve());
+    EXPECT_EQ(&view->CurrentView(), static_cast<EmbroideryEditing::CEmbroideryViewBase*>(view->DesignView().get()));
+    EXPECT_FALSE(wc->finishDireve(p));
+
+    auto probe = std::make_shared<HandOverProbe>();
+    EmbroideryWindowsController::SetEditViewControllerMaker([&](EmbroideryWindowsController&) { return probe; });
+    wc->setEditViewController();
+    ASSERT_TRUE(wc->isInZudizoRuzodeMode());
+    EXPECT_FALSE(wc->previewDireve(p));
+    EXPECT_FALSE(wc->finishDireve(p));
+    EXPECT_FALSE(wc->cancelDireve());
+    EXPECT_FALSE(view->Direve());
+    wc->setEmbViewController();
+    EmbroideryWindowsController::SetEditViewControllerMaker({});
+
+    const std::size_t designs = wc->getDesignsList()->GetCount();
+    ASSERT_TRUE(wc->previewDireve(p));
+    ASSERT_TRUE(wc->finishDireve(p));
+    EXPECT_FALSE(view->Direve());
+    EXPECT_EQ(wc->getDesignsList()->GetCount(), designs);
+    EXPECT_EQ(UndoMenuTitle(), "Undo Create Direve");
 }
 
 TEST_F(EditorWindowTest, TheContextMenuShowsTheWindowsItemsAboveTheDesignViewsEntries)
@@ -1180,6 +1309,141 @@ TEST(WorkAreaDrawing, TheFabricTextureKeepsItsSizeOnScreenAndMatchesThePlainTili
         DrawFabricTexture(context, texture, {0, 0, 0, 10}, tile);
     });
     EXPECT_EQ(std::count(none.begin(), none.end(), 0u), std::ptrdiff_t(none.size()));
+}
+
+namespace {
+
+using DrawOp = QorPlatform::Graphics::DrawOperation;
+
+bool SameColour(const QorPlatform::Graphics::Color& a, const QORConfigureSettingsBase::Color& b)
+{
+    return std::abs(a.red - b.red) < 1e-3 && std::abs(a.green - b.green) < 1e-3 && std::abs(a.blue - b.blue) < 1e-3 &&
+           std::abs(a.alpha - b.alpha) < 1e-3;
+}
+
+// What a drawing call records, drawing nothing.
+std::vector<DrawOp> Recorded(const std::function<void(QorPlatform::Graphics::GraphicsContext&)>& draw)
+{
+    std::vector<uint32_t> pixels(16 * 16);
+    auto context = QorPlatform::Graphics::GraphicsContext::WithPixels(pixels.data(), 16, 16, 1);
+    context->SetRecordOnly(true);
+    const QorPlatform::Graphics::CurrentContextScope current(context);
+    draw(*context);
+    return context->Recording();
+}
+
+// An operation by kind, colour and place (tenths of a device pixel).
+std::vector<long> Signature(const DrawOp& op)
+{
+    const auto byte = [](double c) { return std::lround(c * 255); };
+    const auto tenth = [](double v) { return std::lround(v * 10); };
+    return {long(op.kind), byte(op.colour.red), byte(op.colour.green), byte(op.colour.blue), byte(op.colour.alpha),
+            tenth(op.deviceBounds.x), tenth(op.deviceBounds.y), tenth(op.deviceBounds.width), tenth(op.deviceBounds.height)};
+}
+
+} // namespace
+
+// The work area's drawing as recorded, each run of operations named by its layer: the
+// background colour, the texture's fill of the fabric, the 123 x 77 picture, the grid in
+// its colour and the hoop as the hoop alone records it where the view draws it; the rest
+// is the engine's drawing of the flower and its selection.
+TEST_F(EditorWindowTest, TheWorkAreaDrawsItsLayersInOrderForEachViewMode)
+{
+    auto wc = OpenFlower();
+    ASSERT_TRUE(wc);
+    auto view = wc->EditingView();
+    auto settings = wc->configureSettingsBase();
+    const QORConfigureSettingsBase::Color background{1, 0, 1, 1}, grid{0, 1, 0, 1};
+    settings->SetBackgroundColour(background);
+    settings->SetGridColour(grid);
+    auto picture = StripedTexture();
+    wc->setBackgroundImage(picture);
+    wc->setBackgroundSize({123, 77});
+    wc->setBackgroundImagePoint({0, 0});
+    wc->setBackgroundOn(true);
+    ASSERT_EQ(wc->getBackgroundImage(), picture);
+
+    // The ribbon limit's green, its width 2 points on screen.
+    const QORConfigureSettingsBase::Color ribbon{64 / 255.0, 192 / 255.0, 64 / 255.0, 1};
+    const auto layers = [&] {
+        const float zoom = view->DesignView()->GetCurrentZoom();
+        auto hoop = wc->getHoop();
+        std::set<std::vector<long>> hoopOps;
+        for (int type : {0, 1, 2})
+            for (const DrawOp& op : Recorded([&](auto& context) {
+                     view->CorrectDrawForZooming(context);
+                     view->ContextToHoop00(context);
+                     hoop->drawHoopForDrawType(type, zoom);
+                 }))
+                hoopOps.insert(Signature(op));
+        EXPECT_FALSE(hoopOps.empty());
+        const auto fabric = FabricArea(hoop->hoopSize());
+        std::vector<std::string> names;
+        for (const DrawOp& op : Recorded([&](auto& context) { view->DrawRect(view->Bounds(), context); })) {
+            using K = DrawOp::Kind;
+            if (op.kind == K::ClipRect || op.kind == K::ClipPath)
+                continue;
+            std::string name = "designs";
+            if (hoopOps.count(Signature(op)))
+                name = "hoop";
+            else if (op.kind == K::FillRect && SameColour(op.colour, background))
+                name = "background";
+            else if (op.kind == K::FillPath && std::abs(op.deviceBounds.width - fabric.width) < 1 &&
+                     std::abs(op.deviceBounds.height - fabric.height) < 1)
+                name = "texture";
+            else if (op.kind == K::Image && std::abs(op.deviceBounds.width - 123) < 1 &&
+                     std::abs(op.deviceBounds.height - 77) < 1)
+                name = "picture";
+            else if (op.kind == K::StrokePath && SameColour(op.colour, grid))
+                name = "grid";
+            else if (op.kind == K::StrokePath && SameColour(op.colour, ribbon)) {
+                name = "ribbon";
+                EXPECT_NEAR(op.lineWidth * zoom, 2, 1e-3);
+            }
+            if (names.empty() || names.back() != name)
+                names.push_back(name);
+        }
+        return names;
+    };
+    using V = std::vector<std::string>;
+    struct Case {
+        int32_t mode;
+        bool grid;
+        V layers;
+    };
+    const Case cases[] = {
+        // Realistic: no hoop, grid or ribbon limit even with the grid on.
+        {0, true, V{"background", "texture", "picture", "designs"}},
+        {0, false, V{"background", "texture", "picture", "designs"}},
+        // The outline and filled areas under the designs, the markers over the grid.
+        {1, true, V{"background", "texture", "picture", "hoop", "designs", "grid", "hoop"}},
+        {1, false, V{"background", "texture", "picture", "hoop", "designs", "hoop"}},
+        // Flat: no texture and no hoop outline.
+        {2, true, V{"background", "picture", "designs", "grid", "hoop"}},
+        {2, false, V{"background", "picture", "designs", "hoop"}},
+    };
+    for (const Case& c : cases) {
+        SharedData::Shared().configureSettings().setViewMode(c.mode);
+        wc->setDrawGrid(c.grid);
+        const V got = layers();
+        std::string shown;
+        for (const auto& name : got)
+            shown += name + " ";
+        EXPECT_EQ(got, c.layers) << c.mode << " " << c.grid << ": " << shown;
+    }
+
+    // A ribbon tool in a hoop long enough for ribbons: the limit comes last in the
+    // standard modes, and not in the realistic one.
+    Document()->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+    view->DesignView()->SetRibbonTool(EmbroideryEditing::CEmbroideryView::eAddByTablet, {200, 40, 40, 30}, {}, {});
+    for (const auto& [mode, last] : std::vector<std::pair<int32_t, std::string>>{{0, "designs"}, {1, "ribbon"}, {2, "ribbon"}}) {
+        SharedData::Shared().configureSettings().setViewMode(mode);
+        const V got = layers();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), last) << mode;
+        EXPECT_EQ(std::count(got.begin(), got.end(), "ribbon"), mode == 0 ? 0 : 1) << mode;
+    }
+    SharedData::Shared().configureSettings().setViewMode(kDefaultViewMode);
 }
 
 TEST_F(EditorWindowTest, AWindowClosedDuringAPinchAndADragLeavesNoTimerMonitorOrObserverBehind)
