@@ -7,6 +7,7 @@
 #include "Brushwise/Draw/DumpStructure.h"
 
 #include "Fundamentals/ArchiverStream.h"
+#include "Fundamentals/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,14 @@ TEST(SvgLoad, FilesAreNamedAfterTheirStem)
             continue; // root reads it anyway
         EXPECT_EQ(status, 2);
         EXPECT_FALSE(none);
+    }
+    // A file whose name is not UTF-8 opens through the wide form that keeps its bytes.
+    {
+        const std::string odd = folder.string() + "/\xFF\xFEodd.svg";
+        std::ofstream(odd, std::ios::binary) << Svg("<rect width='1' height='1'/>");
+        std::unique_ptr<CNode> read;
+        EXPECT_EQ(LoadSVGGraphics(QorSoftware::Utf8PathToWide(odd).c_str(), read, Bezier, false), SVGLoaded);
+        EXPECT_TRUE(read);
     }
     std::unique_ptr<CNode> out;
     EXPECT_EQ(LoadSVGGraphics(flower.c_str(), out, Bezier, false), 0x20000);

@@ -3,6 +3,7 @@
 #include "Brushwise/Draw/TreeTransforms.h"
 #include "Brushwise/Draw/IO/SVGSegment.h"
 #include "Brushwise/Draw/IO/XmlReader.h"
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/RegularFile.h"
 
@@ -118,7 +119,7 @@ int LoadSVGGraphics(const wchar_t* path, std::unique_ptr<CNode>& out, CurveType 
     if (!path)
         return SVGReadFailed;
     try {
-        const auto read = QorPlatform::Foundation::ReadRegularFile(Utf16ToUtf8(path), Xml::kXmlReaderMaxBytes);
+        const auto read = QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path), Xml::kXmlReaderMaxBytes);
         if (!read.Succeeded())
             return SVGReadFailed;
         return LoadSVGGraphicsFromBytes(read.bytes.data(), read.bytes.size(), SVGFileStem(path), out, type, asGroup);

@@ -1,5 +1,6 @@
 #include "Brushwise/Draw/IO/XmlReader.h"
 
+#include "Fundamentals/FileSystem.h"
 #include "Fundamentals/TextEncodings.h"
 #include "Platform/Foundation/RegularFile.h"
 #include "Platform/Foundation/XmlParser.h"
@@ -264,7 +265,7 @@ std::int32_t CreateXmlReaderOnFile(std::unique_ptr<IXmlReader>& out, const wchar
 {
     if (!path)
         return kXmlReaderFailed;
-    const auto read = QorPlatform::Foundation::ReadRegularFile(Utf16ToUtf8(path), kXmlReaderMaxBytes);
+    const auto read = QorPlatform::Foundation::ReadRegularFile(WidePathToUtf8(path), kXmlReaderMaxBytes);
     if (!read.Succeeded())
         return kXmlReaderFailed;
     return CreateXmlReaderOnBytes(out, read.bytes.data(), read.bytes.size());
