@@ -1,5 +1,7 @@
 #include "Apps/Embroidery/Printing/WorksheetPicture.h"
 
+#include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -38,13 +40,21 @@ CommonTypes::RectI WorksheetPictureRect(const WorksheetBackground& background)
     return WorksheetPictureRect(background.centreX, background.centreY, float(size.width), float(size.height));
 }
 
-WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController*)
+WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController* window)
 {
-    // The window keeps no background picture of its own yet (its picture state arrives
-    // with the window's controls); then this reads getBackgroundImage while
-    // isBackgroundImageVisible, getBackgroundImageCenter, backgroundRotation and
-    // backgroundIsTiled.
-    return {};
+    WorksheetBackground background;
+    if (!window)
+        return background;
+    // The centre, turn and tiling count even for a hidden picture: the rectangle then
+    // shrinks to the centre.
+    const auto centre = window->backgroundImagePoint();
+    background.centreX = float(centre.x);
+    background.centreY = float(centre.y);
+    background.rotation = window->backgroundRotation();
+    background.tiled = window->backgroundIsTiled();
+    if (window->isBackgroundImageVisible())
+        background.picture = window->getBackgroundImage();
+    return background;
 }
 
 } // namespace QorSoftware::Studio

@@ -26,8 +26,8 @@ struct WorksheetBackground {
 CommonTypes::RectI WorksheetPictureRect(float centreX, float centreY, float widthPoints, float heightPoints);
 CommonTypes::RectI WorksheetPictureRect(const WorksheetBackground& background);
 
-// What the document's window shows behind the designs; nothing until the window keeps a
-// background picture.
+// What the document's window shows behind the designs: the picture only while it is
+// switched on and its opacity is above 0.
 WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController* window);
 
 } // namespace QorSoftware::Studio

@@ -338,16 +338,24 @@ TEST_F(DocumentActionTest, WorksheetPictureRectIsTruncatedFromTheCentreAndHeldIn
 
 TEST_F(DocumentActionTest, WorksheetCombinesOnlyMoreThanOneDesignAndOnlyWhenCombineWasApplied)
 {
+    // A group counts every member: one group of two combines.
     const struct {
         int designs;
-        bool combineApplied, combined;
-    } cases[] = {{1, true, false}, {2, true, true}, {2, false, false}};
+        bool grouped, combineApplied, combined;
+    } cases[] = {{1, false, true, false}, {2, false, true, true}, {2, false, false, false}, {2, true, true, true}};
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs;
         for (int i = 0; i < c.designs; ++i)
             designs.push_back(Blocks(2, {-300 + 250 * i, -200}, 100, 100));
-        auto doc = OpenWith(designs, "Combine" + std::to_string(c.designs) + std::to_string(c.combineApplied) + ".qh4");
+        auto doc = OpenWith(designs, "Combine" + std::to_string(c.designs) + std::to_string(c.grouped) +
+                                         std::to_string(c.combineApplied) + ".qh4");
         ASSERT_TRUE(doc);
+        if (c.grouped) {
+            doc->SetAllDesignsSelected(true);
+            doc->getDesignsList()->GroupSelectedDesigns();
+            ASSERT_EQ(Designs(*doc), 1u);
+            ASSERT_EQ(doc->getDesignsList()->NbOfDesigns(true), 2u);
+        }
         ExtraPrintInformation extra;
         extra.bCombineApplied = c.combineApplied;
         auto core = doc->getCommonDocument();
@@ -355,9 +363,36 @@ TEST_F(DocumentActionTest, WorksheetCombinesOnlyMoreThanOneDesignAndOnlyWhenComb
         ASSERT_TRUE(doc->printWithDesigns(prepared.designs, prepared.decorations, prepared.ribbons, prepared.yarns,
                                           prepared.pearls, prepared.alignmentColourCounts, extra));
         ASSERT_TRUE(doc->lastPrintRequest());
-        EXPECT_EQ(doc->lastPrintRequest()->combined, c.combined) << c.designs << c.combineApplied;
+        EXPECT_EQ(doc->lastPrintRequest()->combined, c.combined) << c.designs << c.grouped << c.combineApplied;
         // The window shows no background picture: the worksheet gets none.
         EXPECT_FALSE(doc->lastPrintRequest()->picture);
+    }
+}
+
+// Only decorations, or 200 designs: a worksheet of that many records, written to a PDF.
+TEST_F(DocumentActionTest, AWorksheetOfOnlyDecorationsOrOfTwoHundredDesignsPrints)
+{
+    auto doc = OpenWith({Blocks(2)}, "Many.qh4");
+    ASSERT_TRUE(doc);
+    EditorAssistantSheets::SubDesigns many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(Blocks(1 + i % 3, {-900 + 9 * i, -300}, 40, 40));
+    const struct {
+        const char* name;
+        EditorAssistantSheets::SubDesigns designs, decorations;
+        size_t records;
+    } cases[] = {{"Decorations.pdf", {}, {Blocks(2)}, 1}, {"Many.pdf", many, {}, 200}};
+    for (const auto& c : cases) {
+        auto operation = doc->printWithDesigns(c.designs, c.decorations, {}, {}, {}, {}, ExtraPrintInformation{});
+        ASSERT_TRUE(operation) << c.name;
+        ASSERT_TRUE(doc->lastPrintRequest());
+        EXPECT_EQ(doc->lastPrintRequest()->worksheetRecords, c.records) << c.name;
+        const std::string pdf = Temp(c.name);
+        operation->SetShowsPrintPanel(false);
+        operation->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+        operation->GetPrintInfo()->SetSavePath(pdf);
+        EXPECT_TRUE(operation->RunOperation()) << c.name << ": " << operation->Message();
+        EXPECT_GT(std::filesystem::file_size(pdf), 0u) << c.name;
     }
 }
 

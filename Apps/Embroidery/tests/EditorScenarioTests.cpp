@@ -5,6 +5,9 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Apps/Embroidery/Documents/EditorAssistantSheets.h"
+#include "Apps/Embroidery/Printing/WorksheetPicture.h"
+#include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Bindings.h"
 #include "Platform/AppKit/Headless/SheetSteps.h"
@@ -22,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -69,6 +74,34 @@ protected:
         auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
         edit->Update();
         return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
+    }
+    // The sample opened in a hoop it fits with room to spare.
+    std::shared_ptr<EmbroideryDocument> OpenFlowerInALargeHoop()
+    {
+        const std::string flower = Temp("Flower.qh4");
+        fs::copy_file(QOR_SAMPLE_DESIGN, flower);
+        Launch({flower});
+        auto doc = Document();
+        if (!doc)
+            return nullptr;
+        doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
+        doc->updateInHoop();
+        return doc;
+    }
+    // File > Print… answered with this PDF file after the panel's options were seen.
+    void PrintToPdf(const std::string& pdf, std::function<void(Foundation::ValueDictionary&)> options = {})
+    {
+        harness.AnswerModal([pdf, options](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
+            if (options)
+                options(r.printPanel->GetPrintInfo()->Dictionary());
+            r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
+            r.printPanel->GetPrintInfo()->SetSavePath(pdf);
+            return kModalResponseOK;
+        });
+        EXPECT_TRUE(harness.ChooseMenuItem("File/Print…"));
+        harness.RunUntilIdle();
+        EXPECT_TRUE(fs::exists(pdf)) << pdf;
     }
 };
 
@@ -350,30 +383,17 @@ TEST_F(EditorScenarioTest, InsertClipboardDesignCommandsExportPrintAssistantsAnd
 
 TEST_F(EditorScenarioTest, PrintingTheFlowerWritesItsWorksheetAndTheNextPrintStartsFromItsOptions)
 {
-    const std::string flower = Temp("Flower.qh4");
-    fs::copy_file(QOR_SAMPLE_DESIGN, flower);
-    Launch({flower});
-    auto doc = Document();
+    auto doc = OpenFlowerInALargeHoop();
     ASSERT_TRUE(doc);
-    doc->setHoopId(QORHoopIdentifier::enterSizeHoopWithWidth(3000, 3000));
-    doc->updateInHoop();
 
     // Each print answered with a PDF file; what its panel started from is kept.
     auto print = [&](const std::string& pdf, bool grid) {
         std::optional<bool> startedWith;
-        harness.AnswerModal([&, pdf, grid](ModalRequest& r) {
-            EXPECT_EQ(r.kind, ModalRequest::Kind::PrintPanel);
-            auto& options = r.printPanel->GetPrintInfo()->Dictionary();
+        PrintToPdf(pdf, [&startedWith, grid](Foundation::ValueDictionary& options) {
             if (const auto it = options.find(kQorPrintingGridDesign); it != options.end())
                 startedWith = it->second.AsBool();
             options[kQorPrintingGridDesign] = Foundation::Value(grid);
-            r.printPanel->GetPrintInfo()->SetDisposition(JobDisposition::Save);
-            r.printPanel->GetPrintInfo()->SetSavePath(pdf);
-            return kModalResponseOK;
         });
-        EXPECT_TRUE(harness.ChooseMenuItem("File/Print…"));
-        harness.RunUntilIdle();
-        EXPECT_TRUE(fs::exists(pdf)) << pdf;
         return startedWith;
     };
     const std::string first = Temp("First.pdf");
@@ -386,5 +406,54 @@ TEST_F(EditorScenarioTest, PrintingTheFlowerWritesItsWorksheetAndTheNextPrintSta
         const auto pages = info.find("Pages:");
         ASSERT_NE(pages, std::string::npos) << info;
         EXPECT_GE(std::stoi(info.substr(pages + 6)), 1);
+    }
+}
+
+// The window's background picture prints where it lies while it is shown; hidden, the
+// worksheet gets none and the rectangle shrinks to the centre.
+TEST_F(EditorScenarioTest, TheWorksheetPrintsTheWindowsBackgroundPictureOnlyWhileItIsShown)
+{
+    auto doc = OpenFlowerInALargeHoop();
+    ASSERT_TRUE(doc);
+    auto wc = doc->mainWindowController();
+    ASSERT_TRUE(wc);
+
+    const std::vector<uint32_t> red(40 * 20, 0xFF0000FFu);
+    auto rep = QorPlatform::Graphics::BitmapImageRep::DrawingTargetFromPremultipliedRGBA(red.data(), 40, 20, false,
+                                                                          QorPlatform::Graphics::ColorSpaceName::SRGB);
+    ASSERT_TRUE(rep);
+    auto picture = std::make_shared<QorPlatform::Graphics::Image>(QorPlatform::Graphics::SizeF{40, 20});
+    picture->AddRepresentation(rep);
+    wc->setBackgroundImage(picture);
+    wc->setBackgroundImagePoint({1000, 500});
+    wc->setBackgroundSize({141, 71});
+    wc->setBackgroundRotation(30);
+    wc->setBackgroundOn(true);
+
+    auto print = [&](const std::string& pdf) {
+        PrintToPdf(pdf);
+        return doc->lastPrintRequest();
+    };
+    const std::string shown = Temp("Shown.pdf"), hidden = Temp("Hidden.pdf");
+    const auto withPicture = print(shown);
+    ASSERT_TRUE(withPicture);
+    EXPECT_TRUE(withPicture->picture);
+    // 40 × 20 points centred at (1000, 500), each step truncated.
+    EXPECT_EQ(withPicture->pictureRect, (RectI{929, 464, 1070, 535}));
+    EXPECT_EQ(withPicture->pictureRect, WorksheetPictureRect(1000, 500, 40, 20));
+
+    wc->setBackgroundOn(false);
+    const auto withoutPicture = print(hidden);
+    ASSERT_TRUE(withoutPicture);
+    EXPECT_FALSE(withoutPicture->picture);
+    EXPECT_EQ(withoutPicture->pictureRect, (RectI{1000, 500, 1000, 500}));
+
+    // The shown picture adds to the images the worksheet has without it.
+    if (QorTest::HaveTool("pdfimages")) {
+        const auto shownList = QorTest::RunCommand("pdfimages -list '" + shown + "'").output;
+        const auto hiddenList = QorTest::RunCommand("pdfimages -list '" + hidden + "'").output;
+        EXPECT_GT(std::count(shownList.begin(), shownList.end(), '\n'),
+                  std::count(hiddenList.begin(), hiddenList.end(), '\n'))
+            << shownList << hiddenList;
     }
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -360,6 +362,39 @@ TEST_F(NameChangerWCTest, OpenDoesNothingForANameOfWhiteSpaceOnly)
     wc->setNamesText(std::string("A\xff\xfe") + "nn");
     Settle();
     EXPECT_TRUE(wc->designsAreAvailable());
+}
+
+// A template whose lettering has gone from it (or never came): every name is the template
+// as it is, so a name opens a document of the template's own "Bob".
+TEST_F(NameChangerWCTest, ATemplateWhoseLetteringHasGoneGivesTheTemplateUnchangedForEveryName)
+{
+    for (const bool none : {true, false}) {
+        auto list = std::make_shared<CDesignElementList>();
+        list->Add(NameLettering(L"Bob"));
+        auto wc = NameChangerWC::makeSheet();
+        wc->setNamesText("Ann\nAnno");
+        wc->setTemplateDesign(list, none ? nullptr : NameLettering(L"Ann"));
+        ASSERT_TRUE(wc->GetWindow());
+        Settle();
+        EXPECT_EQ(wc->namesText(), "Ann\nAnno") << none;
+        EXPECT_TRUE(wc->designsAreAvailable()) << none;
+        const auto before = Documents();
+        wc->openAction(nullptr);
+        harness.RunUntilIdle();
+        ASSERT_EQ(Documents().size(), before.size() + 1) << none;
+        std::shared_ptr<EmbroideryDocument> opened;
+        for (const auto& d : Documents())
+            if (std::find(before.begin(), before.end(), d) == before.end())
+                opened = d;
+        ASSERT_TRUE(opened && opened->getDesignsList()) << none;
+        auto lettering = std::dynamic_pointer_cast<CLettering>(opened->getDesignsList()->CShDesignAt(0));
+        ASSERT_TRUE(lettering) << none;
+        EmbroideryEditing::LetteringProperties properties;
+        lettering->GetLetterProperties(properties);
+        EXPECT_EQ(properties.letters, L"Bob") << none;
+        opened->Close();
+        harness.RunUntilIdle();
+    }
 }
 
 TEST_F(NameChangerWCTest, DesignNameChangerTypesNamesPreviewsThemAndOpensTheCurrentOne)
