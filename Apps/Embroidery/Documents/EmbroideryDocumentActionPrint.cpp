@@ -31,6 +31,25 @@ using Localization::ProgramLocalizedString;
 
 namespace {
 
+// What the document's window shows behind the designs: the picture only while it is
+// switched on and its opacity is above 0.
+WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController* window)
+{
+    WorksheetBackground background;
+    if (!window)
+        return background;
+    // The centre, turn and tiling count even for a hidden picture: the rectangle then
+    // shrinks to the centre.
+    const auto centre = window->backgroundImagePoint();
+    background.centreX = float(centre.x);
+    background.centreY = float(centre.y);
+    background.rotation = window->backgroundRotation();
+    background.tiled = window->backgroundIsTiled();
+    if (window->isBackgroundImageVisible())
+        background.picture = window->getBackgroundImage();
+    return background;
+}
+
 constexpr int64_t kPrintErrorCode = 900;
 constexpr const char* kExportWindowFrameName = "QorEE2Frame";
 

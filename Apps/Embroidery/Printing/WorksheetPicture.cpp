@@ -1,6 +1,5 @@
 #include "Apps/Embroidery/Printing/WorksheetPicture.h"
 
-#include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 
 #include <cmath>
 #include <cstdint>
@@ -38,23 +37,6 @@ CommonTypes::RectI WorksheetPictureRect(const WorksheetBackground& background)
 {
     const auto size = background.picture ? background.picture->Size() : QorPlatform::Graphics::SizeF{};
     return WorksheetPictureRect(background.centreX, background.centreY, float(size.width), float(size.height));
-}
-
-WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController* window)
-{
-    WorksheetBackground background;
-    if (!window)
-        return background;
-    // The centre, turn and tiling count even for a hidden picture: the rectangle then
-    // shrinks to the centre.
-    const auto centre = window->backgroundImagePoint();
-    background.centreX = float(centre.x);
-    background.centreY = float(centre.y);
-    background.rotation = window->backgroundRotation();
-    background.tiled = window->backgroundIsTiled();
-    if (window->isBackgroundImageVisible())
-        background.picture = window->getBackgroundImage();
-    return background;
 }
 
 } // namespace QorSoftware::Studio

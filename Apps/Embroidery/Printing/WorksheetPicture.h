@@ -8,8 +8,6 @@
 
 namespace QorSoftware::Studio {
 
-class EmbroideryWindowsController;
-
 // One point of a picture's size in design units (254/72 as a single-precision value).
 inline constexpr float kPictureUnitsPerPoint = 3.527777671813965f;
 
@@ -25,9 +23,5 @@ struct WorksheetBackground {
 // toward zero; sides past the integer range are held at its ends.
 CommonTypes::RectI WorksheetPictureRect(float centreX, float centreY, float widthPoints, float heightPoints);
 CommonTypes::RectI WorksheetPictureRect(const WorksheetBackground& background);
-
-// What the document's window shows behind the designs: the picture only while it is
-// switched on and its opacity is above 0.
-WorksheetBackground WorksheetBackgroundOfWindow(const EmbroideryWindowsController* window);
 
 } // namespace QorSoftware::Studio
