@@ -159,7 +159,11 @@ TEST(ModifyVisibleRanges, ColourBlocksAndTheDrawRange)
         d.colourVisibility.resize(random() % 8);
         for (size_t b = 0; b < d.colourVisibility.size(); ++b)
             d.colourVisibility[b] = random() % 3 != 0;
-        ASSERT_EQ(GetColourOnRanges(d), GetColourOnRangesPlain(d)) << k;
+        const auto plain = GetColourOnRangesPlain(d);
+        ASSERT_EQ(GetColourOnRanges(d), plain) << k;
+        // Searched in pieces down to a stitch each: a block start on a piece's edge counts once.
+        for (size_t piece : {1, 2, 3, 7})
+            ASSERT_EQ(GetColourOnRanges(d, piece), plain) << k << " pieces of " << piece;
     }
 
     EXPECT_EQ(IntersectStitchRanges({{0, 9}, {15, 20}}, 5, 12), (std::vector<StitchRange>{{5, 9}}));

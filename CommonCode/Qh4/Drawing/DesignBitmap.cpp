@@ -441,8 +441,9 @@ void Make3dBitmapFromDesign_(const Qh4::IEmbSubDesign& design, const EmbStitchDr
         DrawLoop::drawLoopT(design, offset, into, params.drawOpCallback, params.flags, params.stitchFilter, mapping,
                             params.cutOutFill, 0, DrawLoop::kLastStitch, clip ? *clip : DrawLoop::kNoClip);
     };
-    // Callbacks see every stitch once, in order, so only plain drawings go in bands.
-    if (params.drawOpCallback || params.stitchFilter) {
+    // Callbacks see every stitch once, in order, so only plain drawings and pure filters go
+    // in bands.
+    if (params.drawOpCallback || (params.stitchFilter && !params.stitchFilterIsPure)) {
         drawStitches(drawer);
         return;
     }

@@ -98,6 +98,9 @@ struct EmbStitchDrawingParams {
     EmbStitchDrawingFlags flags = NoFlags;
     optional<ThumbnailRendering> thumbnailRendering;
     StitchFilter stitchFilter;
+    // The filter answers from its arguments alone and may be called from several threads
+    // at once, so a filtered 3D picture may still be drawn in bands.
+    bool stitchFilterIsPure = false;
     BeadDrawing beadDrawing = BeadDrawing::Automatic;
     int effectAngle = 0;
     optional<CommonTypes::RectI> boundsOverride;

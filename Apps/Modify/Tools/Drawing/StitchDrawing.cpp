@@ -5,6 +5,7 @@
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
 #include "Qh4/Emb/ColourFilteringEmbSubDesignView.h"
 #include "SkeinhubUI1/Core/EmbroideryDrawing.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <algorithm>
@@ -44,25 +45,46 @@ int32_t SizeOfBiggestDrawThing(float scale)
 
 std::vector<StitchRange> GetColourOnRanges(const StitchEditing::CZudizoRuzodeDesign& design)
 {
+    return GetColourOnRanges(design, kColourScanPieceStitches);
+}
+
+std::vector<StitchRange> GetColourOnRanges(const StitchEditing::CZudizoRuzodeDesign& design, size_t pieceStitches)
+{
     const auto* plain = design.subDesign ? dynamic_cast<const Qh4::CEmbSubDesign*>(design.subDesign.get()) : nullptr;
     if (!plain)
         return GetColourOnRangesPlain(design);
     // A stitch list in memory: only the colour changes are looked for, and each switched-on
-    // block is one range from its first stitch to the one before the next block.
+    // block is one range from its first stitch to the one before the next block. Reading
+    // the records is the whole cost, so long lists are searched in pieces at once.
     std::vector<StitchRange> ranges;
     const auto& stitches = plain->stitches;
     const auto& on = design.colourVisibility;
     const size_t count = std::min(stitches.size(), size_t(INT32_MAX) + 1);
     if (count == 0)
         return ranges;
+    pieceStitches = std::max<size_t>(pieceStitches, 1);
+    const size_t pieces =
+        std::clamp<size_t>(count / pieceStitches, 1, QorPlatform::Foundation::GlobalQueueWidth() + 1);
+    std::vector<std::vector<uint32_t>> starts(pieces);
+    const auto search = [&](size_t piece) {
+        const size_t from = std::max<size_t>(1, count * piece / pieces), to = count * (piece + 1) / pieces;
+        auto& found = starts[piece];
+        for (size_t i = from; i < to; ++i)
+            if (stitches[i].stitchType == Qh4::EmbStitchType::ColourChange)
+                found.push_back(uint32_t(i));
+    };
+    if (pieces == 1)
+        search(0);
+    else
+        QorPlatform::Foundation::DispatchApply(pieces, search);
     uint32_t block = 0;
     size_t start = 0;
     const auto close = [&](size_t last) {
         if (block < on.size() && on[block])
             ranges.push_back({int32_t(start), int32_t(last)});
     };
-    for (size_t i = 1; i < count; ++i)
-        if (stitches[i].stitchType == Qh4::EmbStitchType::ColourChange) {
+    for (const auto& found : starts)
+        for (const uint32_t i : found) {
             close(i - 1);
             ++block;
             start = i;
@@ -188,6 +210,8 @@ void DrawRealistic(GraphicsContext& context, const Qh4::IEmbSubDesign& design, R
     auto params = EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill{}, ambient, Qh4::Drawing::NoFlags, {});
     params.clipRect = *grown;
     params.stitchFilter = std::move(filter);
+    // The visible and ghost filters read the range and the block switches only.
+    params.stitchFilterIsPure = true;
     const Qh4::ColourFilteringEmbSubDesignView view(design, std::move(colours));
     EmbroideryDrawing::DrawRealisticPicture(context, view, params, 1.0f, opacity);
 }

@@ -68,6 +68,12 @@ struct StitchRange {
 };
 // One range per switched-on colour block, in stitch order.
 std::vector<StitchRange> GetColourOnRanges(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design);
+// Stitches a thread looks through for block starts at least: a list in memory longer than
+// this is searched in pieces of this many or more on several threads.
+inline constexpr size_t kColourScanPieceStitches = 1 << 17;
+// The same with the pieces' least size given (for the tests).
+std::vector<StitchRange> GetColourOnRanges(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design,
+                                           size_t pieceStitches);
 // The same a stitch at a time through the walk every sub-design gives (the check of the
 // form above, which looks for the block starts of a stitch list in memory).
 std::vector<StitchRange> GetColourOnRangesPlain(const QorSoftware::StitchEditing::CZudizoRuzodeDesign& design);

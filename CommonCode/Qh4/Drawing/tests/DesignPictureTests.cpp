@@ -703,6 +703,37 @@ TEST(DesignBitmap, PicturesDrawnInBandsEqualTheOneThreadPicture)
     }
 }
 
+TEST(DesignBitmap, PureFilteredPicturesDrawnInBandsEqualTheOneThreadPicture)
+{
+    // A filtered picture walks in one thread unless its filter is pure; a pure one in
+    // bands must leave out the same stitches with the same joins. A filter that skips
+    // runs of stitches and a whole colour block shows both.
+    const auto d = SeededDesign();
+    const Qh4::Drawing::StitchFilter filter = [](int i, int colour) { return colour != 1 && (i / 23) % 4 != 2; };
+    for (int mode = 0; mode <= 6; ++mode) {
+        for (const auto& [w, h] : {std::pair{203, 157}, std::pair{96, 700}}) {
+            auto params = EmbStitchDrawingParams::Make3D(CutOutFill(), -1, NoFlags, {});
+            params.renderMode = mode;
+            params.stitchFilter = filter;
+            std::vector<uint32_t> single, unfiltered;
+            Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, single, 0x40302010u, nullptr);
+            params.stitchFilterIsPure = true;
+            for (int32_t threads : {0, 2, 3, 7}) {
+                params.maxThreads = threads;
+                std::vector<uint32_t> banded;
+                Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, banded, 0x40302010u, nullptr);
+                EXPECT_TRUE(banded == single) << "mode " << mode << " threads " << threads << " size " << w << 'x' << h;
+            }
+            if (mode == 0) {
+                // The filter leaves stitches out at all.
+                params.stitchFilter = {};
+                Make3dBitmapFromDesigns(COneOrManyDesigns(*d), params, w, h, unfiltered, 0x40302010u, nullptr);
+                EXPECT_FALSE(unfiltered == single);
+            }
+        }
+    }
+}
+
 namespace {
 
 // The seeded design's stitches with a thread effect on every colour block but one: twin
