@@ -255,7 +255,8 @@ void SetCovered(uint64_t* line, int64_t from, int64_t to)
 // what follows it. A pass from the last place to the first trims each row to the pixels
 // not yet covered (a row keeps covered pixels between uncovered ones: drawing them is
 // harmless, as the later opaque word replaces them), then the rows are composited in
-// order. False (nothing drawn) when nothing is opaque or a limit is passed.
+// order. False (nothing drawn) when nothing is opaque, the places cover less than the
+// clip's area in all or a limit is passed.
 bool CompositeStampsHidingCovered(const std::vector<StampSprite>& sprites, const std::vector<StampPlace>& places,
                                   const AffineMatrix& ctm, uint32_t* surface, size_t stride, int32_t cx0, int32_t cy0,
                                   int32_t cx1, int32_t cy1)
@@ -269,6 +270,13 @@ bool CompositeStampsHidingCovered(const std::vector<StampSprite>& sprites, const
         for (const StampSprite::Run& run : sprite.runs)
             anyOpaque = anyOpaque || run.opaqueTo > run.opaqueFrom;
     }
+    // Worth it only where places lie over one another: their pixels outnumber the clip's.
+    double drawn = 0;
+    for (const StampPlace& place : places)
+        if (place.stamp < sprites.size())
+            drawn += double(sprites[place.stamp].width) * double(sprites[place.stamp].height);
+    if (drawn < double(cx1 - cx0) * double(cy1 - cy0))
+        return false;
     const size_t words = (size_t(cx1 - cx0) + 63) / 64;
     // Columns are kept in 16 bits (cairo's image surfaces are narrower).
     if (!anyOpaque || cx1 - cx0 > 65535 || int64_t(words) * 64 * int64_t(cy1 - cy0) > kMaxCoverageBits ||
