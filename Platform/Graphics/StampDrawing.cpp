@@ -97,9 +97,6 @@ struct StampSprite {
     struct Run {
         int32_t row = 0, from = 0, to = 0;
         bool opaque = false;
-        // The longest stretch of opaque pixels in the run (empty when none): what it
-        // covers hides everything drawn there before.
-        int32_t opaqueFrom = 0, opaqueTo = 0;
     };
     std::vector<Run> runs;
 
@@ -126,20 +123,7 @@ struct StampSprite {
                 to += right;
                 from = std::max(0, from - (grow - right));
             }
-            Run run{row, from, to, opaque, 0, 0};
-            for (int32_t x = from; x < to;) {
-                if ((line[x] >> 24) != 255) {
-                    ++x;
-                    continue;
-                }
-                int32_t end = x;
-                while (end < to && (line[end] >> 24) == 255)
-                    ++end;
-                if (end - x > run.opaqueTo - run.opaqueFrom)
-                    run.opaqueFrom = x, run.opaqueTo = end;
-                x = end;
-            }
-            runs.push_back(run);
+            runs.push_back(Run{row, from, to, opaque});
         }
     }
 
@@ -206,135 +190,6 @@ bool StampBoxOf(const Stamp& stamp, const AffineMatrix& m, int32_t& x0, int32_t&
     if (!(bx1 - bx0 <= kMaxStampPixels) || !(by1 - by0 <= kMaxStampPixels))
         return false;
     x0 = int32_t(bx0), y0 = int32_t(by0), width = int32_t(bx1 - bx0), height = int32_t(by1 - by0);
-    return true;
-}
-
-// Limits of the covered-pixel pass: the clip's pixels (one bit each) and the rows of all
-// places (four bytes each).
-constexpr int64_t kMaxCoverageBits = int64_t(1) << 26;
-constexpr size_t kMaxCoverageRows = size_t(1) << 22;
-
-// The first column in [from, to) whose bit is clear, else to.
-int64_t FirstUncovered(const uint64_t* line, int64_t from, int64_t to)
-{
-    for (int64_t x = from; x < to;) {
-        const uint64_t clear = ~line[x >> 6] & (~uint64_t(0) << (x & 63));
-        if (clear)
-            return std::min<int64_t>(to, (x & ~int64_t(63)) + __builtin_ctzll(clear));
-        x = (x & ~int64_t(63)) + 64;
-    }
-    return to;
-}
-
-// The last column in [from, to) whose bit is clear; from - 1 when none is (the caller
-// knows one is).
-int64_t LastUncovered(const uint64_t* line, int64_t from, int64_t to)
-{
-    for (int64_t x = to - 1; x >= from;) {
-        const uint64_t clear = ~line[x >> 6] & (~uint64_t(0) >> (63 - (x & 63)));
-        if (clear)
-            return std::max<int64_t>(from - 1, (x & ~int64_t(63)) + 63 - __builtin_clzll(clear));
-        x = (x & ~int64_t(63)) - 1;
-    }
-    return from - 1;
-}
-
-void SetCovered(uint64_t* line, int64_t from, int64_t to)
-{
-    for (int64_t x = from; x < to;) {
-        const int64_t word = x >> 6, end = std::min<int64_t>(to, (word + 1) * 64);
-        const int64_t n = end - x;
-        const uint64_t bits = n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1) << (x & 63);
-        line[word] |= bits;
-        x = end;
-    }
-}
-
-// The places composited as CompositeAt does, skipping what a later place's opaque pixels
-// cover: a pixel's final value depends only on the last opaque word written there and
-// what follows it. A pass from the last place to the first trims each row to the pixels
-// not yet covered (a row keeps covered pixels between uncovered ones: drawing them is
-// harmless, as the later opaque word replaces them), then the rows are composited in
-// order. False (nothing drawn) when nothing is opaque, the places cover less than the
-// clip's area in all or a limit is passed.
-bool CompositeStampsHidingCovered(const std::vector<StampSprite>& sprites, const std::vector<StampPlace>& places,
-                                  const AffineMatrix& ctm, uint32_t* surface, size_t stride, int32_t cx0, int32_t cy0,
-                                  int32_t cx1, int32_t cy1)
-{
-    if (cx1 <= cx0 || cy1 <= cy0 || places.size() < 2)
-        return false;
-    size_t rowsPerPlace = 0;
-    bool anyOpaque = false;
-    for (const StampSprite& sprite : sprites) {
-        rowsPerPlace = std::max(rowsPerPlace, sprite.runs.size());
-        for (const StampSprite::Run& run : sprite.runs)
-            anyOpaque = anyOpaque || run.opaqueTo > run.opaqueFrom;
-    }
-    // Worth it only where places lie over one another: their pixels outnumber the clip's.
-    double drawn = 0;
-    for (const StampPlace& place : places)
-        if (place.stamp < sprites.size())
-            drawn += double(sprites[place.stamp].width) * double(sprites[place.stamp].height);
-    if (drawn < double(cx1 - cx0) * double(cy1 - cy0))
-        return false;
-    const size_t words = (size_t(cx1 - cx0) + 63) / 64;
-    // Columns are kept in 16 bits (cairo's image surfaces are narrower).
-    if (!anyOpaque || cx1 - cx0 > 65535 || int64_t(words) * 64 * int64_t(cy1 - cy0) > kMaxCoverageBits ||
-        rowsPerPlace * places.size() > kMaxCoverageRows)
-        return false;
-    std::vector<uint64_t> covered(words * size_t(cy1 - cy0), 0);
-    // Each place's rows in order, as [from, to) clip columns; from == to draws nothing.
-    struct Span {
-        uint16_t from = 0, to = 0;
-    };
-    std::vector<Span> spans(rowsPerPlace * places.size());
-    std::vector<int64_t> anchorX(places.size()), anchorY(places.size());
-    std::vector<uint8_t> shown(places.size(), 0);
-    for (size_t p = places.size(); p-- > 0;) {
-        const StampPlace& place = places[p];
-        int64_t ax = 0, ay = 0;
-        if (place.stamp >= sprites.size() || !StampAnchorOf(ctm, place.at, ax, ay))
-            continue;
-        const StampSprite& sprite = sprites[place.stamp];
-        const int64_t bx = ax + sprite.x0, by = ay + sprite.y0;
-        if (bx >= cx1 || by >= cy1 || bx + sprite.width <= cx0 || by + sprite.height <= cy0)
-            continue;
-        shown[p] = 1;
-        anchorX[p] = bx;
-        anchorY[p] = by;
-        Span* out = spans.data() + p * rowsPerPlace;
-        for (size_t r = 0; r < sprite.runs.size(); ++r) {
-            const StampSprite::Run& run = sprite.runs[r];
-            const int64_t y = by + run.row;
-            if (y < cy0 || y >= cy1)
-                continue;
-            int64_t from = std::max<int64_t>(bx + run.from, cx0) - cx0, to = std::min<int64_t>(bx + run.to, cx1) - cx0;
-            uint64_t* line = covered.data() + size_t(y - cy0) * words;
-            from = FirstUncovered(line, from, to);
-            to = from < to ? LastUncovered(line, from, to) + 1 : from;
-            out[r] = Span{uint16_t(from), uint16_t(to)};
-            SetCovered(line, std::max<int64_t>(bx + run.opaqueFrom, cx0) - cx0,
-                       std::min<int64_t>(bx + run.opaqueTo, cx1) - cx0);
-        }
-    }
-    for (size_t p = 0; p < places.size(); ++p) {
-        if (!shown[p])
-            continue;
-        const StampSprite& sprite = sprites[places[p].stamp];
-        const Span* in = spans.data() + p * rowsPerPlace;
-        for (size_t r = 0; r < sprite.runs.size(); ++r) {
-            const StampSprite::Run& run = sprite.runs[r];
-            if (in[r].from >= in[r].to)
-                continue;
-            const int64_t from = int64_t(in[r].from) + cx0, n = int64_t(in[r].to) - in[r].from;
-            const uint32_t* src = sprite.pixels.data() + size_t(run.row) * size_t(sprite.width) + size_t(from - anchorX[p]);
-            uint32_t* dst = surface + size_t(anchorY[p] + run.row) * stride + size_t(from);
-            if (run.opaque)
-                std::memcpy(dst, src, size_t(n) * sizeof(uint32_t));
-            else
-                StampOverRow(src, dst, size_t(n));
-        }
-    }
     return true;
 }
 
@@ -443,12 +298,11 @@ bool GraphicsContext::CompositeStamps(const std::vector<Stamp>& stamps, const st
     cairo_surface_flush(m_surface);
     auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
     const size_t stride = size_t(cairo_image_surface_get_stride(m_surface)) / 4;
-    if (!CompositeStampsHidingCovered(sprites, places, ctm, pixels, stride, cx0, cy0, cx1, cy1))
-        for (const StampPlace& place : places) {
-            int64_t ax = 0, ay = 0;
-            if (place.stamp < sprites.size() && StampAnchorOf(ctm, place.at, ax, ay))
-                sprites[place.stamp].CompositeAt(pixels, stride, ax, ay, cx0, cy0, cx1, cy1);
-        }
+    for (const StampPlace& place : places) {
+        int64_t ax = 0, ay = 0;
+        if (place.stamp < sprites.size() && StampAnchorOf(ctm, place.at, ax, ay))
+            sprites[place.stamp].CompositeAt(pixels, stride, ax, ay, cx0, cy0, cx1, cy1);
+    }
     cairo_surface_mark_dirty(m_surface);
     return true;
 }

@@ -223,9 +223,9 @@ TEST(DrawStamps, PicturesOnWholePixelsCompositeAsCairoDoes)
     EXPECT_GT(Compare(pixels, below).pixels, pixels.size() / 2);
 }
 
-// Pictures with opaque bodies under thousands of overlapping places: what later places
-// cover is skipped, and every word stays cairo's, inside whole-pixel clips at any offset
-// (the covered pixels are kept in 64-pixel words) and across the edges.
+// Pictures with opaque bodies (copied rows) and translucent rims (blended rows) under
+// thousands of overlapping places: every word stays cairo's, inside whole-pixel clips at
+// any offset and across the edges.
 TEST(DrawStamps, CoveredPlacesLeaveTheSamePixels)
 {
     // A block (opaque inside, translucent rim, clear corners) and a ring with a clear hole.
