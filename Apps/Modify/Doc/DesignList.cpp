@@ -4,6 +4,7 @@
 
 #include "Apps/Modify/Notifications.h"
 #include "Qh4/Emb/HideIrrelevantLongStitches.h"
+#include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <atomic>
 #include <cmath>
@@ -36,6 +37,7 @@ Qh4::EmbSubDesignType CModifyDesign::Type() const { return zudizoRuzodeDesign->s
 void CModifyDesign::IncrementDesignDrawState()
 {
     ++designDrawState;
+    m_commandIndex = CommandIndex();
     Notifications::g_IncrementDesignDrawState.Notify(this);
 }
 
@@ -45,6 +47,33 @@ void CModifyDesign::SetThread(uint64_t index, const Qh4::CEmbThread& thread)
 {
     if (HasSubDesign())
         zudizoRuzodeDesign->subDesign->SetColour(index, thread);
+}
+
+std::vector<CommandPosition> FindCommandPositions(const Qh4::IEmbSubDesign& design)
+{
+    std::vector<CommandPosition> found;
+    StEdAlgorithms::WalkPositions(design, [&](const Qh4::CEmbStitch& s, uint32_t index, uint32_t block) {
+        const int32_t type = int32_t(s.stitchType);
+        if (type >= 1 && type <= 4)
+            found.push_back(CommandPosition{s.pt, index, block, type});
+        return true;
+    });
+    return found;
+}
+
+const std::vector<CommandPosition>& CModifyDesign::commandPositions() const
+{
+    const void* design = HasSubDesign() ? zudizoRuzodeDesign->subDesign.get() : nullptr;
+    const size_t count = design ? zudizoRuzodeDesign->subDesign->GetStitchCount() : 0;
+    CommandIndex& i = m_commandIndex;
+    if (!i.valid || i.design != design || i.drawState != designDrawState || i.stitchCount != count) {
+        i.positions = design ? FindCommandPositions(*zudizoRuzodeDesign->subDesign) : std::vector<CommandPosition>{};
+        i.design = design;
+        i.drawState = designDrawState;
+        i.stitchCount = count;
+        i.valid = true;
+    }
+    return i.positions;
 }
 
 bool CModifyDesign::HoldsColour(int32_t index) const
@@ -83,6 +112,7 @@ std::shared_ptr<StitchEditing::CZudizoRuzodeDesign>
 CModifyDesign::TakeOwnershipOfDesign(std::unique_ptr<Qh4::IEmbSubDesign>&& design)
 {
     zudizoRuzodeDesign = std::make_shared<StitchEditing::CZudizoRuzodeDesign>(std::move(design));
+    m_commandIndex = CommandIndex();
     return zudizoRuzodeDesign;
 }
 
@@ -95,6 +125,7 @@ void CModifyDesign::CopyFrom(const CModifyDesign& other)
                              : nullptr;
     designDrawState = other.designDrawState;
     uid = other.uid;
+    m_commandIndex = CommandIndex();
     // A restored entry shows no highlight and no picked object.
     m_CachedColour = -1;
     m_selectableCanIndex = -1;

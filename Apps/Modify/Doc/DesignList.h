@@ -17,6 +17,18 @@ inline constexpr uint32_t kHighlightColour = 0x0000BAFF;
 inline constexpr uint32_t kHighlightAlternativeColour = 0x00FF9B64;
 inline constexpr double kHighlightMinDistance = 240.0;
 
+// A machine command stitch (types 1 to 4: colour change, stop, trim, appliqué) of a
+// design: where it is, its stitch number and its colour block.
+struct CommandPosition {
+    QorSoftware::CommonTypes::PointI pt;
+    uint32_t index = 0;
+    uint32_t block = 0;
+    int32_t type = 0;
+};
+
+// The command stitches of a design in sewing order, found by walking every stitch.
+std::vector<CommandPosition> FindCommandPositions(const QorSoftware::Qh4::IEmbSubDesign& design);
+
 class CModifyDesign {
 public:
     CModifyDesign();
@@ -42,6 +54,10 @@ public:
     // The sub-design's type; none for an empty entry.
     bool HasSubDesign() const { return zudizoRuzodeDesign && zudizoRuzodeDesign->subDesign; }
     QorSoftware::Qh4::EmbSubDesignType Type() const;
+    // FindCommandPositions of the design, kept until the draw state, the design or its
+    // stitch count changes: the large command markers are drawn at every frame of a
+    // design of a million stitches with only thousands of commands.
+    const std::vector<CommandPosition>& commandPositions() const;
 
     std::shared_ptr<QorSoftware::StitchEditing::CZudizoRuzodeDesign> zudizoRuzodeDesign;
     uint32_t designDrawState = 0;
@@ -51,6 +67,20 @@ public:
 
 private:
     bool HoldsColour(int32_t index) const;
+
+    // A copy starts without the index.
+    struct CommandIndex {
+        CommandIndex() = default;
+        CommandIndex(const CommandIndex&) {}
+        CommandIndex& operator=(const CommandIndex&) { return *this = CommandIndex(); }
+        CommandIndex& operator=(CommandIndex&&) = default;
+        bool valid = false;
+        const void* design = nullptr;
+        uint32_t drawState = 0;
+        size_t stitchCount = 0;
+        std::vector<CommandPosition> positions;
+    };
+    mutable CommandIndex m_commandIndex;
 };
 
 class CModifyDesignList {

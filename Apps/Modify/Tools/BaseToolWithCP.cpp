@@ -7,7 +7,6 @@
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/Drawing/CommandMarkerImages.h"
 #include "SkeinhubUI1/Core/SafeSetCursor.h"
-#include "StEdCommon/Algorithms/StitchPositions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +55,9 @@ Foundation::Rect BaseToolWithCP::bigCmdRect() const
 
 namespace {
 
-// Calls f(stitch) for the visible command stitches (types 1 to 4) of the active design
-// when it is an ordinary one.
+// Calls f(command) for the visible command stitches (types 1 to 4) of the active design
+// when it is an ordinary one, from the design's index of commands (the draw range picks
+// a slice of it).
 template <class F>
 void ForEachVisibleCommand(const std::shared_ptr<BaseToolDivivirionPoint>& cp, F&& f)
 {
@@ -67,18 +67,15 @@ void ForEachVisibleCommand(const std::shared_ptr<BaseToolDivivirionPoint>& cp, F
     const auto entry = doc->designList().ActiveEntry();
     if (!entry || !entry->HasSubDesign() || entry->Type() != QorSoftware::Qh4::EmbSubDesignType::Embroidery)
         return;
-    const auto design = entry->zudizoRuzodeDesign;
-    const auto range = design->drawRange;
-    const auto& on = design->colourVisibility;
-    QorSoftware::StEdAlgorithms::WalkPositions(
-        *design->subDesign, [&](const QorSoftware::Qh4::CEmbStitch& s, uint32_t index, uint32_t block) {
-            if (index > range.second)
-                return false;
-            const int32_t type = int32_t(s.stitchType);
-            if (type >= 1 && type <= 4 && index >= range.first && block < on.size() && on[block])
-                f(s);
-            return true;
-        });
+    const auto& design = *entry->zudizoRuzodeDesign;
+    const auto range = design.drawRange;
+    const auto& on = design.colourVisibility;
+    const auto& commands = entry->commandPositions();
+    auto it = std::lower_bound(commands.begin(), commands.end(), range.first,
+                               [](const CommandPosition& c, uint32_t first) { return c.index < first; });
+    for (; it != commands.end() && it->index <= range.second; ++it)
+        if (it->block < on.size() && on[it->block])
+            f(*it);
 }
 
 Foundation::Rect MovedTo(Foundation::Rect r, QorSoftware::CommonTypes::PointI p)
@@ -141,8 +138,8 @@ void BaseToolWithCP::drawBigCommandsInRect(Foundation::Rect rect, int32_t layer,
         }
     }
     std::vector<Graphics::StampPlace> places;
-    ForEachVisibleCommand(connectionPoint(), [&](const QorSoftware::Qh4::CEmbStitch& s) {
-        const uint32_t stamp = stampOf[int32_t(s.stitchType)];
+    ForEachVisibleCommand(connectionPoint(), [&](const CommandPosition& s) {
+        const uint32_t stamp = stampOf[s.type];
         if (stamp == kNoStamp)
             return;
         // Only what the redrawn area shows (an empty area: everything).
@@ -161,7 +158,7 @@ void BaseToolWithCP::setBigCommandsNeedDisplay() const
     auto view = cp ? cp->cpView() : nullptr;
     if (!view || marker.size.width <= 0)
         return;
-    ForEachVisibleCommand(cp, [&](const QorSoftware::Qh4::CEmbStitch& s) {
+    ForEachVisibleCommand(cp, [&](const CommandPosition& s) {
         view->SetNeedsDisplayInRect(cp->rectToDeviceCoordinates(MovedTo(marker, s.pt)));
     });
 }

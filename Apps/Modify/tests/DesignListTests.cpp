@@ -181,3 +181,55 @@ TEST(ModifyDesignList, ColourDistance)
     EXPECT_NEAR(ColourDistanceBetweenColours(0x000000FF, kHighlightColour), 372.0, 1e-12);
     EXPECT_NEAR(ColourDistanceBetweenColours(0x00FF0000, kHighlightColour), 680.6276515099868, 1e-9);
 }
+
+// The index of command stitches against a walk of every stitch, while the stitches
+// change: after a draw-state step, after a change of stitch count alone, in a copy and
+// for another design in the same entry.
+TEST(ModifyDesignList, CommandPositionsFollowTheStitches)
+{
+    auto plainWalk = [](const Qh4::IEmbSubDesign& design) {
+        std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, int32_t>> out;
+        uint32_t block = 0;
+        for (uint32_t i = 0; i < design.GetStitchCount(); ++i) {
+            const auto s = design.GetStitchAt(i);
+            if (i > 0 && s.stitchType == Qh4::EmbStitchType::ColourChange)
+                ++block;
+            if (int32_t(s.stitchType) >= 1 && int32_t(s.stitchType) <= 4)
+                out.emplace_back(i, block, int32_t(s.stitchType), s.pt.x, s.pt.y);
+        }
+        return out;
+    };
+    auto indexed = [](const CModifyDesign& entry) {
+        std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t, int32_t>> out;
+        for (const auto& c : entry.commandPositions())
+            out.emplace_back(c.index, c.block, c.type, c.pt.x, c.pt.y);
+        return out;
+    };
+    CModifyDesign entry;
+    EXPECT_TRUE(entry.commandPositions().empty());
+    entry.TakeOwnershipOfDesign(Services::Testing::Blocks(3)->Clone());
+    auto& design = *entry.zudizoRuzodeDesign->subDesign;
+    const auto first = plainWalk(design);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(indexed(entry), first);
+
+    // A stop and a trim put in, announced by the draw state.
+    Qh4::CEmbStitch stop = design.GetStitchAt(2), trim = design.GetStitchAt(4);
+    stop.stitchType = Qh4::EmbStitchType::Stop;
+    trim.stitchType = Qh4::EmbStitchType::Trim;
+    design.SetStitchAt(stop, 2);
+    design.SetStitchAt(trim, 4);
+    entry.IncrementDesignDrawState();
+    EXPECT_EQ(indexed(entry), plainWalk(design));
+    // Stitches inserted before them without a draw-state step: the count tells.
+    const Qh4::CEmbStitch more[] = {Qh4::CEmbStitch({1, 1}, Qh4::EmbStitchType::Trim, false, true),
+                                    Qh4::CEmbStitch({2, 2}, Qh4::EmbStitchType::Stitch, false, true)};
+    design.InsertStitchesAt(more, 2, 1);
+    EXPECT_EQ(indexed(entry), plainWalk(design));
+
+    CModifyDesign copy;
+    copy.CopyFrom(entry);
+    EXPECT_EQ(indexed(copy), plainWalk(design));
+    copy.TakeOwnershipOfDesign(Services::Testing::Blocks(2)->Clone());
+    EXPECT_EQ(indexed(copy), plainWalk(*copy.zudizoRuzodeDesign->subDesign));
+}

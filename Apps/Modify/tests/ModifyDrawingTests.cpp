@@ -823,6 +823,12 @@ TEST_F(ModifyDrawingScenarioTest, LargeCommandMarkersOfVisibleCommandsByTheirFla
     // A stop in a hidden block gets none.
     entry->zudizoRuzodeDesign->colourVisibility[1] = false;
     EXPECT_EQ(markersDrawn(kLayerToolFeedback, false, false, false), (std::vector<double>{20}));
+    // The draw range's low end drops the commands before it.
+    entry->zudizoRuzodeDesign->colourVisibility[1] = true;
+    entry->zudizoRuzodeDesign->drawRange = {3, 8};
+    EXPECT_EQ(markersDrawn(kLayerToolFeedback, true, true, true), (std::vector<double>{20, 100, 120}));
+    entry->zudizoRuzodeDesign->drawRange = {6, 6};
+    EXPECT_EQ(markersDrawn(kLayerToolFeedback, true, true, true), (std::vector<double>{}));
 
     // Invalidation covers every visible command whatever the flags, and nothing without a
     // connection point.

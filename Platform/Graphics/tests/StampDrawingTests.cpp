@@ -222,3 +222,58 @@ TEST(DrawStamps, PicturesOnWholePixelsCompositeAsCairoDoes)
     EXPECT_EQ(d.pixels, 0u) << d.largest;
     EXPECT_GT(Compare(pixels, below).pixels, pixels.size() / 2);
 }
+
+// Pictures with opaque bodies (copied rows) and translucent rims (blended rows) under
+// thousands of overlapping places: every word stays cairo's, inside whole-pixel clips at
+// any offset and across the edges.
+TEST(DrawStamps, CoveredPlacesLeaveTheSamePixels)
+{
+    // A block (opaque inside, translucent rim, clear corners) and a ring with a clear hole.
+    auto makePicture = [](int32_t side, bool ring, uint32_t seed) {
+        std::vector<uint32_t> words = PremultipliedNoise(size_t(side) * size_t(side), seed);
+        const double c = (side - 1) / 2.0;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                const double r = std::hypot(x - c, y - c);
+                uint32_t& w = words[size_t(y) * size_t(side) + size_t(x)];
+                if (r > c + 0.5 || (ring && r < c / 3))
+                    w = 0;
+                else if (r < c - 1.5)
+                    w |= 0xFF000000u;
+            }
+        auto rep = BitmapImageRep::Create(side, side, 8, 4, true, false, ColorSpaceName::SRGB, 0, 0, 0);
+        rep->FromPremultipliedARGB32(words.data(), side);
+        auto image = std::make_shared<Image>(SizeF{double(side), double(side)});
+        image->AddRepresentation(rep);
+        Stamp s;
+        s.picture = image;
+        s.pictureRect = RectF{-double(side / 2), -double(side / 2), double(side), double(side)};
+        return s;
+    };
+    const std::vector<Stamp> looks = {makePicture(20, false, 3), makePicture(15, true, 4), makePicture(9, false, 5)};
+    std::mt19937 random(7);
+    std::vector<StampPlace> places;
+    for (int i = 0; i < 3000; ++i)
+        places.push_back(StampPlace{PointD{double(random() % 120) - 12, double(random() % 120) - 12}, uint32_t(i % 3)});
+    // The same places again: every pixel many layers deep.
+    places.insert(places.end(), places.begin(), places.begin() + 1000);
+    const std::function<void(GraphicsContext&)> clips[] = {
+        nullptr,
+        [](GraphicsContext& c) { c.ClipToRect(RectF{3, 5, 70, 80}); },
+        [](GraphicsContext& c) { c.ClipToRect(RectF{61, 0, 9, 96}); },
+    };
+    for (size_t k = 0; k < std::size(clips); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<uint32_t> below = PremultipliedNoise(size_t(kStampSide) * kStampSide, 8);
+        std::vector<uint32_t> expected = below, pixels = below;
+        for (bool plain : {true, false}) {
+            auto ctx = GraphicsContext::WithPixels(plain ? expected.data() : pixels.data(), kStampSide, kStampSide, 1.0);
+            if (clips[k])
+                clips[k](*ctx);
+            plain ? ctx->DrawStampsPlain(looks, places) : ctx->DrawStamps(looks, places);
+        }
+        const PictureDifference d = Compare(pixels, expected);
+        EXPECT_EQ(d.pixels, 0u) << d.largest;
+        EXPECT_GT(Compare(pixels, below).pixels, 500u);
+    }
+}
