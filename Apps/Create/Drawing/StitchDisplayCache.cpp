@@ -12,6 +12,7 @@
 #include "VodApp/VodList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace QorSoftware::Create {
@@ -153,7 +154,19 @@ void StitchDisplayCache::invalidateCache2(const VodApp::CVodList& list)
     instance().invalidate(list.id);
 }
 
-void StitchDisplayCache::invalidate(uint32_t listId) { m_entries.erase(listId); }
+void StitchDisplayCache::invalidate(uint32_t listId)
+{
+    const auto it = m_entries.find(listId);
+    if (it == m_entries.end())
+        return;
+    if (it->second && it->second->pixels) {
+        std::erase_if(m_invalidated, [&](const auto& e) { return e.first == listId; });
+        m_invalidated.emplace_back(listId, it->second->pixels);
+        if (m_invalidated.size() > kStitchPicturesKeptForUpdate)
+            m_invalidated.erase(m_invalidated.begin());
+    }
+    m_entries.erase(it);
+}
 
 const std::optional<StitchPictureEntry>* StitchDisplayCache::Entry(uint32_t listId) const
 {
@@ -186,8 +199,73 @@ void StitchDisplayCache::draw(const VodApp::CVodList& list, bool natural, QorPla
     context.DrawImage(*(*entry)->image, (*entry)->rect, *(*entry)->onScreen);
 }
 
+namespace {
+// What the renderer reads of a thread; names do not change the picture.
+bool SameThreadLook(const Qh4::CEmbThread& a, const Qh4::CEmbThread& b)
+{
+    return a.colours == b.colours && a.blend == b.blend && a.materialType == b.materialType &&
+           a.threadWeight == b.threadWeight && !a.colourEffect && !b.colourEffect;
+}
+
+bool SameStitch(const Qh4::CEmbStitch& a, const Qh4::CEmbStitch& b)
+{
+    return a.pt == b.pt && a.stitchType == b.stitchType && a.visible == b.visible && a.selected == b.selected &&
+           !a.stitchData && !b.stitchData;
+}
+
+// Designs drawn alike but for their stitches: plain embroidery, the same threads.
+bool SameLookButStitches(const Qh4::CEmbSubDesign& a, const Qh4::CEmbSubDesign& b)
+{
+    if (a.subDesignType != b.subDesignType || a.subDesignType != Qh4::EmbSubDesignType::Embroidery ||
+        a.recreationParams || b.recreationParams || a.threads.size() != b.threads.size())
+        return false;
+    for (size_t i = 0; i < a.threads.size(); ++i)
+        if (!SameThreadLook(a.threads[i], b.threads[i]))
+            return false;
+    return true;
+}
+
+// The earlier picture again when the list's stitches are drawn as before; false when it
+// cannot serve (another size or zoom, other threads or stitches).
+bool ReuseStitchPicture(const StitchPicturePixels& earlier, const Qh4::CEmbSubDesign& design,
+                         const Qh4::Drawing::EmbStitchDrawingParams& params, StitchPicturePixels& out)
+{
+    if (!earlier.design || earlier.natural != out.natural || earlier.zoom != out.zoom || earlier.width <= 0 ||
+        earlier.height <= 0 || earlier.abgr.size() != size_t(earlier.width) * size_t(earlier.height))
+        return false;
+    const Qh4::CEmbSubDesign& before = *earlier.design;
+    if (!SameLookButStitches(before, design))
+        return false;
+    Qh4::BitmapFromDesignTransform mapping;
+    const CommonTypes::SizeI pixelSize = Make3dBitmapPlacement(params.CalculateBoundsRect3D(design), out.zoom, mapping);
+    const auto& toDesign = mapping.bitmapToDesign;
+    const QorPlatform::Graphics::RectF rect{toDesign.offsetX, toDesign.offsetY,
+                                            float(pixelSize.width) * toDesign.scaleX,
+                                            float(pixelSize.height) * toDesign.scaleY};
+    if (pixelSize.width != earlier.width || pixelSize.height != earlier.height || rect.x != earlier.rect.x ||
+        rect.y != earlier.rect.y || rect.width != earlier.rect.width || rect.height != earlier.rect.height)
+        return false;
+
+    // The renderer's thread noise runs on through the stitches by their lengths, so a
+    // change anywhere may change every stitch after it: only the same stitches give the
+    // same picture.
+    if (before.stitches.size() != design.stitches.size())
+        return false;
+    for (size_t i = 0; i < design.stitches.size(); ++i)
+        if (!SameStitch(before.stitches[i], design.stitches[i]))
+            return false;
+    out.width = earlier.width;
+    out.height = earlier.height;
+    out.rect = earlier.rect;
+    out.abgr = earlier.abgr;
+    out.drawnPixels = 0;
+    return true;
+}
+} // namespace
+
 std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& list, bool natural,
-                                                       const QorPlatform::Graphics::AffineMatrix& ctm)
+                                                       const QorPlatform::Graphics::AffineMatrix& ctm,
+                                                       const StitchPicturePixels* earlier)
 {
     Qh4::CEmbSubDesign forBounds;
     list.CreateStitches(MakeCreateStitchesParams_Normal(), forBounds);
@@ -201,28 +279,35 @@ std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& l
         return std::nullopt;
 
     const bool anyLeftOut = std::any_of(list.items.begin(), list.items.end(), LeftOutOfPicture);
-    Qh4::CEmbSubDesign design;
+    auto design = std::make_shared<Qh4::CEmbSubDesign>();
     if (anyLeftOut)
-        ListForStitchPicture(list).CreateStitches(StitchPictureParams(), design);
+        ListForStitchPicture(list).CreateStitches(StitchPictureParams(), *design);
     else
-        list.CreateStitches(StitchPictureParams(), design);
+        list.CreateStitches(StitchPictureParams(), *design);
 
     auto params = Qh4::Drawing::EmbStitchDrawingParams::Make3D(Qh4::Drawing::CutOutFill{}, -1.0f,
                                                                Qh4::Drawing::NoFlags, {});
     params.effectAngle = natural ? 0 : 90;
     StitchPicturePixels out;
+    out.zoom = float(std::min<double>(kStitchPictureMaxZoom, size.scale));
+    out.natural = natural;
+    if (earlier && ReuseStitchPicture(*earlier, *design, params, out)) {
+        out.design = std::move(design);
+        return out;
+    }
     CommonTypes::SizeI pixelSize{};
     Qh4::BitmapFromDesignTransform mapping;
-    Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(design), params, float(std::min<double>(kStitchPictureMaxZoom, size.scale)),
-                            out.abgr, pixelSize, 0u, &mapping);
+    Make3dBitmapFromDesigns(Qh4::COneOrManyDesigns(*design), params, out.zoom, out.abgr, pixelSize, 0u, &mapping);
     if (pixelSize.width <= 0 || pixelSize.height <= 0 ||
         out.abgr.size() < size_t(pixelSize.width) * size_t(pixelSize.height))
         return std::nullopt;
     out.width = pixelSize.width;
     out.height = pixelSize.height;
+    out.drawnPixels = int64_t(out.width) * out.height;
     const auto& toDesign = mapping.bitmapToDesign;
     out.rect = QorPlatform::Graphics::RectF{toDesign.offsetX, toDesign.offsetY, float(pixelSize.width) * toDesign.scaleX,
                                             float(pixelSize.height) * toDesign.scaleY};
+    out.design = std::move(design);
     return out;
 }
 
@@ -231,7 +316,14 @@ std::optional<StitchPictureEntry> StitchDisplayCache::makeAndStoreCacheWithShape
 {
     auto& stored = m_entries[list.id];
     stored.reset();
-    const auto pixels = RenderStitchPicture(list, natural, ctm);
+    std::shared_ptr<const StitchPicturePixels> earlier;
+    const auto kept = std::find_if(m_invalidated.begin(), m_invalidated.end(),
+                                   [&](const auto& e) { return e.first == list.id; });
+    if (kept != m_invalidated.end()) {
+        earlier = kept->second;
+        m_invalidated.erase(kept);
+    }
+    auto pixels = RenderStitchPicture(list, natural, ctm, earlier.get());
     if (!pixels)
         return std::nullopt;
     StitchPictureEntry entry;
@@ -239,6 +331,7 @@ std::optional<StitchPictureEntry> StitchDisplayCache::makeAndStoreCacheWithShape
     if (!entry.image)
         return std::nullopt;
     entry.rect = pixels->rect;
+    entry.pixels = std::make_shared<const StitchPicturePixels>(std::move(*pixels));
     stored = entry;
     return entry;
 }

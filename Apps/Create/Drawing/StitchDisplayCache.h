@@ -17,6 +17,9 @@
 namespace QorSoftware::VodApp {
 class CVodList;
 }
+namespace QorSoftware::Qh4 {
+class CEmbSubDesign;
+}
 
 namespace QorSoftware::Create {
 
@@ -30,9 +33,16 @@ inline constexpr float kStitchPictureMaxZoom = 2;
 inline constexpr int32_t kStitchPictureNoTieGap = 16777216;
 // The document flags that invalidate a list's picture.
 inline constexpr uint32_t kStitchPictureInvalidatingFlags = 0x7D;
+// Invalidated pictures kept so that the next picture of their list, when its stitches
+// are the same (a change of selection or of flags only), is not drawn again.
+inline constexpr size_t kStitchPicturesKeptForUpdate = 2;
+
+struct StitchPicturePixels;
 
 struct StitchPictureEntry {
     std::shared_ptr<QorPlatform::Graphics::Image> image;
+    // What it was rendered from, for an update after the list changes.
+    std::shared_ptr<const StitchPicturePixels> pixels;
     QorPlatform::Graphics::RectF rect{}; // design units
     // The picture in device pixels for the zoom and scroll of the last draw, so that a
     // redraw composites it without resampling (used under the cache's lock).
@@ -62,9 +72,18 @@ struct StitchPicturePixels {
     int32_t width = 0;
     int32_t height = 0;
     QorPlatform::Graphics::RectF rect{}; // design units
+    // The stitches drawn and how, so that a later picture can start from this one.
+    std::shared_ptr<const Qh4::CEmbSubDesign> design;
+    float zoom = 0;
+    bool natural = true;
+    // Pixels drawn for this picture: all of them, or none when the earlier one served.
+    int64_t drawnPixels = 0;
 };
+// An earlier picture of the list at the same size and zoom serves again when the list's
+// stitches and threads are the same.
 std::optional<StitchPicturePixels> RenderStitchPicture(const VodApp::CVodList& list, bool hoopIsNaturalNotRot90,
-                                                       const QorPlatform::Graphics::AffineMatrix& ctm);
+                                                       const QorPlatform::Graphics::AffineMatrix& ctm,
+                                                       const StitchPicturePixels* earlier = nullptr);
 
 // The renderer's premultiplied ABGR words, rows top to bottom, as the cached picture:
 // rows reversed for the flipped canvas, in the drawing target's layout so that every
@@ -99,6 +118,8 @@ public:
 private:
     StitchDisplayCache();
     std::map<uint32_t, std::optional<StitchPictureEntry>> m_entries;
+    // Invalidated pictures by list id, the latest last.
+    std::vector<std::pair<uint32_t, std::shared_ptr<const StitchPicturePixels>>> m_invalidated;
     QorPlatform::Foundation::NotificationCenter::Token m_observer;
 };
 
