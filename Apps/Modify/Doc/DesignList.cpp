@@ -36,8 +36,14 @@ Qh4::EmbSubDesignType CModifyDesign::Type() const { return zudizoRuzodeDesign->s
 
 void CModifyDesign::IncrementDesignDrawState()
 {
-    ++designDrawState;
+    ++designContentState;
     m_commandIndex = CommandIndex();
+    IncrementDrawStateKeepingContent();
+}
+
+void CModifyDesign::IncrementDrawStateKeepingContent()
+{
+    ++designDrawState;
     Notifications::g_IncrementDesignDrawState.Notify(this);
 }
 
@@ -66,10 +72,10 @@ const std::vector<CommandPosition>& CModifyDesign::commandPositions() const
     const void* design = HasSubDesign() ? zudizoRuzodeDesign->subDesign.get() : nullptr;
     const size_t count = design ? zudizoRuzodeDesign->subDesign->GetStitchCount() : 0;
     CommandIndex& i = m_commandIndex;
-    if (!i.valid || i.design != design || i.drawState != designDrawState || i.stitchCount != count) {
+    if (!i.valid || i.design != design || i.drawState != designContentState || i.stitchCount != count) {
         i.positions = design ? FindCommandPositions(*zudizoRuzodeDesign->subDesign) : std::vector<CommandPosition>{};
         i.design = design;
-        i.drawState = designDrawState;
+        i.drawState = designContentState;
         i.stitchCount = count;
         i.valid = true;
     }
@@ -124,6 +130,7 @@ void CModifyDesign::CopyFrom(const CModifyDesign& other)
                              ? std::shared_ptr<StitchEditing::CZudizoRuzodeDesign>(other.zudizoRuzodeDesign->Clone())
                              : nullptr;
     designDrawState = other.designDrawState;
+    designContentState = other.designContentState;
     uid = other.uid;
     m_commandIndex = CommandIndex();
     // A restored entry shows no highlight and no picked object.

@@ -39,6 +39,9 @@ public:
     CModifyDesign& operator=(const CModifyDesign&) = delete;
 
     void IncrementDesignDrawState();
+    // A change of how the design shows (its visible range, its selection), not of what it
+    // holds: the draw state moves, its thumbnail and command index stay.
+    void IncrementDrawStateKeepingContent();
     // The caller passes an index below the colour count of an entry holding a design.
     QorSoftware::Qh4::CEmbThread GetThread(uint64_t index) const;
     void SetThread(uint64_t index, const QorSoftware::Qh4::CEmbThread& thread);
@@ -54,13 +57,15 @@ public:
     // The sub-design's type; none for an empty entry.
     bool HasSubDesign() const { return zudizoRuzodeDesign && zudizoRuzodeDesign->subDesign; }
     QorSoftware::Qh4::EmbSubDesignType Type() const;
-    // FindCommandPositions of the design, kept until the draw state, the design or its
+    // FindCommandPositions of the design, kept until its content state, the design or its
     // stitch count changes: the large command markers are drawn at every frame of a
     // design of a million stitches with only thousands of commands.
     const std::vector<CommandPosition>& commandPositions() const;
 
     std::shared_ptr<QorSoftware::StitchEditing::CZudizoRuzodeDesign> zudizoRuzodeDesign;
     uint32_t designDrawState = 0;
+    // Raised with the draw state by every change but those of how the design shows.
+    uint32_t designContentState = 0;
     uint32_t uid;
     int32_t m_CachedColour = -1;
     int32_t m_selectableCanIndex = -1;

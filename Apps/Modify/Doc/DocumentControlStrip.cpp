@@ -80,7 +80,7 @@ void Document::setSliderLo(int32_t lo)
     Foundation::SetObserved(*this, "sliderLo", m_sliderLo, std::min(lo, m_sliderHi));
     if (auto entry = EligibleActiveEntry()) {
         auto& design = *entry->zudizoRuzodeDesign;
-        entry->IncrementDesignDrawState();
+        entry->IncrementDrawStateKeepingContent();
         // The clamped value at once: a move past the other slider never inverts the range
         // (which would hide every stitch and drop the selection), and 0 stays 0.
         design.drawRange.first = uint32_t(std::max(m_sliderLo, 1) - 1);
@@ -103,7 +103,7 @@ void Document::setSliderHi(int32_t hi)
     Foundation::SetObserved(*this, "sliderHi", m_sliderHi, std::clamp(hi, std::min(m_sliderLo, top), top));
     if (auto entry = EligibleActiveEntry()) {
         auto& design = *entry->zudizoRuzodeDesign;
-        entry->IncrementDesignDrawState();
+        entry->IncrementDrawStateKeepingContent();
         design.drawRange.second = uint32_t(std::max(m_sliderHi, 1) - 1);
         if (StitchEditing::SetColoursInRangeVisible(design))
             ObjC::BumpForDocumentChange(kChangedColourVisibility, self, this);

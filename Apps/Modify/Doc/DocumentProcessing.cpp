@@ -92,7 +92,7 @@ void Document::adjustSelectedForVisibleStitches()
     auto entry = EligibleActiveEntry();
     if (!entry)
         return;
-    entry->IncrementDesignDrawState();
+    entry->IncrementDrawStateKeepingContent();
     if (StitchEditing::ContainSelectedToVisibleStitches(*entry->zudizoRuzodeDesign)) {
         ObjC::BumpForDocumentChange(kChangedSelection, shared_from_this(), this);
         RedrawMainView();

@@ -608,8 +608,8 @@ std::shared_ptr<QorPlatform::Graphics::Image> DesignPanel::makeImageForDesign(co
     if (!entry)
         return BlankThumbnail();
     auto& kept = m_thumbnails[entry->uid];
-    if (!kept.second || kept.first != entry->designDrawState) {
-        kept = {entry->designDrawState, makeImageForDesignPlain(entry.get())};
+    if (!kept.second || kept.first != entry->designContentState) {
+        kept = {entry->designContentState, makeImageForDesignPlain(entry.get())};
         ++m_thumbnailsMade;
     }
     return kept.second;

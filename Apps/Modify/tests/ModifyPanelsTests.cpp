@@ -627,6 +627,17 @@ TEST_F(ModifyPanelsTest, ThumbnailsAreKeptPerEntryAndDrawStateAndEqualFreshOnes)
     entries[2]->IncrementDesignDrawState();
     design->updateUI();
     EXPECT_EQ(design->thumbnailsMade(), made + 1);
+    // The sliders show fewer stitches (and keep the selection to them): the whole-design
+    // pictures stay, the command index too.
+    const auto* positions = &doc->ActiveEntry()->commandPositions();
+    const uint32_t drawState = doc->ActiveEntry()->designDrawState;
+    doc->setSliderHi(doc->sliderRange() / 2);
+    doc->setSliderLo(2);
+    design->updateUI();
+    EXPECT_NE(doc->ActiveEntry()->designDrawState, drawState);
+    EXPECT_EQ(design->thumbnailsMade(), made + 1);
+    EXPECT_EQ(&doc->ActiveEntry()->commandPositions(), positions);
+    EXPECT_EQ(doc->ActiveEntry()->commandPositions().size(), FindCommandPositions(*doc->ActiveEntry()->zudizoRuzodeDesign->subDesign).size());
     // Nothing to draw: the blank 1 x 1 picture.
     CModifyDesign empty;
     empty.TakeOwnershipOfDesign(std::make_unique<Qh4::CEmbSubDesign>());
