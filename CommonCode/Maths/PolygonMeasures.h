@@ -80,6 +80,9 @@ void UpdateBoundsWithCubicBezierPlain(const float* x4, const float* y4, float& m
 // infinite values answer false.
 inline bool CubicValuesStrictlyInside(const float* p4, float low, float high)
 {
+    // A curve that ends outside is the common case of a growing box: answered first.
+    if (!(p4[3] > low && p4[3] < high) || !(p4[0] > low && p4[0] < high))
+        return false;
     const float a0 = std::fabs(p4[0]), a1 = std::fabs(p4[1]), a2 = std::fabs(p4[2]), a3 = std::fabs(p4[3]);
     const float largest = std::max(std::max(a0, a1), std::max(a2, a3));
     const float margin = largest * 0x1p-18f + 0x1p-126f;
