@@ -65,14 +65,26 @@ CQorBezierCurve CQorBezierCurve::MakeFromQorCurve(const PointF* points, const in
     if (points == nullptr || types == nullptr || count < 2 || count > UINT32_MAX)
         return {};
     const uint32_t n = uint32_t(count);
-    const std::vector<PointF> c = QorCurveToPolyCubicBezier([points](uint32_t i) { return points[i]; },
-                                                            [types](uint32_t i) { return types[i] != 0; }, n, 0.6f);
-    const size_t L = c.size();
-    if (L % 3 != 1)
-        return {};
+    // Chain point 3k is triple k's point, 3k + 1 its after and 3k - 1 its before; the
+    // chain (3n - 2 points) goes straight into the triples.
     std::vector<PointTriple> t(n);
-    t[0].point = c[0];
-    t[0].after = c[1];
+    const size_t length = 3 * size_t(n) - 2;
+    size_t c = 0;
+    auto take = [&](PointF p) {
+        if (c < length) {
+            if (c % 3 == 0)
+                t[c / 3].point = p;
+            else if (c % 3 == 1)
+                t[c / 3].after = p;
+            else
+                t[c / 3 + 1].before = p;
+        }
+        ++c;
+    };
+    ForEachQorCurveToPolyCubicBezierPoint([points](uint32_t i) { return points[i]; },
+                                          [types](uint32_t i) { return types[i] != 0; }, n, 0.6f, take);
+    if (c != length)
+        return {};
     if (types[0] != 0) {
         t[0].type = EPointTripleType::Corner;
         t[0].before = t[0].point;
@@ -82,9 +94,6 @@ CQorBezierCurve CQorBezierCurve::MakeFromQorCurve(const PointF* points, const in
     }
     for (uint32_t k = 1; k + 1 < n; ++k) {
         PointTriple& p = t[k];
-        p.before = c[3 * size_t(k) - 1];
-        p.point = c[3 * size_t(k)];
-        p.after = c[3 * size_t(k) + 1];
         if (types[k] != 0 || p.point == p.before || p.point == p.after)
             p.type = EPointTripleType::Corner;
         else if (2 * p.point.x == p.before.x + p.after.x && 2 * p.point.y == p.before.y + p.after.y)
@@ -93,8 +102,6 @@ CQorBezierCurve CQorBezierCurve::MakeFromQorCurve(const PointF* points, const in
             p.type = EPointTripleType::Smooth;
     }
     PointTriple& last = t[n - 1];
-    last.before = c[L - 2];
-    last.point = c[L - 1];
     if (types[n - 1] != 0) {
         last.type = EPointTripleType::Corner;
         last.after = last.point;

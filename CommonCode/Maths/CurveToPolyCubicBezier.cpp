@@ -90,11 +90,7 @@ std::vector<PointF> Process(Get&& get, uint32_t count, float tension, optional<s
 
 namespace {
 
-PointF Straight(PointF p, PointF q, double f)
-{
-    const float dx = q.x - p.x, dy = q.y - p.y;
-    return PointF{p.x + float(double(dx) * f), p.y + float(double(dy) * f)};
-}
+using QorCurveToPolyCubicBezierFast::Straight;
 
 std::vector<PointF> Open(const QorCurvePointFn& point, const QorCurveCornerFn& corner, uint32_t n, float tension)
 {

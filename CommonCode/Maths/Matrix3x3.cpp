@@ -27,9 +27,4 @@ CMatrix3x3 CMatrix3x3::operator*(const CMatrix3x3& b) const
     return r;
 }
 
-CommonTypes::PointF CMatrix3x3::Transform(CommonTypes::PointF p) const
-{
-    return CommonTypes::PointF{m[0][0] * p.x + m[0][1] * p.y + m[0][2], m[1][0] * p.x + m[1][1] * p.y + m[1][2]};
-}
-
 } // namespace QorSoftware::Maths

@@ -14,7 +14,11 @@ struct CMatrix3x3 {
 
     // Each element a sum of three products in column order.
     CMatrix3x3 operator*(const CMatrix3x3& b) const;
-    CommonTypes::PointF Transform(CommonTypes::PointF p) const;
+    // Inline: the box and drawing walks map every point of every path.
+    CommonTypes::PointF Transform(CommonTypes::PointF p) const
+    {
+        return CommonTypes::PointF{m[0][0] * p.x + m[0][1] * p.y + m[0][2], m[1][0] * p.x + m[1][1] * p.y + m[1][2]};
+    }
 };
 
 } // namespace QorSoftware::Maths

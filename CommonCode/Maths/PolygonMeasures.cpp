@@ -258,6 +258,15 @@ RectI GetBoundingRectangle(const PointI* points, int count)
 void UpdateBoundsWithCubicBezier(const float* x4, const float* y4, float& minX, float& minY, float& maxX,
                                  float& maxY)
 {
+    if (!CubicValuesStrictlyInside(x4, minX, maxX))
+        UpdateBounds1D(x4[0], x4[1], x4[2], x4[3], minX, maxX);
+    if (!CubicValuesStrictlyInside(y4, minY, maxY))
+        UpdateBounds1D(y4[0], y4[1], y4[2], y4[3], minY, maxY);
+}
+
+void UpdateBoundsWithCubicBezierPlain(const float* x4, const float* y4, float& minX, float& minY, float& maxX,
+                                      float& maxY)
+{
     UpdateBounds1D(x4[0], x4[1], x4[2], x4[3], minX, maxX);
     UpdateBounds1D(y4[0], y4[1], y4[2], y4[3], minY, maxY);
 }

@@ -3,6 +3,8 @@
 // of cubic Bézier segments), rectangle fitting and picture scale limits.
 #include "Fundamentals/CommonTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -64,8 +66,31 @@ RectI GetBoundingRectangle(const PointI* points, int count);
 inline constexpr RectI kEmptyBoundingRectangle{1073741823, 1073741823, -1073741823, -1073741823};
 
 // Widens the bounds to the exact extremes of one cubic segment; never narrows them.
+// An axis whose four values lie well inside its bounds is left alone: the same bounds,
+// bit for bit, as the plain form, which evaluates every candidate.
 void UpdateBoundsWithCubicBezier(const float* x4, const float* y4, float& minX, float& minY, float& maxX,
                                  float& maxY);
+void UpdateBoundsWithCubicBezierPlain(const float* x4, const float* y4, float& minX, float& minY, float& maxX,
+                                      float& maxY);
+
+// True when every value single precision gives for the cubic with these four control
+// values at a parameter in [0, 1] lies strictly between low and high. The curve stays
+// in the controls' hull; rounding of the Bernstein sums stays far below the margin of
+// 2^-18 of the largest magnitude (2^-126 absolute below the normal range). NaN or
+// infinite values answer false.
+inline bool CubicValuesStrictlyInside(const float* p4, float low, float high)
+{
+    // A curve that ends outside is the common case of a growing box: answered first.
+    if (!(p4[3] > low && p4[3] < high) || !(p4[0] > low && p4[0] < high))
+        return false;
+    const float a0 = std::fabs(p4[0]), a1 = std::fabs(p4[1]), a2 = std::fabs(p4[2]), a3 = std::fabs(p4[3]);
+    const float largest = std::max(std::max(a0, a1), std::max(a2, a3));
+    const float margin = largest * 0x1p-18f + 0x1p-126f;
+    for (int k = 0; k < 4; ++k)
+        if (!(p4[k] - margin > low && p4[k] + margin < high))
+            return false;
+    return true;
+}
 void UpdateBoundsWithCubicBezier(const PointI* points4, RectI& rect);
 
 // The source's aspect ratio, centred inside the target.

@@ -1,6 +1,7 @@
 #include "Brushwise/Draw/BoundingBoxes.h"
 
 #include "Maths/BezierSubdivision.h"
+#include "Maths/PolygonMeasures.h"
 
 #include <cmath>
 #include <vector>
@@ -63,6 +64,17 @@ void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out)
 
 namespace {
 
+// Widens the box by one cubic; a cubic whose values stay well inside it on both axes
+// cannot move it (the same box, bit for bit, as taking its bound in).
+void AddCubicBezierBound(const float x[4], const float y[4], RectLTRB& box)
+{
+    if (Maths::CubicValuesStrictlyInside(x, box.left, box.right) && Maths::CubicValuesStrictlyInside(y, box.top, box.bottom))
+        return;
+    RectLTRB segment;
+    GetCubicBezierBound(x, y, segment);
+    box.Add(segment);
+}
+
 RectF FinishBox(RectLTRB box, bool withLine, const LineProperties& line, float lineWidth)
 {
     if (withLine && line.enabled && box.IsValid())
@@ -104,7 +116,12 @@ optional<RectF> BoxOfPieces(const Path& path, bool withLine, const CMatrix3x3& m
 
 } // namespace
 
-optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m)
+namespace {
+
+// The corner/non-corner box with the chain built in scratch, which the tree boxes keep
+// from path to path.
+optional<RectF> BoxOfCornerPath(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m,
+                                std::vector<PointF>& chain)
 {
     if (path.curves.empty())
         return {};
@@ -113,7 +130,8 @@ optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool
         dynamic_cast<const CCardinalPath*>(&path) ? Maths::OpenEnds : Maths::WrapAroundIfEndsMeet;
     RectLTRB box;
     for (const auto& curve : path.curves) {
-        std::vector<PointF> chain = CornerCurveToPolyCubicBezier(curve, behaviour);
+        chain.clear();
+        AppendCornerCurvePolyCubicBezier(curve, behaviour, chain);
         // An empty chain has no box (the bounds of no points would be a point at 0, 0).
         if (chain.empty())
             continue;
@@ -137,7 +155,41 @@ optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool
     return result;
 }
 
+} // namespace
+
+optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m)
+{
+    std::vector<PointF> chain;
+    return BoxOfCornerPath(path, withLine, m, chain);
+}
+
 optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
+    // The pieces in the order of the plain form below, without their lists.
+    if (path.curves.empty())
+        return {};
+    const CMatrix3x3 t = path.GetCTM() * m;
+    RectLTRB box;
+    for (const auto& curve : path.curves)
+        ForEachCornerNonCornerPiece(
+            curve,
+            [&](PointF a, PointF b) {
+                box.Add(t.Transform(a));
+                box.Add(t.Transform(b));
+            },
+            [&](const PointF* q) {
+                float xs[4], ys[4];
+                for (int k = 0; k < 4; ++k) {
+                    const PointF p = t.Transform(q[k]);
+                    xs[k] = p.x;
+                    ys[k] = p.y;
+                }
+                AddCubicBezierBound(xs, ys, box);
+            });
+    return FinishBox(box, withLine, path.line, path.line.width);
+}
+
+optional<RectF> GetBoundBoxTPlain(const CBezierPath& path, bool withLine, const CMatrix3x3& m)
 {
     return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpCornerNonCornerCurve(curve); });
 }
@@ -162,9 +214,7 @@ optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CM
             const PointF* q = &mapped[3 * k + 1];
             const float xs[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
             const float ys[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
-            RectLTRB segment;
-            GetCubicBezierBound(xs, ys, segment);
-            box.Add(segment);
+            AddCubicBezierBound(xs, ys, box);
         }
     }
     return FinishBox(box, withLine, path.line, path.line.width);
@@ -175,12 +225,14 @@ optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, con
     return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpBezierPointCurve(curve); });
 }
 
-optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m)
+namespace {
+
+optional<RectF> BoxOfNode(const CNode& node, bool withLine, const CMatrix3x3& m, std::vector<PointF>& scratch)
 {
     if (const auto* cardinal = dynamic_cast<const CCardinalPath*>(&node))
-        return GetBoundBoxT(static_cast<const CPathBaseT<StatesCornerNonCorner>&>(*cardinal), withLine, m);
+        return BoxOfCornerPath(*cardinal, withLine, m, scratch);
     if (const auto* curve = dynamic_cast<const CQorCurvePath*>(&node))
-        return GetBoundBoxT(static_cast<const CPathBaseT<StatesCornerNonCorner>&>(*curve), withLine, m);
+        return BoxOfCornerPath(*curve, withLine, m, scratch);
     if (const auto* bezier = dynamic_cast<const CBezierPath*>(&node))
         return GetBoundBoxT(*bezier, withLine, m);
     if (const auto* qorBezier = dynamic_cast<const CQorBezierPath*>(&node))
@@ -188,9 +240,17 @@ optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& 
     return {};
 }
 
+} // namespace
+
+optional<RectF> GetBoundBox(const CNode& node, bool withLine, const CMatrix3x3& m)
+{
+    std::vector<PointF> scratch;
+    return BoxOfNode(node, withLine, m, scratch);
+}
+
 void UpdateBBox::update(const CNode& node)
 {
-    const optional<RectF> r = GetBoundBox(node, includeLineWidth, *matrix);
+    const optional<RectF> r = BoxOfNode(node, includeLineWidth, *matrix, scratch);
     // A path whose curves gave nothing answers the empty box: its corners would span
     // the whole float range.
     if (!r || !(r->width >= 0 && r->height >= 0))

@@ -6,6 +6,8 @@
 #include "Fundamentals/Optional.h"
 #include "Maths/Matrix3x3.h"
 
+#include <vector>
+
 namespace QorSoftware::Brushwise {
 
 // Left, top, right, bottom while a box is gathered; empty is a quarter of the largest
@@ -30,6 +32,8 @@ void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out);
 // None without curves; a curve that adds nothing leaves the empty box.
 optional<RectF> GetBoundBoxT(const CPathBaseT<StatesCornerNonCorner>& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CBezierPath& path, bool withLine, const CMatrix3x3& m);
+// The same through SplitUpCornerNonCornerCurve's lists: the oracle of the form above.
+optional<RectF> GetBoundBoxTPlain(const CBezierPath& path, bool withLine, const CMatrix3x3& m);
 optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
 // The same through the general section walk: the oracle of the form above.
 optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m);
@@ -44,6 +48,7 @@ struct UpdateBBox {
     const CMatrix3x3* matrix;
     RectLTRB* box;
     bool includeLineWidth;
+    std::vector<PointF> scratch; // chains of the paths visited, kept between them
 
     UpdateBBox(RectLTRB& into, bool withLine, const CMatrix3x3* m = nullptr)
         : matrix(m ? m : &identity), box(&into), includeLineWidth(withLine)

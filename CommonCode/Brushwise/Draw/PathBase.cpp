@@ -166,15 +166,21 @@ std::vector<PointF> PointsAsFloats(const PointI* points, std::size_t count)
     return converted;
 }
 
-// Cubics of four from a chain of 3m + 1 points.
-CurveSections CubicsOfChain(const std::vector<PointF>& chain)
+// The cubics of the smooth curve through the points, straight from the chain's walk.
+CurveSections CubicsOfCornerCurve(const CCurve<StatesCornerNonCorner>& curve,
+                                  Maths::EQorCurveToPolyCubicBezierBehaviour behaviour)
 {
     CurveSections sections;
-    if (chain.size() >= 4)
-        sections.reserve((chain.size() - 1) / 3);
-    for (std::size_t k = 0; 3 * k + 3 < chain.size(); ++k)
-        sections.emplace_back(std::vector<PointF>{chain[3 * k], chain[3 * k + 1], chain[3 * k + 2], chain[3 * k + 3]},
-                              PathCurveCubic);
+    const PointF* p = curve.points.data();
+    const StatesCornerNonCorner* s = curve.states.data();
+    const auto count = static_cast<std::uint32_t>(std::min(curve.points.size(), curve.states.size()));
+    if (count >= 2)
+        sections.reserve(count - 1);
+    Maths::ForEachQorCurveToPolyCubicBezier2Piece(
+        [p](std::uint32_t i) { return p[i]; }, [s](std::uint32_t i) { return s[i] == Corner; }, count, behaviour,
+        [&](PointF a, PointF b, PointF c, PointF d) {
+            sections.emplace_back(std::vector<PointF>{a, b, c, d}, PathCurveCubic);
+        });
     return sections;
 }
 
@@ -514,7 +520,7 @@ void CQorCurvePath::AddCurve(const PointI* points, const int* cornerFlags, std::
 
 CurveSections CQorCurvePath::BreakupCurve(const Curve& curve) const
 {
-    return CubicsOfChain(CornerCurveToPolyCubicBezier(curve, Maths::WrapAroundIfEndsMeet));
+    return CubicsOfCornerCurve(curve, Maths::WrapAroundIfEndsMeet);
 }
 
 bool CQorCurvePath::PathOverlapsRect(const RectF& rect)
@@ -535,16 +541,31 @@ bool CPathBase::PathOverlapsRect(const RectF&)
 std::vector<PointF> CornerCurveToPolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
                                                  Maths::EQorCurveToPolyCubicBezierBehaviour behaviour)
 {
-    const std::vector<PointF>& p = curve.points;
-    const std::vector<StatesCornerNonCorner>& s = curve.states;
-    const auto count = static_cast<std::uint32_t>(std::min(p.size(), s.size()));
-    return Maths::QorCurveToPolyCubicBezier2([&p](std::uint32_t i) { return p[i]; },
-                                             [&s](std::uint32_t i) { return s[i] == Corner; }, count, behaviour);
+    std::vector<PointF> chain;
+    AppendCornerCurvePolyCubicBezier(curve, behaviour, chain);
+    return chain;
 }
 
-namespace {
+void AppendCornerCurvePolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
+                                      Maths::EQorCurveToPolyCubicBezierBehaviour behaviour, std::vector<PointF>& out)
+{
+    const PointF* p = curve.points.data();
+    const StatesCornerNonCorner* s = curve.states.data();
+    const auto count = static_cast<std::uint32_t>(std::min(curve.points.size(), curve.states.size()));
+    Maths::AppendQorCurveToPolyCubicBezier2([p](std::uint32_t i) { return p[i]; },
+                                            [s](std::uint32_t i) { return s[i] == Corner; }, count, behaviour, out);
+}
 
-CurveSections SplitCornerRuns(const CCurve<StatesCornerNonCorner>& curve, bool wholeRuns)
+CurveSections SplitUpCornerNonCornerCurve(const CCurve<StatesCornerNonCorner>& curve)
+{
+    CurveSections sections;
+    ForEachCornerNonCornerPiece(
+        curve, [&](PointF a, PointF b) { sections.emplace_back(std::vector<PointF>{a, b}, PathCurveLine); },
+        [&](const PointF* q) { sections.emplace_back(std::vector<PointF>(q, q + 4), PathCurveCubic); });
+    return sections;
+}
+
+CurveSections SplitUpCornerNonCornerCurveIntoRuns(const CCurve<StatesCornerNonCorner>& curve)
 {
     const std::vector<PointF>& p = curve.points;
     const std::vector<StatesCornerNonCorner>& s = curve.states;
@@ -555,10 +576,8 @@ CurveSections SplitCornerRuns(const CCurve<StatesCornerNonCorner>& curve, bool w
     auto isCorner = [&s](std::size_t i) { return i < s.size() && s[i] == Corner; };
     std::vector<PointF> pending{p[0]};
     auto flush = [&] {
-        if (wholeRuns && pending.size() >= 2)
+        if (pending.size() >= 2)
             sections.emplace_back(std::move(pending), PathCurveLine);
-        for (std::size_t k = 0; !wholeRuns && k + 1 < pending.size(); ++k)
-            sections.emplace_back(std::vector<PointF>{pending[k], pending[k + 1]}, PathCurveLine);
         pending.clear();
     };
     // The run is p[runStart..i]; a corner ending a run also begins the next one.
@@ -573,32 +592,15 @@ CurveSections SplitCornerRuns(const CCurve<StatesCornerNonCorner>& curve, bool w
             pending.insert(pending.end(), p.begin() + std::ptrdiff_t(runStart + 1), p.begin() + std::ptrdiff_t(i + 1));
         } else {
             flush();
-            if (wholeRuns)
-                sections.emplace_back(std::vector<PointF>(p.begin() + std::ptrdiff_t(runStart),
-                                                          p.begin() + std::ptrdiff_t(i + 1)),
-                                      PathCurveCubic);
-            for (std::size_t j = 0; !wholeRuns && j + 3 < k; j += 3)
-                sections.emplace_back(std::vector<PointF>{p[runStart + j], p[runStart + j + 1], p[runStart + j + 2],
-                                                          p[runStart + j + 3]},
-                                      PathCurveCubic);
+            sections.emplace_back(
+                std::vector<PointF>(p.begin() + std::ptrdiff_t(runStart), p.begin() + std::ptrdiff_t(i + 1)),
+                PathCurveCubic);
             pending.assign(1, p[i]);
         }
         runStart = i;
     }
     flush();
     return sections;
-}
-
-} // namespace
-
-CurveSections SplitUpCornerNonCornerCurve(const CCurve<StatesCornerNonCorner>& curve)
-{
-    return SplitCornerRuns(curve, false);
-}
-
-CurveSections SplitUpCornerNonCornerCurveIntoRuns(const CCurve<StatesCornerNonCorner>& curve)
-{
-    return SplitCornerRuns(curve, true);
 }
 
 void CBezierPath::AddSplitUpCurve(const std::vector<PointF>& points, const std::vector<StatesCornerNonCorner>& states)
@@ -649,7 +651,7 @@ void CCardinalPath::AddCurve(const PointI* points, const int* cornerFlags, std::
 
 CurveSections CCardinalPath::BreakupCurve(const Curve& curve) const
 {
-    return CubicsOfChain(CornerCurveToPolyCubicBezier(curve, Maths::OpenEnds));
+    return CubicsOfCornerCurve(curve, Maths::OpenEnds);
 }
 
 void CCardinalPath::WriteChunk(IArchiverStream& out) const

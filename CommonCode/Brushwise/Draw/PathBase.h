@@ -130,10 +130,39 @@ protected:
 // curve's points, tension 0.6.
 std::vector<PointF> CornerCurveToPolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
                                                  Maths::EQorCurveToPolyCubicBezierBehaviour behaviour);
+// The same appended to out, which callers reuse across curves.
+void AppendCornerCurvePolyCubicBezier(const CCurve<StatesCornerNonCorner>& curve,
+                                      Maths::EQorCurveToPolyCubicBezierBehaviour behaviour, std::vector<PointF>& out);
 
 // Runs between corners: two or three points extend a polyline, 3m + 1 points give m
 // cubics (points past the last whole cubic give none), the corner shared by the next run.
 CurveSections SplitUpCornerNonCornerCurve(const CCurve<StatesCornerNonCorner>& curve);
+// Its pieces in the same order without lists: line(a, b) for each straight piece,
+// cubic(p) for the four points p[0] .. p[3] of each cubic.
+template <class Line, class Cubic>
+void ForEachCornerNonCornerPiece(const CCurve<StatesCornerNonCorner>& curve, Line&& line, Cubic&& cubic)
+{
+    const PointF* p = curve.points.data();
+    const StatesCornerNonCorner* s = curve.states.data();
+    const std::size_t n = curve.points.size(), states = curve.states.size();
+    // The run is p[runStart..i]; a corner ending a run also begins the next one.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 != n && !(i < states && s[i] == Corner))
+            continue;
+        const std::size_t k = i - runStart + 1;
+        if (k == 1)
+            continue;
+        if (k <= 3) {
+            for (std::size_t m = runStart + 1; m <= i; ++m)
+                line(p[m - 1], p[m]);
+        } else {
+            for (std::size_t j = 0; j + 3 < k; j += 3)
+                cubic(p + runStart + j);
+        }
+        runStart = i;
+    }
+}
 // The same runs whole: a run of k >= 4 points is one type-4 piece of all k, and each
 // pending polyline one type-2 piece of all its points.
 CurveSections SplitUpCornerNonCornerCurveIntoRuns(const CCurve<StatesCornerNonCorner>& curve);

@@ -47,10 +47,14 @@ PointTripleLists TriplesOfCornerCurve(const CCurve<StatesCornerNonCorner>& curve
     return lists;
 }
 
-void AddWholeTriples(CQorBezierPath& target, const PointTripleLists& lists)
+// As AddCurveWithPointTriples, the lists moved in rather than copied.
+void AddWholeTriples(CQorBezierPath& target, PointTripleLists&& lists)
 {
-    if (lists.points.size() == lists.states.size() && lists.points.size() % 3 == 0)
-        target.AddCurveWithPointTriples(lists.points.data(), lists.states.data(), lists.points.size());
+    if (lists.points.size() != lists.states.size() || lists.points.size() % 3 != 0)
+        return;
+    auto& curve = target.curves.emplace_back();
+    curve.points = std::move(lists.points);
+    curve.states = std::move(lists.states);
 }
 
 // The fitted corner-flag points of a curve of whole triples; none for other curves.
@@ -101,8 +105,8 @@ std::unique_ptr<CQorBezierPath> ConvertBezierPathToQorBezierPath(const CBezierPa
     for (const auto& curve : source.curves) {
         const std::size_t n = std::min(curve.points.size(), curve.states.size());
         const std::vector<std::int32_t> flags = CornerFlagsOf(curve, n);
-        if (const auto lists = GetPointTriplesFromBezierSplitUpCurve(curve.points.data(), flags.data(), n))
-            AddWholeTriples(*target, *lists);
+        if (auto lists = GetPointTriplesFromBezierSplitUpCurve(curve.points.data(), flags.data(), n))
+            AddWholeTriples(*target, std::move(*lists));
     }
     return target;
 }
@@ -193,7 +197,7 @@ std::unique_ptr<CQorBezierPath> ConvertQorCurvePathToQorBezierPath(const CQorCur
                 }
             }
         }
-        AddWholeTriples(*target, lists);
+        AddWholeTriples(*target, std::move(lists));
     }
     return target;
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 using namespace QorSoftware;
@@ -154,6 +156,79 @@ TEST(CornerPaths, CornerNonCornerRunsSplitIntoPolylinesAndWholeCubics)
         path.curves.push_back(curve);
         EXPECT_EQ(path.BreakupCurveAtIndex(0), got);
         EXPECT_TRUE(path.BreakupCurveAtIndex(1).empty());
+    }
+}
+
+TEST(CornerPaths, PiecesAreTheWholeRunsCutIntoLinesAndCubicsOfFour)
+{
+    // The pieces come from a walk without lists; the whole runs, built with their
+    // pending polylines, cut into pieces are its oracle. Random states, some missing
+    // at the end of the list and some of no known value.
+    std::mt19937 random(262);
+    for (int round = 0; round < 5000; ++round) {
+        CCurve<StatesCornerNonCorner> curve;
+        const std::size_t n = random() % 25;
+        for (std::size_t i = 0; i < n; ++i)
+            curve.points.push_back({float(i), float(random() % 100)});
+        const std::size_t states = random() % 6 == 0 ? random() % (n + 1) : n;
+        for (std::size_t i = 0; i < states; ++i)
+            curve.states.push_back(random() % 30 == 0 ? StatesCornerNonCorner(9)
+                                   : random() % 3 == 0 ? Corner
+                                                       : NonCorner);
+        CurveSections cut;
+        for (const CurveSection& run : SplitUpCornerNonCornerCurveIntoRuns(curve)) {
+            const std::vector<PointF>& q = run.first;
+            const std::size_t step = run.second == PathCurveCubic ? 3 : 1;
+            for (std::size_t j = 0; j + step < q.size(); j += step)
+                cut.emplace_back(std::vector<PointF>(q.begin() + j, q.begin() + j + step + 1), run.second);
+        }
+        ASSERT_EQ(SplitUpCornerNonCornerCurve(curve), cut) << round;
+    }
+}
+
+TEST(CornerPaths, SmoothKindsBreakUpIntoTheCubicsOfTheCallbackChain)
+{
+    // The pieces come straight from the chain's walk; the chain of the std::function
+    // form, cut into cubics of four, is their oracle (bit for bit). Random corners,
+    // open and closed (ends within 0.01) curves, short state lists.
+    std::mt19937 random(262);
+    std::uniform_real_distribution<float> coordinate(-300, 300);
+    for (int round = 0; round < 3000; ++round) {
+        CCurve<StatesCornerNonCorner> curve;
+        const std::size_t n = random() % 30;
+        for (std::size_t i = 0; i < n; ++i) {
+            curve.points.push_back({coordinate(random), coordinate(random)});
+            curve.states.push_back(random() % 3 == 0 ? Corner : NonCorner);
+        }
+        if (n >= 3 && random() % 2 == 0)
+            curve.points.back() = curve.points.front();
+        if (n > 0 && random() % 6 == 0)
+            curve.states.pop_back();
+        const std::vector<PointF>& p = curve.points;
+        const std::vector<StatesCornerNonCorner>& st = curve.states;
+        const auto count = static_cast<std::uint32_t>(std::min(p.size(), st.size()));
+        for (const auto behaviour : {Maths::OpenEnds, Maths::WrapAroundIfEndsMeet}) {
+            const std::vector<PointF> chain = Maths::QorCurveToPolyCubicBezier2(
+                [&](std::uint32_t i) { return p[i]; }, [&](std::uint32_t i) { return st[i] == Corner; }, count,
+                behaviour);
+            CurveSections want;
+            for (std::size_t k = 0; 3 * k + 3 < chain.size(); ++k)
+                want.emplace_back(std::vector<PointF>(chain.begin() + 3 * k, chain.begin() + 3 * k + 4), PathCurveCubic);
+            CurveSections got;
+            if (behaviour == Maths::OpenEnds) {
+                CCardinalPath path;
+                path.curves.push_back(curve);
+                got = path.BreakupCurveAtIndex(0);
+            } else {
+                CQorCurvePath path;
+                path.curves.push_back(curve);
+                got = path.BreakupCurveAtIndex(0);
+            }
+            ASSERT_EQ(got.size(), want.size()) << round;
+            for (std::size_t k = 0; k < got.size(); ++k)
+                ASSERT_EQ(std::memcmp(got[k].first.data(), want[k].first.data(), 4 * sizeof(PointF)), 0) << round;
+            EXPECT_EQ(CornerCurveToPolyCubicBezier(curve, behaviour), chain) << round;
+        }
     }
 }
 

@@ -48,6 +48,23 @@ void ExpectNear(PointF got, PointF want, const char* what)
     EXPECT_NEAR(got.y, want.y, 1e-4) << what;
 }
 
+// Both boxes of the path (with and without its line, of a random width) under a random
+// matrix equal those of its plain form, bit for bit.
+template <class Path>
+bool BoxesAsPlain(Path& path, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> coordinate(-1000, 1000);
+    path.line.width = float(random() % 9);
+    CMatrix3x3 m = ScaleMove(coordinate(random) / 100, coordinate(random) / 100, coordinate(random), 0);
+    m.m[0][1] = coordinate(random) / 500;
+    for (bool withLine : {false, true}) {
+        const optional<RectF> a = GetBoundBoxT(path, withLine, m), b = GetBoundBoxTPlain(path, withLine, m);
+        if (a.has_value() != b.has_value() || (a && std::memcmp(&*a, &*b, sizeof(RectF)) != 0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(TreeBoxes, TheSelectionBoxIsEngagedByAnySelectedPath)
@@ -187,11 +204,6 @@ TEST(TreeBoxes, TheTriplePathBoxEqualsItsPlainFormBitForBit)
     std::mt19937 random(264);
     std::uniform_real_distribution<float> coordinate(-1000, 1000);
     const float specials[] = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1e-30f};
-    const auto same = [](const optional<RectF>& a, const optional<RectF>& b) {
-        if (a.has_value() != b.has_value())
-            return false;
-        return !a || std::memcmp(&*a, &*b, sizeof(RectF)) == 0;
-    };
     for (int round = 0; round < 2000; ++round) {
         auto path = MakeQorBezierPath();
         const int curves = int(random() % 4);
@@ -206,11 +218,37 @@ TEST(TreeBoxes, TheTriplePathBoxEqualsItsPlainFormBitForBit)
             const std::vector<StatesBezierPoint> states(n, ControlPoint);
             path->AddCurveWithPointTriples(points.data(), states.data(), n);
         }
-        path->line.width = float(random() % 9);
-        CMatrix3x3 m = ScaleMove(coordinate(random) / 100, coordinate(random) / 100, coordinate(random), 0);
-        m.m[0][1] = coordinate(random) / 500;
-        for (bool withLine : {false, true})
-            ASSERT_TRUE(same(GetBoundBoxT(*path, withLine, m), GetBoundBoxTPlain(*path, withLine, m))) << round;
+        ASSERT_TRUE(BoxesAsPlain(*path, random)) << round;
+    }
+}
+
+TEST(TreeBoxes, TheCornerBezierPathBoxEqualsItsPlainFormBitForBit)
+{
+    // Random states (some past the point list, some of no known value) give every mix
+    // of straight pieces, cubics and dropped points; boxes grow from piece to piece so
+    // that cubics inside the box so far are skipped.
+    std::mt19937 random(262);
+    std::uniform_real_distribution<float> coordinate(-1000, 1000);
+    const float specials[] = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 3.4e38f};
+    for (int round = 0; round < 2000; ++round) {
+        auto path = MakeBezierPath();
+        const int curves = int(random() % 4);
+        for (int c = 0; c < curves; ++c) {
+            auto& curve = path->curves.emplace_back();
+            const std::size_t n = random() % 30;
+            for (std::size_t i = 0; i < n; ++i) {
+                PointF p{coordinate(random) / float(1 + random() % 50), coordinate(random)};
+                if (random() % 50 == 0)
+                    p.x = specials[random() % 6];
+                curve.points.push_back(p);
+            }
+            const std::size_t states = random() % 8 == 0 ? random() % (n + 1) : n;
+            for (std::size_t i = 0; i < states; ++i)
+                curve.states.push_back(random() % 40 == 0 ? StatesCornerNonCorner(7)
+                                       : random() % 3 == 0 ? Corner
+                                                           : NonCorner);
+        }
+        ASSERT_TRUE(BoxesAsPlain(*path, random)) << round;
     }
 }
 

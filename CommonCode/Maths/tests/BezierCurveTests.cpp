@@ -1,8 +1,10 @@
 #include "Maths/BezierCurve.h"
+#include "Maths/CurveToPolyCubicBezier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 using namespace QorSoftware::Maths;
@@ -207,4 +209,34 @@ TEST(BezierCurveToQorCurve, RoundTripKeepsCornersAndShape)
         EXPECT_TRUE(found) << corner;
     }
     EXPECT_TRUE(CQorBezierCurve().ConvertToQorCurve(false).first.empty());
+}
+
+TEST(BezierCurveFromQorCurve, TriplesTakeTheCallbackChainsPointsInOrder)
+{
+    // The chain is streamed into the triples; the std::function chain is the oracle of
+    // every triple's three points (the ends' outer handles are made, not taken).
+    std::mt19937 random(262);
+    std::uniform_real_distribution<float> coordinate(-400, 400);
+    for (int round = 0; round < 5000; ++round) {
+        const uint32_t n = 2 + random() % 30;
+        std::vector<PointF> points(n);
+        std::vector<int32_t> types(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            points[i] = {coordinate(random), coordinate(random)};
+            types[i] = random() % 3 == 0;
+        }
+        const std::vector<PointF> chain = QorCurveToPolyCubicBezier(
+            [&](uint32_t i) { return points[i]; }, [&](uint32_t i) { return types[i] != 0; }, n, 0.6f);
+        const CQorBezierCurve curve = CQorBezierCurve::MakeFromQorCurve(points.data(), types.data(), n);
+        ASSERT_EQ(curve.size(), n);
+        ASSERT_EQ(chain.size(), 3 * size_t(n) - 2);
+        for (uint32_t k = 0; k < n; ++k) {
+            const PointTriple& t = curve.Triples()[k];
+            EXPECT_EQ(t.point, chain[3 * k]) << round << " " << k;
+            if (k > 0)
+                EXPECT_EQ(t.before, chain[3 * k - 1]) << round << " " << k;
+            if (k + 1 < n)
+                EXPECT_EQ(t.after, chain[3 * k + 1]) << round << " " << k;
+        }
+    }
 }

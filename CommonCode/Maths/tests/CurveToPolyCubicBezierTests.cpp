@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace QorSoftware::Maths;
 using Chain = std::vector<PointF>;
@@ -138,4 +140,46 @@ TEST(CurveToBezierChain, EmptyAndOnePointCurves)
     }
     EXPECT_TRUE(none.Old().empty());
     EXPECT_TRUE(one.Old().empty());
+}
+
+TEST(CurveToBezierChain, InlinedFormsAppendTheSameFloatsAsTheCallbackForms)
+{
+    // Random curves of 0 to 40 points with random corners, half of them closed (ends
+    // within 0.01), some points NaN or huge; every behaviour, appended after a prefix.
+    std::mt19937 random(262);
+    std::uniform_real_distribution<float> coordinate(-500, 500);
+    const float specials[] = {NAN, 3.4e38f, -3.4e38f, 0.0f, -0.0f};
+    const PointF prefix{7, 7};
+    auto same = [](const Chain& a, const Chain& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PointF)) == 0);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        Curve c;
+        const uint32_t n = random() % 41;
+        for (uint32_t i = 0; i < n; ++i) {
+            c.pts.push_back({coordinate(random), coordinate(random)});
+            if (random() % 200 == 0)
+                c.pts.back().x = specials[random() % 5];
+            c.corners.push_back(random() % 3 == 0);
+        }
+        if (n >= 3 && random() % 2 == 0)
+            c.pts.back() = {c.pts.front().x + 0.004f, c.pts.front().y};
+        const auto point = [&c](uint32_t i) { return c.pts[i]; };
+        const auto corner = [&c](uint32_t i) { return bool(c.corners[i]); };
+        for (auto b : {OpenEnds, WrapAround, WrapAroundIfEndsMeet}) {
+            Chain fast{prefix};
+            AppendQorCurveToPolyCubicBezier2(point, corner, n, b, fast);
+            Chain plain{prefix};
+            const Chain chain = c.New(b);
+            plain.insert(plain.end(), chain.begin(), chain.end());
+            ASSERT_TRUE(same(fast, plain)) << round << " behaviour " << b;
+        }
+        const float tension = random() % 2 ? 0.6f : coordinate(random) / 500;
+        Chain fast{prefix};
+        AppendQorCurveToPolyCubicBezier(point, corner, n, tension, fast);
+        Chain plain{prefix};
+        const Chain chain = QorCurveToPolyCubicBezier(c.point(), c.corner(), n, tension);
+        plain.insert(plain.end(), chain.begin(), chain.end());
+        ASSERT_TRUE(same(fast, plain)) << round << " open, tension " << tension;
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -163,4 +166,41 @@ TEST(ImageScale, BetweenSmallestAndLargest)
     EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(300, 200, 500, 2000), 2.5);
     EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(1000, 800, 500, 2000), 1.0);
     EXPECT_DOUBLE_EQ(GetScaleForImageMinMaxDimension(100, 1000, 500, 2000), 2.0);
+}
+
+TEST(CubicBezierBounds, SkippingCubicsInsideTheBoundsLeavesThePlainBoundsBitForBit)
+{
+    // Bounds a little outside the controls (from 2^-30 to 2^-8 of their size) reach
+    // both sides of the skip's margin; random, huge, tiny and non-finite values.
+    std::mt19937 random(262);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const float scales[] = {1.0f, 1000.0f, 3e37f, 1e-38f, 1e-44f};
+    const float specials[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 3.4e38f};
+    int skippedAxes = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const float scale = scales[random() % 5];
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k) {
+            x[k] = unit(random) * scale;
+            y[k] = random() % 3 == 0 ? x[k] + unit(random) * scale * 1e-6f : unit(random) * scale;
+        }
+        if (random() % 100 == 0)
+            x[random() % 4] = specials[random() % 6];
+        auto around = [&](const float* p, float& low, float& high) {
+            low = std::min(std::min(p[0], p[1]), std::min(p[2], p[3]));
+            high = std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
+            const float size = std::max(std::fabs(low), std::fabs(high));
+            low -= size * std::ldexp(1.0f, -int(8 + random() % 23)) * (random() % 4 == 0 ? -1.0f : 1.0f);
+            high += size * std::ldexp(1.0f, -int(8 + random() % 23));
+        };
+        float fast[4], plain[4];
+        around(x, fast[0], fast[2]);
+        around(y, fast[1], fast[3]);
+        std::copy(fast, fast + 4, plain);
+        skippedAxes += CubicValuesStrictlyInside(x, fast[0], fast[2]) + CubicValuesStrictlyInside(y, fast[1], fast[3]);
+        UpdateBoundsWithCubicBezier(x, y, fast[0], fast[1], fast[2], fast[3]);
+        UpdateBoundsWithCubicBezierPlain(x, y, plain[0], plain[1], plain[2], plain[3]);
+        ASSERT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << round;
+    }
+    EXPECT_GT(skippedAxes, 20000); // the skip was taken, not only the plain path
 }
