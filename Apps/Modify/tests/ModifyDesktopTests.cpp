@@ -59,10 +59,11 @@ TEST(ModifyDesktop, TheWindowsGrabEqualsTheHeadlessSnapshot)
     Modify::RunStartupSteps();
     Qh4::EmbIO::RegisterExtraChunks();
     const std::string path = (home.path() / "three.qh4").string();
+    // Two designs: the list shows them whole, so the backend's scrolling of the focused
+    // item into view (which comes when the desktop's events do) cannot differ.
     ASSERT_TRUE(Services::Testing::WriteQh4(path,
                                             {Services::Testing::Blocks(3, {-300, -200}, 100, 200, true),
-                                             Services::Testing::Blocks(1, {200, -200}, 100, 100),
-                                             Services::Testing::Blocks(4, {-300, 100}, 80, 100, true)},
+                                             Services::Testing::Blocks(4, {200, -200}, 80, 100, true)},
                                             "notes"));
     const auto file = Services::Testing::ReadBytes(path);
     ASSERT_FALSE(file.empty());
