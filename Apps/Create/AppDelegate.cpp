@@ -13,6 +13,7 @@
 #include "Platform/Foundation/ValueTransformer.h"
 #include "Apps/Create/Doc/DocumentChangeFlags.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/FillSelector/FillPatternSelector_ManageMyFills.h"
 #include "SkeinhubUI1/Core/ValueTransformers.h"
 
@@ -57,6 +58,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
         .Action("lineOptions:", [](AppDelegate&, const ObjectPtr&) {})
         .Action("clickManageMyFills:", [](AppDelegate& d, const ObjectPtr&) { d.clickManageMyFills(); })
         .Action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.actnShowHelp(s); })
+        .Action("SkeinhubOptions:", [](AppDelegate&, const ObjectPtr&) { QorSoftware::SendToMachine::PerformSkeinhubOptions(); })
         .Action("launchSkeinhubHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.launchSkeinhubHelp(s); })
         .Action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier(nullptr); })
         .Action("qorUiFrameworkActnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.qorUiFrameworkActnShowHelp(s); })

@@ -2,6 +2,8 @@
 
 #include "Apps/Create/AppDelegate.h"
 #include "Apps/Create/Tools/ActionToolTable.h"
+#include "Apps/Create/Doc/DezudizovDocument.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include <set>
 
@@ -15,6 +17,8 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     auto app = main->AddSubmenuWithTitle(kCreateDisplayName);
     app->AddItem(std::string("About ") + kCreateDisplayName, Sel("qorOrderFrontStandardAboutPanel:"));
     app->AddItem(MenuItem::SeparatorItem());
+    app->AddItem("Skeinhub™ Options…", Sel("SkeinhubOptions:"));
+    app->AddItem(MenuItem::SeparatorItem());
     app->AddItem(std::string("Quit ") + kCreateDisplayName, Sel("terminate:"), "q");
 
     auto file = main->AddSubmenuWithTitle("File");
@@ -23,6 +27,17 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Export Embroidery…", Sel("clickExportEmbroidery:"));
     file->AddItem("Export Appliqué Pieces…", Sel("clickExportAppliquePieces:"));
+    file->AddItem(MenuItem::SeparatorItem());
+    file->AddItem("Send to Skeinhub…", Sel("SendToSkeinhub:"));
+    // One item per machine of the account, made by the helper each time the menu opens
+    // after its hidden first item.
+    auto machines = file->AddSubmenuWithTitle("Send to Machine");
+    auto head = machines->AddItem("Send to Machine", Sel("dontImplement_QorS2SKH_menuHead:"));
+    head->SetTag(kSendToMachineSubmenuTag);
+    head->SetHidden(true);
+    auto sendHelper = QorPlatform::Foundation::Make<QorSendToSkeinhubMachineHelper>();
+    head->SetRepresentedObject(QorPlatform::Foundation::Value(sendHelper));
+    machines->SetDelegate(sendHelper);
     file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Quit", Sel("terminate:"));
 
@@ -49,6 +64,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     // The design's outputs.
     view->AddItem(MenuItem::SeparatorItem());
     view->AddItem("Design Player…", Sel("clickDesignPlayer:"));
+    view->AddItem("3D View…", Sel("clickLifeView:"));
     // Object commands II: the drawing tools' line form.
     view->AddItem(MenuItem::SeparatorItem());
     view->AddItem("Bezier Mode", Sel("clickBezierMode:"));

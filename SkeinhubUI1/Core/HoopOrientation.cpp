@@ -1,12 +1,18 @@
 #include "SkeinhubUI1/Core/HoopOrientation.h"
 
+#include "Databases/HoopCatalogue.h"
+#include "Databases/HoopTypes.h"
 #include "Fundamentals/TextEncodings.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "Qh4/Emb/EmbSubDesign.h"
 #include "Qh4/Emb/SubDesignQueries.h"
 #include "StitchAlgorithms/DesignCutter/SplitDesignIntoTwo.h"
+#include "StitchFormatsExport/EmbellishmentAttachment.h"
 #include "StitchFormatsExport/ExportProcessing.h"
 #include "StitchList/SimpleDesign.h"
+
+#include <cmath>
+#include <iterator>
 
 namespace QorSoftware::ObjC {
 
@@ -22,12 +28,42 @@ bool HoopNeedsRotationForVp3Orientation_Old(const QORHoopIdentifier* hoop)
 
 bool AdjustHoopAndDesignsForVp3Orientation(QORHoopIdentifier& hoop,
                                            const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs,
-                                           bool (*needsRotation)(const QORHoopIdentifier*), bool allowed)
+                                           bool (*needsRotation)(const QORHoopIdentifier*), bool checkDesigns)
 {
-    if (!allowed || !needsRotation || !needsRotation(&hoop))
+    if (!needsRotation || !needsRotation(&hoop))
         return false;
-    // The stored sides are kept: the orientation alone decides which is the width.
-    hoop.setDictionaryValue(QorPlatform::Foundation::Value(int64_t(hoop.isNatural() ? 1 : 0)), kHoopOrientationKey);
+    // The large multi-position hoops always turn: their designs are laid over the turn.
+    const bool check = checkDesigns && IsHoopTypeOneOf(&hoop, std::begin(Hoops::kMultiPositionHoopTypes),
+                                                       std::end(Hoops::kMultiPositionHoopTypes)) == 0;
+    const QorPlatform::Graphics::SizeF size = hoop.hoopSize();
+    const double w = size.width, h = size.height;
+    const bool userSized = hoop.hoopId() == Hoops::kEnterSizeHoopId;
+    if (check) {
+        bool anyStitch = false;
+        for (const auto& design : designs)
+            anyStitch = anyStitch || (design && design->GetStitchCount() > 0);
+        const CommonTypes::RectI b = Qh4::GetBounds(designs, Qh4::EGetBounds::Stitches);
+        const bool empty = !anyStitch || b.right < b.left || b.bottom < b.top;
+        const bool fitsTurned = empty || (b.left >= -h / 2 && b.top >= -w / 2 && b.right <= h / 2 && b.bottom <= w / 2);
+        if (fitsTurned) {
+            if (empty)
+                return false;
+            const CommonTypes::SizeI whole{int32_t(std::lround(w)), int32_t(std::lround(h))};
+            const bool upright = hoop.isNatural() || userSized;
+            if (!Export::DesignNeedsRotationForEmbellishmentAttachment(b, upright, whole, designs))
+                return false;
+        }
+    }
+    if (userSized) {
+        const auto width = hoop.dictionaryValueForKey(kHoopWidthKey);
+        const auto height = hoop.dictionaryValueForKey(kHoopHeightKey);
+        if (!width.IsNil() && !height.IsNil()) {
+            hoop.setDictionaryValue(height, kHoopWidthKey);
+            hoop.setDictionaryValue(width, kHoopHeightKey);
+        }
+    } else {
+        hoop.setDictionaryValue(QorPlatform::Foundation::Value(int64_t(0)), kHoopOrientationKey);
+    }
     QorSoftware::Maths::AffineTransform turn;
     turn.m0 = kVp3QuarterTurn[0];
     turn.m1 = kVp3QuarterTurn[1];

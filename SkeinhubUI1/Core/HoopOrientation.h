@@ -29,13 +29,16 @@ __attribute__((visibility("default"))) bool HoopNeedsRotationForVp3Orientation_O
 inline constexpr float kVp3QuarterTurn[4] = {0.0f, 1.0f, -1.0f, 0.0f};
 inline constexpr float kVp3QuarterTurnBack[4] = {0.0f, -1.0f, 1.0f, 0.0f};
 
-// When `allowed` and `needsRotation` says the hoop must turn: the hoop's orientation
-// swapped and every sub-design turned a quarter, in place; true then. Otherwise both
-// stay as they are. Callers that must keep their designs pass clones.
+// When `needsRotation` says the hoop must turn: the hoop turned (a catalogue hoop to its
+// natural orientation, the user-sized hoop's sides swapped) and every sub-design turned a
+// quarter, in place; true then. With `checkDesigns` (ignored for the multi-position hoop
+// types) designs that already fit the turned hoop stay, unless an embellishment
+// attachment needs the turn, and so does a list without stitches. Callers that must keep
+// their designs pass clones.
 __attribute__((visibility("default"))) bool
 AdjustHoopAndDesignsForVp3Orientation(QORHoopIdentifier& hoop,
                                       const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs,
-                                      bool (*needsRotation)(const QORHoopIdentifier*), bool allowed);
+                                      bool (*needsRotation)(const QORHoopIdentifier*), bool checkDesigns);
 
 // The position, from 1, of the first name equal to the hoop's type; 0 without hoop or
 // type, or when none is equal.

@@ -11,6 +11,10 @@
 // table (under 0.2 us).
 #include "Apps/Create/CreateProgram.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Doc/DezudizovDocumentFinalDesign.h"
+#include "SkeinhubUI1/Core/HoopIdentifier.h"
+#include "SkeinhubUI1/Core/HoopOrientation.h"
+#include "Qh4/Emb/EmbSubDesign.h"
 #include "Apps/Create/Drawing/StitchDisplayCache.h"
 #include "Apps/Create/Signals.h"
 #include "Apps/Create/Tools/AllTools.h"
@@ -258,5 +262,63 @@ void BM_CurrentActionToolOfTheTagTable(benchmark::State& state)
         benchmark::DoNotOptimize(tools->currentActionTool());
 }
 BENCHMARK(BM_CurrentActionToolOfTheTagTable)->Unit(benchmark::kNanosecond);
+
+
+// The outputs: the final design of a list of about 100,000 stitches with the export
+// processing (under 1.5 s) and without it, as Copy Embroidery makes it (under 300 ms),
+// and the VP3 turn of that design split over a multi-position hoop's parts (under 20 ms).
+std::shared_ptr<DezudizovDocument> AboutHundredThousandStitches()
+{
+    const auto read = [](const std::vector<uint8_t>& bytes) {
+        auto doc = MakeDezudizovDocument();
+        std::string error;
+        doc->ReadFromData(bytes, kVodDocumentType, error);
+        return doc;
+    };
+    const auto sample = read(SampleBytes());
+    const double perObject =
+        double(sample->getExportDesign()->GetStitchCount()) / double(std::max<size_t>(sample->getVodList().items.size(), 1));
+    return read(RepeatedSample(size_t(100000 / std::max(perObject, 1.0)) + 1));
+}
+
+void FinalDesign(benchmark::State& state, bool processed)
+{
+    DigitizerBench bench;
+    auto doc = AboutHundredThousandStitches();
+    doc->setHoopIdEx(QORHoopIdentifier::enterSizeHoopWithWidth(4000, 4000), false);
+    size_t stitches = 0;
+    for (auto _ : state)
+        doc->makeFinalDesignWithDesignSplitting(processed, nullptr, 0, processed, [&](FinalDesignList designs) {
+            stitches = designs.empty() ? 0 : designs.front()->GetStitchCount();
+        });
+    state.counters["stitches"] = double(stitches);
+}
+void BM_FinalDesignWithExportProcessing(benchmark::State& state) { FinalDesign(state, true); }
+void BM_FinalDesignForCopyEmbroidery(benchmark::State& state) { FinalDesign(state, false); }
+BENCHMARK(BM_FinalDesignWithExportProcessing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinalDesignForCopyEmbroidery)->Unit(benchmark::kMillisecond);
+
+void BM_Vp3TurnOfASplitDesign(benchmark::State& state)
+{
+    DigitizerBench bench;
+    auto doc = AboutHundredThousandStitches();
+    FinalDesignList whole;
+    doc->makeFinalDesignWithDesignSplitting(false, nullptr, 0, false, [&](FinalDesignList designs) { whole = designs; });
+    if (whole.empty()) {
+        state.SkipWithError("no final design");
+        return;
+    }
+    // Two positions' parts, as a split gives them; the turn is forced (no fit check).
+    FinalDesignList parts{whole.front(), std::shared_ptr<Qh4::IEmbSubDesign>(whole.front()->Clone())};
+    auto hoop = QORHoopIdentifier::enterSizeHoopWithWidth(4000, 2000)->copy();
+    hoop->setDictionaryValue(Foundation::Value(int64_t(1)), kHoopOrientationKey);
+    for (auto _ : state) {
+        auto turned = hoop->copy();
+        benchmark::DoNotOptimize(ObjC::AdjustHoopAndDesignsForVp3Orientation(
+            *turned, parts, &ObjC::HoopNeedsRotationForVp3Orientation_New, false));
+    }
+    state.counters["stitches"] = double(whole.front()->GetStitchCount() * 2);
+}
+BENCHMARK(BM_Vp3TurnOfASplitDesign)->Unit(benchmark::kMillisecond);
 
 } // namespace

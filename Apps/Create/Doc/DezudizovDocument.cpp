@@ -105,6 +105,7 @@ void DezudizovDocument::Describe(Foundation::ClassBuilder<DezudizovDocument>& c)
         d.dismissModalController(sender);
     });
     DescribeOutputs(c);
+    DescribeSend(c);
 }
 
 void DezudizovDocument::initialize()

@@ -35,6 +35,7 @@ class Menu;
 class MenuItem;
 class Popover;
 class PopUpButton;
+class Window;
 class ScrollView;
 } // namespace QorPlatform::AppKit
 
@@ -43,6 +44,7 @@ class MotifPickerWC;
 class ThreadSelectorSheet;
 class ThreadSelectorViewController;
 class QorImageCapture;
+class SendToSkeinhubCloudHelper;
 
 namespace QorSoftware::Create {
 
@@ -441,6 +443,22 @@ public:
     void copyEmbroidery();
     // View > Design Player…: the whole final design played in a sheet.
     void clickDesignPlayer();
+    // View > 3D View…: a copy of the final design's first part in the 3D view as a sheet.
+    void clickLifeView();
+    // A segmented control: segment 1 the player, any other the 3D view.
+    void clickDesignPlayerOrLifeView(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    void clickDesignPlayerOrLifeViewImpl(bool designPlayer);
+    // The 3D view's sheet ended: ordered out, the holder (copy and controller) freed.
+    static void designPlayerOrLifeViewDidEnd(const std::shared_ptr<QorPlatform::AppKit::Window>& sheet, long returnCode,
+                                             std::shared_ptr<void> holder);
+
+    // ---- sending (DezudizovDocumentSend.cpp)
+    static void DescribeSend(QorPlatform::Foundation::ClassBuilder<DezudizovDocument>& c);
+    // A machine's menu item: the final design as VP3, turned with a copy of the hoop.
+    void sendToSkeinhubMachine(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // File > Send to Skeinhub…: the suite's send dialog on the window.
+    void SendToSkeinhub();
+    std::shared_ptr<SendToSkeinhubCloudHelper> sendToSkeinhubCloudHelper() const { return m_sendToSkeinhubCloudHelper; }
     void exportAppliquePiecesOfDesigns(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs);
     // The export dialog's finishing state, kept until it reports its result.
     const std::shared_ptr<void>& exportFinishStuff() const { return m_exportFinishStuff; }
@@ -477,6 +495,7 @@ private:
     std::string m_txNotes;
     std::string m_txSettings = kCreatorText;
     std::shared_ptr<QORHoopIdentifier> m_hoopId;
+    std::shared_ptr<SendToSkeinhubCloudHelper> m_sendToSkeinhubCloudHelper;
     std::vector<DoAtDealloc> m_doAtDealloc;
     std::weak_ptr<DezudizovView> m_dezudizovView;
     std::weak_ptr<QorPlatform::AppKit::ScrollView> m_mainScrollView;

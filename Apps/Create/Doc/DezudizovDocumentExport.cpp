@@ -14,6 +14,11 @@
 #include "SkeinhubUI1/Core/AlertPanels.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 #include "SkeinhubUI1/Viewers/DesignPlayer.h"
+#include "SkeinhubUI1/LifeView/LifeViewWC.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
 #include "SkeinhubUI1/Export/CutterExports/ExportAppliquePieces.h"
 #include "SkeinhubUI1/Export/ExportEmbroidery2/ExportEmbroidery2.h"
@@ -59,7 +64,10 @@ void DezudizovDocument::DescribeOutputs(Foundation::ClassBuilder<DezudizovDocume
     c.Action("clickExportEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportEmbroidery(); })
         .Action("clickExportAppliquePieces:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickExportAppliquePieces(); })
         .Action("copyEmbroidery:", [](DezudizovDocument& d, const ObjectPtr&) { d.copyEmbroidery(); })
-        .Action("clickDesignPlayer:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickDesignPlayer(); });
+        .Action("clickDesignPlayer:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickDesignPlayer(); })
+        .Action("clickLifeView:", [](DezudizovDocument& d, const ObjectPtr&) { d.clickLifeView(); })
+        .Action("clickDesignPlayerOrLifeView:",
+                [](DezudizovDocument& d, const ObjectPtr& s) { d.clickDesignPlayerOrLifeView(s); });
 }
 
 void DezudizovDocument::clickExportEmbroidery()
@@ -149,16 +157,66 @@ void DezudizovDocument::copyEmbroidery()
 
 void DezudizovDocument::clickDesignPlayer()
 {
+    clickDesignPlayerOrLifeViewImpl(true);
+}
+
+void DezudizovDocument::clickLifeView()
+{
+    clickDesignPlayerOrLifeViewImpl(false);
+}
+
+void DezudizovDocument::clickDesignPlayerOrLifeView(const std::shared_ptr<Foundation::Object>& sender)
+{
+    const auto control = std::dynamic_pointer_cast<AppKit::SegmentedControl>(sender);
+    clickDesignPlayerOrLifeViewImpl(control && control->SelectedSegment() == 1);
+}
+
+namespace {
+
+// Made for each viewer opened and freed when it closes.
+struct ViewerHolder {
+    std::shared_ptr<Qh4::IEmbSubDesign> copy;
+    std::shared_ptr<QorLifeViewWC> lifeView;
+};
+
+} // namespace
+
+void DezudizovDocument::clickDesignPlayerOrLifeViewImpl(bool designPlayer)
+{
     makeFinalDesignWithDesignSplitting(true, nullptr, 0, true, [&](FinalDesignList designs) {
         if (designs.empty() || !designs.front())
             return;
-        // The hoop check on a copy of the first position's part.
-        const std::shared_ptr<Qh4::IEmbSubDesign> first = designs.front()->Clone();
-        if (!first || !sizeCheckAndErrorWithDesign(*first))
+        // The hoop check and the 3D view take a copy of the first position's part.
+        auto holder = std::make_shared<ViewerHolder>();
+        holder->copy = std::make_shared<Qh4::CEmbSubDesign>();
+        Qh4::StitchAlgorithms::Copy(*designs.front(), *holder->copy, true);
+        if (holder->copy->GetStitchCount() == 0 || !sizeCheckAndErrorWithDesign(*holder->copy))
             return;
-        if (auto parent = WindowForSheet())
-            LaunchDesignPlayerDocModal(parent, designs, m_hoopId, DisplayName(), [](long) {});
+        auto parent = WindowForSheet();
+        if (!parent)
+            return;
+        if (designPlayer) {
+            LaunchDesignPlayerDocModal(parent, designs, m_hoopId, DisplayName(), [holder](long) mutable { holder.reset(); });
+            return;
+        }
+        const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> one{holder->copy};
+        holder->lifeView = QorLifeViewWC::initWithDesigns(&one, m_hoopId, DisplayName());
+        auto window = holder->lifeView ? holder->lifeView->GetWindow() : nullptr;
+        if (!window)
+            return;
+        parent->BeginSheet(window, [window, holder](long response) mutable {
+            designPlayerOrLifeViewDidEnd(window, response, std::move(holder));
+        });
     });
+}
+
+void DezudizovDocument::designPlayerOrLifeViewDidEnd(const std::shared_ptr<AppKit::Window>& sheet, long,
+                                                     std::shared_ptr<void> holder)
+{
+    if (sheet)
+        sheet->OrderOut();
+    // Freed after the sheet's own callbacks have returned.
+    Foundation::Timer::Scheduled(0, false, [held = std::move(holder)](Foundation::Timer&) mutable { held.reset(); });
 }
 
 } // namespace QorSoftware::Create

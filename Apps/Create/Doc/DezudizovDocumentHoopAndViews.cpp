@@ -12,6 +12,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/Core/MenuHelpers.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 #include "SkeinhubUI1/Pickers/HoopPicker/HoopPicker.h"
 #include "VodApp/CanObj/HitTester.h"
 
@@ -155,7 +156,9 @@ ODValidateState DezudizovDocument::validateMenuItem_Doc(DezudizovDocument& doc, 
                 return ODVSYes;
         return ODVSNo;
     }
-    // SendToSkeinhub: joins with the machines watcher of the outputs.
+    if (action == Sel("SendToSkeinhub:"))
+        // Asks the running watcher only: validating menus starts no thread.
+        return SendToMachine::DiviviredMachinesReportConnected() ? ODVSYes : ODVSNo;
     return ODVSNotHandled;
 }
 

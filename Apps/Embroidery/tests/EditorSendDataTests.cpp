@@ -39,6 +39,16 @@ protected:
         hoop->setDictionaryValue(Foundation::Value(int64_t(natural ? 0 : 1)), kHoopOrientationKey);
         return hoop;
     }
+    // The document's catalogue hoop as one 170 x 100 mm lying turned.
+    static std::shared_ptr<QORHoopIdentifier> RectangularCatalogueHoop()
+    {
+        auto base = MakeEmbroideryDocument()->hoopId();
+        if (!base)
+            return nullptr;
+        return QORHoopIdentifier::hoopWithIdentifier(base->hoopId().c_str(), false, Foundation::Value(int64_t(1700)),
+                                                     Foundation::Value(int64_t(1000)), Foundation::Value(),
+                                                     base->database());
+    }
     // Exactly one alert is expected.
     std::vector<std::string> AlertsDuring(const std::function<void()>& step)
     {
@@ -101,11 +111,15 @@ TEST_F(SendDataTest, ADesignThatCannotBeSentShowsItsAlertAndNoDialog)
 
 TEST_F(SendDataTest, AMachineGetsTheDesignTurnedWithTheTurnedHoopEveryTimeAndTheFileAreaTheDocumentsOwn)
 {
-    // Wider than tall, in a hoop that lies turned: the VP3 orientation turns both.
-    auto doc = OpenWith({Blocks(2, {-300, -50}, 300, 100)}, "Wide.qh4");
-    ASSERT_TRUE(doc);
-    auto turned = CatalogueHoop(false);
+    // Wider than the hoop turned back is, in a hoop that lies turned: the VP3 orientation
+    // turns both.
+    auto turned = RectangularCatalogueHoop();
     ASSERT_TRUE(turned);
+    const auto lying = turned->hoopSize();
+    ASSERT_GT(lying.width, lying.height + 100);
+    const int half = int(lying.height + lying.width) / 4;
+    auto doc = OpenWith({Blocks(2, {-half, -50}, half, 100)}, "Wide.qh4");
+    ASSERT_TRUE(doc);
     ASSERT_TRUE(ObjC::HoopNeedsRotationForVp3Orientation_New(turned.get()));
     doc->setHoopId(turned);
     doc->updateInHoop();
@@ -179,18 +193,19 @@ TEST_F(SendDataTest, TheVp3TurnIsAQuarterTurnOfHoopAndDesignsOnlyWhenTheRuleAsks
 {
     const auto needsTurn = &ObjC::HoopNeedsRotationForVp3Orientation_New;
     const struct {
-        bool natural, allowed, turns;
-    } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+        bool natural, check, turns;
+    } cases[] = {{false, true, true}, {false, false, true}, {true, true, false}};
     for (const auto& c : cases) {
         auto hoop = CatalogueHoop(c.natural);
         ASSERT_TRUE(hoop);
-        auto design = Blocks(1, {10, 0}, 40, 20);
+        // Too wide for the hoop turned back, so the check keeps the turn.
+        auto design = Blocks(1, {-100, -100}, int(hoop->hoopSize().height) + 200, 200);
         const RectI before = BoundsOf({design});
-        EXPECT_EQ(ObjC::AdjustHoopAndDesignsForVp3Orientation(*hoop, {design}, needsTurn, c.allowed), c.turns);
+        EXPECT_EQ(ObjC::AdjustHoopAndDesignsForVp3Orientation(*hoop, {design}, needsTurn, c.check), c.turns);
         EXPECT_EQ(hoop->isNatural(), c.natural != c.turns);
         // x' = -y, y' = x.
         const RectI expected = c.turns ? RectI{-before.bottom, before.left, -before.top, before.right} : before;
-        EXPECT_EQ(BoundsOf({design}), expected) << c.natural << c.allowed;
+        EXPECT_EQ(BoundsOf({design}), expected) << c.natural << c.check;
     }
 }
 

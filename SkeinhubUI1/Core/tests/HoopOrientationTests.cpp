@@ -1,6 +1,9 @@
 #include "SkeinhubUI1/Core/HoopOrientation.h"
 
+#include "Databases/HoopCatalogue.h"
 #include "Hoops/HoopDatabase.h"
+#include "Qh4/Emb/EmbSubDesign.h"
+#include "Qh4/Emb/SubDesignQueries.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "StitchFormatsExport/ExportProcessing.h"
 #include "StitchList/SimpleDesign.h"
@@ -20,6 +23,7 @@ using QorPlatform::Foundation::Value;
 // "TwoField" is sewn in two parts meeting in a band 20 mm high across the middle.
 const char* const kHoops = R"({
  "Small": {"nameMm": "100 x 100 mm", "nameInch": "4 x 4 in", "type": "Standard", "naturalWidth": "1000", "naturalHeight": "1000"},
+ "Tall": {"nameMm": "100 x 170 mm", "nameInch": "4 x 7 in", "type": "Standard", "naturalWidth": "1000", "naturalHeight": "1700"},
  "TwoField": {"nameMm": "200 x 300 mm", "nameInch": "8 x 12 in", "type": "Multipart",
               "naturalWidth": "2000", "naturalHeight": "3000",
               "multiparts": "-1000,-1500,2000,1600;#FF0000;-1000,-100,2000,1600;#0000FF;",
@@ -184,6 +188,67 @@ TEST_F(HoopOrientation, EverySplitDesignGetsAlignmentFromFirstToLast)
     EXPECT_EQ(aligned[1]->GetStitchCount(), AlignedCount(*plain[1], false, false));
     EXPECT_EQ(aligned[2]->GetStitchCount(), AlignedCount(*plain[2], false, true));
     EXPECT_NE(AlignedCount(*plain[1], false, false), AlignedCount(*plain[1], true, false));
+}
+
+
+// A design whose stitches span the rectangle (corners and centre); none for an empty one.
+std::shared_ptr<Qh4::IEmbSubDesign> Box(RectI r, bool empty = false)
+{
+    auto d = std::make_shared<Qh4::CEmbSubDesign>();
+    if (empty)
+        return d;
+    d->AddColourStitch(Qh4::MakeEmbThread(200, 10, 20, 40, Qh4::MaterialType::Rayon, "maker", "1001", "Red"),
+                       {r.left, r.top}, true, true);
+    for (const PointI p : {PointI{r.right, r.top}, PointI{r.right, r.bottom}, PointI{r.left, r.bottom},
+                           PointI{(r.left + r.right) / 2, (r.top + r.bottom) / 2}})
+        d->AddStitch(Qh4::CEmbStitch(p, Qh4::EmbStitchType::Stitch, true, true));
+    return d;
+}
+
+TEST_F(HoopOrientation, TheVp3TurnTurnsHoopAndDesignsOnlyWhereTheDesignsNeedIt)
+{
+    // "Tall" lying turned is 170 wide and 100 high; turned back it is 100 wide, 170 high.
+    const RectI fitsBack{-400, -300, 400, 300};  // inside 100 x 170 as it lies
+    const RectI wide{-800, -200, 800, 200};      // only inside 170 x 100
+    const auto userSized = [] {
+        return QORHoopIdentifier::hoopWithIdentifier(Hoops::kEnterSizeHoopId, false, Value(int64_t(1700)),
+                                                     Value(int64_t(1000)), Value(), nullptr);
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<QORHoopIdentifier> hoop;
+        RectI design;
+        bool empty, check, turns;
+    } cases[] = {
+        {"turned, only fits as it lies", Hoop("Tall", false), wide, false, true, true},
+        {"turned, fits turned back", Hoop("Tall", false), fitsBack, false, true, false},
+        {"turned, no stitches", Hoop("Tall", false), fitsBack, true, true, false},
+        {"turned, fits but no check", Hoop("Tall", false), fitsBack, false, false, true},
+        {"natural: the rule says no", Hoop("Tall", true), wide, false, true, false},
+        {"multi-position: never checked", Hoop("TwoField", false), RectI{-10, -10, 10, 10}, false, true, true},
+        {"user-sized, only fits as it lies", userSized(), wide, false, true, true},
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(c.hoop) << c.name;
+        const auto before = c.hoop->dictionary();
+        const auto design = Box(c.design, c.empty);
+        const RectI b = Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches);
+        EXPECT_EQ(AdjustHoopAndDesignsForVp3Orientation(*c.hoop, {design}, &HoopNeedsRotationForVp3Orientation_New,
+                                                        c.check),
+                  c.turns)
+            << c.name;
+        // x' = -y, y' = x.
+        const RectI expected = c.turns ? RectI{-b.bottom, b.left, -b.top, b.right} : b;
+        EXPECT_EQ(Qh4::GetBounds(*design, Qh4::EGetBounds::Stitches), expected) << c.name;
+        auto after = before;
+        if (c.turns && c.hoop->hoopId() == Hoops::kEnterSizeHoopId) {
+            // The sides swap; the orientation stays.
+            std::swap(after[kHoopWidthKey], after[kHoopHeightKey]);
+        } else if (c.turns) {
+            after[kHoopOrientationKey] = Value(int64_t(0));
+        }
+        EXPECT_EQ(c.hoop->dictionary(), after) << c.name;
+    }
 }
 
 } // namespace
