@@ -167,6 +167,7 @@ TEST_F(CreateSendTest, NothingToSendOrTooLargeShowsTheSizeAlertAndNoDialog)
     EXPECT_TRUE(AlertsDuring([&] { empty->sendToSkeinhubMachine(item); }).empty());
     // The validation asks the watcher: without a connection the dialog's item is off.
     EXPECT_EQ(MenuItemTitle("File", "Send to Skeinhub"), "(disabled) Send to Skeinhub…");
+    EXPECT_EQ(MenuItemTitle(kCreateDisplayName, "Skeinhub"), "Skeinhub™ Options…");
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Qh4/Emb/RecreationParams/EmbVodSubDesignParam.h"
 #include "SkeinhubUI1/Core/ConfigureLauncher.h"
+#include "SkeinhubUI1/Viewers/DesignPlayer.h"
+#include "Platform/AppKit/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,32 @@ TEST_F(FinalDesignTest, MultiPositionHoopSplitsWithTheResolvedAlignment)
     splitCalls.clear();
     EXPECT_EQ(Make(false, 1, true).size(), 1u);
     EXPECT_TRUE(splitCalls.empty());
+}
+
+TEST_F(FinalDesignTest, OnAMultiPositionHoopThePlayerGetsEveryPart)
+{
+    UseTwoFieldHoop();
+    const FinalDesignList parts = Make(true, 0, true);
+    ASSERT_EQ(parts.size(), 2u);
+    const size_t first = parts[0]->GetStitchCount();
+    doc->MakeWindowControllers();
+    auto window = doc->WindowForSheet();
+    ASSERT_TRUE(window);
+    const auto shownStitches = [&](bool player) -> size_t {
+        doc->clickDesignPlayerOrLifeViewImpl(player);
+        harness.RunUntilIdle();
+        auto sheet = window->AttachedSheet();
+        if (!sheet)
+            return 0;
+        size_t count = 0;
+        if (auto p = std::dynamic_pointer_cast<DesignPlayerController>(sheet->GetWindowController()))
+            count = size_t(p->stitchCount());
+        EndSheetOf(sheet, 1);
+        harness.RunUntilIdle();
+        return count;
+    };
+    // Both parts, merged for playing.
+    EXPECT_GE(shownStitches(true), 2 * first);
 }
 
 TEST_F(FinalDesignTest, SettingsRecordIsFilledFromTheSharedPreferences)
