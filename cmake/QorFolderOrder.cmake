@@ -26,7 +26,7 @@ qor_folders(qor_ui_assistants Crop Window DesignPreview ImageCapture ImageToDesi
 qor_folders(qor_ui_designassistants QuiltBlock Endless Monogram ProjectInTheHoop Spirograph SuperDesigns WordSculpt)
 qor_folders(qor_ui_splitassistants . SplitProjectAssistant/PrintViews SplitProjectAssistant Splitter)
 qor_folders(qor_ui_export ExportEmbroidery2 CutterExports Printing)
-qor_folders(qor_ui_integration CheckUpdate EditFileInSheet SkeinhubUpload SendToMachine SendDialog)
+qor_folders(qor_ui_integration CheckUpdate EditFileInSheet SkeinhubUpload SendToMachine SendDialog DrawingPictures)
 qor_folders(qor_ui_lifeview . DesignLayerView)
 qor_folders(qor_ui_objectviews Base Decorations OtherUI LineViews FillViews OtherViews Registry Sheet)
 qor_folders(qor_ui_fontmanager ImportPurchasedFonts .)

@@ -2,6 +2,7 @@
 
 #include "Apps/Create/AppDelegate.h"
 #include "Apps/Create/ConfigureSettings.h"
+#include "SkeinhubUI1/Integration/DrawingPictures/DrawingPictures.h"
 #include "Apps/Create/CreateDocumentController.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/MainMenu.h"
@@ -94,6 +95,7 @@ void RunStartupSteps()
     }
     VodApp::Drawing::InstallNamedImageSource(
         VodApp::Drawing::MakeFolderImageSource(Foundation::InstallDataFolder() + kVodAppPicturesFolder));
+    InstallDrawingPictures(Integration::MakeDrawingPictures());
 }
 
 std::shared_ptr<AppDelegate> PrepareCreateApplication(const std::vector<std::string>& files)

@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/AppDocumentController.h"
+#include "SkeinhubUI1/Integration/DrawingPictures/DrawingPictures.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 #include "Apps/Embroidery/MainMenu.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
@@ -74,6 +75,7 @@ void RunStartupSteps()
 {
     RunStartupSteps(EditorStartupSteps());
     InstallDecorationPropertiesSheet();
+    InstallDrawingPictures(Integration::MakeDrawingPictures());
 }
 
 namespace {
