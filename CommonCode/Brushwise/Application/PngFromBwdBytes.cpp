@@ -127,7 +127,7 @@ const std::uint8_t* QorBwPngBytesFromBwdFileBytesByExport(const LoadPFFFResult& 
         return nullptr;
     const double k = std::min(double(height) / source.height, double(width) / source.width);
     std::unique_ptr<Graphics::CColourMap32bit> resized = renderer->Resize(*document.background, float(k), float(k));
-    if (!resized)
+    if (!resized || resized->GetSize().width <= 0 || resized->GetSize().height <= 0)
         return nullptr;
     const CommonTypes::SizeI ps = resized->GetSize();
     // A document size of 0 (or none) would map the whole picture onto one point.

@@ -13,7 +13,7 @@ using namespace QorSoftware;
 using namespace QorSoftware::Brushwise;
 using CommonTypes::PointF;
 using CommonTypes::PointI;
-using Error = EQorCurveForSpxOrMotifsError;
+using SpxError = EQorCurveForSpxOrMotifsError;
 using Points = std::vector<PointI>;
 using Flags = std::vector<std::int32_t>;
 
@@ -40,7 +40,7 @@ TEST(CurveForSpxOrMotifs, SearchesSelectedPathsFirstThenAnyPath)
     struct Case {
         const char* what;
         const char* tree;
-        optional<Error> error;
+        optional<SpxError> error;
         Points points;
     };
     const Case cases[] = {
@@ -50,9 +50,9 @@ TEST(CurveForSpxOrMotifs, SearchesSelectedPathsFirstThenAnyPath)
          {{50, 50}, {60, 50}}},
         {"a cardinal path is taken as it is", "{ C(0,0 10,0) }", nullopt, {{0, 0}, {10, 0}}},
         {"a triple path is converted", "{ B(0,0 0,0 0,0 30,0 30,0 30,0) }", nullopt, {{0, 0}, {30, 0}}},
-        {"an empty drawing", "{ }", Error::NoPath, {}},
-        {"groups only", "{ G { G { } } }", Error::NoPath, {}},
-        {"a selected path without curves", "{ c* c(0,0 10,0) }", Error::NotSingleCurve, {}},
+        {"an empty drawing", "{ }", SpxError::NoPath, {}},
+        {"groups only", "{ G { G { } } }", SpxError::NoPath, {}},
+        {"a selected path without curves", "{ c* c(0,0 10,0) }", SpxError::NotSingleCurve, {}},
     };
     for (const Case& c : cases) {
         const auto root = TestSupport::BuildTree(c.tree);
@@ -71,7 +71,7 @@ TEST(CurveForSpxOrMotifs, ASelectedPathOfTwoCurvesIsNotSingleAndNoOtherPathIsTak
     const int corners[] = {1, 1};
     twoCurves.AddCurve(more, corners, 2);
     const auto result = Extract(*root);
-    EXPECT_EQ(result.error, Error::NotSingleCurve);
+    EXPECT_EQ(result.error, SpxError::NotSingleCurve);
     EXPECT_TRUE(result.points.empty());
     EXPECT_TRUE(result.cornerFlags.empty());
 }
@@ -80,20 +80,20 @@ TEST(CurveForSpxOrMotifs, NoStartNodeAnotherStrategyOrAnUnboundedLineGiveNoPath)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const auto root = TestSupport::BuildTree("{ c(0,0 10,0) }");
-    EXPECT_EQ(ExtractQorCurveForSpxOrMotifs({}, kSelectedElseFirst, true, 10).error, Error::NoPath);
+    EXPECT_EQ(ExtractQorCurveForSpxOrMotifs({}, kSelectedElseFirst, true, 10).error, SpxError::NoPath);
     EXPECT_EQ(ExtractQorCurveForSpxOrMotifs({root.get(), nullptr}, EQorCurveForSpxOrMotifsStrategy(1), true, 10).error,
-              Error::NoPath);
+              SpxError::NoPath);
     for (const float far : {1e30f, -1e30f, nan}) {
         auto scaled = TestSupport::BuildTree("{ G { c(0,0 10,0 10,10) } }");
         Maths::CMatrix3x3 m;
         m.m[0][0] = far;
         scaled->Children()[0]->SetTransform(m);
         const auto fromScale = Extract(*scaled);
-        EXPECT_EQ(fromScale.error, Error::NoPath) << far;
+        EXPECT_EQ(fromScale.error, SpxError::NoPath) << far;
         EXPECT_TRUE(fromScale.points.empty()) << far;
         auto root2 = std::make_unique<CRoot>();
         root2->ChildAdd(CurvePath({{0, 0}, {far, 5}}, {1, 1}));
-        EXPECT_EQ(Extract(*root2).error, Error::NoPath) << far;
+        EXPECT_EQ(Extract(*root2).error, SpxError::NoPath) << far;
     }
 }
 
