@@ -158,6 +158,19 @@ void OffsetYarnPearlLines(CDesignElementList& list, SizeI d, optional<bool> yarn
 
 // ---- availability of the line commands
 
+EmbellishmentFunctionAvailability::InputConditions EmbellishmentFunctionAvailability::ConditionsOf(int toolValue,
+                                                                                             CDesignElementList& list)
+{
+    InputConditions in;
+    in.toolValue = toolValue;
+    in.beadLines = list.BeadsSelected(false, true);
+    in.ribbonLines = list.CountOfRibbonLinesSelected();
+    in.singleBeads = list.BeadsSelected(true, false);
+    in.yarnLines = int(list.GetCountOfSelectedYarnLines());
+    in.pearlLines = int(list.GetCountOfSelectedPearlLines());
+    return in;
+}
+
 EmbellishmentFunctionAvailability EmbellishmentFunctionAvailability::Calculate(const InputConditions& in)
 {
     EmbellishmentFunctionAvailability a;
@@ -596,15 +609,11 @@ EmbellishmentProperties EmbellishmentSelectionTool::CollectProperties() const
 bool EmbellishmentSelectionTool::BuildContextMenu(CContextMenuBuilder& builder, bool)
 {
     auto list = GetDesignList();
+    const int toolValue = mode == eInsertPoints ? 2 : mode == eDeletePoints ? 1 : 0;
     EmbellishmentFunctionAvailability::InputConditions in;
-    in.toolValue = mode == eInsertPoints ? 2 : mode == eDeletePoints ? 1 : 0;
-    if (list) {
-        in.beadLines = list->BeadsSelected(false, true);
-        in.ribbonLines = list->CountOfRibbonLinesSelected();
-        in.singleBeads = list->BeadsSelected(true, false);
-        in.yarnLines = int(list->GetCountOfSelectedYarnLines());
-        in.pearlLines = int(list->GetCountOfSelectedPearlLines());
-    }
+    in.toolValue = toolValue;
+    if (list)
+        in = EmbellishmentFunctionAvailability::ConditionsOf(toolValue, *list);
     const auto available = EmbellishmentFunctionAvailability::Calculate(in);
 
     switch (mode) {

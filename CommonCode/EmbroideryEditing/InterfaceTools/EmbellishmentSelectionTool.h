@@ -64,6 +64,8 @@ struct EmbellishmentFunctionAvailability {
     bool breakUpLine = false;
 
     static EmbellishmentFunctionAvailability Calculate(const InputConditions& in);
+    // The selected lines of each kind in the list, for the tool value.
+    static InputConditions ConditionsOf(int toolValue, CDesignElementList& list);
     friend bool operator==(const EmbellishmentFunctionAvailability&,
                            const EmbellishmentFunctionAvailability&) = default;
 };
