@@ -226,10 +226,16 @@ void DecorationPanelController::ViewDidLoad()
     updateButtonLayouts();
 }
 
+bool DecorationPanelController::setActive()
+{
+    ViewDidAppear();
+    return true;
+}
+
 void DecorationPanelController::ViewDidAppear()
 {
     ViewController::ViewDidAppear();
-    if (!hasSetupWindowsUpdates) {
+    if (!hasSetupWindowsUpdates && IsViewLoaded() && GetView()->GetWindow()) {
         hookupWindowsUpdates();
         hasSetupWindowsUpdates = true;
         windowDidUpdate_AddControls();

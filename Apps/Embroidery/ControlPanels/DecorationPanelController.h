@@ -108,7 +108,8 @@ public:
     std::string panelTitle() const override;
     std::shared_ptr<QorPlatform::Graphics::Image> panelIcon() override;
     std::optional<bool> beforeSetActive() override { return true; }
-    bool setActive() override { return true; }
+    // The tab's view is shown in the window: the window-update hook goes in once.
+    bool setActive() override;
     bool killActive() override { return true; }
 
     std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
