@@ -197,6 +197,8 @@ private:
     // Hands the command to the editing document; redraws only when it was handled.
     void RunMenuCommand(EmbroideryEditing::ContextMenuCommand command);
     void PostAddState(int value);
+    // The start method of the add state with the input style; nothing in decorations.
+    void StartToolOfAddState(int style);
     std::array<std::pair<const char*, bool*>, kAddStateCount> AddStateFlags();
 
     std::weak_ptr<EmbroideryDocument> m_document;

@@ -221,49 +221,32 @@ std::optional<std::vector<CommonTypes::PointI>> FitShapeToWidth(const std::vecto
     return fitted;
 }
 
-void DecorationPanelController::embellishmentDrawFreehand(const std::shared_ptr<Foundation::Object>&)
+void DecorationPanelController::StartToolOfAddState(int style)
 {
     auto view = getEmbroideryView();
     if (!IsViewLoaded() || !view)
         return;
     if (isAddRibbon)
-        startRibbonTool(View::eAddByTablet, view);
+        startRibbonTool(style, view);
     else if (isAddDecorations)
         return; // the bead tools come with the decorations
     else if (isAddYarn)
-        startYarnTool(View::eAddByTablet, view);
+        startYarnTool(style, view);
     else if (isAddPearls)
-        startPearlsTool(View::eAddByTablet, view);
+        startPearlsTool(style, view);
 }
 
+void DecorationPanelController::embellishmentDrawFreehand(const std::shared_ptr<Foundation::Object>&)
+{
+    StartToolOfAddState(View::eAddByTablet);
+}
 void DecorationPanelController::embellishmentDrawPoint(const std::shared_ptr<Foundation::Object>&)
 {
-    auto view = getEmbroideryView();
-    if (!IsViewLoaded() || !view)
-        return;
-    if (isAddRibbon)
-        startRibbonTool(View::eAddByPoints, view);
-    else if (isAddDecorations)
-        return;
-    else if (isAddYarn)
-        startYarnTool(View::eAddByPoints, view);
-    else if (isAddPearls)
-        startPearlsTool(View::eAddByPoints, view);
+    StartToolOfAddState(View::eAddByPoints);
 }
-
 void DecorationPanelController::embellishmentPlaceShape(const std::shared_ptr<Foundation::Object>&)
 {
-    auto view = getEmbroideryView();
-    if (!IsViewLoaded() || !view)
-        return;
-    if (isAddRibbon)
-        startRibbonTool(View::eAddByShape, view);
-    else if (isAddDecorations)
-        return;
-    else if (isAddYarn)
-        startYarnTool(View::eAddByShape, view);
-    else if (isAddPearls)
-        startPearlsTool(View::eAddByShape, view);
+    StartToolOfAddState(View::eAddByShape);
 }
 
 void DecorationPanelController::startRibbonTool(int style, const std::shared_ptr<View>& view)

@@ -9,6 +9,7 @@
 
 #include "Databases/BorderDatabase.h"
 #include "EmbroideryEditing/ConfigureSettings.h"
+#include "EmbroideryEditing/DesignElements/Beads.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
@@ -340,6 +341,63 @@ TEST_F(DecorationPanelTest, AvailabilityFollowsTheSelectedLinesAndTheSelectionTo
     tab->deleteSelection(nullptr);
     EXPECT_GT(wc->UpdateCount(), redraws);
     EXPECT_EQ(list->CountOfRibbonLinesSelected(), 0);
+}
+
+TEST_F(DecorationPanelTest, SeveralSingleBeadsOfferOnlyPropertiesAndDelete)
+{
+    Open();
+    core->DesignSelectAll(false);
+    std::shared_ptr<EmbroideryEditing::CBeads> beads = EmbroideryEditing::CBeads::CreateElement();
+    beads->AddBeadsLine(DefaultBeadsElement(), {{0, 0}}, {0});
+    beads->AddBeadsLine(DefaultBeadsElement(), {{200, 0}}, {0});
+    list->Add(beads);
+    list->SetAllBeadsSelected(true);
+    tab->updateUI();
+    EXPECT_TRUE(tab->isPropertiesEnabled);
+    EXPECT_TRUE(tab->deleteSelectedEnabled);
+    EXPECT_FALSE(tab->insertPointsEnabled || tab->deletePointsEnabled || tab->breakupLineEnabled);
+}
+
+// The one walk that counts every kind against the list's own counts, over selections of
+// every kind, loose and grouped.
+TEST_F(DecorationPanelTest, TheOneWalkCountsTheSameAsTheListsOwnCounts)
+{
+    using Availability = EmbroideryEditing::EmbellishmentFunctionAvailability;
+    Open();
+    std::shared_ptr<EmbroideryEditing::CBeads> beads = EmbroideryEditing::CBeads::CreateElement();
+    beads->AddBeadsLine(DefaultBeadsElement(), {{0, 0}}, {0});
+    beads->AddBeadsLine(DefaultBeadsElement(), {{0, 100}, {300, 100}}, {1, 1});
+    list->Add(beads);
+    AddRibbon(60);
+    AddRibbon(80);
+    AddYarn(30);
+    AddPearls(20);
+    AddPearls(40);
+    const auto same = [&](const char* what) {
+        for (int tool : {0, 1, 2}) {
+            const auto fast = Availability::ConditionsOf(tool, *list), plain = Availability::ConditionsOfPlain(tool, *list);
+            EXPECT_EQ(fast.toolValue, plain.toolValue) << what;
+            EXPECT_EQ(fast.beadLines, plain.beadLines) << what;
+            EXPECT_EQ(fast.singleBeads, plain.singleBeads) << what;
+            EXPECT_EQ(fast.ribbonLines, plain.ribbonLines) << what;
+            EXPECT_EQ(fast.yarnLines, plain.yarnLines) << what;
+            EXPECT_EQ(fast.pearlLines, plain.pearlLines) << what;
+        }
+    };
+    same("nothing selected");
+    list->SetAllBeadsSelected(true);
+    list->SetAllPearlsSelected(true);
+    same("beads and pearls");
+    list->SetAllRibbonsSelected(true);
+    list->SetAllYarnsSelected(true);
+    same("everything");
+    EXPECT_EQ(Availability::ConditionsOf(0, *list).pearlLines, 2);
+    core->DesignSelectAll(true);
+    list->GroupSelectedDesigns();
+    list->SetAllRibbonsSelected(true);
+    list->SetAllPearlsSelected(true);
+    same("grouped");
+    EXPECT_EQ(Availability::ConditionsOf(0, *list).ribbonLines, 2);
 }
 
 TEST_F(DecorationPanelTest, TheShapeButtonShowsTheFirstShapeAsOne)

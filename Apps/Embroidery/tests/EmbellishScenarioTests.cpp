@@ -43,12 +43,6 @@ protected:
     EmbellishScenarioTest() { ResetRememberedLineProperties(); }
     ~EmbellishScenarioTest() override { ResetRememberedLineProperties(); }
 
-    std::string UndoTitle()
-    {
-        auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
-        edit->Update();
-        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
-    }
     void Click(const std::string& identifier)
     {
         harness.Click(harness.ViewWithIdentifier(*window, identifier));

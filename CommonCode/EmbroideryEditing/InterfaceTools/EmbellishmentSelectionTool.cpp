@@ -158,8 +158,8 @@ void OffsetYarnPearlLines(CDesignElementList& list, SizeI d, optional<bool> yarn
 
 // ---- availability of the line commands
 
-EmbellishmentFunctionAvailability::InputConditions EmbellishmentFunctionAvailability::ConditionsOf(int toolValue,
-                                                                                             CDesignElementList& list)
+EmbellishmentFunctionAvailability::InputConditions
+EmbellishmentFunctionAvailability::ConditionsOfPlain(int toolValue, const CDesignElementList& list)
 {
     InputConditions in;
     in.toolValue = toolValue;
@@ -168,6 +168,27 @@ EmbellishmentFunctionAvailability::InputConditions EmbellishmentFunctionAvailabi
     in.singleBeads = list.BeadsSelected(true, false);
     in.yarnLines = int(list.GetCountOfSelectedYarnLines());
     in.pearlLines = int(list.GetCountOfSelectedPearlLines());
+    return in;
+}
+
+EmbellishmentFunctionAvailability::InputConditions
+EmbellishmentFunctionAvailability::ConditionsOf(int toolValue, const CDesignElementList& list)
+{
+    InputConditions in;
+    in.toolValue = toolValue;
+    list.EnumerateElements(true, CElementsContainer::ConstElementFn([&in](const std::shared_ptr<IBaseElement>& e) {
+        // Yarn and pearls first: the common kinds of a decorated design.
+        if (auto* line = dynamic_cast<CYarnPearlElementBase*>(e.get())) {
+            (line->IsYarn() ? in.yarnLines : in.pearlLines) += int(line->GetSelectedLineCount().selectedCount);
+        } else if (auto* ribbon = dynamic_cast<const CRibbonElement*>(e.get())) {
+            for (const auto& r : ribbon->Ribbons().ribbons)
+                in.ribbonLines += r.lineFlag != 0 ? 1 : 0;
+        } else if (auto* beads = dynamic_cast<CBeads*>(e.get())) {
+            in.beadLines += int(beads->BeadsSelected(false, true));
+            in.singleBeads += int(beads->BeadsSelected(true, false));
+        }
+        return true;
+    }));
     return in;
 }
 
