@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/NamedImages.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/QORShapePopover.h"
@@ -47,11 +48,13 @@ constexpr DecorationControlRow kEditRows[] = {
     {"breakUpLine", "Break up line", "breakUpLine:", "breakupLineEnabled", nullptr},
 };
 constexpr DecorationControlRow kAddRows[kAddStateCount] = {
-    {"clickAddRibbon", "Ribbon", "clickAddRibbon:", nullptr, "isAddRibbon"},
-    {"clickAddYarn", "Yarn", "clickAddYarn:", nullptr, "isAddYarn"},
-    {"clickAddPearls", "String of Beads", "clickAddPearls:", nullptr, "isAddPearls"},
-    {"clickAddDecorations", "Decorations", "clickAddDecorations:", nullptr, "isAddDecorations"},
+    {"clickAddRibbon", "Rib", "clickAddRibbon:", nullptr, "isAddRibbon"},
+    {"clickAddYarn", "Yrn", "clickAddYarn:", nullptr, "isAddYarn"},
+    {"clickAddPearls", "Bds", "clickAddPearls:", nullptr, "isAddPearls"},
+    {"clickAddDecorations", "Dec", "clickAddDecorations:", nullptr, "isAddDecorations"},
 };
+// The add buttons are too narrow for their names: the tips and the line above them say them.
+constexpr const char* kAddStateNames[kAddStateCount] = {"Ribbon", "Yarn", "String of Beads", "Decorations"};
 constexpr const char* kAddPositionOutlets[kAddStateCount] = {"ribbonButtonX", "yarnButtonX", "pearlsButtonX",
                                                              "decorationsButtonX"};
 
@@ -77,9 +80,17 @@ void BuildDecorationPanel(AppKit::LayoutContext& ctx)
     const double width = kControlPanelMaxWidth;
     auto view = ctx.Make<AppKit::View>(Foundation::MakeRect(0, 0, width, kDecorationPanelHeight));
     view->SetIdentifier("decoration-panel");
-    double y = kDecorationPanelHeight - kDecorationInset - kDecorationRowHeight;
+    double y = kDecorationPanelHeight - kDecorationInset - 20;
+    auto label = AppKit::TextField::Label("", Foundation::MakeRect(kDecorationInset, y, width - 2 * kDecorationInset, 20));
+    label->SetIdentifier("addStateLabel");
+    label->SetAutoresizingMask(AppKit::kViewMinYMargin);
+    view->AddSubview(label);
+    ctx.Connect("addStateLabel", label);
+    y -= 4 + kDecorationRowHeight;
     for (int i = 0; i < kAddStateCount; ++i) {
         auto button = MakeDecorationButton(ctx, kAddRows[i], Foundation::MakeRect(kDecorationInset, y, kAddButtonWidth, kDecorationRowHeight), *view);
+        button->SetToolTip(Localization::ProgramLocalizedString(kAddStateNames[i]));
+        button->SetAutoresizingMask(AppKit::kViewMinYMargin);
         auto position = ctx.Make<AddButtonPosition>();
         position->button = button;
         ctx.Connect(kAddPositionOutlets[i], position);
@@ -88,6 +99,7 @@ void BuildDecorationPanel(AppKit::LayoutContext& ctx)
     y -= kDecorationInset + ribbonHeight;
     auto ribbon = ctx.Make<AppKit::View>(Foundation::MakeRect(0, y, width, ribbonHeight));
     ribbon->SetIdentifier("ribbonView");
+    ribbon->SetAutoresizingMask(AppKit::kViewMinYMargin);
     double rowY = ribbonHeight - kDecorationRowHeight;
     for (const DecorationControlRow& row : kRibbonRows) {
         MakeDecorationButton(ctx, row, Foundation::MakeRect(kDecorationInset, rowY, width - 2 * kDecorationInset - 56, kDecorationRowHeight), *ribbon);
@@ -108,6 +120,7 @@ void BuildDecorationPanel(AppKit::LayoutContext& ctx)
     y -= kDecorationInset + editHeight;
     auto edit = ctx.Make<AppKit::View>(Foundation::MakeRect(0, y, width, editHeight));
     edit->SetIdentifier("editView");
+    edit->SetAutoresizingMask(AppKit::kViewMinYMargin);
     rowY = editHeight - kDecorationRowHeight;
     for (const DecorationControlRow& row : kEditRows) {
         MakeDecorationButton(ctx, row, Foundation::MakeRect(kDecorationInset, rowY, width - 2 * kDecorationInset, kDecorationRowHeight), *edit);
@@ -127,6 +140,11 @@ void BuildDecorationPanel(AppKit::LayoutContext& ctx)
 }
 
 } // namespace
+
+std::string AddStateName(int value)
+{
+    return value >= 0 && value < kAddStateCount ? Localization::ProgramLocalizedString(kAddStateNames[value]) : "";
+}
 
 Qh4::RecreationParams::BeadsElement DefaultBeadsElement()
 {
@@ -173,6 +191,7 @@ void DecorationPanelController::Describe(Foundation::ClassBuilder<DecorationPane
         .Outlet("embellishView", &C::embellishView)
         .Outlet("editView", &C::editView)
         .Outlet("helpButton", &C::helpButton)
+        .Outlet("addStateLabel", &C::addStateLabel)
         .Action("clickAddRibbon:", &C::clickAddRibbon)
         .Action("clickAddYarn:", &C::clickAddYarn)
         .Action("clickAddPearls:", &C::clickAddPearls)

@@ -24,6 +24,7 @@ class QORShapePopover;
 
 namespace QorPlatform::AppKit {
 class Button;
+class TextField;
 class View;
 class Window;
 } // namespace QorPlatform::AppKit
@@ -43,6 +44,8 @@ inline constexpr int kFinishAddToolPasses = 4;
 // Width of a placed embellishment shape (design units).
 inline constexpr int kPlacedShapeWidth = 400;
 
+// "Ribbon", "Yarn", "String of Beads" or "Decorations"; empty for another value.
+std::string AddStateName(int value);
 // The bead settings the tab starts tools with when it has none of its own.
 Qh4::RecreationParams::BeadsElement DefaultBeadsElement();
 
@@ -187,6 +190,8 @@ public:
     std::shared_ptr<AddButtonPosition> ribbonButtonX, yarnButtonX, pearlsButtonX, decorationsButtonX;
     std::shared_ptr<QorPlatform::AppKit::View> ribbonView, embellishView, editView;
     std::shared_ptr<QorPlatform::AppKit::Button> helpButton;
+    // Names the chosen add state over the add buttons.
+    std::weak_ptr<QorPlatform::AppKit::TextField> addStateLabel;
 
     // Test access to the private state.
     std::size_t windowDidUpdateFnCount() const { return m_windowDidUpdateFns.size(); }

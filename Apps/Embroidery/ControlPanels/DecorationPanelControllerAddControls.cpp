@@ -4,6 +4,7 @@
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/InterfaceTools/EmbellishmentSelectionTool.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -30,6 +31,8 @@ void DecorationPanelController::toggleAddState(int64_t value)
         if (*flag != on)
             setFlag(key, *flag, on);
     }
+    if (auto label = addStateLabel.lock())
+        label->SetStringValue(AddStateName(int(value)));
     enableDisableAddControls();
 }
 

@@ -277,6 +277,7 @@ TEST_F(DecorationPanelTest, AddStatesAnnounceOnlyTheFlagsThatChangeAndTheSameSta
     EXPECT_EQ(tab->isAddValue, 1);
     EXPECT_TRUE(tab->isAddYarn);
     EXPECT_FALSE(tab->isAddRibbon);
+    EXPECT_EQ(tab->addStateLabel.lock()->StringValue(), "Yarn");
 
     // Another awakeFromNib neither observes again nor resets the state.
     tab->awakeFromNib();
