@@ -130,6 +130,25 @@ TEST_F(LineSheetTest, ApplyWithoutAHandlerActsAsOkAndARefusingFieldKeepsTheSheet
     EXPECT_EQ(parent->AttachedSheet(), nullptr);
 }
 
+TEST_F(LineSheetTest, OkReadsTheColourLastPickedInTheWell)
+{
+    parent->MakeKeyAndOrderFront();
+    auto sheet = RibbonProperties::create();
+    sheet->setColor({195, 59, 136});
+    std::vector<long> codes;
+    parent->BeginSheet(sheet->GetWindow(), [&](long code) { codes.push_back(code); });
+    harness.RunUntilIdle();
+    auto well = sheet->colorWellButton.lock();
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->Color(), (Foundation::Colour{195 / 255.0, 59 / 255.0, 136 / 255.0, 1}));
+    well->SetColor({1.0, 0.5, 0.0, 1});
+    sheet->colorPickerValueChanged(well);
+    harness.Click(harness.ViewWithIdentifier(*sheet->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(codes, (std::vector<long>{1}));
+    EXPECT_EQ(sheet->color(), (libQh4::Qh4Rgb{255, 128, 0}));
+}
+
 TEST_F(LineSheetTest, ASheetQueuedBehindAnotherShowsWhenTheFirstCloses)
 {
     parent->MakeKeyAndOrderFront();
