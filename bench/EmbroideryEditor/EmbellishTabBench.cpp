@@ -1,15 +1,12 @@
 // The Embellish tab: its refresh with 1,000 embellishment lines in the design (target
 // under 1 ms), and the stitch total of the selected ribbon lines over 200 ribbon
 // elements (target under 2 ms).
-#include "Apps/Embroidery/AppDelegate.h"
+#include "bench/EmbroideryEditor/EditorBenchSupport.h"
 #include "Apps/Embroidery/ControlPanels/DecorationPanelController.h"
-#include "Apps/Embroidery/Documents/EmbroideryDocument.h"
-#include "Apps/Embroidery/EmbroideryProgram.h"
 #include "EmbroideryEditing/DesignElements/RibbonElement.h"
 #include "EmbroideryEditing/DesignElements/YarnPearlElement.h"
 #include "EmbroideryEditing/EmbroideryDocument.h"
 #include "Platform/AppKit/Headless/Harness.h"
-#include "Platform/Foundation/RegularFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,18 +32,10 @@ std::shared_ptr<EmbroideryEditing::CRibbonElement> RibbonAt(int i)
 void BM_EmbellishTabUpdateUI(benchmark::State& state)
 {
     AppKit::Headless::Harness harness;
-    static bool started = false;
-    if (!started) {
-        RunStartupSteps();
-        started = true;
-    }
-    auto delegate = PrepareEditorApplication({});
-    auto doc = MakeEmbroideryDocument();
-    const auto file = Foundation::ReadRegularFile(QOR_SAMPLE_DESIGN, 64u << 20);
-    std::string error;
-    if (!file.Succeeded() || !doc->ReadFromData(file.bytes, kQh4DocumentType, error))
-        return state.SkipWithError("no sample");
-    doc->MakeWindowControllers();
+    const auto opened = QorBench::OpenSampleWithWindow(QOR_SAMPLE_DESIGN);
+    if (!opened.error.empty())
+        return state.SkipWithError(opened.error.c_str());
+    const auto& doc = opened.document;
     auto list = doc->getCommonDocument()->GetDesignList();
     for (int i = 0; i < kEmbellishmentLines; ++i) {
         const int x = (i % 40) * 30, y = (i / 40) * 30;
