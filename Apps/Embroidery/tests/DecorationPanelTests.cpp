@@ -81,6 +81,22 @@ TEST(LineSheets, TheWidthTablesCarryTheirTagsAndQuotes)
     EXPECT_EQ(ribbon->sizesAndTagsWithIsMetric(true).first[5], "10 mm");
 }
 
+TEST(EmbellishShapes, APlacedShapeIsCentredAndFortyMillimetresWide)
+{
+    using P = CommonTypes::PointI;
+    // Centre (5, 1): halves truncate; x scaled by 400 / 10, halves away from zero.
+    const auto fitted = FitShapeToWidth({{0, 0}, {10, 3}, {-0, 2}}, kPlacedShapeWidth);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(*fitted, (std::vector<P>{{-200, -40}, {200, 80}, {-200, 40}}));
+    EXPECT_EQ(*FitShapeToWidth({{0, 0}, {800, 1}}, 400), (std::vector<P>{{-200, 0}, {200, 1}})) << "0.5 goes up";
+    EXPECT_FALSE(FitShapeToWidth({}, 400));
+    EXPECT_FALSE(FitShapeToWidth({{5, 0}, {5, 100}}, 400)) << "no width";
+    EXPECT_FALSE(FitShapeToWidth({{0, 0}, {1, INT32_MAX}}, 400)) << "past the coordinate range";
+    const auto wide = FitShapeToWidth({{INT32_MIN, 0}, {INT32_MAX, 0}}, 400);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->front().x, -200);
+}
+
 // A field whose value does not validate: it keeps the first responder.
 class RefusingField : public Responder {
     QOR_OBJECT(RefusingField, Responder)
@@ -444,10 +460,37 @@ TEST_F(DecorationPanelTest, WithoutADocumentEveryActionDoesNothing)
     lone->updateUI();
     EXPECT_FALSE(lone->selectionModeActive);
     EXPECT_FALSE(lone->isPropertiesEnabled);
-    bool called = false;
-    lone->selectedEmbellishmentShape = 1 << 30;
-    lone->withShapePoints([&](const auto&, const auto&) { called = true; });
-    EXPECT_FALSE(called) << "an index past the database";
+    // Shapes: past the database, without corner flags, without points; a usable one is
+    // handed over as stored when there is no hoop.
+    uint32_t first = 0;
+    {
+        Databases::CBorderDatabase::Lock lock;
+        first = uint32_t(lock.get().GetCount());
+        auto noCorners = std::make_shared<Databases::CBorderShape>();
+        noCorners->m_points = {{0, 0}, {100, 0}};
+        lock.get().AddShape(noCorners);
+        lock.get().AddShape(std::make_shared<Databases::CBorderShape>());
+        auto usable = std::make_shared<Databases::CBorderShape>();
+        usable->m_points = {{0, 0}, {100, 0}};
+        usable->m_corners = {1, 0};
+        lock.get().AddShape(usable);
+    }
+    const struct {
+        int index;
+        std::size_t points;
+    } shapes[] = {{1 << 30, 0}, {int(first), 0}, {int(first) + 1, 0}, {int(first) + 2, 2}, {-1, 0}};
+    for (const auto& shape : shapes) {
+        std::size_t handed = 0;
+        std::vector<int> kinds;
+        lone->selectedEmbellishmentShape = shape.index;
+        lone->withShapePoints([&](const auto& points, const auto& k) {
+            handed = points.size();
+            kinds = k;
+        });
+        EXPECT_EQ(handed, shape.points) << shape.index;
+        if (handed)
+            EXPECT_EQ(kinds, (std::vector<int>{1, 0}));
+    }
 }
 
 TEST_F(DecorationPanelTest, PickersOfferTheirStartValuesRememberOkAndLeaveThemOnCancel)
