@@ -1,6 +1,7 @@
 // The control panel: switching between two tabs with the tool reset, the window's redraw
 // request and the tab's refresh (target under 5 ms); the Frames tab's column laid out
 // again for another frame type (under 1 ms).
+#include "bench/EmbroideryEditor/EditorBenchSupport.h"
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/ControlPanels/CreatePanelController.h"
@@ -26,21 +27,11 @@ namespace {
 void BM_ControlPanelSwitchTwoTabs(benchmark::State& state)
 {
     AppKit::Headless::Harness harness;
-    static bool started = false;
-    if (!started) {
-        RunStartupSteps();
-        started = true;
-    }
-    auto delegate = PrepareEditorApplication({});
-    auto doc = MakeEmbroideryDocument();
-    const auto file = Foundation::ReadRegularFile(QOR_SAMPLE_DESIGN, 64u << 20);
-    std::string error;
-    if (!file.Succeeded() || !doc->ReadFromData(file.bytes, kQh4DocumentType, error))
-        return state.SkipWithError("no sample");
-    doc->MakeWindowControllers();
+    const auto opened = QorBench::OpenSampleWithWindow(QOR_SAMPLE_DESIGN);
+    if (!opened.error.empty())
+        return state.SkipWithError(opened.error.c_str());
+    const auto& doc = opened.document;
     auto window = doc->WindowForSheet();
-    if (!window)
-        return state.SkipWithError("no window");
     auto panel = Foundation::Make<ControlPanelController>(std::vector<std::shared_ptr<AppKit::ViewController>>{
         Foundation::Make<CreatePanelController>(), Foundation::Make<CreatePanelController>()});
     panel->setCurrentDocument(doc);

@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 
 #include "Apps/Embroidery/ControlPanels/CreatePanelController.h"
+#include "Apps/Embroidery/ControlPanels/DecorationPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/EmbroideryView.h"
@@ -79,7 +80,8 @@ const std::vector<ControlPanelTabRow>& ControlPanelTabTable()
         {"MiniDesignController", "", "SuperDesign", "PanelTabMiniDesignTemplate", nullptr},
         {"FramePanelController", "FramesPanelView", "Frame", "PanelTabFramesTemplate", nullptr},
         {"AppliquePanelController", "", "Appliqu\u00e9", "PanelTabAppliqueTemplate", nullptr},
-        {"DecorationPanelController", "", "Embellish", "PanelTabDecorationTemplate", nullptr},
+        {"DecorationPanelController", kDecorationPanelLayout, "Embellish", kDecorationPanelIcon,
+         [] { return Foundation::Make<DecorationPanelController>(); }},
         {"EditPanelController", "EditPanelView", "Modify", "PanelTabEditTemplate", nullptr},
     };
     return table;

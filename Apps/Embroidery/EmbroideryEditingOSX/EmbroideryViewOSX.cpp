@@ -1,5 +1,6 @@
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
 
+#include "Apps/Embroidery/ControlPanels/DecorationPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/ContextMenuBuilderOSX.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/DrawContextOSX.h"
@@ -230,6 +231,20 @@ void CEmbroideryViewOSX::UI_EditDecorationProperties(BeadsElement settings, bool
     };
     sheet->setApplyCallback(step);
     BeginSheetWhoseOkApplies(*window, sheet, step);
+}
+
+void CEmbroideryViewOSX::UI_EditSelectedYarnLinesProperties(
+    EmbroideryEditing::CDesignElementList::YarnOrPearlProperty property,
+    EmbroideryEditing::UIAnswer<EmbroideryEditing::CDesignElementList::YarnOrPearlProperty>)
+{
+    DecorationPanelController::editYarnPropertiesWithView(shared_from_this(), SheetParent(), property);
+}
+
+void CEmbroideryViewOSX::UI_EditSelectedPearlsLinesProperties(
+    EmbroideryEditing::CDesignElementList::YarnOrPearlProperty property,
+    EmbroideryEditing::UIAnswer<EmbroideryEditing::CDesignElementList::YarnOrPearlProperty>)
+{
+    DecorationPanelController::editPearlsPropertiesWithView(shared_from_this(), SheetParent(), property);
 }
 
 void CEmbroideryViewOSX::UI_CreateQuickApplique(std::vector<std::pair<unsigned long, unsigned long>> pieces,

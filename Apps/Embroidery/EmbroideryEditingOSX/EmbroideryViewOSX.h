@@ -77,6 +77,13 @@ public:
                                           std::shared_ptr<ShapeListObjects::MyObject> object,
                                           EmbroideryEditing::UIAnswer<std::shared_ptr<ShapeListObjects::MyObject>> answer) override;
 
+    // The yarn and string-of-beads sheets of the Embellish tab, filled from the selection
+    // (the property handed in is not read); they record their own steps.
+    void UI_EditSelectedYarnLinesProperties(EmbroideryEditing::CDesignElementList::YarnOrPearlProperty property,
+                                            EmbroideryEditing::UIAnswer<EmbroideryEditing::CDesignElementList::YarnOrPearlProperty> answer) override;
+    void UI_EditSelectedPearlsLinesProperties(EmbroideryEditing::CDesignElementList::YarnOrPearlProperty property,
+                                              EmbroideryEditing::UIAnswer<EmbroideryEditing::CDesignElementList::YarnOrPearlProperty> answer) override;
+
 private:
     std::shared_ptr<EmbroideryWindowsController> MainController() const;
     std::shared_ptr<QorPlatform::AppKit::Window> SheetParent() const;

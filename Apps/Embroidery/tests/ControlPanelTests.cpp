@@ -315,7 +315,7 @@ TEST_F(ControlPanelTest, AnOpenedDesignsWindowShowsTheLandedTabsAndChoosingCreat
     for (const ControlPanelTabRow& row : ControlPanelTabTable())
         if (row.make)
             landed.push_back(row.title);
-    EXPECT_EQ(landed, (std::vector<std::string>{"Create"}));
+    EXPECT_EQ(landed, (std::vector<std::string>{"Create", "Embellish"}));
     auto buttons = panel->ctrlButtons();
     ASSERT_EQ(buttons->SegmentCount(), landed.size());
     for (std::size_t i = 0; i < landed.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
@@ -51,6 +52,13 @@ void EditorTest::Launch(const std::vector<std::string>& arguments)
     delegate = PrepareEditorApplication(files);
     app->FinishLaunching();
     harness.RunUntilIdle();
+}
+
+std::string EditorTest::UndoTitle()
+{
+    auto edit = QorPlatform::AppKit::Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+    edit->Update();
+    return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
 }
 
 std::shared_ptr<EmbroideryWindowsController> EditorTest::LaunchWithCopyOf(const std::string& sample)

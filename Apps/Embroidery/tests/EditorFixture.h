@@ -77,6 +77,8 @@ protected:
     // A project of the designs written as a file of the test's and opened.
     std::shared_ptr<EmbroideryDocument> OpenWith(const std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>& designs,
                                                  const std::string& name = "Project.qh4");
+    // The Edit menu's first item as the user reads it; empty while it is disabled.
+    static std::string UndoTitle();
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
     // A help table of one entry (KeyboardShortcuts, 77); pages opened and tables loaded

@@ -69,12 +69,6 @@ protected:
         harness.Drag(view, view->ViewPointForDesign(from), view->ViewPointForDesign({from.x + dx, from.y + dy}), 4);
         harness.RunUntilIdle();
     }
-    std::string UndoTitle()
-    {
-        auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
-        edit->Update();
-        return edit->Items()[0]->IsEnabled() ? edit->Items()[0]->Title() : "";
-    }
     // The sample opened in a hoop it fits with room to spare.
     std::shared_ptr<EmbroideryDocument> OpenFlowerInALargeHoop()
     {

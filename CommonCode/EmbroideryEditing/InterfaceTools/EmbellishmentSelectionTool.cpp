@@ -158,6 +158,40 @@ void OffsetYarnPearlLines(CDesignElementList& list, SizeI d, optional<bool> yarn
 
 // ---- availability of the line commands
 
+EmbellishmentFunctionAvailability::InputConditions
+EmbellishmentFunctionAvailability::ConditionsOfPlain(int toolValue, const CDesignElementList& list)
+{
+    InputConditions in;
+    in.toolValue = toolValue;
+    in.beadLines = list.BeadsSelected(false, true);
+    in.ribbonLines = list.CountOfRibbonLinesSelected();
+    in.singleBeads = list.BeadsSelected(true, false);
+    in.yarnLines = int(list.GetCountOfSelectedYarnLines());
+    in.pearlLines = int(list.GetCountOfSelectedPearlLines());
+    return in;
+}
+
+EmbellishmentFunctionAvailability::InputConditions
+EmbellishmentFunctionAvailability::ConditionsOf(int toolValue, const CDesignElementList& list)
+{
+    InputConditions in;
+    in.toolValue = toolValue;
+    list.EnumerateElements(true, CElementsContainer::ConstElementFn([&in](const std::shared_ptr<IBaseElement>& e) {
+        // Yarn and pearls first: the common kinds of a decorated design.
+        if (auto* line = dynamic_cast<CYarnPearlElementBase*>(e.get())) {
+            (line->IsYarn() ? in.yarnLines : in.pearlLines) += int(line->GetSelectedLineCount().selectedCount);
+        } else if (auto* ribbon = dynamic_cast<const CRibbonElement*>(e.get())) {
+            for (const auto& r : ribbon->Ribbons().ribbons)
+                in.ribbonLines += r.lineFlag != 0 ? 1 : 0;
+        } else if (auto* beads = dynamic_cast<CBeads*>(e.get())) {
+            in.beadLines += int(beads->BeadsSelected(false, true));
+            in.singleBeads += int(beads->BeadsSelected(true, false));
+        }
+        return true;
+    }));
+    return in;
+}
+
 EmbellishmentFunctionAvailability EmbellishmentFunctionAvailability::Calculate(const InputConditions& in)
 {
     EmbellishmentFunctionAvailability a;
@@ -596,15 +630,11 @@ EmbellishmentProperties EmbellishmentSelectionTool::CollectProperties() const
 bool EmbellishmentSelectionTool::BuildContextMenu(CContextMenuBuilder& builder, bool)
 {
     auto list = GetDesignList();
+    const int toolValue = mode == eInsertPoints ? 2 : mode == eDeletePoints ? 1 : 0;
     EmbellishmentFunctionAvailability::InputConditions in;
-    in.toolValue = mode == eInsertPoints ? 2 : mode == eDeletePoints ? 1 : 0;
-    if (list) {
-        in.beadLines = list->BeadsSelected(false, true);
-        in.ribbonLines = list->CountOfRibbonLinesSelected();
-        in.singleBeads = list->BeadsSelected(true, false);
-        in.yarnLines = int(list->GetCountOfSelectedYarnLines());
-        in.pearlLines = int(list->GetCountOfSelectedPearlLines());
-    }
+    in.toolValue = toolValue;
+    if (list)
+        in = EmbellishmentFunctionAvailability::ConditionsOf(toolValue, *list);
     const auto available = EmbellishmentFunctionAvailability::Calculate(in);
 
     switch (mode) {

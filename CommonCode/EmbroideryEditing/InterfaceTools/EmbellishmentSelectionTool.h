@@ -64,6 +64,10 @@ struct EmbellishmentFunctionAvailability {
     bool breakUpLine = false;
 
     static EmbellishmentFunctionAvailability Calculate(const InputConditions& in);
+    // The selected lines of each kind in the list, for the tool value: one walk with one
+    // kind test per element. ConditionsOfPlain asks the list once per kind (the oracle).
+    static InputConditions ConditionsOf(int toolValue, const CDesignElementList& list);
+    static InputConditions ConditionsOfPlain(int toolValue, const CDesignElementList& list);
     friend bool operator==(const EmbellishmentFunctionAvailability&,
                            const EmbellishmentFunctionAvailability&) = default;
 };
