@@ -1,26 +1,16 @@
 #include "Brushwise/Draw/BoundingBoxes.h"
 
 #include "Maths/BezierSubdivision.h"
+#include "Fundamentals/Simd.h"
 #include "Maths/PolygonMeasures.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace QorSoftware::Brushwise {
-
-void RectLTRB::Add(PointF p)
-{
-    left = std::min(left, p.x);
-    top = std::min(top, p.y);
-    right = std::max(right, p.x);
-    bottom = std::max(bottom, p.y);
-}
-
-void RectLTRB::Add(const RectLTRB& box)
-{
-    Add(PointF{box.left, box.top});
-    Add(PointF{box.right, box.bottom});
-}
 
 void RectLTRB::Grow(float by)
 {
@@ -30,9 +20,14 @@ void RectLTRB::Grow(float by)
     bottom += by;
 }
 
-void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out)
+namespace {
+
+// Step 1 and 2 of the exact box: t = 0, t = 1 and the derivative roots of both axes
+// strictly inside (0, 1).
+int CubicBoundCandidates(const float x[4], const float y[4], float candidates[6])
 {
-    float candidates[6] = {0.0f, 1.0f};
+    candidates[0] = 0.0f;
+    candidates[1] = 1.0f;
     int count = 2;
     for (const float* p : {x, y}) {
         const float a = 3 * (-p[0] + 3 * p[1] - 3 * p[2] + p[3]);
@@ -54,26 +49,199 @@ void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out)
             if (roots[k] > 0 && roots[k] < 1)
                 candidates[count++] = roots[k];
     }
+    return count;
+}
+
+inline PointF CubicAt(const float x[4], const float y[4], float t)
+{
+    const float u = 1 - t;
+    const float b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    return {b0 * x[0] + b1 * x[1] + b2 * x[2] + b3 * x[3], b0 * y[0] + b1 * y[1] + b2 * y[2] + b3 * y[3]};
+}
+
+} // namespace
+
+void GetCubicBezierBound(const float x[4], const float y[4], RectLTRB& out)
+{
+    float candidates[6];
+    const int count = CubicBoundCandidates(x, y, candidates);
     out = RectLTRB{};
-    for (int k = 0; k < count; ++k) {
-        const float t = candidates[k], u = 1 - t;
-        const float b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        out.Add(PointF{b0 * x[0] + b1 * x[1] + b2 * x[2] + b3 * x[3], b0 * y[0] + b1 * y[1] + b2 * y[2] + b3 * y[3]});
-    }
+    for (int k = 0; k < count; ++k)
+        out.Add(CubicAt(x, y, candidates[k]));
 }
 
 namespace {
 
-// Widens the box by one cubic; a cubic whose values stay well inside it on both axes
-// cannot move it (the same box, bit for bit, as taking its bound in).
+// Widens the box by one cubic, bit for bit as taking its bound in (GetCubicBezierBound,
+// then both corners). An axis whose control values stay well inside the box cannot move
+// it and is not evaluated. Without NaN among the values the running minimum and maximum
+// equal those of the two steps (ties keep the first value either way); a NaN value, which
+// the two steps let move the opposite bound, takes the two steps.
 void AddCubicBezierBound(const float x[4], const float y[4], RectLTRB& box)
 {
-    if (Maths::CubicValuesStrictlyInside(x, box.left, box.right) && Maths::CubicValuesStrictlyInside(y, box.top, box.bottom))
+    const bool xInside = Maths::CubicValuesStrictlyInside(x, box.left, box.right);
+    const bool yInside = Maths::CubicValuesStrictlyInside(y, box.top, box.bottom);
+    if (xInside && yInside)
         return;
-    RectLTRB segment;
-    GetCubicBezierBound(x, y, segment);
-    box.Add(segment);
+    float candidates[6];
+    const int count = CubicBoundCandidates(x, y, candidates);
+    PointF values[6];
+    bool nan = false;
+    for (int k = 0; k < count; ++k) {
+        values[k] = CubicAt(x, y, candidates[k]);
+        nan |= std::isnan(values[k].x) || std::isnan(values[k].y);
+    }
+    if (nan) {
+        RectLTRB segment;
+        for (int k = 0; k < count; ++k)
+            segment.Add(values[k]);
+        box.Add(segment);
+        return;
+    }
+    if (!xInside)
+        for (int k = 0; k < count; ++k) {
+            box.left = std::min(box.left, values[k].x);
+            box.right = std::max(box.right, values[k].x);
+        }
+    if (!yInside)
+        for (int k = 0; k < count; ++k) {
+            box.top = std::min(box.top, values[k].y);
+            box.bottom = std::max(box.bottom, values[k].y);
+        }
 }
+
+#if QOR_SSE2
+inline float Lane(__m128 v, int s)
+{
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return f[s];
+}
+
+// bound = the sequential fold of std::min (std::max) over the values of sections 0..3
+// in order, each section's six candidates in order.
+template <class Before>
+[[gnu::always_inline]] inline void FoldFour(const __m128 values[6], float& bound, Before before)
+{
+    constexpr bool low = std::is_same_v<Before, std::less<float>>;
+    auto pick = [](__m128 a, __m128 b) { return low ? _mm_min_ps(a, b) : _mm_max_ps(a, b); };
+    __m128 m = values[0];
+    for (int k = 1; k < 6; ++k)
+        m = pick(m, values[k]);
+    m = pick(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = pick(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float best = _mm_cvtss_f32(m);
+    if (best != 0) {
+        if (before(best, bound))
+            bound = best;
+        return;
+    }
+    for (int s = 0; s < 4; ++s)
+        for (int k = 0; k < 6; ++k) {
+            const float v = Lane(values[k], s);
+            if (before(v, bound))
+                bound = v;
+        }
+}
+#endif
+
+#if QOR_SSE2
+// Four consecutive sections of a triple chain at once (section k runs from q[3k] to
+// q[3k + 3]): the candidates and their values with the scalar operations in their
+// order, then taken into the box section by section as AddCubicBezierBound does. A
+// candidate that does not exist is +inf for the minima and -inf for the maxima, which
+// leave a bound as skipping it would. A section with a value that is not finite takes
+// the scalar form.
+void AddFourCubicBezierBoundsSse2(const PointF* q, const CMatrix3x3& m, RectLTRB& box)
+{
+    // The points mapped as CMatrix3x3::Transform maps them.
+    const __m128 ma = _mm_set1_ps(m.m[0][0]), mb = _mm_set1_ps(m.m[0][1]), mc = _mm_set1_ps(m.m[0][2]),
+                 md = _mm_set1_ps(m.m[1][0]), me = _mm_set1_ps(m.m[1][1]), mf = _mm_set1_ps(m.m[1][2]);
+    __m128 x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m128 px = _mm_setr_ps(q[i].x, q[3 + i].x, q[6 + i].x, q[9 + i].x);
+        const __m128 py = _mm_setr_ps(q[i].y, q[3 + i].y, q[6 + i].y, q[9 + i].y);
+        x[i] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ma, px), _mm_mul_ps(mb, py)), mc);
+        y[i] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(md, px), _mm_mul_ps(me, py)), mf);
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f),
+                 three = _mm_set1_ps(3.0f), four = _mm_set1_ps(4.0f), six = _mm_set1_ps(6.0f),
+                 sign = _mm_set1_ps(-0.0f);
+    __m128 finite = _mm_cmpeq_ps(zero, zero);
+    for (int i = 0; i < 4; ++i) {
+        finite = _mm_and_ps(finite, _mm_cmpeq_ps(_mm_sub_ps(x[i], x[i]), zero));
+        finite = _mm_and_ps(finite, _mm_cmpeq_ps(_mm_sub_ps(y[i], y[i]), zero));
+    }
+    // Slots 0 and 1: t = 0 and t = 1; 2 and 3 the x roots, 4 and 5 the y roots.
+    __m128 t[6], valid[6];
+    t[0] = zero;
+    t[1] = one;
+    valid[0] = valid[1] = finite;
+    for (int axis = 0; axis < 2; ++axis) {
+        const __m128* p = axis == 0 ? x : y;
+        const __m128 a = _mm_mul_ps(
+            three, _mm_add_ps(_mm_sub_ps(_mm_add_ps(_mm_xor_ps(p[0], sign), _mm_mul_ps(three, p[1])),
+                                         _mm_mul_ps(three, p[2])),
+                              p[3]));
+        const __m128 b = _mm_mul_ps(six, _mm_add_ps(_mm_sub_ps(p[0], _mm_mul_ps(two, p[1])), p[2]));
+        const __m128 c = _mm_mul_ps(three, _mm_sub_ps(p[1], p[0]));
+        const __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(_mm_mul_ps(four, a), c));
+        const __m128 hasRoots = _mm_cmpge_ps(disc, zero);
+        const __m128 aNonZero = _mm_cmpneq_ps(a, zero);
+        const __m128 bNonZero = _mm_cmpneq_ps(b, zero);
+        const __m128 r = _mm_sqrt_ps(_mm_max_ps(disc, zero));
+        const __m128 minusB = _mm_xor_ps(b, sign);
+        const __m128 twoA = _mm_mul_ps(two, a);
+        const __m128 r1 = _mm_div_ps(_mm_add_ps(minusB, r), twoA);
+        const __m128 r2 = _mm_div_ps(_mm_sub_ps(minusB, r), twoA);
+        const __m128 linear = _mm_div_ps(_mm_xor_ps(c, sign), b);
+        const __m128 first = _mm_or_ps(_mm_and_ps(aNonZero, r1), _mm_andnot_ps(aNonZero, linear));
+        const __m128 firstExists = _mm_and_ps(hasRoots, _mm_or_ps(aNonZero, bNonZero));
+        const __m128 secondExists = _mm_and_ps(hasRoots, aNonZero);
+        t[2 + 2 * axis] = first;
+        t[3 + 2 * axis] = r2;
+        valid[2 + 2 * axis] = _mm_and_ps(_mm_and_ps(finite, firstExists),
+                                         _mm_and_ps(_mm_cmpgt_ps(first, zero), _mm_cmplt_ps(first, one)));
+        valid[3 + 2 * axis] = _mm_and_ps(_mm_and_ps(finite, secondExists),
+                                         _mm_and_ps(_mm_cmpgt_ps(r2, zero), _mm_cmplt_ps(r2, one)));
+    }
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity()), minusInf = _mm_xor_ps(inf, sign);
+    __m128 lowX[6], highX[6], lowY[6], highY[6];
+    for (int k = 0; k < 6; ++k) {
+        const __m128 u = _mm_sub_ps(one, t[k]);
+        const __m128 threeU = _mm_mul_ps(three, u);
+        const __m128 b0 = _mm_mul_ps(_mm_mul_ps(u, u), u);
+        const __m128 b1 = _mm_mul_ps(_mm_mul_ps(threeU, u), t[k]);
+        const __m128 b2 = _mm_mul_ps(_mm_mul_ps(threeU, t[k]), t[k]);
+        const __m128 b3 = _mm_mul_ps(_mm_mul_ps(t[k], t[k]), t[k]);
+        const __m128 vx = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, x[0]), _mm_mul_ps(b1, x[1])), _mm_mul_ps(b2, x[2])),
+            _mm_mul_ps(b3, x[3]));
+        const __m128 vy = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, y[0]), _mm_mul_ps(b1, y[1])), _mm_mul_ps(b2, y[2])),
+            _mm_mul_ps(b3, y[3]));
+        lowX[k] = _mm_or_ps(_mm_and_ps(valid[k], vx), _mm_andnot_ps(valid[k], inf));
+        highX[k] = _mm_or_ps(_mm_and_ps(valid[k], vx), _mm_andnot_ps(valid[k], minusInf));
+        lowY[k] = _mm_or_ps(_mm_and_ps(valid[k], vy), _mm_andnot_ps(valid[k], inf));
+        highY[k] = _mm_or_ps(_mm_and_ps(valid[k], vy), _mm_andnot_ps(valid[k], minusInf));
+    }
+    if (_mm_movemask_ps(finite) == 0xF) {
+        // Without NaN a fold of minima answers the first value equal to the least, and
+        // equal values other than zero have the same bits: any order gives the fold's
+        // answer unless the least is a zero, whose sign the order decides.
+        FoldFour(lowX, box.left, std::less<float>());
+        FoldFour(highX, box.right, std::greater<float>());
+        FoldFour(lowY, box.top, std::less<float>());
+        FoldFour(highY, box.bottom, std::greater<float>());
+        return;
+    }
+    for (int s = 0; s < 4; ++s) {
+        const float xs[4] = {Lane(x[0], s), Lane(x[1], s), Lane(x[2], s), Lane(x[3], s)};
+        const float ys[4] = {Lane(y[0], s), Lane(y[1], s), Lane(y[2], s), Lane(y[3], s)};
+        AddCubicBezierBound(xs, ys, box);
+    }
+}
+#endif
 
 RectF FinishBox(RectLTRB box, bool withLine, const LineProperties& line, float lineWidth)
 {
@@ -194,30 +362,45 @@ optional<RectF> GetBoundBoxTPlain(const CBezierPath& path, bool withLine, const 
     return BoxOfPieces(path, withLine, m, [](const auto& curve) { return SplitUpCornerNonCornerCurve(curve); });
 }
 
-optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
+namespace {
+
+// The sections straight from the points: the same arithmetic as the plain form, without
+// a list per section.
+optional<RectF> BoxOfTriplePath(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
 {
-    // The sections straight from the points, each point mapped once: the same
-    // arithmetic as the plain form below, without a list per section.
     if (path.curves.empty())
         return {};
     const CMatrix3x3 t = path.GetCTM() * m;
     RectLTRB box;
-    std::vector<PointF> mapped;
     for (const auto& curve : path.curves) {
         const std::vector<PointF>& p = curve.points;
         if (p.size() < 5)
             continue;
-        mapped.resize(p.size());
-        for (std::size_t i = 1; i < p.size(); ++i)
-            mapped[i] = t.Transform(p[i]);
-        for (std::size_t k = 0; 3 * k + 4 < p.size(); ++k) {
-            const PointF* q = &mapped[3 * k + 1];
-            const float xs[4] = {q[0].x, q[1].x, q[2].x, q[3].x};
-            const float ys[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+        std::size_t k = 0;
+#if QOR_SSE2
+        if (Simd::VectorKernels())
+            for (; 3 * (k + 3) + 4 < p.size(); k += 4)
+                AddFourCubicBezierBoundsSse2(&p[3 * k + 1], t, box);
+#endif
+        for (; 3 * k + 4 < p.size(); ++k) {
+            const PointF* q = &p[3 * k + 1];
+            float xs[4], ys[4];
+            for (int i = 0; i < 4; ++i) {
+                const PointF mapped = t.Transform(q[i]);
+                xs[i] = mapped.x;
+                ys[i] = mapped.y;
+            }
             AddCubicBezierBound(xs, ys, box);
         }
     }
     return FinishBox(box, withLine, path.line, path.line.width);
+}
+
+} // namespace
+
+optional<RectF> GetBoundBoxT(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
+{
+    return BoxOfTriplePath(path, withLine, m);
 }
 
 optional<RectF> GetBoundBoxTPlain(const CQorBezierPath& path, bool withLine, const CMatrix3x3& m)
@@ -236,7 +419,7 @@ optional<RectF> BoxOfNode(const CNode& node, bool withLine, const CMatrix3x3& m,
     if (const auto* bezier = dynamic_cast<const CBezierPath*>(&node))
         return GetBoundBoxT(*bezier, withLine, m);
     if (const auto* qorBezier = dynamic_cast<const CQorBezierPath*>(&node))
-        return GetBoundBoxT(*qorBezier, withLine, m);
+        return BoxOfTriplePath(*qorBezier, withLine, m);
     return {};
 }
 

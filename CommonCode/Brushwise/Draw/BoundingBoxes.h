@@ -6,6 +6,7 @@
 #include "Fundamentals/Optional.h"
 #include "Maths/Matrix3x3.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace QorSoftware::Brushwise {
@@ -19,8 +20,18 @@ struct RectLTRB {
     float right = -kEmpty;
     float bottom = -kEmpty;
 
-    void Add(PointF p);
-    void Add(const RectLTRB& box);
+    void Add(PointF p)
+    {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    void Add(const RectLTRB& box)
+    {
+        Add(PointF{box.left, box.top});
+        Add(PointF{box.right, box.bottom});
+    }
     bool IsValid() const { return left <= right && top <= bottom; }
     void Grow(float by);
     RectF ToRectF() const { return {left, top, right - left, bottom - top}; }

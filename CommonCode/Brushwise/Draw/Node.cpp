@@ -241,7 +241,7 @@ std::uint32_t CGroup::ReadChunk(IArchiverStream& in, INodeReadInspector* inspect
             ReadChunkBasic(in);
         }
     } catch (const Chunks::ChunkDataEnded&) {
-        return Chunks::kReadWarningTruncated;
+        return Chunks::kReadNodeCutShort;
     }
     return Chunks::ReadKidsChunk(*this, in, inspector, Chunks::ChunkLimit(start, header));
 }

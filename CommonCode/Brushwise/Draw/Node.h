@@ -105,9 +105,9 @@ protected:
 
 private:
     friend class CGroupBase;
-    CNode* m_parent = nullptr;
-    CMatrix3x3 m_transform;
     ChildList m_children;
+    CMatrix3x3 m_transform;
+    CNode* m_parent = nullptr;
     DrawNodeFlags m_flags = 0;
     UUID m_objectId{};
     std::uint32_t m_changeId = 1;

@@ -133,7 +133,7 @@ std::uint32_t ReadPathChunk(IArchiverStream& in, INodeReadInspector* inspector, 
             in.SetPos(end);
         return r;
     } catch (const Chunks::ChunkDataEnded&) {
-        return Chunks::kReadWarningTruncated;
+        return Chunks::kReadNodeCutShort;
     } catch (const Chunks::ChunkUnreadable&) {
         return Chunks::kReadErrorUnreadable;
     }

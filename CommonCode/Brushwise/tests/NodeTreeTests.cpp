@@ -286,8 +286,9 @@ TEST(BrushwiseGroupChunks, MalformedTreesGiveTheirStatus)
          Chunks::kReadErrorUnreadable, {}, 0},
         {"2^35 - 1 children in a 20-byte body", claimsChildren, Chunks::kReadErrorUnreadable, {}, 0},
         {"a group claiming 2^35 - 1 children", groupClaims, Chunks::kReadErrorUnreadable, {}, 0},
-        {"group basics cut short", shortBasics, {}, Chunks::kReadWarningTruncated, 1},
-        {"a name longer than the data", nameTooLong, {}, Chunks::kReadWarningTruncated, 1},
+        // A node the data cuts short is not read: both bits, and the node is dropped.
+        {"group basics cut short", shortBasics, {}, Chunks::kReadNodeCutShort, 1},
+        {"a name longer than the data", nameTooLong, {}, Chunks::kReadNodeCutShort, 1},
         {"a chunk size below its header", sizeBelowHeader, {}, Chunks::kReadWarningTruncated, 1},
         {"the data ends inside the count", countCut, {}, Chunks::kReadWarningTruncated, 0},
     };
@@ -326,7 +327,9 @@ TEST(BrushwiseGroupChunks, ATreeCutAtEveryByteKeepsTheNodesBeforeTheCut)
             continue;
         }
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(r.warnings, optional<unsigned>(Chunks::kReadWarningTruncated));
+        // The data ended, and inside a node's record that node was not read either.
+        EXPECT_TRUE(r.warnings == optional<unsigned>(Chunks::kReadWarningTruncated) ||
+                    r.warnings == optional<unsigned>(Chunks::kReadNodeCutShort));
         // Nodes only come and never go as more bytes arrive.
         const std::size_t nodes = Names(root).size();
         EXPECT_GE(nodes, previous);

@@ -203,14 +203,20 @@ TEST(BrushwisePathChunks, EveryKindRoundTripsToTheSameBytesAndMembers)
 
 TEST(BrushwisePathChunks, AnyCutOfAPathDrawingReadsWithoutErrorKeepingEarlierNodes)
 {
+    // Cut inside a path, that path was not read either (both bits) and is dropped; the
+    // kids list reading on after it drops its gathered bits at the next missing header.
     const Bytes whole = TreeBytes(*EveryKindDrawing());
+    std::size_t insideNodes = 0;
     for (std::size_t cut = 8; cut < whole.size(); ++cut) {
         const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
         CRoot root;
         const auto r = TreeFrom(part, root);
         ASSERT_FALSE(r.error) << cut;
-        EXPECT_EQ(r.warnings, optional<unsigned>(Chunks::kReadWarningTruncated)) << cut;
+        ASSERT_TRUE(r.warnings) << cut;
+        EXPECT_TRUE(*r.warnings == Chunks::kReadWarningTruncated || *r.warnings == Chunks::kReadNodeCutShort) << cut;
+        insideNodes += *r.warnings == Chunks::kReadNodeCutShort;
     }
+    EXPECT_GT(insideNodes, 0u);
 }
 
 TEST(BrushwisePathChunks, PathReadersFollowTheVersionAndCountRules)

@@ -2,6 +2,7 @@
 // and trees cleaned of pointless groups.
 #include "Brushwise/Draw/BoundingBoxes.h"
 #include "Brushwise/Draw/TreeTransforms.h"
+#include "Fundamentals/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ bool BoxesAsPlain(Path& path, std::mt19937& random)
 {
     std::uniform_real_distribution<float> coordinate(-1000, 1000);
     path.line.width = float(random() % 9);
-    CMatrix3x3 m = ScaleMove(coordinate(random) / 100, coordinate(random) / 100, coordinate(random), 0);
+    // A y translation of -0 keeps the signs of zero values.
+    CMatrix3x3 m = ScaleMove(coordinate(random) / 100, coordinate(random) / 100, coordinate(random), -0.0f);
     m.m[0][1] = coordinate(random) / 500;
     for (bool withLine : {false, true}) {
         const optional<RectF> a = GetBoundBoxT(path, withLine, m), b = GetBoundBoxTPlain(path, withLine, m);
@@ -201,24 +203,63 @@ TEST(TreeTransforms, CleansingDissolvesSingleChildGroupsPassByPass)
 
 TEST(TreeBoxes, TheTriplePathBoxEqualsItsPlainFormBitForBit)
 {
+    // Long curves go four sections at a time through the vector form; curves of small
+    // whole values with signed zeros make least values that are zeros of either sign.
     std::mt19937 random(264);
     std::uniform_real_distribution<float> coordinate(-1000, 1000);
-    const float specials[] = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1e-30f};
-    for (int round = 0; round < 2000; ++round) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1e-30f,
+                              3.4e38f, inf, -inf};
+    const float smallX[] = {-0.0f, -1.0f, -2.0f}, smallY[] = {0.0f, -0.0f, 1.0f};
+    for (int round = 0; round < 3000; ++round) {
         auto path = MakeQorBezierPath();
         const int curves = int(random() % 4);
+        const bool smallValues = round % 3 == 1;
         for (int c = 0; c < curves; ++c) {
-            const std::size_t n = 3 * (random() % 8);
+            const std::size_t n = 3 * (random() % 4 == 0 ? random() % 40 : random() % 8);
             std::vector<PointF> points(n);
             for (PointF& p : points) {
                 p = {coordinate(random), coordinate(random)};
+                if (smallValues)
+                    p = {smallX[random() % 3], smallY[random() % 3]};
                 if (random() % 50 == 0)
-                    p.x = specials[random() % 6];
+                    p.x = specials[random() % 9];
+                if (random() % 200 == 0)
+                    p.y = specials[random() % 9];
             }
             const std::vector<StatesBezierPoint> states(n, ControlPoint);
             path->AddCurveWithPointTriples(points.data(), states.data(), n);
         }
+        if (smallValues) {
+            // Translations of -0 all the way keep mapped values of -0.
+            CMatrix3x3 own;
+            own.m[1][2] = -0.0f;
+            path->SetTransform(own);
+        }
         ASSERT_TRUE(BoxesAsPlain(*path, random)) << round;
+        Simd::PlainKernels plain;
+        ASSERT_TRUE(BoxesAsPlain(*path, random)) << round;
+    }
+}
+
+TEST(TreeBoxes, ATriplePathBoxKeepsTheSignOfTheFirstZeroItMeets)
+{
+    // Four sections at once, the first two at y = +0 and the last two at y = -0 (or the
+    // other way round): the box's top is the zero met first, as the plain form has it.
+    // Translations of -0 throughout keep the signs of the mapped values.
+    CMatrix3x3 move = ScaleMove(1, 1, -0.0f, -0.0f);
+    for (const float first : {0.0f, -0.0f}) {
+        std::vector<PointF> points(15, PointF{-1.0f, first});
+        for (std::size_t i = 7; i < points.size(); ++i)
+            points[i].y = -first;
+        const std::vector<StatesBezierPoint> states(points.size(), ControlPoint);
+        auto path = MakeQorBezierPath();
+        path->AddCurveWithPointTriples(points.data(), states.data(), points.size());
+        path->SetTransform(move);
+        const optional<RectF> fast = GetBoundBoxT(*path, false, move), plain = GetBoundBoxTPlain(*path, false, move);
+        ASSERT_TRUE(fast && plain);
+        EXPECT_EQ(std::signbit(fast->top), std::signbit(first));
+        EXPECT_EQ(std::memcmp(&*fast, &*plain, sizeof(RectF)), 0);
     }
 }
 

@@ -271,8 +271,8 @@ std::uint32_t ReadKidsChunk(CGroupBase& parent, IArchiverStream& in, INodeReadIn
             if (r & 0xFFFF)
                 return r;
             flags |= r;
-            // A path whose body the data cut short is dropped like a skipped one.
-            if (!(r & (kReadWarningSkipped | kReadWarningTruncated)))
+            // A path not read (skipped, or its body cut short) is dropped.
+            if (!(r & kReadWarningSkipped))
                 parent.ChildAdd(std::move(path));
         } else {
             in.SetPos(start + header.size);

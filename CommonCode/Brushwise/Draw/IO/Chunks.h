@@ -34,6 +34,9 @@ inline constexpr std::uint32_t kChunkHeaderSize = 8;
 inline constexpr std::uint32_t kReadErrorUnreadable = 2;
 inline constexpr std::uint32_t kReadWarningSkipped = 0x10000;
 inline constexpr std::uint32_t kReadWarningTruncated = 0x20000;
+// A node whose record, count or curve the data cut short: the node was not read (so a
+// kids list drops it) and the data ended.
+inline constexpr std::uint32_t kReadNodeCutShort = kReadWarningSkipped | kReadWarningTruncated;
 
 struct ChunkHeader {
     std::uint16_t type = 0;
