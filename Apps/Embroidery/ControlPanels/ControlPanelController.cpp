@@ -1,5 +1,6 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 
+#include "Apps/Embroidery/ControlPanels/AppliquePanelController.h"
 #include "Apps/Embroidery/ControlPanels/CreatePanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
@@ -78,7 +79,8 @@ const std::vector<ControlPanelTabRow>& ControlPanelTabTable()
         {"LetterPanelController", "LetterPanelView", "Letter", "PanelTabLetteringTemplate", nullptr},
         {"MiniDesignController", "", "SuperDesign", "PanelTabMiniDesignTemplate", nullptr},
         {"FramePanelController", "FramesPanelView", "Frame", "PanelTabFramesTemplate", nullptr},
-        {"AppliquePanelController", "", "Appliqu\u00e9", "PanelTabAppliqueTemplate", nullptr},
+        {"AppliquePanelController", kAppliquePanelLayout, kAppliquePanelTitleKey, kAppliquePanelIcon,
+         [] { return Foundation::Make<AppliquePanelController>(); }},
         {"DecorationPanelController", "", "Embellish", "PanelTabDecorationTemplate", nullptr},
         {"EditPanelController", "EditPanelView", "Modify", "PanelTabEditTemplate", nullptr},
     };
