@@ -62,19 +62,20 @@ void BuildLetterProperties(AppKit::LayoutContext& ctx)
         const char* stepper;
         const char* key;
         SheetIntegerLimits fieldLimits, stepperLimits;
+        bool outlets;
     } rows[] = {
         // A height or width below 25 % may be typed: it goes back as 100 %.
         {"Height (%):", "height", "heightStepper", "heightPercent", {0, double(C::kMostScale)},
-         {double(C::kLeastScale), double(C::kMostScale)}},
+         {double(C::kLeastScale), double(C::kMostScale)}, true},
         {"Width (%):", "width", "widthStepper", "widthPercent", {0, double(C::kMostScale)},
-         {double(C::kLeastScale), double(C::kMostScale)}},
-        {"Letter gap:", "gap", "gapStepper", "letterGap", {0, double(C::kMostGap)}, {0, double(C::kMostGap)}},
+         {double(C::kLeastScale), double(C::kMostScale)}, true},
+        {"Letter gap:", "gap", "gapStepper", "letterGap", {0, double(C::kMostGap)}, {0, double(C::kMostGap)}, true},
         {"Rotation (\u00b0):", "rotationTF", "rotationST", "rotation", {0, double(C::kMostRotation)},
-         {0, double(C::kMostRotation)}},
+         {0, double(C::kMostRotation)}, false},
     };
     for (const auto& row : rows) {
         y -= step;
-        AddBoundIntegerRow(ctx, *content, y, row.label, row.field, row.stepper, row.key, row.fieldLimits);
+        AddBoundIntegerRow(ctx, *content, y, row.label, row.field, row.stepper, row.key, row.fieldLimits, row.outlets);
         if (auto stepper = std::dynamic_pointer_cast<AppKit::Stepper>(ctx.Objects().back())) {
             stepper->SetMinValue(row.stepperLimits.least);
             stepper->SetMaxValue(row.stepperLimits.most);

@@ -44,7 +44,7 @@ void BuildMiniDesignProperties(AppKit::LayoutContext& ctx)
     };
     for (const auto& row : rows) {
         y -= kSheetRowHeight + kSheetRowGap;
-        AddBoundIntegerRow(ctx, *content, y, row.label, row.field, row.stepper, row.key, row.limits);
+        AddBoundIntegerRow(ctx, *content, y, row.label, row.field, row.stepper, row.key, row.limits, false);
     }
     AddSheetButtons(ctx, *content, kMiniWidth,
                     {{"Help", "MiniDesignPropertiesHelp:"}, {"Cancel", "MiniDesignPropertiesCancel:"}, {"OK", "MiniDesignPropertiesOk:"}});

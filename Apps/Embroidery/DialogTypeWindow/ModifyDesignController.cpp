@@ -55,7 +55,7 @@ void BuildSizeSheet(AppKit::LayoutContext& ctx, const SizeSheetNames& n)
     } rows[] = {{"Width (%):", n.widthKey, "widthPercentTF", n.widthStepper, n.widthText},
                 {"Height (%):", n.heightKey, "heightPercentTF", n.heightStepper, n.heightText}};
     for (const auto& row : rows) {
-        auto field = AddSheetField(ctx, *content, y, row.label, row.percentField, kPercentLimits);
+        auto field = AddSheetField(ctx, *content, y, row.label, row.percentField, kPercentLimits, false);
         ctx.Bind(field, "value", ctx.Owner(), row.key);
         auto stepper = Foundation::Make<AppKit::Stepper>(
             Foundation::MakeRect(kSheetInset + kSheetLabelWidth + kSheetFieldWidth + 10, y, 15, kSheetRowHeight));
@@ -74,14 +74,13 @@ void BuildSizeSheet(AppKit::LayoutContext& ctx, const SizeSheetNames& n)
     }
     auto lock = ctx.Make<AppKit::Button>(Foundation::MakeRect(kSheetInset, y, 28, kSheetRowHeight));
     lock->SetButtonType(AppKit::ButtonType::PushOnPushOff);
-    lock->SetIdentifier("proportionLock");
+    lock->SetIdentifier(ProportionalSizeSheet::kLockIdentifier);
     ctx.Bind(lock, "value", ctx.Owner(), "isProportionLocked");
-    ctx.Bind(lock, "image", ctx.Owner(), "proportionLockImage");
     if (n.lockEnabledBinding)
         ctx.Bind(lock, "enabled", ctx.Owner(), "isProportionEnabled");
     content->AddSubview(lock);
     y -= kSheetRowHeight + kSheetRowGap;
-    AddBoundIntegerRow(ctx, *content, y, "Rotation (\u00b0):", "angleTF", "angleST", n.angleKey, kAngleLimits);
+    AddBoundIntegerRow(ctx, *content, y, "Rotation (\u00b0):", "angleTF", "angleST", n.angleKey, kAngleLimits, false);
     AddSheetButtons(ctx, *content, kSizeSheetWidth, {{"Cancel", "clickCancel:"}, {"OK", "clickOK:"}});
     ctx.Connect("window", window);
 }
@@ -152,6 +151,15 @@ template <class C> void ProportionalSizeSheet::DescribeSize(Foundation::ClassBui
 void ProportionalSizeSheet::setIsProportionLocked(bool on)
 {
     Foundation::SetObserved(*this, "isProportionLocked", m_locked, on);
+    ShowLockImage();
+}
+
+void ProportionalSizeSheet::ShowLockImage()
+{
+    if (!IsWindowLoaded())
+        return;
+    if (auto lock = std::dynamic_pointer_cast<AppKit::Button>(GetWindow()->ContentView()->ViewWithIdentifier(kLockIdentifier)))
+        lock->SetImage(proportionLockImage());
 }
 
 std::shared_ptr<QorPlatform::Graphics::Image> ProportionalSizeSheet::proportionLockImage() const
@@ -236,6 +244,7 @@ void ModifyDesignController::setIsProportionEnabled(bool on)
 void ModifyDesignController::WindowDidLoad()
 {
     ProportionalSizeSheet::WindowDidLoad();
+    ShowLockImage();
     setSelectedDesign();
 }
 
@@ -339,6 +348,7 @@ void ModifyEditBlockController::setEditAngle(int32_t degrees)
 void ModifyEditBlockController::WindowDidLoad()
 {
     ProportionalSizeSheet::WindowDidLoad();
+    ShowLockImage();
     setSelectedDesign();
 }
 

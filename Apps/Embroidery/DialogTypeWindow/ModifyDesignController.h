@@ -35,6 +35,7 @@ inline constexpr double kSheetRadiansPerDegree = 0.017453292522222223;
 class ProportionalSizeSheet : public QorPlatform::AppKit::WindowController {
     QOR_OBJECT(ProportionalSizeSheet, QorPlatform::AppKit::WindowController)
 public:
+    static constexpr const char* kLockIdentifier = "proportionLock";
     ProportionalSizeSheet(const char* layout, const char* widthKey, const char* heightKey);
     bool AcceptsFirstResponder() const override { return true; }
 
@@ -60,6 +61,8 @@ protected:
     virtual std::shared_ptr<QorPlatform::AppKit::TextField> WidthText() const = 0;
     virtual std::shared_ptr<QorPlatform::AppKit::TextField> HeightText() const = 0;
     void ResetSize();
+    // The lock button shows the lock's picture.
+    void ShowLockImage();
 
     std::string m_widthKey, m_heightKey;
     int32_t m_width = 100, m_height = 100;

@@ -35,7 +35,7 @@ void AddSheetButtons(AppKit::LayoutContext& ctx, AppKit::View& content, double w
 
 std::shared_ptr<AppKit::TextField> AddSheetField(AppKit::LayoutContext& ctx, AppKit::View& content, double y,
                                                  const char* label, const char* outlet,
-                                                 std::optional<SheetIntegerLimits> limits)
+                                                 std::optional<SheetIntegerLimits> limits, bool connect)
 {
     content.AddSubview(AppKit::TextField::Label(label, Foundation::MakeRect(kSheetInset, y + 2, kSheetLabelWidth, 20)));
     auto field = ctx.Make<AppKit::TextField>(
@@ -49,26 +49,29 @@ std::shared_ptr<AppKit::TextField> AddSheetField(AppKit::LayoutContext& ctx, App
         field->SetFormatter(formatter);
     }
     content.AddSubview(field);
-    ctx.Connect(outlet, field);
+    if (connect)
+        ctx.Connect(outlet, field);
     return field;
 }
 
 std::shared_ptr<AppKit::Stepper> AddSheetStepper(AppKit::LayoutContext& ctx, AppKit::View& content, double y,
-                                                 const char* outlet)
+                                                 const char* outlet, bool connect)
 {
     auto stepper = ctx.Make<AppKit::Stepper>(
         Foundation::MakeRect(kSheetInset + kSheetLabelWidth + kSheetFieldWidth + 10, y, 15, kSheetRowHeight));
     stepper->SetIdentifier(outlet);
     content.AddSubview(stepper);
-    ctx.Connect(outlet, stepper);
+    if (connect)
+        ctx.Connect(outlet, stepper);
     return stepper;
 }
 
 void AddBoundIntegerRow(AppKit::LayoutContext& ctx, AppKit::View& content, double y, const char* label,
-                        const char* fieldOutlet, const char* stepperOutlet, const char* key, SheetIntegerLimits limits)
+                        const char* fieldOutlet, const char* stepperOutlet, const char* key, SheetIntegerLimits limits,
+                        bool connect)
 {
-    auto field = AddSheetField(ctx, content, y, label, fieldOutlet, limits);
-    auto stepper = AddSheetStepper(ctx, content, y, stepperOutlet);
+    auto field = AddSheetField(ctx, content, y, label, fieldOutlet, limits, connect);
+    auto stepper = AddSheetStepper(ctx, content, y, stepperOutlet, connect);
     stepper->SetMinValue(limits.least);
     stepper->SetMaxValue(limits.most);
     stepper->SetIncrement(1);

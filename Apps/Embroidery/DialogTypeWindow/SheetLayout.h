@@ -35,7 +35,8 @@ struct SheetButton {
 void AddSheetButtons(QorPlatform::AppKit::LayoutContext& ctx, QorPlatform::AppKit::View& content, double width,
                      std::initializer_list<SheetButton> buttons);
 
-// A label at the row's left and a field after it, connected to the outlet; the field
+// A label at the row's left and a field after it (the identifier), connected to the
+// outlet unless told not to; the field
 // takes a whole-number formatter within the limits when they are given.
 struct SheetIntegerLimits {
     double least, most;
@@ -43,15 +44,17 @@ struct SheetIntegerLimits {
 std::shared_ptr<QorPlatform::AppKit::TextField> AddSheetField(QorPlatform::AppKit::LayoutContext& ctx,
                                                               QorPlatform::AppKit::View& content, double y,
                                                               const char* label, const char* outlet,
-                                                              std::optional<SheetIntegerLimits> limits = std::nullopt);
+                                                              std::optional<SheetIntegerLimits> limits = std::nullopt,
+                                                              bool connect = true);
 // A stepper after the row's field, connected to the outlet.
 std::shared_ptr<QorPlatform::AppKit::Stepper> AddSheetStepper(QorPlatform::AppKit::LayoutContext& ctx,
                                                               QorPlatform::AppKit::View& content, double y,
-                                                              const char* outlet);
-// A whole-number field and its stepper, both bound to the owner's key within the limits.
+                                                              const char* outlet, bool connect = true);
+// A whole-number field and its stepper, both bound to the owner's key within the limits;
+// connected to the outlets when the owner has them.
 void AddBoundIntegerRow(QorPlatform::AppKit::LayoutContext& ctx, QorPlatform::AppKit::View& content, double y,
                         const char* label, const char* fieldOutlet, const char* stepperOutlet, const char* key,
-                        SheetIntegerLimits limits);
+                        SheetIntegerLimits limits, bool connect);
 // A check box bound to the owner's key.
 std::shared_ptr<QorPlatform::AppKit::Button> AddBoundCheckBox(QorPlatform::AppKit::LayoutContext& ctx,
                                                               QorPlatform::AppKit::View& content, double y,

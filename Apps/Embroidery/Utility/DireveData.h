@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace QorSoftware::Studio {
 
@@ -44,7 +45,7 @@ public:
 
 private:
     // A key-value setter of the field, announcing the change.
-    template <class V> static auto Setter(V DireveData::*field, const char* key)
+    template <class V> static std::function<void(DireveData&, V)> Setter(V DireveData::*field, const char* key)
     {
         return [field, key](DireveData& d, V v) { QorPlatform::Foundation::SetObserved(d, key, d.*field, v); };
     }
