@@ -11,6 +11,8 @@
 
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
+#include "EmbroideryEditing/Window/EditingView.h"
+#include "EmbroideryEditing/tests/support/LetteringFonts.h"
 #include "Fundamentals/SettingsProvider/Singleton.h"
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Fundamentals/TextConversions.h"
@@ -676,6 +678,104 @@ TEST_F(EditorSheetsTest, EveryDocumentKeepsADireveRecordAtZero)
         EXPECT_EQ(record->ValueForKey(key).AsDouble(), 1) << key;
     }
     EXPECT_NE(Foundation::Make<EmbroideryDocument>()->direveData(), record);
+}
+
+} // namespace
+
+namespace {
+
+// The sample's window: the flower sized in the design size sheet, a lettering in a test
+// font edited in the lettering sheet, the grid set in the preferences sheet, each shown
+// and applied as its caller does; then saved and read back.
+TEST_F(DesignSizeSheetTest, TheSheetsEditTheSampleAsTheirCallersShowThemAndTheSizesAreSaved)
+{
+    auto flower = SelectedFlower();
+    ASSERT_TRUE(flower);
+    const std::string file = Temp("Flower.qh4");
+
+    // Design > Modify Design…: the flower at 150 %, the lock on.
+    int level = Level();
+    auto size = ShowDesignSize();
+    harness.Click(harness.ViewWithIdentifier(*size->GetWindow(), ProportionalSizeSheet::kLockIdentifier));
+    TypeInto(*size, std::dynamic_pointer_cast<TextField>(harness.ViewWithIdentifier(*size->GetWindow(), "widthPercentTF")),
+             "150");
+    Press(*size, "OK");
+    EXPECT_EQ(code, 1L);
+    EXPECT_EQ(Level(), level + 1);
+    EXPECT_EQ(doc->undoString(), "Modify Design");
+    EXPECT_FLOAT_EQ(dynamic_cast<EmbroideryEditing::IResizableDesignElement&>(*flower).GetScale().m3, 1.5f);
+
+    // A lettering in a font of the user's font folder, edited as the document's
+    // editLetteringWithElement: does: its properties in, the sheet, the properties back
+    // as one step "Properties".
+    const std::filesystem::path root = SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
+    const std::string uuid = "0f0f0f0f111122223333444444444444";
+    // The suite's three files, the font file with letters the engine sews.
+    Testing::WriteUserFont(root / "Tests", "Sheet Font", uuid);
+    FontFixtures::WriteFile(root / "Tests" / "Sheet Font.efnt", LetteringFonts::AbcFont());
+    std::shared_ptr<EmbroideryEditing::CLettering> lettering = EmbroideryEditing::CLettering::CreateElement();
+    ASSERT_TRUE(lettering->SetUUID(ExpandUtf8(uuid), EmbroideryEditing::CLettering::FontLettering));
+    lettering->SetLetters(L"Abc");
+    ASSERT_TRUE(lettering->MakeStitches());
+    doc->SetAllDesignsSelected(false);
+    doc->getDesignsList()->AddElements({lettering});
+    doc->undoCheckpoint("Add lettering");
+    LetteringProperties before;
+    lettering->GetLetterProperties(before);
+    auto letter = Foundation::Make<LetterPropertiesController>();
+    letter->setOptions(before);
+    code.reset();
+    doc->WindowForSheet()->BeginSheet(letter->GetWindow(), [ended = m_ended](long c) { *ended = c; });
+    harness.RunUntilIdle();
+    EXPECT_EQ(letter->ctrlFontBtn.lock()->FontUUID(), uuid) << "the installed font is kept";
+    TypeInto(*letter, letter->letterSizeTF.lock(), "20");
+    level = Level();
+    Press(*letter, "OK");
+    ASSERT_EQ(code, 1L);
+    ASSERT_TRUE(lettering->SetLetterProperties(letter->options()));
+    doc->undoCheckpoint("Properties");
+    EXPECT_EQ(Level(), level + 1);
+    EXPECT_EQ(doc->undoString(), "Properties");
+    LetteringProperties after;
+    lettering->GetLetterProperties(after);
+    EXPECT_EQ(after.letterSize, 200);
+
+    // The window's Preferences…: the grid at 12 mm, drawn from the stored spacing.
+    auto& settings = SharedData::Shared().configureSettings();
+    auto preferences = Foundation::Make<PreferencesController>();
+    preferences->loadFromSettings(settings);
+    code.reset();
+    doc->WindowForSheet()->BeginSheet(preferences->GetWindow(), [ended = m_ended](long c) { *ended = c; });
+    harness.RunUntilIdle();
+    TypeInto(*preferences, preferences->gridSizeTF.lock(), "12");
+    Press(*preferences, "OK");
+    ASSERT_EQ(code, 1L);
+    preferences->storeToSettings(settings);
+    const auto drawn = doc->mainWindowController()->UpdateCount();
+    doc->mainWindowController()->updateView();
+    EXPECT_GT(doc->mainWindowController()->UpdateCount(), drawn);
+    EXPECT_EQ(settings.gridSize(), 120);
+
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    auto saved = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    saved->SetEmbroiderySettings(
+        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    ASSERT_TRUE(saved->Open(std::filesystem::path(file).wstring()).Succeeded());
+    // Both designs come back at the sizes the sheets gave them.
+    auto sizes = [](EmbroideryEditing::CDesignElementList& list) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        list.EnumerateLeafNodes([&](std::shared_ptr<EmbroideryEditing::IBaseElement> e) {
+            const auto r = e->GetDisplayRectangle();
+            out.emplace_back(r.right - r.left, r.bottom - r.top);
+            return true;
+        });
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto shown = sizes(*doc->getDesignsList());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(sizes(*saved->GetDesignList()), shown);
 }
 
 } // namespace
