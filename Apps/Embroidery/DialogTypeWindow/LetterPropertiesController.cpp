@@ -367,11 +367,14 @@ void LetterPropertiesController::LetterPropertiesOk(const Sender&)
         o.stepped = m_step;
     o.rotation = int32_t(m_rotation);
     setOptions(o);
+    // The bindings and the notice observer go with the sheet.
+    StopObserving();
     AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void LetterPropertiesController::LetterPropertiesCancel(const Sender&)
 {
+    StopObserving();
     AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
 }
 

@@ -142,15 +142,15 @@ void MiniDesignPropertiesController::MiniDesignPropertiesOk(const std::shared_pt
     if (m_rotation != m_loadedRotation)
         o.rotation = m_rotation;
     setOptions(o);
-    if (auto field = sizeText.lock())
-        m_unbinder->UnbindAllForBoundObject(field);
+    // The field's and the stepper's bindings both hold the sheet.
+    m_unbinder->UnbindAll();
     AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void MiniDesignPropertiesController::MiniDesignPropertiesCancel(const std::shared_ptr<Foundation::Object>&)
 {
-    if (auto field = sizeText.lock())
-        m_unbinder->UnbindAllForBoundObject(field);
+    // The field's and the stepper's bindings both hold the sheet.
+    m_unbinder->UnbindAll();
     AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
 }
 

@@ -167,6 +167,11 @@ std::shared_ptr<QorPlatform::Graphics::Image> ProportionalSizeSheet::proportionL
     return QorHelpers::MakePadlockImage(m_locked);
 }
 
+void ProportionalSizeSheet::clickCancel(const std::shared_ptr<Foundation::Object>&)
+{
+    AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
+}
+
 void ProportionalSizeSheet::ResetSize()
 {
     recursionCount = 0;
@@ -318,10 +323,6 @@ void ModifyDesignController::clickOK(const std::shared_ptr<Foundation::Object>&)
     AppKit::EndSheetOf(GetWindow(), 1);
 }
 
-void ModifyDesignController::clickCancel(const std::shared_ptr<Foundation::Object>&)
-{
-    AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
-}
 
 // ---- the stitch block sheet
 
@@ -376,9 +377,5 @@ void ModifyEditBlockController::clickOK(const std::shared_ptr<Foundation::Object
     AppKit::EndSheetOf(GetWindow(), 1);
 }
 
-void ModifyEditBlockController::clickCancel(const std::shared_ptr<Foundation::Object>&)
-{
-    AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
-}
 
 } // namespace QorSoftware::Studio

@@ -50,6 +50,8 @@ public:
     void setWidthHeightText(float width, float height);
     const std::string& widthToolTip() const { return m_widthToolTip; }
     const std::string& heightToolTip() const { return m_heightToolTip; }
+    // Cancel ends the sheet with 0 and changes nothing.
+    void clickCancel(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     float designRealWidth = 0, designRealHeight = 0;
     float widthHeightScale = 1;
@@ -97,7 +99,6 @@ public:
     // The starting values from the document's selection.
     void setSelectedDesign();
     void clickOK(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
-    void clickCancel(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     std::weak_ptr<QorPlatform::AppKit::TextField> title, designWidthTF, designHeightTF;
     std::weak_ptr<QorPlatform::AppKit::Stepper> designWidthST, designHeightST;
@@ -137,7 +138,6 @@ public:
     void WindowDidLoad() override;
     void setSelectedDesign();
     void clickOK(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
-    void clickCancel(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
 
     std::weak_ptr<QorPlatform::AppKit::TextField> editWidthTF, editHeightTF;
 

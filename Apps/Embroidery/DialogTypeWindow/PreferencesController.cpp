@@ -166,11 +166,14 @@ void PreferencesController::PreferencesControllerClose(const std::shared_ptr<Fou
 {
     if (!CommitSheetEditing(*this))
         return;
+    // The bindings hold the sheet; they go with it.
+    m_unbinder->UnbindAll();
     AppKit::EndSheetOf(GetWindow(), 1);
 }
 
 void PreferencesController::clickCancel(const std::shared_ptr<Foundation::Object>&)
 {
+    m_unbinder->UnbindAll();
     AppKit::EndSheetOf(IsWindowLoaded() ? GetWindow() : nullptr, 0);
 }
 

@@ -179,10 +179,8 @@ TEST_F(AppliquePanelTest, PiecesAreSteppedThroughDeletedAndTheDeletionUndoneThen
 
     ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
     harness.RunUntilIdle();
-    auto saved = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
-    saved->SetEmbroiderySettings(
-        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
-    ASSERT_TRUE(saved->Open(std::filesystem::path(file).wstring()).Succeeded());
+    auto saved = Testing::ReadBackThroughTheEngine(file);
+    ASSERT_TRUE(saved);
     EXPECT_EQ(PieceCount(*saved->GetDesignList()), 3);
 }
 

@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -20,6 +21,14 @@ void WriteFontFile(const std::filesystem::path& p, const std::string& bytes)
     std::ofstream(p, std::ios::binary) << bytes;
 }
 } // namespace
+
+std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> ReadBackThroughTheEngine(const std::string& path)
+{
+    auto check = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    check->SetEmbroiderySettings(
+        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    return check->Open(std::filesystem::path(path).wstring()).Succeeded() ? check : nullptr;
+}
 
 void WriteUserFont(const std::filesystem::path& folder, const std::string& name, const std::string& uuid)
 {

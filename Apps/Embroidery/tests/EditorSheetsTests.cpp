@@ -149,6 +149,18 @@ protected:
         return {"", "abc", "1e400", "\u22120", std::string(10000, '7'), pastTheBound};
     }
 
+    // Font folders of the test's own, named in the settings while it lives.
+    struct UserFontFolder {
+        explicit UserFontFolder(const EditorSheetsTest& test)
+            : root(test.Home("/fonts/user")), system(test.Home("/fonts/system"))
+        {
+            std::filesystem::create_directories(root);
+            std::filesystem::create_directories(system);
+            QorTest::InstallSettings({{"UsrFontsRootFolder", root.wstring()}, {"SysFontsRootFolder", system.wstring()}});
+        }
+        Testing::KeptSettingsProviderForEditor kept;
+        std::filesystem::path root, system;
+    };
     // The code the last sheet ended with, none while it shows.
     struct Code {
         std::shared_ptr<std::optional<long>> ended;
@@ -294,8 +306,8 @@ TEST_F(EditorSheetsTest, AFontRemovedWhileTheSheetIsOpenSwitchesTheButtonToTheDe
     if (!Foundation::TestSessionBus::Shared().IsRunning())
         GTEST_SKIP() << "dbus-daemon could not be started";
     Host();
-    const std::filesystem::path root = SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
-    ASSERT_FALSE(root.empty());
+    const UserFontFolder fonts(*this);
+    const std::filesystem::path root = fonts.root;
     const std::string uuid = "5c0ffee0000040008000000000000002";
     Testing::WriteUserFont(root / "MyFonts", "Sheet Script", uuid);
     auto sheet = Foundation::Make<LetterPropertiesController>();
@@ -708,7 +720,8 @@ TEST_F(DesignSizeSheetTest, TheSheetsEditTheSampleAsTheirCallersShowThemAndTheSi
     // A lettering in a font of the user's font folder, edited as the document's
     // editLetteringWithElement: does: its properties in, the sheet, the properties back
     // as one step "Properties".
-    const std::filesystem::path root = SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
+    const UserFontFolder fonts(*this);
+    const std::filesystem::path root = fonts.root;
     const std::string uuid = "0f0f0f0f111122223333444444444444";
     // The suite's three files, the font file with letters the engine sews.
     Testing::WriteUserFont(root / "Tests", "Sheet Font", uuid);
@@ -758,10 +771,8 @@ TEST_F(DesignSizeSheetTest, TheSheetsEditTheSampleAsTheirCallersShowThemAndTheSi
 
     ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
     harness.RunUntilIdle();
-    auto saved = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
-    saved->SetEmbroiderySettings(
-        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
-    ASSERT_TRUE(saved->Open(std::filesystem::path(file).wstring()).Succeeded());
+    auto saved = Testing::ReadBackThroughTheEngine(file);
+    ASSERT_TRUE(saved);
     // Both designs come back at the sizes the sheets gave them.
     auto sizes = [](EmbroideryEditing::CDesignElementList& list) {
         std::vector<std::pair<int32_t, int32_t>> out;
