@@ -1,5 +1,6 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 
+#include "Apps/Embroidery/ControlPanels/AppliquePanelController.h"
 #include "Apps/Embroidery/ControlPanels/CreatePanelController.h"
 #include "Apps/Embroidery/ControlPanels/DecorationPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
@@ -79,7 +80,8 @@ const std::vector<ControlPanelTabRow>& ControlPanelTabTable()
         {"LetterPanelController", "LetterPanelView", "Letter", "PanelTabLetteringTemplate", nullptr},
         {"MiniDesignController", "", "SuperDesign", "PanelTabMiniDesignTemplate", nullptr},
         {"FramePanelController", "FramesPanelView", "Frame", "PanelTabFramesTemplate", nullptr},
-        {"AppliquePanelController", "", "Appliqu\u00e9", "PanelTabAppliqueTemplate", nullptr},
+        {"AppliquePanelController", kAppliquePanelLayout, kAppliquePanelTitleKey, kAppliquePanelIcon,
+         [] { return Foundation::Make<AppliquePanelController>(); }},
         {"DecorationPanelController", kDecorationPanelLayout, "Embellish", kDecorationPanelIcon,
          [] { return Foundation::Make<DecorationPanelController>(); }},
         {"EditPanelController", "EditPanelView", "Modify", "PanelTabEditTemplate", nullptr},

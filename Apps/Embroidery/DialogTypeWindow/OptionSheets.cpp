@@ -2,6 +2,7 @@
 
 #include "Apps/Embroidery/ControlPanels/FramePanelController.h"
 #include "Apps/Embroidery/ControlPanels/LetterPanelController.h"
+#include "Apps/Embroidery/DialogTypeWindow/SheetLayout.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -37,18 +38,7 @@ std::shared_ptr<AppKit::View> MakeOptionSheet(AppKit::LayoutContext& ctx, const 
     step->SetIdentifier(stepper);
     content->AddSubview(step);
     ctx.Connect(stepper, step);
-    const struct {
-        const char* title;
-        const char* action;
-        double x;
-    } buttons[] = {{"Cancel", cancel, kSheetWidth - 200}, {"OK", ok, kSheetWidth - 100}};
-    for (const auto& b : buttons) {
-        auto button = ctx.Make<AppKit::Button>(Foundation::MakeRect(b.x, 16, 84, 28));
-        button->SetTitle(b.title);
-        button->SetIdentifier(b.title);
-        ctx.SetAction(button, b.action, ctx.Owner());
-        content->AddSubview(button);
-    }
+    AddSheetButtons(ctx, *content, kSheetWidth, {{"Cancel", cancel}, {"OK", ok}});
     ctx.Connect("window", window);
     return content;
 }
@@ -79,13 +69,6 @@ void RegisterOptionSheetLayouts()
         AppKit::RegisterLayout(LetterOptionsController::kLayoutName, BuildLetterOptions);
         AppKit::RegisterLayout(FramePropertiesController::kLayoutName, BuildFrameProperties);
     });
-}
-
-// Commits the field being edited; false (the sheet stays) when it is refused.
-bool CommitEditing(AppKit::WindowController& controller)
-{
-    return !controller.IsWindowLoaded() ||
-           controller.GetWindow()->MakeFirstResponder(std::static_pointer_cast<AppKit::Responder>(controller.shared_from_this()));
 }
 
 void EndOptionSheet(AppKit::WindowController& controller, QorMeasurementEditUnbinder& unbinder, long code)
@@ -145,7 +128,7 @@ void LetterOptionsController::WindowDidLoad()
 
 void LetterOptionsController::letterOptionsOk(const std::shared_ptr<Foundation::Object>&)
 {
-    if (!CommitEditing(*this))
+    if (!CommitSheetEditing(*this))
         return;
     if (auto panel = letterPanel()) {
         lparams* options = panel->getLetterOptions();
@@ -205,7 +188,7 @@ void FramePropertiesController::WindowDidLoad()
 
 void FramePropertiesController::FramePropertiesOk(const std::shared_ptr<Foundation::Object>&)
 {
-    if (!CommitEditing(*this))
+    if (!CommitSheetEditing(*this))
         return;
     if (auto panel = framePanel()) {
         fparams* frame = panel->getFrameProperties();

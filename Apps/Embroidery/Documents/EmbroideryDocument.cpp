@@ -4,6 +4,7 @@
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/Documents/DocUndoManager.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Utility/DireveData.h"
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 #include "EmbroideryEditing/DesignElements/DesignElementListErrors.h"
 #include "EmbroideryEditing/DesignElements/Embroidery.h"
@@ -127,7 +128,7 @@ void EmbroideryDocument::Describe(Foundation::ClassBuilder<EmbroideryDocument>& 
     DescribeActions(c);
 }
 
-EmbroideryDocument::EmbroideryDocument() = default;
+EmbroideryDocument::EmbroideryDocument() : m_direveData(Foundation::Make<DireveData>()) {}
 
 EmbroideryDocument::~EmbroideryDocument()
 {

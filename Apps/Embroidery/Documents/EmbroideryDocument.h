@@ -33,6 +33,7 @@ class NameChangerExportDelegate;
 
 namespace QorSoftware::Studio {
 
+class DireveData;
 class EmbroideryDocument;
 class EmbroideryWindowsController;
 class NameChangerWC;
@@ -171,6 +172,8 @@ public:
 
     bool direveMode() const { return m_direveMode; }
     void setDireveMode(bool on) { m_direveMode = on; }
+    // The Direve settings, made with the document.
+    const std::shared_ptr<DireveData>& direveData() const { return m_direveData; }
 
     std::shared_ptr<EmbroideryWindowsController> mainWindowController() const { return m_mainWindowController; }
 
@@ -325,6 +328,7 @@ private:
     QorPlatform::Foundation::Size m_documentSize{};
     int32_t m_selectionRectangleType = 0;
     bool m_direveMode = false;
+    std::shared_ptr<DireveData> m_direveData;
     int32_t m_handleFontToken = 0;
     std::optional<DocumentError> m_lastError;
     std::shared_ptr<CheckUpdate> m_check;

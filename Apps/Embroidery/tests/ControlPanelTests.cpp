@@ -1,6 +1,7 @@
 // The control panel against recording tabs: the first tab shown unasked, a switch with
 // its tab calls, the same segment again, a refusal, a tab that does not conform, the
 // segment control's width, the tabs measured once; and the Create tab.
+#include "Apps/Embroidery/ControlPanels/AppliquePanelController.h"
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/ControlPanels/CreatePanelController.h"
 #include "Apps/Embroidery/tests/EditorFixture.h"
@@ -315,7 +316,7 @@ TEST_F(ControlPanelTest, AnOpenedDesignsWindowShowsTheLandedTabsAndChoosingCreat
     for (const ControlPanelTabRow& row : ControlPanelTabTable())
         if (row.make)
             landed.push_back(row.title);
-    EXPECT_EQ(landed, (std::vector<std::string>{"Create", "Embellish"}));
+    EXPECT_EQ(landed, (std::vector<std::string>{"Create", kAppliquePanelTitleKey, "Embellish"}));
     auto buttons = panel->ctrlButtons();
     ASSERT_EQ(buttons->SegmentCount(), landed.size());
     for (std::size_t i = 0; i < landed.size(); ++i)

@@ -1,16 +1,48 @@
 #include "Apps/Embroidery/tests/EditorFixture.h"
 
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/Graphics/BitmapImageRep.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "Platform/Foundation/TestSessionBus.h"
 #include "SkeinhubUI1/Core/EmbellishmentCaution.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace QorSoftware::Studio::Testing {
+
+namespace {
+void WriteFontFile(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+} // namespace
+
+std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> ReadBackThroughTheEngine(const std::string& path)
+{
+    auto check = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    check->SetEmbroiderySettings(
+        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    return check->Open(std::filesystem::path(path).wstring()).Succeeded() ? check : nullptr;
+}
+
+void WriteUserFont(const std::filesystem::path& folder, const std::string& name, const std::string& uuid)
+{
+    namespace Graphics = QorPlatform::Graphics;
+    auto rep = Graphics::BitmapImageRep::Create(4, 2, 8, 4, true, false, Graphics::ColorSpaceName::DeviceRGB, 0, 0, 0);
+    const auto png = rep->RepresentationUsingType(Graphics::BitmapFileType::Png, {});
+    WriteFontFile(folder / (name + ".efnt"), "font " + uuid);
+    WriteFontFile(folder / (name + "_200x45.png"), std::string(png.begin(), png.end()));
+    WriteFontFile(folder / (name + ".qorres"),
+                  "{\"qorres\":{\"displayName\":{\"en\":\"" + name + "\"},\"UUID\":\"" + uuid +
+                      "\",\"type\":\"font\",\"associatedFiles\":{\"font\":\"" + name + ".efnt\",\"preview\":\"" + name +
+                      "_200x45.png\"}}}");
+}
 
 using namespace QorPlatform;
 

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/tests/TempFolder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,12 @@ public:
 private:
     QorSoftware::SettingsProvider::ISettingsProvider* m_kept = nullptr;
 };
+
+// The saved file read back through the engine, null when it does not open.
+std::shared_ptr<EmbroideryEditing::CEditingWindowDocument> ReadBackThroughTheEngine(const std::string& path);
+
+// A user font of three files in the folder, as the suite writes them.
+void WriteUserFont(const std::filesystem::path& folder, const std::string& name, const std::string& uuid);
 
 class EditorTest : public QorPlatform::AppKit::Headless::HeadlessTest {
 protected:

@@ -29,25 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-void WriteFontFile(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// A user font of three files, as the suite writes them.
-void WriteUserFont(const fs::path& folder, const std::string& name, const std::string& uuid)
-{
-    auto rep = Graphics::BitmapImageRep::Create(4, 2, 8, 4, true, false, Graphics::ColorSpaceName::DeviceRGB, 0, 0, 0);
-    const auto png = rep->RepresentationUsingType(Graphics::BitmapFileType::Png, {});
-    WriteFontFile(folder / (name + ".efnt"), "font " + uuid);
-    WriteFontFile(folder / (name + "_200x45.png"), std::string(png.begin(), png.end()));
-    WriteFontFile(folder / (name + ".qorres"),
-                  "{\"qorres\":{\"displayName\":{\"en\":\"" + name + "\"},\"UUID\":\"" + uuid +
-                      "\",\"type\":\"font\",\"associatedFiles\":{\"font\":\"" + name + ".efnt\",\"preview\":\"" + name +
-                      "_200x45.png\"}}}");
-}
-
 class EditorFontManagerTest : public Testing::EditorTest {};
 
 TEST_F(EditorFontManagerTest, ManageFontsDuplicatesRenamesMovesAndDeletesWithEachChangeOnTheBus)
@@ -59,7 +40,7 @@ TEST_F(EditorFontManagerTest, ManageFontsDuplicatesRenamesMovesAndDeletesWithEac
     auto doc = Document();
     const fs::path root = QorSoftware::SettingsProvider::NSSettingsProviderPath("UsrFontsRootFolder");
     ASSERT_FALSE(root.empty());
-    WriteUserFont(root / "MyFonts", "My Script", "5c0ffee0-0000-4000-8000-000000000001");
+    Testing::WriteUserFont(root / "MyFonts", "My Script", "5c0ffee0-0000-4000-8000-000000000001");
 
     int heard = 0;
     const auto observer = Foundation::AddDistributedNotificationObserver(QorEmbroideryFontsChangedSignal(),

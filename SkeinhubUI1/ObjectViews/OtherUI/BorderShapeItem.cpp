@@ -1,5 +1,6 @@
 #include "SkeinhubUI1/ObjectViews/OtherUI/BorderShapeItem.h"
 
+#include "Platform/AppKit/NamedImages.h"
 #include "Platform/Graphics/Image.h"
 #include "SkeinhubUI1/ObjectViews/OtherUI/MotifPicker/MotifItems.h"
 
@@ -159,6 +160,9 @@ std::shared_ptr<Graphics::Image> BorderShapeItem::ItemImage(AccessorMaker db, in
     if (!ReadShape(db, shapeIndex, points, corners))
         return nullptr;
     const auto b = OutlineBoundsSize(points, corners);
+    // A flat shape (a line in the file) has no proportion to keep.
+    if (!(b.width > 0 && b.height > 0))
+        return nullptr;
     const double H = double(targetHeight);
     const double W = std::floor(b.width * float(H / b.height) + 0.99);
     return StrokedOutlineImage(points, corners, W, H, colour, logicalPixelScale, devicePixelScale);
@@ -173,11 +177,29 @@ std::shared_ptr<Graphics::Image> BorderShapeItem::make(QorCachedImage& cached)
     return nullptr;
 }
 
-std::shared_ptr<Graphics::Image> BorderShapeItem::makeImage(bool selected) const
+std::shared_ptr<Graphics::Image> BorderShapeItem::makeImage(bool selected) const { return MakeItemImage(selected); }
+
+std::shared_ptr<Graphics::Image> BorderShapeItem::MakeItemImage(bool selected) const
 {
     const int64_t index = m_shapeIndex.IsNumber() ? m_shapeIndex.AsInteger() : -1;
-    return ItemImage(ClassDB(), index, m_targetHeight, selected ? m_selectedColour : m_colour, logicalPixelScale,
-                     devicePixelScale);
+    return ItemImage(ClassDB(), index, m_targetHeight, ItemColour(selected), logicalPixelScale, devicePixelScale);
+}
+
+std::shared_ptr<Graphics::Image> BorderShapeItemDireve::imageFromShape(int64_t shapeIndex, uint64_t /*targetHeight*/,
+                                                                       Graphics::Color colour, float logicalPixelScale,
+                                                                       float devicePixelScale)
+{
+    auto image = ItemImage(&BorderShapeItemDireve::getDB, shapeIndex, kDireveImageHeight, colour, logicalPixelScale,
+                           devicePixelScale);
+    if (image)
+        AppKit::SetImageTemplate(image, true);
+    return image;
+}
+
+std::shared_ptr<Graphics::Image> BorderShapeItemDireve::MakeItemImage(bool selected) const
+{
+    const int64_t index = shapeIndex().IsNumber() ? shapeIndex().AsInteger() : -1;
+    return imageFromShape(index, targetHeight(), ItemColour(selected), logicalPixelScale, devicePixelScale);
 }
 
 void BorderShapeItem::setIsDoneWith()

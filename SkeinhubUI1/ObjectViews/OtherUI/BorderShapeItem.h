@@ -87,6 +87,8 @@ protected:
                                                                    QorPlatform::Graphics::Color colour,
                                                                    float logicalPixelScale, float devicePixelScale);
     virtual AccessorMaker ClassDB() const { return &BorderShapeItem::getDB; }
+    virtual std::shared_ptr<QorPlatform::Graphics::Image> MakeItemImage(bool selected) const;
+    QorPlatform::Graphics::Color ItemColour(bool selected) const { return selected ? m_selectedColour : m_colour; }
     virtual std::shared_ptr<BorderShapeItem> MakeEmpty() const { return QorPlatform::Foundation::Make<BorderShapeItem>(); }
     // The pictures need the item's shared pointer: made once it is owned.
     void MakeCachedImages();
@@ -112,16 +114,16 @@ public:
     {
         return FittedImage(&BorderShapeItemDireve::getDB, shapeIndex, width, height);
     }
+    // Direve pictures are kDireveImageHeight high whatever the height asked, as template
+    // pictures.
+    static constexpr uint64_t kDireveImageHeight = 25;
     static std::shared_ptr<QorPlatform::Graphics::Image> imageFromShape(int64_t shapeIndex, uint64_t targetHeight,
                                                                         QorPlatform::Graphics::Color colour,
-                                                                        float logicalPixelScale, float devicePixelScale)
-    {
-        return ItemImage(&BorderShapeItemDireve::getDB, shapeIndex, targetHeight, colour, logicalPixelScale,
-                         devicePixelScale);
-    }
+                                                                        float logicalPixelScale, float devicePixelScale);
 
 protected:
     AccessorMaker ClassDB() const override { return &BorderShapeItemDireve::getDB; }
+    std::shared_ptr<QorPlatform::Graphics::Image> MakeItemImage(bool selected) const override;
     std::shared_ptr<BorderShapeItem> MakeEmpty() const override
     {
         return QorPlatform::Foundation::Make<BorderShapeItemDireve>();

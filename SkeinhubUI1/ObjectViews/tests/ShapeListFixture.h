@@ -2,7 +2,8 @@
 // The border-shape and Direve-shape files of the tests, written once per process before
 // the process-wide lists first load (they load once and are kept until exit).
 // Border shapes: 0 a 200 × 100 rectangle, 1 a 100 × 100 square, 2 a single point,
-// 3 a 40 × 120 upright rectangle. Direve shapes: 0 a triangle 90 wide and 60 high.
+// 3 a 40 × 120 upright rectangle. Direve shapes: 0 a triangle 90 wide and 60 high,
+// 1 a 100 × 50 rectangle, 2 a flat line 80 long.
 #include "Databases/BorderDatabase.h"
 #include "Fundamentals/tests/ResourceTestFolder.h"
 
@@ -43,7 +44,9 @@ inline void Install()
                  Bytes({Corners({{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}),
                         Corners({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}), Corners({{5, 5}}),
                         Corners({{0, 0}, {40, 0}, {40, 120}, {0, 120}, {0, 0}})}));
-        f->write("DireveShapes.bdr", Bytes({Corners({{0, 0}, {90, 0}, {45, 60}, {0, 0}})}));
+        f->write("DireveShapes.bdr", Bytes({Corners({{0, 0}, {90, 0}, {45, 60}, {0, 0}}),
+                                            Corners({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}),
+                                            Corners({{0, 0}, {80, 0}})}));
         return f;
     }();
     QorTest::InstallSettings(

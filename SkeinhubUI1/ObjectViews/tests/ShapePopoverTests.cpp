@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/CollectionView.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/NamedImages.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/Foundation/tests/CommandRunner.h"
 #include "Platform/Graphics/Image.h"
@@ -49,11 +50,33 @@ TEST_F(ShapeItems, ItemPicturesTakeTheHeightAndTheShapesProportion)
         EXPECT_DOUBLE_EQ(image->Size().width, c.width) << c.index;
         EXPECT_DOUBLE_EQ(image->Size().height, double(c.height)) << c.index;
     }
-    // The Direve items read their own list.
-    const auto triangle = BorderShapeItemDireve::imageFromShape(0, 30, kBlack, 0, 1);
-    ASSERT_TRUE(triangle);
-    EXPECT_DOUBLE_EQ(triangle->Size().width, 45);
-    EXPECT_EQ(BorderShapeItemDireve::imageFromShape(1, 30, kBlack, 0, 1), nullptr);
+}
+
+TEST_F(ShapeItems, DirevePicturesAreTemplatesTwentyFivePointsHighWhateverTheHeightAsked)
+{
+    struct Case {
+        int64_t index;
+        uint64_t asked;
+        double width; // 0: no picture
+    } cases[] = {
+        {0, 30, 38}, {0, 100, 38}, // 90 x 60: 90 x 25 / 60 + 0.99
+        {1, 30, 50},               // twice as wide as high
+        {2, 30, 0},                // flat: no height to scale by
+        {3, 30, 0},  {-1, 30, 0},
+    };
+    for (const auto& c : cases) {
+        const auto image = BorderShapeItemDireve::imageFromShape(c.index, c.asked, kBlack, 0, 1);
+        if (c.width == 0) {
+            EXPECT_EQ(image, nullptr) << c.index;
+            continue;
+        }
+        ASSERT_TRUE(image) << c.index;
+        EXPECT_DOUBLE_EQ(image->Size().width, c.width) << c.index;
+        EXPECT_DOUBLE_EQ(image->Size().height, 25) << c.index;
+        EXPECT_TRUE(AppKit::IsTemplateImage(*image)) << c.index;
+    }
+    // The border items keep the height they are asked for.
+    EXPECT_DOUBLE_EQ(BorderShapeItem::imageFromShape(0, 30, kBlack, 0, 1)->Size().height, 30);
 }
 
 TEST_F(ShapeItems, FittedPicturesAreMadeOnceAndFoundByName)
@@ -105,7 +128,7 @@ TEST_F(ShapeItems, ItemsDrawTheirPicturesLazilyAndCopiesStartEmpty)
     auto direve = BorderShapeItemDireve::borderShapeItemWithDisplayIndex(1, 0, 30);
     EXPECT_TRUE(std::dynamic_pointer_cast<BorderShapeItemDireve>(direve->copy()));
     ASSERT_TRUE(direve->makeImage(false));
-    EXPECT_DOUBLE_EQ(direve->makeImage(false)->Size().width, 45);
+    EXPECT_DOUBLE_EQ(direve->makeImage(false)->Size().width, 38);
 
     // Done with: what was not made by now never is.
     auto late = BorderShapeItem::borderShapeItemWithDisplayIndex(2, 1, 30);
@@ -139,7 +162,7 @@ TEST_F(ShapePopover, EachKindListsItsOwnSharedShapes)
         EXPECT_EQ(item->shapeIndex().AsInteger(), int64_t(i));
         EXPECT_EQ(item->targetHeight(), 30u);
     }
-    ASSERT_EQ(direve->arrCtrl->ArrangedObjects().size(), 1u);
+    ASSERT_EQ(direve->arrCtrl->ArrangedObjects().size(), 3u);
     EXPECT_TRUE(direve->arrCtrl->ArrangedObjects()[0].As<BorderShapeItemDireve>());
     EXPECT_EQ(border->selectionIndexes()->Count(), 0u);
     // The buttons' pictures.
