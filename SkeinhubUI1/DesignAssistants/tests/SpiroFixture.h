@@ -8,6 +8,8 @@
 #include "Platform/AppKit/Slider.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/tests/TempFolder.h"
+#include "SkeinhubUI1/Core/tests/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,13 @@ protected:
         QORSpiroAssistant::ForgetStoredSettings();
         std::setlocale(LC_NUMERIC, m_locale.c_str());
     }
+
+    // The thread selector reads the user's threads: a home of the test's own, so that
+    // threads a user (or a program run) left in the real one change nothing here.
+    QorTest::TempFolder m_home{"qor-spiro-home"};
+    ScopedEnv m_homeVariable{"HOME", m_home.path().string()};
+    ScopedEnv m_dataVariable{"XDG_DATA_HOME", m_home.path().string() + "/data"};
+    ScopedEnv m_configVariable{"XDG_CONFIG_HOME", m_home.path().string() + "/config"};
 
     // Made, given the metric flag, and begun as a sheet (which loads the window).
     std::shared_ptr<QORSpiroAssistant> Open(bool metric = true)
