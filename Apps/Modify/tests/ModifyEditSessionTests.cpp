@@ -1,0 +1,261 @@
+// The stitch editor as the editor of the embroidery editor's edit session: the
+// embroidery editor stands in as records delivered on a fake channel, and what the
+// document sends back is recorded and read.
+#include "Apps/Modify/Doc/EditSession.h"
+#include "Apps/Modify/tests/ModifyFixture.h"
+
+#include "Fundamentals/IPC/GenericIPCMessage.h"
+#include "Fundamentals/Uuid.h"
+#include "Fundamentals/tests/FakeMessageTarget.h"
+#include "Platform/AppKit/Alert.h"
+#include "Platform/AppKit/Application.h"
+#include "SharedCode/tests/TestDesigns.h"
+#include "StEdCommon/Application/OpenDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace QorPlatform;
+using namespace QorPlatform::AppKit;
+using namespace QorSoftware;
+using namespace QorSoftware::IPC;
+using namespace Modify;
+
+namespace {
+
+CommonTypes::PointI StitchThree(const Qh4::IEmbSubDesign& design)
+{
+    const auto stitches = Modify::Testing::AllStitches(design);
+    return stitches.size() > 3 ? stitches[3].pt : CommonTypes::PointI{-99999, -99999};
+}
+
+struct Sent {
+    std::string subName;
+    MessageBytes payload;
+};
+
+class ModifyEditSessionTest : public Modify::Testing::ModifyTest {
+protected:
+    ModifyEditSessionTest()
+    {
+        sessionId = MakeUuidRandom();
+        SetEditSessionTransportForTesting([this] {
+            EditSessionTransport t;
+            t.target = &target;
+            t.processId = QorTest::kEditorPid;
+            t.send = [this](IMessageTarget*, EMessageTarget, const MessageBytes& bytes) {
+                std::string name, subName;
+                std::uint32_t hash = 0, instigator = 0, editor = 0;
+                std::array<std::uint8_t, 16> id{};
+                Sent s;
+                EIPCParseResult why;
+                if (ParseInstigatorEditorFields(bytes, "BwdEditName", name, s.subName, hash, instigator, editor, id,
+                                                s.payload, why))
+                    sent.push_back(std::move(s));
+            };
+            return t;
+        });
+    }
+    ~ModifyEditSessionTest() override
+    {
+        // The sessions go before the channel they listen on: their windows close and the
+        // updates still scheduled run.
+        for (const auto& doc : Docs())
+            doc->Close();
+        harness.Advance(1.0);
+        SetEditSessionTransportForTesting({});
+    }
+
+    // The program started for a session: its untitled window, the request acknowledged.
+    std::shared_ptr<Modify::Document> StartSession()
+    {
+        Modify::DocumentController::setStartedWithEditSession(true);
+        Launch({});
+        auto doc = Doc();
+        EXPECT_TRUE(doc && doc->documentIsForEditSession());
+        Deliver("InstigatorRequestEditorAck");
+        harness.RunUntilIdle();
+        EXPECT_EQ(Count("EditorAck"), 1u);
+        return doc;
+    }
+    void Deliver(const std::string& subName, MessageBytes payload = {})
+    {
+        const auto pid = QorTest::kInstigatorPid;
+        const auto hash = IPCMessageBase::CalculateHash("BwdEditName", subName, pid, QorTest::kEditorPid, sessionId, payload);
+        target.Deliver(FormInstigatorEditorMessage("BwdEditName", subName, hash, pid, QorTest::kEditorPid, sessionId, payload),
+                       MessageSender{":1.3", pid});
+    }
+    MessageBytes DesignBytes(int colours)
+    {
+        const std::string path = Temp("session.qh4");
+        EXPECT_TRUE(Services::Testing::WriteQh4(path, {Services::Testing::Blocks(colours)}));
+        return Services::Testing::ReadBytes(path);
+    }
+    size_t Count(const std::string& subName) const
+    {
+        return size_t(std::count_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.subName == subName; }));
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& s : sent)
+            names.push_back(s.subName);
+        return names;
+    }
+    // The design of the last update, read back through the engine.
+    StitchEditing::OpenResult LastUpdate() const
+    {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->subName == "EditorSendFileBytesUpdate")
+                return StitchEditing::OpenZudizoRuzodeDesignFromBytes(it->payload.data(), it->payload.size(), "qh4", {});
+        return {};
+    }
+    void Edit(const std::shared_ptr<Modify::Document>& doc, float x)
+    {
+        doc->editStitchIndex(3, x, 1.0f, true);
+        harness.RunUntilIdle();
+    }
+
+    QorTest::FakeMessageTarget target;
+    UUID sessionId{};
+    std::vector<Sent> sent;
+};
+
+TEST_F(ModifyEditSessionTest, TheDesignArrivesAndABurstOfChangesSendsOneUpdateHalfASecondAfterTheLast)
+{
+    auto doc = StartSession();
+    // A change before the design arrived sends nothing.
+    doc->UpdateChangeCount(DocumentChange::Done);
+    harness.Advance(1.0);
+    EXPECT_FALSE(doc->isInEditSession());
+
+    Deliver("InstgStartSession", DesignBytes(3));
+    ASSERT_TRUE(doc->isInEditSession());
+    ASSERT_EQ(doc->designList().designs.size(), 1u);
+    EXPECT_EQ(doc->designList().designs[0]->zudizoRuzodeDesign->subDesign->GetColourCount(), 3u);
+    EXPECT_TRUE(doc->IsDocumentEdited());
+    EXPECT_FALSE(doc->HasFile());
+    harness.Advance(1.0);
+    EXPECT_EQ(Count("EditorSendFileBytesUpdate"), 0u); // the design it was sent is not echoed
+
+    for (int i = 0; i < 3; ++i) {
+        Edit(doc, 1.0f + float(i));
+        harness.Advance(0.1);
+    }
+    harness.Advance(0.39);
+    EXPECT_EQ(Count("EditorSendFileBytesUpdate"), 0u);
+    harness.Advance(0.02); // 0.5 s after the third change
+    ASSERT_EQ(Count("EditorSendFileBytesUpdate"), 1u);
+    harness.Advance(2.0);
+    EXPECT_EQ(Count("EditorSendFileBytesUpdate"), 1u);
+
+    const auto back = LastUpdate();
+    ASSERT_FALSE(back.failed);
+    ASSERT_EQ(back.designs.size(), 1u);
+    EXPECT_EQ(StitchThree(*back.designs[0].design), StitchThree(*doc->designList().designs[0]->zudizoRuzodeDesign->subDesign));
+    EXPECT_EQ(StitchThree(*back.designs[0].design).x, 30); // 3 mm: the third change
+}
+
+TEST_F(ModifyEditSessionTest, ClosingSoonAfterAnEditSendsThatEditThenTheFinishWithoutASavePanel)
+{
+    auto doc = StartSession();
+    Deliver("InstgStartSession", DesignBytes(2));
+    ASSERT_TRUE(doc->isInEditSession());
+    Edit(doc, 4.0f);
+    harness.Advance(0.2);
+    ASSERT_TRUE(doc->IsDocumentEdited());
+    int reviews = 0;
+    harness.AnswerModal([&](ModalRequest& r) {
+        EXPECT_TRUE(r.alert != nullptr); // the review, never a save panel
+        ++reviews;
+        return kCloseReviewSave;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Close"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(reviews, 1);
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"EditorAck", "EditorSendFileBytesUpdate", "EditorFinishSession"}));
+    const auto back = LastUpdate();
+    ASSERT_EQ(back.designs.size(), 1u);
+    EXPECT_EQ(StitchThree(*back.designs[0].design).x, 40);
+    // The update the edit scheduled sends nothing more.
+    harness.Advance(1.0);
+    EXPECT_EQ(Count("EditorSendFileBytesUpdate"), 1u);
+    EXPECT_EQ(Count("EditorFinishSession"), 1u);
+}
+
+TEST_F(ModifyEditSessionTest, TheInstigatorsFinishClosesTheDocumentWithoutFileAndTheProgramQuits)
+{
+    auto doc = StartSession();
+    Deliver("InstgStartSession", DesignBytes(2));
+    Edit(doc, 2.0f);
+    Deliver("InstgFinishSession");
+    harness.RunUntilIdle(); // no review: the document closes without asking
+    EXPECT_FALSE(doc->isInEditSession());
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_TRUE(Application::Shared()->IsTerminated()); // with its last window
+    harness.Advance(1.0);
+    EXPECT_EQ(Count("EditorFinishSession"), 0u); // the instigator ended it
+    EXPECT_EQ(Count("EditorSendFileBytesUpdate"), 0u);
+}
+
+TEST_F(ModifyEditSessionTest, TheInstigatorsFinishKeepsADocumentSavedMeanwhile)
+{
+    auto doc = StartSession();
+    Deliver("InstgStartSession", DesignBytes(2));
+    harness.AnswerModal([&](ModalRequest& r) {
+        r.panel->SetURLs({Temp("kept.qh4")});
+        return kModalResponseOK;
+    });
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(doc->HasFile());
+    Deliver("InstgFinishSession");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->isInEditSession());
+    ASSERT_EQ(Docs().size(), 1u);
+    doc->Close();
+    harness.RunUntilIdle();
+    EXPECT_EQ(Count("EditorFinishSession"), 0u);
+}
+
+TEST_F(ModifyEditSessionTest, DesignBytesThatDoNotReadLeaveTheWindowWaitingAndNothingIsSent)
+{
+    const std::string pes = Temp("x.pes");
+    ASSERT_TRUE(Services::Testing::WriteMachineFile(pes, Services::Testing::Blocks(2)));
+    const MessageBytes good = DesignBytes(2);
+    const std::vector<MessageBytes> cases = {
+        {},
+        MessageBytes(good.begin(), good.begin() + good.size() / 2),
+        Services::Testing::ReadBytes(pes),
+        MessageBytes(5000, 0xFF),
+    };
+    auto doc = StartSession();
+    for (const auto& bytes : cases) {
+        Deliver("InstgStartSession", bytes);
+        harness.RunUntilIdle();
+        EXPECT_FALSE(doc->isInEditSession());
+        EXPECT_TRUE(doc->designList().designs.empty());
+    }
+    doc->UpdateChangeCount(DocumentChange::Done);
+    harness.Advance(1.0);
+    // A finish closes nothing that never arrived, and closing then sends nothing.
+    Deliver("InstgFinishSession");
+    harness.RunUntilIdle();
+    ASSERT_EQ(Docs().size(), 1u);
+    doc->Close();
+    harness.RunUntilIdle();
+    EXPECT_EQ(Names(), std::vector<std::string>{"EditorAck"});
+}
+
+TEST_F(ModifyEditSessionTest, ASecondDeliveryReplacesTheDesign)
+{
+    auto doc = StartSession();
+    Deliver("InstgStartSession", DesignBytes(2));
+    Deliver("InstgStartSession", DesignBytes(4));
+    ASSERT_EQ(doc->designList().designs.size(), 1u);
+    EXPECT_EQ(doc->designList().designs[0]->zudizoRuzodeDesign->subDesign->GetColourCount(), 4u);
+}
+
+} // namespace
