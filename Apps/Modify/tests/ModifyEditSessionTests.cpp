@@ -1,12 +1,9 @@
 // The stitch editor as the editor of the embroidery editor's edit session: the
 // embroidery editor stands in as records delivered on a fake channel, and what the
 // document sends back is recorded and read.
-#include "Apps/Modify/Doc/EditSession.h"
+#include "Apps/Modify/tests/FakeInstigator.h"
 #include "Apps/Modify/tests/ModifyFixture.h"
 
-#include "Fundamentals/IPC/GenericIPCMessage.h"
-#include "Fundamentals/Uuid.h"
-#include "Fundamentals/tests/FakeMessageTarget.h"
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
 #include "SharedCode/tests/TestDesigns.h"
@@ -30,33 +27,8 @@ CommonTypes::PointI StitchThree(const Qh4::IEmbSubDesign& design)
     return stitches.size() > 3 ? stitches[3].pt : CommonTypes::PointI{-99999, -99999};
 }
 
-struct Sent {
-    std::string subName;
-    MessageBytes payload;
-};
-
 class ModifyEditSessionTest : public Modify::Testing::ModifyTest {
 protected:
-    ModifyEditSessionTest()
-    {
-        sessionId = MakeUuidRandom();
-        SetEditSessionTransportForTesting([this] {
-            EditSessionTransport t;
-            t.target = &target;
-            t.processId = QorTest::kEditorPid;
-            t.send = [this](IMessageTarget*, EMessageTarget, const MessageBytes& bytes) {
-                std::string name, subName;
-                std::uint32_t hash = 0, instigator = 0, editor = 0;
-                std::array<std::uint8_t, 16> id{};
-                Sent s;
-                EIPCParseResult why;
-                if (ParseInstigatorEditorFields(bytes, "BwdEditName", name, s.subName, hash, instigator, editor, id,
-                                                s.payload, why))
-                    sent.push_back(std::move(s));
-            };
-            return t;
-        });
-    }
     ~ModifyEditSessionTest() override
     {
         // The sessions go before the channel they listen on: their windows close and the
@@ -64,7 +36,6 @@ protected:
         for (const auto& doc : Docs())
             doc->Close();
         harness.Advance(1.0);
-        SetEditSessionTransportForTesting({});
     }
 
     // The program started for a session: its untitled window, the request acknowledged.
@@ -79,23 +50,14 @@ protected:
         EXPECT_EQ(Count("EditorAck"), 1u);
         return doc;
     }
-    void Deliver(const std::string& subName, MessageBytes payload = {})
-    {
-        const auto pid = QorTest::kInstigatorPid;
-        const auto hash = IPCMessageBase::CalculateHash("BwdEditName", subName, pid, QorTest::kEditorPid, sessionId, payload);
-        target.Deliver(FormInstigatorEditorMessage("BwdEditName", subName, hash, pid, QorTest::kEditorPid, sessionId, payload),
-                       MessageSender{":1.3", pid});
-    }
+    void Deliver(const std::string& subName, MessageBytes payload = {}) { instigator.Deliver(subName, std::move(payload)); }
     MessageBytes DesignBytes(int colours)
     {
         const std::string path = Temp("session.qh4");
         EXPECT_TRUE(Services::Testing::WriteQh4(path, {Services::Testing::Blocks(colours)}));
         return Services::Testing::ReadBytes(path);
     }
-    size_t Count(const std::string& subName) const
-    {
-        return size_t(std::count_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.subName == subName; }));
-    }
+    size_t Count(const std::string& subName) const { return instigator.Count(subName); }
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -117,9 +79,8 @@ protected:
         harness.RunUntilIdle();
     }
 
-    QorTest::FakeMessageTarget target;
-    UUID sessionId{};
-    std::vector<Sent> sent;
+    Modify::Testing::FakeInstigator instigator;
+    std::vector<Modify::Testing::FakeInstigator::Sent>& sent = instigator.sent;
 };
 
 TEST_F(ModifyEditSessionTest, TheDesignArrivesAndABurstOfChangesSendsOneUpdateHalfASecondAfterTheLast)
