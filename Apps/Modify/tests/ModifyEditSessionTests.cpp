@@ -6,12 +6,20 @@
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Task.h"
+#include "Platform/Foundation/TestSessionBus.h"
 #include "SharedCode/tests/TestDesigns.h"
 #include "StEdCommon/Application/OpenDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -220,3 +228,63 @@ TEST_F(ModifyEditSessionTest, ASecondDeliveryReplacesTheDesign)
 }
 
 } // namespace
+
+// The same document on the private session bus, with the embroidery editor's side in a
+// process of its own built from the embroidery editor's session class.
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ModifyEditSessionOnTheBus : public Modify::Testing::ModifyTest {};
+
+} // namespace
+
+TEST_F(ModifyEditSessionOnTheBus, AnEditComesBackAndACloseSoonAfterTheNextDeliversItBeforeTheFinish)
+{
+    namespace pf = QorPlatform::Foundation;
+    using namespace std::chrono_literals;
+    if (!pf::TestSessionBus::Shared().IsRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    Modify::DocumentController::setStartedWithEditSession(true);
+    Launch({});
+    auto doc = Doc();
+    ASSERT_TRUE(doc);
+    const std::string design = Temp("handed.qh4"), out = Temp("instigator");
+    ASSERT_TRUE(Services::Testing::WriteQh4(design, {Services::Testing::Blocks(2)}));
+    std::filesystem::create_directories(out);
+    const auto pid = pf::LaunchProcess(QOR_FAKE_EMBROIDERY_EDITOR, {std::to_string(::getpid()), design, out});
+    ASSERT_TRUE(pid);
+    int status = -1;
+    const auto ended = [&] { return ::waitpid(*pid, &status, WNOHANG) == *pid; };
+    const auto waitFor = [&](const std::string& line) {
+        return pf::RunMainLoopUntil([&] { return FileText(out + "/log.txt").find(line + "\n") != std::string::npos; }, 30s);
+    };
+
+    ASSERT_TRUE(pf::RunMainLoopUntil([&] { return doc->isInEditSession(); }, 30s));
+    ASSERT_EQ(doc->designList().designs.size(), 1u);
+    doc->editStitchIndex(3, 2.5f, 1.0f, true);
+    harness.RunUntilIdle();
+    harness.Advance(0.6);
+    ASSERT_TRUE(waitFor("update 1")) << FileText(out + "/log.txt");
+    auto back = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(out + "/update1.qh4").wstring(), {});
+    ASSERT_EQ(back.designs.size(), 1u);
+    EXPECT_EQ(StitchThree(*back.designs[0].design).x, 25);
+
+    doc->editStitchIndex(3, 4.0f, 1.0f, true);
+    harness.RunUntilIdle();
+    harness.Advance(0.2);
+    harness.AnswerModal(kCloseReviewSave);
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Close"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(pf::RunMainLoopUntil(ended, 30s));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = FileText(out + "/log.txt");
+    EXPECT_NE(log.find("update 2\nfinish\n"), std::string::npos) << log;
+    back = StitchEditing::OpenZudizoRuzodeDesignFromFile(std::filesystem::path(out + "/update2.qh4").wstring(), {});
+    ASSERT_EQ(back.designs.size(), 1u);
+    EXPECT_EQ(StitchThree(*back.designs[0].design).x, 40);
+}
