@@ -2,6 +2,7 @@
 // enabling, what goes on the suite's embroidery clipboard, what pasting and inserting
 // add, their undo steps, and clipboards and files that do not read.
 #include "Apps/Modify/tests/ModifyFixture.h"
+#include "Apps/Modify/View/View.h"
 
 #include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Application.h"
@@ -506,3 +507,30 @@ TEST_F(ModifyCopyPasteTest, TheFlowerGoesThroughTheEditMenuIntoOtherWindowsAndIs
 }
 
 } // namespace
+
+TEST_F(ModifyCopyPasteTest, TheViewsContextMenuCutsCopiesPastesAndDeletes)
+{
+    Launch({Flower()});
+    auto doc = Doc();
+    ASSERT_TRUE(doc->mainView());
+    const size_t active = doc->designList().activeDesign;
+    const size_t before = StitchCount(doc, active);
+    const auto choose = [&](const std::string& title) {
+        harness.Advance(0.2); // a click of its own, later: menus ask the clipboard once per event
+        harness.AnswerContextMenu(title);
+        harness.RightClick(doc->mainView(), {100, 100});
+        harness.RunUntilIdle();
+    };
+    SelectSome(doc);
+    choose("Copy");
+    ASSERT_TRUE(Modify::Document::canPaste());
+    choose("Paste");
+    EXPECT_GT(StitchCount(doc, active), before);
+    EXPECT_EQ(UndoTitle(doc), "Undo Paste");
+    SelectSome(doc);
+    choose("Cut");
+    EXPECT_EQ(UndoTitle(doc), "Undo Cut");
+    SelectSome(doc);
+    choose("Delete");
+    EXPECT_EQ(UndoTitle(doc), "Undo Delete");
+}
