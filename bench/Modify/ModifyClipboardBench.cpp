@@ -5,12 +5,11 @@
 #include "Apps/Modify/Doc/Document.h"
 #include "Apps/Modify/ModifyProgram.h"
 #include "Apps/Modify/tests/FakeInstigator.h"
-#include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "SkeinhubUI1/Core/QORPasteboard.h"
 
-#include "../EmbroideryEditing/BenchDesigns.h"
+#include "ModifyBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,27 +21,10 @@ namespace {
 
 constexpr size_t kStitches = 100000;
 
-struct DocumentBench {
-    AppKit::Headless::Harness harness;
-    std::shared_ptr<Document> doc;
-    DocumentBench()
-    {
-        static bool started = false;
-        if (!started) {
-            RunStartupSteps();
-            started = true;
-        }
-        PrepareModifyApplication({});
-        doc = MakeModifyDocument();
-        doc->designList().addDesign(QorBench::ZigZag(kStitches)->Clone(), true);
-        doc->setActiveDesign(0, true);
-    }
-    ~DocumentBench()
-    {
-        doc->Close();
-        harness.Advance(1.0);
-        AppKit::Pasteboard::General().ClearContents();
-    }
+// The clipboard is the desktop's: nothing of a run stays on it.
+struct DocumentBench : Modify::Bench::EditingBench {
+    DocumentBench() : EditingBench(kStitches, 1) {}
+    ~DocumentBench() { AppKit::Pasteboard::General().ClearContents(); }
 };
 
 void BM_ModifySessionUpdate100k(benchmark::State& state)
