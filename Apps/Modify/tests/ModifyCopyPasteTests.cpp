@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace QorPlatform;
 using namespace QorPlatform::AppKit;
@@ -388,19 +389,23 @@ TEST_F(ModifyCopyPasteTest, InsertAddsTheFilesAsOneUndoStepAndAlertsForEachFileT
     T::WriteBytes(folder + "/pes.qh4", T::ReadBytes(dst)); // another format under the container's ending
     fs::create_directories(folder + "/folder.dst");
     ASSERT_EQ(::mkfifo((folder + "/pipe.dst").c_str(), 0600), 0);
+    // Over the size cap, sparse: refused before anything is read.
+    T::WriteBytes(folder + "/huge.dst", {});
+    ASSERT_EQ(::truncate((folder + "/huge.dst").c_str(), off_t(kMaxDocumentFileBytes + 1)), 0);
     const std::string oddName = folder + "/caf\xe9.dst"; // a Latin-1 name, no UTF-8
     ASSERT_TRUE(T::WriteMachineFile(folder + "/cafe.dst", T::Blocks(1)));
     fs::rename(folder + "/cafe.dst", oddName);
 
     const auto alerts = Insert({dst, folder + "/empty.dst", qh4, folder + "/half.qh4", folder + "/pes.qh4",
-                                folder + "/folder.dst", folder + "/pipe.dst", oddName},
-                               5);
-    ASSERT_EQ(alerts.size(), 5u);
+                                folder + "/folder.dst", folder + "/pipe.dst", folder + "/huge.dst", oddName},
+                               6);
+    ASSERT_EQ(alerts.size(), 6u);
     EXPECT_EQ(alerts[0], "The document empty.dst could not be opened. | Can not insert file. Unknown error");
     EXPECT_EQ(alerts[1].rfind("The document half.qh4 could not be opened. | ", 0), 0u) << alerts[1];
     EXPECT_NE(alerts[1], "The document half.qh4 could not be opened. | Can not insert file. Unknown error");
     EXPECT_EQ(alerts[3], "The document folder.dst could not be opened. | Can not insert file. Unknown error");
     EXPECT_EQ(alerts[4], "The document pipe.dst could not be opened. | Can not insert file. Unknown error");
+    EXPECT_EQ(alerts[5], "The document huge.dst could not be opened. | Can not insert file. Unknown error");
     EXPECT_EQ(doc->designList().designs.size(), designs + 4);
     EXPECT_EQ(doc->designList().activeDesign, designs + 3);
     EXPECT_EQ(UndoTitle(doc), "Undo Insert Design(s)");
