@@ -29,13 +29,23 @@ std::shared_ptr<Menu> MakeModifyMainMenu(DocumentController& dc)
     auto file = add("File");
     dc.AddDocumentItemsToFileMenu(*file);
     file->AddItem(MenuItem::SeparatorItem());
+    file->AddItem("Insert Design…", Sel("mdfyActnInsert:"), "I");
+    file->AddItem(MenuItem::SeparatorItem());
     file->AddItem("Quit", Sel("terminate:"));
 
     auto edit = add("Edit");
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
     edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Cut", Sel("cut:"), "x");
+    edit->AddItem("Copy", Sel("copy:"), "c");
+    edit->AddItem("Paste", Sel("paste:"), "v");
+    edit->AddItem("Paste As Design", Sel("mdfyActnPasteAsDesign:"), "V");
+    edit->AddItem("Paste into New Window", Sel("mdfyActnPasteAsNewDocument:"));
     edit->AddItem("Delete", Sel("delete:"));
+    edit->AddItem(MenuItem::SeparatorItem());
+    edit->AddItem("Copy All", Sel("mdfyActnCopyAll:"));
+    edit->AddItem("Duplicate Selected", Sel("mdfyActnDuplicateSelected:"), "d");
     edit->AddItem(MenuItem::SeparatorItem());
     edit->AddItem("Select All Visible Stitches", Sel("mdfyActnSelectAllVisible:"), "a");
     edit->AddItem("Deselect All", Sel("mdfyActnDeselectAll:"), "A");

@@ -26,6 +26,12 @@
 #include "SharedCode/ProgramSetup.h"
 #include "SkeinhubUI1/Core/FrameworkEntry.h"
 #include "SkeinhubUI1/Core/RememberedFolders.h"
+#include "SkeinhubUI1/Core/AlertPanels.h"
+#include "SkeinhubUI1/Core/QORPasteboard.h"
+#include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Menu.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +132,8 @@ void ProgramDelegate::Describe(Foundation::ClassBuilder<ProgramDelegate>& c)
         d.actnShowHelpWithIdentifier(identifier.AsString());
         return Value();
     });
+    c.Action("mdfyActnPasteAsNewDocument:", [](ProgramDelegate& d, const Sender& sender) { d.mdfyActnPasteAsNewDocument(sender); });
+    c.Method("validateMenuItem:", [](ProgramDelegate& d, const Value& item) { return d.validateMenuItem(item.AsObject()); });
     c.Action("performZoom:", [](ProgramDelegate&, const std::shared_ptr<Foundation::Object>&) {
         if (auto window = AppKit::Application::Shared()->MainWindow())
             window->PerformZoom();
@@ -155,6 +163,43 @@ void ProgramDelegate::setShowMainPanelOnStart(bool show)
 {
     if (auto* defaults = AppKit::Application::Shared()->Defaults())
         defaults->SetObject(kShowMainPanelOnStartKey, Foundation::Value(show));
+}
+
+void ProgramDelegate::mdfyActnPasteAsNewDocument(const std::shared_ptr<Foundation::Object>& sender)
+{
+    if (!Document::canPaste())
+        return;
+    Document::SubDesignList designs;
+    std::shared_ptr<QORHoopIdentifier> hoop;
+    std::shared_ptr<libQh4::Background> background;
+    std::string title;
+    if (QORPasteboard::readQorEmbroideryFromPasteboardToDesigns(designs, &hoop, &background, SharedData::hoopDatabase().get(),
+                                                                &title)) {
+        if (!Document::fixDesignsIfNecessary(designs))
+            return;
+        if (auto dc = AppKit::DocumentController::Shared()) {
+            const auto before = dc->Documents();
+            dc->Perform(Foundation::Sel("newDocument:"), Foundation::Value(sender));
+            for (const auto& made : dc->Documents()) {
+                if (std::find(before.begin(), before.end(), made) != before.end())
+                    continue;
+                if (auto doc = std::dynamic_pointer_cast<Document>(made)) {
+                    doc->pasteDesigns(designs, background, hoop, true);
+                    doc->engageSelectionTool();
+                    return;
+                }
+            }
+        }
+    }
+    RunAlertPanel_Warning("Error", "Could not create new document for 'Paste into New Window'");
+}
+
+bool ProgramDelegate::validateMenuItem(const std::shared_ptr<Foundation::Object>& object)
+{
+    auto item = std::dynamic_pointer_cast<AppKit::ValidatedItem>(object);
+    if (!item || item->Action() != Foundation::Sel("mdfyActnPasteAsNewDocument:"))
+        return true;
+    return m_fCanPaste.GetFact([] { return static_cast<signed char>(Document::canPaste()); }) != 0;
 }
 
 void ProgramDelegate::setURLForKey(const Foundation::Url& url, const std::string& key)

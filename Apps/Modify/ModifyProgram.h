@@ -3,6 +3,7 @@
 // (settings provider, hoop catalogue, the user-interface library's provider), the launch
 // argument, the application with its document controller, menu and delegate, and the
 // command line.
+#include "Apps/Modify/Miscellaneous/Factoid.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/Url.h"
@@ -70,6 +71,10 @@ public:
     void selectPreferencesTab(const std::shared_ptr<QorPlatform::Foundation::Object>& sender, const std::string& identifier);
     const std::shared_ptr<Preferences>& preferences() const { return m_preferences; }
     void actnShowHelpWithIdentifier(const std::string& identifier);
+    // Edit > Paste into New Window: the clipboard's designs in a new document with their
+    // hoop and background.
+    void mdfyActnPasteAsNewDocument(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    bool validateMenuItem(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
 
 private:
     std::vector<std::string> m_launchFiles;
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<Preferences> m_preferences;
     QorPlatform::Foundation::NotificationCenter::Token m_stitchCoordinatesClosing;
     int m_mainPanelRequests = 0;
+    Factoid<signed char> m_fCanPaste;
 };
 
 // The application as the editor runs it: defaults domain and settings, the document

@@ -258,6 +258,7 @@ void Document::SaveDocument(SaveCompletion completion)
 void Document::RunSavePanel(SaveOperation operation, SaveCompletion completion)
 {
     if (const auto outcome = SaveOutcomeWithoutPanel(operation)) {
+        m_savedWithoutPanel = *outcome;
         if (completion)
             completion(*outcome, *outcome ? std::string() : std::string("Cancelled."));
         return;
@@ -313,10 +314,12 @@ bool Document::RevertToContentsOfUrl(const Url& url, const std::string& type, st
 
 void Document::UpdateChangeCount(DocumentChange change)
 {
+    WillUpdateChangeCount(change);
     const bool wasEdited = IsDocumentEdited();
     switch (change) {
     case DocumentChange::Done:
     case DocumentChange::Redone:
+    case DocumentChange::ReadOtherContents:
         ++m_changeCount;
         break;
     case DocumentChange::Undone:
@@ -458,17 +461,27 @@ void Document::CanClose(CloseCompletion completion)
         return;
     }
     auto self = std::static_pointer_cast<Document>(shared_from_this());
+    // Counted down once, however the review ends.
+    ++m_closeReviews;
+    auto finish = [self, completion](bool mayClose) {
+        --self->m_closeReviews;
+        completion(mayClose);
+    };
     auto alert = Make<Alert>();
     alert->SetMessageText("Do you want to save the changes made to the document “" + DisplayName() + "”?");
     alert->SetInformativeText("Your changes will be lost if you don't save them.");
     alert->AddButton("Save");
     alert->AddButton("Don't Save");
     alert->AddButton("Cancel");
-    alert->BeginSheetModal(WindowForSheet(), [self, completion](long code) {
-        if (code == kCloseReviewSave)
-            self->SaveDocument([self, completion](bool saved, const std::string&) { completion(saved && !self->IsDocumentEdited()); });
-        else
-            completion(code == kCloseReviewDontSave);
+    alert->BeginSheetModal(WindowForSheet(), [self, finish](long code) {
+        if (code == kCloseReviewSave) {
+            self->m_savedWithoutPanel = false;
+            self->SaveDocument([self, finish](bool saved, const std::string&) {
+                finish(saved && (!self->IsDocumentEdited() || self->m_savedWithoutPanel));
+            });
+        } else {
+            finish(code == kCloseReviewDontSave);
+        }
     });
 }
 

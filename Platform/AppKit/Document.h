@@ -28,7 +28,9 @@ class Window;
 class WindowController;
 
 enum class SaveOperation { Save, SaveAs, SaveTo, Autosave };
-enum class DocumentChange { Done, Undone, Redone, Cleared, Autosaved };
+// ReadOtherContents: the contents were replaced by contents read from elsewhere (another
+// program's bytes); the document counts as edited.
+enum class DocumentChange { Done, Undone, Redone, Cleared, Autosaved, ReadOtherContents };
 
 // The close review's answers.
 constexpr long kCloseReviewSave = 1000;
@@ -92,7 +94,8 @@ public:
     // Before the save panel shows (its start folder); false shows no panel.
     virtual bool PrepareSavePanel(SavePanel& /*panel*/) { return true; }
     // Before the save panel runs: an outcome (true: saved) finishes the operation at
-    // once without a panel; nothing runs the panel.
+    // once without a panel; nothing runs the panel. A "saved" given to the close
+    // review's Save lets the document close even while it still counts as edited.
     virtual std::optional<bool> SaveOutcomeWithoutPanel(SaveOperation /*operation*/) { return std::nullopt; }
     // Before every save, autosaves too, whether it then succeeds or not.
     virtual void WillSaveToUrl(const Foundation::Url& /*url*/, SaveOperation /*operation*/) {}
@@ -104,6 +107,8 @@ public:
 
     // The change count.
     void UpdateChangeCount(DocumentChange change);
+    // Before every UpdateChangeCount moves the count.
+    virtual void WillUpdateChangeCount(DocumentChange /*change*/) {}
     // The close and quit reviews, the revert rule and the window's edited mark ask this.
     virtual bool IsDocumentEdited() const { return m_changeCount != 0; }
     bool HasUnautosavedChanges() const { return m_autosaveCount != m_changeCount || m_unautosaved; }
@@ -134,6 +139,8 @@ public:
     // The review before closing: true at once when nothing is edited, else Save, Don't
     // Save or Cancel; a Save that fails keeps the document open.
     void CanClose(CloseCompletion completion);
+    // From CanClose until its completion has run (the review's Save and its panel too).
+    bool IsInCloseReview() const { return m_closeReviews > 0; }
     // A window's close button: the last window of an edited document closes after the
     // review, a clean one's at once and the document with it.
     bool ShouldCloseWindowController(const std::shared_ptr<WindowController>& wc);
@@ -168,6 +175,8 @@ private:
     std::string m_fileType, m_untitledName;
     long m_changeCount = 0, m_autosaveCount = 0;
     bool m_unautosaved = false;
+    int m_closeReviews = 0;
+    bool m_savedWithoutPanel = false;
     std::optional<std::timespec> m_fileModification;
     std::vector<std::shared_ptr<WindowController>> m_windowControllers;
     std::shared_ptr<Foundation::UndoManager> m_undoManager;

@@ -12,48 +12,16 @@
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include "../EmbroideryEditing/BenchDesigns.h"
+#include "ModifyBench.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace QorSoftware;
 using namespace Modify;
 namespace AppKit = QorPlatform::AppKit;
+using Modify::Bench::EditingBench;
 
 namespace {
-
-std::unique_ptr<Qh4::IEmbSubDesign> ColouredZigZag(size_t stitches, size_t colours)
-{
-    auto design = QorBench::ZigZag(stitches);
-    design->SetColourCount(colours);
-    auto reader = design->GetStitchReader();
-    size_t i = 0;
-    for (reader->First(); !reader->IsDone(); reader->Next(), ++i)
-        if (i % (stitches / colours) == 0) {
-            auto s = reader->GetCurrentItem();
-            s.stitchType = Qh4::EmbStitchType::ColourChange;
-            reader->SetCurrentItem(s);
-        }
-    return design->Clone();
-}
-
-struct EditingBench {
-    AppKit::Headless::Harness harness;
-    std::shared_ptr<Document> doc;
-    EditingBench(size_t stitches, size_t colours)
-    {
-        static bool started = false;
-        if (!started) {
-            RunStartupSteps();
-            started = true;
-        }
-        PrepareModifyApplication({});
-        doc = MakeModifyDocument();
-        doc->designList().addDesign(ColouredZigZag(stitches, colours), true);
-        doc->setActiveDesign(0, true);
-    }
-    ~EditingBench() { doc->Close(); }
-};
 
 void BM_ModifyCheckpoint500k(benchmark::State& state)
 {

@@ -70,10 +70,17 @@ void Document::Describe(Foundation::ClassBuilder<Document>& c)
         d.engageSelectionTool();
     });
     c.Action("mdfyActnDeselectAll:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.clearSelection(); });
-    c.Action("delete:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
-        if (!d.deleteSelectedOrVisible(kUndoDelete))
-            d.deleteDesignWithUndoString(kUndoDelete);
-    });
+    c.Action("delete:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.deleteSelectedOrDesign(); });
+    c.Action("copy:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.copy(); });
+    c.Action("cut:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.cut(); });
+    c.Action("paste:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.paste(); });
+    c.Action("mdfyActnCopyAll:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnCopyAll(); });
+    c.Action("mdfyActnDuplicateSelected:",
+             [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnDuplicateSelected(); });
+    c.Action("mdfyActnPasteAsDesign:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnPasteAsDesign(); });
+    c.Action("mdfyActnInsert:", [](Document& d, const std::shared_ptr<Foundation::Object>&) { d.mdfyActnInsert(); });
+    c.Method("validateMenuItem_CopyPaste:",
+             [](Document& d, const Value& item) { return int64_t(d.validateMenuItem_CopyPaste(item.AsObject())); });
     c.Action("mdfyActnDisplayNextDesign:", [](Document& d, const std::shared_ptr<Foundation::Object>&) {
         d.mdfyActnDisplayNextDesign();
     });

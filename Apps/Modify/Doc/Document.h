@@ -6,17 +6,20 @@
 #include "Apps/Modify/Doc/DesignList.h"
 #include "Apps/Modify/Doc/SplitterProperties.h"
 #include "Apps/Modify/Doc/UndoRedoHelper.h"
+#include "Apps/Modify/Miscellaneous/Factoid.h"
 #include "Apps/Modify/Tools/AllTools/AllTools.h"
 #include "Apps/Modify/Tools/BaseToolWithCP.h"
 #include "Maths/AffineTransform.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Qh4/Emb/Qh4DesignData.h"
 #include "SkeinhubUI1/Core/HoopIdentifier.h"
 #include "SkeinhubUI1/Core/UndoSnapshots.h"
 #include "StEdCommon/Application/OpenDesign.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +57,7 @@ class DensityAdvisor;
 
 class View;
 class DrawStitchesTool;
+class IEditSession;
 
 inline constexpr const char* kQh4DocumentType = "net.qorsoftware.files.qh4";
 inline constexpr const char* kReadErrorDomain = "net.qorsoftware.vorn4.edoappsupport.readembroidery.error";
@@ -125,6 +129,29 @@ inline constexpr const char* kUndoAddTrimsAutomatically = "Add Trims Automatical
 inline constexpr const char* kUndoAlignmentOn = "Turn on Alignment Stitches";
 inline constexpr const char* kUndoAlignmentOff = "Turn off Alignment Stitches";
 inline constexpr const char* kUndoReverseSelected = "Reverse Selected Stitches";
+inline constexpr const char* kUndoCut = "Cut";
+inline constexpr const char* kUndoPaste = "Paste";
+inline constexpr const char* kUndoPasteAsDesign = "Paste As Design";
+inline constexpr const char* kUndoDuplicateSelected = "Duplicate Selected";
+inline constexpr const char* kUndoInsertDesign = "Insert Design";
+inline constexpr const char* kUndoInsertDesigns = "Insert Design(s)";
+inline constexpr const char* kLastInsertDirectoryKey = "lastInsertDirectoryURL";
+// Duplicate Selected puts the copy 1 mm right and down (0.1 mm units).
+inline constexpr int32_t kDuplicateOffset = 10;
+// The endings the insert panel offers.
+inline constexpr const char* kInsertFileTypes[] = {"qh4", "vp3", "vip", "10o", "art", "dst", "exp", "hus",
+                                                   "jef", "pcs", "pec", "pes", "sew", "xxx", "shv", "dxw"};
+
+// Whether a design list holds a thread of an embellishment attachment in a design that
+// is not itself a ribbon, yarn or pearl design: the caution after opening or inserting.
+class ShouldWarnAboutEmbellishmentsDuringLoad {
+public:
+    explicit ShouldWarnAboutEmbellishmentsDuringLoad(const CModifyDesignList* list) : m_list(list) {}
+    bool Impl() const;
+
+private:
+    const CModifyDesignList* m_list;
+};
 // Selection types of the selection tools.
 enum SelectionType : int32_t {
     kSelectReplace = 0,
@@ -182,8 +209,48 @@ public:
     bool designIsSplitable() const { return m_designIsSplitable; }
     bool documentIsForEditSession() const { return m_documentIsForEditSession; }
     void setDocumentIsForEditSession(bool on) { m_documentIsForEditSession = on; }
-    // Edit sessions come later; the first untitled document of such a process calls it.
-    void beginEditEmbInZudizoRuzodeSession() {}
+    // ---- the edit session with the embroidery editor (DocumentEditSession.cpp)
+    // The first untitled document of an edit-session process calls it.
+    void beginEditEmbInZudizoRuzodeSession();
+    // A session exists, its design arrived and the embroidery editor has not finished it.
+    bool isInEditSession() const;
+    void maybeScheduleSendUpdatedDocumentToInstigator();
+    void sendEditUpdate();
+    void maybeFinishEditSession();
+    // True: show the save panel. False: the save was answered as done without one.
+    bool maybeSkipRunModalSavePanelForSaveOperation(QorPlatform::AppKit::SaveOperation operation);
+    const std::shared_ptr<IEditSession>& editSession() const { return m_editSession; }
+    void WillUpdateChangeCount(QorPlatform::AppKit::DocumentChange change) override;
+    std::optional<bool> SaveOutcomeWithoutPanel(QorPlatform::AppKit::SaveOperation operation) override;
+    void Close() override;
+
+    // ---- the embroidery clipboard and inserting designs (DocumentCopyPaste.cpp)
+    using SubDesignList = std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>;
+    using ClipboardDesigns = std::vector<std::shared_ptr<QorSoftware::StitchEditing::CZudizoRuzodeDesign>>;
+    static bool canPaste();
+    static bool containsDecorations(const SubDesignList& designs);
+    bool cannotCopyOrDuplicate() const;
+    int32_t validateMenuItem_CopyPaste(const std::shared_ptr<QorPlatform::Foundation::Object>& item);
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> makeDesignFromSelectionOrVisible() const;
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> makeDesignFromSelection() const;
+    std::unique_ptr<QorSoftware::Qh4::IEmbSubDesign> makeDesignFromVisible() const;
+    void sendDesignsToClipboard(const ClipboardDesigns& designs,
+                                const std::shared_ptr<QorSoftware::libQh4::Background>& background);
+    void copy();
+    void cut();
+    void deleteSelectedOrDesign();
+    void mdfyActnCopyAll();
+    void mdfyActnDuplicateSelected();
+    void paste();
+    void mdfyActnPasteAsDesign();
+    void pasteDesigns(const SubDesignList& designs, const std::shared_ptr<QorSoftware::libQh4::Background>& background,
+                      const std::shared_ptr<QORHoopIdentifier>& hoop, bool forNewDocument);
+    // The open panel as a sheet; its files go in as one undo step.
+    void mdfyActnInsert();
+    void insertUrls(const std::vector<QorPlatform::Foundation::Url>& urls);
+    bool insertFromUrl(const QorPlatform::Foundation::Url& url);
+    bool insertDesignsFromURL(const QorPlatform::Foundation::Url& url);
+    void loadDesignFailedAlert(const std::string& message, const std::string& fileName);
     std::optional<std::string> txNotes() const { return m_txNotes; }
     void setTxNotes(std::optional<std::string> text);
     std::optional<std::string> txSettings() const { return m_txSettings; }
@@ -469,6 +536,10 @@ public:
     // "Yes" answers true.
     static bool doNeedsFixingAlert();
     static bool fixDesignsIfNecessary(const std::vector<std::shared_ptr<QorSoftware::Qh4::IEmbSubDesign>>& designs);
+    // The container record of the document without its designs: the hoop, the given
+    // background and the splitting data.
+    QorSoftware::Qh4::Qh4DesignData designRecordWithBackground(
+        const std::shared_ptr<QorSoftware::libQh4::Background>& background) const;
     const std::shared_ptr<QorSoftware::libQh4::Background>& background() const { return m_background; }
 
     // ---- tools
@@ -547,6 +618,9 @@ private:
     bool m_hasStops = false;
     bool m_controlPanelVisible = true;
     bool m_documentIsForEditSession = false;
+    std::shared_ptr<IEditSession> m_editSession;
+    int m_insertingFiles = 0; // files of one insert panel going in
+    Factoid<signed char> _fHasDesigns, _fHasSelection, _fCanPaste;
     int32_t m_editMode = 0;
     int32_t m_gridState = 0;
     std::weak_ptr<QorPlatform::AppKit::View> m_controlPanelView, m_controlStripView, m_threadVisibilityView;
@@ -559,6 +633,9 @@ private:
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
     std::optional<DocumentError> m_lastError;
 };
+
+// Whether the action is one of the named ones (the validators' rules).
+bool ActionIn(QorPlatform::Foundation::Selector action, std::initializer_list<const char*> names);
 
 // A new document with its creation steps done, as the document controller makes them.
 std::shared_ptr<Document> MakeModifyDocument();

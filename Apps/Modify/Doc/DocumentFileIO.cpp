@@ -146,20 +146,25 @@ bool Document::readFromData(const std::vector<uint8_t>& data, const std::string&
     if (!read)
         return false;
     doStuffAfterDocumentLoads();
-    for (const auto& entry : m_designList.designs) {
+    if (ShouldWarnAboutEmbellishmentsDuringLoad(&m_designList).Impl())
+        ObjC::ShowEmbellishmentEditWarningAsync(std::static_pointer_cast<AppKit::Document>(shared_from_this()));
+    return true;
+}
+
+bool ShouldWarnAboutEmbellishmentsDuringLoad::Impl() const
+{
+    if (!m_list)
+        return false;
+    for (const auto& entry : m_list->designs) {
         const int32_t t = EntryType(entry.get());
         if (t < 0 || t == 4 || t == 5 || t == 6)
             continue;
         const auto& design = *entry->zudizoRuzodeDesign->subDesign;
-        bool found = false;
-        for (size_t i = 0; i < design.GetColourCount() && !found; ++i)
-            found = ObjC::IsEmbellishmentAttachmentThread(design.GetColour(i));
-        if (found) {
-            ObjC::ShowEmbellishmentEditWarningAsync(std::static_pointer_cast<AppKit::Document>(shared_from_this()));
-            break;
-        }
+        for (size_t i = 0; i < design.GetColourCount(); ++i)
+            if (ObjC::IsEmbellishmentAttachmentThread(design.GetColour(i)))
+                return true;
     }
-    return true;
+    return false;
 }
 
 bool Document::ReadFromData(const std::vector<uint8_t>& data, const std::string& type, std::string& error)
@@ -187,17 +192,8 @@ void Document::DidReadFromUrl(const Foundation::Url& url, const std::string& typ
 
 // ---- writing
 
-std::optional<std::vector<uint8_t>> Document::qh4DataWithError(DocumentError* error) const
+Qh4::Qh4DesignData Document::designRecordWithBackground(const std::shared_ptr<libQh4::Background>& background) const
 {
-    std::vector<StitchEditing::SaveDesign> designs;
-    for (const auto& entry : m_designList.designs)
-        if (entry && entry->zudizoRuzodeDesign)
-            designs.push_back({entry->zudizoRuzodeDesign.get()});
-    if (designs.empty()) {
-        if (error)
-            *error = SaveError(StitchEditing::SaveResult::kNothingToSave);
-        return std::nullopt;
-    }
     Qh4::Qh4DesignData data;
     if (m_hoopId) {
         const auto ref = m_hoopId->getHoopRef();
@@ -209,8 +205,23 @@ std::optional<std::vector<uint8_t>> Document::qh4DataWithError(DocumentError* er
         hoop->Height = uint16_t(std::min<uint32_t>(ref.height, 0xFFFF));
         data.hoop = hoop;
     }
-    data.background = m_background;
+    data.background = background;
     data.splitting = saveSplitterData();
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> Document::qh4DataWithError(DocumentError* error) const
+{
+    std::vector<StitchEditing::SaveDesign> designs;
+    for (const auto& entry : m_designList.designs)
+        if (entry && entry->zudizoRuzodeDesign)
+            designs.push_back({entry->zudizoRuzodeDesign.get()});
+    if (designs.empty()) {
+        if (error)
+            *error = SaveError(StitchEditing::SaveResult::kNothingToSave);
+        return std::nullopt;
+    }
+    Qh4::Qh4DesignData data = designRecordWithBackground(m_background);
     auto saved = StitchEditing::SaveToQh4FileBytes(designs, std::move(data));
     if (saved.failed) {
         if (error)

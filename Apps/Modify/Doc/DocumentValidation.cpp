@@ -28,12 +28,12 @@ ValidatorLists& Validators()
     return lists;
 }
 
+} // namespace
+
 bool ActionIn(Selector action, std::initializer_list<const char*> names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return action == Sel(n); });
 }
-
-} // namespace
 
 void Document::registerValidateMenuItemSelector(Selector validator)
 {
@@ -56,6 +56,7 @@ void Document::InitializeClassValidators()
         // The categories in the order their validators are asked; a category that has
         // not been built registers nothing.
         const std::map<std::string, void (*)()> initializers = {
+            {"CopyPaste", [] { registerValidateMenuItemSelector(Sel("validateMenuItem_CopyPaste:")); }},
             {"Tools", [] { registerValidateUserInterfaceItemSelector(Sel("validateUserInterfaceItem_Tool:")); }},
         };
         for (const char* category : {"Actions", "CopyPaste", "Tools"})
@@ -96,8 +97,14 @@ int32_t Document::validateMenuItem_ObjectEditing(const std::shared_ptr<Foundatio
     if (ActionIn(action, {"mdfyActnDisplayPreviousDesign:", "mdfyActnDisplayNextDesign:",
                           "mdfyActnReverseSelectedStitches:", "mdfyActnColorSort:", "mdfyActnEmbossSuperMode:"}))
         return m_designList.designs.empty() ? 0 : -1;
-    if (m_editMode == 2)
-        return -1; // the object-editing rules come with object editing
+    if (m_editMode == 2) {
+        // Stitch commands that make no sense while objects are edited.
+        if (ActionIn(action, {"mdfyActnInsert:", "mdfyActnDeselectAll:", "mdfyActnSelectAllVisible:", "mdfyActnResizeMode:",
+                              "delete:", "mdfyActnDuplicateSelected:", "mdfyActnPasteAsDesign:", "mdfyActnCopyAll:",
+                              "paste:", "copy:", "cut:", "selectAll:"}))
+            return 0;
+        return -1; // the rest of the object-editing rules come with object editing
+    }
     if (ActionIn(action, {"mdfyActnObjectConvert:", "mdfyActnObjectEditProperties:"})) {
         if (auto menuItem = std::dynamic_pointer_cast<AppKit::MenuItem>(item))
             menuItem->SetHidden(true);

@@ -64,7 +64,7 @@ optional<std::uint32_t> FindRunning(const std::string& name)
 
 EditingProgram StitchEditorProgram()
 {
-    return {"zudizoruzode", kEditInZudizoRuzodeLocationVariable, {kEditQh4InStitchEditorLaunchOption}};
+    return {"qor-modify", kEditInZudizoRuzodeLocationVariable, {kEditQh4InStitchEditorLaunchOption}};
 }
 
 EditingProgram DigitizerProgram(bool editExisting)

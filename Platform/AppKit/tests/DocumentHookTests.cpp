@@ -56,8 +56,11 @@ public:
     void DidRevertToContentsOfUrl(const Url&, const std::string&) override { revertedTo = contents; }
     std::optional<bool> SaveOutcomeWithoutPanel(SaveOperation operation) override
     {
+        if (IsInCloseReview())
+            return outcomeInReview;
         return operation == SaveOperation::SaveAs ? outcomeWithoutPanel : std::nullopt;
     }
+    void WillUpdateChangeCount(DocumentChange change) override { changes.emplace_back(change, IsDocumentEdited()); }
     void ForceEdited(bool on)
     {
         forcedEdited = on;
@@ -65,7 +68,8 @@ public:
     }
 
     std::string contents, startFolder, revertedTo;
-    std::optional<bool> outcomeWithoutPanel;
+    std::optional<bool> outcomeWithoutPanel, outcomeInReview;
+    std::vector<std::pair<DocumentChange, bool>> changes; // and whether edited before it
     bool refuse = false, forcedEdited = false, openedWithFile = false;
     std::vector<std::pair<std::string, SaveOperation>> saves;
 };
@@ -154,6 +158,43 @@ TEST_F(DocumentHookTest, AnOutcomeBeforeThePanelEndsTheSaveAndARevertIsAnnounced
     doc->revertedTo.clear();
     EXPECT_FALSE(doc->RevertToContentsOfUrl(Url::FileUrlWithPath(path + ".missing"), "", error));
     EXPECT_TRUE(doc->revertedTo.empty());
+}
+
+TEST_F(DocumentHookTest, ChangesAreSeenBeforeTheyCountAndOtherContentsCountAsEdited)
+{
+    auto doc = Opened();
+    doc->UpdateChangeCount(DocumentChange::ReadOtherContents);
+    EXPECT_TRUE(doc->IsDocumentEdited());
+    EXPECT_TRUE(doc->WindowForSheet()->IsDocumentEdited());
+    doc->UpdateChangeCount(DocumentChange::Cleared);
+    using Seen = std::pair<DocumentChange, bool>;
+    EXPECT_EQ(doc->changes, (std::vector<Seen>{{DocumentChange::ReadOtherContents, false}, {DocumentChange::Cleared, true}}));
+    EXPECT_FALSE(doc->IsInCloseReview());
+}
+
+TEST_F(DocumentHookTest, TheCloseReviewsSaveMayAnswerSavedWithoutAPanel)
+{
+    // An untitled edited document: Save in the review would run the save panel.
+    struct Case {
+        std::optional<bool> outcome;
+        bool mayClose;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        auto doc = Opened();
+        doc->outcomeInReview = c.outcome;
+        doc->UpdateChangeCount(DocumentChange::Done);
+        harness.AnswerModal([&](ModalRequest& r) {
+            EXPECT_TRUE(r.alert != nullptr); // the review only, never a panel
+            EXPECT_TRUE(doc->IsInCloseReview());
+            return kCloseReviewSave;
+        });
+        std::optional<bool> mayClose;
+        doc->CanClose([&](bool ok) { mayClose = ok; });
+        harness.RunUntilIdle();
+        EXPECT_EQ(mayClose, c.mayClose);
+        EXPECT_FALSE(doc->IsInCloseReview());
+        EXPECT_TRUE(doc->saves.empty());
+    }
 }
 
 TEST_F(DocumentHookTest, ARefusedSaveShowsNothingAndWritesNothing)
