@@ -667,8 +667,9 @@ TEST_F(EditorSheetsTest, TheSettingsTextComesBackOnOkOnly)
         TypeInto(*sheet, sheet->settingsTF.lock(), "speed=fast");
         Press(*sheet, ok ? "OK" : "Cancel");
         EXPECT_EQ(code, ok ? 1L : 0L);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(sheet->settings(), "speed=fast");
+        }
     }
 }
 
