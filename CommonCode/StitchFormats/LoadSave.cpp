@@ -501,7 +501,9 @@ SaveReturn SavePath(const std::wstring& path, const Designs& designs, const ISav
     unsupported.error = ErrSaveUnsupportedFormat;
     if (!FindFormatOfPath(path, format, extension))
         return unsupported;
-    CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), extension);
+    // The file is the one asked for, whatever the case of its ending ("Rose.DST").
+    const std::wstring ending = path.substr(path.size() - extension.size());
+    CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), ending);
     std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
     const IMachineFormat& machine = GetMachineFormat(format);
     const int status = machine.Save(designs, retriever, options, codec.get());

@@ -359,3 +359,25 @@ TEST(MachineFilePins, EveryFormatThroughTheDesignRecord)
         {".shv", 0x6904cceb189a0ce6ull, 0x62dc7f22be174cbbull, 1},
     });
 }
+
+TEST(MachineFilePins, AnEndingInCapitalsWritesTheFileAskedFor)
+{
+    namespace fs = std::filesystem;
+    const QorTest::TempFolder temp("capital-endings");
+    CSimpleDesign d;
+    Make(d, 300, 5, false);
+    auto sub = std::make_shared<Qh4::CEmbSubDesign>();
+    Qh4::Convert_IDesignToEmbSubDesign(d, *sub);
+    for (const char* name : {"Rose.DST", "Rose.Pes", "Rose.JEF"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(temp.path());
+        fs::create_directories(temp.path());
+        const fs::path file = temp.path() / name;
+        ASSERT_TRUE(Save(file.wstring(), std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>{sub}, nullptr).Succeeded());
+        std::vector<std::string> written;
+        for (const auto& e : fs::directory_iterator(temp.path()))
+            written.push_back(e.path().filename().string());
+        EXPECT_EQ(written, std::vector<std::string>{name});
+        EXPECT_GT(fs::file_size(file), 0u);
+    }
+}
