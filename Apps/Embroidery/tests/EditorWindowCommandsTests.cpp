@@ -9,6 +9,7 @@
 
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/Slider.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 using namespace QorPlatform;
@@ -51,7 +53,7 @@ protected:
         }
         std::vector<std::shared_ptr<Qh4::IEmbSubDesign>> designs;
         for (int i = 0; i < count; ++i)
-            designs.push_back(Blocks(2, {-600 + 250 * i, -200}));
+            designs.push_back(Blocks(2, {-400 + 150 * i, -200}));
         auto doc = OpenWith(designs);
         return doc ? doc->mainWindowController() : nullptr;
     }
@@ -464,4 +466,147 @@ TEST_F(WindowCommandsTest, SegmentZeroOfAMenuRowNeverDrawsSelected)
     EXPECT_TRUE(control->DrawsSelectedForSegment(1));
     control->SetSelected(1, false);
     EXPECT_FALSE(control->DrawsSelectedForSegment(1));
+}
+
+namespace {
+
+// The Edit menu's first item once validated, as the menu shows it.
+std::string UndoTitle()
+{
+    auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
+    edit->Update();
+    return edit->Items()[0]->Title();
+}
+
+// The x of each design's left edge in a file, read back through the engine.
+std::vector<int32_t> LeftsInFile(const std::string& path)
+{
+    std::vector<int32_t> lefts;
+    auto check = std::make_shared<EmbroideryEditing::CEditingWindowDocument>();
+    check->SetEmbroiderySettings(
+        std::make_shared<EmbroideryEditing::CEmbroiderySettings>(EmbroideryEditing::CEmbroiderySettings{0}));
+    if (!check->Open(std::filesystem::path(path).wstring()).Succeeded())
+        return lefts;
+    auto list = check->GetDesignList();
+    for (std::size_t i = 0; i < list->DesignCount(); ++i)
+        lefts.push_back(list->GetAt(i)->GetDisplayRectangle().left);
+    return lefts;
+}
+
+} // namespace
+
+TEST_F(WindowCommandsTest, AUserDrivesTheMenusAndTheBarOverTwoDesigns)
+{
+    auto wc = OpenDesigns(2);
+    ASSERT_TRUE(wc);
+    auto doc = wc->document();
+    auto window = wc->GetWindow();
+    window->MakeKeyAndOrderFront();
+    harness.RunUntilIdle();
+
+    // View ▸ Standard 2D redraws and is kept for the next start.
+    const auto updates = wc->UpdateCount();
+    ASSERT_TRUE(harness.ChooseMenuItem("View/Standard 2D"));
+    EXPECT_GT(wc->UpdateCount(), updates);
+    EXPECT_EQ(wc->viewModeIndex(), 2);
+    SharedData::Shared().ResetConfigureSettingsForTesting();
+    EXPECT_EQ(SharedData::Shared().configureSettings().viewMode(), 2);
+
+    // The slider zooms.
+    auto slider = wc->zoomSlider();
+    ASSERT_TRUE(slider->IsEnabled());
+    slider->SetIntegerValue(2500);
+    Application::Shared()->SendAction(slider->Action(), nullptr, slider);
+    EXPECT_NE(wc->zoomLabel()->StringValue(), "100%");
+    EXPECT_GT(wc->currentViewController()->currentZoom() * wc->realSizeDivider(), 1.0f);
+
+    // Align Left needs two selected designs; then Undo and Redo.
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Select All"));
+    EXPECT_EQ(wc->selectedDesignCount(), 2);
+    const auto before = Lefts(*wc);
+    ASSERT_NE(before[0], before[1]);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Align Left"));
+    const auto aligned = Lefts(*wc);
+    EXPECT_EQ(aligned[0], aligned[1]);
+    EXPECT_EQ(UndoTitle(), "Undo Align Left");
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Undo Align Left"));
+    EXPECT_EQ(Lefts(*wc), before);
+    UndoTitle();
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Redo Align Left"));
+    EXPECT_EQ(Lefts(*wc), aligned);
+    ASSERT_TRUE(harness.ChooseMenuItem("File/Save"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(LeftsInFile(doc->FileUrl().path), aligned);
+
+    // Group, then Edit Individually.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Group"));
+    EXPECT_EQ(wc->designCount(), 1);
+    auto core = doc->getCommonDocument();
+    const bool individual = core->IsIndividualEditMode();
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Edit Individually"));
+    EXPECT_NE(core->IsIndividualEditMode(), individual);
+    EXPECT_EQ(wc->filmstripDisplayGroupContents(), core->IsIndividualEditMode());
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Edit Individually"));
+
+    // Load Background… opens the assistant; cancelled, nothing changes.
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Background/Load Background…"));
+    harness.RunUntilIdle();
+    ASSERT_TRUE(wc->backgroundSheet());
+    EXPECT_EQ(window->AttachedSheet(), wc->backgroundSheet()->GetWindow());
+    EndSheetOf(window->AttachedSheet(), kModalResponseCancel);
+    harness.Advance(0.1);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(core->HasBackground());
+    // A picture there: a fixed level, then Delete Background.
+    core->SetBackground(Picture(false));
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Background/Background Level/50%"));
+    EXPECT_EQ(core->GetBackground()->Alpha, 127);
+    ASSERT_TRUE(harness.ChooseMenuItem("Design/Background/Delete Background"));
+    EXPECT_FALSE(core->HasBackground());
+    EXPECT_FALSE(wc->backgroundImage());
+
+    // The preview segment opens the 3-D view of the designs as a sheet.
+    auto preview = wc->previewSegControl();
+    wc->validateControls();
+    ASSERT_TRUE(preview->IsEnabledForSegment(0));
+    preview->PerformClickOnSegment(0);
+    harness.RunUntilIdle();
+    auto sheet = window->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    EndSheetOf(sheet, kModalResponseOK);
+    harness.Advance(0.1);
+    harness.RunUntilIdle();
+    EXPECT_FALSE(window->AttachedSheet());
+}
+
+TEST_F(WindowCommandsTest, ThePreviewSegmentsStayQuietWithNothingInTheHoop)
+{
+    auto wc = OpenDesigns(0);
+    ASSERT_TRUE(wc);
+    wc->validateControls();
+    auto preview = wc->previewSegControl();
+    EXPECT_FALSE(preview->IsEnabledForSegment(0));
+    EXPECT_FALSE(preview->IsEnabledForSegment(1));
+    auto control = Segments({1, 2}, "previewToolChanged:");
+    for (long segment : {0L, 1L}) {
+        control->SetSelectedSegment(segment);
+        Send(*wc, "previewToolChanged:", control);
+        harness.RunUntilIdle();
+        EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
+    }
+}
+
+TEST_F(WindowCommandsTest, TheFadeSegmentPopsUpItsLevelsAndSendsNoAction)
+{
+    auto wc = OpenDesigns(1);
+    ASSERT_TRUE(wc);
+    auto core = wc->document()->getCommonDocument();
+    core->SetBackground(Picture(false));
+    auto background = wc->backgroundImageCtrl();
+    ASSERT_TRUE(background->MenuForSegment(1));
+    EXPECT_FALSE(background->MenuForSegment(0));
+    harness.AnswerMenuWithTag(1025);
+    EXPECT_TRUE(background->PerformClickOnSegment(1));
+    EXPECT_EQ(core->GetBackground()->Alpha, 63);
+    EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
 }
