@@ -17,4 +17,15 @@ bool SegmentedCellWithMenuOverride::IsSelectedForSegment(const QorPlatform::AppK
     return segment != 0 && QORColorSegmentedCell::IsSelectedForSegment(control, segment);
 }
 
+void SegmentedCellWithMenuOverride::DrawSegment(QorPlatform::Graphics::GraphicsContext& ctx,
+                                                const QorPlatform::AppKit::SegmentedControl& control, std::size_t segment,
+                                                QorPlatform::Foundation::Rect frame,
+                                                const QorPlatform::AppKit::Theme::State& s) const
+{
+    if (control.ImageForSegment(segment))
+        QORColorSegmentedCell::DrawSegment(ctx, control, segment, frame, s);
+    else
+        QorPlatform::AppKit::SegmentedCell::DrawSegment(ctx, control, segment, frame, s);
+}
+
 } // namespace QorSoftware::Studio

@@ -10,6 +10,10 @@ class SegmentedCellWithMenuOverride : public QORColorSegmentedCell {
 public:
     std::shared_ptr<QorPlatform::AppKit::Cell> Copy() const override;
     bool IsSelectedForSegment(const QorPlatform::AppKit::SegmentedControl& control, std::size_t segment) const override;
+    // A segment without a picture keeps its label.
+    void DrawSegment(QorPlatform::Graphics::GraphicsContext& ctx, const QorPlatform::AppKit::SegmentedControl& control,
+                     std::size_t segment, QorPlatform::Foundation::Rect frame,
+                     const QorPlatform::AppKit::Theme::State& s) const override;
 };
 
 } // namespace QorSoftware::Studio

@@ -35,6 +35,10 @@ namespace QorPlatform::Graphics {
 class Image;
 }
 
+namespace QorSoftware::EmbroideryEditing {
+class CDocumentBackground;
+}
+
 namespace QorSoftware::Studio {
 
 class ControlPanelController;
@@ -281,7 +285,8 @@ private:
     static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
     static void DescribeValidation(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
     static void DescribeArrange(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
-    void ValidateSegments(QorPlatform::AppKit::SegmentedControl& control);
+    // Centre, rotation and opacity of the engine's background, and the drawing switch.
+    void showBackgroundPlacement(const EmbroideryEditing::CDocumentBackground& background);
     std::shared_ptr<EmbroideryEditing::CEmbroideryDocument> engineDocument() const;
     void refresh();
 

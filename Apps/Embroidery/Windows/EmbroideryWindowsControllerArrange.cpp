@@ -60,7 +60,12 @@ void EmbroideryWindowsController::updateBackground()
     auto core = engineDocument();
     if (!core || !core->HasBackground())
         return;
-    const auto& background = core->Background();
+    showBackgroundPlacement(core->Background());
+    updateView();
+}
+
+void EmbroideryWindowsController::showBackgroundPlacement(const EmbroideryEditing::CDocumentBackground& background)
+{
     const auto centre = background.BackgroundCenter();
     m_backgroundImagePoint = {double(centre.x), double(centre.y)};
     m_backgroundRotation = background.BackgroundRotation();
@@ -68,7 +73,6 @@ void EmbroideryWindowsController::updateBackground()
     if (m_currentViewController)
         m_currentViewController->setImageOpacity(opacity);
     setBackgroundOn(opacity != 0);
-    updateView();
 }
 
 void EmbroideryWindowsController::reloadBackgroundImage()
@@ -101,16 +105,10 @@ void EmbroideryWindowsController::reloadBackgroundImage()
             return;
         m_backgroundImage = std::const_pointer_cast<QorPlatform::Graphics::Image>(masked);
     }
-    const auto centre = background.BackgroundCenter();
     const auto size = background.BackgroundSize();
-    m_backgroundImagePoint = {double(centre.x), double(centre.y)};
-    m_backgroundRotation = background.BackgroundRotation();
     m_backgroundSize = {double(size.width), double(size.height)};
     m_backgroundIsTiled = background.IsBackgrountTiled();
-    const float opacity = background.BackgroundAlpha();
-    if (m_currentViewController)
-        m_currentViewController->setImageOpacity(opacity);
-    setBackgroundOn(opacity != 0);
+    showBackgroundPlacement(background);
     enableFadeBackgroundImageControl(true);
     updateView();
 }

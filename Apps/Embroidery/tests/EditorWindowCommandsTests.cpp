@@ -610,3 +610,23 @@ TEST_F(WindowCommandsTest, TheFadeSegmentPopsUpItsLevelsAndSendsNoAction)
     EXPECT_EQ(core->GetBackground()->Alpha, 63);
     EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
 }
+
+TEST_F(WindowCommandsTest, APerformedActionWaitsForTheSettledWindowThenGoesAlongItsChain)
+{
+    ASSERT_TRUE(OpenDesigns(1));
+    // The first document's window.
+    auto wc = Document(0)->mainWindowController();
+    ASSERT_TRUE(wc);
+    Send(*wc, "standard2DMode:", nullptr);
+    bool settled = false, then = false;
+    PerformOnceSettled("realistic3DMode:", [&](const Window&) { return settled; }, [&] { then = true; });
+    harness.Advance(0.1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(wc->viewModeIndex(), 2);
+    EXPECT_FALSE(then);
+    settled = true;
+    harness.Advance(0.1);
+    harness.RunUntilIdle();
+    EXPECT_EQ(wc->viewModeIndex(), 0);
+    EXPECT_TRUE(then);
+}
