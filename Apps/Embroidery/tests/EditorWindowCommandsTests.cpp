@@ -9,6 +9,8 @@
 
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/DesignElements/MonogramElement.h"
+#include "SkeinhubUI1/DesignAssistants/Monogram/MonogramAssistant.h"
 #include "EmbroideryEditing/Window/EditingView.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
@@ -629,4 +631,36 @@ TEST_F(WindowCommandsTest, APerformedActionWaitsForTheSettledWindowThenGoesAlong
     harness.RunUntilIdle();
     EXPECT_EQ(wc->viewModeIndex(), 0);
     EXPECT_TRUE(then);
+}
+
+TEST_F(WindowCommandsTest, DesignPropertiesOfAMonogramOpenTheMonogramAssistantAndOnlyOKChangesIt)
+{
+    auto wc = OpenDesigns(1);
+    ASSERT_TRUE(wc);
+    auto doc = wc->document();
+    auto list = wc->getDesignsList();
+    EmbroideryEditing::CMonogramElement::SubDesigns parts{Blocks(2, {-100, -100}, 150)};
+    std::shared_ptr<EmbroideryEditing::CMonogramElement> monogram =
+        EmbroideryEditing::CMonogramElement::CreateElement(parts, Lettering::Monogramming::Data{});
+    ASSERT_TRUE(monogram);
+    ASSERT_TRUE(list->AddAfter(monogram, list->GetAt(0)));
+    doc->getCommonDocument()->DesignSelectByIndex({1}, true);
+    ASSERT_EQ(doc->getCurrentSelection(), monogram);
+    const bool couldUndo = doc->validateUndoAction();
+
+    for (const long answer : {kModalResponseCancel, kModalResponseOK}) {
+        ASSERT_TRUE(harness.ChooseMenuItem("Design/Properties…"));
+        harness.RunUntilIdle();
+        auto sheet = wc->GetWindow()->AttachedSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(std::dynamic_pointer_cast<MonogramAssistant>(wc->propertiesSheet()));
+        EndSheetOf(sheet, answer);
+        harness.Advance(0.1);
+        harness.RunUntilIdle();
+        EXPECT_FALSE(wc->GetWindow()->AttachedSheet());
+        EXPECT_FALSE(wc->propertiesSheet());
+        if (answer == kModalResponseCancel)
+            EXPECT_EQ(doc->validateUndoAction(), couldUndo) << "a cancelled sheet changes nothing";
+    }
+    EXPECT_EQ(UndoTitle(), "Undo Properties");
 }
