@@ -700,6 +700,9 @@ void EmbroideryWindowsController::updateView()
     ++m_updates;
     if (m_view)
         m_view->SetNeedsDisplay(true);
+    // What changed without an event (the in-hoop check after opening, a sheet's result)
+    // reaches the bar too.
+    validateControls();
 }
 
 void EmbroideryWindowsController::updateControlPanel()
