@@ -14,6 +14,8 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/NamedImages.h"
 #include "Platform/AppKit/ApplicationMain.h"
+#include "Platform/AppKit/DocumentController.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Qt/QtApplication.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/ProgramInformation.h"
@@ -36,10 +38,12 @@ namespace {
 
 constexpr const char* kProgramName = "qor-embroidery";
 constexpr const char* kUsage =
-    "Usage: qor-embroidery [--screenshot FILE] [FILE...]\n"
+    "Usage: qor-embroidery [--screenshot FILE] [--perform ACTION] [FILE...]\n"
     "The embroidery editor: opens each design (Qh4 containers, VP3 and the machine formats) in a window of its own.\n"
     "  --screenshot FILE    write the first document window's PNG once it has settled, then quit\n"
     "                       (always a new instance, which never hands its files to a running one)\n"
+    "  --perform ACTION     send the action (for example \"lifeViewAssistant:\") along the first\n"
+    "                       document window's responder chain once it has settled, before the screenshot\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -127,11 +131,62 @@ std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files
     return status;
 }
 
+namespace {
+
+std::shared_ptr<AppKit::Window> FirstDocumentWindow()
+{
+    auto dc = AppKit::DocumentController::Shared();
+    if (!dc)
+        return nullptr;
+    for (const auto& doc : dc->Documents())
+        if (auto window = doc->WindowForSheet())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+void PerformOnceSettled(const std::string& action, std::function<bool(const AppKit::Window&)> settled,
+                        std::function<void()> then)
+{
+    constexpr double kCheckSeconds = 0.02, kTimeoutSeconds = 20;
+    auto waited = std::make_shared<double>(0);
+    // As a user would: only once its menu item would be enabled (the in-hoop check of a
+    // design just opened comes a little after the window).
+    auto item = Foundation::Make<AppKit::MenuItem>(action, Foundation::Sel(action));
+    Foundation::Timer::Scheduled(kCheckSeconds, true, [=](Foundation::Timer& t) {
+        *waited += kCheckSeconds;
+        auto app = AppKit::Application::Shared();
+        auto window = FirstDocumentWindow();
+        if (window && app->KeyWindow() != window)
+            window->MakeKeyAndOrderFront();
+        const bool ready = window && settled(*window) && app->ValidateItem(item, item->Action(), nullptr, false);
+        if (!ready && *waited < kTimeoutSeconds)
+            return;
+        t.Invalidate();
+        if (!ready || !app->SendAction(Foundation::Sel(action), nullptr, nullptr))
+            std::fprintf(stderr, "%s: nothing answers %s\n", kProgramName, action.c_str());
+        if (then)
+            then();
+    });
+}
+
 int EmbroideryMain(int argc, char** argv)
 {
     const Services::ProgramLifetime lifetime;
     bool pasteboardHandOver = false;
+    bool performNext = false;
+    std::string perform;
     const auto line = Services::ParseDocumentProgramCommandLine(kProgramName, kUsage, argc, argv, [&](const std::string& a) {
+        if (performNext) {
+            perform = a;
+            performNext = false;
+            return true;
+        }
+        if (a == "--perform") {
+            performNext = true;
+            return true;
+        }
         if (a.find(kOpenNewDocFromPasteboard) == std::string::npos)
             return false;
         pasteboardHandOver = true;
@@ -139,6 +194,10 @@ int EmbroideryMain(int argc, char** argv)
     });
     if (line.exitStatus)
         return *line.exitStatus;
+    if (performNext || (!perform.empty() && perform.back() != ':')) {
+        std::fprintf(stderr, "%s: --perform needs an action name ending in \":\"\n", kProgramName);
+        return 2;
+    }
     const std::string& screenshot = line.screenshot;
     const std::vector<std::string>& arguments = line.arguments;
     const std::vector<std::string> files = Services::DocumentFilesFromArguments(kProgramName, arguments);
@@ -157,8 +216,16 @@ int EmbroideryMain(int argc, char** argv)
             return *status;
     }
     auto delegate = PrepareEditorApplication(files);
-    return AppKit::QtBackend::RunApplicationWithScreenshot(argc, argv, delegate, screenshot, kProgramName,
-                                                           [&](std::function<void()> f) { delegate->SetAfterLaunch(std::move(f)); });
+    const auto settled = [](const AppKit::Window& window) { return AppKit::QtBackend::IsWindowSettled(window); };
+    if (!perform.empty() && screenshot.empty())
+        delegate->SetAfterLaunch([perform, settled] { PerformOnceSettled(perform, settled, {}); });
+    return AppKit::QtBackend::RunApplicationWithScreenshot(
+        argc, argv, delegate, screenshot, kProgramName, [&](std::function<void()> f) {
+            if (perform.empty())
+                delegate->SetAfterLaunch(std::move(f));
+            else
+                delegate->SetAfterLaunch([perform, settled, f = std::move(f)] { PerformOnceSettled(perform, settled, f); });
+        });
 }
 
 } // namespace QorSoftware::Studio

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace QorPlatform::AppKit {
+class Window;
+}
+
 namespace QorSoftware::Studio {
 
 class AppDelegate;
@@ -49,7 +53,12 @@ std::shared_ptr<AppDelegate> PrepareEditorApplication(const std::vector<std::str
 std::optional<int> HandOverToRunningEditor(const std::vector<std::string>& files, bool pasteboardHandOver,
                                            std::shared_ptr<void>& accepting);
 
-// qor-embroidery [--screenshot FILE] [FILE...]; --help, --version.
+// Once the first document window exists and `settled` says so (or after 20 s), the
+// action goes along the responder chain of that window made key; then `then` runs.
+void PerformOnceSettled(const std::string& action, std::function<bool(const QorPlatform::AppKit::Window&)> settled,
+                        std::function<void()> then);
+
+// qor-embroidery [--screenshot FILE] [--perform ACTION] [FILE...]; --help, --version.
 int EmbroideryMain(int argc, char** argv);
 
 } // namespace QorSoftware::Studio

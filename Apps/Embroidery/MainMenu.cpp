@@ -1,6 +1,7 @@
 #include "Apps/Embroidery/MainMenu.h"
 
 #include "Apps/Embroidery/AppDelegate.h"
+#include "Apps/Embroidery/Windows/WindowMenus.h"
 #include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 
 namespace QorSoftware::Studio {
@@ -32,10 +33,66 @@ void AddEmbroideryEditItems(Menu& edit)
     edit.AddItem("Paste Into Center", Sel("pasteIntoCenter:"));
     edit.AddItem("Delete", Sel("delete:"));
     edit.AddItem("Duplicate", Sel("duplicateSelected:"));
+    // The window's selection commands.
+    edit.AddItem(MenuItem::SeparatorItem());
+    edit.AddItem("Select All", Sel("selectAll:"), "a");
+    edit.AddItem("Deselect All", Sel("deselectAll:"), "A");
+    edit.AddItem("Select Previous Design", Sel("selectPreviousDesign:"), "[");
+    edit.AddItem("Select Next Design", Sel("selectNextDesign:"), "]");
+    edit.AddItem(MenuItem::SeparatorItem());
+    edit.AddItem("Preferences…", Sel("Preferences:"), ",");
+}
+
+// The window's view commands.
+void AddEmbroideryViewItems(Menu& view)
+{
+    view.AddItem("Realistic 3D", Sel("realistic3DMode:"), "1");
+    view.AddItem("Standard 3D", Sel("standard3DMode:"), "2");
+    view.AddItem("Standard 2D", Sel("standard2DMode:"), "3");
+    view.AddItem(MenuItem::SeparatorItem());
+    view.AddItem("Grid", Sel("toggleGridOnOff:"), "g");
+    view.AddItem(MenuItem::SeparatorItem());
+    AddZoomItems(view);
+    view.AddItem(MenuItem::SeparatorItem());
+    view.AddItem("Hide Control Panel", Sel("showPanelControl:"));
+    view.AddItem("Hide Filmstrip", Sel("showHideFilmstrip:"));
+}
+
+// The window's selection tools and modes and stitch editing's tools.
+void AddEmbroideryToolItems(Menu& tools)
+{
+    tools.AddItem("Box Select", Sel("boxSelect:"));
+    tools.AddItem("Freehand Select", Sel("freehandSelect:"));
+    tools.AddItem("Polygon Select", Sel("polygonSelect:"));
+    tools.AddItem("Stitch Select", Sel("stitchSelect:"));
+    tools.AddItem(MenuItem::SeparatorItem());
+    tools.AddItem("Replace Selection", Sel("selectionMode_ReplaceSelection:"));
+    tools.AddItem("Add to Selection", Sel("selectionMode_AddToSelection:"));
+    tools.AddItem("Remove from Selection", Sel("selectionMode_RemoveFromSelection:"));
+    tools.AddItem(MenuItem::SeparatorItem());
+    tools.AddItem("Measure Length", Sel("getLength:"));
+    tools.AddItem(MenuItem::SeparatorItem());
+    tools.AddItem("Insert Colour Change", Sel("insertColourChange:"));
+    tools.AddItem("Insert Stop", Sel("insertStop:"));
+    tools.AddItem("Insert Trim", Sel("insertTrim:"));
+    tools.AddItem("Insert Tie-On", Sel("insertTieOn:"));
+    tools.AddItem("Insert Tie-Off", Sel("insertTieOff:"));
+    tools.AddItem("Insert Stitches", Sel("insertStitches:"));
+    tools.AddItem("Delete Commands", Sel("deleteCommands:"));
 }
 
 void AddEmbroideryDesignItems(Menu& design)
 {
+    design.AddItem("Properties…", Sel("designProperties:"), "i");
+    design.AddItem(MenuItem::SeparatorItem());
+    design.AddItem("Group", Sel("actionGroup:"));
+    design.AddItem("Ungroup", Sel("actionUngroup:"));
+    design.AddItem("Edit Individually", Sel("actionRestrictGroup:"));
+    design.AddItem(MenuItem::SeparatorItem());
+    AddArrangeItems(design);
+    design.AddItem(MenuItem::SeparatorItem());
+    AddBackgroundItems(*design.AddSubmenuWithTitle("Background"));
+    design.AddItem(MenuItem::SeparatorItem());
     design.AddItem("Combine Selected", Sel("combineSelected:"));
     design.AddItem("Combine All", Sel("combineAll:"));
     design.AddItem("Fix as Stitches", Sel("fixAsStitches:"));
@@ -94,7 +151,9 @@ std::shared_ptr<Menu> MakeEmbroideryMainMenu(DocumentController& dc)
     edit->AddItem("Undo", Sel("undo:"), "z");
     edit->AddItem("Redo", Sel("redo:"), "Z");
     AddEmbroideryEditItems(*edit);
+    AddEmbroideryViewItems(*add("View"));
     AddEmbroideryDesignItems(*add("Design"));
+    AddEmbroideryToolItems(*add("Tools"));
     AddEmbroideryAssistantItems(*add("Assistants"));
 
     auto lettering = add("Lettering");

@@ -106,6 +106,11 @@ void SegmentedCell::DrawSegment(Graphics::GraphicsContext& ctx, const SegmentedC
     DrawSegmentContent(ctx, control, segment, frame, s);
 }
 
+bool SegmentedCell::IsSelectedForSegment(const SegmentedControl& control, std::size_t segment) const
+{
+    return control.IsSelectedForSegment(segment);
+}
+
 // ---- PopUpButtonCell ----
 
 std::shared_ptr<Cell> PopUpButtonCell::Copy() const

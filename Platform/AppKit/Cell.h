@@ -113,6 +113,10 @@ public:
     // segment's state (disabled when the control or the segment is).
     virtual void DrawSegment(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t segment,
                              Rect frame, const Theme::State& s) const;
+    // Whether the segment draws as selected; the control's selection by default.
+    virtual bool IsSelectedForSegment(const SegmentedControl& control, std::size_t segment) const;
+    // Whether a click on the segment (one without a menu) sends the control's action.
+    virtual bool SendsActionForSegment(const SegmentedControl&, std::size_t) const { return true; }
 };
 
 class PopUpButtonCell : public Cell {

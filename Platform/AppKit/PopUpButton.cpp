@@ -430,6 +430,8 @@ void SegmentedControl::SetMenu(std::size_t i, std::shared_ptr<Menu> menu)
         m_segments[i].menu = std::move(menu);
 }
 
+std::shared_ptr<Menu> SegmentedControl::MenuForSegment(std::size_t i) const { return At(i) ? At(i)->menu : nullptr; }
+
 void SegmentedControl::SetWidth(std::size_t i, double width)
 {
     if (i < m_segments.size() && width >= 0 && std::isfinite(width))
@@ -455,6 +457,11 @@ Rect SegmentedControl::SegmentRect(std::size_t i) const
 }
 
 bool SegmentedControl::IsSelectedForSegment(std::size_t i) const { return At(i) && At(i)->selected; }
+
+bool SegmentedControl::DrawsSelectedForSegment(std::size_t i) const
+{
+    return m_cell ? m_cell->IsSelectedForSegment(*this, i) : IsSelectedForSegment(i);
+}
 
 void SegmentedControl::SetSelected(std::size_t i, bool on)
 {
@@ -523,13 +530,15 @@ bool SegmentedControl::PerformClickOnSegment(std::size_t i)
         // Selected for the action only.
         SetSelected(i, true);
         PushBindingValue(*this, "selectedIndex", Value(static_cast<long long>(i)));
-        SendAction();
+        if (!m_cell || m_cell->SendsActionForSegment(*this, i))
+            SendAction();
         SetSelected(i, false);
         return true;
     }
     PushBindingValue(*this, "selectedIndex", Value(static_cast<long long>(m_selectedSegment)));
     PushBindingValue(*this, "selectedTag", Value(static_cast<long long>(SelectedTag())));
-    SendAction();
+    if (!m_cell || m_cell->SendsActionForSegment(*this, i))
+        SendAction();
     return true;
 }
 
@@ -552,7 +561,7 @@ void SegmentedControl::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
         s.disabled = s.disabled || !seg.enabled;
         s.focused = false;
         const Rect r = SegmentRect(i);
-        Theme::DrawSegmentBezel(ctx, r, s, seg.selected, i == 0, i + 1 == m_segments.size());
+        Theme::DrawSegmentBezel(ctx, r, s, DrawsSelectedForSegment(i), i == 0, i + 1 == m_segments.size());
         if (m_cell)
             m_cell->DrawSegment(ctx, *this, i, r, s);
         else
@@ -565,7 +574,7 @@ void SegmentedControl::DrawRect(const Rect&, Graphics::GraphicsContext& ctx)
 void DrawSegmentContent(Graphics::GraphicsContext& ctx, const SegmentedControl& control, std::size_t i, Rect r,
                         const Theme::State& s)
 {
-    const bool selected = control.IsSelectedForSegment(i);
+    const bool selected = control.DrawsSelectedForSegment(i);
     const Color text = selected ? Theme::Dimmed(Theme::CurrentPalette().accentText, s.disabled) : Theme::TextColour(s);
     if (auto image = control.ImageForSegment(i)) {
         const double side = std::max(0.0, std::min(r.size.width, r.size.height) - 6);

@@ -90,7 +90,9 @@ public:
     int64_t TagForSegment(std::size_t segment) const;
     void SetEnabled(std::size_t segment, bool on);
     bool IsEnabledForSegment(std::size_t segment) const;
+    // A segment with a menu pops it up when clicked, instead of selecting and sending.
     void SetMenu(std::size_t segment, std::shared_ptr<Menu> menu);
+    std::shared_ptr<Menu> MenuForSegment(std::size_t segment) const;
     // 0 for an even share of the bounds.
     void SetWidth(std::size_t segment, double width);
     // The width set for the segment; 0 for an even share.
@@ -109,6 +111,8 @@ public:
     SegmentSwitchTracking TrackingMode() const { return m_mode; }
     void SetTrackingMode(SegmentSwitchTracking m) { m_mode = m; }
     bool IsSelectedForSegment(std::size_t segment) const;
+    // What the cell draws: its answer where it has one, else the selection.
+    bool DrawsSelectedForSegment(std::size_t segment) const;
     void SetSelected(std::size_t segment, bool on);
     // The last segment selected, -1 for none.
     long SelectedSegment() const { return m_selectedSegment; }

@@ -6,6 +6,8 @@
 #include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
+#include "Apps/Embroidery/Utility/SegmentedCellWithMenuOverride.h"
+#include "Apps/Embroidery/Windows/WindowMenus.h"
 #include "Apps/Embroidery/Windows/EmbroideryViewController.h"
 #include "Apps/Embroidery/Windows/WorkAreaDrawing.h"
 #include "Fundamentals/InstalledSlot.h"
@@ -87,6 +89,12 @@ std::vector<Foundation::Url> DroppedDesignFiles(AppKit::DraggingInfo& info)
 
 } // namespace
 
+std::string ZoomLabelText(double shown)
+{
+    // std::lround rounds halves away from zero.
+    return std::to_string(std::lround(shown)) + "%";
+}
+
 bool AddItemsToMenu(AppKit::Menu& target, const AppKit::Menu& source)
 {
     for (const auto& item : source.Items())
@@ -95,9 +103,12 @@ bool AddItemsToMenu(AppKit::Menu& target, const AppKit::Menu& source)
     return !target.Items().empty();
 }
 
-void EmbroideryWindowsController::Describe(Foundation::ClassBuilder<EmbroideryWindowsController>&)
+void EmbroideryWindowsController::Describe(Foundation::ClassBuilder<EmbroideryWindowsController>& c)
 {
     // Delete is the document's command, which calls deleteAction.
+    DescribeActions(c);
+    DescribeValidation(c);
+    DescribeArrange(c);
 }
 
 EmbroideryWindowsController::EmbroideryWindowsController(std::weak_ptr<EmbroideryDocument> document)
@@ -120,24 +131,28 @@ void EmbroideryWindowsController::BuildControlBar(AppKit::View& bar)
     slider->SetMinValue(kZoomSliderMin);
     slider->SetMaxValue(kZoomSliderMax);
     slider->SetIntegerValue(int64_t(kZoomSliderMin));
-    slider->SetAction(Foundation::Sel("zoomSliderChanged:"));
+    slider->SetAction(Foundation::Sel("zoomSliderCtrl:"));
     auto label = AppKit::TextField::Label("100%", Foundation::MakeRect(0, 0, 52, 20));
     label->SetIdentifier("zoom-label");
-    auto zoom = MakeBarSegments("zoom", "zoomSegmentClicked:", {{"-", 0}, {"+", 1}, {"Area", 2}, {"Fit", 3}},
+    auto zoom = MakeBarSegments("zoom", "zoomSegmentControl:", {{"-", 0}, {"+", 1}, {"Area", 2}, {"Fit", 3}},
                                 Tracking::Momentary);
-    auto background = MakeBarSegments("background", "backgroundImageCtrlClicked:",
+    auto background = MakeBarSegments("background", "backgroundSegmentedControl:",
                                       {{"Picture", 0}, {"Fade", 1}, {"Move", 2}}, Tracking::Momentary);
-    auto preview = MakeBarSegments("preview", "previewSegmentClicked:", {{"Realistic", 1}, {"Player", 2}},
+    // The fade segment pops up its fixed levels; the cell keeps the row looking like
+    // menu buttons.
+    background->SetCell(Foundation::Make<SegmentedCellWithMenuOverride>());
+    background->SetMenu(1, MakeBackgroundLevelMenu());
+    auto preview = MakeBarSegments("preview", "previewToolChanged:", {{"Realistic", 1}, {"Player", 2}},
                                    Tracking::Momentary);
-    auto viewMode = MakeBarSegments("view-mode", "viewModeChanged:", {{"3D", 0}, {"Std 3D", 1}, {"2D", 2}},
+    auto viewMode = MakeBarSegments("view-mode", "viewMode:", {{"3D", 0}, {"Std 3D", 1}, {"2D", 2}},
                                     Tracking::SelectOne);
-    auto panels = MakeBarSegments("panels", "panelsSegmentClicked:", {{"Filmstrip", 0}, {"Panel", 1}},
+    auto panels = MakeBarSegments("panels", "clickPanelGroupSegmentedButton:", {{"Filmstrip", 0}, {"Panel", 1}},
                                   Tracking::SelectAny);
     auto tools = MakeBarSegments("tools", "selectionToolChanged:",
-                                 {{"Select", 1}, {"Zoom", 2}, {"Pan", 3}, {"Measure", 4}, {"Text", 5}, {"Picture", 6}},
+                                 {{"Box", 1}, {"Freehand", 2}, {"Polygon", 3}, {"Stitch", 4}, {"All", 5}, {"None", 6}},
                                  Tracking::SelectOne);
     auto selectionMode = MakeBarSegments("selection-mode", "selectionModeChanged:",
-                                         {{"Box", 1}, {"Free", 2}, {"Polygon", 3}}, Tracking::SelectOne);
+                                         {{"Replace", 1}, {"Add", 2}, {"Remove", 3}}, Tracking::SelectOne);
     auto group = MakeBarSegments("group", "groupSegmentClicked:", {{"Group", 1}, {"Ungroup", 2}, {"Each", 3}},
                                  Tracking::Momentary);
     auto actions = Foundation::Make<AppKit::PopUpButton>(Foundation::MakeRect(0, 0, 90, 24), true);
@@ -219,11 +234,11 @@ void EmbroideryWindowsController::BuildWindow(AppKit::LayoutContext& context)
     m_panelWidth = Foundation::Make<AppKit::WidthHolder>(panelArea);
     m_filmstripWidth = Foundation::Make<AppKit::WidthHolder>(stripArea);
 
-    m_actionMenu = Foundation::Make<AppKit::Menu>("Actions");
+    m_actionMenu = MakeArrangeMenu("Actions");
     m_embContextMenu = Foundation::Make<AppKit::Menu>("Design");
     m_embContextMenu->AddItem("Properties\u2026", Foundation::Sel("designProperties:"));
-    m_embContextMenu->AddItem("Group", Foundation::Sel("groupDesigns:"));
-    m_embContextMenu->AddItem("Ungroup", Foundation::Sel("ungroupDesigns:"));
+    m_embContextMenu->AddItem("Group", Foundation::Sel("actionGroup:"));
+    m_embContextMenu->AddItem("Ungroup", Foundation::Sel("actionUngroup:"));
     m_editContextMenu = Foundation::Make<AppKit::Menu>("Stitches");
     context.Connect("window", window);
 }
@@ -262,6 +277,12 @@ void EmbroideryWindowsController::WindowDidLoad()
                                           [weak](const Foundation::Notification&) {
                                               if (auto wc = weak.lock())
                                                   wc->windowWillClose();
+                                          }));
+    // The bar follows every pass that handled an event, as a toolbar would.
+    m_tokens.push_back(centre.AddObserver(AppKit::kWindowDidUpdateNotification, window,
+                                          [weak](const Foundation::Notification&) {
+                                              if (auto wc = weak.lock())
+                                                  wc->validateControls();
                                           }));
     m_tokens.push_back(centre.AddObserver(AppKit::kPopUpButtonWillPopUpNotification, nullptr,
                                           [weak](const Foundation::Notification&) {
@@ -328,8 +349,13 @@ void EmbroideryWindowsController::validateControls()
             continue;
         }
         const auto action = control->Action();
-        const bool answered = app && window && app->TargetForAction(action, window->FirstResponder()) != nullptr;
-        control->SetEnabled(answered);
+        // The window's own controls: their rules set each segment.
+        if (RespondsTo(action)) {
+            control->SetEnabled(true);
+            validateToolbarItem(*control, action);
+            continue;
+        }
+        control->SetEnabled(app && window && app->TargetForAction(action) != nullptr);
     }
 }
 
@@ -350,7 +376,7 @@ void EmbroideryWindowsController::updateZoomSliderCtrl()
     if (!std::isfinite(shown) || shown < 0 || shown > 1e9)
         return;
     if (auto label = m_zoomLabel.lock())
-        label->SetStringValue(std::to_string(std::lround(shown)) + "%");
+        label->SetStringValue(ZoomLabelText(shown));
     if (auto slider = m_zoomSlider.lock())
         slider->SetIntegerValue(
             int64_t(QORZoomPercentageTransformer::PercentageToSliderOf<QORZoomPercentageTransformer>(float(shown))));
@@ -674,6 +700,9 @@ void EmbroideryWindowsController::updateView()
     ++m_updates;
     if (m_view)
         m_view->SetNeedsDisplay(true);
+    // What changed without an event (the in-hoop check after opening, a sheet's result)
+    // reaches the bar too.
+    validateControls();
 }
 
 void EmbroideryWindowsController::updateControlPanel()

@@ -22,7 +22,9 @@ class QORHoopIdentifier;
 
 namespace QorPlatform::AppKit {
 class Menu;
+class MenuItem;
 class PopUpButton;
+class ValidatedItem;
 class ScrollView;
 class SegmentedControl;
 class Slider;
@@ -31,6 +33,10 @@ class TextField;
 
 namespace QorPlatform::Graphics {
 class Image;
+}
+
+namespace QorSoftware::EmbroideryEditing {
+class CDocumentBackground;
 }
 
 namespace QorSoftware::Studio {
@@ -52,6 +58,9 @@ inline constexpr float kWorkAreaZoomMin = 0.08f, kWorkAreaZoomMax = 32.0f;
 // The zoom slider's integer positions.
 inline constexpr double kZoomSliderMin = 1000, kZoomSliderMax = 3000;
 
+// The zoom label for a shown percentage: rounded half away from zero, "%d%%".
+std::string ZoomLabelText(double shown);
+
 // Appends a copy of each item of source to target, in order; whether target then holds
 // at least one item.
 bool AddItemsToMenu(QorPlatform::AppKit::Menu& target, const QorPlatform::AppKit::Menu& source);
@@ -65,6 +74,8 @@ public:
     ~EmbroideryWindowsController() override;
 
     void WindowDidLoad() override;
+    // Modifier keys go to the work area's controller.
+    void FlagsChanged(const QorPlatform::AppKit::Event& e) override;
     std::shared_ptr<EmbroideryDocument> document() const { return m_document.lock(); }
     const std::shared_ptr<EmbroideryView>& EditingView() const { return m_view; }
 
@@ -177,8 +188,10 @@ public:
     void updateSelectedDesigns();
     void updateInHoop();
     void undoCheckpoint(const std::string& name);
-    void updateBackground() { updateView(); }
-    void reloadBackgroundImage() { updateView(); }
+    // The background state from the engine's values; without a picture yet, a reload.
+    void updateBackground();
+    // The picture (masked where the engine has a mask) and every background value again.
+    void reloadBackgroundImage();
 
     // ---- queries
     std::shared_ptr<EmbroideryEditing::CDesignElementList> getDesignsList() const;
@@ -197,6 +210,58 @@ public:
     bool previewDireve(const EmbroideryEditing::DireveProperties& properties);
     bool finishDireve(const EmbroideryEditing::DireveProperties& properties);
     bool cancelDireve();
+
+    // ---- window actions (EmbroideryWindowsControllerActions.cpp)
+    void realistic3DMode();
+    void standard3DMode();
+    void standard2DMode();
+    // The view-mode control's segment: the mode without touching viewModeIndex.
+    void viewMode(long segment);
+    void toggleGridOnOff();
+    void actionGroup();
+    void actionUngroup();
+    void actionRestrictGroup();
+    void boxSelect();
+    void selectAll();
+    void deselectAll();
+    void selectPreviousDesign();
+    void selectNextDesign();
+    void selectionMode(int32_t mode);
+    void selectSubdesignsByIndex(const std::vector<uint32_t>& indexes);
+    // Positions of the filmstrip's drop: -1 for "no design", any other value outside the
+    // list moves nothing.
+    void dragSelectedItemsToPreItemPosition(int32_t pre, int32_t post);
+    void designProperties(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // The design properties sheet held while it is up.
+    const std::shared_ptr<QorPlatform::AppKit::WindowController>& propertiesSheet() const { return m_propertiesSheet; }
+
+    // ---- validation (EmbroideryWindowsControllerValidation.cpp)
+    bool validateMenuItem(QorPlatform::AppKit::MenuItem& item);
+    // Always true; a segmented control's rule sets its segments.
+    bool validateToolbarItem(QorPlatform::Foundation::Object& item, QorPlatform::Foundation::Selector action);
+    bool validateUserInterfaceItem(QorPlatform::AppKit::ValidatedItem& item);
+    // Design entries in the list and those selected; 0 without a list.
+    int32_t designCount() const;
+    int32_t selectedDesignCount() const;
+    bool inStitchEditMode() const;
+
+    // ---- alignment, background and zoom (EmbroideryWindowsControllerArrange.cpp)
+    // The engine operation on the selection, then the document's update with the option.
+    void arrangeDesigns(bool (EmbroideryEditing::CEmbroideryDocument::*operation)(), int option);
+    void loadBackgroundImage();
+    void deleteBackgroundImage();
+    void moveBackgroundImage();
+    void fadeBackground();
+    // An opacity of 0 to 1; anything outside is held to that range, NaN ignored.
+    void setBackgroundOpacity(float opacity);
+    void setBackgroundLevel(int64_t tag);
+    const std::shared_ptr<QorPlatform::AppKit::WindowController>& backgroundSheet() const { return m_backgroundSheet; }
+    void zoomIn();
+    void zoomOut();
+    void zoomToRectangle();
+    void zoomFit();
+    void zoomToPercentage(int64_t tag);
+    void zoomSliderCtrl();
 
     // ---- design files dropped on the window open as documents.
     unsigned DraggingEntered(QorPlatform::AppKit::DraggingInfo& info) override;
@@ -217,6 +282,13 @@ private:
     void ObserveConfigureSettings();
     void ConfigureSettingChanged(const std::string& key);
     std::vector<std::shared_ptr<QorPlatform::AppKit::Control>> BarControls() const;
+    static void DescribeActions(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
+    static void DescribeValidation(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
+    static void DescribeArrange(QorPlatform::Foundation::ClassBuilder<EmbroideryWindowsController>& c);
+    // Centre, rotation and opacity of the engine's background, and the drawing switch.
+    void showBackgroundPlacement(const EmbroideryEditing::CDocumentBackground& background);
+    std::shared_ptr<EmbroideryEditing::CEmbroideryDocument> engineDocument() const;
+    void refresh();
 
     std::weak_ptr<EmbroideryDocument> m_document;
     std::shared_ptr<EmbroideryView> m_view;
@@ -253,6 +325,8 @@ private:
     std::optional<bool> m_resizeNotRescale;
 
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_tokens;
+    std::shared_ptr<QorPlatform::AppKit::WindowController> m_propertiesSheet, m_backgroundSheet;
+    std::optional<QorPlatform::Foundation::NotificationCenter::Token> m_fadeToken;
     std::shared_ptr<QORConfigureSettingsBase> m_configure;
     std::vector<QorPlatform::Foundation::ObservationToken> m_configureObservations;
     std::size_t m_updates = 0;

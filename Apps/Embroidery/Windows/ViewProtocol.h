@@ -34,6 +34,9 @@ public:
     virtual float imageOpacity() const = 0;
     virtual void setImageOpacity(float opacity) = 0;
 
+    // Stitch editing's select all and deselect all; the design view has neither.
+    virtual void selectAllVisible() {}
+    virtual void deselectAllStitches() {}
     // Sent, where answered, to the outgoing controller before its view goes.
     virtual bool answersFinalizeMethod() const { return false; }
     virtual void finalizeMethod() {}

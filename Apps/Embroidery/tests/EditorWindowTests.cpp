@@ -117,11 +117,11 @@ TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBar
         const char* action;
     };
     const Segments segments[] = {
-        {wc->zoomSegControl(), {0, 1, 2, 3}, "zoomSegmentClicked:"},
-        {wc->backgroundImageCtrl(), {0, 1, 2}, "backgroundImageCtrlClicked:"},
-        {wc->previewSegControl(), {1, 2}, "previewSegmentClicked:"},
-        {wc->viewSegControl(), {0, 1, 2}, "viewModeChanged:"},
-        {wc->panelsToolbarGroup(), {0, 1}, "panelsSegmentClicked:"},
+        {wc->zoomSegControl(), {0, 1, 2, 3}, "zoomSegmentControl:"},
+        {wc->backgroundImageCtrl(), {0, 1, 2}, "backgroundSegmentedControl:"},
+        {wc->previewSegControl(), {1, 2}, "previewToolChanged:"},
+        {wc->viewSegControl(), {0, 1, 2}, "viewMode:"},
+        {wc->panelsToolbarGroup(), {0, 1}, "clickPanelGroupSegmentedButton:"},
         {wc->toolControl(), {1, 2, 3, 4, 5, 6}, "selectionToolChanged:"},
         {wc->selectionModeControl(), {1, 2, 3}, "selectionModeChanged:"},
         {wc->groupControl(), {1, 2, 3}, "groupSegmentClicked:"},
@@ -134,17 +134,18 @@ TEST_F(EditorWindowTest, TheWorkAreaSitsInAScrollViewBesideTheColumnsUnderTheBar
             EXPECT_EQ(s.control->TagForSegment(i), s.tags[i]);
         EXPECT_EQ(s.control->Action(), Foundation::Sel(s.action));
         EXPECT_FALSE(s.control->HasExplicitTarget());
-        // Nobody along the responder chain answers the bar's actions yet.
-        EXPECT_FALSE(s.control->IsEnabled());
+        // The window answers every control of its bar.
+        EXPECT_TRUE(s.control->IsEnabled());
     }
     EXPECT_TRUE(wc->panelsToolbarGroup()->IsEnabledForSegment(0));
     ASSERT_TRUE(wc->zoomSlider());
     EXPECT_EQ(wc->zoomSlider()->MinValue(), kZoomSliderMin);
     EXPECT_EQ(wc->zoomSlider()->MaxValue(), kZoomSliderMax);
-    EXPECT_FALSE(wc->zoomSlider()->IsEnabled());
+    EXPECT_TRUE(wc->zoomSlider()->IsEnabled());
     ASSERT_TRUE(wc->zoomLabel());
     ASSERT_TRUE(wc->actions());
     EXPECT_EQ(Titles(*wc->actions()->GetMenu()), std::vector<std::string>{"Actions"});
+    EXPECT_EQ(Titles(*wc->actionMenu()).front(), "Align Left");
     EXPECT_EQ(Titles(*wc->embContextMenu()), (std::vector<std::string>{"Properties\u2026", "Group", "Ungroup"}));
     ASSERT_TRUE(wc->actionMenu());
     ASSERT_TRUE(wc->editContextMenu());
@@ -194,6 +195,9 @@ TEST_F(EditorWindowTest, TheActionsPopUpKeepsOneTitleItemHoweverOftenAnyPopUpOpe
 {
     auto wc = OpenFlower();
     ASSERT_TRUE(wc);
+    // Two items of the test's in place of the window's own.
+    while (!wc->actionMenu()->Items().empty())
+        wc->actionMenu()->RemoveItem(wc->actionMenu()->Items().back());
     wc->actionMenu()->AddItem("Centre", Foundation::Sel("centreDesigns:"));
     wc->actionMenu()->AddItem("Rotate", Foundation::Sel("rotateDesigns:"));
     auto other = Foundation::Make<PopUpButton>(Foundation::MakeRect(0, 0, 80, 24));

@@ -63,8 +63,11 @@ bfs::path MakeUserRoot(const std::wstring& root)
     if (root.empty())
         return {};
     const bfs::path rootPath = ToFsPath(root);
-    if (!bfs::is_directory(rootPath))
-        bfs::create_directory(rootPath);
+    // A fresh home has none of the folders above it either; a folder that cannot be
+    // made lists nothing, which the listing already copes with.
+    boost::system::error_code error;
+    if (!bfs::is_directory(rootPath, error))
+        bfs::create_directories(rootPath, error);
     return rootPath;
 }
 

@@ -20,7 +20,8 @@ bool HasQorresFile(const boost::filesystem::path& folder);
 // is not a folder lists nothing.
 using SubFolderCallback = std::function<bool(const std::wstring& path, const std::wstring& name, bool isEmpty)>;
 void ForEachCategoryFolder(const std::wstring& root, const SubFolderCallback& callback);
-// The user root as a path, created (one level) when missing; empty when the settings have none.
+// The user root as a path, created with its parents when missing (a folder that cannot
+// be made is left missing); empty when the settings have none.
 boost::filesystem::path MakeUserRoot(const std::wstring& root);
 // The text lower-cased with MakeLower.
 std::wstring Lowercased(std::wstring text);

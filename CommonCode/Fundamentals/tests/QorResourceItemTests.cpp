@@ -155,3 +155,21 @@ TEST_F(ResourceItem, TypedValuesAndKeys)
         EXPECT_STREQ(e.what(), "Using unassigned ItemKey value");
     }
 }
+
+#include "Fundamentals/QorResources/EnumeratorSupport.h"
+
+TEST(QorResourceUserRoot, AMissingRootIsMadeWithItsParentsAndAnUnmakeableOneThrowsNothing)
+{
+    const QorTest::ScratchFolder scratch;
+    const std::wstring deep = scratch.wpath("data/Skeinhub/Backgrounds");
+    EXPECT_EQ(MakeUserRoot(deep).wstring(), deep);
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path("data/Skeinhub/Backgrounds")));
+    // Below a plain file no folder can be made: the root comes back and lists nothing.
+    scratch.write("file", "x");
+    const std::wstring blocked = scratch.wpath("file/Backgrounds");
+    EXPECT_NO_THROW(EXPECT_EQ(MakeUserRoot(blocked).wstring(), blocked));
+    int listed = 0;
+    ForEachCategoryFolder(blocked, [&](const std::wstring&, const std::wstring&, bool) { return ++listed, true; });
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(MakeUserRoot(L"").empty());
+}

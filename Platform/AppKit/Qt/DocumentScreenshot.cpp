@@ -34,7 +34,8 @@ std::shared_ptr<const bool> ScheduleDocumentWindowScreenshot(const std::string& 
     Foundation::Timer::Scheduled(kExposeCheckSeconds, true, [=](Foundation::Timer& t) {
         *waited += kExposeCheckSeconds;
         auto window = FirstDocumentWindow();
-        const bool settled = window && IsWindowSettled(*window);
+        const auto sheet = window ? window->AttachedSheet() : nullptr;
+        const bool settled = window && IsWindowSettled(*window) && (!sheet || IsWindowSettled(*sheet));
         if (!settled && *waited < kExposeTimeoutSeconds)
             return;
         t.Invalidate();

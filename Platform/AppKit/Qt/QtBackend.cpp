@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QGridLayout>
 #include <QMenu>
 #include <QScreen>
@@ -749,7 +750,16 @@ bool WriteWindowGrabPng(Window& window, const std::string& path)
         return false;
     // What the model has still to draw is drawn first: the grab is of the settled window.
     window.DisplayIfNeeded();
-    const QImage image = surface->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = surface->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A sheet shows over its window, centred under the top edge, as the desktop shows it.
+    if (auto sheet = window.AttachedSheet()) {
+        sheet->DisplayIfNeeded();
+        if (WindowSurface* sheetSurface = s->Backend().SurfaceFor(*sheet)) {
+            const QImage top = sheetSurface->grab().toImage();
+            QPainter painter(&image);
+            painter.drawImage(QPoint((image.width() - top.width()) / 2, 0), top);
+        }
+    }
     return WritePremultipliedPng(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height(),
                                  int32_t(image.bytesPerLine() / 4), path);
 }

@@ -1,8 +1,10 @@
 // Pop-up buttons, segmented controls and colour wells: choosing by click, key, index,
 // tag, title and value; list bindings both ways; tracking modes; the colour panel.
 #include "Platform/AppKit/Bindings.h"
+#include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/ColorWell.h"
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -196,6 +198,53 @@ TEST_F(ChooserTest, APopUpSubmenuItemSendsItsOwnActionThroughItsMenu)
     EXPECT_EQ(settings->actions, 1);
     EXPECT_EQ(filler->highlighted, "Camera");
     EXPECT_EQ(popup->IndexOfSelectedItem(), selected) << "a submenu item is not the pop-up's choice";
+}
+
+// A cell that shows segment 1 as never selected and lets segment 2 send nothing.
+class OverridingSegmentedCell : public SegmentedCell {
+    QOR_OBJECT(OverridingSegmentedCell, SegmentedCell)
+public:
+    bool IsSelectedForSegment(const SegmentedControl& control, std::size_t segment) const override
+    {
+        return segment != 1 && SegmentedCell::IsSelectedForSegment(control, segment);
+    }
+    bool SendsActionForSegment(const SegmentedControl&, std::size_t segment) const override { return segment != 2; }
+};
+
+TEST_F(ChooserTest, ASegmentWithAMenuPopsItUpAndTheCellDecidesWhatDrawsSelectedAndWhatSends)
+{
+    auto seg = Add<SegmentedControl>(Foundation::MakeRect(10, 10, 300, 24));
+    seg->SetSegmentCount(3);
+    auto menu = Make<Menu>("Levels");
+    for (int64_t tag : {7, 8}) {
+        auto item = menu->AddItem("Level " + std::to_string(tag), Sel("chosen:"));
+        item->SetTag(tag);
+        item->SetTarget(settings);
+    }
+    seg->SetMenu(1, menu);
+    EXPECT_EQ(seg->MenuForSegment(1), menu);
+    EXPECT_FALSE(seg->MenuForSegment(0));
+    EXPECT_FALSE(seg->MenuForSegment(9));
+    // The menu's item acts; the control sends nothing and selects nothing.
+    harness.AnswerContextMenu("Level 8");
+    EXPECT_TRUE(seg->PerformClickOnSegment(1));
+    EXPECT_EQ(settings->actions, 1);
+    EXPECT_EQ(seg->SelectedSegment(), -1);
+    harness.AnswerContextMenu("");
+    seg->PerformClickOnSegment(1);
+    EXPECT_EQ(settings->actions, 1);
+
+    seg->SetTrackingMode(SegmentSwitchTracking::SelectAny);
+    seg->SetCell(Make<OverridingSegmentedCell>());
+    seg->SetMenu(1, nullptr);
+    for (std::size_t i = 0; i < 3; ++i)
+        seg->PerformClickOnSegment(i);
+    EXPECT_EQ(settings->actions, 3) << "segments 0 and 1 send, 2 does not";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(seg->IsSelectedForSegment(i));
+    EXPECT_TRUE(seg->DrawsSelectedForSegment(0));
+    EXPECT_FALSE(seg->DrawsSelectedForSegment(1));
+    EXPECT_TRUE(seg->DrawsSelectedForSegment(2));
 }
 
 TEST_F(ChooserTest, SegmentsTrackSelectOneSelectAnyAndMomentary)

@@ -55,7 +55,7 @@ std::shared_ptr<AppKit::Cell> QORColorSegmentedCell::Copy() const
 void QORColorSegmentedCell::DrawSegment(Graphics::GraphicsContext& ctx, const AppKit::SegmentedControl& control,
                                         std::size_t segment, Rect frame, const AppKit::Theme::State& s) const
 {
-    if (s.disabled || control.IsSelectedForSegment(segment)) {
+    if (s.disabled || control.DrawsSelectedForSegment(segment)) {
         SegmentedCell::DrawSegment(ctx, control, segment, frame, s);
         return;
     }
