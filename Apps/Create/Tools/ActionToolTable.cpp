@@ -1,6 +1,8 @@
 #include "Apps/Create/Tools/ActionToolTable.h"
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
+#include "Apps/Create/Tools/ReusableTools/ManualTools.h"
 #include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
 #include "Apps/Create/Tools/SinglePointEditTool.h"
 
@@ -11,13 +13,13 @@ template <class T> std::shared_ptr<BaseTool> MakeActionTool(DezudizovDocument& d
 
 // The tool classes join their rows as their issues land.
 const ActionToolRow kActionToolRows[] = {
-    {ToolPointArea, PointMode, "Point Area or Line", nullptr},
+    {ToolPointArea, PointMode, "Point Area or Line", &MakeActionTool<ManualCreateAreaTool>},
     {ToolPointArea, BezierMode, "Freehand Bezier Area or Line", nullptr},
-    {ToolPointHole, PointMode, "Point Hole", nullptr},
+    {ToolPointHole, PointMode, "Point Hole", &MakeActionTool<ManualCreateAreaHoleTool>},
     {ToolPointHole, BezierMode, "Freehand Bezier Hole", nullptr},
-    {ToolPointSatinArea, AnyMode, "Point Satin Area", nullptr},
-    {ToolPointVadadader, AnyMode, "Point VadadAder Line", nullptr},
-    {ToolPointEmboss, AnyMode, "Point Emboss Line", nullptr},
+    {ToolPointSatinArea, AnyMode, "Point Satin Area", &MakeActionTool<ManualCreateSatinAreaTool>},
+    {ToolPointVadadader, AnyMode, "Point VadadAder Line", &MakeActionTool<ManualAddVadadaderLineTool>},
+    {ToolPointEmboss, AnyMode, "Point Emboss Line", &MakeActionTool<ManualAddEmbossLineTool>},
     {ToolRurorIdarud, AnyMode, "RurorIdarud", nullptr},
     {ToolRurorIdarudHole, AnyMode, "RurorIdarud Hole", nullptr},
     {ToolRurorIdarudAutoHole, AnyMode, "RurorIdarud + AutoHole", nullptr},
@@ -42,11 +44,11 @@ const ActionToolRow kActionToolRows[] = {
     {ToolSelectBlock, AnyMode, "Box Select", &MakeActionTool<SelectionToolRect>},
     {ToolSelectFreehand, AnyMode, "Freehand Select", &MakeActionTool<SelectionToolFreehand>},
     {ToolSelectPoint, AnyMode, "Point Select", &MakeActionTool<SelectionToolPolygon>},
-    {ToolFreehandEmboss, AnyMode, "Freehand Emboss Line", nullptr},
-    {ToolFreehandHole, AnyMode, "Freehand Hole", nullptr},
-    {ToolFreehandVadadader, AnyMode, "Freehand VadadAder Line", nullptr},
-    {ToolFreehandArea, AnyMode, "Freehand Area or Line", nullptr},
-    {ToolFreehandSatinArea, AnyMode, "Freehand Satin Area", nullptr},
+    {ToolFreehandEmboss, AnyMode, "Freehand Emboss Line", &MakeActionTool<FreehandAddEmbossLineTool>},
+    {ToolFreehandHole, AnyMode, "Freehand Hole", &MakeActionTool<FreehandAddHoleLineTool>},
+    {ToolFreehandVadadader, AnyMode, "Freehand VadadAder Line", &MakeActionTool<FreehandAddVadadaderLineTool>},
+    {ToolFreehandArea, AnyMode, "Freehand Area or Line", &MakeActionTool<FreehandCreateAreaTool>},
+    {ToolFreehandSatinArea, AnyMode, "Freehand Satin Area", &MakeActionTool<FreehandCreateSatinAreaTool>},
     {ToolAlignment, AnyMode, "Alignment Stitches", nullptr},
     {ToolSingleStitch, AnyMode, "Single Stitch", nullptr},
     {ToolPickColor, AnyMode, "Pick Color", nullptr},

@@ -110,14 +110,16 @@ void CurveTool::clearPoints()
 
 void CurveTool::usePoints(const PointI* points, const int32_t* corners, int32_t count)
 {
-    auto d = delegate();
+    const auto held = delegate();
+    CurveToolDelegate* d = held ? held.get() : m_ownDelegate;
     if (d && d->implementsUsePoints())
         d->usePoints(points, corners, count);
 }
 
 bool CurveTool::AnchorFor(ToolPoint& point, int32_t index, std::shared_ptr<ToolAnchor>* found)
 {
-    auto d = delegate();
+    const auto held = delegate();
+    CurveToolDelegate* d = held ? held.get() : m_ownDelegate;
     if (!d || !d->implementsAnchorTest())
         return false;
     std::shared_ptr<ToolAnchor> anchor;
