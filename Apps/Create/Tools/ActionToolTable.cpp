@@ -2,6 +2,7 @@
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
+#include "Apps/Create/Tools/OutlineDeleteTools.h"
 #include "Apps/Create/Tools/ReusableTools/ManualTools.h"
 #include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
 #include "Apps/Create/Tools/SinglePointEditTool.h"
@@ -56,9 +57,9 @@ const ActionToolRow kActionToolRows[] = {
     {ToolQuadTrace, AnyMode, "Quadruple Trace", nullptr},
     {ToolSatinTrace, AnyMode, "Satin Line Trace", nullptr},
     {ToolMotifTrace, AnyMode, "Motif Line Trace", nullptr},
-    {ToolDeleteHole, AnyMode, "Delete Hole", nullptr},
-    {ToolDeleteEmbossLine, AnyMode, "Delete Emboss Line", nullptr},
-    {ToolDeleteVadadaderLine, AnyMode, "Delete VadadAder Line", nullptr},
+    {ToolDeleteHole, AnyMode, "Delete Hole", &MakeActionTool<DeleteHoleTool>},
+    {ToolDeleteEmbossLine, AnyMode, "Delete Emboss Line", &MakeActionTool<DeleteEmbossTool>},
+    {ToolDeleteVadadaderLine, AnyMode, "Delete VadadAder Line", &MakeActionTool<DeleteVadadAderLineTool>},
     {ToolLengthOfArea, AnyMode, "Get Length", nullptr},
     {ToolZadurUvoduzRect, AnyMode, "RurevirErozuv into Rectangle", nullptr},
 };

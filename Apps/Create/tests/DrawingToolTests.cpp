@@ -4,13 +4,17 @@
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/Tools/AllTools.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
+#include "Apps/Create/Tools/OutlineDeleteTools.h"
 #include "Apps/Create/Tools/ReusableTools/ManualTools.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjects1.h"
 #include "CanFileManager/VadadAderFill/DesignObjectsVadadAderFill.h"
+#include "Platform/AppKit/Cursor.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/BitmapImageRep.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "VodApp/CanObj/EnumPointDataHelperRO.h"
 #include "VodApp/tests/VodTestObjects.h"
 
@@ -66,7 +70,7 @@ protected:
     DrawingToolTest()
     {
         view = doc->dezudizovView();
-        view->SetZoomForTesting(2.0f);
+        view->ZoomSet(2.0f, true);
     }
     ToolEvent At(Point p, EventType type, uint64_t flags = 0, int64_t clicks = 1) const
     {
@@ -497,6 +501,115 @@ TEST_F(DrawingToolTest, PointHolesAndGuideLinesIgnoreClicksWithoutATargetAndTake
         c.tool->keyDown(Key(KeyCode::kReturn));
         EXPECT_EQ(c.tool->pointCount(), 0);
         EXPECT_EQ(GroupsOf(Object(c.target)).size(), groups + 1);
+        EXPECT_EQ(Steps(), std::vector<std::string>{c.step});
+    }
+}
+
+// ---- deleting lines by a click
+
+size_t CountRuns(const MyObject& object, const char* prefix)
+{
+    size_t n = 0;
+    for (const auto& [name, points] : GroupsOf(object))
+        n += name.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(DrawingToolTest, DeleteHoleRemovesTheLaterOfCrossingHolesOfTheLastSelectedObjectOnly)
+{
+    Fill({AreaOver(Square(0, 0, 200)), AreaOver(Square(300, 0, 200))});
+    for (size_t target : {1u, 2u}) {
+        Select({target});
+        const int32_t x = target == 1 ? 0 : 300;
+        ASSERT_TRUE(doc->addHole(Square(x + 20, 20, 60), {}, 4));
+        ASSERT_TRUE(doc->addHole(Square(x + 50, 50, 60), {}, 4));
+    }
+    Steps();
+    auto tool = doc->createTool<DeleteHoleTool>();
+    EXPECT_EQ(tool->expectedCursors(), "remove;defaultCursor");
+
+    // Both selected: only the last one's lines are hit.
+    Select({1, 2});
+    EXPECT_EQ(tool->hitTestWithEvent(At({80, 50}, EventType::LeftMouseDown)), -1);
+    struct Case {
+        const char* what;
+        Point at;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"crossing: the later", {380, 50}, 1},
+        {"on the first only", {330, 20}, 0},
+        {"within four pixels", {330 + 1.5, 20 + 1.5}, 0},
+        {"six pixels off", {340, 20 + 3}, -1},
+        {"no line within reach", {450, 150}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tool->hitTestWithEvent(At(c.at, EventType::LeftMouseDown)), c.line);
+        tool->mouseMoved(At(c.at, EventType::MouseMoved));
+        EXPECT_EQ(Cursor::Current(), doc->namedCursor(c.line >= 0 ? "remove" : "defaultCursor"));
+    }
+    // No zoom or no selection: nothing hit.
+    Select({});
+    EXPECT_EQ(tool->hitTestWithEvent(At({330, 20}, EventType::LeftMouseDown)), -1);
+    Select({1, 2});
+
+    // Every selected object's holes are drawn brightly.
+    auto painted = [&] {
+        auto rep = QorPlatform::Graphics::BitmapImageRep::Create(600, 300, 8, 4, true, false, QorPlatform::Graphics::ColorSpaceName::CalibratedRGB,
+                                                    0, 600 * 4, 32);
+        auto context = QorPlatform::Graphics::GraphicsContext::WithBitmapImageRep(rep);
+        {
+            const QorPlatform::Graphics::CurrentContextScope current(context);
+            tool->drawRect({{0, 0}, {600, 300}}, OutlineDeleteToolBase::kToolLayer);
+            tool->drawRect({{0, 0}, {600, 300}}, 30);
+            context->Flush();
+        }
+        size_t n = 0;
+        for (int32_t i = 0; i < 600 * 300; ++i)
+            n += rep->BitmapData()[i * 4 + 3] != 0;
+        return n;
+    };
+    const size_t both = painted();
+    Select({2});
+    const size_t one = painted();
+    EXPECT_GT(one, 0u);
+    EXPECT_GT(both, one + one / 2);
+
+    // The press removes the later hole in one named step.
+    tool->mouseDown(At({380, 50}, EventType::LeftMouseDown));
+    EXPECT_EQ(CountRuns(Object(2), "hole"), 1u);
+    EXPECT_EQ(CountRuns(Object(1), "hole"), 2u);
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Remove hole"});
+    tool->mouseDown(At({450, 150}, EventType::LeftMouseDown));
+    EXPECT_TRUE(Steps().empty());
+}
+
+TEST_F(DrawingToolTest, DeleteEmbossAndMultiWaveLinesWorkAsTheHoleToolWithTheirNames)
+{
+    Fill({new SArea(std::make_unique<SVadadAderFill>(), true, std::make_unique<SRunningStitch>(), false)});
+    Select({1});
+    const std::vector<PointI> emboss{{20, 100}, {180, 100}}, wave{{100, 20}, {100, 180}};
+    ASSERT_TRUE(doc->addEmbossLine(emboss, {}, 2));
+    ASSERT_TRUE(doc->addVadadaderLine(wave, {}, 2));
+    Steps();
+    struct Case {
+        std::shared_ptr<DeleteHoleTool> tool;
+        const char *name, *run, *step;
+        Point at;
+    };
+    const Case cases[] = {
+        {doc->createTool<DeleteEmbossTool>(), "Delete Emboss Line", "emboss", "Remove Emboss line", {40, 100}},
+        {doc->createTool<DeleteVadadAderLineTool>(), "Delete VadadAder Line", "vadadAderLine", "Remove VadadAder line", {100, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.tool->toolName(), c.name);
+        EXPECT_EQ(c.tool->outlineName(), c.run);
+        const size_t before = CountRuns(Object(1), c.run);
+        ASSERT_GE(before, 1u);
+        c.tool->mouseDown(At(c.at, EventType::LeftMouseDown));
+        EXPECT_EQ(CountRuns(Object(1), c.run), before - 1);
         EXPECT_EQ(Steps(), std::vector<std::string>{c.step});
     }
 }

@@ -129,6 +129,14 @@ TEST_F(DrawingToolsScenarioTest, FreehandAndPointToolsFromTheToolsMenuDrawUndoAn
     EXPECT_EQ(OutlineAndHoles(*list.items[square].object).holes, 1u);
     EXPECT_EQ(EditItem("Undo"), "Undo Add Hole");
 
+    // Delete Hole removes it again with a click on its edge; Undo brings it back.
+    Choose("Tools/Delete Hole");
+    Click(300, -350);
+    EXPECT_EQ(OutlineAndHoles(*list.items[square].object).holes, 0u);
+    EXPECT_EQ(EditItem("Undo"), "Undo Remove hole");
+    Choose("Edit/Undo Remove hole");
+    EXPECT_EQ(OutlineAndHoles(*list.items[square].object).holes, 1u);
+
     // Fill and appliqué off: two points make an open line; points pending are finished by
     // choosing another tool.
     ChooseKind("actnAreaFillTypeByTag:", 0);
