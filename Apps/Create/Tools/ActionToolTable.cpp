@@ -3,6 +3,7 @@
 #include "Apps/Create/Doc/DezudizovDocument.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/OutlineDeleteTools.h"
+#include "Apps/Create/Tools/ReusableTools/ContinuousColumnTool.h"
 #include "Apps/Create/Tools/ReusableTools/ManualTools.h"
 #include "Apps/Create/Tools/SelectionTools/SelectionTools.h"
 #include "Apps/Create/Tools/SinglePointEditTool.h"
@@ -28,13 +29,13 @@ const ActionToolRow kActionToolRows[] = {
     {ToolQuickSatinMulti, AnyMode, "RurorIdarud Multiple Satin Areas", nullptr},
     {ToolMoveBackground, AnyMode, "Move Background", nullptr},
     {ToolZoomDrag, AnyMode, "Zoom To Rectangle", nullptr},
-    {ToolPointSatinColumn, PointMode, "Satin Column", nullptr},
+    {ToolPointSatinColumn, PointMode, "Satin Column", &MakeActionTool<ContinuousColumnTool>},
     {ToolPointSatinColumn, BezierMode, "Satin Column", nullptr},
-    {ToolPointFeather, PointMode, "Feathered Satin", nullptr},
+    {ToolPointFeather, PointMode, "Feathered Satin", &MakeActionTool<FeatheredSatinTool>},
     {ToolPointFeather, BezierMode, "Feathered Satin", nullptr},
-    {ToolPointRichelieu, PointMode, "Richelieu Bars", nullptr},
+    {ToolPointRichelieu, PointMode, "Richelieu Bars", &MakeActionTool<RichelieuBarsTool>},
     {ToolPointRichelieu, BezierMode, "Richelieu Bars", nullptr},
-    {ToolPointTaperedMotifs, PointMode, "Tapered Motifs", nullptr},
+    {ToolPointTaperedMotifs, PointMode, "Tapered Motifs", &MakeActionTool<TaperedMotifsTool>},
     {ToolPointTaperedMotifs, BezierMode, "Tapered Motifs", nullptr},
     {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", nullptr},
     {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", nullptr},

@@ -5,6 +5,7 @@
 #include "Apps/Create/Tools/AllTools.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/OutlineDeleteTools.h"
+#include "Apps/Create/Tools/ReusableTools/ContinuousColumnTool.h"
 #include "Apps/Create/Tools/ReusableTools/ManualTools.h"
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
@@ -503,6 +504,114 @@ TEST_F(DrawingToolTest, PointHolesAndGuideLinesIgnoreClicksWithoutATargetAndTake
         EXPECT_EQ(GroupsOf(Object(c.target)).size(), groups + 1);
         EXPECT_EQ(Steps(), std::vector<std::string>{c.step});
     }
+}
+
+// ---- columns clicked point by point
+
+// Keeps the rung repaints.
+class WatchedColumnTool : public ContinuousColumnTool {
+public:
+    std::vector<ToolRect> rects;
+
+protected:
+    void setViewNeedsDisplay() override {}
+    void setViewNeedsDisplayInRect(const ToolRect& r) override { rects.push_back(r); }
+};
+
+TEST_F(DrawingToolTest, ColumnClicksAlternateBetweenTheRailsAndPairsBecomeRungs)
+{
+    Fill({});
+    auto tool = doc->createTool<WatchedColumnTool>();
+    EXPECT_EQ(tool->pendingActionText(), "Finish drawing the column");
+    struct Case {
+        int clicks;
+        size_t pairs;
+    };
+    // Three clicks: one rung, the third point dropped; five: two rungs.
+    for (const Case c : {Case{3, 1}, Case{5, 2}, Case{4, 2}}) {
+        SCOPED_TRACE(c.clicks);
+        for (int i = 0; i < c.clicks; ++i)
+            Click(*tool, {i / 2 * 100.0, i % 2 ? 80.0 : 0.0});
+        EXPECT_EQ(tool->curve1().pointCount(), (c.clicks + 1) / 2);
+        EXPECT_EQ(tool->curve2().pointCount(), c.clicks / 2);
+        EXPECT_TRUE(tool->keyDown(Key(KeyCode::kReturn)));
+        EXPECT_EQ(tool->subcurveCount(), 0);
+        const auto* last = List().items.back().object.get();
+        EXPECT_EQ(last->ObjectName(), ObjectTypes::ContinuousSatinLike);
+        EXPECT_EQ(Steps(), std::vector<std::string>{"Add Satin"});
+    }
+    // Two points stay on Return; finishing the pending action discards them.
+    const size_t count = List().items.size();
+    Click(*tool, {0, 300});
+    Click(*tool, {0, 380});
+    tool->keyDown(Key(KeyCode::kReturn));
+    EXPECT_EQ(tool->subcurveCount(), 2);
+    tool->finishPendingAction();
+    EXPECT_EQ(tool->subcurveCount(), 0);
+    EXPECT_EQ(List().items.size(), count);
+    // A double click adds its first press's point, then ends the column.
+    Click(*tool, {0, 500});
+    Click(*tool, {0, 580});
+    Click(*tool, {100, 500}, 0, 1);
+    Click(*tool, {100, 500}, 0, 2);
+    EXPECT_EQ(List().items.size(), count + 1);
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Add Satin"});
+    // Keys go to the rail of the last point; unknown keys with no points are not taken.
+    EXPECT_FALSE(tool->keyDown(Key(999)));
+    Click(*tool, {0, 700});
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_TRUE(tool->keyDown(Key(uint16_t(i % 200 == 36 || i % 200 == 76 ? 0 : i % 200))));
+    EXPECT_EQ(tool->subcurveCount(), 1);
+}
+
+TEST_F(DrawingToolTest, DraggingARailPointRedrawsItsRungAtBothPlacesAndOnlyTheEndsSnap)
+{
+    Fill({VodTest::RunAt(0, 0, 100, 0).release(), VodTest::RunAt(300, 0, 400, 0).release()});
+    Select({1});
+    auto tool = doc->createTool<WatchedColumnTool>();
+    const double near = 3.0 / 2;
+    Click(*tool, {100 + near, near}); // rail 1, first point: snaps to the last end
+    EXPECT_EQ(tool->curve1().pointAtIndex(0), (Point{100, 0}));
+    Click(*tool, {300 + near, near}); // rail 2: snaps to the next start
+    EXPECT_EQ(tool->curve2().pointAtIndex(0), (Point{300, 0}));
+    Click(*tool, {300 + near, 100});
+    Click(*tool, {200, 100});
+    // Later points of rail 1 never snap; those of rail 2 snap to the next start.
+    std::shared_ptr<ToolAnchor> anchor;
+    EXPECT_FALSE(tool->anchorTestForCurve(tool->curve1(), {300, 0}, 1, anchor));
+    EXPECT_FALSE(tool->anchorTestForCurve(tool->curve1(), {100, 0}, 1, anchor));
+    EXPECT_TRUE(tool->anchorTestForCurve(tool->curve2(), {300, 0}, 1, anchor));
+
+    // Point 1 of rail 2 dragged: rung 1 repainted where it was and where it goes.
+    tool->rects.clear();
+    tool->mouseDown(At({200, 100}, EventType::LeftMouseDown));
+    EXPECT_EQ(tool->curveForAction(), &tool->curve2());
+    tool->mouseDragged(At({220, 150}, EventType::LeftMouseDragged));
+    tool->mouseUp(At({220, 150}, EventType::LeftMouseUp));
+    EXPECT_EQ(tool->curveForAction(), nullptr);
+    EXPECT_EQ(tool->curve2().pointAtIndex(1), (Point{220, 150}));
+    const double grow = 8.0 / doc->cpViewScale();
+    const double x1 = tool->curve1().pointAtIndex(1).x; // 301.5 placed as 302
+    const ToolRect before = doc->rectFromDocToViewCoordinates({{200 - grow, 100 - grow}, {x1 - 200 + 2 * grow, 2 * grow}});
+    const ToolRect after = doc->rectFromDocToViewCoordinates({{220 - grow, 100 - grow}, {x1 - 220 + 2 * grow, 50 + 2 * grow}});
+    ASSERT_EQ(tool->rects.size(), 2u);
+    for (const auto& [got, want] : {std::pair{tool->rects[0], before}, std::pair{tool->rects[1], after}}) {
+        EXPECT_NEAR(got.origin.x, want.origin.x, 1e-3);
+        EXPECT_NEAR(got.size.width, want.size.width, 1e-3);
+        EXPECT_NEAR(std::abs(got.size.height), std::abs(want.size.height), 1e-3);
+    }
+    // The combined index of the anchor test; past the points entered none.
+    EXPECT_EQ(tool->getPointIndexForAnchorTest(tool->curve1(), 1), 2);
+    EXPECT_EQ(tool->getPointIndexForAnchorTest(tool->curve2(), 1), 3);
+    EXPECT_EQ(tool->getPointIndexForAnchorTest(tool->curve2(), 3), -1);
+    // Changing the tool ends the column of two rungs.
+    doc->setCurrentToolByTag(int32_t(ToolPointRichelieu));
+    auto* bars = dynamic_cast<RichelieuBarsTool*>(doc->allTools()->currentActionTool());
+    ASSERT_TRUE(bars);
+    for (Point p : {Point{0, 300}, Point{0, 380}, Point{100, 300}, Point{100, 380}})
+        Click(*bars, p);
+    doc->setCurrentToolByTag(int32_t(ToolSelectBlock));
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Add Richelieu Bars"});
 }
 
 // ---- deleting lines by a click

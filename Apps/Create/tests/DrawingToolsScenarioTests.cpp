@@ -7,6 +7,7 @@
 #include "Apps/Create/View/DezudizovView.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjectsSatinLike.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
@@ -154,29 +155,44 @@ TEST_F(DrawingToolsScenarioTest, FreehandAndPointToolsFromTheToolsMenuDrawUndoAn
     Choose("Tools/Freehand Satin Area");
     ASSERT_EQ(list.items.size(), start + 4);
 
+    // Satin Column: four clicks alternating between the rails, then Return.
+    Choose("Tools/Satin Column");
+    for (Point p : {Point{-400, -100}, Point{-400, -20}, Point{-300, -100}, Point{-300, -20}})
+        Click(p.x, p.y);
+    harness.PressKey(KeyCode::kReturn);
+    harness.RunUntilIdle();
+    ASSERT_EQ(list.items.size(), start + 5);
+    EXPECT_EQ(EditItem("Undo"), "Undo Add Satin");
+
     // Every step undone by its title, newest first; one redone.
-    for (const char* title : {"Add Area", "Add Area", "Add Hole", "Add Area", "Add Area"}) {
+    for (const char* title : {"Add Satin", "Add Area", "Add Area", "Add Hole", "Add Area", "Add Area"}) {
         SCOPED_TRACE(title);
         const std::string item = std::string("Undo ") + title;
         ASSERT_EQ(EditItem("Undo"), item);
         Choose("Edit/" + item);
     }
     EXPECT_EQ(list.items.size(), start);
-    for (const char* title : {"Add Area", "Add Area", "Add Hole", "Add Area", "Add Area"}) {
+    for (const char* title : {"Add Area", "Add Area", "Add Hole", "Add Area", "Add Area", "Add Satin"}) {
         SCOPED_TRACE(title);
         const std::string item = std::string("Redo ") + title;
         ASSERT_EQ(EditItem("Redo"), item);
         Choose("Edit/" + item);
     }
-    ASSERT_EQ(list.items.size(), start + 4);
+    ASSERT_EQ(list.items.size(), start + 5);
 
-    // Saved and read back: four areas, the square with its four points and one hole.
+    // Saved and read back: four areas (the square with its four points and one hole) and
+    // a satin column of two rungs.
     const auto read = SaveAndReadBack(flower);
     ASSERT_TRUE(read);
     std::vector<const ShapeListObjects::MyObject*> objects;
     for (const auto& entry : read->entries())
         objects.push_back(entry->object.get());
-    ASSERT_GE(objects.size(), 4u);
+    ASSERT_GE(objects.size(), 5u);
+    const auto* column = dynamic_cast<const ShapeListObjects::SContinuousSatinLike*>(objects.back());
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(column->GetOneObj());
+    EXPECT_EQ(column->GetOneObj()->ObjectName(), ShapeListObjects::ObjectTypes::ContinuousSatin);
+    objects.pop_back();
     const auto* last = &objects[objects.size() - 4];
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(last[i]->ObjectName(), ShapeListObjects::ObjectTypes::Area) << i;
