@@ -1,6 +1,7 @@
 #include "Apps/Create/Tools/ActionToolTable.h"
 
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/Tools/ConvertBezierTools.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/OutlineDeleteTools.h"
 #include "Apps/Create/Tools/ReusableTools/ContinuousColumnTool.h"
@@ -37,9 +38,9 @@ const ActionToolRow kActionToolRows[] = {
     {ToolPointRichelieu, BezierMode, "Richelieu Bars", nullptr},
     {ToolPointTaperedMotifs, PointMode, "Tapered Motifs", &MakeActionTool<TaperedMotifsTool>},
     {ToolPointTaperedMotifs, BezierMode, "Tapered Motifs", nullptr},
-    {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", nullptr},
-    {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", nullptr},
-    {ToolConvertVBCSymmetric, AnyMode, "Convert Points to Symmetric", nullptr},
+    {ToolConvertVBCCorner, AnyMode, "Convert Points to Corner", &MakeActionTool<ConvertBezierTool_Corner>},
+    {ToolConvertVBCSmooth, AnyMode, "Convert Points to Smooth", &MakeActionTool<ConvertBezierTool_Smooth>},
+    {ToolConvertVBCSymmetric, AnyMode, "Convert Points to Symmetric", &MakeActionTool<ConvertBezierTool_Symmetric>},
     {ToolSelectionSinglePoint, AnyMode, "Edit Points", &MakeActionTool<SinglePointEditTool>},
     {ToolInsertPoints, AnyMode, "Insert Points", &MakeActionTool<InsertPointsTool>},
     {ToolDeletePoints, AnyMode, "Delete Points", &MakeActionTool<DeletePointsTool>},

@@ -3,6 +3,7 @@
 // the snapping onto neighbouring objects, repaints, beeps and undo steps.
 #include "Apps/Create/ToolbarEx/ToolProperties.h"
 #include "Apps/Create/Tools/AllTools.h"
+#include "Apps/Create/Tools/ConvertBezierTools.h"
 #include "Apps/Create/Tools/FreehandTools/FreehandTool.h"
 #include "Apps/Create/Tools/OutlineDeleteTools.h"
 #include "Apps/Create/Tools/ReusableTools/ContinuousColumnTool.h"
@@ -612,6 +613,70 @@ TEST_F(DrawingToolTest, DraggingARailPointRedrawsItsRungAtBothPlacesAndOnlyTheEn
         Click(*bars, p);
     doc->setCurrentToolByTag(int32_t(ToolSelectBlock));
     EXPECT_EQ(Steps(), std::vector<std::string>{"Add Richelieu Bars"});
+}
+
+// ---- converting Bezier points
+
+// A Bezier square: each node between its two handles, all nodes of the given type.
+MyObject* BezierSquareArea(int32_t x, int32_t y, ECurvePointType node)
+{
+    std::vector<PointI> points;
+    std::vector<ECurvePointType> types;
+    for (const PointI n : Square(x, y, 100)) {
+        points.insert(points.end(), {{n.x - 10, n.y}, n, {n.x + 10, n.y}});
+        types.insert(types.end(), {ECurvePointType::BezierHandle, node, ECurvePointType::BezierHandle});
+    }
+    return new SArea(std::make_unique<SFillStitch>(points.data(), types.data(), int32_t(points.size())), true,
+                     std::make_unique<SRunningStitch>(), true);
+}
+
+std::vector<int32_t> NodeTypes(const MyObject& object)
+{
+    VodApp::EnumPointDataHelperRO collector;
+    collector.CollectFrom(object, EnumPointParameters(), "");
+    std::vector<int32_t> types;
+    const auto& run = *collector.groups.front();
+    for (size_t i = 1; i < run.points.size(); i += 3)
+        types.push_back(run.types.empty() ? -1 : int32_t(run.types[i]));
+    return types;
+}
+
+TEST_F(DrawingToolTest, ConvertToolsChangeTheClickedNodeOfTheLaterSelectedObjectInOneNamedStep)
+{
+    Fill({BezierSquareArea(0, 0, ECurvePointType::BezierSmooth), BezierSquareArea(300, 0, ECurvePointType::BezierSmooth)});
+    Select({1, 2});
+    auto corner = doc->createTool<ConvertBezierTool_Corner>();
+    auto symmetric = doc->createTool<ConvertBezierTool_Symmetric>();
+    EXPECT_EQ(corner->toolName(), "Convert Points to Corner");
+
+    // The cursor says whether a click would change a node of the later object.
+    corner->mouseMoved(At({400, 0}, EventType::MouseMoved));
+    EXPECT_EQ(Cursor::Current(), doc->namedCursor("bezierConvertCorner"));
+    corner->mouseMoved(At({100, 0}, EventType::MouseMoved));
+    EXPECT_EQ(Cursor::Current(), doc->namedCursor("defaultCursor"));
+
+    // The later of the two selected objects changes, in one step named after the tool.
+    corner->mouseDown(At({400, 0}, EventType::LeftMouseDown));
+    EXPECT_EQ(NodeTypes(Object(2)), (std::vector<int32_t>{4, 3, 4, 4}));
+    EXPECT_EQ(NodeTypes(Object(1)), (std::vector<int32_t>{4, 4, 4, 4}));
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Convert Points to Corner"});
+
+    // A corner clicked with the corner tool changes nothing and leaves no step; a click on
+    // the other object's node changes nothing of the selected one and selects the other.
+    corner->mouseDown(At({400, 0}, EventType::LeftMouseDown));
+    EXPECT_TRUE(Steps().empty());
+    Select({2});
+    corner->mouseDown(At({100, 0}, EventType::LeftMouseDown));
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_TRUE(List().items[1].flags & VodApp::SelectedBit);
+    EXPECT_FALSE(List().items[2].flags & VodApp::SelectedBit);
+    symmetric->mouseDown(At({0, 100}, EventType::LeftMouseDown));
+    EXPECT_EQ(NodeTypes(Object(1)), (std::vector<int32_t>{4, 4, 4, 5}));
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Convert Points to Symmetric"});
+    // Far from every object: nothing changes.
+    corner->mouseDown(At({700, 700}, EventType::LeftMouseDown));
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(NodeTypes(Object(1)), (std::vector<int32_t>{4, 4, 4, 5}));
 }
 
 // ---- deleting lines by a click
