@@ -27,6 +27,8 @@ namespace {
 
 struct OutlineGroups {
     size_t outlinePoints = 0, holes = 0;
+    std::vector<PointI> points;
+    std::vector<ShapeListObjects::ECurvePointType> types;
 };
 
 OutlineGroups OutlineAndHoles(const ShapeListObjects::MyObject& object)
@@ -37,8 +39,11 @@ OutlineGroups OutlineAndHoles(const ShapeListObjects::MyObject& object)
     for (const auto& group : collector.groups) {
         if (group->name.rfind("hole", 0) == 0)
             ++groups.holes;
-        else if (!groups.outlinePoints)
+        else if (!groups.outlinePoints) {
             groups.outlinePoints = group->points.size();
+            groups.points = group->points;
+            groups.types = group->types;
+        }
     }
     return groups;
 }
@@ -164,15 +169,29 @@ TEST_F(DrawingToolsScenarioTest, FreehandAndPointToolsFromTheToolsMenuDrawUndoAn
     ASSERT_EQ(list.items.size(), start + 5);
     EXPECT_EQ(EditItem("Undo"), "Undo Add Satin");
 
+    // The square as a Bezier outline; Convert Points to Corner turns its clicked node.
+    doc->selectOneObjectByIndex(int64_t(square), 0);
+    Choose("Object/Convert To Bezier Line");
+    const std::string conversion = EditItem("Undo");
+    ASSERT_EQ(conversion, "Undo Convert To Bezier Line");
+    Choose("Tools/Convert Points to Smooth");
+    Click(400, -400);
+    EXPECT_EQ(EditItem("Undo"), "Undo Convert Points to Smooth");
+    Choose("Tools/Convert Points to Corner");
+    Click(400, -400);
+    EXPECT_EQ(EditItem("Undo"), "Undo Convert Points to Corner");
+
     // Every step undone by its title, newest first; one redone.
-    for (const char* title : {"Add Satin", "Add Area", "Add Area", "Add Hole", "Add Area", "Add Area"}) {
+    for (const char* title : {"Convert Points to Corner", "Convert Points to Smooth", "Convert To Bezier Line",
+                              "Add Satin", "Add Area", "Add Area", "Add Hole", "Add Area", "Add Area"}) {
         SCOPED_TRACE(title);
         const std::string item = std::string("Undo ") + title;
         ASSERT_EQ(EditItem("Undo"), item);
         Choose("Edit/" + item);
     }
     EXPECT_EQ(list.items.size(), start);
-    for (const char* title : {"Add Area", "Add Area", "Add Hole", "Add Area", "Add Area", "Add Satin"}) {
+    for (const char* title : {"Add Area", "Add Area", "Add Hole", "Add Area", "Add Area", "Add Satin",
+                              "Convert To Bezier Line", "Convert Points to Smooth", "Convert Points to Corner"}) {
         SCOPED_TRACE(title);
         const std::string item = std::string("Redo ") + title;
         ASSERT_EQ(EditItem("Redo"), item);
@@ -196,8 +215,18 @@ TEST_F(DrawingToolsScenarioTest, FreehandAndPointToolsFromTheToolsMenuDrawUndoAn
     const auto* last = &objects[objects.size() - 4];
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(last[i]->ObjectName(), ShapeListObjects::ObjectTypes::Area) << i;
-    EXPECT_EQ(OutlineAndHoles(*last[1]).outlinePoints, 4u);
-    EXPECT_EQ(OutlineAndHoles(*last[1]).holes, 1u);
+    // Four Bezier nodes with their handles; the clicked one a corner.
+    const auto squareRead = OutlineAndHoles(*last[1]);
+    ASSERT_EQ(squareRead.outlinePoints, 12u);
+    EXPECT_EQ(squareRead.holes, 1u);
+    ASSERT_EQ(squareRead.types.size(), 12u);
+    size_t clicked = 0;
+    for (size_t i = 1; i < 12; i += 3)
+        if (squareRead.points[i].x == 400 && squareRead.points[i].y == -400) {
+            ++clicked;
+            EXPECT_EQ(squareRead.types[i], ShapeListObjects::ECurvePointType::BezierCorner);
+        }
+    EXPECT_EQ(clicked, 1u);
     EXPECT_EQ(OutlineAndHoles(*last[2]).outlinePoints, 2u);
     EXPECT_EQ(OutlineAndHoles(*last[3]).outlinePoints, 3u);
 }
