@@ -16,16 +16,11 @@ std::shared_ptr<DezudizovDocument> ConvertBezierTool_Corner::document() const
     return std::dynamic_pointer_cast<DezudizovDocument>(connectionPoint());
 }
 
-void ConvertBezierTool_Corner::assignTool()
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
+void ConvertBezierTool_Corner::assignTool() { redrawConnectionView(); }
 
 void ConvertBezierTool_Corner::resignTool()
 {
-    assignTool();
+    redrawConnectionView();
     SafeSetCursorCP(connectionPoint().get(), "defaultCursor");
 }
 

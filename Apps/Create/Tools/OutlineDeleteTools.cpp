@@ -27,19 +27,12 @@ std::shared_ptr<DezudizovDocument> OutlineDeleteToolBase::document() const
     return std::dynamic_pointer_cast<DezudizovDocument>(connectionPoint());
 }
 
-void OutlineDeleteToolBase::redrawAll() const
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
-
-void OutlineDeleteToolBase::assignTool() { redrawAll(); }
+void OutlineDeleteToolBase::assignTool() { redrawConnectionView(); }
 
 void OutlineDeleteToolBase::resignTool()
 {
     SafeSetCursorCP(connectionPoint().get(), "defaultCursor");
-    redrawAll();
+    redrawConnectionView();
 }
 
 bool OutlineDeleteToolBase::keyDown(const ToolEvent& event)

@@ -38,7 +38,6 @@ public:
 
 protected:
     std::shared_ptr<DezudizovDocument> document() const;
-    void redrawAll() const;
 };
 
 class DeleteHoleTool : public OutlineDeleteToolBase {

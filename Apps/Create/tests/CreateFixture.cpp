@@ -148,6 +148,20 @@ ObjectListTest::ObjectListTest()
 
 std::shared_ptr<QorPlatform::Foundation::UndoManager> ObjectListTest::Undo() { return doc->GetUndoManager(); }
 
+std::vector<std::string> ObjectListTest::TakeUndoSteps()
+{
+    harness.RunUntilIdle();
+    std::vector<std::string> names;
+    while (Undo()->CanUndo()) {
+        names.insert(names.begin(), Undo()->UndoActionName());
+        Undo()->Undo();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        Undo()->Redo();
+    Undo()->RemoveAllActions();
+    return names;
+}
+
 void ObjectListTest::Fill(std::vector<ShapeListObjects::MyObject*> objects)
 {
     for (auto* object : objects)

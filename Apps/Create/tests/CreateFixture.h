@@ -74,6 +74,9 @@ class ObjectListTest : public CreateTest {
 protected:
     ObjectListTest();
     std::shared_ptr<QorPlatform::Foundation::UndoManager> Undo();
+    // The undo steps since the last call by name, oldest first (the run loop drained
+    // first); the stack is left empty.
+    std::vector<std::string> TakeUndoSteps();
     VodApp::CVodList& List() { return doc->getVodList(); }
     // The list holds the document's opening colour and these objects, all visible and
     // none selected, with no undo step and no notice counted.

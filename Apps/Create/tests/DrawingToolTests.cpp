@@ -113,19 +113,7 @@ protected:
         }
         return points;
     }
-    std::vector<std::string> Steps()
-    {
-        harness.RunUntilIdle();
-        std::vector<std::string> names;
-        while (Undo()->CanUndo()) {
-            names.insert(names.begin(), Undo()->UndoActionName());
-            Undo()->Undo();
-        }
-        for (size_t i = 0; i < names.size(); ++i)
-            Undo()->Redo();
-        Undo()->RemoveAllActions();
-        return names;
-    }
+    std::vector<std::string> Steps() { return TakeUndoSteps(); }
     template <class T> std::shared_ptr<Watched<T>> Make() { return doc->createTool<Watched<T>>(); }
     const MyObject& Object(size_t i) { return *List().items.at(i).object; }
     void LineOnly()

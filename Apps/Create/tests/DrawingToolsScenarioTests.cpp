@@ -62,15 +62,8 @@ protected:
         ASSERT_TRUE(harness.ChooseMenuItem(path)) << path;
         harness.RunUntilIdle();
     }
-    std::string EditItem(const std::string& prefix) const
-    {
-        auto edit = Application::Shared()->MainMenu()->ItemAtPath("Edit");
-        edit->Submenu()->Update();
-        for (const auto& item : edit->Submenu()->Items())
-            if (item->Title().rfind(prefix, 0) == 0)
-                return item->IsEnabled() ? item->Title() : "";
-        return {};
-    }
+    // The enabled Undo or Redo item's title.
+    static std::string EditItem(const std::string& prefix) { return MenuItemTitle("Edit", prefix); }
     // As the tool bar's fill and line menus choose a kind (0: off).
     void ChooseKind(const char* action, int32_t kind)
     {

@@ -79,19 +79,7 @@ protected:
     }
     void ForgetNotices() override { notices = 0; }
     // The undo steps since the last call, by name.
-    std::vector<std::string> Steps()
-    {
-        harness.RunUntilIdle();
-        std::vector<std::string> names;
-        while (Undo()->CanUndo()) {
-            names.insert(names.begin(), Undo()->UndoActionName());
-            Undo()->Undo();
-        }
-        for (size_t i = 0; i < names.size(); ++i)
-            Undo()->Redo();
-        Undo()->RemoveAllActions();
-        return names;
-    }
+    std::vector<std::string> Steps() { return TakeUndoSteps(); }
     std::string Step()
     {
         const auto steps = Steps();

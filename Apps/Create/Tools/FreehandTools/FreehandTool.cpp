@@ -93,19 +93,9 @@ std::shared_ptr<DezudizovDocument> FreehandTool::document() const
     return std::dynamic_pointer_cast<DezudizovDocument>(connectionPoint());
 }
 
-void FreehandTool::setViewNeedsDisplay()
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
+void FreehandTool::setViewNeedsDisplay() { redrawConnectionView(); }
 
-void FreehandTool::setViewNeedsDisplayInRect(const ToolRect& rect)
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplayInRect(rect);
-}
+void FreehandTool::setViewNeedsDisplayInRect(const ToolRect& rect) { redrawConnectionViewInRect(rect); }
 
 void FreehandTool::resignTool()
 {

@@ -44,19 +44,9 @@ void ContinuousColumnTool::setDivivirionPoint(const std::shared_ptr<BaseToolDivi
     m_curve2->setDivivirionPoint(point);
 }
 
-void ContinuousColumnTool::setViewNeedsDisplay()
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
+void ContinuousColumnTool::setViewNeedsDisplay() { redrawConnectionView(); }
 
-void ContinuousColumnTool::setViewNeedsDisplayInRect(const ToolRect& rect)
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplayInRect(rect);
-}
+void ContinuousColumnTool::setViewNeedsDisplayInRect(const ToolRect& rect) { redrawConnectionViewInRect(rect); }
 
 void ContinuousColumnTool::finishPendingAction()
 {

@@ -58,19 +58,9 @@ void drawEdgedLine(const PG::BezierPath* path, float innerWidth, float outerWidt
     context->Stroke(stroke, inner);
 }
 
-void CurveTool::setViewNeedsDisplay()
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
+void CurveTool::setViewNeedsDisplay() { redrawConnectionView(); }
 
-void CurveTool::setViewNeedsDisplayInRect(const ToolRect& rect)
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplayInRect(rect);
-}
+void CurveTool::setViewNeedsDisplayInRect(const ToolRect& rect) { redrawConnectionViewInRect(rect); }
 
 void CurveTool::assignTool()
 {
