@@ -44,17 +44,8 @@ protected:
     void setViewNeedsDisplayInRect(const ToolRect& r) override { rects.push_back(r); }
 };
 
-MyObject* AreaOver(const std::vector<PointI>& points)
-{
-    const std::vector<ECurvePointType> types(points.size(), ECurvePointType::CornerPoint);
-    return new SArea(std::make_unique<SFillStitch>(points.data(), types.data(), int32_t(points.size())), true,
-                     std::make_unique<SRunningStitch>(), true);
-}
-
-std::vector<PointI> Square(int32_t x, int32_t y, int32_t size)
-{
-    return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
-}
+using Testing::AreaOver;
+using Testing::Square;
 
 // Each point group of the object: its name and points.
 std::vector<std::pair<std::string, std::vector<PointI>>> GroupsOf(const MyObject& object)

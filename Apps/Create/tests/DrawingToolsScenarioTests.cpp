@@ -51,12 +51,7 @@ OutlineGroups OutlineAndHoles(const ShapeListObjects::MyObject& object)
 class DrawingToolsScenarioTest : public Testing::CreateTest {
 protected:
     Point Canvas(double x, double y) const { return view->adjustPointFromZoomAnd00({x, y}); }
-    void Click(double x, double y, uint64_t flags = 0, int64_t clicks = 1)
-    {
-        harness.MouseDownAt(view, Canvas(x, y), clicks, flags);
-        harness.MouseUpAt(view, Canvas(x, y), clicks, flags);
-        harness.RunUntilIdle();
-    }
+    void Click(double x, double y) { ClickOnCanvas(view, x, y); }
     void Choose(const std::string& path)
     {
         ASSERT_TRUE(harness.ChooseMenuItem(path)) << path;
