@@ -8,6 +8,20 @@ namespace QorSoftware::Create {
 
 using namespace QorPlatform;
 
+void BaseToolWithCP::redrawConnectionView() const
+{
+    if (auto cp = connectionPoint())
+        if (auto view = cp->cpView())
+            view->SetNeedsDisplay(true);
+}
+
+void BaseToolWithCP::redrawConnectionViewInRect(const ToolRect& rect) const
+{
+    if (auto cp = connectionPoint())
+        if (auto view = cp->cpView())
+            view->SetNeedsDisplayInRect(rect);
+}
+
 ToolEvent BaseToolWithCP::makeFakeEventWithEvent(const ToolEvent& event, const BaseToolDivivirionPoint* connectionPoint,
                                                  AppKit::EventType type)
 {

@@ -111,6 +111,11 @@ public:
     static ToolEvent makeFakeEventWithEvent(const ToolEvent& event, const BaseToolDivivirionPoint* connectionPoint,
                                             QorPlatform::AppKit::EventType type);
 
+protected:
+    // The connection point's canvas view redrawn, whole or in a rectangle of view coordinates.
+    void redrawConnectionView() const;
+    void redrawConnectionViewInRect(const ToolRect& rect) const;
+
 private:
     std::weak_ptr<BaseToolDivivirionPoint> m_connectionPoint;
 };

@@ -1,5 +1,7 @@
 #include "Apps/Create/tests/CreateFixture.h"
 
+#include "Apps/Create/View/DezudizovView.h"
+
 #include "CanFileManager/LineObjects.h"
 #include "CanFileManager/ShapeListIO.h"
 #include "Fundamentals/ArchiverStream.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "CanFileManager/DesignObjects.h"
+#include "CanFileManager/DesignObjects1.h"
+#include "CanFileManager/DesignObjectsFillType.h"
 #include "Platform/AppKit/Document.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Platform/Foundation/TestSessionBus.h"
@@ -113,6 +117,15 @@ std::unique_ptr<ShapeListObjects::CShapeList> CreateTest::SaveAndReadBack(const 
     return ShapeListObjects::Load(Services::Testing::ReadBytes(path));
 }
 
+void CreateTest::ClickOnCanvas(const std::shared_ptr<DezudizovView>& view, double x, double y, uint64_t flags,
+                               int64_t clicks)
+{
+    const auto at = view->adjustPointFromZoomAnd00({x, y});
+    harness.MouseDownAt(view, at, clicks, flags);
+    harness.MouseUpAt(view, at, clicks, flags);
+    harness.RunUntilIdle();
+}
+
 InstalledThreadChart::InstalledThreadChart()
 {
     using PickersTest::Bgr;
@@ -148,6 +161,20 @@ ObjectListTest::ObjectListTest()
 
 std::shared_ptr<QorPlatform::Foundation::UndoManager> ObjectListTest::Undo() { return doc->GetUndoManager(); }
 
+std::vector<std::string> ObjectListTest::TakeUndoSteps()
+{
+    harness.RunUntilIdle();
+    std::vector<std::string> names;
+    while (Undo()->CanUndo()) {
+        names.insert(names.begin(), Undo()->UndoActionName());
+        Undo()->Undo();
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        Undo()->Redo();
+    Undo()->RemoveAllActions();
+    return names;
+}
+
 void ObjectListTest::Fill(std::vector<ShapeListObjects::MyObject*> objects)
 {
     for (auto* object : objects)
@@ -165,6 +192,19 @@ void ObjectListTest::Select(std::initializer_list<size_t> indexes)
         entry.flags &= ~VodApp::SelectedBit;
     for (size_t i : indexes)
         List().items.at(i).flags |= VodApp::SelectedBit;
+}
+
+std::vector<ShapeListObjects::PointI> Square(int32_t x, int32_t y, int32_t size)
+{
+    return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+}
+
+ShapeListObjects::MyObject* AreaOver(const std::vector<ShapeListObjects::PointI>& points, bool hasFill)
+{
+    using namespace ShapeListObjects;
+    const std::vector<ECurvePointType> types(points.size(), ECurvePointType::CornerPoint);
+    return new SArea(std::make_unique<SFillStitch>(points.data(), types.data(), int32_t(points.size())), hasFill,
+                     std::make_unique<SRunningStitch>(), true);
 }
 
 std::string JsonOf(const ShapeListObjects::MyObject& object)

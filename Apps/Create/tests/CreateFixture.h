@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace QorSoftware::Create {
+class DezudizovView;
+}
+
 namespace QorSoftware::Create::Testing {
 
 class CreateTest : public QorPlatform::AppKit::Headless::HeadlessTest {
@@ -36,6 +40,9 @@ protected:
     void QuitAnsweringTheReviewDontSave(const DezudizovDocument& doc);
     // File > Save, then the file read back through the engine; null when it does not read.
     std::unique_ptr<ShapeListObjects::CShapeList> SaveAndReadBack(const std::string& path);
+    // A press and release at the design point on the canvas, the run loop drained.
+    void ClickOnCanvas(const std::shared_ptr<DezudizovView>& view, double x, double y, uint64_t flags = 0,
+                       int64_t clicks = 1);
     std::string Home(const std::string& below) const { return m_home.path().string() + below; }
     std::string Temp(const std::string& name) const { return m_files.path().string() + "/" + name; }
 
@@ -74,6 +81,9 @@ class ObjectListTest : public CreateTest {
 protected:
     ObjectListTest();
     std::shared_ptr<QorPlatform::Foundation::UndoManager> Undo();
+    // The undo steps since the last call by name, oldest first (the run loop drained
+    // first); the stack is left empty.
+    std::vector<std::string> TakeUndoSteps();
     VodApp::CVodList& List() { return doc->getVodList(); }
     // The list holds the document's opening colour and these objects, all visible and
     // none selected, with no undo step and no notice counted.
@@ -84,6 +94,11 @@ protected:
 
     std::shared_ptr<DezudizovDocument> doc;
 };
+
+// The corners of a square from (x, y), counter-clockwise in design units.
+std::vector<ShapeListObjects::PointI> Square(int32_t x, int32_t y, int32_t size);
+// An area whose fill stitch covers the corner points, with a running-stitch line.
+ShapeListObjects::MyObject* AreaOver(const std::vector<ShapeListObjects::PointI>& points, bool hasFill = true);
 
 // The object's settings as key-value text, for comparing whole objects.
 std::string JsonOf(const ShapeListObjects::MyObject& object);

@@ -109,9 +109,12 @@ TEST_F(ObjectCommandTest, ToolChoiceAnnouncesAlwaysAndKeepsSelectionToolsAndRetu
     // A new document opens with Edit Points current, and no alert.
     EXPECT_EQ(doc->currentToolTag(), 8070);
     EXPECT_EQ(doc->allTools()->currentActionToolName(), "Edit Points");
-    for (uint32_t tag : {8070u, 8090u, 8091u, 8092u, 8013u})
+    for (uint32_t tag : {8070u, 8090u, 8091u, 8092u})
         Register(tag);
-    auto point = Register(ToolPointArea, PointMode);
+    // The point tool of 8005 and the satin area tool of 8013 are the document's own.
+    const auto* pointEntry = doc->allTools()->actionTools().find(ToolPointArea, PointMode);
+    ASSERT_TRUE(pointEntry);
+    auto point = pointEntry->tool;
     auto bezier = Register(ToolPointArea, BezierMode);
     doc->setCurrentToolByTag(8070);
     log.clear();
@@ -142,7 +145,7 @@ TEST_F(ObjectCommandTest, ToolChoiceAnnouncesAlwaysAndKeepsSelectionToolsAndRetu
     const auto* satin = doc->allTools()->currentActionTool();
     doc->allTools()->setIsBezierMode(false);
     EXPECT_EQ(doc->allTools()->currentActionTool(), satin);
-    EXPECT_EQ(satin->toolName(), "8013");
+    EXPECT_EQ(satin->toolName(), "Point Satin Area");
 
     // Tags outside the tools' range and segments outside the controls' are ignored.
     flags.clear();

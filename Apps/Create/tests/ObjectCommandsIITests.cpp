@@ -54,10 +54,8 @@ public:
     std::string toolName() const override { return "stand-in"; }
 };
 
-std::vector<PointI> Square(int32_t x, int32_t y, int32_t size)
-{
-    return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
-}
+using Testing::AreaOver;
+using Testing::Square;
 
 std::unique_ptr<SFillStitch> FillOver(const std::vector<PointI>& points)
 {
@@ -65,10 +63,6 @@ std::unique_ptr<SFillStitch> FillOver(const std::vector<PointI>& points)
     return std::make_unique<SFillStitch>(points.data(), types.data(), int32_t(points.size()));
 }
 
-MyObject* AreaOver(const std::vector<PointI>& points, bool hasFill = true)
-{
-    return new SArea(FillOver(points), hasFill, std::make_unique<SRunningStitch>(), true);
-}
 
 class ObjectCommandsIITest : public Testing::ObjectListTest {
 protected:
@@ -79,19 +73,7 @@ protected:
     }
     void ForgetNotices() override { notices = 0; }
     // The undo steps since the last call, by name.
-    std::vector<std::string> Steps()
-    {
-        harness.RunUntilIdle();
-        std::vector<std::string> names;
-        while (Undo()->CanUndo()) {
-            names.insert(names.begin(), Undo()->UndoActionName());
-            Undo()->Undo();
-        }
-        for (size_t i = 0; i < names.size(); ++i)
-            Undo()->Redo();
-        Undo()->RemoveAllActions();
-        return names;
-    }
+    std::vector<std::string> Steps() { return TakeUndoSteps(); }
     std::string Step()
     {
         const auto steps = Steps();

@@ -151,6 +151,14 @@ QorSoftware::optional<ECurvePointType> TypeAtPath(const MyObject& object, const 
 
 } // namespace
 
+bool PerformPointChangeVBC_DryRun(CommonTypes::PointF click, const ShapeListObjects::MyObject& object, float viewScale,
+                                  const ShapeListObjects::EnumPointParameters& parameters,
+                                  ShapeListObjects::ECurvePointType wanted)
+{
+    const PerformPointChangeVBCObj accessor{[&object]() -> const ShapeListObjects::MyObject& { return object; }, {}};
+    return PerformPointChangeVBC(click, accessor, viewScale, parameters, wanted, {}, {});
+}
+
 bool PerformPointChangeVBC(PointF click, const PerformPointChangeVBCObj& object, float viewScale,
                            const ShapeListObjects::EnumPointParameters& parameters, ECurvePointType wanted,
                            const std::function<void()>& invalidate, const std::function<void()>& changed)

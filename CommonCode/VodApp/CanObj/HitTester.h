@@ -92,6 +92,12 @@ bool PerformPointChangeVBC(CommonTypes::PointF click, const PerformPointChangeVB
                            ShapeListObjects::ECurvePointType wanted, const std::function<void()>& invalidate,
                            const std::function<void()>& changed);
 
+// Whether PerformPointChangeVBC would change the object at the click; nothing is stored
+// or notified.
+bool PerformPointChangeVBC_DryRun(CommonTypes::PointF click, const ShapeListObjects::MyObject& object, float viewScale,
+                                  const ShapeListObjects::EnumPointParameters& parameters,
+                                  ShapeListObjects::ECurvePointType wanted);
+
 // The point path ("outline.6") before which a point clicked near the object's curves goes.
 QorSoftware::optional<std::string> NearestPointForInsertBefore(CommonTypes::PointI click,
                                                                const ShapeListObjects::MyObject& object);

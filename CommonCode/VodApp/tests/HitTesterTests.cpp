@@ -162,6 +162,9 @@ TEST(HitTester, NodeTypeChangeWithinSixPixels)
         EXPECT_EQ(run.invalidations, c.invalidations) << c.what;
         EXPECT_EQ(run.changes, c.result ? 1 : 0) << c.what;
         EXPECT_EQ(run.committed != nullptr, c.result) << c.what;
+        // The dry run answers alike and stores nothing.
+        EXPECT_EQ(PerformPointChangeVBC_DryRun(c.click, object, c.scale, EnumPointParameters{}, c.wanted), c.result)
+            << c.what;
         if (run.committed) {
             const auto& changed = dynamic_cast<const GroupsObject&>(*run.committed).groups[0];
             EXPECT_EQ(changed.types[4], T::BezierCorner) << c.what;

@@ -204,6 +204,28 @@ void DrawObjectOutlineRuns(const std::shared_ptr<DezudizovDocument>& doc, const 
     });
 }
 
+int32_t FindFirstPaintedRunFromLast(const ShapeListObjects::MyObject& object, VodApp::Drawing::DrawStyle style,
+                                    float pixel, const std::string& base, const std::function<bool()>& touched)
+{
+    auto context = ToolContext();
+    if (!context || !(pixel > 0) || !std::isfinite(pixel))
+        return -1;
+    auto gc = VodApp::Drawing::MakeContext_NSGraphicsContext(OutlineFactory());
+    if (!gc)
+        return -1;
+    VodApp::EnumPointDataHelperRO collector;
+    collector.CollectFrom(object, ShapeListObjects::EnumPointParameters(pixel), base.c_str());
+    for (size_t i = collector.groups.size(); i-- > 0;) {
+        const auto& run = collector.groups[i];
+        VodApp::Drawing::DrawForStyle(*gc, run->name.c_str(), run->data, run->object ? run->object : &object, style,
+                                      pixel);
+        context->Flush();
+        if (touched())
+            return int32_t(i);
+    }
+    return -1;
+}
+
 void DrawCanOutlinesTool::drawCanOutlines(const ToolRect&)
 {
     PaintOutlinesOf(document(), [](const DezudizovDocument& doc, VodApp::Drawing::IGraphicsContext& gc, float s) {

@@ -4,6 +4,7 @@
 #include "Apps/Create/Tools/BaseTool.h"
 #include "Apps/Create/Tools/DrawTools/Hover.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,12 @@ public:
 // one screen pixel wide, in the current context; nothing without a usable zoom.
 void DrawObjectOutlineRuns(const std::shared_ptr<DezudizovDocument>& doc, const ShapeListObjects::MyObject& object,
                            VodApp::Drawing::DrawStyle style, const std::string& base, const std::string& runName);
+
+// The object's runs under base, last first, each painted alone in the current context at
+// `pixel` design units wide; the position (from 0, in enumeration order) of the first run
+// after whose painting `touched` answers true, else -1.
+int32_t FindFirstPaintedRunFromLast(const ShapeListObjects::MyObject& object, VodApp::Drawing::DrawStyle style,
+                                    float pixel, const std::string& base, const std::function<bool()>& touched);
 
 // The list's stitches as the stitches layer draws them in the document's draw mode
 // (none in outline mode); a preview list shows its edited entries too.

@@ -58,19 +58,9 @@ void drawEdgedLine(const PG::BezierPath* path, float innerWidth, float outerWidt
     context->Stroke(stroke, inner);
 }
 
-void CurveTool::setViewNeedsDisplay()
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplay(true);
-}
+void CurveTool::setViewNeedsDisplay() { redrawConnectionView(); }
 
-void CurveTool::setViewNeedsDisplayInRect(const ToolRect& rect)
-{
-    if (auto cp = connectionPoint())
-        if (auto view = cp->cpView())
-            view->SetNeedsDisplayInRect(rect);
-}
+void CurveTool::setViewNeedsDisplayInRect(const ToolRect& rect) { redrawConnectionViewInRect(rect); }
 
 void CurveTool::assignTool()
 {
@@ -110,14 +100,16 @@ void CurveTool::clearPoints()
 
 void CurveTool::usePoints(const PointI* points, const int32_t* corners, int32_t count)
 {
-    auto d = delegate();
+    const auto held = delegate();
+    CurveToolDelegate* d = held ? held.get() : m_ownDelegate;
     if (d && d->implementsUsePoints())
         d->usePoints(points, corners, count);
 }
 
 bool CurveTool::AnchorFor(ToolPoint& point, int32_t index, std::shared_ptr<ToolAnchor>* found)
 {
-    auto d = delegate();
+    const auto held = delegate();
+    CurveToolDelegate* d = held ? held.get() : m_ownDelegate;
     if (!d || !d->implementsAnchorTest())
         return false;
     std::shared_ptr<ToolAnchor> anchor;

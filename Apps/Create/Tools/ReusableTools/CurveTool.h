@@ -93,6 +93,8 @@ public:
     void setDelegate(const std::shared_ptr<CurveToolDelegate>& delegate) { m_delegate = delegate; }
 
 protected:
+    // A tool that is its own delegate; held by plain pointer, as it lives as long as the tool.
+    void setOwnDelegate(CurveToolDelegate* self) { m_ownDelegate = self; }
     // The canvas's repaint requests, in view coordinates; tests watch them here.
     virtual void setViewNeedsDisplay();
     virtual void setViewNeedsDisplayInRect(const ToolRect& rect);
@@ -111,6 +113,7 @@ private:
     bool m_firstPointIsAlwaysCorner = true;
     bool m_drawClosed = false;
     std::weak_ptr<CurveToolDelegate> m_delegate;
+    CurveToolDelegate* m_ownDelegate = nullptr;
 };
 
 // Each point rounded half away from zero, with its corner flag.
