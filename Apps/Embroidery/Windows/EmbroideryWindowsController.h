@@ -232,6 +232,9 @@ public:
     // list moves nothing.
     void dragSelectedItemsToPreItemPosition(int32_t pre, int32_t post);
     void designProperties(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    // Edit > Preferences…: the grid, merge overlap and piece margin as a sheet; OK stores
+    // them in the shared settings and redraws.
+    void Preferences();
     // The design properties sheet held while it is up.
     const std::shared_ptr<QorPlatform::AppKit::WindowController>& propertiesSheet() const { return m_propertiesSheet; }
 

@@ -4,6 +4,7 @@
 #include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
 
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Apps/Embroidery/DialogTypeWindow/PreferencesController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
 #include "Apps/Embroidery/Windows/ViewProtocol.h"
 #include "Apps/Embroidery/Windows/WindowTools.h"
@@ -268,6 +269,36 @@ void EmbroideryWindowsController::designProperties(const Sender& sender)
         app->SendAction(Foundation::Sel("modifyDesign:"), document, sender);
 }
 
+// ---- preferences
+
+void EmbroideryWindowsController::Preferences()
+{
+    auto window = GetWindow();
+    if (!window)
+        return;
+    auto sheet = Foundation::Make<PreferencesController>();
+    sheet->loadFromSettings(SharedData::Shared().configureSettings());
+    auto sheetWindow = sheet->GetWindow();
+    if (!sheetWindow)
+        return;
+    m_propertiesSheet = sheet;
+    std::weak_ptr<EmbroideryWindowsController> weak =
+        std::static_pointer_cast<EmbroideryWindowsController>(shared_from_this());
+    window->BeginSheet(sheetWindow, [weak, sheet, sheetWindow](long code) {
+        sheetWindow->OrderOut();
+        auto wc = weak.lock();
+        if (!wc)
+            return;
+        if (code == AppKit::kModalResponseOK) {
+            // The metric choice is shown, not stored back.
+            sheet->storeToSettings(SharedData::Shared().configureSettings());
+            wc->updateView();
+        }
+        // The sheet ends from its own buttons: let go on the next pass.
+        Foundation::Timer::Scheduled(0, false, [wc](Foundation::Timer&) { wc->m_propertiesSheet.reset(); });
+    });
+}
+
 void EmbroideryWindowsController::DescribeActions(Foundation::ClassBuilder<EmbroideryWindowsController>& c)
 {
     using WC = EmbroideryWindowsController;
@@ -362,6 +393,7 @@ void EmbroideryWindowsController::DescribeActions(Foundation::ClassBuilder<Embro
     action("selectNextDesign:", &WC::selectNextDesign);
 
     c.Action("designProperties:", [](WC& wc, const Sender& sender) { wc.designProperties(sender); });
+    c.Action("Preferences:", [](WC& wc, const Sender&) { wc.Preferences(); });
 
     // Taken here so these keys do nothing in the window.
     for (const char* key : {"moveUp:", "moveDown:", "moveLeft:", "moveRight:", "pageUp:"})

@@ -754,19 +754,19 @@ TEST_F(DesignSizeSheetTest, TheSheetsEditTheSampleAsTheirCallersShowThemAndTheSi
     lettering->GetLetterProperties(after);
     EXPECT_EQ(after.letterSize, 200);
 
-    // The window's Preferences…: the grid at 12 mm, drawn from the stored spacing.
+    // Edit > Preferences…: the grid at 12 mm, stored on OK and drawn.
     auto& settings = SharedData::Shared().configureSettings();
-    auto preferences = Foundation::Make<PreferencesController>();
-    preferences->loadFromSettings(settings);
-    code.reset();
-    doc->WindowForSheet()->BeginSheet(preferences->GetWindow(), [ended = m_ended](long c) { *ended = c; });
+    ASSERT_TRUE(harness.ChooseMenuItem("Edit/Preferences…"));
     harness.RunUntilIdle();
+    auto preferencesWindow = doc->WindowForSheet()->AttachedSheet();
+    ASSERT_TRUE(preferencesWindow);
+    auto preferences = std::dynamic_pointer_cast<PreferencesController>(preferencesWindow->GetWindowController());
+    ASSERT_TRUE(preferences);
     TypeInto(*preferences, preferences->gridSizeTF.lock(), "12");
-    Press(*preferences, "OK");
-    ASSERT_EQ(code, 1L);
-    preferences->storeToSettings(settings);
     const auto drawn = doc->mainWindowController()->UpdateCount();
-    doc->mainWindowController()->updateView();
+    Press(*preferences, "OK");
+    harness.RunUntilIdle();
+    EXPECT_FALSE(doc->WindowForSheet()->AttachedSheet());
     EXPECT_GT(doc->mainWindowController()->UpdateCount(), drawn);
     EXPECT_EQ(settings.gridSize(), 120);
 
