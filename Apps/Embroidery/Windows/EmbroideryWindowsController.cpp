@@ -3,6 +3,8 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripDocumentReader.h"
+#include "EmbroideryEditing/DesignListBridge.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
@@ -464,7 +466,8 @@ void EmbroideryWindowsController::initFilmstripViewController()
         view->SetFrame(area->Bounds());
         area->AddSubview(view);
     }
-    m_filmstrip->setupWithFilmstripWithDocument(m_document.lock(), m_filmstripWidth);
+    m_filmstrip->setupWithFilmstripWithDocument(m_document.lock(), MakeFilmstripDesignReader(m_document.lock()),
+                                                m_filmstripWidth);
     m_filmstrip->setupFilmstripNotifications();
 }
 
@@ -518,6 +521,32 @@ void EmbroideryWindowsController::setFilmstripDisplayGroupContents(bool on)
     m_filmstripGroupContents = on;
     if (m_filmstrip)
         m_filmstrip->bumpFilmstripAfterDisplayGroupContentsChange();
+}
+
+void EmbroideryWindowsController::selectSubdesignsByIndex(const std::vector<uint32_t>& indices)
+{
+    auto doc = m_document.lock();
+    auto common = doc ? doc->getCommonDocument() : nullptr;
+    if (!common)
+        return;
+    common->DesignSelectByIndex(indices, true);
+    updateView();
+    updateControlPanel();
+}
+
+void EmbroideryWindowsController::dragSelectedItemsToPreItemPosition(int32_t pre, int32_t post)
+{
+    auto doc = m_document.lock();
+    auto common = doc ? doc->getCommonDocument() : nullptr;
+    auto list = doc ? doc->getDesignsList() : nullptr;
+    if (!common || !list)
+        return;
+    // -1 before is the top; any other negative, or a place past the designs, moves nothing.
+    const auto count = int32_t(EmbroideryEditing::DesignListBridge(*list).GetItemCount());
+    if (pre < -1 || pre >= count || post < 0 || post > count)
+        return;
+    if (common->DragSelectedItems(pre, post))
+        doc->updateDocumentWithOption(1, nullptr);
 }
 
 const std::vector<std::string>& EmbroideryWindowsController::importantConfigKeys()

@@ -153,6 +153,10 @@ public:
     // Whether the filmstrip lists the designs inside groups (individual editing).
     bool filmstripDisplayGroupContents() const { return m_filmstripGroupContents; }
     void setFilmstripDisplayGroupContents(bool on);
+    // The filmstrip's two requests: exactly these designs (indices in sewing order)
+    // selected; the selection moved between the designs before and after (-1: none).
+    void selectSubdesignsByIndex(const std::vector<uint32_t>& indices);
+    void dragSelectedItemsToPreItemPosition(int32_t pre, int32_t post);
 
     // ---- toolbar enabling
     void enableForEditMode();
