@@ -15,6 +15,7 @@
 #include "EmbroideryEditing/tests/support/TestDesigns.h"
 #include "Platform/AppKit/Headless/Harness.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/SerialQueue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,7 +19,8 @@ using EmbroideryEditing::FSToAppMsg;
 
 namespace {
 
-constexpr double kIndexColumnWidth = 22, kImageColumnWidth = 100, kIconColumnWidth = 18;
+// Within the strip's width beside the vertical scroller.
+constexpr double kIndexColumnWidth = 22, kImageColumnWidth = 90, kIconColumnWidth = 18;
 
 struct StripButton {
     const char* identifier;
@@ -28,11 +29,11 @@ struct StripButton {
     const char* action;
 };
 constexpr StripButton kStripButtons[] = {
-    {"filmstrip-first", "First", "Stitch the selection first", "filmstripStitchFirst:"},
-    {"filmstrip-earlier", "Earlier", "Stitch the selection earlier", "filmstripStitchEarlier:"},
-    {"filmstrip-later", "Later", "Stitch the selection later", "filmstripStitchLater:"},
-    {"filmstrip-last", "Last", "Stitch the selection last", "filmstripStitchLast:"},
-    {"filmstrip-groups", "Groups", "Show or hide the designs of groups", "filmstripToggleGroupContentsOnOff:"},
+    {"filmstrip-first", "<<", "Stitch the selection first", "filmstripStitchFirst:"},
+    {"filmstrip-earlier", "<", "Stitch the selection earlier", "filmstripStitchEarlier:"},
+    {"filmstrip-later", ">", "Stitch the selection later", "filmstripStitchLater:"},
+    {"filmstrip-last", ">>", "Stitch the selection last", "filmstripStitchLast:"},
+    {"filmstrip-groups", "[ ]", "Show or hide the designs of groups", "filmstripToggleGroupContentsOnOff:"},
 };
 
 // A signed position for the window controller: the engine's "no design" is -1.
