@@ -50,6 +50,19 @@ std::set<uint32_t> ToSet(const Foundation::IndexSet& rows)
     return out;
 }
 
+// The engine's answer for a change from `before` to `after`; with group contents shown a
+// Shift change keeps what it started from.
+EmbroideryEditing::FilmstripSelectionResult SelectionAfterChange(const std::vector<Item>& shown,
+                                                                 const std::vector<Item>& all,
+                                                                 const Foundation::IndexSet& before,
+                                                                 Foundation::IndexSet after, bool display, bool shift)
+{
+    if (display && shift)
+        after.Add(before);
+    return EmbroideryEditing::DetermineSelectedFilmstripItemsAfterSelectionChange(shown, all, ToSet(before),
+                                                                                 ToSet(after), display);
+}
+
 Foundation::IndexSet RowsFrom(uint64_t first, uint64_t last)
 {
     return first > last ? Foundation::IndexSet() : Foundation::IndexSet(Foundation::Range{first, last - first + 1});
@@ -294,11 +307,8 @@ Foundation::IndexSet FilmstripModel::SelectionIndexesForProposedSelection(AppKit
             before = w;
         after = q;
     }
-    if (display && shift)
-        after.Add(before);
-
-    const auto result = EmbroideryEditing::DetermineSelectedFilmstripItemsAfterSelectionChange(
-        m_fsItems, m_fsItemsForDisplayGroupContents, ToSet(before), ToSet(after), display);
+    const auto result =
+        SelectionAfterChange(m_fsItems, m_fsItemsForDisplayGroupContents, before, after, display, shift);
 
     IndexSet rows;
     if (display) {
@@ -358,10 +368,7 @@ std::function<void()> FilmstripModel::makeFunctionToSendFilmstripChangesToApplic
                     before = *atChanging;
                 after = current;
             }
-            if (display && shift)
-                after.Add(before);
-            const auto result = EmbroideryEditing::DetermineSelectedFilmstripItemsAfterSelectionChange(
-                shown, all, ToSet(before), ToSet(after), display);
+            const auto result = SelectionAfterChange(shown, all, before, after, display, shift);
             FSToAppMsg message;
             message.document = document.lock().get();
             message.kind = FSToAppMsg::SelectDesigns;
