@@ -602,6 +602,23 @@ TEST_F(FilmstripTest, ADragSelectsEachDraggedDesignOnceThenMovesThemAsOneUndoSte
     EXPECT_TRUE(sent.messages.empty());
 }
 
+TEST_F(FilmstripTest, TheWindowMovesTheSelectionOnlyToAPlaceAmongItsDesigns)
+{
+    auto wc = OpenDesigns(5);
+    ASSERT_TRUE(wc);
+    auto doc = wc->document();
+    const auto start = Lefts(*doc);
+    doc->getCommonDocument()->DesignSelectByIndex({3}, true);
+    // Another negative position, or one past the designs: nothing moves.
+    for (auto [pre, post] : {std::pair{-7, 2}, std::pair{2, 99}, std::pair{-1, -1}, std::pair{5, 5}}) {
+        wc->dragSelectedItemsToPreItemPosition(pre, post);
+        EXPECT_EQ(Lefts(*doc), start) << pre << ", " << post;
+    }
+    // -1 is the top.
+    wc->dragSelectedItemsToPreItemPosition(-1, 0);
+    EXPECT_EQ(Lefts(*doc), (std::vector<int32_t>{start[3], start[0], start[1], start[2], start[4]}));
+}
+
 TEST_F(FilmstripTest, OnlyTheStripsOwnRowsAreTakenAndOnlyBetweenRows)
 {
     auto wc = OpenDesigns(3);
