@@ -43,6 +43,9 @@ public:
 
     // Screen units per design unit of the view being painted.
     virtual float GetZoomScale() const { return 1.0f; }
+    // The drawings made through this context run later on another thread: they keep
+    // copies of what they draw and never read their element again.
+    virtual bool WantsSelfContainedDrawings() const { return false; }
     // The area being repainted, in design units; nothing when the whole view is.
     virtual optional<CommonTypes::RectI> GetDrawingRectangle() { return {}; }
 

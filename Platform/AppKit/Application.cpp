@@ -107,6 +107,8 @@ std::shared_ptr<Object> Application::TargetForAction(Selector action, const std:
             if (visited(r.get()))
                 break;
             check(r);
+            if (!found)
+                check(r->SupplementalTargetForAction(action, nullptr));
         }
         check(w);
         check(w->Delegate());

@@ -37,6 +37,10 @@ bool Responder::TryToPerform(Selector action, const std::shared_ptr<Object>& sen
             r->Perform(action, Value(sender));
             return true;
         }
+        if (auto other = r->SupplementalTargetForAction(action, sender); other && other->RespondsTo(action)) {
+            other->Perform(action, Value(sender));
+            return true;
+        }
     }
     return false;
 }

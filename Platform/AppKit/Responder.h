@@ -54,6 +54,13 @@ public:
 
     // Calls the handler of the event's type.
     void Dispatch(const Event& e);
+    // Another object that answers the action on this one's behalf (a view lending its
+    // commands to a neighbour); asked while the chain is walked, after this one did not
+    // respond. Null by default.
+    virtual std::shared_ptr<Object> SupplementalTargetForAction(Selector, const std::shared_ptr<Object>& /*sender*/) const
+    {
+        return nullptr;
+    }
     // Performs the action here or further up the chain; false when nobody responds.
     bool TryToPerform(Selector action, const std::shared_ptr<Object>& sender);
     // The undo manager up the chain; null when none.

@@ -3,6 +3,8 @@
 #include "Apps/Embroidery/ControlPanels/ControlPanelController.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
 #include "Apps/Embroidery/EmbroideryEditingOSX/EmbroideryViewOSX.h"
+#include "Apps/Embroidery/Filmstrip/FilmstripDocumentReader.h"
+#include "EmbroideryEditing/DesignListBridge.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripView.h"
 #include "Apps/Embroidery/Filmstrip/FilmstripViewController.h"
 #include "Apps/Embroidery/Panels/SharedData.h"
@@ -490,7 +492,8 @@ void EmbroideryWindowsController::initFilmstripViewController()
         view->SetFrame(area->Bounds());
         area->AddSubview(view);
     }
-    m_filmstrip->setupWithFilmstripWithDocument(m_document.lock(), m_filmstripWidth);
+    m_filmstrip->setupWithFilmstripWithDocument(m_document.lock(), MakeFilmstripDesignReader(m_document.lock()),
+                                                m_filmstripWidth);
     m_filmstrip->setupFilmstripNotifications();
 }
 

@@ -18,7 +18,7 @@ CommonTypes::RectF TrackerRectOf(const CommonTypes::RectI& r)
 
 BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICachedImage* image,
                                               const std::function<const ICachedImage*()>& render,
-                                              std::shared_ptr<const IBaseElement> self)
+                                              std::shared_ptr<const IBaseElement> self, bool selfContained)
 {
     BaseElementDrawFunction result;
     const bool hadImage = image != nullptr;
@@ -27,7 +27,7 @@ BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICa
     if (!image)
         return result;
     std::shared_ptr<ICachedImage> copy(image->Clone());
-    if (hadImage)
+    if (hadImage || selfContained)
         self.reset();
     const AffineTransform now = element.GetTransform();
     result.draw = [copy, self, now](IDrawContext& dc, const AffineTransform& m) {

@@ -15,10 +15,11 @@ CommonTypes::RectF TrackerRectOf(const CommonTypes::RectI& r);
 // draws a copy of it where the element is now; otherwise render makes one (null when
 // it cannot) and the function follows the element, which it keeps alive, because the
 // list it came from may be replaced (undo) before it runs. An element that no shared
-// pointer holds lends its transform of now instead.
+// pointer holds lends its transform of now instead, as every element does for a
+// self-contained drawing.
 BaseElementDrawFunction MakeCachedImageDrawFn(IDesignElement& element, const ICachedImage* image,
                                               const std::function<const ICachedImage*()>& render,
-                                              std::shared_ptr<const IBaseElement> self);
+                                              std::shared_ptr<const IBaseElement> self, bool selfContained = false);
 
 // Draws an element whose picture could not be made as the outline of its rectangle,
 // so that it stays visible; an empty rectangle draws nothing.

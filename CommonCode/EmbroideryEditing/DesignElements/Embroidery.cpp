@@ -484,7 +484,7 @@ BaseElementDrawFunction CEmbroidery::MakeDrawDesignFn(IDrawContext& context)
     return MakeCachedImageDrawFn(
         *this, cachedImage.get(),
         [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedImage.get() : nullptr; },
-        weak_from_this().lock());
+        weak_from_this().lock(), context.WantsSelfContainedDrawings());
 }
 
 void CEmbroidery::DrawTracker(IDrawContext& context, float zoom)

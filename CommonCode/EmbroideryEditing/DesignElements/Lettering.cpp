@@ -285,7 +285,7 @@ BaseElementDrawFunction CLettering::MakeDrawDesignFn(IDrawContext& context)
     return MakeCachedImageDrawFn(
         *this, cachedBitmap.get(),
         [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedBitmap.get() : nullptr; },
-        weak_from_this().lock());
+        weak_from_this().lock(), context.WantsSelfContainedDrawings());
 }
 
 ExtendedEnum CLettering::GetTrackerPoints(CommonTypes::PointI point, float zoom, bool testHandles)

@@ -100,7 +100,7 @@ BaseElementDrawFunction CVodElement::MakeDrawDesignFn(IDrawContext& context)
     return MakeCachedImageDrawFn(
         *this, cachedImage.get(),
         [&]() -> const ICachedImage* { return GenerateBitmap(context) ? cachedImage.get() : nullptr; },
-        weak_from_this().lock());
+        weak_from_this().lock(), context.WantsSelfContainedDrawings());
 }
 
 void CVodElement::DrawTracker(IDrawContext& context, float zoom)

@@ -251,8 +251,13 @@ FilmstripItemLook FilmstripItemLookOf(FilmstripItemType type)
         {kFilmstripDecorationItem, "PanelFilmstripTypeDecorationTemplate", "Decoration"},
         {kFilmstripAlignmentStitchesItem, "PanelFilmstripTypeAlignmentStitchesTemplate", "Alignment Stitches"},
         {kFilmstripRibbonItem, "PanelFilmstripTypeRibbonTemplate", "Ribbon"},
+        {kFilmstripLibraryItem, "PanelFilmstripTypeLibraryTemplate", "Library"},
+        {kFilmstripLibraryWithResizeItem, "PanelFilmstripTypeLibraryWithResizeTemplate", "Library with Resize"},
+        {kFilmstripLibraryRibbonItem, "PanelFilmstripTypeLibraryRibbonTemplate", "Library Ribbon"},
         {kFilmstripYarnItem, "PanelFilmstripTypeYarnTemplate", "Yarn"},
+        {kFilmstripLibraryYarnItem, "PanelFilmstripTypeLibraryYarnTemplate", "Library Yarn"},
         {kFilmstripStringOfBeadsItem, "PanelFilmstripTypeStringBeadsTemplate", "String of Beads"},
+        {kFilmstripLibraryStringOfBeadsItem, "PanelFilmstripTypeLibraryStringBeadsTemplate", "Library String of Beads"},
     };
     for (const Row& row : kLooks)
         if (row.type == type)

@@ -28,8 +28,14 @@ inline constexpr FilmstripItemType kFilmstripFlourishItem = 9;
 inline constexpr FilmstripItemType kFilmstripDecorationItem = 10;
 inline constexpr FilmstripItemType kFilmstripAlignmentStitchesItem = 11;
 inline constexpr FilmstripItemType kFilmstripRibbonItem = 12;
+// Designs from the suite's library; the reader itself never gives these kinds.
+inline constexpr FilmstripItemType kFilmstripLibraryItem = 13;
+inline constexpr FilmstripItemType kFilmstripLibraryWithResizeItem = 14;
+inline constexpr FilmstripItemType kFilmstripLibraryRibbonItem = 15;
 inline constexpr FilmstripItemType kFilmstripYarnItem = 16;
+inline constexpr FilmstripItemType kFilmstripLibraryYarnItem = 17;
 inline constexpr FilmstripItemType kFilmstripStringOfBeadsItem = 18;
+inline constexpr FilmstripItemType kFilmstripLibraryStringOfBeadsItem = 19;
 
 // The list must outlive the reader; a null list gives no rows. Each read builds a
 // fresh row list, which stays usable after the list changes.

@@ -8,6 +8,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace QorSoftware::EmbroideryEditing {
@@ -15,8 +16,22 @@ namespace QorSoftware::EmbroideryEditing {
 using QorPlatform::Graphics::AffineMatrix;
 using QorPlatform::Graphics::GraphicsContext;
 
+CommonTypes::SizeI FilmstripThumbnailPictureSize(const CommonTypes::RectI& r, CommonTypes::SizeI target)
+{
+    if (r.right < r.left || r.bottom < r.top || target.width <= 0 || target.height <= 0)
+        return {0, 0};
+    const double w = double(r.right) - r.left + 2.0 * kFilmstripThumbnailMargin;
+    const double h = double(r.bottom) - r.top + 2.0 * kFilmstripThumbnailMargin;
+    const float scale = std::min(float(target.width) / float(w), float(target.height) / float(h));
+    // Rounded up, then held inside the target: a float product may land a hair above it.
+    const auto side = [](double length, int32_t limit) {
+        return std::clamp(int32_t(std::min(std::ceil(length), double(limit))), int32_t(1), limit);
+    };
+    return {side(double(scale * float(w)), target.width), side(double(scale * float(h)), target.height)};
+}
+
 std::unique_ptr<Graphics::CColourMap32bit> MakeFilmstripThumbnail(const IFilmstripDesignReader::Item& row,
-                                                                  CommonTypes::SizeI size)
+                                                                  CommonTypes::SizeI target)
 {
     if (!row.drawing.draw)
         return nullptr;
@@ -25,6 +40,7 @@ std::unique_ptr<Graphics::CColourMap32bit> MakeFilmstripThumbnail(const IFilmstr
         QorPlatform::Foundation::Log("Filmstrip - no thumbnail for a drawing without a rectangle\n");
         return nullptr;
     }
+    const CommonTypes::SizeI size = FilmstripThumbnailPictureSize(r, target);
     // The edged picture grows by the padding: refuse what the edge could not take.
     if (!EdgerAcceptsSize(size.width, size.height))
         return nullptr;
@@ -35,13 +51,13 @@ std::unique_ptr<Graphics::CColourMap32bit> MakeFilmstripThumbnail(const IFilmstr
         QorPlatform::Foundation::Log("Filmstrip - no thumbnail of %d x %d pixels\n", size.width, size.height);
         return nullptr;
     }
-    // Pixels with y down, then design units fitted and centred.
-    const double left = double(r.left) - kFilmstripThumbnailMargin, top = double(r.top) - kFilmstripThumbnailMargin;
+    // Pixels with y down, then the rectangle's middle at the picture's middle, scaled by
+    // what the rounded size allows.
     const double w = double(r.right) - r.left + 2.0 * kFilmstripThumbnailMargin;
     const double h = double(r.bottom) - r.top + 2.0 * kFilmstripThumbnailMargin;
-    const double scale = std::min(double(size.width) / w, double(size.height) / h);
-    const double tx = (double(size.width) - w * scale) / 2 - left * scale;
-    const double ty = (double(size.height) - h * scale) / 2 - top * scale;
+    const double scale = std::min(double(size.height) / h, double(size.width) / w);
+    const double tx = double(size.width) / 2 - scale * (double(r.left) + r.right) / 2;
+    const double ty = double(size.height) / 2 - scale * (double(r.top) + r.bottom) / 2;
     context->ConcatTransform(AffineMatrix{1, 0, 0, -1, 0, double(size.height)});
     context->ConcatTransform(AffineMatrix{scale, 0, 0, scale, tx, ty});
     {

@@ -16,8 +16,14 @@ namespace QorSoftware::EmbroideryEditing {
 inline constexpr CommonTypes::SizeI kFilmstripThumbnailSize{140, 76};
 inline constexpr int32_t kFilmstripThumbnailMargin = 3;
 
-// Draws the row's drawing, its rectangle widened by the margin, fitted and centred in
-// a picture of `size` pixels, into premultiplied pixels, then edges and crops it.
+// The picture of a drawing of rectangle r: the rectangle widened by the margin on every
+// side and scaled (single precision) by what fits it into the target, each side rounded
+// up and kept within 1 ... the target's. 0 x 0 for an inverted rectangle or empty target.
+CommonTypes::SizeI FilmstripThumbnailPictureSize(const CommonTypes::RectI& r,
+                                                 CommonTypes::SizeI target = kFilmstripThumbnailSize);
+
+// Draws the row's drawing, its rectangle widened by the margin, centred in a picture of
+// FilmstripThumbnailPictureSize, into premultiplied pixels, then edges and crops it.
 // Null for a row without a drawing, and (with a log line) for a size that is empty,
 // too large to edge, or that the graphics refuse.
 //
@@ -25,6 +31,6 @@ inline constexpr int32_t kFilmstripThumbnailMargin = 3;
 // it runs, so call this on the main thread, or only with rows whose drawing records
 // hold their own copy of what they draw.
 std::unique_ptr<Graphics::CColourMap32bit> MakeFilmstripThumbnail(const IFilmstripDesignReader::Item& row,
-                                                                  CommonTypes::SizeI size = kFilmstripThumbnailSize);
+                                                                  CommonTypes::SizeI target = kFilmstripThumbnailSize);
 
 } // namespace QorSoftware::EmbroideryEditing

@@ -364,7 +364,9 @@ TEST(FilmstripDesignReader, IconsAndTooltips)
         {5, "PanelFilmstripTypeSuperDesignTemplate", "SuperDesign"},
         {11, "PanelFilmstripTypeAlignmentStitchesTemplate", "Alignment Stitches"},
         {18, "PanelFilmstripTypeStringBeadsTemplate", "String of Beads"},
-        {13, "", ""},
+        {13, "PanelFilmstripTypeLibraryTemplate", "Library"},
+        {19, "PanelFilmstripTypeLibraryStringBeadsTemplate", "Library String of Beads"},
+        {20, "", ""},
         {99, "", ""},
     };
     for (const Case& c : cases) {

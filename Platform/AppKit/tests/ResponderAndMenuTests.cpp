@@ -177,6 +177,44 @@ TEST_F(ResponderChain, ActionsGoToTheFirstThatRespondsInTheChainsOrder)
     (void)mainView;
 }
 
+// A view that lends another object's commands, as a strip lends its neighbour's.
+class LendingView : public View {
+public:
+    using View::View;
+    std::shared_ptr<Object> SupplementalTargetForAction(Selector, const std::shared_ptr<Object>&) const override
+    {
+        return lender.lock();
+    }
+    std::weak_ptr<Object> lender;
+};
+
+TEST_F(ResponderChain, ASupplementalTargetAnswersForItsViewWhenItRespondsAndOnlyThen)
+{
+    auto app = Application::Shared();
+    auto window = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));
+    auto lending = Make<LendingView>(Foundation::MakeRect(0, 0, 200, 100));
+    auto field = Make<RefusingView>(Foundation::MakeRect(5, 5, 50, 20));
+    lending->AddSubview(field);
+    window->ContentView()->AddSubview(lending);
+    auto wc = Make<Probe<WindowController>>(window);
+    wc->SetWindow(window);
+    wc->responds = true;
+    window->MakeKeyAndOrderFront();
+    ASSERT_TRUE(window->MakeFirstResponder(field));
+    auto lender = Make<Probe<Object>>();
+    lending->lender = lender;
+
+    // The lender does not answer: the chain goes on to the window controller.
+    EXPECT_EQ(app->TargetForAction(Sel("act:")), wc);
+    lender->responds = true;
+    EXPECT_EQ(app->TargetForAction(Sel("act:")), lender);
+    EXPECT_TRUE(field->TryToPerform(Sel("act:"), nullptr));
+    EXPECT_EQ(lender->received, 1);
+    // Gone: the normal way again.
+    lender.reset();
+    EXPECT_EQ(app->TargetForAction(Sel("act:")), wc);
+}
+
 TEST_F(ResponderChain, FirstResponderThatRefusesToResignKeepsIt)
 {
     auto window = Make<Window>(Foundation::MakeRect(0, 0, 300, 200));

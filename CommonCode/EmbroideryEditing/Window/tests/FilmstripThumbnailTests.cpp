@@ -108,8 +108,8 @@ TEST(FilmstripThumbnail, SizesThatCannotBeEdgedOrDrawnAreRefused)
 {
     OneDesign d;
     ASSERT_EQ(d.rows.size(), 1u);
-    // Empty; padded past the edge's limit; wider than the graphics draw.
-    const CommonTypes::SizeI sizes[] = {{0, 0}, {0, 76}, {140, 0}, {-5, 10}, {5000, 5000}, {100000, 1}};
+    // Empty; a picture (the design's 206 x 106 fitted) padded past the edge's limit.
+    const CommonTypes::SizeI sizes[] = {{0, 0}, {0, 76}, {140, 0}, {-5, 10}, {8000, 8000}, {100000, 100000}};
     for (const auto& size : sizes) {
         std::vector<std::string> log;
         QorPlatform::Foundation::SetLogSinkForTesting([&](const std::string& line) { log.push_back(line); });
