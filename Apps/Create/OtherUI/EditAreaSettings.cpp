@@ -1,8 +1,6 @@
 #include "Apps/Create/OtherUI/EditAreaSettings.h"
 
-#include "Apps/Create/AppDelegate.h"
 #include "Localization/ProgramStrings.h"
-#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/Menu.h"
@@ -145,16 +143,6 @@ std::shared_ptr<AppKit::View> Placeholder(LayoutContext& ctx, AppKit::View& page
     return placeholder;
 }
 
-std::shared_ptr<AppKit::Button> PushButton(LayoutContext& ctx, AppKit::View& in, Foundation::Rect frame,
-                                           const char* title, const char* action)
-{
-    auto button = ctx.Make<AppKit::Button>(frame);
-    button->SetTitle(ProgramLocalizedString(title));
-    in.AddSubview(button);
-    ctx.SetAction(button, action, ctx.Owner());
-    return button;
-}
-
 void BuildAreaSettingsWindow(LayoutContext& ctx, const char* title)
 {
     auto window = ctx.Make<AppKit::Window>(MakeRect(0, 0, kWidth, kHeight), AppKit::kTitledWindowMask);
@@ -212,9 +200,9 @@ void BuildAreaSettingsWindow(LayoutContext& ctx, const char* title)
     content.AddSubview(closed);
     ctx.Bind(closed, "value", owner, "closedBorder");
 
-    PushButton(ctx, content, MakeRect(16, 8, 28, 28), "?", "clickHelp:")->SetIdentifier("help");
-    PushButton(ctx, content, MakeRect(kWidth - 200, 8, 90, 28), "Cancel", "clickCancel:");
-    PushButton(ctx, content, MakeRect(kWidth - 104, 8, 90, 28), "OK", "clickOK:");
+    DezudizovSettingsPanel::SheetButton(ctx, content, MakeRect(16, 8, 28, 28), "?", "clickHelp:")->SetIdentifier("help");
+    DezudizovSettingsPanel::SheetButton(ctx, content, MakeRect(kWidth - 200, 8, 90, 28), "Cancel", "clickCancel:");
+    DezudizovSettingsPanel::SheetButton(ctx, content, MakeRect(kWidth - 104, 8, 90, 28), "OK", "clickOK:");
     ctx.Connect("window", window);
 }
 
@@ -619,10 +607,5 @@ const char* EditAreaSettings::helpIdentifierForSelectedTab() const
 
 void EditAreaSettings::clickHelp(const ObjectPtr&)
 {
-    const char* identifier = helpIdentifierForSelectedTab();
-    if (!identifier)
-        return;
-    auto app = AppKit::Application::Shared();
-    if (auto delegate = std::dynamic_pointer_cast<QorSoftware::Create::AppDelegate>(app ? app->Delegate() : nullptr))
-        delegate->actnShowHelpWithIdentifier(identifier);
+    DezudizovSettingsPanel::ShowHelpWithIdentifier(helpIdentifierForSelectedTab());
 }

@@ -1,6 +1,11 @@
 #include "Apps/Create/OtherUI/SettingsPanelBase.h"
 
+#include "Apps/Create/AppDelegate.h"
 #include "Apps/Create/Doc/CanSettings.h"
+#include "Localization/ProgramStrings.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Layout.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/AppKit/Window.h"
 
@@ -35,13 +40,32 @@ void ResizeWindowForView(const std::shared_ptr<AppKit::Window>& window, const st
         return;
     const auto content = window->ContentView();
     content->AddSubview(view);
-    // The placeholder may sit inside a box: its corner in the content view's terms.
-    Foundation::Rect place = placeFrame;
+    // Where the placeholder is after the refit, in the content view's terms (it may sit in a box).
+    Foundation::Rect place = placeholder ? placeholder->Frame() : none;
     if (placeholder && placeholder->Superview())
-        place = placeholder->Superview()->ConvertRectToView(placeFrame, content.get());
+        place = placeholder->Superview()->ConvertRectToView(place, content.get());
     const float left = float(place.origin.x);
     const float top = float(place.origin.y + place.size.height);
     view->SetFrameOrigin({left, double(float(top - viewFrame.size.height))});
+}
+
+std::shared_ptr<AppKit::Button> SheetButton(AppKit::LayoutContext& ctx, AppKit::View& in, Foundation::Rect frame,
+                                            const char* title, const char* action)
+{
+    auto button = ctx.Make<AppKit::Button>(frame);
+    button->SetTitle(QorSoftware::Localization::ProgramLocalizedString(title));
+    in.AddSubview(button);
+    ctx.SetAction(button, action, ctx.Owner());
+    return button;
+}
+
+void ShowHelpWithIdentifier(const char* identifier)
+{
+    if (!identifier)
+        return;
+    auto app = AppKit::Application::Shared();
+    if (auto delegate = std::dynamic_pointer_cast<QorSoftware::Create::AppDelegate>(app ? app->Delegate() : nullptr))
+        delegate->actnShowHelpWithIdentifier(identifier);
 }
 
 } // namespace DezudizovSettingsPanel

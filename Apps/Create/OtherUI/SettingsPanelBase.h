@@ -13,6 +13,8 @@
 #include <optional>
 
 namespace QorPlatform::AppKit {
+class Button;
+class LayoutContext;
 class View;
 class Window;
 } // namespace QorPlatform::AppKit
@@ -63,6 +65,14 @@ struct Views {
 void ResizeWindowForView(const std::shared_ptr<QorPlatform::AppKit::Window>& window,
                          const std::shared_ptr<QorPlatform::AppKit::View>& placeholder,
                          const std::shared_ptr<QorPlatform::AppKit::View>& view);
+
+// A push button of a sheet's layout whose action goes to the layout's owner.
+std::shared_ptr<QorPlatform::AppKit::Button> SheetButton(QorPlatform::AppKit::LayoutContext& ctx,
+                                                         QorPlatform::AppKit::View& in,
+                                                         QorPlatform::Foundation::Rect frame, const char* title,
+                                                         const char* action);
+// The help page goes to the program's delegate; nothing for a null identifier.
+void ShowHelpWithIdentifier(const char* identifier);
 
 } // namespace DezudizovSettingsPanel
 

@@ -2,6 +2,7 @@
 // type changes, refit, appliqué conversions and ending.
 #include "Apps/Create/Doc/CanSettings.h"
 #include "Apps/Create/OtherUI/EditAreaSettings.h"
+#include "Apps/Create/OtherUI/EditContinuousColumnSettings.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -14,6 +15,7 @@
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
+#include "CanFileManager/DesignObjects1.h"
 #include "SkeinhubUI1/ObjectViews/OtherViews/AppliqueAreaOptions.h"
 
 #include <gtest/gtest.h>
@@ -381,4 +383,106 @@ TEST(AreaSheetAppliqueTables, ValuesTranslateByPositionAndUnknownsStay)
     EditAreaSettings::appliqueData({}, target, AppliquePieceMarginEx{-23, true});
     EXPECT_EQ(target.appliquePieceMargin, -23);
     EXPECT_TRUE(target.appliqueMatchPlacementLine);
+}
+
+// ---- the column family and the stitch sheets --------------------------------------
+
+namespace SettingsSheetsTest {
+
+class ColumnSheet : public Headless::HeadlessTest {
+protected:
+    template <class Pane> std::shared_ptr<Pane> Open(std::shared_ptr<Pane> pane)
+    {
+        auto& map = pane->getSettingsMapM();
+        map.access(29) = std::make_shared<SContinuousSatin>();
+        map.access(31) = std::make_shared<STaperedMotifs>();
+        map.access(32) = std::make_shared<SRichelieuBars>();
+        map.access(35) = std::make_shared<SFeatheredSatin>();
+        map.access(38) = std::make_shared<SAlignment>();
+        map.access(1) = std::make_shared<SNormalStitch>();
+        parent = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 900, 700));
+        parent->MakeKeyAndOrderFront();
+        parent->BeginSheet(pane->GetWindow(), [this](long code) { ended = code; });
+        harness.RunUntilIdle();
+        return pane;
+    }
+    void Choose(EditContinuousColumnSettings& pane, int64_t type)
+    {
+        harness.AnswerMenuWithTag(type);
+        harness.Click(harness.ViewWithIdentifier(*pane.GetWindow(), "columnType"));
+        harness.RunUntilIdle();
+    }
+    std::shared_ptr<Window> parent;
+    long ended = -1;
+};
+
+} // namespace SettingsSheetsTest
+
+TEST_F(ColumnSheet, TheTypePopUpSwitchesViewsAndRefitsTheWindow)
+{
+    auto pane = Open(Foundation::Make<EditContinuousColumnSettings>());
+    ASSERT_TRUE(std::dynamic_pointer_cast<SatinColumnVC>(pane->viewRecord(29)->viewController));
+    EXPECT_EQ(pane->currentView(), pane->viewRecord(29)->viewController->GetView());
+    const auto first = pane->GetWindow()->Frame();
+    Choose(*pane, 31);
+    EXPECT_EQ(pane->selectedType(), 31);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TaperedMotifsVC>(pane->viewRecord(31)->viewController));
+    EXPECT_EQ(pane->currentView(), pane->viewRecord(31)->viewController->GetView());
+    EXPECT_EQ(pane->viewRecord(29)->viewController->GetView()->Superview(), nullptr);
+    EXPECT_EQ(std::string(EditContinuousColumnSettings::HelpIdentifierForType(pane->selectedType())),
+              "EditTaperedMotifs");
+    const auto placeholder = pane->placeholderView.lock();
+    EXPECT_EQ(pane->currentView()->Frame().origin.x, placeholder->Frame().origin.x);
+    // Back and forth ends at the first size.
+    Choose(*pane, 29);
+    Choose(*pane, 31);
+    Choose(*pane, 29);
+    EXPECT_EQ(pane->GetWindow()->Frame().size, first.size);
+    // A type the map lacks keeps the view.
+    pane->getSettingsMapM().entries().erase(32);
+    Choose(*pane, 32);
+    EXPECT_EQ(pane->currentView(), pane->viewRecord(29)->viewController->GetView());
+    pane->clickOK(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(ColumnSheet, ThePropertiesSheetCountsUserChangesAndConverts)
+{
+    auto pane = Open(Foundation::Make<EditContinuousColumnProperties>());
+    EXPECT_FALSE(pane->userHasChangedType());
+    Choose(*pane, 35);
+    EXPECT_TRUE(pane->userHasChangedType());
+    Choose(*pane, 29);
+    EXPECT_EQ(pane->selectedType(), 29);
+    EXPECT_TRUE(pane->userHasChangedType());
+    // A refused field keeps the type and the sheet.
+    auto field = Foundation::Make<StubbornField>(Foundation::MakeRect(0, 0, 50, 20));
+    pane->GetWindow()->ContentView()->AddSubview(field);
+    ASSERT_TRUE(pane->GetWindow()->MakeFirstResponder(field));
+    Choose(*pane, 31);
+    EXPECT_EQ(pane->selectedType(), 29);
+    pane->clickConvertToSatinArea(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, -1);
+    field->refuse = false;
+    pane->clickConvertToSatinArea(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, EditContinuousColumnProperties::kConvertToSatinAreaCode);
+}
+
+TEST_F(ColumnSheet, TheStitchSheetsShowTheirTypeAndHelp)
+{
+    auto alignment = Open(Foundation::Make<EditAlignmentSettings>());
+    EXPECT_EQ(alignment->selectedType(), 38);
+    EXPECT_TRUE(alignment->currentView());
+    EXPECT_EQ(EditContinuousColumnSettings::HelpIdentifierForType(38), nullptr);
+    EXPECT_EQ(alignment->helpButton.lock()->Identifier(), "help");
+    alignment->clickCancel(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 0);
+    auto single = Open(Foundation::Make<EditSingleStitchSettings>());
+    EXPECT_EQ(single->selectedType(), 1);
+    EXPECT_TRUE(single->currentView());
+    EXPECT_EQ(single->helpButton.lock()->Identifier(), "EditSingleStitch");
 }
