@@ -2,6 +2,7 @@
 
 #include "Apps/Create/CreateDocumentController.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/OtherUI/InsertLetteringWC.h"
 #include "Apps/Create/OtherUI/SuperDesignViewController.h"
 #include "Localization/ProgramStrings.h"
 #include "Fundamentals/IPC/MessageTarget.h"
@@ -59,6 +60,7 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
         .Action("lineOptions:", [](AppDelegate&, const ObjectPtr&) {})
         .Action("clickManageMyFills:", [](AppDelegate& d, const ObjectPtr&) { d.clickManageMyFills(); })
         .Action("insertSuperDesigns:", &AppDelegate::insertSuperDesigns)
+        .Action("insertLettering:", &AppDelegate::insertLettering)
         .Action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.actnShowHelp(s); })
         .Action("launchSkeinhubHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.launchSkeinhubHelp(s); })
         .Action("launchSkeinhubHelpAtRoot:", [](AppDelegate& d, const ObjectPtr&) { d.actnShowHelpWithIdentifier(nullptr); })
@@ -145,6 +147,15 @@ void AppDelegate::insertSuperDesigns(const std::shared_ptr<Foundation::Object>&)
         m_superDesignsPanel = panel;
     }
     m_superDesignsPanel->MakeKeyAndOrderFront();
+}
+
+void AppDelegate::insertLettering(const std::shared_ptr<Foundation::Object>&)
+{
+    if (!m_lettering) {
+        m_lettering = Foundation::Make<InsertLetteringWC>();
+        m_lettering->StartObserving();
+    }
+    m_lettering->ShowWindow();
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const { return g_startInEditInDigMode.has_value(); }

@@ -18,6 +18,8 @@ class Panel;
 class ViewController;
 } // namespace QorPlatform::AppKit
 
+class InsertLetteringWC;
+
 namespace QorSoftware::Create {
 
 inline constexpr const char* kCreateDefaultsDomain = "com.skeinhub.dirozarida1.create";
@@ -83,6 +85,8 @@ public:
     {
         return m_superDesignsController;
     }
+    void insertLettering(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    const std::shared_ptr<InsertLetteringWC>& letteringWindow() const { return m_lettering; }
 
     // ---- help and About
     void actnShowHelp(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
@@ -103,6 +107,7 @@ private:
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
     std::shared_ptr<QorPlatform::AppKit::Panel> m_superDesignsPanel;
     std::shared_ptr<QorPlatform::AppKit::ViewController> m_superDesignsController;
+    std::shared_ptr<InsertLetteringWC> m_lettering;
     std::vector<std::string> m_launchFiles;
     std::function<void()> m_afterLaunch;
 };

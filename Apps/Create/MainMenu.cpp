@@ -41,6 +41,7 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     design->AddItem("Manage My Fills…", Sel("clickManageMyFills:"));
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Insert SuperDesigns…", Sel("insertSuperDesigns:"));
+    design->AddItem("Insert Lettering…", Sel("insertLettering:"));
 
     auto view = main->AddSubmenuWithTitle("View");
     view->AddItem("Grid", Sel("clickViewGrid:"));
