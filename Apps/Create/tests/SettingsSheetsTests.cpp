@@ -3,6 +3,7 @@
 #include "Apps/Create/Doc/CanSettings.h"
 #include "Apps/Create/OtherUI/EditAreaSettings.h"
 #include "Apps/Create/OtherUI/EditContinuousColumnSettings.h"
+#include "Apps/Create/OtherUI/ModifyBlock.h"
 #include "CanFileManager/DesignObjects.h"
 #include "CanFileManager/DesignObjectsEchoMotif.h"
 #include "CanFileManager/DesignObjectsFillType.h"
@@ -12,6 +13,7 @@
 #include "Platform/AppKit/Headless/GTest/HeadlessTest.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Alert.h"
 #include "Platform/AppKit/Window.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinColumnViews.h"
 #include "SkeinhubUI1/ObjectViews/LineViews/SatinViews.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace QorPlatform;
@@ -485,4 +488,137 @@ TEST_F(ColumnSheet, TheStitchSheetsShowTheirTypeAndHelp)
     EXPECT_EQ(single->selectedType(), 1);
     EXPECT_TRUE(single->currentView());
     EXPECT_EQ(single->helpButton.lock()->Identifier(), "EditSingleStitch");
+}
+
+// ---- the block and size sheets ------------------------------------------------------
+
+namespace SettingsSheetsTest {
+
+class BlockSheets : public Headless::HeadlessTest {
+protected:
+    // The view in a window of its own shown as a sheet, as the document shows it.
+    void Show(ViewController& vc)
+    {
+        parent = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 900, 700));
+        parent->MakeKeyAndOrderFront();
+        auto sheet = Foundation::Make<Window>(Foundation::MakeRect(0, 0, 340, 200), kTitledWindowMask);
+        sheet->SetContentView(vc.GetView());
+        parent->BeginSheet(sheet, [this](long code) { ended = code; });
+        harness.RunUntilIdle();
+    }
+    // Typed into the field and committed; a refusal's alert is answered. True when the
+    // field let go.
+    bool Type(const std::shared_ptr<TextField>& field, const std::string& text, bool refusal = false)
+    {
+        auto window = field->GetWindow();
+        EXPECT_TRUE(window->MakeFirstResponder(field));
+        harness.PressKey(0, kCommandKeyMask, "a");
+        harness.Type(text);
+        if (refusal)
+            harness.AnswerModal(long(kAlertFirstButtonReturn));
+        const bool ended = window->MakeFirstResponder(window);
+        EXPECT_EQ(harness.PendingAnswers(), 0u) << text;
+        return ended;
+    }
+    std::shared_ptr<Window> parent;
+    long ended = -1;
+};
+
+} // namespace SettingsSheetsTest
+
+TEST_F(BlockSheets, TheLockKeepsTheProportionFixedWhenClicked)
+{
+    auto block = Foundation::Make<ModifyBlock>();
+    Show(*block);
+    block->setScaleX(150);
+    EXPECT_EQ(block->scaleY(), 150);
+    block->setProportionLocked(false);
+    block->setScaleY(200);
+    block->setScaleX(100);
+    EXPECT_EQ(block->scaleY(), 200);
+    block->setProportionLocked(true);
+    block->proportionClicked(nullptr);
+    EXPECT_FLOAT_EQ(block->proportion(), 2);
+    block->setScaleX(900);
+    EXPECT_EQ(block->scaleY(), 1000); // clamped; the proportion stays
+    EXPECT_FLOAT_EQ(block->proportion(), 2);
+    for (int32_t typed : {0, -5, 1000000}) {
+        block->setScaleX(typed);
+        EXPECT_GE(block->scaleY(), ModifyBlock::kScaleMin) << typed;
+        EXPECT_LE(block->scaleY(), ModifyBlock::kScaleMax) << typed;
+    }
+    block->setProportionLocked(false);
+    block->setScaleX(0);
+    block->setProportionLocked(true);
+    block->proportionClicked(nullptr);
+    EXPECT_FLOAT_EQ(block->proportion(), 1);
+    block->clickCancel(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(BlockSheets, TheSizeTextsFollowTheScalesInTheirOrder)
+{
+    auto block = Foundation::Make<ModifyBlock>();
+    block->setIsMetric(true);
+    Show(*block);
+    std::vector<std::string> heard;
+    std::vector<Foundation::ObservationToken> tokens;
+    for (const char* key : {"widthString", "heightString", "widthTooltipString", "heightTooltipString"})
+        tokens.push_back(Foundation::Observe(block, key, 0, [&heard, key](const Foundation::ObservedChange&) {
+            heard.push_back(key);
+        }));
+    block->setProportionLocked(false);
+    block->setScaleX(50);
+    EXPECT_EQ(heard, (std::vector<std::string>{"widthString", "heightString", "widthTooltipString",
+                                               "heightTooltipString"}));
+    block->setScaleY(25);
+    EXPECT_EQ(block->widthString(), block->heightString());
+    EXPECT_EQ(block->widthString(), "50 mm"); // the library's length text drops a zero decimal
+    block->setScaleX(51);
+    EXPECT_EQ(block->widthString(), "51 mm");
+    block->setScaleY(26);
+    EXPECT_EQ(block->heightString(), "52 mm");
+    block->setIsMetric(false);
+    EXPECT_NE(block->heightString().find("2.047"), std::string::npos) << block->heightString();
+    for (const Foundation::Size size : {Foundation::Size{0, 0}, Foundation::Size{1e30, 1e30}}) {
+        block->setOriginalSizeMm(size);
+        EXPECT_FALSE(block->widthString().empty());
+    }
+    EXPECT_TRUE(block->doClickOK(nullptr));
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(BlockSheets, TheSizeFieldStaysWithinTheHoop)
+{
+    struct Case {
+        float longestEdge, maximum;
+    };
+    for (const Case c : {Case{150, 150}, Case{0, 1}, Case{std::nanf(""), 1}, Case{0.5f, 1}})
+        EXPECT_FLOAT_EQ(
+            [&] {
+                auto vc = Foundation::Make<ChangeDesignSizeVC>();
+                vc->setLongestEdgeMm(c.longestEdge);
+                return vc->maximumMm();
+            }(),
+            c.maximum);
+    auto size = Foundation::Make<ChangeDesignSizeVC>();
+    size->setLongestEdgeMm(150);
+    size->setDimension(100);
+    Show(*size);
+    auto field = size->textField.lock();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(Type(field, "140"));
+    EXPECT_FLOAT_EQ(size->dimension(), 140);
+    EXPECT_FALSE(Type(field, "151", true));
+    EXPECT_FLOAT_EQ(size->dimension(), 140);
+    // The refused text blocks OK; Cancel still ends the sheet.
+    harness.AnswerModal(long(kAlertFirstButtonReturn));
+    size->ok(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, -1);
+    size->cancel(nullptr);
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 0);
 }
