@@ -169,11 +169,19 @@ void BuildAreaSettingsWindow(LayoutContext& ctx, const char* title)
     auto line = page(EditAreaSettings::kLineTab, "Line");
     TypePopUp(ctx, *line->GetView(), EditAreaSettingsTables::LineTags(), "lineTag", "lineTagChanged:", "lineType");
     Placeholder(ctx, *line->GetView(), "linePlaceholderView");
-    auto colour = ctx.Make<QORThreadDisplayView>(MakeRect(kPlaceholderWidth + 30, kPageHeight - 90, 90, 50));
+    // Beside the pop-up, above where the line's view goes.
+    auto colour = ctx.Make<QORThreadDisplayView>(MakeRect(240, kPageHeight - 42, 90, 36));
     colour->SetIdentifier("lineColour");
     colour->SetAutoresizingMask(AppKit::kViewMinYMargin);
     line->GetView()->AddSubview(colour);
     ctx.Connect("threadDisplayView", colour);
+    // The swatch shows the colour; the button beside it opens the thread picker.
+    auto picker = ctx.Make<AppKit::Button>(MakeRect(336, kPageHeight - 38, 90, 28));
+    picker->SetTitle(ProgramLocalizedString("Colour..."));
+    picker->SetIdentifier("changeLineColour");
+    picker->SetAutoresizingMask(AppKit::kViewMinYMargin);
+    line->GetView()->AddSubview(picker);
+    ctx.SetAction(picker, "changeThread:", colour);
 
     auto area = page(EditAreaSettings::kAppliqueTab, "Appliqu\xC3\xA9");
     auto sizer = ctx.Make<AppKit::View>(MakeRect(0, 0, kPageWidth, kPageHeight));

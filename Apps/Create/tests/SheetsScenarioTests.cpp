@@ -3,6 +3,8 @@
 // a font written by the test.
 #include "Apps/Create/ConfigureSettings.h"
 #include "Apps/Create/CreateProgram.h"
+#include "Apps/Create/Doc/CanSettings.h"
+#include "Apps/Create/OtherUI/EditAreaSettings.h"
 #include "Apps/Create/OtherUI/InsertLetteringWC.h"
 #include "Apps/Create/OtherUI/SuperDesignViewController.h"
 #include "FontDataManager/tests/FontFixtures.h"
@@ -14,7 +16,11 @@
 #include "Apps/Create/SharedData.h"
 #include "Apps/Create/tests/CreateFixture.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadDisplayView.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 #include "Platform/AppKit/Window.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +221,78 @@ TEST_F(LetteringWindow, StoredSettingsOfAnotherKindKeepTheFirstValues)
         EXPECT_FLOAT_EQ(wc->height(), 20);
     }
     defaults->RemoveValue(InsertLetteringWC::kSettingsKey);
+}
+
+// ---- the area sheet over the program's defaults ------------------------------------------
+
+TEST_F(SheetsScenarioTest, TheAreaSheetEditsTheDefaultsItWasGiven)
+{
+    const Testing::InstalledThreadChart chart;
+    OpenSampleFlower();
+    auto doc = Document();
+    ASSERT_TRUE(doc);
+    // As the Fill Area Options command fills it: the program's defaults cloned into the map.
+    auto pane = Foundation::Make<EditAreaSettings>();
+    pane->setFillTag(18);
+    pane->setLineTag(16);
+    std::vector<int32_t> types{EditAreaSettings::kAreaType};
+    for (const auto& t : EditAreaSettingsTables::FillTags())
+        types.push_back(t.tag);
+    for (const auto& t : EditAreaSettingsTables::LineTags())
+        types.push_back(t.tag);
+    SettingsPanelBase::storeSettingsFromPanel(pane.get(), pane->getSettingsMapM(), types.data(), types.size(),
+                                              CreateCanSettings::canSettings());
+    const auto area = std::dynamic_pointer_cast<ShapeListObjects::SArea>(pane->getSettingsMap().find(30));
+    ASSERT_TRUE(area);
+    EXPECT_NE(area, CreateCanSettings::canSettings()->GetObject(ShapeListObjects::ObjectTypes::Area));
+    long ended = -1;
+    doc->WindowForSheet()->BeginSheet(pane->GetWindow(), [&ended](long code) { ended = code; });
+    harness.RunUntilIdle();
+    ASSERT_EQ(doc->WindowForSheet()->AttachedSheet(), pane->GetWindow());
+
+    harness.AnswerMenuWithTag(19);
+    harness.Click(harness.ViewWithIdentifier(*pane->GetWindow(), "fillType"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(pane->fillTag(), 19);
+    ASSERT_TRUE(pane->fillView());
+
+    pane->tabView.lock()->SelectTabViewItemWithIdentifier(EditAreaSettings::kLineTab);
+    harness.RunUntilIdle();
+    auto colour = pane->threadDisplayView.lock();
+    ASSERT_TRUE(colour);
+    harness.Click(harness.ViewWithIdentifier(*pane->GetWindow(), "changeLineColour"));
+    harness.RunUntilIdle();
+    auto picker = colour->openSelector();
+    ASSERT_TRUE(picker);
+    auto sheet = pane->GetWindow()->AttachedSheet();
+    ASSERT_TRUE(sheet);
+    harness.AnswerContextMenu(Testing::InstalledThreadChart::kOtherChart);
+    harness.Click(picker->manufacturerPopup());
+    harness.RunUntilIdle();
+    auto threads = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*sheet, "threads"));
+    ASSERT_TRUE(threads);
+    ASSERT_EQ(threads->NumberOfRows(), 2);
+    const auto row = threads->RectOfRow(0);
+    harness.ClickAt(threads, {row.origin.x + 10, row.origin.y + row.size.height / 2});
+    harness.RunUntilIdle();
+    ASSERT_TRUE(picker->selectedThread());
+    const auto chosen = *picker->selectedThread();
+    harness.Click(harness.ControlWithTitle(*sheet, "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(pane->colourForLine().serialNumber, chosen.serialNumber);
+
+    harness.Click(harness.ControlWithTitle(*pane->GetWindow(), "OK"));
+    harness.RunUntilIdle();
+    EXPECT_EQ(ended, 1);
+    Qh4::CEmbThread line;
+    area->GetColourForLine(line);
+    EXPECT_EQ(line.serialNumber, chosen.serialNumber);
+    EXPECT_EQ(line.manufacturerName, Testing::InstalledThreadChart::kOtherChart);
+    ASSERT_TRUE(pane->getSettingsMap().find(19));
+    // The program's own defaults are not touched by the sheet.
+    Qh4::CEmbThread kept;
+    std::static_pointer_cast<ShapeListObjects::SArea>(
+        CreateCanSettings::canSettings()->GetObject(ShapeListObjects::ObjectTypes::Area))
+        ->GetColourForLine(kept);
+    EXPECT_NE(kept.serialNumber, chosen.serialNumber);
 }
