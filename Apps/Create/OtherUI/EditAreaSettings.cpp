@@ -284,7 +284,8 @@ EditAreaSettings::EditAreaSettings(std::string nibName)
     RegisterEditAreaSettingsLayouts();
 }
 
-EditAreaSettings::~EditAreaSettings() = default;
+// The appliqué options' margin field holds them through its binding until told.
+EditAreaSettings::~EditAreaSettings() { m_aao->RemoveBindings(); }
 
 EditAreaSettings::CEmbThread EditAreaSettings::colourForLine() const
 {

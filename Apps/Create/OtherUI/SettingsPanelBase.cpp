@@ -16,6 +16,9 @@ namespace DezudizovSettingsPanel {
 
 void Views::Replace(CanObjViewsData* newData, std::shared_ptr<AppKit::ViewController> controller)
 {
+    // The earlier view is done with: its field bindings, which hold it, go with it.
+    if (viewController && viewController != controller)
+        SetViewIsDoneWith(viewController);
     if (data != newData)
         FreeCanObjViewsData(data);
     data = newData;
