@@ -345,66 +345,46 @@ void EditAreaSettings::SelectTab(const char* identifier)
         tabView.lock()->SelectTabViewItem(item);
 }
 
-void EditAreaSettings::fillTagChanged(const ObjectPtr&)
-{
-    if (fillTabIsDisabled) {
-        replaceView(nullptr, 0);
-        return;
-    }
-    if (!CommitEditing()) {
-        setFillTag(m_lastFillTag);
-        return;
-    }
-    m_lastFillTag = m_fillTag;
-    if (m_fillView) {
-        m_fillView->RemoveFromSuperview();
-        m_fillView.reset();
-    }
-    if (m_fillTag != 0) {
-        if (auto view = viewForObjectName(m_fillTag)) {
-            m_fillView = view;
-            replaceView(view, 0);
-        }
-        SelectTab(kFillTab);
-        return;
-    }
-    replaceView(nullptr, 0);
-    if (m_lineTag == 0) {
-        setLineTag(kFallbackLineTag);
-        lineTagChanged(nullptr);
-    }
-    SelectTab(kLineTab);
-}
+void EditAreaSettings::fillTagChanged(const ObjectPtr&) { TagChanged(0); }
+void EditAreaSettings::lineTagChanged(const ObjectPtr&) { TagChanged(1); }
 
-void EditAreaSettings::lineTagChanged(const ObjectPtr&)
+// The fill (0) and the line (1) follow one rule, each falling back on the other so that
+// an area never ends up with neither.
+void EditAreaSettings::TagChanged(int k)
 {
-    if (lineTabIsDisabled) {
-        replaceView(nullptr, 1);
+    const bool fill = k == 0;
+    int32_t& tag = fill ? m_fillTag : m_lineTag;
+    int32_t& last = fill ? m_lastFillTag : m_lastLineTag;
+    std::shared_ptr<AppKit::View>& shown = fill ? m_fillView : m_lineView;
+    const auto setTag = [this, fill](int32_t v) { fill ? setFillTag(v) : setLineTag(v); };
+    if (!TabEnabled(k)) {
+        replaceView(nullptr, k);
         return;
     }
     if (!CommitEditing()) {
-        setLineTag(m_lastLineTag);
+        setTag(last);
         return;
     }
-    m_lastLineTag = m_lineTag;
-    if (m_lineView) {
-        m_lineView->RemoveFromSuperview();
-        m_lineView.reset();
+    last = tag;
+    if (shown) {
+        shown->RemoveFromSuperview();
+        shown.reset();
     }
-    if (m_lineTag != 0) {
-        if (auto view = viewForObjectName(m_lineTag)) {
-            m_lineView = view;
-            replaceView(view, 1);
+    if (tag != 0) {
+        if (auto view = viewForObjectName(tag)) {
+            shown = view;
+            replaceView(view, k);
         }
-        SelectTab(kLineTab);
+        SelectTab(fill ? kFillTab : kLineTab);
         return;
     }
-    replaceView(nullptr, 1);
-    if (m_fillTag == 0) {
-        setFillTag(kFallbackFillTag);
-        fillTagChanged(nullptr);
+    replaceView(nullptr, k);
+    const int other = 1 - k;
+    if ((fill ? m_lineTag : m_fillTag) == 0) {
+        fill ? setLineTag(kFallbackLineTag) : setFillTag(kFallbackFillTag);
+        TagChanged(other);
     }
-    SelectTab(kFillTab);
+    SelectTab(fill ? kLineTab : kFillTab);
 }
 
 bool EditAreaSettings::TabEnabled(int k) const

@@ -117,6 +117,7 @@ public:
 
 private:
     void SelectTab(const char* identifier);
+    void TagChanged(int k);
     bool TabEnabled(int k) const;
     std::shared_ptr<QorPlatform::AppKit::TabViewItem> TabItemOf(int k) const;
 

@@ -266,19 +266,9 @@ TEST_F(SheetsScenarioTest, TheAreaSheetEditsTheDefaultsItWasGiven)
     ASSERT_TRUE(picker);
     auto sheet = pane->GetWindow()->AttachedSheet();
     ASSERT_TRUE(sheet);
-    harness.AnswerContextMenu(Testing::InstalledThreadChart::kOtherChart);
-    harness.Click(picker->manufacturerPopup());
-    harness.RunUntilIdle();
-    auto threads = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*sheet, "threads"));
-    ASSERT_TRUE(threads);
-    ASSERT_EQ(threads->NumberOfRows(), 2);
-    const auto row = threads->RectOfRow(0);
-    harness.ClickAt(threads, {row.origin.x + 10, row.origin.y + row.size.height / 2});
-    harness.RunUntilIdle();
-    ASSERT_TRUE(picker->selectedThread());
-    const auto chosen = *picker->selectedThread();
-    harness.Click(harness.ControlWithTitle(*sheet, "OK"));
-    harness.RunUntilIdle();
+    const auto picked = Testing::PickThreadOfOtherChart(harness, *picker, *sheet, 0);
+    ASSERT_TRUE(picked);
+    const auto chosen = *picked;
     EXPECT_EQ(pane->colourForLine().serialNumber, chosen.serialNumber);
 
     harness.Click(harness.ControlWithTitle(*pane->GetWindow(), "OK"));
