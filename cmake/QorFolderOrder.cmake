@@ -34,5 +34,5 @@ qor_folders(qor_ui_pickers . AppliqueProperties AppliqueSelection ThreadSelector
 qor_folders(qor_ui_pictureassistants BackgroundAssistant Common RotateCrop PhotoStitch QuickCreate ResizeCanvas)
 qor_folders(qor_vodapp bwd Utility .+CanObj+Drawing Tools)
 qor_folders(qor_app_create Helpers .+Doc+Drawing+View+Tools+ToolbarEx)
-qor_folders(qor_app_embroidery Utility Printing Filmstrip Panels .+Documents+EmbroideryEditingOSX+Windows+NameChanger+ControlPanels+DialogTypeWindow)
+qor_folders(qor_app_embroidery Utility Printing Panels .+Documents+EmbroideryEditingOSX+Windows+NameChanger+ControlPanels+DialogTypeWindow+Filmstrip)
 qor_folders(qor_app_modify Miscellaneous .+Doc+Panels+Sheets+Tools+View)

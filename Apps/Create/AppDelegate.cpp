@@ -2,6 +2,9 @@
 
 #include "Apps/Create/CreateDocumentController.h"
 #include "Apps/Create/Doc/DezudizovDocument.h"
+#include "Apps/Create/OtherUI/InsertLetteringWC.h"
+#include "Apps/Create/OtherUI/SuperDesignViewController.h"
+#include "Localization/ProgramStrings.h"
 #include "Fundamentals/IPC/MessageTarget.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Window.h"
@@ -57,6 +60,8 @@ void AppDelegate::Describe(Foundation::ClassBuilder<AppDelegate>& c)
         })
         .Action("lineOptions:", [](AppDelegate&, const ObjectPtr&) {})
         .Action("clickManageMyFills:", [](AppDelegate& d, const ObjectPtr&) { d.clickManageMyFills(); })
+        .Action("insertSuperDesigns:", &AppDelegate::insertSuperDesigns)
+        .Action("insertLettering:", &AppDelegate::insertLettering)
         .Action("actnShowHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.actnShowHelp(s); })
         .Action("SkeinhubOptions:", [](AppDelegate&, const ObjectPtr&) { QorSoftware::SendToMachine::PerformSkeinhubOptions(); })
         .Action("launchSkeinhubHelp:", [](AppDelegate& d, const ObjectPtr& s) { d.launchSkeinhubHelp(s); })
@@ -127,6 +132,32 @@ void AppDelegate::applicationDidFinishLaunching()
     });
     if (m_afterLaunch)
         m_afterLaunch();
+}
+
+void AppDelegate::insertSuperDesigns(const std::shared_ptr<Foundation::Object>&)
+{
+    if (!m_superDesignsPanel) {
+        auto panel = LoadGenericFloatingPanel();
+        panel->SetTitle(Localization::ProgramLocalizedString("Insert SuperDesigns"));
+        auto controller = Foundation::Make<SuperDesignViewController>();
+        const auto view = controller->GetView();
+        panel->SetContentSize(view->Frame().size);
+        panel->SetContentView(view);
+        panel->SetFrameAutosaveName("QorCreateInsertSuperDesignsPanel");
+        panel->SetMaxSize({800, 800});
+        m_superDesignsController = controller;
+        m_superDesignsPanel = panel;
+    }
+    m_superDesignsPanel->MakeKeyAndOrderFront();
+}
+
+void AppDelegate::insertLettering(const std::shared_ptr<Foundation::Object>&)
+{
+    if (!m_lettering) {
+        m_lettering = Foundation::Make<InsertLetteringWC>();
+        m_lettering->StartObserving();
+    }
+    m_lettering->ShowWindow();
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const { return g_startInEditInDigMode.has_value(); }

@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace QorPlatform::AppKit {
+class Panel;
+class ViewController;
+} // namespace QorPlatform::AppKit
+
+class InsertLetteringWC;
+
 namespace QorSoftware::Create {
 
 inline constexpr const char* kCreateDefaultsDomain = "com.skeinhub.dirozarida1.create";
@@ -71,6 +78,16 @@ public:
     // the delegate as sender).
     void clickManageMyFills();
 
+    // ---- the floating super-design panel and the lettering window, made once and kept
+    void insertSuperDesigns(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    const std::shared_ptr<QorPlatform::AppKit::Panel>& superDesignsPanel() const { return m_superDesignsPanel; }
+    const std::shared_ptr<QorPlatform::AppKit::ViewController>& superDesignsController() const
+    {
+        return m_superDesignsController;
+    }
+    void insertLettering(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
+    const std::shared_ptr<InsertLetteringWC>& letteringWindow() const { return m_lettering; }
+
     // ---- help and About
     void actnShowHelp(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
     void launchSkeinhubHelp(const std::shared_ptr<QorPlatform::Foundation::Object>& sender);
@@ -88,6 +105,9 @@ private:
     QorSoftware::Services::ProgramHelp m_help{QorSoftware::Services::ELaunchSkeinhubHelpApplication::Create,
                                               kCreateDefaultsDomain};
     std::vector<QorPlatform::Foundation::NotificationCenter::Token> m_observers;
+    std::shared_ptr<QorPlatform::AppKit::Panel> m_superDesignsPanel;
+    std::shared_ptr<QorPlatform::AppKit::ViewController> m_superDesignsController;
+    std::shared_ptr<InsertLetteringWC> m_lettering;
     std::vector<std::string> m_launchFiles;
     std::function<void()> m_afterLaunch;
 };

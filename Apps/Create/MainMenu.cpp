@@ -54,6 +54,9 @@ std::shared_ptr<Menu> MakeCreateMainMenu(DocumentController& dc)
     design->AddItem("Rotate 45°", Sel("rotate45:"));
     design->AddItem(MenuItem::SeparatorItem());
     design->AddItem("Manage My Fills…", Sel("clickManageMyFills:"));
+    design->AddItem(MenuItem::SeparatorItem());
+    design->AddItem("Insert SuperDesigns…", Sel("insertSuperDesigns:"));
+    design->AddItem("Insert Lettering…", Sel("insertLettering:"));
 
     auto view = main->AddSubmenuWithTitle("View");
     view->AddItem("Grid", Sel("clickViewGrid:"));

@@ -35,6 +35,15 @@ void AppliqueVodData::CopyProperties(const AppliqueVodData& other)
     tilePoint = point;
 }
 
+SharedBytes AppliqueVodData::SharedImageBytes() const
+{
+    if (appliqueType == AppliqueType::QuickApplique) {
+        ColouredFabricData tile = colourTile;
+        return tile.GetImageBytes();
+    }
+    return pictureBytes;
+}
+
 void WriteAppliqueData(CBaseArchiver& ar, const AppliqueVodData& d)
 {
     // Refused before anything is written, so a save fails rather than store a cut name.

@@ -44,6 +44,8 @@ public:
     void SetTileBitmapPoint(QorSoftware::CommonTypes::PointI p) { tilePoint = p; }
     // Everything but the tile point; the picture bytes are shared.
     void CopyProperties(const AppliqueVodData& other);
+    // The rendered colour tile for a quick appliqué, else the picture bytes.
+    SharedBytes SharedImageBytes() const;
 };
 
 // A picture count beyond the bytes left throws Archivers::ReadRanOutOfBytes before

@@ -19,6 +19,13 @@ namespace ShapeListObjects {
 
 class SArea_TmpObjs;
 
+// An appliqué piece margin as the settings sheets hand it over: tenths of a millimetre
+// and whether the piece follows the placement line.
+struct AppliquePieceMarginEx {
+    int16_t margin = 0;
+    bool matchPlacementLine = false;
+};
+
 // The stitches of one primitive of the last stitching inside the area's buffer.
 struct SAreaPartStitchRange {
     int32_t first = 0;

@@ -301,14 +301,7 @@ void SAppliqueDrawing::SetAplqFabricUUID(const std::string& uuid)
     m_aplq->pictureBytes = nullptr;
 }
 
-SharedBytes SAppliqueDrawing::GetAplqSharedImageBytes() const
-{
-    if (m_aplq->appliqueType == AppliqueType::QuickApplique) {
-        ColouredFabricData tile = m_aplq->colourTile;
-        return tile.GetImageBytes();
-    }
-    return m_aplq->pictureBytes;
-}
+SharedBytes SAppliqueDrawing::GetAplqSharedImageBytes() const { return m_aplq->SharedImageBytes(); }
 
 void SAppliqueDrawing::SetAppliqueVodDataFromStruct(const AppliqueVodData& data) { *m_aplq = data; }
 

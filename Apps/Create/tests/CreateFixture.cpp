@@ -1,4 +1,8 @@
 #include "Apps/Create/tests/CreateFixture.h"
+#include "Platform/AppKit/PopUpButton.h"
+#include "Platform/AppKit/TableView.h"
+#include "Platform/AppKit/Window.h"
+#include "SkeinhubUI1/Pickers/ThreadSelector/ThreadSelectorViewController.h"
 
 #include "Apps/Create/View/DezudizovView.h"
 
@@ -243,5 +247,29 @@ void FillLines(ShapeListObjects::CShapeList& list, int count, bool grouped)
     }
 }
 
+
+std::optional<Qh4::CEmbThread> PickThreadOfOtherChart(QorPlatform::AppKit::Headless::Harness& harness,
+                                                      ThreadSelectorViewController& picker,
+                                                      QorPlatform::AppKit::Window& sheet, int64_t row)
+{
+    harness.AnswerContextMenu(InstalledThreadChart::kOtherChart);
+    harness.Click(picker.manufacturerPopup());
+    harness.RunUntilIdle();
+    const auto chart = picker.selectedManufacturer();
+    EXPECT_TRUE(chart && chart->description() == InstalledThreadChart::kOtherChart);
+    auto threads = std::dynamic_pointer_cast<QorPlatform::AppKit::TableView>(harness.ViewWithIdentifier(sheet, "threads"));
+    if (!threads || threads->NumberOfRows() != 2)
+        return std::nullopt;
+    const auto rect = threads->RectOfRow(row);
+    harness.ClickAt(threads, {rect.origin.x + 10, rect.origin.y + rect.size.height / 2});
+    harness.RunUntilIdle();
+    const auto chosen = picker.selectedThread();
+    if (!chosen)
+        return std::nullopt;
+    const Qh4::CEmbThread thread = *chosen;
+    harness.Click(harness.ControlWithTitle(sheet, "OK"));
+    harness.RunUntilIdle();
+    return thread;
+}
 
 } // namespace QorSoftware::Create::Testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class ThreadSelectorViewController;
 namespace QorSoftware::Create {
 class DezudizovView;
 }
@@ -110,5 +111,11 @@ std::vector<uint8_t> VodBytes(const ShapeListObjects::CShapeList& list, const Sh
                               const std::vector<uint8_t>& drawing = {});
 // A list of `count` running-stitch lines, each in a group named after its number when asked.
 void FillLines(ShapeListObjects::CShapeList& list, int count, bool grouped);
+
+// In the thread picker's sheet, as a user picks: the other chart from the range pop-up,
+// the thread of the row, then OK. The thread chosen; nothing when a step fails.
+std::optional<Qh4::CEmbThread> PickThreadOfOtherChart(QorPlatform::AppKit::Headless::Harness& harness,
+                                                      ThreadSelectorViewController& picker,
+                                                      QorPlatform::AppKit::Window& sheet, int64_t row);
 
 } // namespace QorSoftware::Create::Testing

@@ -886,20 +886,9 @@ TEST_F(ObjectCommandsIIScenarioTest, ShapeColourReverseAndConvertFromTheMenusUnd
     EXPECT_TRUE(Qh4::Equal_Simple(*picker->initialThread(), lastColour, false));
     auto sheet = doc->WindowForSheet()->AttachedSheet();
     ASSERT_TRUE(sheet);
-    harness.AnswerContextMenu(Testing::InstalledThreadChart::kOtherChart);
-    harness.Click(picker->manufacturerPopup());
-    harness.RunUntilIdle();
-    ASSERT_EQ(picker->selectedManufacturer()->description(), Testing::InstalledThreadChart::kOtherChart);
-    auto threads = std::dynamic_pointer_cast<TableView>(harness.ViewWithIdentifier(*sheet, "threads"));
-    ASSERT_TRUE(threads);
-    ASSERT_EQ(threads->NumberOfRows(), 2);
-    const auto row = threads->RectOfRow(1);
-    harness.ClickAt(threads, {row.origin.x + 10, row.origin.y + row.size.height / 2});
-    harness.RunUntilIdle();
-    ASSERT_TRUE(picker->selectedThread());
-    const auto chosen = *picker->selectedThread();
-    harness.Click(harness.ControlWithTitle(*sheet, "OK"));
-    harness.RunUntilIdle();
+    const auto picked = Testing::PickThreadOfOtherChart(harness, *picker, *sheet, 1);
+    ASSERT_TRUE(picked);
+    const auto chosen = *picked;
     EXPECT_FALSE(doc->colourPicker());
     ASSERT_EQ(list.items.size(), objects + 2);
     const auto addedColour = std::find_if(list.items.begin(), list.items.end(), [&](const VodApp::VodListObj& e) {

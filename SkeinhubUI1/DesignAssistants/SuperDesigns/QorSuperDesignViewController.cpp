@@ -257,7 +257,8 @@ void QorSuperDesignViewController::ViewDidLoad()
     m_lettersSize = 20;
     m_lastSetName.clear();
     m_unbinder = Foundation::Make<QorMeasurementEditUnbinder>();
-    if (!wantsSpecialEmbCtrls()) {
+    // Without the extra controls the second size field takes over, where the layout has one.
+    if (!wantsSpecialEmbCtrls() && !letterSize2TF.expired()) {
         letterSizeTF = letterSize2TF;
         letterSizeST = letterSize2ST;
         letterSize2TF.reset();
