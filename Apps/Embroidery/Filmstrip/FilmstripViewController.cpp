@@ -94,13 +94,13 @@ void FilmstripViewController::LoadView()
 
     const double buttonWidth = kFilmstripWidth / std::size(kStripButtons);
     double x = 0;
-    for (const StripButton& spec : kStripButtons) {
+    for (const StripButton& entry : kStripButtons) {
         auto button = Foundation::Make<AppKit::Button>(Foundation::MakeRect(x, 2, buttonWidth, kFilmstripButtonBarHeight - 4));
-        button->SetIdentifier(spec.identifier);
-        button->SetTitle(spec.title);
-        button->SetToolTip(spec.tooltip);
+        button->SetIdentifier(entry.identifier);
+        button->SetTitle(entry.title);
+        button->SetToolTip(entry.tooltip);
         button->SetTarget(shared_from_this());
-        button->SetAction(Foundation::Sel(spec.action));
+        button->SetAction(Foundation::Sel(entry.action));
         button->SetAutoresizingMask(AppKit::kViewMaxYMargin);
         view->AddSubview(button);
         x += buttonWidth;
