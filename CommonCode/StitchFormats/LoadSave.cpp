@@ -443,8 +443,9 @@ struct CFileArchiverRetriever::File {
     Archivers::MemoryStreamRW stream;
 };
 
-CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstring extension)
-    : m_base(std::move(basePath)), m_extension(std::move(extension))
+CFileArchiverRetriever::CFileArchiverRetriever(std::wstring basePath, std::wstring extension,
+                                               std::wstring unnumberedPath)
+    : m_base(std::move(basePath)), m_extension(std::move(extension)), m_unnumbered(std::move(unnumberedPath))
 {
 }
 
@@ -454,7 +455,8 @@ void CFileArchiverRetriever::CreateAnotherArchiver(bool numbered)
 {
     const size_t n = m_files.size() + (numbered ? 1 : 0);
     auto file = std::make_unique<File>();
-    file->target = m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
+    file->target = n == 0 && !m_unnumbered.empty() ? m_unnumbered
+                                                   : m_base + (n != 0 ? L"_" + std::to_wstring(n) : std::wstring()) + m_extension;
     m_files.push_back(std::move(file));
 }
 
@@ -501,9 +503,8 @@ SaveReturn SavePath(const std::wstring& path, const Designs& designs, const ISav
     unsupported.error = ErrSaveUnsupportedFormat;
     if (!FindFormatOfPath(path, format, extension))
         return unsupported;
-    // The file is the one asked for, whatever the case of its ending ("Rose.DST").
-    const std::wstring ending = path.substr(path.size() - extension.size());
-    CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), ending);
+    // The one file is the one asked for, whatever the case of its ending ("Rose.DST").
+    CFileArchiverRetriever retriever(path.substr(0, path.size() - extension.size()), extension, path);
     std::unique_ptr<IHusVipCodec> codec = MakeHusVipCodec();
     const IMachineFormat& machine = GetMachineFormat(format);
     const int status = machine.Save(designs, retriever, options, codec.get());

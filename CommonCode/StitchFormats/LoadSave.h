@@ -151,7 +151,9 @@ private:
 // Commit writes them all in one save transaction.
 class CFileArchiverRetriever final : public IArchiverRetriever {
 public:
-    CFileArchiverRetriever(std::wstring basePath, std::wstring extension);
+    // Numbered files take the table's extension; the unnumbered one, when a path is
+    // given, is that path as the caller spelled it.
+    CFileArchiverRetriever(std::wstring basePath, std::wstring extension, std::wstring unnumberedPath = {});
     ~CFileArchiverRetriever() override;
     IArchiverStream* GetArchiver() override;
     void CreateAnotherArchiver(bool numbered) override;
@@ -165,6 +167,7 @@ private:
     struct File;
     std::wstring m_base;
     std::wstring m_extension;
+    std::wstring m_unnumbered;
     std::vector<std::unique_ptr<File>> m_files;
 };
 

@@ -3,6 +3,7 @@
 // opens, then written on demand as a Qh4 container for the file area or as VP3 bytes
 // with the hoop for a machine.
 #include "Databases/HoopCatalogue.h"
+#include "SkeinhubUI1/Integration/SkeinhubUpload/UploadSheet.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,10 @@ class DezudizovDocument;
 
 class SendDataCreator {
 public:
-    using SubDesigns = std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>;
+    using SubDesigns = SendToMachine::SendDesigns;
     using Bytes = std::vector<std::uint8_t>;
-    using Vp3Writer = std::function<std::optional<Bytes>(const SubDesigns&)>;
-    using Qh4Writer = std::function<std::optional<Bytes>(const SubDesigns&, bool optimize, const Hoops::HoopRef* hoop)>;
+    using Vp3Writer = SendToMachine::Vp3Writer;
+    using Qh4Writer = SendToMachine::Qh4Writer;
 
     struct Stage2Result {
         std::optional<Bytes> vp3Bytes;

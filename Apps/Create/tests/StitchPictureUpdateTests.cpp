@@ -126,8 +126,9 @@ TEST(StitchPictureUpdate, UpdatedPictureMatchesTheWholeRedraw)
                 differing += updated->abgr[i] != whole->abgr[i] ? 1 : 0;
             EXPECT_EQ(differing, 0u);
             // The change shows, so an unchanged picture would fail above.
-            if (c.redrawnWhole)
+            if (c.redrawnWhole) {
                 EXPECT_NE(earlier->abgr, whole->abgr);
+            }
         }
     }
 }

@@ -14,14 +14,9 @@ namespace QorSoftware::Studio {
 using namespace QorPlatform;
 
 SendDataCreator::SendDataCreator(std::weak_ptr<EmbroideryDocument> document, Vp3Writer vp3, Qh4Writer qh4)
-    : m_document(std::move(document)), m_vp3(std::move(vp3)), m_qh4(std::move(qh4))
+    : m_document(std::move(document)), m_vp3(SendToMachine::Vp3WriterOrDefault(std::move(vp3))),
+      m_qh4(SendToMachine::Qh4WriterOrDefault(std::move(qh4)))
 {
-    if (!m_vp3)
-        m_vp3 = [](const SubDesigns& designs) { return QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(designs); };
-    if (!m_qh4)
-        m_qh4 = [](const SubDesigns& designs, bool optimize, const Hoops::HoopRef* hoop) {
-            return QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(designs, optimize, hoop);
-        };
 }
 
 bool SendDataCreator::SendExpressStage1()

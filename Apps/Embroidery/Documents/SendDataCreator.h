@@ -3,6 +3,7 @@
 // prepared once, then written on demand as Qh4 bytes for the file area or VP3 bytes
 // with the hoop for a machine.
 #include "Databases/HoopCatalogue.h"
+#include "SkeinhubUI1/Integration/SkeinhubUpload/UploadSheet.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,10 +21,10 @@ class EmbroideryDocument;
 
 class SendDataCreator {
 public:
-    using SubDesigns = std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>;
+    using SubDesigns = SendToMachine::SendDesigns;
     using Bytes = std::vector<std::uint8_t>;
-    using Vp3Writer = std::function<std::optional<Bytes>(const SubDesigns&)>;
-    using Qh4Writer = std::function<std::optional<Bytes>(const SubDesigns&, bool optimize, const Hoops::HoopRef* hoop)>;
+    using Vp3Writer = SendToMachine::Vp3Writer;
+    using Qh4Writer = SendToMachine::Qh4Writer;
 
     struct Status {
         bool failed = false;

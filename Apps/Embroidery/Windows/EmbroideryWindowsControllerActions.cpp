@@ -10,6 +10,7 @@
 #include "Apps/Embroidery/Windows/WindowTools.h"
 #include "EmbroideryEditing/ConfigureSettings.h"
 #include "EmbroideryEditing/DesignElements/DesignElementList.h"
+#include "EmbroideryEditing/DesignListBridge.h"
 #include "EmbroideryEditing/DesignElements/MonogramElement.h"
 #include "EmbroideryEditing/Filmstrip/FilmstripNotifications.h"
 #include "Localization/ProgramStrings.h"
@@ -204,20 +205,13 @@ void EmbroideryWindowsController::dragSelectedItemsToPreItemPosition(int32_t pre
     auto list = getDesignsList();
     if (!core || !list)
         return;
-    const auto count = int64_t(list->DesignCount());
-    // The signed "no design" is the engine's named value; any other position outside the
-    // list would reach the engine as a huge index.
-    const auto position = [count](int32_t p) -> std::optional<uint32_t> {
-        if (p == -1)
-            return EmbroideryEditing::FSToAppMsg::kNoDesign;
-        if (p < 0 || p > count)
-            return std::nullopt;
-        return uint32_t(p);
-    };
-    const auto before = position(pre), at = position(post);
-    if (!before || !at)
+    // Between the design before the place (-1: the top) and the one after it (the count:
+    // the end), counted over the items the strip lists; any other position would reach
+    // the engine as a huge index.
+    const auto count = int64_t(EmbroideryEditing::DesignListBridge(*list).GetItemCount());
+    if (pre < -1 || pre >= count || post < 0 || post > count)
         return;
-    if (core->DragSelectedItems(int(*before), int(*at)))
+    if (core->DragSelectedItems(pre, post))
         if (auto document = m_document.lock())
             document->updateDocumentWithOption(1, nullptr);
 }

@@ -110,7 +110,7 @@ TEST_F(AppliquePanelTest, PiecesAreSteppedThroughDeletedAndTheDeletionUndoneThen
     doc->WindowForSheet()->MakeKeyAndOrderFront();
     auto panel = wc->controlPanelController();
     auto buttons = panel->ctrlButtons();
-    ASSERT_EQ(buttons->SegmentCount(), 2u);
+    ASSERT_EQ(buttons->SegmentCount(), 3u); // Create, Appliqué and Embellish
     auto tab = std::dynamic_pointer_cast<AppliquePanelController>(panel->availablePanels()[1].controller);
     ASSERT_TRUE(tab);
 

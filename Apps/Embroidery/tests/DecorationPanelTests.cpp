@@ -488,8 +488,9 @@ TEST_F(DecorationPanelTest, WithoutADocumentEveryActionDoesNothing)
             kinds = k;
         });
         EXPECT_EQ(handed, shape.points) << shape.index;
-        if (handed)
+        if (handed) {
             EXPECT_EQ(kinds, (std::vector<int>{1, 0}));
+        }
     }
 }
 
@@ -638,8 +639,9 @@ TEST_F(DecorationPanelTest, YarnSheetScriptsRecordAndTakeBackTheirSteps)
     EXPECT_EQ(UndoName(), before);
     list = core->GetDesignList();
     for (std::size_t i = 0; i < list->DesignCount(); ++i)
-        if (auto yarn = std::dynamic_pointer_cast<EmbroideryEditing::CYarnElement>(list->CShDesignAt(i)))
+        if (auto yarn = std::dynamic_pointer_cast<EmbroideryEditing::CYarnElement>(list->CShDesignAt(i))) {
             EXPECT_NE(FirstLineWidth(*yarn), 40);
+        }
 
     // Cancel alone undoes nothing.
     open();

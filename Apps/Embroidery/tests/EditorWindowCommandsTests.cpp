@@ -472,14 +472,6 @@ TEST_F(WindowCommandsTest, SegmentZeroOfAMenuRowNeverDrawsSelected)
 
 namespace {
 
-// The Edit menu's first item once validated, as the menu shows it.
-std::string UndoTitle()
-{
-    auto edit = Application::Shared()->MainMenu()->ItemWithTitle("Edit")->Submenu();
-    edit->Update();
-    return edit->Items()[0]->Title();
-}
-
 // The x of each design's left edge in a file, read back through the engine.
 std::vector<int32_t> LeftsInFile(const std::string& path)
 {

@@ -927,8 +927,9 @@ TEST_F(SheetsTest, ThePreviewsStandNoVisibleStitchesOneStitchAMillionAndATinyTex
         advisor->setEmbroideryOpacity(0.5f);
         advisor->setPreviewDesign(*shown);
         EXPECT_FALSE(ViewPixels(*advisor->view()).empty());
-        if (!c.visible || c.stitches == 0)
+        if (!c.visible || c.stitches == 0) {
             EXPECT_TRUE(advisor->densityImage().empty());
+        }
         advisor->unbinder()->UnbindAll();
 
         auto morphing = Foundation::Make<GlobalMorphing>();

@@ -421,3 +421,23 @@ std::optional<std::vector<std::uint8_t>> QorSkeinhubUploadSheet::qh4FileBytesFro
         return std::nullopt;
     return bytes;
 }
+
+namespace QorSoftware::SendToMachine {
+
+Vp3Writer Vp3WriterOrDefault(Vp3Writer writer)
+{
+    if (writer)
+        return writer;
+    return [](const SendDesigns& designs) { return QorSkeinhubUploadSheet::vp3FileBytesFromDesigns(designs); };
+}
+
+Qh4Writer Qh4WriterOrDefault(Qh4Writer writer)
+{
+    if (writer)
+        return writer;
+    return [](const SendDesigns& designs, bool optimize, const Hoops::HoopRef* hoop) {
+        return QorSkeinhubUploadSheet::qh4FileBytesFromDesigns(designs, optimize, hoop);
+    };
+}
+
+} // namespace QorSoftware::SendToMachine

@@ -137,3 +137,17 @@ private:
     std::string m_startFilename, m_filename, m_buttonTitle;
     UploadStatusText m_status;
 };
+
+namespace QorSoftware::SendToMachine {
+
+// The two writers a send hands its dialog's callbacks: VP3 bytes for a machine, container
+// bytes (optimised when asked, with the hoop) for the file area. Tests give their own.
+using SendDesigns = std::vector<std::shared_ptr<Qh4::IEmbSubDesign>>;
+using Vp3Writer = std::function<std::optional<std::vector<std::uint8_t>>(const SendDesigns&)>;
+using Qh4Writer =
+    std::function<std::optional<std::vector<std::uint8_t>>(const SendDesigns&, bool optimize, const Hoops::HoopRef* hoop)>;
+// The writer given, or the upload sheet's own when none is.
+Vp3Writer Vp3WriterOrDefault(Vp3Writer writer);
+Qh4Writer Qh4WriterOrDefault(Qh4Writer writer);
+
+} // namespace QorSoftware::SendToMachine

@@ -201,8 +201,9 @@ TEST_F(PatternFillView, ThePictureAndTheCheckOfTheTypedPattern)
         InvalidPatternError error;
         EXPECT_EQ(view->validateValueForKey(io, "pattern", &error), c.valid) << c.typed.AsString();
         EXPECT_TRUE(io == c.after) << c.typed.AsString();
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(error.localizedDescription, "Invalid Pattern");
+        }
     }
     Foundation::Value other(std::string("x"));
     EXPECT_TRUE(view->validateValueForKey(other, "angle", nullptr));

@@ -95,8 +95,9 @@ TEST_F(ColumnViews, ASatinColumnsDensitySectionGoesBothWaysAndIsAlwaysMarked)
         EXPECT_EQ(view->constantDensity(), 5);
         EXPECT_EQ(view->densityType(), c.mode == 0 ? 0 : 1);
         EXPECT_EQ(view->isColorMode(), c.mode == 2);
-        if (c.mode == 0)
+        if (c.mode == 0) {
             EXPECT_EQ(view->density(), 5);
+        }
         EXPECT_EQ(view->getDensityMarkerCount(), 3u);
 
         if (c.densityType >= 0)
