@@ -4,6 +4,8 @@
 // launch with the sample on the command line to its first drawn window (under 300 ms).
 #include "Apps/Embroidery/AppDelegate.h"
 #include "Apps/Embroidery/Documents/EmbroideryDocument.h"
+#include "Apps/Embroidery/Windows/EmbroideryWindowsController.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DocumentController.h"
 #include "Apps/Embroidery/EmbroideryProgram.h"
@@ -100,6 +102,28 @@ void BM_ValidateTheMenuBar(benchmark::State& state)
     doc->Close();
 }
 BENCHMARK(BM_ValidateTheMenuBar)->Unit(benchmark::kMicrosecond);
+
+// Every menu of the bar and every control of the window's bar, as each event pass does
+// (under 1 ms); without the send menu's wait for a fresh machine check when it opens.
+void BM_ValidateTheMenuBarAndTheWindowsBar(benchmark::State& state)
+{
+    EditorBench bench;
+    QorSendToSkeinhubMachineHelper::SetMenuPauseForTesting(0);
+    auto doc = MakeEmbroideryDocument();
+    doc->MakeWindowControllers();
+    doc->WindowForSheet()->MakeKeyAndOrderFront();
+    auto wc = doc->mainWindowController();
+    auto menu = AppKit::Application::Shared()->MainMenu();
+    for (auto _ : state) {
+        for (const auto& item : menu->Items())
+            if (auto sub = item->Submenu())
+                sub->Update();
+        if (wc)
+            wc->validateControls();
+    }
+    doc->Close();
+}
+BENCHMARK(BM_ValidateTheMenuBarAndTheWindowsBar)->Unit(benchmark::kMicrosecond);
 
 void BM_LaunchToTheFirstDrawnWindow(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "Apps/Create/tests/CreateFixture.h"
+#include "SkeinhubUI1/Integration/SendToMachine/SendToSkeinhubMachine.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/Window.h"
@@ -54,6 +55,9 @@ CreateTest::~CreateTest()
         for (const auto& doc : std::vector(dc->Documents()))
             doc->Close();
     harness.RunUntilIdle();
+    // The File menu's machines watcher is process-wide: it stops with its test, so no
+    // thread of it reads the environment while the next test's harness sets its own.
+    SendToMachine::ReplaceDiviviredMachinesForTesting(nullptr);
     AppDelegate::ResetStartStateForTesting();
 }
 
