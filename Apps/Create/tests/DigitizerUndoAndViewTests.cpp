@@ -160,16 +160,19 @@ TEST_F(DigitizerUndoTest, OnlyChangesMakeSteps)
 
 TEST_F(DigitizerUndoTest, ManyStepsAnEmptiedListAndAClosedWindow)
 {
+    // Each step keeps the whole list, so the memory grows with the square of the steps:
+    // 2,500 of them stay within a ThreadSanitizer run beside the other suites.
+    constexpr int kSteps = 2500;
     Undo()->SetLevelsOfUndo(10000);
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < kSteps; ++i) {
         doc->checkpointWithActionName("Add Line");
         doc->getVodList().push_back(MakeLine(i % 500));
         harness.RunUntilIdle();
     }
-    EXPECT_EQ(doc->getVodList().items.size(), 10001u);
+    EXPECT_EQ(doc->getVodList().items.size(), size_t(kSteps) + 1);
     doc->getVodList().items.clear(); // emptied behind the undo manager's back
     Undo()->Undo();
-    EXPECT_EQ(doc->getVodList().items.size(), 10000u);
+    EXPECT_EQ(doc->getVodList().items.size(), size_t(kSteps));
     Undo()->Redo();
     EXPECT_TRUE(doc->getVodList().items.empty());
     Undo()->Undo();
